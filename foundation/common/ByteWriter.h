@@ -1,0 +1,63 @@
+// The one writer of binary records. Given no buffer it only counts, so a saver runs the
+// same code twice: once to learn its size, once to write. Given a buffer it never writes
+// past the capacity: a write that does not fit fails and makes every later write fail.
+// Values are little-endian, as stored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/win/WinTypes.h"
+
+namespace COMMON_EX {
+
+class CByteWriter {
+ public:
+  CByteWriter(void* out, std::size_t capacity)
+      : m_out(static_cast<BYTE*>(out)), m_capacity(out ? capacity : 0) {}
+
+  bool IsCounting() const { return m_out == nullptr; }
+  // Bytes written (or counted so far).
+  std::size_t Size() const { return m_position; }
+  bool Failed() const { return m_failed; }
+
+  bool WriteU8(BYTE value) { return WriteLittleEndian(value); }
+  bool WriteI8(std::int8_t value) { return WriteLittleEndian(value); }
+  bool WriteU16(WORD value) { return WriteLittleEndian(value); }
+  bool WriteI16(SHORT value) { return WriteLittleEndian(value); }
+  bool WriteU32(DWORD value) { return WriteLittleEndian(value); }
+  bool WriteI32(INT value) { return WriteLittleEndian(value); }
+  bool WriteU64(ULONGLONG value) { return WriteLittleEndian(value); }
+  bool WriteI64(LONGLONG value) { return WriteLittleEndian(value); }
+  bool WriteFloat(float value);
+  bool WriteDouble(double value);
+  bool WriteBytes(const void* data, std::size_t count);
+  bool WriteZeros(std::size_t count);
+
+  // Where the next byte goes, for a field that is patched once its value is known (a
+  // record's own total size written first). Null while counting.
+  BYTE* Cursor() { return m_out ? m_out + m_position : nullptr; }
+  // Writes a u32 at an earlier position (a size field); ignored while counting.
+  bool PatchU32(std::size_t position, DWORD value);
+
+ private:
+  bool Reserve(std::size_t count);
+
+  template <typename T>
+  bool WriteLittleEndian(T value) {
+    const std::size_t start = m_position;
+    if (!Reserve(sizeof(T))) return false;
+    if (!m_out) return true;
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) m_out[start + i] = static_cast<BYTE>(bits >> (8 * i));
+    return true;
+  }
+
+  BYTE* m_out;
+  std::size_t m_capacity;
+  std::size_t m_position = 0;
+  bool m_failed = false;
+};
+
+}  // namespace COMMON_EX
