@@ -1,0 +1,341 @@
+#include "platform/win/CodePage.h"
+
+#include <iconv.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/win/LastError.h"
+
+namespace {
+
+std::atomic<UINT> g_codePageOverride{0};
+
+UINT CodePageFromEnvironment() {
+  static const UINT fromEnvironment = [] {
+    const char* value = std::getenv("TAVOLEX_CODEPAGE");
+    if (!value || !*value) return UINT{936};
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(value, &end, 10);
+    return (end && *end == '\0' && number > 0 && number < 65536) ? static_cast<UINT>(number) : UINT{936};
+  }();
+  return fromEnvironment;
+}
+
+UINT ResolveCodePage(UINT codePage) {
+  if (codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP) return GetACP();
+  return codePage;
+}
+
+std::string IconvName(UINT codePage) {
+  switch (codePage) {
+    case CP_UTF8: return "UTF-8";
+    case 936: return "CP936";
+    case 54936: return "GB18030";
+    case 20127: return "ASCII";
+    case 28591: return "ISO-8859-1";
+    default: return "CP" + std::to_string(codePage);
+  }
+}
+
+// One converter per direction and code page per thread: iconv descriptors keep state and
+// are not shared between threads.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& entry : m_open)
+      if (entry.second != reinterpret_cast<iconv_t>(-1)) iconv_close(entry.second);
+  }
+
+  iconv_t Get(const std::string& to, const std::string& from) {
+    auto key = std::make_pair(to, from);
+    auto found = m_open.find(key);
+    if (found != m_open.end()) {
+      iconv(found->second, nullptr, nullptr, nullptr, nullptr);
+      return found->second;
+    }
+    iconv_t converter = iconv_open(to.c_str(), from.c_str());
+    m_open.emplace(std::move(key), converter);
+    return converter;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, iconv_t> m_open;
+};
+
+iconv_t Converter(const std::string& to, const std::string& from) {
+  thread_local Converters converters;
+  return converters.Get(to, from);
+}
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Runs iconv over `size` bytes, calling `onInvalid` for a sequence it cannot convert; that
+// callback returns how many input bytes to step over (0 stops the conversion as failed).
+template <typename OnInvalid>
+bool Convert(iconv_t converter, const char* input, std::size_t size, std::string& output, OnInvalid onInvalid) {
+  char buffer[256];
+  char* in = const_cast<char*>(input);
+  std::size_t inLeft = size;
+  while (inLeft > 0) {
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    output.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (result != static_cast<std::size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    const std::size_t skip = onInvalid(in, inLeft, output);
+    if (skip == 0 || skip > inLeft) return false;
+    in += skip;
+    inLeft -= skip;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  }
+  return true;
+}
+
+void AppendUnit(std::string& output, char16_t unit) {
+  output.push_back(static_cast<char>(unit & 0xFF));
+  output.push_back(static_cast<char>(unit >> 8));
+}
+
+std::u16string FromUtf16Bytes(const std::string& bytes) {
+  std::u16string text(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return text;
+}
+
+// Base letter and combining mark of the accented letters that the Latin and Chinese code
+// pages hold, for MB_COMPOSITE.
+struct Decomposition {
+  char16_t composed;
+  char16_t base;
+  char16_t mark;
+};
+
+constexpr char16_t kGrave = 0x0300, kAcute = 0x0301, kCircumflex = 0x0302, kTilde = 0x0303, kMacron = 0x0304,
+                   kBreve = 0x0306, kDotAbove = 0x0307, kDiaeresis = 0x0308, kRingAbove = 0x030A,
+                   kDoubleAcute = 0x030B, kCaron = 0x030C, kCedilla = 0x0327, kOgonek = 0x0328;
+
+constexpr Decomposition kDecompositions[] = {
+    {0xC0, 'A', kGrave},      {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex}, {0xC3, 'A', kTilde},
+    {0xC4, 'A', kDiaeresis},  {0xC5, 'A', kRingAbove},  {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},
+    {0xC9, 'E', kAcute},      {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis},  {0xCC, 'I', kGrave},
+    {0xCD, 'I', kAcute},      {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},  {0xD1, 'N', kTilde},
+    {0xD2, 'O', kGrave},      {0xD3, 'O', kAcute},      {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
+    {0xD6, 'O', kDiaeresis},  {0xD9, 'U', kGrave},      {0xDA, 'U', kAcute},      {0xDB, 'U', kCircumflex},
+    {0xDC, 'U', kDiaeresis},  {0xDD, 'Y', kAcute},      {0xE0, 'a', kGrave},      {0xE1, 'a', kAcute},
+    {0xE2, 'a', kCircumflex}, {0xE3, 'a', kTilde},      {0xE4, 'a', kDiaeresis},  {0xE5, 'a', kRingAbove},
+    {0xE7, 'c', kCedilla},    {0xE8, 'e', kGrave},      {0xE9, 'e', kAcute},      {0xEA, 'e', kCircumflex},
+    {0xEB, 'e', kDiaeresis},  {0xEC, 'i', kGrave},      {0xED, 'i', kAcute},      {0xEE, 'i', kCircumflex},
+    {0xEF, 'i', kDiaeresis},  {0xF1, 'n', kTilde},      {0xF2, 'o', kGrave},      {0xF3, 'o', kAcute},
+    {0xF4, 'o', kCircumflex}, {0xF5, 'o', kTilde},      {0xF6, 'o', kDiaeresis},  {0xF9, 'u', kGrave},
+    {0xFA, 'u', kAcute},      {0xFB, 'u', kCircumflex}, {0xFC, 'u', kDiaeresis},  {0xFD, 'y', kAcute},
+    {0xFF, 'y', kDiaeresis},  {0x0100, 'A', kMacron},   {0x0101, 'a', kMacron},   {0x0102, 'A', kBreve},
+    {0x0103, 'a', kBreve},    {0x0104, 'A', kOgonek},   {0x0105, 'a', kOgonek},   {0x0106, 'C', kAcute},
+    {0x0107, 'c', kAcute},    {0x010C, 'C', kCaron},    {0x010D, 'c', kCaron},    {0x010E, 'D', kCaron},
+    {0x010F, 'd', kCaron},    {0x0112, 'E', kMacron},   {0x0113, 'e', kMacron},   {0x0116, 'E', kDotAbove},
+    {0x0117, 'e', kDotAbove}, {0x0118, 'E', kOgonek},   {0x0119, 'e', kOgonek},   {0x011A, 'E', kCaron},
+    {0x011B, 'e', kCaron},    {0x012A, 'I', kMacron},   {0x012B, 'i', kMacron},   {0x0143, 'N', kAcute},
+    {0x0144, 'n', kAcute},    {0x0147, 'N', kCaron},    {0x0148, 'n', kCaron},    {0x014C, 'O', kMacron},
+    {0x014D, 'o', kMacron},   {0x0150, 'O', kDoubleAcute}, {0x0151, 'o', kDoubleAcute}, {0x0158, 'R', kCaron},
+    {0x0159, 'r', kCaron},    {0x015A, 'S', kAcute},    {0x015B, 's', kAcute},    {0x0160, 'S', kCaron},
+    {0x0161, 's', kCaron},    {0x0164, 'T', kCaron},    {0x0165, 't', kCaron},    {0x016A, 'U', kMacron},
+    {0x016B, 'u', kMacron},   {0x016E, 'U', kRingAbove}, {0x016F, 'u', kRingAbove}, {0x0170, 'U', kDoubleAcute},
+    {0x0171, 'u', kDoubleAcute}, {0x0178, 'Y', kDiaeresis}, {0x0179, 'Z', kAcute}, {0x017A, 'z', kAcute},
+    {0x017B, 'Z', kDotAbove}, {0x017C, 'z', kDotAbove}, {0x017D, 'Z', kCaron},    {0x017E, 'z', kCaron},
+    {0x01CD, 'A', kCaron},    {0x01CE, 'a', kCaron},    {0x01CF, 'I', kCaron},    {0x01D0, 'i', kCaron},
+    {0x01D1, 'O', kCaron},    {0x01D2, 'o', kCaron},    {0x01D3, 'U', kCaron},    {0x01D4, 'u', kCaron},
+};
+
+std::u16string Decompose(const std::u16string& text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (char16_t unit : text) {
+    const Decomposition* found = nullptr;
+    for (const Decomposition& entry : kDecompositions)
+      if (entry.composed == unit) found = &entry;
+    if (!found) {
+      result.push_back(unit);
+      continue;
+    }
+    result.push_back(found->base);
+    result.push_back(found->mark);
+  }
+  return result;
+}
+
+// Bytes that a multibyte sequence starting at `text` spans in the code page, for stepping
+// over a sequence iconv refused.
+std::size_t InvalidSequenceLength(UINT codePage, const char* text, std::size_t remaining) {
+  if (codePage != CP_UTF8 && remaining >= 2 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[0]))) return 2;
+  return 1;
+}
+
+bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t size, std::u16string& result) {
+  iconv_t converter = Converter("UTF-16LE", IconvName(codePage));
+  if (converter == kNoConverter) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
+  const char16_t replacement = codePage == CP_UTF8 ? char16_t{0xFFFD} : u'?';
+  std::string bytes;
+  const bool converted =
+      Convert(converter, text, size, bytes, [&](const char* at, std::size_t left, std::string& output) -> std::size_t {
+        if (strict) return 0;
+        AppendUnit(output, replacement);
+        return InvalidSequenceLength(codePage, at, left);
+      });
+  if (!converted) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+  }
+  result = FromUtf16Bytes(bytes);
+  if (flags & MB_COMPOSITE) result = Decompose(result);
+  return true;
+}
+
+bool WideToMultiByte(UINT codePage, const char16_t* text, std::size_t length, const std::string& defaultChar,
+                     std::string& result, bool& usedDefault) {
+  iconv_t converter = Converter(IconvName(codePage), "UTF-16LE");
+  if (converter == kNoConverter) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  std::string units;
+  units.reserve(length * 2);
+  for (std::size_t i = 0; i < length; ++i) AppendUnit(units, text[i]);
+  const std::string replacement = codePage == CP_UTF8 ? std::string("\xEF\xBF\xBD") : defaultChar;
+  Convert(converter, units.data(), units.size(), result, [&](const char* at, std::size_t left, std::string& output) {
+    usedDefault = true;
+    output += replacement;
+    // A whole surrogate pair is one character; a lone surrogate is one unit.
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(at[0]) | (static_cast<unsigned char>(at[1]) << 8));
+    if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
+      const auto next = static_cast<char16_t>(static_cast<unsigned char>(at[2]) | (static_cast<unsigned char>(at[3]) << 8));
+      if (next >= 0xDC00 && next <= 0xDFFF) return std::size_t{4};
+    }
+    return std::size_t{2};
+  });
+  return true;
+}
+
+}  // namespace
+
+UINT GetACP() {
+  const UINT overridden = g_codePageOverride.load(std::memory_order_relaxed);
+  return overridden ? overridden : CodePageFromEnvironment();
+}
+
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
+  switch (ResolveCodePage(codePage)) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return FALSE;
+  }
+}
+
+BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR out, int outSize) {
+  if (!text || length == 0 || length < -1 || outSize < 0 || (outSize > 0 && !out)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t size = length == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
+  std::u16string wide;
+  if (!MultiByteToWide(ResolveCodePage(codePage), flags, text, size, wide)) return 0;
+  if (outSize == 0) return static_cast<int>(wide.size());
+  if (wide.size() > static_cast<std::size_t>(outSize)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(out, wide.data(), wide.size() * sizeof(WCHAR));
+  return static_cast<int>(wide.size());
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR text, int length, LPSTR out, int outSize,
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar) {
+  const UINT resolved = ResolveCodePage(codePage);
+  if (!text || length == 0 || length < -1 || outSize < 0 || (outSize > 0 && !out) ||
+      (resolved == CP_UTF8 && (defaultChar || usedDefaultChar))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t size = length == -1 ? platform::WideLength(text) + 1 : static_cast<std::size_t>(length);
+  std::string bytes;
+  bool usedDefault = false;
+  const std::string replacement = defaultChar && *defaultChar ? std::string(defaultChar, 1) : std::string("?");
+  if (!WideToMultiByte(resolved, text, size, replacement, bytes, usedDefault)) return 0;
+  if (usedDefaultChar) *usedDefaultChar = usedDefault ? TRUE : FALSE;
+  if (outSize == 0) return static_cast<int>(bytes.size());
+  if (bytes.size() > static_cast<std::size_t>(outSize)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(out, bytes.data(), bytes.size());
+  return static_cast<int>(bytes.size());
+}
+
+namespace platform {
+
+void SetAnsiCodePage(UINT codePage) { g_codePageOverride.store(codePage, std::memory_order_relaxed); }
+
+std::size_t WideLength(LPCWSTR text) {
+  if (!text) return 0;
+  std::size_t length = 0;
+  while (text[length]) ++length;
+  return length;
+}
+
+std::u16string AnsiToWide(std::string_view text, UINT codePage) {
+  std::u16string wide;
+  if (text.empty()) return wide;
+  MultiByteToWide(ResolveCodePage(codePage), 0, text.data(), text.size(), wide);
+  return wide;
+}
+
+std::string WideToAnsi(std::u16string_view text, UINT codePage, bool* usedDefaultChar) {
+  std::string bytes;
+  bool usedDefault = false;
+  if (!text.empty()) WideToMultiByte(ResolveCodePage(codePage), text.data(), text.size(), "?", bytes, usedDefault);
+  if (usedDefaultChar) *usedDefaultChar = usedDefault;
+  return bytes;
+}
+
+std::string WideToUtf8(std::u16string_view text) { return WideToAnsi(text, CP_UTF8); }
+
+std::u16string Utf8ToWide(std::string_view text) { return AnsiToWide(text, CP_UTF8); }
+
+namespace {
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view text) {
+  if (IsAscii(text) || GetACP() == CP_UTF8) return std::string(text);
+  return WideToUtf8(AnsiToWide(text));
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  if (IsAscii(text) || GetACP() == CP_UTF8) return std::string(text);
+  return WideToAnsi(Utf8ToWide(text));
+}
+
+std::string NativePath(LPCSTR ansiPath) { return ansiPath ? AnsiToUtf8(ansiPath) : std::string(); }
+
+std::string AnsiPathFromNative(std::string_view nativePath) { return Utf8ToAnsi(nativePath); }
+
+}  // namespace platform
