@@ -1,0 +1,117 @@
+// The resource compiler (tools/rescomp), run by its path as the build runs it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ResourceTestSupport.h"
+#include "platform/win/ResourceImage.h"
+
+namespace {
+
+using resource_test::CTemporaryFolder;
+using resource_test::ReadFile;
+using resource_test::WriteFile;
+
+const std::string kTwoTables = "STRINGTABLE 1033 en.txt\nSTRINGTABLE 2052 zh.txt\n";
+
+resource_test::RunResult Compile(const CTemporaryFolder& folder) {
+  return resource_test::Run({TAVOLEX_RESCOMP, (folder / "test.res.txt").string(), (folder / "test.img").string()},
+                            folder.Path());
+}
+
+std::string Block(const std::vector<BYTE>& image, WORD block, LANGID language) {
+  platform::ResourceImage parsed;
+  std::string problem;
+  if (!platform::ParseResourceImage(image.data(), image.size(), parsed, problem)) return "unreadable: " + problem;
+  for (const platform::ResourceImageEntry& entry : parsed.entries) {
+    if (entry.type == platform::CResourceName(WORD{6}) && entry.name == platform::CResourceName(block) &&
+        entry.language == language)
+      return std::string(reinterpret_cast<const char*>(entry.data), entry.size);
+  }
+  return "missing";
+}
+
+std::string EmptyEntries(int count) { return std::string(2 * count, '\0'); }
+
+}  // namespace
+
+TEST(ResourceCompiler, StringTablesBecomeBlocksOfSixteenCountedStrings) {
+  CTemporaryFolder folder;
+  WriteFile(folder / "test.res.txt", "# test\n" + kTwoTables);
+  WriteFile(folder / "en.txt", "0\tA\n15\t\xE4\xB8\xAD\n\n# a comment\n16\tHi\\n\n31\t\\\\\n");
+  WriteFile(folder / "zh.txt", "0\t\xE7\x94\xB2\r\n15\t\xE4\xB8\xAD\r\n16\t\xE4\xB9\x99\r\n31\t\xF0\x9F\x98\x80\r\n");
+  const auto run = Compile(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string image = ReadFile(folder / "test.img");
+  const std::vector<BYTE> bytes(image.begin(), image.end());
+
+  // Block 1 holds ids 0-15, block 2 ids 16-31: a 16-bit count, then UTF-16LE units.
+  EXPECT_EQ(Block(bytes, 1, 1033), std::string("\x01\x00" "A\x00", 4) + EmptyEntries(14) +
+                                       std::string("\x01\x00\x2D\x4E", 4));
+  EXPECT_EQ(Block(bytes, 2, 1033), std::string("\x03\x00" "H\x00" "i\x00" "\x0A\x00", 8) + EmptyEntries(14) +
+                                       std::string("\x01\x00" "\\\x00", 4));
+  EXPECT_EQ(Block(bytes, 1, 2052), std::string("\x01\x00\x32\x75", 4) + EmptyEntries(14) +
+                                       std::string("\x01\x00\x2D\x4E", 4));
+  EXPECT_EQ(Block(bytes, 2, 2052), std::string("\x01\x00\x59\x4E", 4) + EmptyEntries(14) +
+                                       std::string("\x02\x00\x3D\xD8\x00\xDE", 6));
+  EXPECT_EQ(Block(bytes, 3, 1033), "missing");
+}
+
+TEST(ResourceCompiler, FaultyInputIsABuildErrorNamingFileAndLine) {
+  const std::string longText(65536, 'a');
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::string english;
+    std::string chinese;
+    std::string expected;  // in the error output
+  } const cases[] = {
+      {"duplicate id", kTwoTables, "5\ta\n5\tb\n", "5\tc\n", "en.txt:2: duplicate id 5 (first at"},
+      {"no tab", kTwoTables, "5 a\n", "5\tc\n", "en.txt:1: expected <id><TAB><text>"},
+      {"id too large", kTwoTables, "65536\ta\n", "65536\tc\n", "en.txt:1: id 65536 is above 65535"},
+      {"unknown escape", kTwoTables, "5\ta\\q\n", "5\tc\n", "en.txt:1: unknown escape \\q"},
+      {"lone backslash", kTwoTables, "5\ta\\\n", "5\tc\n", "en.txt:1: a lone backslash"},
+      {"bad UTF-8", kTwoTables, "5\tok\n", "5\t\xC3\x28\n", "zh.txt:1: the text is not valid UTF-8"},
+      {"empty text", kTwoTables, "5\t\n", "5\tc\n", "en.txt:1: empty text"},
+      {"text too long", kTwoTables, "5\t" + longText + "\n", "5\tc\n", "longer than 65535 UTF-16 units"},
+      {"ids differ", kTwoTables, "1\ta\n2\tb\n3\tc\n", "1\td\n", "zh.txt: lacks ids that another string table has: 2, 3"},
+      {"missing table", "STRINGTABLE 1033 none.txt\n", "", "", "none.txt: cannot read the string table"},
+      {"missing file", "BIN 5 0 none.bin\n", "", "", "test.res.txt:1: cannot read"},
+      {"not a PNG", "PNG 5 0 en.txt\n", "5\ta\n", "", "en.txt is not a PNG file"},
+      {"unknown type", "BMP 5 0 en.txt\n", "5\ta\n", "", "test.res.txt:1: unknown resource type 'BMP'"},
+      {"bad language", "BIN 5 1031 en.txt\n", "5\ta\n", "", "test.res.txt:1: bad language '1031'"},
+      {"listed twice", "BIN 5 0 en.txt\nBIN 5 0 zh.txt\n", "5\ta\n", "5\ta\n", "test.res.txt:2: BIN 5 in language 0"},
+  };
+  for (const Case& c : cases) {
+    CTemporaryFolder folder;
+    WriteFile(folder / "test.res.txt", c.manifest);
+    if (!c.english.empty()) WriteFile(folder / "en.txt", c.english);
+    if (!c.chinese.empty()) WriteFile(folder / "zh.txt", c.chinese);
+    const auto run = Compile(folder);
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "test.img")) << c.what;
+  }
+}
+
+TEST(ResourceCompiler, BitmapsLoseTheirFileHeaderAndDepfileListsEveryInput) {
+  CTemporaryFolder folder;
+  WriteFile(folder / "test.res.txt", "2 189 0 tiny.bmp\nBIN 7 2052 data.bin\n");
+  WriteFile(folder / "tiny.bmp", std::string("BM") + std::string(12, '\0') + "DIB");
+  WriteFile(folder / "data.bin", "xyz");
+  const auto run = resource_test::Run({TAVOLEX_RESCOMP, (folder / "test.res.txt").string(),
+                                       (folder / "test.img").string(), (folder / "test.d").string()},
+                                      folder.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string image = ReadFile(folder / "test.img");
+  platform::ResourceImage parsed;
+  std::string problem;
+  ASSERT_TRUE(platform::ParseResourceImage(reinterpret_cast<const BYTE*>(image.data()), image.size(), parsed, problem));
+  ASSERT_EQ(parsed.entries.size(), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(parsed.entries[0].data), parsed.entries[0].size), "DIB");
+
+  const std::string depfile = ReadFile(folder / "test.d");
+  for (const char* input : {"test.res.txt", "tiny.bmp", "data.bin"})
+    EXPECT_NE(depfile.find((folder / input).string()), std::string::npos) << input;
+}

@@ -1,0 +1,149 @@
+#include "tools/rescomp/Manifest.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kTextTypes[] = {"BIN", "PNG", "XML", "GIF", "WAVE"};
+constexpr WORD kStringTableType = 6;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsIdentifierCharacter(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
+  if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), IsDigit)) return false;
+  value = std::stoul(text);
+  return value <= limit;
+}
+
+bool ParseLanguage(const std::string& text, LANGID& language) {
+  unsigned long value = 0;
+  if (!ParseNumber(text, 0xFFFF, value)) return false;
+  if (value != 0 && value != LANG_ENGLISH_US && value != LANG_CHINESE_SIMPLIFIED) return false;
+  language = static_cast<LANGID>(value);
+  return true;
+}
+
+bool IsIdentifier(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsIdentifierCharacter);
+}
+
+bool ParseType(const std::string& text, platform::CResourceName& type) {
+  unsigned long number = 0;
+  if (ParseNumber(text, 0xFFFF, number)) {
+    if (number == 0 || number == kStringTableType) return false;  // string tables come from STRINGTABLE lines
+    type = platform::CResourceName(static_cast<WORD>(number));
+    return true;
+  }
+  if (std::find(std::begin(kTextTypes), std::end(kTextTypes), text) == std::end(kTextTypes)) return false;
+  type = platform::CResourceName(text);
+  return true;
+}
+
+bool ParseName(const std::string& text, platform::CResourceName& name) {
+  unsigned long number = 0;
+  if (ParseNumber(text, 0xFFFF, number)) {
+    if (number == 0) return false;
+    name = platform::CResourceName(static_cast<WORD>(number));
+    return true;
+  }
+  if (!IsIdentifier(text) || IsDigit(text.front())) return false;
+  name = platform::CResourceName(text);
+  return true;
+}
+
+// The first `count` whitespace-separated fields, and the rest of the line (a path) as the last.
+std::vector<std::string> SplitFields(const std::string& line, std::size_t count) {
+  std::vector<std::string> fields;
+  std::istringstream stream(line);
+  std::string field;
+  while (fields.size() < count && stream >> field) fields.push_back(field);
+  std::string rest;
+  std::getline(stream >> std::ws, rest);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+  if (!rest.empty()) fields.push_back(rest);
+  return fields;
+}
+
+}  // namespace
+
+bool CManifest::Load(const std::filesystem::path& path, std::vector<std::string>& errors) {
+  const std::size_t errorsBefore = errors.size();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back(path.string() + ": cannot read the manifest");
+    return false;
+  }
+  m_folder = path.parent_path();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ParseLine(line, path.string() + ":" + std::to_string(number), errors);
+  }
+  return errors.size() == errorsBefore;
+}
+
+void CManifest::ParseLine(const std::string& line, const std::string& where, std::vector<std::string>& errors) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return;
+  const std::string keyword = line.substr(first, line.find_first_of(" \t", first) - first);
+  if (keyword == "STRINGTABLE")
+    ParseStringTable(SplitFields(line, 2), where, errors);
+  else
+    ParseResource(SplitFields(line, 3), where, errors);
+}
+
+void CManifest::ParseStringTable(const std::vector<std::string>& fields, const std::string& where,
+                                 std::vector<std::string>& errors) {
+  ManifestStringTable table;
+  if (fields.size() != 3 || !ParseLanguage(fields[1], table.language) || table.language == 0) {
+    errors.push_back(where + ": expected STRINGTABLE <1033|2052> <path>");
+    return;
+  }
+  for (const ManifestStringTable& other : m_stringTables) {
+    if (other.language == table.language) {
+      errors.push_back(where + ": a second string table for language " + fields[1] + " (first at " +
+                       other.where + ")");
+      return;
+    }
+  }
+  table.path = m_folder / fields[2];
+  table.where = where;
+  m_stringTables.push_back(table);
+}
+
+void CManifest::ParseResource(const std::vector<std::string>& fields, const std::string& where,
+                              std::vector<std::string>& errors) {
+  ManifestResource resource;
+  if (fields.size() != 4) {
+    errors.push_back(where + ": expected <type> <name> <language> <path>");
+    return;
+  }
+  if (!ParseType(fields[0], resource.type)) {
+    errors.push_back(where + ": unknown resource type '" + fields[0] + "'");
+    return;
+  }
+  if (!ParseName(fields[1], resource.name)) {
+    errors.push_back(where + ": bad resource name '" + fields[1] + "' (a number 1..65535 or an identifier)");
+    return;
+  }
+  if (!ParseLanguage(fields[2], resource.language)) {
+    errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
+    return;
+  }
+  for (const ManifestResource& other : m_resources) {
+    if (other.type == resource.type && other.name == resource.name && other.language == resource.language) {
+      errors.push_back(where + ": " + fields[0] + " " + fields[1] + " in language " + fields[2] +
+                       " is already listed at " + other.where);
+      return;
+    }
+  }
+  resource.path = m_folder / fields[3];
+  resource.where = where;
+  m_resources.push_back(resource);
+}

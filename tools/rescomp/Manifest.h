@@ -1,0 +1,51 @@
+// The manifest of one executable's resources: which string tables and which binary files go
+// into its resource image. One entry a line; blank lines and lines starting with '#' are
+// ignored; paths are relative to the manifest's folder.
+//
+//   STRINGTABLE <language> <path>          a string table (see StringTable.h)
+//   <type> <name> <language> <path>        a file's bytes as one resource
+//
+// <type> is BIN, PNG, XML, GIF, WAVE or a number (2 = bitmap, 10 = raw data); <name> is a
+// number 1…65535 or a text of letters, digits and '_'; <language> is 1033, 2052 or 0.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win/ResourceName.h"
+#include "platform/win/WinTypes.h"
+
+struct ManifestStringTable {
+  LANGID language = 0;
+  std::filesystem::path path;
+  std::string where;  // "manifest:line", for messages
+};
+
+struct ManifestResource {
+  platform::CResourceName type;
+  platform::CResourceName name;
+  LANGID language = 0;
+  std::filesystem::path path;
+  std::string where;
+};
+
+class CManifest {
+ public:
+  // Reads the manifest; problems are appended to `errors` as "file:line: message".
+  bool Load(const std::filesystem::path& path, std::vector<std::string>& errors);
+
+  const std::vector<ManifestStringTable>& StringTables() const { return m_stringTables; }
+  const std::vector<ManifestResource>& Resources() const { return m_resources; }
+
+ private:
+  void ParseLine(const std::string& line, const std::string& where, std::vector<std::string>& errors);
+  void ParseStringTable(const std::vector<std::string>& fields, const std::string& where,
+                        std::vector<std::string>& errors);
+  void ParseResource(const std::vector<std::string>& fields, const std::string& where,
+                     std::vector<std::string>& errors);
+
+  std::filesystem::path m_folder;
+  std::vector<ManifestStringTable> m_stringTables;
+  std::vector<ManifestResource> m_resources;
+};

@@ -1,0 +1,166 @@
+#include "tools/rescomp/ResourceCompiler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tools/rescomp/Manifest.h"
+#include "tools/rescomp/StringTable.h"
+
+namespace {
+
+constexpr WORD kStringTableType = 6;
+constexpr WORD kBitmapType = 2;
+constexpr std::size_t kBitmapFileHeaderSize = 14;
+constexpr std::size_t kMaxListedIds = 40;
+
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<BYTE>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool StartsWith(const std::vector<BYTE>& bytes, std::size_t at, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  return bytes.size() >= at + length && std::memcmp(bytes.data() + at, prefix, length) == 0;
+}
+
+std::string ListIds(const std::vector<WORD>& ids) {
+  std::string list;
+  for (std::size_t i = 0; i < ids.size() && i < kMaxListedIds; ++i) list += (i ? ", " : "") + std::to_string(ids[i]);
+  if (ids.size() > kMaxListedIds) list += " and " + std::to_string(ids.size() - kMaxListedIds) + " more";
+  return list;
+}
+
+std::string EscapeForDepfile(const std::string& path) {
+  std::string escaped;
+  for (char c : path) {
+    if (c == ' ' || c == '#' || c == '\\') escaped.push_back('\\');
+    if (c == '$') escaped.push_back('$');
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+}  // namespace
+
+bool CResourceCompiler::Compile(const std::filesystem::path& manifestPath) {
+  CManifest manifest;
+  m_inputs.push_back(manifestPath);
+  if (!manifest.Load(manifestPath, m_errors)) return false;
+  AddStringTables(manifest);
+  AddResources(manifest);
+  return m_errors.empty();
+}
+
+void CResourceCompiler::AddStringTables(const CManifest& manifest) {
+  std::vector<std::vector<WORD>> ids;
+  bool allLoaded = true;
+  for (const ManifestStringTable& listed : manifest.StringTables()) {
+    m_inputs.push_back(listed.path);
+    CStringTable table;
+    if (!table.Load(listed.path, m_errors)) {
+      allLoaded = false;
+      continue;
+    }
+    ids.emplace_back();
+    for (const auto& [id, text] : table.Texts()) ids.back().push_back(id);
+    for (auto& [block, bytes] : table.Blocks())
+      AddEntry(platform::CResourceName(kStringTableType), platform::CResourceName(block), listed.language,
+               std::move(bytes));
+  }
+  if (allLoaded) CheckSameIds(manifest, ids);
+}
+
+// Every language must have every text: a missing translation would show nothing at all.
+void CResourceCompiler::CheckSameIds(const CManifest& manifest, const std::vector<std::vector<WORD>>& ids) {
+  std::set<WORD> all;
+  for (const std::vector<WORD>& table : ids) all.insert(table.begin(), table.end());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    std::vector<WORD> missing;
+    std::set_difference(all.begin(), all.end(), ids[i].begin(), ids[i].end(), std::back_inserter(missing));
+    if (missing.empty()) continue;
+    m_errors.push_back(manifest.StringTables()[i].path.string() + ": lacks ids that another string table has: " +
+                       ListIds(missing));
+  }
+}
+
+void CResourceCompiler::AddResources(const CManifest& manifest) {
+  for (const ManifestResource& resource : manifest.Resources()) {
+    m_inputs.push_back(resource.path);
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(resource.path, bytes)) {
+      m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
+      continue;
+    }
+    std::string problem;
+    if (!ConvertFileBytes(resource.type, bytes, problem)) {
+      m_errors.push_back(resource.where + ": " + resource.path.string() + " " + problem);
+      continue;
+    }
+    AddEntry(resource.type, resource.name, resource.language, std::move(bytes));
+  }
+}
+
+// Checks that a file is what its type says; a bitmap resource holds the bitmap without its
+// 14-byte file header, as the platform stores bitmaps.
+bool CResourceCompiler::ConvertFileBytes(const platform::CResourceName& type, std::vector<BYTE>& bytes,
+                                         std::string& problem) {
+  const std::string& text = type.Text();
+  if (type.IsNumber() && type.Number() == kBitmapType) {
+    if (!StartsWith(bytes, 0, "BM") || bytes.size() <= kBitmapFileHeaderSize) {
+      problem = "is not a BMP file";
+      return false;
+    }
+    bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeaderSize);
+  } else if (text == "PNG" && !StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n")) {
+    problem = "is not a PNG file";
+  } else if (text == "GIF" && !StartsWith(bytes, 0, "GIF87a") && !StartsWith(bytes, 0, "GIF89a")) {
+    problem = "is not a GIF file";
+  } else if (text == "WAVE" && !(StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE"))) {
+    problem = "is not a WAVE file";
+  }
+  return problem.empty();
+}
+
+void CResourceCompiler::AddEntry(const platform::CResourceName& type, const platform::CResourceName& name,
+                                 LANGID language, std::vector<BYTE> bytes) {
+  m_data.push_back(std::move(bytes));
+  m_entries.push_back({type, name, language, 0, nullptr, m_data.back().size()});
+}
+
+bool CResourceCompiler::WriteImage(const std::filesystem::path& output) {
+  platform::ResourceImage image;
+  image.entries = m_entries;
+  for (std::size_t i = 0; i < m_entries.size(); ++i) image.entries[i].data = m_data[i].data();
+  const std::vector<BYTE> bytes = platform::BuildResourceImage(image);
+  if (bytes.empty()) {
+    m_errors.push_back(output.string() + ": the resources are too large for one image");
+    return false;
+  }
+  const std::filesystem::path temporary = output.string() + ".tmp";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  std::error_code error;
+  if (!out || (std::filesystem::rename(temporary, output, error), error)) {
+    m_errors.push_back(output.string() + ": cannot write the resource image");
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+bool CResourceCompiler::WriteDepfile(const std::filesystem::path& depfile, const std::filesystem::path& output) {
+  std::ofstream out(depfile, std::ios::binary | std::ios::trunc);
+  out << EscapeForDepfile(output.string()) << ":";
+  for (const std::filesystem::path& input : m_inputs)
+    out << " \\\n  " << EscapeForDepfile(std::filesystem::absolute(input).lexically_normal().string());
+  out << "\n";
+  out.close();
+  if (!out) m_errors.push_back(depfile.string() + ": cannot write the depfile");
+  return static_cast<bool>(out);
+}
