@@ -204,7 +204,14 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
   const OpenRequest request{platform::NativePath(fileName), desiredAccess, shareMode, creationDisposition,
                             flagsAndAttributes};
   struct stat status {};
-  if (::stat(request.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return OpenFolder(request);
+  if (::stat(request.path.c_str(), &status) != 0) return OpenFile(request);
+  if (S_ISDIR(status.st_mode)) return OpenFolder(request);
+  // A read-only file refuses writing whoever asks, the superuser included, as on the platform.
+  const bool changes = (desiredAccess & GENERIC_WRITE) || creationDisposition == CREATE_ALWAYS;
+  if (changes && S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   return OpenFile(request);
 }
 
