@@ -51,6 +51,13 @@ std::string_view Unquoted(std::string_view value) {
 // its own.
 std::string_view SingleLine(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 
+std::string Joined(std::string_view first, std::string_view second, std::string_view third) {
+  std::string text;
+  text.reserve(first.size() + second.size() + third.size());
+  text.append(first).append(second).append(third);
+  return text;
+}
+
 }  // namespace
 
 void CIniDocument::Parse(std::string_view text) {
@@ -157,12 +164,12 @@ void CIniDocument::InsertLine(std::size_t index, std::string text) {
 }
 
 void CIniDocument::AppendSection(std::string_view name, const std::vector<std::string>& lines) {
-  InsertLine(m_lines.size(), "[" + std::string(SingleLine(name)) + "]");
+  InsertLine(m_lines.size(), Joined("[", SingleLine(name), "]"));
   for (const std::string& line : lines) InsertLine(m_lines.size(), line);
 }
 
 bool CIniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string wanted = std::string(SingleLine(key)) + "=" + std::string(SingleLine(value));
+  const std::string wanted = Joined(SingleLine(key), "=", SingleLine(value));
   Section found{};
   if (!FindSection(section, found)) {
     AppendSection(section, {wanted});
@@ -174,7 +181,7 @@ bool CIniDocument::SetValue(std::string_view section, std::string_view key, std:
     return true;
   }
   // The stored spelling of the key stays.
-  const std::string replacement = std::string(KeyName(Trimmed(m_lines[index].text))) + "=" + std::string(SingleLine(value));
+  const std::string replacement = Joined(KeyName(Trimmed(m_lines[index].text)), "=", SingleLine(value));
   if (m_lines[index].text == replacement) return false;
   m_lines[index].text = replacement;
   return true;
