@@ -174,6 +174,13 @@ struct FILETIME {
   DWORD dwHighDateTime;
 };
 
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 union LARGE_INTEGER {
   struct {
     DWORD LowPart;

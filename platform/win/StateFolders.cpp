@@ -1,0 +1,82 @@
+#include "platform/win/StateFolders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/PrivateRunFolder.h"
+
+namespace platform {
+namespace {
+
+std::string AnsiFolder(const std::string& nativePath) {
+  std::string folder = AnsiPathFromNative(nativePath);
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The folder under TAVOLEX_HOME, else under the XDG variable, else under the home folder.
+std::string StateFolder(const char* xdgVariable, const char* homeDefault) {
+  std::string folder = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+  if (folder.empty()) {
+    std::string base = AbsolutePathFromEnvironment(xdgVariable);
+    if (base.empty()) base = NativeHomeFolder() + homeDefault;
+    folder = base + "/tavolex";
+  }
+  CreateFolderTree(folder, 0700);
+  return AnsiFolder(folder);
+}
+
+}  // namespace
+
+std::string AbsolutePathFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::string();
+  std::string path = value;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string NativeHomeFolder() {
+  std::string home = AbsolutePathFromEnvironment("HOME");
+  if (!home.empty()) return home;
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    home = found->pw_dir;
+  return home.empty() ? std::string("/") : home;
+}
+
+bool CreateFolderTree(const std::string& nativePath, unsigned mode) {
+  struct stat status {};
+  if (::stat(nativePath.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+  for (std::size_t slash = nativePath.find('/', 1); slash != std::string::npos; slash = nativePath.find('/', slash + 1))
+    ::mkdir(nativePath.substr(0, slash).c_str(), mode);
+  return ::mkdir(nativePath.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+std::string ProfileFolder() { return StateFolder("XDG_CONFIG_HOME", "/.config"); }
+
+std::string DataFolder() { return StateFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string ProfileFilePath() { return ProfileFolder() + "Tavolex.INI"; }
+
+std::string PrivateRunFolder() {
+  static CPrivateRunFolder folder;
+  static const bool created = [] {
+    std::string parent = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+    if (parent.empty()) parent = AbsolutePathFromEnvironment("TMPDIR");
+    if (parent.empty()) parent = "/tmp";
+    CreateFolderTree(parent, 0700);
+    return folder.Create(parent);
+  }();
+  return created ? AnsiFolder(folder.NativePath()) : std::string();
+}
+
+}  // namespace platform

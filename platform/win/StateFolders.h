@@ -1,0 +1,30 @@
+// Where the system keeps its own files: per user, never beside the executable (which is
+// read-only once installed).
+//
+// The environment variable TAVOLEX_HOME moves all of them into one folder. Otherwise the
+// profile lives in $XDG_CONFIG_HOME/tavolex (default ~/.config/tavolex) and automatic saves
+// and backups in $XDG_DATA_HOME/tavolex (default ~/.local/share/tavolex); environment
+// values that are not absolute paths are ignored, as the XDG rules say. Folders are ANSI
+// paths ending in '/', created (mode 0700) when missing.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+std::string ProfileFolder();
+std::string DataFolder();
+// The profile folder's "Tavolex.INI".
+std::string ProfileFilePath();
+// A private folder of this process for executables the system writes and starts; made once
+// (mode 0700), and removed with its contents when the process exits.
+std::string PrivateRunFolder();
+
+// The user's home folder (native path, no trailing '/'): $HOME, else the password database.
+std::string NativeHomeFolder();
+// An absolute path from the environment, or empty.
+std::string AbsolutePathFromEnvironment(const char* name);
+// Creates the folder and any missing parents with the given mode; true when it exists.
+bool CreateFolderTree(const std::string& nativePath, unsigned mode);
+
+}  // namespace platform
