@@ -136,6 +136,7 @@ void JsonText::ReleaseBlock() {
 }
 
 bool JsonText::Regrow(std::size_t capacity) {
+  if (m_text && Header()->references == 1) return ResizeOwnBlock(capacity);
   char* block = AllocateBlock(capacity);
   if (!block) {
     ReleaseBlock();
@@ -146,6 +147,21 @@ bool JsonText::Regrow(std::size_t capacity) {
   block[length] = '\0';
   ReleaseBlock();
   Adopt(block, length);
+  return true;
+}
+
+// A text written piece by piece grows in small steps; resizing in place where the allocator
+// can keeps that from copying the whole text at every step.
+bool JsonText::ResizeOwnBlock(std::size_t capacity) {
+  void* memory = capacity <= kMaxCapacity ? std::realloc(Header(), sizeof(BlockHeader) + capacity + 1) : nullptr;
+  if (!memory) {
+    ReleaseBlock();
+    return false;
+  }
+  auto* header = static_cast<BlockHeader*>(memory);
+  header->capacity = static_cast<int>(capacity);
+  m_text = reinterpret_cast<char*>(header + 1);
+  m_text[m_length] = '\0';
   return true;
 }
 

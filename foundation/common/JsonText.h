@@ -18,7 +18,8 @@ class JsonText {
   static constexpr int kTextGrowth = 256;
 
   JsonText() = default;
-  JsonText(const char* text);  // NOLINT: a text literal reads as a JsonText
+  // Not explicit: a text literal reads as a JsonText wherever one is asked for.
+  JsonText(const char* text);
   JsonText(const char* data, std::size_t length);
   JsonText(const JsonText& other);
   JsonText(JsonText&& other) noexcept;
@@ -57,6 +58,7 @@ class JsonText {
   // Moves the text into a new block of `capacity` characters; false (and the text empty)
   // when that block cannot be had.
   bool Regrow(std::size_t capacity);
+  bool ResizeOwnBlock(std::size_t capacity);
   bool MakeWritable();
 
   // The length is kept beside the pointer so that appending never rescans the text; only
