@@ -119,7 +119,7 @@ constexpr LANGID LANG_ENGLISH_US = 1033;
 constexpr LANGID LANG_CHINESE_SIMPLIFIED = 2052;
 
 // Resource identifiers: a "name" is either a text or a small integer carried in the pointer.
-constexpr bool IS_INTRESOURCE(const void* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+inline bool IS_INTRESOURCE(const void* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
 inline LPCSTR MAKEINTRESOURCE(std::uintptr_t id) { return reinterpret_cast<LPCSTR>(id & 0xFFFF); }
 #define MAKEINTRESOURCEA MAKEINTRESOURCE
 

@@ -1,0 +1,35 @@
+#include "foundation/common/IJsonValue.h"
+
+namespace {
+
+char EscapeLetter(char character) {
+  switch (character) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void IJsonValue::WriteQuoted(JsonText& out, const JsonText& text) {
+  out.Append('"');
+  const char* characters = text.GetText();
+  const int length = text.GetLength();
+  int runStart = 0;
+  for (int i = 0; i < length; ++i) {
+    const char letter = EscapeLetter(characters[i]);
+    if (!letter) continue;
+    out.Append(characters + runStart, static_cast<std::size_t>(i - runStart));
+    out.Append('\\');
+    out.Append(letter);
+    runStart = i + 1;
+  }
+  out.Append(characters + runStart, static_cast<std::size_t>(length - runStart));
+  out.Append('"');
+}

@@ -1,0 +1,49 @@
+// A shared handle to a JSON value: a heap reference count and the value. Copies add to the
+// count; the last handle to go deletes the value. Handles into a tree keep their part of it
+// alive after the root's handle is gone.
+//
+// The accessors never fail: whatever is missing or of the wrong kind reads as a new JsonNull
+// (text "null", 0, false), and an empty handle (default-made or released) reads as null too.
+#pragma once
+
+#include "foundation/common/IJsonValue.h"
+
+class JsonArray;
+class JsonObject;
+
+class JsonValue {
+ public:
+  JsonValue() = default;
+  // Takes ownership of a value made with new.
+  explicit JsonValue(IJsonValue* value);
+  JsonValue(const JsonValue& other);
+  JsonValue(JsonValue&& other) noexcept;
+  JsonValue& operator=(const JsonValue& other);
+  JsonValue& operator=(JsonValue&& other) noexcept;
+  ~JsonValue() { Release(); }
+
+  // Gives up this handle's share; the value goes with the last share. The handle is empty
+  // afterwards.
+  void Release();
+  bool IsEmpty() const { return m_pValue == nullptr; }
+
+  // The value; a shared null for an empty handle.
+  const IJsonValue& Get() const;
+  const IJsonValue* operator->() const { return &Get(); }
+  // Null when the value is of another kind.
+  const JsonObject* GetObject() const;
+  const JsonArray* GetArray() const;
+
+  JsonValue GetMember(const char* name) const;
+  // For an array the element, for an object the member at that position in insertion order.
+  JsonValue GetItem(int index) const;
+  JsonText GetMemberString(const char* name) const { return GetMember(name)->AsString(); }
+  int GetMemberInt(const char* name) const { return GetMember(name)->AsInt(); }
+  JsonText GetItemString(int index) const { return GetItem(index)->AsString(); }
+
+ private:
+  static JsonValue MakeNull();
+
+  int* m_pCount = nullptr;
+  IJsonValue* m_pValue = nullptr;
+};

@@ -1,0 +1,22 @@
+// One line per loader of outside input: its name (and corpus folder), its entry function and
+// its mutation tokens. The libFuzzer build reads the names from the table's lines, so keep
+// each entry on one line starting with {"name",
+#include <cstring>
+
+#include "FuzzEntry.h"
+
+void FuzzParseJson(const std::uint8_t* data, std::size_t size);
+extern const char* const kJsonTokens[];
+
+const FuzzEntry kFuzzEntries[] = {
+    {"json", FuzzParseJson, kJsonTokens},
+};
+
+const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
+
+const FuzzEntry* FindFuzzEntry(const char* name) {
+  for (const FuzzEntry& entry : kFuzzEntries) {
+    if (std::strcmp(entry.name, name) == 0) return &entry;
+  }
+  return nullptr;
+}
