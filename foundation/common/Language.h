@@ -1,0 +1,76 @@
+// The UI language of the process and the texts of the string tables.
+//
+// Every text the editor shows lives in the string tables under a numeric id, once in English
+// (1033) and once in Chinese (2052). The language is chosen once at start-up and holds for the
+// life of the process. Attributes are named by string-table texts, so a text is also
+// recognised in either language: a project saved under the other language still binds.
+#pragma once
+
+#include "platform/win/String.h"
+#include "platform/win/WinTypes.h"
+
+class CLanguage {
+ public:
+  static constexpr int kTextBufferSize = 8192;
+  static constexpr UINT kMarkerResourceId = 277;
+  static constexpr DWORD kMarkerSize = 16;
+
+  static CLanguage& GetInstance();
+
+  CLanguage();
+  CLanguage(const CLanguage&) = delete;
+  CLanguage& operator=(const CLanguage&) = delete;
+  virtual ~CLanguage() = default;
+
+  // 1 Chinese, 0 English.
+  int GetLanguage() const { return m_nLanguage; }
+  int IsChinese() const { return m_nLanguage == 1 ? 1 : 0; }
+
+  // Start-up: the stored choice, else the system's locale; a language marker in the
+  // executable's own resources (an exported program) overrides both.
+  void SelectLanguage();
+  // Makes the chosen language's table the one that plain string loading finds.
+  void ApplyLanguage();
+
+  // The text in the shared buffer: valid, and unchanged, only until the next LoadText or
+  // LoadString. A missing id gives an empty text.
+  LPCSTR LoadText(UINT id);
+  void LoadString(CString& out, UINT id);
+  // 1 and the text when the table of that language has it; 0 and `out` unchanged otherwise.
+  int LoadChineseText(CString& out, UINT id);
+  int LoadEnglishText(CString& out, UINT id);
+
+  // 1 when `text` is text `id` of the chosen language or, failing that, of the other one.
+  int IsTextOf(LPCSTR text, UINT id);
+  // As IsTextOf; when the text is only the other language's, `out` receives the chosen
+  // language's text and `changed` is set to 1 (the caller clears it first).
+  int TranslateText(LPCSTR text, UINT id, int& changed, CString& out);
+
+  // 1 and the marker's language when the running executable carries one of the two markers.
+  int ReadLanguageMarker(int& flag);
+  // Writes the chosen language's marker into an executable opened for resource update.
+  int WriteLanguageMarker(HANDLE update);
+
+  // The two marker values, for the exporters' tests and tools.
+  static const BYTE* ChineseMarker();
+  static const BYTE* EnglishMarker();
+
+ private:
+  LANGID ChosenLanguageId() const { return m_nLanguage ? m_chineseLanguage : m_englishLanguage; }
+  LANGID OtherLanguageId() const { return m_nLanguage ? m_englishLanguage : m_chineseLanguage; }
+  CString& ChosenScratch() { return m_nLanguage ? m_chineseScratch : m_englishScratch; }
+  CString& OtherScratch() { return m_nLanguage ? m_englishScratch : m_chineseScratch; }
+
+  int m_nLanguage = 1;
+  char m_textBuffer[kTextBufferSize + 1] = {};
+  LANGID m_chineseLanguage = LANG_CHINESE_SIMPLIFIED;
+  LCID m_chineseLocale = LANG_CHINESE_SIMPLIFIED;
+  LANGID m_englishLanguage = LANG_ENGLISH_US;
+  LCID m_englishLocale = LANG_ENGLISH_US;
+  CString m_chineseScratch;
+  CString m_englishScratch;
+};
+
+// Loads text `id` from the string table of exactly `language`; 1 when found (a missing or
+// empty entry is not found), the text converted to the thread's ANSI code page.
+int LoadStringForLanguage(CString& out, HMODULE module, UINT id, LANGID language);
