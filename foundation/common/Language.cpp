@@ -70,29 +70,26 @@ int CLanguage::LoadEnglishText(CString& out, UINT id) {
   return LoadStringForLanguage(out, GetModuleHandleA(nullptr), id, m_englishLanguage);
 }
 
-int CLanguage::IsTextOf(LPCSTR text, UINT id) {
+CLanguage::TextMatch CLanguage::MatchText(LPCSTR text, UINT id) {
   CString& chosen = ChosenScratch();
   chosen.Empty();
   LoadStringForLanguage(chosen, GetModuleHandleA(nullptr), id, ChosenLanguageId());
-  if (chosen.Compare(text) == 0) return 1;
+  if (chosen.Compare(text) == 0) return TextMatch::kChosen;
   CString& other = OtherScratch();
   other.Empty();
   LoadStringForLanguage(other, GetModuleHandleA(nullptr), id, OtherLanguageId());
-  return other.Compare(text) == 0 ? 1 : 0;
+  return other.Compare(text) == 0 ? TextMatch::kOther : TextMatch::kNone;
 }
 
+int CLanguage::IsTextOf(LPCSTR text, UINT id) { return MatchText(text, id) != TextMatch::kNone ? 1 : 0; }
+
 int CLanguage::TranslateText(LPCSTR text, UINT id, int& changed, CString& out) {
-  CString& chosen = ChosenScratch();
-  chosen.Empty();
-  LoadStringForLanguage(chosen, GetModuleHandleA(nullptr), id, ChosenLanguageId());
-  if (chosen.Compare(text) == 0) return 1;
-  CString& other = OtherScratch();
-  other.Empty();
-  LoadStringForLanguage(other, GetModuleHandleA(nullptr), id, OtherLanguageId());
-  if (other.Compare(text) != 0) return 0;
-  out = chosen;
-  changed = 1;
-  return 1;
+  const TextMatch match = MatchText(text, id);
+  if (match == TextMatch::kOther) {
+    out = ChosenScratch();  // loaded by the first comparison
+    changed = 1;
+  }
+  return match != TextMatch::kNone ? 1 : 0;
 }
 
 int CLanguage::ReadLanguageMarker(int& flag) {

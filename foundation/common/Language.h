@@ -56,6 +56,10 @@ class CLanguage {
   static const BYTE* EnglishMarker();
 
  private:
+  enum class TextMatch { kNone, kChosen, kOther };
+  // Compares with text `id` of the chosen language, then of the other one, in the scratch
+  // strings.
+  TextMatch MatchText(LPCSTR text, UINT id);
   LANGID ChosenLanguageId() const { return m_nLanguage ? m_chineseLanguage : m_englishLanguage; }
   LANGID OtherLanguageId() const { return m_nLanguage ? m_englishLanguage : m_chineseLanguage; }
   CString& ChosenScratch() { return m_nLanguage ? m_chineseScratch : m_englishScratch; }
