@@ -7,9 +7,14 @@
 
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
+void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
+void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
+extern const char* const kResourceTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
+    {"resource-image", FuzzParseResourceImage, kResourceTokens},
+    {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
