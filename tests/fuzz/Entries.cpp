@@ -7,9 +7,12 @@
 
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
+void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
+extern const char* const kSerialAttriTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
+    {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
