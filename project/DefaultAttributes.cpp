@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/common/InitSetting.h"
 
@@ -20,7 +21,11 @@ CDefaultAttributes::CDefaultAttributes() = default;
 CDefaultAttributes::~CDefaultAttributes() = default;
 
 CInitSetting& CDefaultAttributes::Profile() {
-  if (!m_pProfile) m_pProfile = std::make_unique<CInitSetting>(GetApplicationProfilePath());
+  // Opened once; opened again only when the profile folder has moved (tests and the exported
+  // programs move it).
+  LPCSTR path = GetApplicationProfilePath();
+  const bool moved = !m_pProfile || !m_pProfile->GetPath() || std::strcmp(m_pProfile->GetPath(), path) != 0;
+  if (moved) m_pProfile = std::make_unique<CInitSetting>(path);
   return *m_pProfile;
 }
 

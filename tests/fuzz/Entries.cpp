@@ -10,11 +10,14 @@ extern const char* const kJsonTokens[];
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
 void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 extern const char* const kResourceTokens[];
+void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
+extern const char* const kSerialAttriTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
     {"resource-image", FuzzParseResourceImage, kResourceTokens},
     {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
+    {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
