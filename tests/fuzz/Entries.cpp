@@ -7,9 +7,12 @@
 
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
+void FuzzParseXml(const std::uint8_t* data, std::size_t size);
+extern const char* const kXmlTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
+    {"xml", FuzzParseXml, kXmlTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
