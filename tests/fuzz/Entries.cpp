@@ -12,12 +12,15 @@ void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 extern const char* const kResourceTokens[];
 void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
 extern const char* const kSerialAttriTokens[];
+void FuzzParseXml(const std::uint8_t* data, std::size_t size);
+extern const char* const kXmlTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
     {"resource-image", FuzzParseResourceImage, kResourceTokens},
     {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
+    {"xml", FuzzParseXml, kXmlTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
