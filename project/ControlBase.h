@@ -227,8 +227,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Each made by CreateAttributeGroup for its kind, so it is of that kind's class.
   CAttrList* m_pGroups[kGroupCount] = {};
   CScreenBase* m_pOwnerScreen;
-  int m_bRedraw = 1;
+  int m_bRedraw = 0;
   int m_nCurrentItem = -1;
-  int m_bOverlayRefresh = 1;
+  int m_bOverlayRefresh = 0;
   BYTE* m_pCommRecord = nullptr;
 };
