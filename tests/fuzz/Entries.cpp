@@ -10,11 +10,14 @@ extern const char* const kJsonTokens[];
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
 void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 extern const char* const kResourceTokens[];
+void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
+extern const char* const kAttrListTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
     {"resource-image", FuzzParseResourceImage, kResourceTokens},
     {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
+    {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
