@@ -145,7 +145,8 @@ TEST(AttrList, CustomGroupCreatesWhatAnOlderFileLacks) {
     std::string order;
     custom->ResetIterator();
     while (CAttributeBase* attribute = custom->GetNextAttribute()) {
-      order += (order.empty() ? "" : ",") + std::string(attribute->GetName());
+      if (!order.empty()) order += ',';
+      order += attribute->GetName();
     }
     EXPECT_EQ(order, c.expectedOrder) << c.what;
     for (int slot : {CCustomAttributes::kOpePermissions, CCustomAttributes::kDspPermissions,
