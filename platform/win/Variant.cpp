@@ -85,8 +85,11 @@ bool HasBytes16Form(VARTYPE type) { return type == VT_EMPTY || type == VT_NULL |
 bool VariantToBytes16(const VARIANT& value, BYTE (&out)[16]) {
   if (!HasBytes16Form(value.vt)) return false;
   std::memset(out, 0, sizeof out);
-  out[0] = static_cast<BYTE>(value.vt & 0xFF);
-  out[1] = static_cast<BYTE>(value.vt >> 8);
+  const WORD head[4] = {value.vt, value.wReserved1, value.wReserved2, value.wReserved3};
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = static_cast<BYTE>(head[i] & 0xFF);
+    out[2 * i + 1] = static_cast<BYTE>(head[i] >> 8);
+  }
   // The union's members all start at its first byte, and this layer runs little-endian
   // only, so the value's low bytes are its first bytes.
   std::memcpy(out + 8, &value.llVal, PlainValueBytes(value.vt));
@@ -99,6 +102,10 @@ bool VariantFromBytes16(const BYTE* data, std::size_t size, VARIANT* out) {
   if (!HasBytes16Form(type)) return false;
   VariantInit(out);
   out->vt = type;
+  // Stored values keep their reserved words, so a record read and written again is the same.
+  out->wReserved1 = static_cast<WORD>(data[2] | (data[3] << 8));
+  out->wReserved2 = static_cast<WORD>(data[4] | (data[5] << 8));
+  out->wReserved3 = static_cast<WORD>(data[6] | (data[7] << 8));
   std::memcpy(&out->llVal, data + 8, PlainValueBytes(type));
   return true;
 }

@@ -57,8 +57,8 @@ bool VariantEquals(const VARIANT& a, const VARIANT& b);
 // True for the types that have a 16-byte stored form: the plain numbers and VT_BOOL, plus
 // VT_EMPTY and VT_NULL, which carry no value. Texts and arrays are stored separately.
 bool HasBytes16Form(VARTYPE type);
-// The 16-byte stored form: vt at offset 0, three reserved words (zero), the value from
-// offset 8, little-endian, unused bytes zero. False (and nothing written) for other types.
+// The 16-byte stored form: vt at offset 0, the three reserved words (zero in values the
+// system makes), the value from offset 8, little-endian, unused bytes zero. False (and nothing written) for other types.
 bool VariantToBytes16(const VARIANT& value, BYTE (&out)[16]);
 // Reads the stored form into `out`, which is overwritten without being cleared. False for a
 // short buffer or a type without a 16-byte form.

@@ -8,12 +8,14 @@
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
-void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 extern const char* const kResourceTokens[];
+void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
 extern const char* const kSerialAttriTokens[];
 void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
+void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
+extern const char* const kAttrListTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
@@ -21,6 +23,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
+    {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

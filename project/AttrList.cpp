@@ -1,0 +1,253 @@
+#include "project/AttrList.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/common/ByteReader.h"
+#include "foundation/common/ByteWriter.h"
+#include "foundation/common/Language.h"
+#include "platform/win/Variant.h"
+#include "project/AttributeBase.h"
+#include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/HideAttributes.h"
+#include "project/LayoutAttributes.h"
+#include "project/OtherAttributes.h"
+#include "project/SaveThroughWriter.h"
+
+using COMMON_EX::CByteReader;
+using COMMON_EX::CByteWriter;
+
+namespace {
+
+// Type code, empty name, a text value of no bytes and the two flags.
+constexpr std::size_t kSmallestAttributeRecord = 4 + 4 + 2 + 4 + 4 + 4;
+
+}  // namespace
+
+CAttrList::CAttrList(CControlBase* owner, int kind) : m_nKind(kind), m_pOwnerControl(owner) {}
+
+CAttrList::~CAttrList() { DeleteAttributes(); }
+
+void CAttrList::DeleteAttributes() {
+  ClearBound();
+  m_pIterator = nullptr;
+  m_attributes.DeleteAll();
+}
+
+int CAttrList::Load(const BYTE* data, UINT length) {
+  CByteReader reader(data, length);
+  return ReadFrom(reader) == 1 ? static_cast<int>(reader.Position()) : -1;
+}
+
+int CAttrList::Save(BYTE* out, UINT capacity) {
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteTo(writer); });
+}
+
+int CAttrList::ReadFrom(CByteReader& reader) {
+  INT captionLength = 0;
+  if (!reader.ReadI32(captionLength) || captionLength < 0) return -1;
+  const BYTE* caption = reader.Take(static_cast<std::size_t>(captionLength));
+  INT count = 0;
+  if ((!caption && captionLength > 0) || !reader.ReadI32(count) || count < 0) return -1;
+  if (reader.BoundCount(static_cast<std::uint64_t>(count), kSmallestAttributeRecord) < static_cast<std::size_t>(count))
+    return -1;
+  const auto* captionText = reinterpret_cast<const char*>(caption);
+  SetCaption(caption ? std::string(captionText, strnlen(captionText, static_cast<std::size_t>(captionLength))).c_str()
+                     : nullptr);
+  DeleteAttributes();
+  int result = 1;
+  for (INT i = 0; i < count; ++i) {
+    const std::size_t start = reader.Position();
+    INT type = 0;
+    if (!reader.ReadI32(type) || !reader.Seek(start)) {
+      result = -1;
+      break;
+    }
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type);
+    const int read = attribute ? attribute->ReadFrom(reader) : CAttributeBase::kRecordNotTaken;
+    if (read != CAttributeBase::kRecordRead) {
+      delete attribute;
+      // A record of a kind this version does not know ends the list; what it holds is left
+      // unread, and the list's size counts the records before it.
+      if (read == CAttributeBase::kRecordNotTaken && reader.Seek(start)) break;
+      result = -1;
+      break;
+    }
+    m_attributes.AddTail(attribute);
+  }
+  // Bound even when the record was refused, so that no slot keeps a deleted attribute.
+  Bind();
+  if (result == 1) AfterLoad();
+  return result;
+}
+
+void CAttrList::WriteTo(CByteWriter& writer) {
+  writer.WriteI32(m_strCaption.GetLength());
+  writer.WriteBytes(m_strCaption.GetString(), static_cast<std::size_t>(m_strCaption.GetLength()));
+  writer.WriteI32(m_attributes.GetCount());
+  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) node->pItem->WriteTo(writer);
+}
+
+CAttrList* CAttrList::Clone(CControlBase* owner) {
+  CAttrList* copy = CreateAttributeGroup(owner, m_nKind, 0);
+  if (!copy) {
+    copy = new CAttrList(owner, m_nKind);
+    copy->SetCaption(GetCaption());
+  }
+  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) copy->AddAttribute(node->pItem->Clone(owner));
+  copy->Bind();
+  return copy;
+}
+
+void CAttrList::CopyValuesFrom(CAttrList& other) {
+  Node* mine = m_attributes.GetHead();
+  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext)
+    mine->pItem->SetValue(theirs->pItem->Value());
+}
+
+void CAttrList::CollectDifferences(CControlBase* owner, CAttrList& other, AttributeList& out) {
+  Node* mine = m_attributes.GetHead();
+  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext) {
+    if (!platform::VariantEquals(mine->pItem->Value(), theirs->pItem->Value())) out.AddTail(mine->pItem->Clone(owner));
+  }
+}
+
+void CAttrList::SetCaptionById(UINT id) {
+  LPCSTR text = CLanguage::GetInstance().LoadText(id);
+  if (*text && m_strCaption.Compare(text) != 0) SetCaption(text);
+}
+
+void CAttrList::SetCaption(LPCSTR caption) { m_strCaption = caption ? caption : ""; }
+
+void CAttrList::AddAttribute(CAttributeBase* attribute) {
+  if (attribute) m_attributes.AddTail(attribute);
+}
+
+CAttrList::Node* CAttrList::InsertAttributeAt(CAttributeBase* attribute, int position) {
+  if (!attribute || position < 0) return nullptr;
+  Node* node = m_attributes.GetHead();
+  for (int i = 0; node && i < position; ++i) node = node->pNext;
+  return node ? m_attributes.InsertAfter(node, attribute) : nullptr;
+}
+
+CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeBase* target, int after) {
+  Node* targetNode = FindNode(target);
+  // Unlinking first with nowhere to go would leave the attribute owned by no one.
+  if (!attribute || !targetNode || attribute == target) return nullptr;
+  if (Node* own = FindNode(attribute)) {
+    if (m_pIterator == own) m_pIterator = own->pNext;
+    m_attributes.RemoveAt(own);
+  }
+  return after ? m_attributes.InsertAfter(targetNode, attribute) : m_attributes.InsertBefore(targetNode, attribute);
+}
+
+void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
+  Node* node = FindNode(attribute);
+  if (!node) return;
+  if (m_pIterator == node) m_pIterator = node->pNext;
+  for (int slot = 0; slot < m_nBoundCount; ++slot) {
+    if (m_pBound[slot] == attribute) m_pBound[slot] = nullptr;
+  }
+  m_attributes.RemoveAt(node);
+  delete attribute;
+}
+
+CAttrList::Node* CAttrList::FindNode(const CAttributeBase* attribute) const {
+  if (!attribute) return nullptr;
+  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+    if (node->pItem == attribute) return node;
+  }
+  return nullptr;
+}
+
+CAttributeBase* CAttrList::GetAttributeAt(int position) const {
+  Node* node = m_attributes.GetHead();
+  for (int i = 0; node && i < position; ++i) node = node->pNext;
+  return node && position >= 0 ? node->pItem : nullptr;
+}
+
+CAttributeBase* CAttrList::FindAttribute(LPCSTR name) const {
+  if (!name) return nullptr;
+  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+    LPCSTR own = node->pItem->GetName();
+    if (own && std::strcmp(own, name) == 0) return node->pItem;
+  }
+  return nullptr;
+}
+
+CAttributeBase* CAttrList::GetNextAttribute() {
+  if (!m_pIterator) return nullptr;
+  CAttributeBase* attribute = m_pIterator->pItem;
+  m_pIterator = m_pIterator->pNext;
+  return attribute;
+}
+
+CAttributeBase* CAttrList::GetPrevAttribute() {
+  if (!m_pIterator) return nullptr;
+  CAttributeBase* attribute = m_pIterator->pItem;
+  m_pIterator = m_pIterator->pPrev;
+  return attribute;
+}
+
+int CAttrList::GetShownCount() const {
+  if (m_nKind < kKindHide || m_nKind > kKindOther) return 0;
+  int shown = 0;
+  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) shown += node->pItem->IsShown() ? 1 : 0;
+  return shown;
+}
+
+CAttributeBase* CAttrList::GetBound(int slot) const {
+  return slot >= 0 && slot < m_nBoundCount ? m_pBound[slot] : nullptr;
+}
+
+void CAttrList::UseBoundTable(CAttributeBase** table, int count) {
+  m_pBound = table;
+  m_nBoundCount = count;
+  ClearBound();
+}
+
+void CAttrList::ClearBound() {
+  for (int slot = 0; slot < m_nBoundCount; ++slot) m_pBound[slot] = nullptr;
+}
+
+void CAttrList::SetBound(int slot, CAttributeBase* attribute) {
+  if (slot >= 0 && slot < m_nBoundCount) m_pBound[slot] = attribute;
+}
+
+void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
+  for (int i = 0; i < count; ++i) {
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type);
+    attribute->SetNameById(slots[i].nameId);
+    AddAttribute(attribute);
+  }
+}
+
+void CAttrList::BindByPosition(const tagAttrSlot* slots, int count) {
+  ClearBound();
+  int slot = 0;
+  for (Node* node = m_attributes.GetHead(); node && slot < count; node = node->pNext, ++slot) {
+    node->pItem->SetNameById(slots[slot].nameId);
+    SetBound(slot, node->pItem);
+  }
+}
+
+CAttrList* CreateAttributeGroup(CControlBase* owner, int kind, int make) {
+  switch (kind) {
+    case CAttrList::kKindHide:
+      return new CHideAttributes(owner, make);
+    case CAttrList::kKindLayout:
+      return new CLayoutAttributes(owner, make);
+    case CAttrList::kKindDisplay:
+      return new CDisplayAttributes(owner, make);
+    case CAttrList::kKindCustom:
+      return new CCustomAttributes(owner, make);
+    case CAttrList::kKindData:
+      return new CDataAttributes(owner, make);
+    case CAttrList::kKindOther:
+      return new COtherAttributes(owner, make);
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,109 @@
+// An ordered, owning list of attributes with a caption: one group of a control's attributes
+// (or of a screen's), one heading of the property grid, one list record of the project file.
+//
+// Record: i32 caption length and the caption (in the language of the editor that saved it),
+// i32 attribute count, then the attribute records in list order.
+//
+// Loading replaces the attributes wholesale with the stored ones; Bind then attaches the
+// group's own pointers, names, handlers and editors to them again. The groups keep their
+// bound attributes in a table of slots that the list clears whenever an attribute leaves.
+#pragma once
+
+#include "foundation/common/MNEXList.h"
+#include "foundation/interfaces/ICompile.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/String.h"
+
+namespace COMMON_EX {
+class CByteReader;
+class CByteWriter;
+}  // namespace COMMON_EX
+
+class CAttributeBase;
+class CControlBase;
+
+class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
+ public:
+  using AttributeList = COMMON_EX::CMNEXList<CAttributeBase>;
+  using Node = AttributeList::tagNode;
+
+  enum : int { kKindNone = 0, kKindHide = 1, kKindLayout = 2, kKindDisplay = 3, kKindCustom = 4, kKindData = 5,
+               kKindOther = 6 };
+
+  explicit CAttrList(CControlBase* owner = nullptr, int kind = kKindNone);
+  ~CAttrList() override;
+
+  int Load(const BYTE* data, UINT length) override;
+  int Save(BYTE* out, UINT capacity) override;
+  virtual CAttrList* Clone(CControlBase* owner);
+  virtual void CopyValuesFrom(CAttrList& other);
+  virtual void CollectDifferences(CControlBase* owner, CAttrList& other, AttributeList& out);
+  virtual void Bind() {}
+  virtual int AfterLoad() { return 0; }
+  virtual void SetCaptionById(UINT id);
+
+  // The record through the reader or writer of an enclosing record (a control). Reading
+  // answers 1, or -1 for a record that is cut short or contradicts itself.
+  int ReadFrom(COMMON_EX::CByteReader& reader);
+  void WriteTo(COMMON_EX::CByteWriter& writer);
+
+  void SetCaption(LPCSTR caption);
+  // Null when the list has no caption.
+  LPCSTR GetCaption() const { return m_strCaption.IsEmpty() ? nullptr : m_strCaption.GetString(); }
+  int GetKind() const { return m_nKind; }
+  CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
+  int GetCount() const { return m_attributes.GetCount(); }
+
+  void AddAttribute(CAttributeBase* attribute);
+  // Links the attribute after the one at `position`; null, and nothing linked (the caller
+  // keeps the attribute), when the list is shorter.
+  Node* InsertAttributeAt(CAttributeBase* attribute, int position);
+  // Null, and nothing changed, when the target is not in the list.
+  Node* MoveAttribute(CAttributeBase* attribute, CAttributeBase* target, int after);
+  void RemoveAttribute(CAttributeBase* attribute);
+  Node* FindNode(const CAttributeBase* attribute) const;
+  CAttributeBase* GetAttributeAt(int position) const;
+  // The first attribute with exactly that name; null when none.
+  CAttributeBase* FindAttribute(LPCSTR name) const;
+
+  void ResetIterator() { m_pIterator = m_attributes.GetHead(); }
+  CAttributeBase* GetNextAttribute();
+  void ResetIteratorAtTail() { m_pIterator = m_attributes.GetTail(); }
+  CAttributeBase* GetPrevAttribute();
+  int GetShownCount() const;
+  Node* GetHeadNode() const { return m_attributes.GetHead(); }
+
+  // The attribute bound to a slot of the group; null when the slot is not bound.
+  CAttributeBase* GetBound(int slot) const;
+
+  // One attribute a group makes and binds: its name text and its type code.
+  struct tagAttrSlot {
+    UINT nameId;
+    int type;
+  };
+
+ protected:
+  void UseBoundTable(CAttributeBase** table, int count);
+  void ClearBound();
+  // Appends a new attribute per slot, named in the current language.
+  void CreateSlotAttributes(const tagAttrSlot* slots, int count);
+  // The k-th attribute of the list goes to slot k and takes that slot's name.
+  void BindByPosition(const tagAttrSlot* slots, int count);
+  void SetBound(int slot, CAttributeBase* attribute);
+
+ private:
+  void DeleteAttributes();
+
+  CString m_strCaption;
+  int m_nKind;
+  AttributeList m_attributes;
+  Node* m_pIterator = nullptr;
+  CControlBase* m_pOwnerControl;
+  CAttributeBase** m_pBound = nullptr;
+  int m_nBoundCount = 0;
+};
+
+// The group factory: 1 Hide, 2 Layout, 3 Appearance, 4 Custom, 5 Data, 6 Other; null for any
+// other kind. With `make` the group creates and binds its attributes; without it the group is
+// empty, ready for a load or a clone.
+CAttrList* CreateAttributeGroup(CControlBase* owner, int kind, int make);

@@ -1,0 +1,473 @@
+#include "project/AttributeBase.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/common/ByteReader.h"
+#include "foundation/common/ByteWriter.h"
+#include "foundation/common/Language.h"
+#include "platform/win/CodePage.h"
+#include "project/AttributeBool.h"
+#include "project/AttributeBytesArray.h"
+#include "project/AttributeDouble.h"
+#include "project/AttributeEnum.h"
+#include "project/AttributeInt.h"
+#include "project/AttributeString.h"
+#include "project/ControlBase.h"
+#include "project/EventBase.h"
+#include "project/SaveThroughWriter.h"
+#include "project/ScreenBase.h"
+#include "properties/AttrDspCreatorBase.h"
+#include "properties/AttrDspFillCreatorBase.h"
+
+using COMMON_EX::CByteReader;
+using COMMON_EX::CByteWriter;
+
+namespace {
+
+constexpr VARTYPE kByteArrayType = VT_ARRAY | VT_UI1;
+
+// The value types the six attribute classes hold. A record with any other type is one this
+// version does not understand, whatever its bytes would make of it.
+bool IsStoredValueType(VARTYPE type) {
+  return type == VT_EMPTY || type == VT_I2 || type == VT_I4 || type == VT_R8 || type == VT_BSTR ||
+         type == kByteArrayType;
+}
+
+CString AnsiOfBstr(const VARIANT& value) {
+  if (value.vt != VT_BSTR || !value.bstrVal) return CString();
+  const std::u16string_view wide(value.bstrVal, SysStringLen(value.bstrVal));
+  return CString(platform::WideToAnsi(wide).c_str());
+}
+
+// A text of `size` bytes that need not be terminated: up to its first zero byte.
+std::string TextOfBytes(const BYTE* bytes, std::size_t size) {
+  if (!bytes) return std::string();
+  const auto* text = reinterpret_cast<const char*>(bytes);
+  return std::string(text, strnlen(text, size));
+}
+
+int ClampToInt(long long value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+int ParseDecimal(LPCSTR text) { return text ? ClampToInt(std::strtoll(text, nullptr, 10)) : 0; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A pair of hex digits, or one digit when the second place holds the terminator; -1 for
+// anything else.
+int HexPair(char high, char low) {
+  const int h = HexDigit(high);
+  if (low == '\0') return h;
+  const int l = HexDigit(low);
+  return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
+
+// Digits after the point that the value needs, at most nine.
+int DecimalsNeeded(double value) {
+  const double fraction = value - std::floor(value);
+  const long long scaled = static_cast<long long>(fraction * 1e9 + 0.5);
+  if (scaled == 0) return 0;
+  long long divisor = 100000000;
+  for (int count = 1; count <= 9; ++count, divisor /= 10) {
+    if (scaled % divisor == 0) return count;
+  }
+  return 9;
+}
+
+void MakeVariant(VARIANT& value, VARTYPE type) {
+  VariantInit(&value);
+  value.vt = type;
+}
+
+}  // namespace
+
+CAttributeBase::CAttributeBase(CControlBase* owner) : CAttributeBase(owner, kTypeBase) {}
+
+CAttributeBase::CAttributeBase(CControlBase* owner, int type) : m_nType(type), m_pOwnerControl(owner) {
+  VariantInit(&m_value);
+}
+
+CAttributeBase::~CAttributeBase() {
+  SetLinkedAttributes(nullptr);
+  VariantClear(&m_value);
+}
+
+int CAttributeBase::Load(const BYTE* data, UINT length) {
+  CByteReader reader(data, length);
+  const int result = ReadFrom(reader);
+  if (result == kRecordRead) return static_cast<int>(reader.Position());
+  return result == kRecordNotTaken ? 0 : -1;
+}
+
+int CAttributeBase::Save(BYTE* out, UINT capacity) {
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteTo(writer); });
+}
+
+int CAttributeBase::ReadFrom(CByteReader& reader) {
+  INT type = 0;
+  INT nameLength = 0;
+  if (!reader.ReadI32(type) || !reader.ReadI32(nameLength) || nameLength < 0) return kRecordBroken;
+  // A record of another class would be written back without that class's trailer.
+  if (type != m_nType) return kRecordNotTaken;
+  const BYTE* name = reader.Take(static_cast<std::size_t>(nameLength));
+  WORD valueType = 0;
+  if ((!name && nameLength > 0) || !reader.ReadU16(valueType)) return kRecordBroken;
+  if (!IsStoredValueType(valueType)) return kRecordNotTaken;
+  SetName(TextOfBytes(name, static_cast<std::size_t>(nameLength)).c_str());
+  const int value = ReadValue(reader, valueType);
+  if (value != kRecordRead) return value;
+  INT readOnly = 0;
+  INT shown = 0;
+  if (!reader.ReadI32(readOnly) || !reader.ReadI32(shown)) return kRecordBroken;
+  m_bReadOnly = readOnly;
+  m_bShown = shown;
+  return kRecordRead;
+}
+
+int CAttributeBase::ReadValue(CByteReader& reader, VARTYPE type) {
+  if (type == VT_BSTR || type == kByteArrayType) {
+    INT count = 0;
+    if (!reader.ReadI32(count) || count < 0) return kRecordBroken;
+    const BYTE* bytes = reader.Take(static_cast<std::size_t>(count));
+    if (!bytes && count > 0) return kRecordBroken;
+    if (count == 0) return kRecordRead;
+    // A stored text is UTF-16, yet it is taken as ANSI up to its first zero byte; the String
+    // trailer that follows restates the full text.
+    if (type == VT_BSTR) SetString(TextOfBytes(bytes, static_cast<std::size_t>(count)).c_str());
+    else SetBytes(bytes, static_cast<UINT>(count));
+    return kRecordRead;
+  }
+  BYTE form[16] = {static_cast<BYTE>(type & 0xFF), static_cast<BYTE>(type >> 8)};
+  if (!reader.ReadBytes(form + 2, sizeof form - 2)) return kRecordBroken;
+  VARIANT value;
+  if (!platform::VariantFromBytes16(form, sizeof form, &value)) return kRecordNotTaken;
+  SetValue(value);
+  return kRecordRead;
+}
+
+void CAttributeBase::WriteTo(CByteWriter& writer) {
+  writer.WriteI32(m_nType);
+  writer.WriteI32(m_strName.GetLength());
+  writer.WriteBytes(m_strName.GetString(), static_cast<std::size_t>(m_strName.GetLength()));
+  WriteValue(writer);
+  writer.WriteI32(m_bReadOnly);
+  writer.WriteI32(m_bShown);
+}
+
+void CAttributeBase::WriteValue(CByteWriter& writer) const {
+  writer.WriteU16(m_value.vt);
+  if (m_value.vt == VT_BSTR) {
+    const UINT bytes = SysStringByteLen(m_value.bstrVal);
+    writer.WriteI32(static_cast<INT>(bytes));
+    writer.WriteBytes(m_value.bstrVal, bytes);
+    return;
+  }
+  if (m_value.vt & VT_ARRAY) {
+    const SIZE_T bytes = m_value.parray ? platform::SafeArrayDataBytes(m_value.parray) : 0;
+    writer.WriteI32(static_cast<INT>(bytes));
+    writer.WriteBytes(m_value.parray ? m_value.parray->pvData : nullptr, bytes);
+    return;
+  }
+  BYTE form[16] = {static_cast<BYTE>(m_value.vt & 0xFF), static_cast<BYTE>(m_value.vt >> 8)};
+  platform::VariantToBytes16(m_value, form);
+  writer.WriteBytes(form + 2, sizeof form - 2);
+}
+
+int CAttributeBase::SetValue(const VARIANT& value) {
+  if (platform::VariantEquals(value, m_value)) return 0;
+  if (m_bEvents == 1 && m_pPreChange && !m_pPreChange->Execute(this, value)) return 0;
+  if (FAILED(VariantCopy(&m_value, &value))) return 0;
+  if (m_bEvents == 1 && m_pPostChange) m_pPostChange->Execute(this, m_value);
+  if (m_pOwnerControl) m_pOwnerControl->MarkModified();
+  if (m_pOwnerScreen) m_pOwnerScreen->SetModified();
+  return 1;
+}
+
+void CAttributeBase::AssignValue(const VARIANT& value) { VariantCopy(&m_value, &value); }
+
+int CAttributeBase::SetFromText(LPCSTR text) {
+  if (!text) text = "";
+  VARIANT value;
+  switch (m_nType) {
+    case kTypeBool:
+      MakeVariant(value, VT_I2);
+      value.iVal = static_cast<SHORT>(ParseDecimal(text));
+      return SetValue(value);
+    case kTypeInt:
+      MakeVariant(value, VT_I4);
+      value.lVal = ParseDecimal(text);
+      return SetValue(value);
+    case kTypeDouble:
+      MakeVariant(value, VT_R8);
+      value.dblVal = std::strtod(text, nullptr);
+      return SetValue(value);
+    case kTypeString:
+    case kTypeEnum: {
+      const std::u16string wide = platform::AnsiToWide(text);
+      MakeVariant(value, VT_BSTR);
+      value.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+      const int changed = SetValue(value);
+      VariantClear(&value);
+      return changed;
+    }
+    case kTypeBytesArray:
+      SetBytes(reinterpret_cast<const BYTE*>(text), static_cast<UINT>(std::strlen(text) + 1));
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+int CAttributeBase::SetFromWideText(LPCWSTR text) {
+  const std::u16string wide = text ? std::u16string(text) : std::u16string();
+  switch (m_nType) {
+    case kTypeBool:
+    case kTypeInt:
+    case kTypeDouble:
+      return SetFromText(platform::WideToAnsi(wide).c_str());
+    case kTypeBytesArray:
+      // The leading bytes of the UTF-16 text, one per character and one for the terminator.
+      SetBytes(reinterpret_cast<const BYTE*>(wide.c_str()), static_cast<UINT>(wide.size() + 1));
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+void CAttributeBase::GetValue(VARIANT& out) const { VariantCopy(&out, &m_value); }
+
+void CAttributeBase::ToText(CString& out, LPCSTR format) {
+  switch (m_nType) {
+    case kTypeBool:
+    case kTypeInt:
+      out.Format(format ? format : "%d", ToInt());
+      return;
+    case kTypeDouble: {
+      const double value = m_value.vt == VT_R8 ? m_value.dblVal : 0.0;
+      if (format) {
+        out.Format(format, value);
+        return;
+      }
+      CString decimals;
+      decimals.Format("%%.%df", DecimalsNeeded(value));
+      out.Format(decimals.GetString(), value);
+      return;
+    }
+    case kTypeString:
+      out.Format(format ? format : "%s", AnsiOfBstr(m_value).GetString());
+      return;
+    case kTypeBytesArray: {
+      UINT length = 0;
+      GetBytes(nullptr, length);
+      std::vector<BYTE> bytes(length);
+      GetBytes(bytes.data(), length);
+      out = TextOfBytes(bytes.data(), length).c_str();
+      return;
+    }
+    default:
+      out = "(Error)";
+      return;
+  }
+}
+
+int CAttributeBase::ToInt() {
+  switch (m_nType) {
+    case kTypeBool:
+      return m_value.vt == VT_I2 ? m_value.iVal : 0;
+    case kTypeInt:
+    case kTypeEnum:
+      return m_value.vt == VT_I4 ? m_value.lVal : 0;
+    case kTypeDouble: {
+      const double value = m_value.vt == VT_R8 ? m_value.dblVal + 0.5 : 0.0;
+      if (!(value < 2147483648.0)) return INT_MAX;  // also NaN
+      return value > -2147483649.0 ? static_cast<int>(value) : INT_MIN;
+    }
+    case kTypeString:
+      return ParseDecimal(AnsiOfBstr(m_value).GetString());
+    default:
+      return 0;
+  }
+}
+
+CAttributeBase* CAttributeBase::Clone(CControlBase* owner) {
+  auto* copy = new CAttributeBase(owner);
+  CopyBaseTo(*copy);
+  return copy;
+}
+
+void CAttributeBase::CopyBaseTo(CAttributeBase& copy) const {
+  copy.m_strName = m_strName;
+  copy.m_nType = m_nType;
+  VariantCopy(&copy.m_value, &m_value);
+  copy.m_bReadOnly = m_bReadOnly;
+  copy.m_bShown = m_bShown;
+  copy.m_pPreChange = m_pPreChange;
+  copy.m_pPostChange = m_pPostChange;
+}
+
+void CAttributeBase::SetName(LPCSTR name) { m_strName = name ? name : ""; }
+
+void CAttributeBase::SetNameById(UINT id) {
+  LPCSTR text = CLanguage::GetInstance().LoadText(id);
+  // A missing text keeps whatever name the attribute has.
+  if (*text && m_strName.Compare(text) != 0) SetName(text);
+}
+
+int CAttributeBase::IsNamed(UINT id) {
+  if (m_strName.IsEmpty()) return 0;
+  int changed = 0;
+  CString translated;
+  if (!CLanguage::GetInstance().TranslateText(m_strName.GetString(), id, changed, translated)) return 0;
+  if (changed) SetName(translated.GetString());
+  return 1;
+}
+
+int CAttributeBase::IsNamedAs(LPCSTR chinese, LPCSTR english) {
+  if (m_strName.IsEmpty() || !chinese || !english) return 0;
+  const bool chineseUi = CLanguage::GetInstance().IsChinese() == 1;
+  LPCSTR own = chineseUi ? chinese : english;
+  LPCSTR other = chineseUi ? english : chinese;
+  if (m_strName.Compare(own) == 0) return 1;
+  if (m_strName.Compare(other) != 0) return 0;
+  SetName(own);
+  return 1;
+}
+
+CAttributeDspBase* CAttributeBase::CreateEditor(const CRect& rect, UINT rowIndex, CWnd* parent) {
+  return m_pCreator ? m_pCreator->Create(this, rect, rowIndex, parent) : nullptr;
+}
+
+int CAttributeBase::FillEditor(CWnd* window, int reset) {
+  return m_pFiller ? m_pFiller->Fill(this, window, reset) : 0;
+}
+
+void CAttributeBase::SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list) {
+  if (m_pLinked) {
+    m_pLinked->RemoveAll();
+    delete m_pLinked;
+  }
+  m_pLinked = list;
+}
+
+int CAttributeBase::IsLocked() {
+  if (m_pOwnerControl) return m_pOwnerControl->GetLock();
+  if (!m_pLinked) return 0;
+  for (auto* node = m_pLinked->GetHead(); node; node = node->pNext) {
+    CControlBase* owner = node->pItem ? node->pItem->GetOwnerControl() : nullptr;
+    if (owner && owner->GetLock() == 1) return 1;
+  }
+  return 0;
+}
+
+int CAttributeBase::Differs(const CAttributeBase& other) const {
+  return m_nType != other.m_nType || !platform::VariantEquals(m_value, other.m_value) ? 1 : 0;
+}
+
+void CAttributeBase::SetBool(SHORT value) {
+  VARIANT variant;
+  MakeVariant(variant, VT_I2);
+  variant.iVal = value;
+  SetValue(variant);
+}
+
+void CAttributeBase::SetInt(INT value) {
+  VARIANT variant;
+  MakeVariant(variant, VT_I4);
+  variant.lVal = value;
+  SetValue(variant);
+}
+
+void CAttributeBase::SetDouble(double value) {
+  VARIANT variant;
+  MakeVariant(variant, VT_R8);
+  variant.dblVal = value;
+  SetValue(variant);
+}
+
+void CAttributeBase::SetString(LPCSTR text) {
+  const std::u16string wide = platform::AnsiToWide(text ? text : "");
+  VARIANT variant;
+  MakeVariant(variant, VT_BSTR);
+  variant.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  SetValue(variant);
+  VariantClear(&variant);
+}
+
+void CAttributeBase::SetBytes(const BYTE* bytes, UINT length) {
+  VARIANT variant;
+  MakeVariant(variant, kByteArrayType);
+  variant.parray = SafeArrayCreateVector(VT_UI1, 0, length);
+  if (!variant.parray) return;
+  if (bytes && length) std::memcpy(variant.parray->pvData, bytes, length);
+  SetValue(variant);
+  VariantClear(&variant);
+}
+
+void CAttributeBase::SetBytesFromHex(LPCSTR text) {
+  std::vector<BYTE> bytes;
+  const std::size_t length = text ? std::strlen(text) : 0;
+  int previous = 0;
+  for (std::size_t i = 0; i < length; i += 2) {
+    const int value = HexPair(text[i], i + 1 < length ? text[i + 1] : '\0');
+    // A pair that is not hexadecimal repeats the byte before it.
+    previous = value < 0 ? previous : value;
+    bytes.push_back(static_cast<BYTE>(previous));
+  }
+  SetBytes(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+void CAttributeBase::GetBytes(BYTE* buffer, UINT& length) const {
+  length = static_cast<UINT>(GetBytesLength());
+  if (buffer && length) std::memcpy(buffer, m_value.parray->pvData, length);
+}
+
+int CAttributeBase::GetBytesLength() const {
+  if (m_value.vt != kByteArrayType || !m_value.parray) return 0;
+  return static_cast<int>(platform::SafeArrayDataBytes(m_value.parray));
+}
+
+bool CAttributeBase::ReadCountedText(CByteReader& reader, CString& out) {
+  INT length = 0;
+  if (!reader.ReadI32(length) || length < 0) return false;
+  const BYTE* bytes = reader.Take(static_cast<std::size_t>(length));
+  if (!bytes && length > 0) return false;
+  out = TextOfBytes(bytes, static_cast<std::size_t>(length)).c_str();
+  return true;
+}
+
+void CAttributeBase::WriteCountedText(CByteWriter& writer, const CString& text) {
+  writer.WriteI32(text.GetLength());
+  writer.WriteBytes(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+
+CAttributeBase* CreateAttribute(CControlBase* owner, int type) {
+  switch (type) {
+    case CAttributeBase::kTypeBool:
+      return new CAttributeBool(owner);
+    case CAttributeBase::kTypeInt:
+      return new CAttributeInt(owner);
+    case CAttributeBase::kTypeDouble:
+      return new CAttributeDouble(owner);
+    case CAttributeBase::kTypeString:
+      return new CAttributeString(owner);
+    case CAttributeBase::kTypeEnum:
+      return new CAttributeEnum(owner);
+    case CAttributeBase::kTypeBytesArray:
+      return new CAttributeBytesArray(owner);
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,144 @@
+// A named, typed value of a control or a screen: what the property grid shows as one row and
+// what the project file stores as one attribute record.
+//
+// Every change of the value goes through SetValue: the pre-change handler may refuse it, the
+// post-change handler hears of it, and the owning control and screen are marked modified.
+// Loading runs through SetValue too, before the owning list attaches any handler.
+//
+// Record: i32 type code, i32 name length and the name, u16 value type, the value (texts and
+// byte arrays: i32 byte count and the bytes; anything else the 16-byte stored form whose
+// first word is the type), i32 read-only flag, i32 shown flag; then the class's own trailer.
+#pragma once
+
+#include "foundation/common/MNEXList.h"
+#include "foundation/interfaces/ICompile.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/String.h"
+#include "platform/win/Variant.h"
+
+namespace COMMON_EX {
+class CByteReader;
+class CByteWriter;
+}  // namespace COMMON_EX
+
+class CAttrDspCreatorBase;
+class CAttrDspFillCreatorBase;
+class CAttributeDspBase;
+class CControlBase;
+class CEventBase;
+class CRect;
+class CScreenBase;
+class CWnd;
+
+class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
+ public:
+  enum : int { kTypeBase = 0, kTypeBool = 1, kTypeInt = 2, kTypeDouble = 3, kTypeString = 4, kTypeEnum = 5,
+               kTypeBytesArray = 6 };
+  // ReadFrom's answers besides success: a record of a kind this version does not take (its
+  // list ends there), and a record that is cut short or contradicts itself.
+  enum : int { kRecordRead = 1, kRecordNotTaken = 0, kRecordBroken = -1 };
+
+  explicit CAttributeBase(CControlBase* owner = nullptr);
+  ~CAttributeBase() override;
+
+  int Load(const BYTE* data, UINT length) override;
+  int Save(BYTE* out, UINT capacity) override;
+  virtual int SetValue(const VARIANT& value);
+  virtual int SetFromWideText(LPCWSTR text);
+  virtual int SetFromText(LPCSTR text);
+  virtual void GetValue(VARIANT& out) const;
+  virtual void ToText(CString& out, LPCSTR format = nullptr);
+  virtual int ToInt();
+  virtual CAttributeBase* Clone(CControlBase* owner);
+
+  // The record through the reader or writer of an enclosing record (an attribute list).
+  virtual int ReadFrom(COMMON_EX::CByteReader& reader);
+  virtual void WriteTo(COMMON_EX::CByteWriter& writer);
+
+  int GetType() const { return m_nType; }
+  const VARIANT& Value() const { return m_value; }
+
+  void SetName(LPCSTR name);
+  // Null when the attribute has no name.
+  LPCSTR GetName() const { return m_strName.IsEmpty() ? nullptr : m_strName.GetString(); }
+  void SetNameById(UINT id);
+  int IsNamed(UINT id);
+  int IsNamedAs(LPCSTR chinese, LPCSTR english);
+
+  void SetReadOnly(int flag) { m_bReadOnly = flag; }
+  int IsReadOnly() const { return m_bReadOnly; }
+  void SetShown(int flag) { m_bShown = flag; }
+  int IsShown() const { return m_bShown; }
+  void SetEventsEnabled(int flag) { m_bEvents = flag; }
+  int AreEventsEnabled() const { return m_bEvents; }
+
+  void SetPreChangeHandler(CEventBase* handler) { m_pPreChange = handler; }
+  void SetPostChangeHandler(CEventBase* handler) { m_pPostChange = handler; }
+  CEventBase* GetPreChangeHandler() const { return m_pPreChange; }
+  CEventBase* GetPostChangeHandler() const { return m_pPostChange; }
+  int HasPostChangeHandler() const { return m_pPostChange ? 1 : 0; }
+
+  void SetEditorCreator(CAttrDspCreatorBase* creator) { m_pCreator = creator; }
+  CAttrDspCreatorBase* GetEditorCreator() const { return m_pCreator; }
+  void SetFiller(CAttrDspFillCreatorBase* filler) { m_pFiller = filler; }
+  CAttrDspFillCreatorBase* GetFiller() const { return m_pFiller; }
+  CAttributeDspBase* CreateEditor(const CRect& rect, UINT rowIndex, CWnd* parent);
+  int FillEditor(CWnd* window, int reset);
+
+  void SetMixed() { m_bMixed = 1; }
+  int IsMixed() const { return m_bMixed; }
+  // Takes the list (not its items) and drops the one held before.
+  void SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list);
+  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pLinked; }
+  int IsLocked();
+
+  CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
+  void SetOwnerScreen(CScreenBase* screen) { m_pOwnerScreen = screen; }
+  CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+
+  int Differs(const CAttributeBase& other) const;
+
+  void SetBool(SHORT value);
+  void SetInt(INT value);
+  void SetDouble(double value);
+  void SetString(LPCSTR text);
+  void SetBytes(const BYTE* bytes, UINT length);
+  void SetBytesFromHex(LPCSTR text);
+  INT GetInt() const { return m_value.lVal; }
+  // The byte array's length, and its bytes when `buffer` is given; 0 for any other value.
+  void GetBytes(BYTE* buffer, UINT& length) const;
+  int GetBytesLength() const;
+
+ protected:
+  CAttributeBase(CControlBase* owner, int type);
+  // What Clone copies of every class; the class adds its own members.
+  void CopyBaseTo(CAttributeBase& copy) const;
+  // Sets the value without the change protocol (record trailers that restate the value).
+  void AssignValue(const VARIANT& value);
+  // Reads an i32 length and that many bytes as a terminated text.
+  static bool ReadCountedText(COMMON_EX::CByteReader& reader, CString& out);
+  static void WriteCountedText(COMMON_EX::CByteWriter& writer, const CString& text);
+
+ private:
+  int ReadValue(COMMON_EX::CByteReader& reader, VARTYPE type);
+  void WriteValue(COMMON_EX::CByteWriter& writer) const;
+
+  CString m_strName;
+  int m_nType = kTypeBase;
+  VARIANT m_value;
+  int m_bReadOnly = 0;
+  int m_bShown = 1;
+  CEventBase* m_pPreChange = nullptr;
+  CEventBase* m_pPostChange = nullptr;
+  int m_bEvents = 1;
+  CAttrDspCreatorBase* m_pCreator = nullptr;
+  CAttrDspFillCreatorBase* m_pFiller = nullptr;
+  int m_bMixed = 0;
+  COMMON_EX::CMNEXList<CAttributeBase>* m_pLinked = nullptr;
+  CControlBase* m_pOwnerControl = nullptr;
+  CScreenBase* m_pOwnerScreen = nullptr;
+};
+
+// A new attribute of the class of the type code (1..6), unnamed, with its values at creation;
+// null for any other code.
+CAttributeBase* CreateAttribute(CControlBase* owner, int type);

@@ -1,0 +1,24 @@
+// A yes/no attribute, held as a 16-bit integer. It may carry its own texts for the two
+// states; without them the property grid shows "No" and "Yes".
+#pragma once
+
+#include "project/AttributeBase.h"
+
+class CAttributeBool : public CAttributeBase {
+ public:
+  explicit CAttributeBool(CControlBase* owner = nullptr);
+
+  int ReadFrom(COMMON_EX::CByteReader& reader) override;
+  void WriteTo(COMMON_EX::CByteWriter& writer) override;
+  CAttributeBase* Clone(CControlBase* owner) override;
+
+  // Either text may be null (none).
+  virtual void SetTexts(LPCSTR textFor0, LPCSTR textFor1);
+  // The text of state 0 or 1, null when there is none.
+  LPCSTR GetStateText(int state) const;
+  SHORT GetBool() const { return Value().iVal; }
+
+ private:
+  CString m_strTextFor0;
+  CString m_strTextFor1;
+};

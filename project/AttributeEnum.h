@@ -1,0 +1,38 @@
+// A choice among texts, held as the index of the chosen item. Set by index or by item text;
+// the current item text follows the index.
+#pragma once
+
+#include "platform/win/Collections.h"
+#include "project/AttributeBase.h"
+
+class CAttributeEnum : public CAttributeBase {
+ public:
+  explicit CAttributeEnum(CControlBase* owner = nullptr);
+
+  int ReadFrom(COMMON_EX::CByteReader& reader) override;
+  void WriteTo(COMMON_EX::CByteWriter& writer) override;
+  // VT_I4 is an index, VT_BSTR an item text; any other type is refused.
+  int SetValue(const VARIANT& value) override;
+  void ToText(CString& out, LPCSTR format = nullptr) override;
+  CAttributeBase* Clone(CControlBase* owner) override;
+
+  virtual void SetItems(const CStringArray& texts);
+  virtual void SetItemsFromList(const LPCSTR* texts, int count);
+
+  LPCSTR GetText() const { return m_strCurrent.GetString(); }
+  int GetItemCount() const { return m_nItemCount; }
+  // Item `index` of the list (which may hold more items than are counted); empty outside it.
+  LPCSTR GetItem(int index) const;
+  // The choices are the pages of the project rather than the item list.
+  void SetPageList(int flag) { m_bPageList = flag; }
+  int IsPageList() const { return m_bPageList; }
+
+ private:
+  int FindItem(const CString& text) const;
+  void SetItemAt(int index, LPCSTR text);
+
+  int m_bPageList = 0;
+  CString m_strCurrent;
+  CStringArray m_items;
+  int m_nItemCount = 0;
+};

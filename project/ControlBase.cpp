@@ -1,0 +1,486 @@
+#include "project/ControlBase.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/common/ByteReader.h"
+#include "foundation/common/ByteWriter.h"
+#include "platform/win/Geometry.h"
+#include "project/AttributeBase.h"
+#include "project/ControlFactory.h"
+#include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/HideAttributes.h"
+#include "project/LayoutAttributes.h"
+#include "project/OtherAttributes.h"
+#include "project/SaveThroughWriter.h"
+
+using COMMON_EX::CByteReader;
+using COMMON_EX::CByteWriter;
+
+namespace {
+
+constexpr int kDisplayControlRecordSize = 8;
+// Search order of the by-name setters.
+constexpr int kNamedSearchOrder[] = {CAttrList::kKindLayout, CAttrList::kKindDisplay, CAttrList::kKindCustom,
+                                     CAttrList::kKindData,   CAttrList::kKindOther,   CAttrList::kKindHide};
+
+int IntOf(CAttributeBase* attribute) { return attribute ? attribute->ToInt() : 0; }
+
+void SetIntOf(CAttributeBase* attribute, int value) {
+  if (attribute) attribute->SetInt(value);
+}
+
+void SetBoolOf(CAttributeBase* attribute, int value) {
+  if (attribute) attribute->SetBool(static_cast<SHORT>(value));
+}
+
+void ShowOf(CAttributeBase* attribute, int shown) {
+  if (attribute) attribute->SetShown(shown);
+}
+
+int IsShownOf(CAttributeBase* attribute) { return attribute ? attribute->IsShown() : 0; }
+
+bool IsByteArray(const CAttributeBase* attribute) { return attribute->GetType() == CAttributeBase::kTypeBytesArray; }
+
+bool TypeIn(int type, std::initializer_list<int> types) {
+  for (int candidate : types) {
+    if (candidate == type) return true;
+  }
+  return false;
+}
+
+bool TypeBetween(int type, int first, int last) { return type >= first && type <= last; }
+
+// Walks two lists in step until the shorter one ends.
+template <typename Visit>
+void WalkInStep(CAttrList* mine, CAttrList* theirs, Visit&& visit) {
+  if (!mine || !theirs) return;
+  CAttrList::Node* a = mine->GetHeadNode();
+  for (CAttrList::Node* b = theirs->GetHeadNode(); a && b; a = a->pNext, b = b->pNext) visit(*a->pItem, *b->pItem);
+}
+
+}  // namespace
+
+CControlBase::CControlBase(CScreenBase* owner, int make) : m_pOwnerScreen(owner) {
+  if (make) CControlBase::CreateAttributeGroups();
+}
+
+CControlBase::~CControlBase() {
+  DeleteGroups();
+  delete[] m_pCommRecord;
+}
+
+void CControlBase::DeleteGroups() {
+  for (CAttrList*& group : m_pGroups) {
+    delete group;
+    group = nullptr;
+  }
+}
+
+void CControlBase::CreateAttributeGroups() {
+  DeleteGroups();
+  for (int kind = CAttrList::kKindHide; kind <= CAttrList::kKindOther; ++kind)
+    m_pGroups[kind - 1] = CreateAttributeGroup(this, kind, 1);
+}
+
+CHideAttributes* CControlBase::GetHideAttributes() {
+  return static_cast<CHideAttributes*>(GroupOfKind(CAttrList::kKindHide));
+}
+CLayoutAttributes* CControlBase::GetLayoutAttributes() {
+  return static_cast<CLayoutAttributes*>(GroupOfKind(CAttrList::kKindLayout));
+}
+CDisplayAttributes* CControlBase::GetDisplayAttributes() {
+  return static_cast<CDisplayAttributes*>(GroupOfKind(CAttrList::kKindDisplay));
+}
+CCustomAttributes* CControlBase::GetCustomAttributes() {
+  return static_cast<CCustomAttributes*>(GroupOfKind(CAttrList::kKindCustom));
+}
+CDataAttributes* CControlBase::GetDataAttributes() {
+  return static_cast<CDataAttributes*>(GroupOfKind(CAttrList::kKindData));
+}
+COtherAttributes* CControlBase::GetOtherAttributes() {
+  return static_cast<COtherAttributes*>(GroupOfKind(CAttrList::kKindOther));
+}
+
+int CControlBase::Load(const BYTE* data, UINT length) {
+  CByteReader reader(data, length);
+  if (!reader.Skip(4)) return -1;  // the type, read by the screen to make this control
+  bool complete = true;
+  for (int kind = CAttrList::kKindHide; kind <= CAttrList::kKindOther && complete; ++kind) {
+    CAttrList*& group = m_pGroups[kind - 1];
+    if (!group) group = CreateAttributeGroup(this, kind, 0);
+    complete = group->ReadFrom(reader) == 1;
+  }
+  if (!complete) return -1;
+  BindAttributes();
+  FixAfterLoad();
+  SetSelected(0);
+  SetMultiSelect(0);
+  AfterLoadHook();
+  return static_cast<int>(reader.Position());
+}
+
+int CControlBase::Save(BYTE* out, UINT capacity) {
+  const DWORD type = static_cast<DWORD>(GetType());
+  PrepareSave();
+  return SaveThroughWriter(out, capacity, [this, type](CByteWriter& writer) {
+    writer.WriteU32(type);
+    for (CAttrList* group : m_pGroups) {
+      if (group) {
+        group->WriteTo(writer);
+      } else {
+        writer.WriteI32(0);  // an empty list: no caption, no attributes
+        writer.WriteI32(0);
+      }
+    }
+  });
+}
+
+void CControlBase::GetRect(CRect& out) {
+  const int x = GetX();
+  const int y = GetY();
+  out = CRect(x, y, x + GetWidth(), y + GetHeight());
+}
+
+CControlBase* CControlBase::Clone(CScreenBase* owner, int /*newNumber*/) {
+  CControlBase* copy = CreateControl(GetType(), owner, 0, 0);
+  if (!copy) return nullptr;
+  copy->DeleteGroups();
+  for (int i = 0; i < kGroupCount; ++i) copy->m_pGroups[i] = m_pGroups[i] ? m_pGroups[i]->Clone(copy) : nullptr;
+  // A group number means something only among the controls of the screen it came from.
+  copy->SetGroup(0);
+  copy->BindAttributes();
+  return copy;
+}
+
+void CControlBase::CopyFrom(CControlBase& other) {
+  for (int i = 0; i < kGroupCount; ++i) {
+    if (m_pGroups[i] && other.m_pGroups[i]) m_pGroups[i]->CopyValuesFrom(*other.m_pGroups[i]);
+  }
+  SetSelected(0);
+  SetMultiSelect(0);
+}
+
+void CControlBase::ApplyAppearanceFrom(CControlBase& other) {
+  WalkInStep(GetDisplayAttributes(), other.GetDisplayAttributes(), [this](CAttributeBase& mine, CAttributeBase& theirs) {
+    if (mine.IsShown() && !IsAppearanceExempt(&mine)) mine.SetValue(theirs.Value());
+  });
+  if (other.GetType() == 7) return;  // a picture's own picture stays with it
+  WalkInStep(GetHideAttributes(), other.GetHideAttributes(), [](CAttributeBase& mine, CAttributeBase& theirs) {
+    if (IsByteArray(&mine) && IsByteArray(&theirs)) mine.SetValue(theirs.Value());
+  });
+}
+
+void CControlBase::CollectChangedAttributes(CControlBase& other, AttributeList& out) {
+  for (int i = 0; i < kGroupCount; ++i) {
+    if (m_pGroups[i] && other.m_pGroups[i]) m_pGroups[i]->CollectDifferences(&other, *other.m_pGroups[i], out);
+  }
+}
+
+int CControlBase::CanPasteImage() {
+  const int type = GetType();
+  return GetLock() != 0 || TypeBetween(type, 1, 5) || type == 17 ? 0 : 1;
+}
+
+int CControlBase::HasText() {
+  if (GetLock() != 0) return 0;
+  const int type = GetType();
+  return type == 6 || TypeBetween(type, 8, 12) || TypeIn(type, {16, 17, 25, 31}) ? 1 : 0;
+}
+
+int CControlBase::SetCurrentItem(int index) {
+  const int count = GetItemCount();
+  m_nCurrentItem = index >= 0 && index < count ? index : -1;
+  return count;
+}
+
+COLORREF CControlBase::GetItemBackColor(int /*item*/) { return GetBackColor(); }
+
+int CControlBase::GetAreaRect(int /*item*/, CRect& out) {
+  out = CRect(0, 0, GetWidth(), GetHeight());
+  return GetHeight();
+}
+
+int CControlBase::CanJoinAutoGroup() { return TypeIn(GetType(), {20, 22, 23, 24, 33, 38}) ? 0 : 1; }
+
+void CControlBase::ResetDefaults() {
+  if (!IsShapeType()) return;
+  ShowOpePermissions(0);
+  ShowDspPermissions(0);
+  ShowDisplayControl(0);
+}
+
+void CControlBase::AddToGroup(int kind, CAttributeBase* attribute) {
+  if (!attribute) return;
+  if (CAttrList* group = GroupOfKind(kind)) group->AddAttribute(attribute);
+  else delete attribute;  // a control without groups cannot own it
+}
+
+void CControlBase::AddHideAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindHide, attribute); }
+void CControlBase::AddLayoutAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindLayout, attribute); }
+void CControlBase::AddDisplayAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindDisplay, attribute); }
+void CControlBase::AddCustomAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindCustom, attribute); }
+void CControlBase::AddDataAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindData, attribute); }
+void CControlBase::AddOtherAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindOther, attribute); }
+
+void CControlBase::InsertDisplayAttribute(CAttributeBase* attribute, int position) {
+  CAttrList* group = GroupOfKind(CAttrList::kKindDisplay);
+  // Past the end of a shorter list the attribute still needs an owner: it goes last.
+  if (!group || !group->InsertAttributeAt(attribute, position)) AddToGroup(CAttrList::kKindDisplay, attribute);
+}
+
+void CControlBase::MarkModified() {
+  m_bRedraw = 1;
+  m_bOverlayRefresh = 1;
+}
+
+template <typename Visit>
+void CControlBase::ForEachNamed(LPCSTR name, Visit&& visit) {
+  if (!name) return;
+  for (int kind : kNamedSearchOrder) {
+    CAttrList* group = GroupOfKind(kind);
+    for (CAttrList::Node* node = group ? group->GetHeadNode() : nullptr; node; node = node->pNext) {
+      LPCSTR own = node->pItem->GetName();
+      if (own && std::strcmp(own, name) == 0) visit(*node->pItem);
+    }
+  }
+}
+
+void CControlBase::SetAttributeText(LPCSTR name, LPCSTR text) {
+  ForEachNamed(name, [text](CAttributeBase& attribute) {
+    if (IsByteArray(&attribute)) attribute.SetBytesFromHex(text);
+    else attribute.SetFromText(text);
+  });
+  MarkModified();
+}
+
+void CControlBase::SetAttributeBytes(LPCSTR name, const BYTE* bytes, UINT length) {
+  ForEachNamed(name, [bytes, length](CAttributeBase& attribute) { attribute.SetBytes(bytes, length); });
+  MarkModified();
+}
+
+void CControlBase::ApplyAttributeValues(int count, CAttributeBase* const* attributes) {
+  for (int kind : kNamedSearchOrder) {
+    CAttrList* group = GroupOfKind(kind);
+    for (CAttrList::Node* node = group ? group->GetHeadNode() : nullptr; node; node = node->pNext) {
+      LPCSTR own = node->pItem->GetName();
+      for (int i = 0; own && attributes && i < count; ++i) {
+        LPCSTR given = attributes[i] ? attributes[i]->GetName() : nullptr;
+        if (!given || std::strcmp(own, given) != 0) continue;
+        node->pItem->SetValue(attributes[i]->Value());
+        break;
+      }
+    }
+  }
+  MarkModified();
+}
+
+void CControlBase::ListHiddenByteArrays(CStringArray& names, CArray<BYTE*, BYTE*>& data, CDWordArray& sizes) {
+  CAttrList* hide = GroupOfKind(CAttrList::kKindHide);
+  for (CAttrList::Node* node = hide ? hide->GetHeadNode() : nullptr; node; node = node->pNext) {
+    CAttributeBase& attribute = *node->pItem;
+    if (!IsByteArray(&attribute)) continue;
+    UINT size = 0;
+    attribute.GetBytes(nullptr, size);
+    BYTE* copy = size ? new BYTE[size] : nullptr;
+    attribute.GetBytes(copy, size);
+    names.Add(attribute.GetName() ? attribute.GetName() : "");
+    data.Add(copy);
+    sizes.Add(size);
+  }
+}
+
+void CControlBase::SetCommRecord(const BYTE* record) {
+  if (!m_pCommRecord) m_pCommRecord = new BYTE[kCommRecordSize]();
+  if (record) std::memcpy(m_pCommRecord, record, kCommRecordSize);
+}
+
+void CControlBase::ClearCommRecord() {
+  delete[] m_pCommRecord;
+  m_pCommRecord = nullptr;
+}
+
+int CControlBase::GetType() { return IntOf(CustomSlot(CCustomAttributes::kType)); }
+
+int CControlBase::IsShapeType() {
+  const int type = GetType();
+  return TypeBetween(type, 1, 7) || type == 27 ? 1 : 0;
+}
+
+int CControlBase::HasDataAddress() {
+  const int type = GetType();
+  return TypeBetween(type, 1, 5) || type == 7 ? 0 : 1;
+}
+
+int CControlBase::IsNotBeep() { return GetType() == 30 ? 0 : 1; }
+
+int CControlBase::IsOperableType() { return TypeIn(GetType(), {8, 9, 10, 11, 14, 23, 31, 35}) ? 1 : 0; }
+
+int CControlBase::IsAutoGroupType() {
+  const int type = GetType();
+  return CanJoinAutoGroup() && (TypeBetween(type, 8, 14) || TypeIn(type, {16, 17, 19, 25})) ? 1 : 0;
+}
+
+int CControlBase::IsButtonOrNumberType() {
+  const int type = GetType();
+  return TypeBetween(type, 8, 14) || type == 34 ? 1 : 0;
+}
+
+int CControlBase::IsMessageBox() { return GetType() == 38 ? 1 : 0; }
+
+int CControlBase::DisplayControlMode() {
+  CAttributeBase* record = CustomSlot(CCustomAttributes::kDisplayControl);
+  if (!record || record->GetBytesLength() != kDisplayControlRecordSize) return 0;
+  BYTE bytes[kDisplayControlRecordSize] = {};
+  UINT length = 0;
+  record->GetBytes(bytes, length);
+  return bytes[0];
+}
+
+int CControlBase::HasPermissionSettings() { return GetDspPermissions() > 0 || DisplayControlMode() != 0 ? 1 : 0; }
+
+int CControlBase::GetPermissionByte() { return DisplayControlMode(); }
+
+int CControlBase::IsBackgroundDrawable() {
+  const int type = GetType();
+  if (TypeBetween(type, 1, 7) || TypeIn(type, {27, 38, 8, 12, 17})) return 0;
+  return GetDspPermissions() == 0 && DisplayControlMode() == 0 ? 1 : 0;
+}
+
+CAttributeBase* CControlBase::HideSlot(int slot) const {
+  const CAttrList* group = GroupOfKind(CAttrList::kKindHide);
+  return group ? group->GetBound(slot) : nullptr;
+}
+CAttributeBase* CControlBase::LayoutSlot(int slot) const {
+  const CAttrList* group = GroupOfKind(CAttrList::kKindLayout);
+  return group ? group->GetBound(slot) : nullptr;
+}
+CAttributeBase* CControlBase::DisplaySlot(int slot) const {
+  const CAttrList* group = GroupOfKind(CAttrList::kKindDisplay);
+  return group ? group->GetBound(slot) : nullptr;
+}
+CAttributeBase* CControlBase::CustomSlot(int slot) const {
+  const CAttrList* group = GroupOfKind(CAttrList::kKindCustom);
+  return group ? group->GetBound(slot) : nullptr;
+}
+CAttributeBase* CControlBase::DataSlot(int slot) const {
+  const CAttrList* group = GroupOfKind(CAttrList::kKindData);
+  return group ? group->GetBound(slot) : nullptr;
+}
+
+int CControlBase::IsSelected() { return IntOf(HideSlot(CHideAttributes::kSelected)); }
+void CControlBase::SetSelected(int selected) { SetBoolOf(HideSlot(CHideAttributes::kSelected), selected); }
+int CControlBase::GetMultiSelect() { return IntOf(HideSlot(CHideAttributes::kMultiSelect)); }
+void CControlBase::SetMultiSelect(int value) { SetIntOf(HideSlot(CHideAttributes::kMultiSelect), value); }
+int CControlBase::GetLayers() { return IntOf(HideSlot(CHideAttributes::kLayers)); }
+void CControlBase::SetLayers(int value) { SetIntOf(HideSlot(CHideAttributes::kLayers), value); }
+int CControlBase::GetGroup() { return IntOf(HideSlot(CHideAttributes::kGroup)); }
+void CControlBase::SetGroup(int number) { SetIntOf(HideSlot(CHideAttributes::kGroup), number); }
+
+int CControlBase::GetX() { return IntOf(LayoutSlot(CLayoutAttributes::kX)); }
+int CControlBase::GetY() { return IntOf(LayoutSlot(CLayoutAttributes::kY)); }
+int CControlBase::GetWidth() { return IntOf(LayoutSlot(CLayoutAttributes::kWidth)); }
+int CControlBase::GetHeight() { return IntOf(LayoutSlot(CLayoutAttributes::kHeight)); }
+void CControlBase::SetX(int value) { SetIntOf(LayoutSlot(CLayoutAttributes::kX), value); }
+void CControlBase::SetY(int value) { SetIntOf(LayoutSlot(CLayoutAttributes::kY), value); }
+void CControlBase::SetWidth(int value) { SetIntOf(LayoutSlot(CLayoutAttributes::kWidth), value); }
+void CControlBase::SetHeight(int value) { SetIntOf(LayoutSlot(CLayoutAttributes::kHeight), value); }
+
+COLORREF CControlBase::GetLineColor() {
+  return static_cast<COLORREF>(IntOf(DisplaySlot(CDisplayAttributes::kLineColor)));
+}
+void CControlBase::SetLineColor(COLORREF color) {
+  SetIntOf(DisplaySlot(CDisplayAttributes::kLineColor), static_cast<int>(color));
+}
+void CControlBase::ShowLineColor(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kLineColor), shown); }
+int CControlBase::GetLineWidth() { return IntOf(DisplaySlot(CDisplayAttributes::kLineWidth)); }
+void CControlBase::ShowLineWidth(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kLineWidth), shown); }
+int CControlBase::GetLineStyle() { return IntOf(DisplaySlot(CDisplayAttributes::kLineStyle)); }
+void CControlBase::ShowLineStyle(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kLineStyle), shown); }
+int CControlBase::GetFontSizeIndex() { return IntOf(DisplaySlot(CDisplayAttributes::kFontSize)); }
+void CControlBase::SetFontSizeIndex(int index) { SetIntOf(DisplaySlot(CDisplayAttributes::kFontSize), index); }
+void CControlBase::ShowFontSize(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kFontSize), shown); }
+int CControlBase::GetFontNameIndex() { return IntOf(DisplaySlot(CDisplayAttributes::kFontName)); }
+void CControlBase::ShowFontName(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kFontName), shown); }
+int CControlBase::IsBold() { return IntOf(DisplaySlot(CDisplayAttributes::kBold)); }
+int CControlBase::IsItalic() { return IntOf(DisplaySlot(CDisplayAttributes::kItalic)); }
+int CControlBase::IsUnderline() { return IntOf(DisplaySlot(CDisplayAttributes::kUnderline)); }
+void CControlBase::ShowBold(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kBold), shown); }
+void CControlBase::ShowItalic(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kItalic), shown); }
+void CControlBase::ShowUnderline(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kUnderline), shown); }
+COLORREF CControlBase::GetForeColor() {
+  return static_cast<COLORREF>(IntOf(DisplaySlot(CDisplayAttributes::kForeColor)));
+}
+void CControlBase::SetForeColor(COLORREF color) {
+  SetIntOf(DisplaySlot(CDisplayAttributes::kForeColor), static_cast<int>(color));
+}
+void CControlBase::ShowForeColor(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kForeColor), shown); }
+COLORREF CControlBase::GetBackColor() {
+  return static_cast<COLORREF>(IntOf(DisplaySlot(CDisplayAttributes::kBackColor)));
+}
+void CControlBase::SetBackColor(COLORREF color) {
+  SetIntOf(DisplaySlot(CDisplayAttributes::kBackColor), static_cast<int>(color));
+}
+void CControlBase::ShowBackColor(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kBackColor), shown); }
+int CControlBase::IsTransparent() { return IntOf(DisplaySlot(CDisplayAttributes::kTransparent)); }
+void CControlBase::SetTransparent(int transparent) {
+  SetBoolOf(DisplaySlot(CDisplayAttributes::kTransparent), transparent);
+}
+void CControlBase::ShowTransparent(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kTransparent), shown); }
+COLORREF CControlBase::GetTransparentColor() {
+  return static_cast<COLORREF>(IntOf(DisplaySlot(CDisplayAttributes::kTransparentColor)));
+}
+void CControlBase::SetTransparentColor(COLORREF color) {
+  SetIntOf(DisplaySlot(CDisplayAttributes::kTransparentColor), static_cast<int>(color));
+}
+void CControlBase::ShowTransparentColor(int shown) {
+  ShowOf(DisplaySlot(CDisplayAttributes::kTransparentColor), shown);
+}
+void CControlBase::ShowFillStyle(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kFillStyle), shown); }
+int CControlBase::GetTextAlign() { return IntOf(DisplaySlot(CDisplayAttributes::kTextAlign)); }
+void CControlBase::SetTextAlign(int align) { SetIntOf(DisplaySlot(CDisplayAttributes::kTextAlign), align); }
+void CControlBase::ShowTextAlign(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kTextAlign), shown); }
+
+int CControlBase::GetID() { return IntOf(CustomSlot(CCustomAttributes::kID)); }
+void CControlBase::SetID(int id) { SetIntOf(CustomSlot(CCustomAttributes::kID), id); }
+void CControlBase::SetName(LPCSTR name) {
+  if (CAttributeBase* attribute = CustomSlot(CCustomAttributes::kName)) attribute->SetString(name);
+}
+void CControlBase::SetType(int type) { SetIntOf(CustomSlot(CCustomAttributes::kType), type); }
+int CControlBase::GetLock() { return IntOf(CustomSlot(CCustomAttributes::kLock)); }
+void CControlBase::SetLock(int lock) { SetIntOf(CustomSlot(CCustomAttributes::kLock), lock); }
+int CControlBase::GetOpePermissions() { return IntOf(CustomSlot(CCustomAttributes::kOpePermissions)); }
+void CControlBase::ShowOpePermissions(int shown) { ShowOf(CustomSlot(CCustomAttributes::kOpePermissions), shown); }
+int CControlBase::GetDspPermissions() { return IntOf(CustomSlot(CCustomAttributes::kDspPermissions)); }
+void CControlBase::ShowDspPermissions(int shown) { ShowOf(CustomSlot(CCustomAttributes::kDspPermissions), shown); }
+int CControlBase::IsDisplayControlShown() { return IsShownOf(CustomSlot(CCustomAttributes::kDisplayControl)); }
+void CControlBase::ShowDisplayControl(int shown) { ShowOf(CustomSlot(CCustomAttributes::kDisplayControl), shown); }
+
+int CControlBase::GetCOMPort() { return IntOf(DataSlot(CDataAttributes::kCOMPort)); }
+void CControlBase::SetCOMPort(int port) { SetIntOf(DataSlot(CDataAttributes::kCOMPort), port); }
+int CControlBase::IsCOMPortShown() { return IsShownOf(DataSlot(CDataAttributes::kCOMPort)); }
+void CControlBase::ShowCOMPort(int shown) { ShowOf(DataSlot(CDataAttributes::kCOMPort), shown); }
+int CControlBase::IsReservedStation() { return IntOf(DataSlot(CDataAttributes::kReservedStation)); }
+void CControlBase::SetReservedStation(int reserved) {
+  SetBoolOf(DataSlot(CDataAttributes::kReservedStation), reserved);
+}
+void CControlBase::ShowReservedStation(int shown) { ShowOf(DataSlot(CDataAttributes::kReservedStation), shown); }
+int CControlBase::GetPLCStation() { return IntOf(DataSlot(CDataAttributes::kPLCStation)); }
+void CControlBase::SetPLCStation(int station) { SetIntOf(DataSlot(CDataAttributes::kPLCStation), station); }
+int CControlBase::IsPLCStationShown() { return IsShownOf(DataSlot(CDataAttributes::kPLCStation)); }
+void CControlBase::ShowPLCStation(int shown) { ShowOf(DataSlot(CDataAttributes::kPLCStation), shown); }
+int CControlBase::GetRegisterType() { return IntOf(DataSlot(CDataAttributes::kRegister)); }
+void CControlBase::SetRegisterType(int type) { SetIntOf(DataSlot(CDataAttributes::kRegister), type); }
+void CControlBase::ShowRegister(int shown) { ShowOf(DataSlot(CDataAttributes::kRegister), shown); }
+int CControlBase::GetRegisterAddr() { return IntOf(DataSlot(CDataAttributes::kRegisterAddr)); }
+void CControlBase::SetRegisterAddr(int address) { SetIntOf(DataSlot(CDataAttributes::kRegisterAddr), address); }
+int CControlBase::IsRegisterAddrShown() { return IsShownOf(DataSlot(CDataAttributes::kRegisterAddr)); }
+void CControlBase::ShowRegisterAddr(int shown) { ShowOf(DataSlot(CDataAttributes::kRegisterAddr), shown); }
+int CControlBase::GetCoilType() { return IntOf(DataSlot(CDataAttributes::kCoil)); }
+void CControlBase::ShowCoil(int shown) { ShowOf(DataSlot(CDataAttributes::kCoil), shown); }
+int CControlBase::GetCoilAddr() { return IntOf(DataSlot(CDataAttributes::kCoilAddr)); }
+void CControlBase::SetCoilAddr(int address) { SetIntOf(DataSlot(CDataAttributes::kCoilAddr), address); }
+int CControlBase::IsCoilAddrShown() { return IsShownOf(DataSlot(CDataAttributes::kCoilAddr)); }
+void CControlBase::ShowCoilAddr(int shown) { ShowOf(DataSlot(CDataAttributes::kCoilAddr), shown); }

@@ -1,0 +1,234 @@
+// The base of every control on a screen: six owned attribute groups (Hide, Layout,
+// Appearance, Custom, Data, Other), the control record, copying, and accessors of the
+// attributes every control has. The type number is the Custom attribute "Type".
+//
+// Record: u32 control type, then the six attribute-list records in the order Hide, Layout,
+// Appearance, Custom, Data, Other.
+#pragma once
+
+#include "foundation/common/MNEXList.h"
+#include "foundation/interfaces/ICompile.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/Collections.h"
+#include "platform/win/String.h"
+
+class CAttrList;
+class CAttributeBase;
+class CCustomAttributes;
+class CDataAttributes;
+class CDisplayAttributes;
+class CHideAttributes;
+class CLayoutAttributes;
+class COtherAttributes;
+class CRect;
+class CScreenBase;
+
+class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
+ public:
+  using AttributeList = COMMON_EX::CMNEXList<CAttributeBase>;
+  static constexpr int kCommRecordSize = 24;
+
+  CControlBase(CScreenBase* owner, int make);
+  ~CControlBase() override;
+  CControlBase(const CControlBase&) = delete;
+  CControlBase& operator=(const CControlBase&) = delete;
+
+  int Load(const BYTE* data, UINT length) override;
+  int Save(BYTE* out, UINT capacity) override;
+  virtual void GetRect(CRect& out);
+  virtual CControlBase* Clone(CScreenBase* owner, int newNumber);
+  virtual void CopyFrom(CControlBase& other);
+  virtual void ApplyAppearanceFrom(CControlBase& other);
+  virtual void CollectChangedAttributes(CControlBase& other, AttributeList& out);
+  virtual int HasOverlay() { return 0; }
+  virtual int IsAppearanceExempt(CAttributeBase* /*attribute*/) { return 0; }
+  virtual int SetBounds(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) { return 1; }
+  virtual int SetPathPoints(const POINT* /*points*/, int /*count*/) { return 1; }
+  virtual int CanPasteImage();
+  virtual int HasText();
+  virtual void SetText(LPCSTR /*text*/) {}
+  virtual LPCSTR GetText() { return nullptr; }
+  virtual void SetTextW(LPCWSTR /*text*/) {}
+  virtual LPCWSTR GetTextW() { return nullptr; }
+  virtual int AfterLoadHook() { return 0; }
+  virtual int PrepareSave() { return 0; }
+  virtual int GetItemCount() { return 1; }
+  // Returns the item count; an index outside the items leaves no current item (-1).
+  virtual int SetCurrentItem(int index);
+  virtual int GetCurrentItem() { return m_nCurrentItem; }
+  virtual COLORREF GetItemBackColor(int item);
+  virtual int GetAreaRect(int item, CRect& out);
+  virtual int HasStateImageData(int /*item*/) { return 0; }
+  virtual int CanFitToPicture() { return 0; }
+  virtual int UsesHistoryGroup(int /*id*/) { return 0; }
+  virtual void RemoveHistoryGroup(int /*id*/) {}
+  virtual CAttributeBase* GetDataBlockAttribute() { return nullptr; }
+  virtual int GetExtraPartCount() { return 0; }
+  virtual int HasExtraParts() { return 0; }
+  virtual int GetExtraPartKind(int /*part*/) { return 2; }
+  virtual int CanJoinAutoGroup();
+  virtual void CreateAttributeGroups();
+  // The classes bind their own attributes here after every load and clone.
+  virtual void BindAttributes() {}
+  virtual void ResetDefaults();
+  virtual void FixAfterLoad() {}
+  virtual void AddHideAttribute(CAttributeBase* attribute);
+  virtual void AddLayoutAttribute(CAttributeBase* attribute);
+  virtual void AddDisplayAttribute(CAttributeBase* attribute);
+  virtual void InsertDisplayAttribute(CAttributeBase* attribute, int position);
+  virtual void AddCustomAttribute(CAttributeBase* attribute);
+  virtual void AddDataAttribute(CAttributeBase* attribute);
+  virtual void AddOtherAttribute(CAttributeBase* attribute);
+  virtual CHideAttributes* GetHideAttributes();
+  virtual CLayoutAttributes* GetLayoutAttributes();
+  virtual CDisplayAttributes* GetDisplayAttributes();
+  virtual CCustomAttributes* GetCustomAttributes();
+  virtual CDataAttributes* GetDataAttributes();
+  virtual COtherAttributes* GetOtherAttributes();
+  virtual int GetMinWidth() { return 3; }
+  virtual int GetMinHeight() { return 3; }
+
+  CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  // Every attribute change lands here: the cached drawing and the overlay are made again.
+  void MarkModified();
+  int IsRedrawPending() const { return m_bRedraw; }
+  int IsOverlayRefreshPending() const { return m_bOverlayRefresh; }
+
+  // Set by name, in the group order Layout, Appearance, Custom, Data, Other, Hide; every
+  // attribute of that name takes the value.
+  void SetAttributeText(LPCSTR name, LPCSTR text);
+  void SetAttributeBytes(LPCSTR name, const BYTE* bytes, UINT length);
+  void ApplyAttributeValues(int count, CAttributeBase* const* attributes);
+  // The byte arrays of the Hide group (pictures): names, heap copies (null when empty, freed
+  // with delete[] by the caller) and sizes.
+  void ListHiddenByteArrays(CStringArray& names, CArray<BYTE*, BYTE*>& data, CDWordArray& sizes);
+
+  // The 24-byte communication record the compiler attaches: made zeroed on first use.
+  void SetCommRecord(const BYTE* record);
+  void ClearCommRecord();
+  const BYTE* GetCommRecord() const { return m_pCommRecord; }
+
+  int GetType();
+  int IsShapeType();
+  int HasDataAddress();
+  int IsNotBeep();
+  int IsOperableType();
+  int IsAutoGroupType();
+  int IsButtonOrNumberType();
+  int IsMessageBox();
+  int HasPermissionSettings();
+  int GetPermissionByte();
+  int IsBackgroundDrawable();
+
+  int IsSelected();
+  void SetSelected(int selected);
+  int GetMultiSelect();
+  void SetMultiSelect(int value);
+  int GetLayers();
+  void SetLayers(int value);
+  // The number of the screen's group this control belongs to; 0 for none.
+  int GetGroup();
+  void SetGroup(int number);
+  int GetX();
+  int GetY();
+  int GetWidth();
+  int GetHeight();
+  void SetX(int value);
+  void SetY(int value);
+  void SetWidth(int value);
+  void SetHeight(int value);
+  COLORREF GetLineColor();
+  void SetLineColor(COLORREF color);
+  void ShowLineColor(int shown);
+  int GetLineWidth();
+  void ShowLineWidth(int shown);
+  int GetLineStyle();
+  void ShowLineStyle(int shown);
+  int GetFontSizeIndex();
+  void SetFontSizeIndex(int index);
+  void ShowFontSize(int shown);
+  int GetFontNameIndex();
+  void ShowFontName(int shown);
+  int IsBold();
+  int IsItalic();
+  int IsUnderline();
+  void ShowBold(int shown);
+  void ShowItalic(int shown);
+  void ShowUnderline(int shown);
+  COLORREF GetForeColor();
+  void SetForeColor(COLORREF color);
+  void ShowForeColor(int shown);
+  COLORREF GetBackColor();
+  void SetBackColor(COLORREF color);
+  void ShowBackColor(int shown);
+  int IsTransparent();
+  void SetTransparent(int transparent);
+  void ShowTransparent(int shown);
+  COLORREF GetTransparentColor();
+  void SetTransparentColor(COLORREF color);
+  void ShowTransparentColor(int shown);
+  void ShowFillStyle(int shown);
+  int GetTextAlign();
+  void SetTextAlign(int align);
+  void ShowTextAlign(int shown);
+  int GetID();
+  void SetID(int id);
+  void SetName(LPCSTR name);
+  void SetType(int type);
+  int GetLock();
+  void SetLock(int lock);
+  int GetOpePermissions();
+  void ShowOpePermissions(int shown);
+  int GetDspPermissions();
+  void ShowDspPermissions(int shown);
+  int IsDisplayControlShown();
+  void ShowDisplayControl(int shown);
+  int GetCOMPort();
+  void SetCOMPort(int port);
+  int IsCOMPortShown();
+  void ShowCOMPort(int shown);
+  int IsReservedStation();
+  void SetReservedStation(int reserved);
+  void ShowReservedStation(int shown);
+  int GetPLCStation();
+  void SetPLCStation(int station);
+  int IsPLCStationShown();
+  void ShowPLCStation(int shown);
+  int GetRegisterType();
+  void SetRegisterType(int type);
+  void ShowRegister(int shown);
+  int GetRegisterAddr();
+  void SetRegisterAddr(int address);
+  int IsRegisterAddrShown();
+  void ShowRegisterAddr(int shown);
+  int GetCoilType();
+  void ShowCoil(int shown);
+  int GetCoilAddr();
+  void SetCoilAddr(int address);
+  int IsCoilAddrShown();
+  void ShowCoilAddr(int shown);
+
+ private:
+  // The groups in record order, index = kind code - 1.
+  static constexpr int kGroupCount = 6;
+  CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }
+  // The groups in the order the by-name setters search them.
+  template <typename Visit>
+  void ForEachNamed(LPCSTR name, Visit&& visit);
+  void AddToGroup(int kind, CAttributeBase* attribute);
+  CAttributeBase* HideSlot(int slot) const;
+  CAttributeBase* LayoutSlot(int slot) const;
+  CAttributeBase* DisplaySlot(int slot) const;
+  CAttributeBase* CustomSlot(int slot) const;
+  CAttributeBase* DataSlot(int slot) const;
+  int DisplayControlMode();
+  void DeleteGroups();
+
+  // Each made by CreateAttributeGroup for its kind, so it is of that kind's class.
+  CAttrList* m_pGroups[kGroupCount] = {};
+  CScreenBase* m_pOwnerScreen;
+  int m_bRedraw = 0;
+  int m_nCurrentItem = -1;
+  int m_bOverlayRefresh = 0;
+  BYTE* m_pCommRecord = nullptr;
+};

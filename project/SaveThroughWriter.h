@@ -1,0 +1,20 @@
+// Savers of the project model write their record through one function run twice: counting
+// first, then into the caller's buffer. Given no buffer the size is returned; a buffer too
+// small for the record gets nothing written and the result is 0.
+#pragma once
+
+#include <cstddef>
+
+#include "foundation/common/ByteWriter.h"
+
+template <typename WriteRecord>
+int SaveThroughWriter(BYTE* out, UINT capacity, WriteRecord&& write) {
+  COMMON_EX::CByteWriter counter(nullptr, 0);
+  write(counter);
+  const std::size_t size = counter.Size();
+  if (!out) return static_cast<int>(size);
+  if (capacity < size) return 0;
+  COMMON_EX::CByteWriter writer(out, capacity);
+  write(writer);
+  return writer.Failed() ? 0 : static_cast<int>(size);
+}

@@ -1,0 +1,45 @@
+// The attribute-list loader reads every list of every control of a project file and of the
+// private clipboard.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "FuzzEntry.h"
+#include "project/AttrList.h"
+
+extern const char* const kAttrListTokens[] = {
+    "\x01\x00\x00\x00", "\x05\x00\x00\x00", "\x06\x00\x00\x00", "\x08\x00", "\x11\x20", "\xFF\xFF\xFF\xFF",
+    "\x00\x00\x00\x00", nullptr};
+
+namespace {
+
+std::vector<BYTE> Saved(CAttrList& list) {
+  std::vector<BYTE> bytes(static_cast<std::size_t>(list.Save(nullptr, 0)));
+  if (!bytes.empty()) list.Save(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+// What a list saves after a load, it loads again and saves the same. The Custom group is
+// left out of the check: it binds by name, and this program carries no string tables.
+void CheckStable(int kind, const std::vector<BYTE>& written) {
+  if (kind == CAttrList::kKindCustom) return;
+  std::unique_ptr<CAttrList> again(kind ? CreateAttributeGroup(nullptr, kind, 0) : new CAttrList);
+  if (again->Load(written.data(), static_cast<UINT>(written.size())) != static_cast<int>(written.size()) ||
+      Saved(*again) != written) {
+    std::fprintf(stderr, "attribute list (kind %d): a saved list does not load back the same\n", kind);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size) {
+  for (int kind = CAttrList::kKindNone; kind <= CAttrList::kKindOther; ++kind) {
+    std::unique_ptr<CAttrList> list(kind ? CreateAttributeGroup(nullptr, kind, 1) : new CAttrList);
+    const int used = list->Load(data, static_cast<UINT>(size));
+    if (used > static_cast<int>(size)) std::abort();
+    if (used < 0) continue;
+    CheckStable(kind, Saved(*list));
+  }
+}
