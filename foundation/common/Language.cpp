@@ -1,6 +1,11 @@
 #include "foundation/common/Language.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ResourceHelpers.h"
@@ -117,23 +122,65 @@ int CLanguage::WriteLanguageMarker(HANDLE update) {
              : 0;
 }
 
-int LoadStringForLanguage(CString& out, HMODULE module, UINT id, LANGID language) {
+namespace {
+
+// Reads text `id` of a string-table block in exactly `language`; false for a missing or empty
+// entry. The block may come from an exported program's own resources: it is read bounds-checked.
+bool ReadStringTableEntry(HMODULE module, UINT id, LANGID language, std::u16string& text) {
   HRSRC found = FindResourceExA(module, RT_STRING, MAKEINTRESOURCE(id / 16 + 1), language);
-  if (!found) return 0;
+  if (!found) return false;
   HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return 0;
-  // The block may come from an exported program's own resources: read it bounds-checked.
+  if (!data) return false;
   COMMON_EX::CByteReader reader(data, SizeofResource(module, found));
   WORD length = 0;
   for (UINT entry = 0; entry < id % 16; ++entry) {
-    if (!reader.ReadU16(length) || !reader.Skip(std::size_t{length} * 2)) return 0;
+    if (!reader.ReadU16(length) || !reader.Skip(std::size_t{length} * 2)) return false;
   }
-  if (!reader.ReadU16(length) || length == 0) return 0;
+  if (!reader.ReadU16(length) || length == 0) return false;
   const BYTE* units = reader.Take(std::size_t{length} * 2);
-  if (!units) return 0;
-  std::u16string text(length, u'\0');
+  if (!units) return false;
+  text.assign(length, u'\0');
   for (WORD i = 0; i < length; ++i) text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-  out = platform::WideToAnsi(text, CP_THREAD_ACP).c_str();
+  return true;
+}
+
+// Every attribute of a loaded project compares its name with texts of both tables, so the
+// converted texts are kept: the tables never change while the process runs. Keyed by the code
+// page too, which a test may switch.
+class StringTableCache {
+ public:
+  bool Find(HMODULE module, UINT id, LANGID language, std::string& text) {
+    const Key key{module, id, language, GetACP()};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_texts.find(key);
+    if (found == m_texts.end()) {
+      std::u16string wide;
+      std::optional<std::string> converted;
+      if (ReadStringTableEntry(module, id, language, wide)) converted = platform::WideToAnsi(wide, CP_THREAD_ACP);
+      found = m_texts.emplace(key, std::move(converted)).first;
+    }
+    if (!found->second) return false;
+    text = *found->second;
+    return true;
+  }
+
+ private:
+  using Key = std::tuple<HMODULE, UINT, LANGID, UINT>;
+  std::mutex m_mutex;
+  std::map<Key, std::optional<std::string>> m_texts;
+};
+
+StringTableCache& Cache() {
+  static auto* cache = new StringTableCache;  // texts may be asked for during static teardown
+  return *cache;
+}
+
+}  // namespace
+
+int LoadStringForLanguage(CString& out, HMODULE module, UINT id, LANGID language) {
+  std::string text;
+  if (!Cache().Find(module, id, language, text)) return 0;
+  out = text.c_str();
   return 1;
 }
