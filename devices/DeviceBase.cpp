@@ -44,7 +44,6 @@ bool ReadHeader(COMMON_EX::CByteReader& reader, DeviceRecord& record) {
   reader.ReadU32(record.width);
   reader.ReadU32(record.height);
   if (reader.Failed()) return false;
-  if (record.portCount == 0) record.portCount = 1;
   // The record has room for five ports and three registers; more cannot be placed, and
   // the bytes they would take make the rest unreadable.
   return record.portCount <= CDeviceBase::kMaxPorts && record.registerCount <= CDeviceBase::kMaxSystemRegisters;
@@ -63,6 +62,29 @@ bool ReadPort(COMMON_EX::CByteReader& reader, const BYTE* data, std::unique_ptr<
   const int used = target.Load(data + reader.Position(), static_cast<UINT>(reader.Remaining()));
   if (used <= 0 || !reader.Skip(static_cast<std::size_t>(used))) return false;
   port = std::move(plc);
+  return true;
+}
+
+// Older records say 0 ports yet carry the PLC of port 0; a device saved before any PLC was
+// installed says 0 and carries none. Only a PLC record of a known model counts as present, so
+// the register records or counts that follow in the second case are never taken for one.
+bool ReadPortsOfZeroCountRecord(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
+  INT protocolId = 0;
+  if (reader.CanRead(4)) std::memcpy(&protocolId, data + reader.Position(), 4);
+  if (protocolId == CPLCBase::kLegacyModbusId) protocolId = CPLCBase::kModbusId;
+  if (!CPLCCollection::GetInstance().CreatePLC(protocolId)) return true;
+  COMMON_EX::CByteReader attempt = reader;
+  if (!ReadPort(attempt, data, record.ports[0])) return true;
+  reader = attempt;
+  record.portCount = 1;
+  return true;
+}
+
+bool ReadPorts(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
+  if (record.portCount == 0) return ReadPortsOfZeroCountRecord(reader, data, record);
+  for (int port = 0; port < record.portCount; ++port) {
+    if (!ReadPort(reader, data, record.ports[port])) return false;
+  }
   return true;
 }
 
@@ -157,9 +179,7 @@ int CDeviceBase::Load(const BYTE* data, UINT length) {
   COMMON_EX::CByteReader reader(data, length);
   DeviceRecord record;
   if (!ReadHeader(reader, record)) return -1;
-  for (int port = 0; port < record.portCount; ++port) {
-    if (!ReadPort(reader, data, record.ports[port])) return -1;
-  }
+  if (!ReadPorts(reader, data, record)) return -1;
   for (int i = 0; i < record.registerCount; ++i) {
     if (!ReadCommAddressRecord(reader, record.registers[i])) return -1;
   }
