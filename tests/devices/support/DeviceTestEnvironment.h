@@ -10,6 +10,7 @@
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCCollection.h"
 #include "foundation/support/ChosenLanguage.h"
+#include "platform/win/Locale.h"
 
 namespace device_test {
 
@@ -19,11 +20,14 @@ class CDeviceTestEnvironment {
  public:
   explicit CDeviceTestEnvironment(int chinese = 0, const std::string& moreProfile = "")
       : m_language(chinese, moreProfile) {
+    CLanguage::GetInstance().ApplyLanguage();
     CGlobalAttributes::GetInstance().SetProjectVersion(kCurrentVersion);
     CDeviceCollection::DeleteInstance();
     CPLCCollection::DeleteInstance();
   }
   ~CDeviceTestEnvironment() {
+    SetThreadUILanguage(0);
+    platform::SetProcessUILanguage(0);
     CDeviceCollection::DeleteInstance();
     CPLCCollection::DeleteInstance();
   }
