@@ -204,8 +204,11 @@ int CDeviceBase::Save(BYTE* out, UINT capacity) {
   std::vector<std::vector<BYTE>> plcRecords;
   std::size_t size = kHeaderSize + tagCommAddressRecord::kSize * m_bySystemRegisterCount + 4 +
                      kKeyEntrySize * m_wKeyCount + kSysParamBytes;
+  // A port without a PLC below the port count still takes its place, as the record of no
+  // model (id 0), which the loader steps over; without it every later port would be misread.
+  CPLCBase noModel;
   for (int port = 0; port < m_byPortCount; ++port) {
-    plcRecords.push_back(m_pPorts[port] ? SavedPLC(*m_pPorts[port]) : std::vector<BYTE>());
+    plcRecords.push_back(SavedPLC(m_pPorts[port] ? *m_pPorts[port] : noModel));
     size += plcRecords.back().size();
   }
   if (!out) return static_cast<int>(size);

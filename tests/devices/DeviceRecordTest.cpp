@@ -146,6 +146,21 @@ TEST_F(DeviceRecord, RecordVariants) {
   }
 }
 
+TEST_F(DeviceRecord, EmptyPortsKeepTheirPlace) {
+  std::unique_ptr<CDeviceBase> device = MakeDevice();
+  device->SetPLC(2, MakePLC(2002));
+  device->SetSysParam(9, 2);
+  const Bytes saved = SaveBytes(*device);
+  std::unique_ptr<CDeviceBase> loaded = MakeDevice();
+  ASSERT_EQ(loaded->Load(saved.data(), static_cast<UINT>(saved.size())), static_cast<int>(saved.size()));
+  EXPECT_EQ(loaded->GetPortCount(), 3);
+  EXPECT_EQ(loaded->GetPLC(0), nullptr);
+  EXPECT_EQ(loaded->GetPLC(1), nullptr);
+  EXPECT_EQ(loaded->GetProtocolId(2), 2002);
+  EXPECT_EQ(loaded->GetSysParam(9), 2);
+  EXPECT_EQ(SaveBytes(*loaded), saved);
+}
+
 TEST_F(DeviceRecord, ParametersStopAtTheEndOfTheBuffer) {
   Bytes record = Header(2020, 0, 1);
   Append(record, SaveBytes(*MakePLC(1000)));
