@@ -202,7 +202,8 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // Parameters that hold passwords (the six user levels and the USB update password):
   // text output shows them masked.
   static bool IsSecretSysParam(int index);
-  // One line per parameter that is not 0, "index=value", secrets as "****".
+  // "index=value" per line for every parameter that is not 0; the secrets always, as
+  // "index=****".
   void FormatSysParams(CString& out) const;
 
  protected:
