@@ -5,11 +5,15 @@
 
 #include "FuzzEntry.h"
 
+void FuzzLoadDeviceRecord(const std::uint8_t* data, std::size_t size);
+extern const char* const kDeviceRecordTokens[];
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
 extern const char* const kResourceTokens[];
 void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
+void FuzzLoadPLCRecord(const std::uint8_t* data, std::size_t size);
+extern const char* const kPLCRecordTokens[];
 void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
 extern const char* const kSerialAttriTokens[];
 void FuzzParseXml(const std::uint8_t* data, std::size_t size);
@@ -18,9 +22,11 @@ void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
+    {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
     {"json", FuzzParseJson, kJsonTokens},
     {"resource-image", FuzzParseResourceImage, kResourceTokens},
     {"resource-trailer", FuzzParseAppendedResources, kResourceTokens},
+    {"plc-record", FuzzLoadPLCRecord, kPLCRecordTokens},
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},

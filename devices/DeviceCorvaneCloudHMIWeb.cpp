@@ -1,0 +1,5 @@
+#include "devices/DeviceCorvaneCloudHMIWeb.h"
+
+CDeviceCorvaneCloudHMIWeb::CDeviceCorvaneCloudHMIWeb() {
+  SetIdentity(kType, 1280, 700, FALSE);
+}

@@ -1,0 +1,3 @@
+#include "devices/DeviceTavolexFirst.h"
+
+CDeviceTavolexFirst::CDeviceTavolexFirst() { SetIdentity(kType, 480, 272, FALSE); }
