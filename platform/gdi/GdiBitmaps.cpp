@@ -6,6 +6,7 @@
 #include "platform/gdi/DibDecoder.h"
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PixelPainter.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SurfacePng.h"
 #include "platform/win/LastError.h"
@@ -35,12 +36,6 @@ std::shared_ptr<CBitmapData> LookupBitmap(HBITMAP bitmap) {
 LONG WidthBytes(const CBitmapData& bitmap) {
   int width = bitmap.surface->Width();
   return bitmap.bitsPerPixel == 1 ? (width + 15) / 16 * 2 : width * 4;
-}
-
-// A monochrome bitmap holds black or white only: the brighter half of colours is white.
-std::uint32_t MonochromePixel(std::uint32_t pixel) {
-  std::uint32_t sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
-  return sum >= 384 ? kWhite : kBlack;
 }
 
 void ReadRow(const CBitmapData& bitmap, int y, BYTE* out) {
