@@ -18,6 +18,7 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
   <dir>/usr/share/fonts/truetype/wqy</dir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
 
   <alias binding="same"><family>sans-serif</family>
     <prefer><family>DejaVu Sans</family><family>WenQuanYi Zen Hei</family></prefer></alias>
@@ -57,7 +58,6 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 )";
 
 FcConfig* BuildConfiguration() {
-  FcInit();
   FcConfig* config = FcConfigCreate();
   if (!config) return nullptr;
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue) ||
@@ -65,6 +65,9 @@ FcConfig* BuildConfiguration() {
     FcConfigDestroy(config);
     return nullptr;
   }
+  // The process's current configuration too: Pango initialises fontconfig on a thread of its
+  // own, which then finds this one instead of loading the machine's.
+  FcConfigSetCurrent(config);
   return config;
 }
 
