@@ -18,7 +18,6 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
   <dir>/usr/share/fonts/truetype/wqy</dir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
 
   <alias binding="same"><family>sans-serif</family>
     <prefer><family>DejaVu Sans</family><family>WenQuanYi Zen Hei</family></prefer></alias>

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/gdi/DibDecoder.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/LastError.h"

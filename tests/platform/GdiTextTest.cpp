@@ -8,7 +8,8 @@
 
 #include "GdiTestCanvas.h"
 #include "platform/gdi/DC.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/win/String.h"
 
