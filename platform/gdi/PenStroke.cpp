@@ -1,0 +1,75 @@
+#include "platform/gdi/PenStroke.h"
+
+#include <algorithm>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PixelPainter.h"
+#include "platform/gdi/ShapeRaster.h"
+
+namespace platform {
+
+namespace {
+
+// Pixels on, off, on, off … of the cosmetic styles.
+const std::vector<int> kDash{18, 6};
+const std::vector<int> kDot{1, 1};
+const std::vector<int> kDashDot{9, 6, 3, 6};
+const std::vector<int> kDashDotDot{9, 3, 3, 3, 3, 3};
+
+const std::vector<int>* PatternOf(UINT style) {
+  switch (style & PS_STYLE_MASK) {
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
+    default: return nullptr;
+  }
+}
+
+bool PatternIsOn(const std::vector<int>& pattern, long position) {
+  long period = 0;
+  for (int length : pattern) period += length;
+  long at = position % period;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (at < pattern[i]) return i % 2 == 0;
+    at -= pattern[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+CPenStroke::CPenStroke(const DcState& state)
+    : m_draws(state.pen && (state.pen->logPen.lopnStyle & PS_STYLE_MASK) != PS_NULL),
+      m_width(state.pen ? std::max<LONG>(state.pen->logPen.lopnWidth.x, 1) : 1),
+      m_color(state.pen ? state.pen->logPen.lopnColor : 0),
+      m_gapColor(state.bkColor),
+      m_paintGaps(state.bkMode == OPAQUE),
+      m_pattern(m_width > 1 || !state.pen ? nullptr : PatternOf(state.pen->logPen.lopnStyle)) {
+  if (m_width > 1) m_nib = PenNib(m_width);
+}
+
+void CPenStroke::Add(const std::vector<POINT>& path) {
+  if (!m_draws) return;
+  for (const POINT& point : path) {
+    if (m_width > 1) {
+      for (const POINT& offset : m_nib) m_dots.push_back({{point.x + offset.x, point.y + offset.y}, m_color});
+      continue;
+    }
+    bool on = !m_pattern || PatternIsOn(*m_pattern, m_position++);
+    if (on || m_paintGaps) m_dots.push_back({point, on ? m_color : m_gapColor});
+  }
+}
+
+void CPenStroke::Paint(CPixelPainter& painter) {
+  std::stable_sort(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
+    return a.point.y != b.point.y ? a.point.y < b.point.y : a.point.x < b.point.x;
+  });
+  auto last = std::unique(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
+    return a.point.x == b.point.x && a.point.y == b.point.y;
+  });
+  for (auto dot = m_dots.begin(); dot != last; ++dot) painter.Plot(dot->point.x, dot->point.y, dot->color);
+  m_dots.clear();
+}
+
+}  // namespace platform

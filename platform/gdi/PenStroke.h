@@ -1,0 +1,42 @@
+// A pen's pixels along one figure: the style pattern for cosmetic pens (continuing from one
+// part of the figure to the next), the round nib for wide pens, gaps in the background colour
+// when the background mode is OPAQUE. Pixels are collected first and painted once each, so a
+// mix mode such as R2_NOT never meets the same pixel twice within a figure.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/GdiTypes.h"
+
+namespace platform {
+
+class CPixelPainter;
+struct DcState;
+
+class CPenStroke {
+ public:
+  explicit CPenStroke(const DcState& state);
+
+  bool Draws() const { return m_draws; }
+  // Path pixels in drawing order.
+  void Add(const std::vector<POINT>& path);
+  void Paint(CPixelPainter& painter);
+
+ private:
+  struct Dot {
+    POINT point;
+    COLORREF color;
+  };
+
+  bool m_draws;
+  int m_width;
+  COLORREF m_color;
+  COLORREF m_gapColor;
+  bool m_paintGaps;
+  const std::vector<int>* m_pattern;  // null for solid
+  long m_position = 0;
+  std::vector<POINT> m_nib;
+  std::vector<Dot> m_dots;
+};
+
+}  // namespace platform

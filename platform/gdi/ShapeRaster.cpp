@@ -1,0 +1,174 @@
+#include "platform/gdi/ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::int64_t FloorDivide(std::int64_t numerator, std::int64_t denominator) {
+  std::int64_t quotient = numerator / denominator;
+  if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
+  return quotient;
+}
+
+// Nearest integer to n / d (d > 0); a tie goes down when `tieDown`, else up.
+LONG NearestStep(std::int64_t n, std::int64_t d, bool tieDown) {
+  if (tieDown) return static_cast<LONG>(-FloorDivide(-(2 * n - d), 2 * d));
+  return static_cast<LONG>(FloorDivide(2 * n + d, 2 * d));
+}
+
+struct EllipseBox {
+  std::int64_t sumX, sumY, width, height;  // centre doubled: sumX = left + right
+  explicit EllipseBox(const RECT& box)
+      : sumX(box.left + box.right), sumY(box.top + box.bottom), width(box.right - box.left),
+        height(box.bottom - box.top) {}
+  bool Inside(std::int64_t x, std::int64_t y) const {
+    std::int64_t dx = 2 * x + 1 - sumX, dy = 2 * y + 1 - sumY;
+    return dx * dx * height * height + dy * dy * width * width <= width * width * height * height;
+  }
+};
+
+RECT Ordered(const RECT& box) {
+  return {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+          std::max(box.top, box.bottom)};
+}
+
+// Screen angle of a pixel centre around the box centre: counter-clockwise as seen, 0 to 2π.
+double ScreenAngle(const RECT& box, double x, double y) {
+  double angle = std::atan2(-(y - (box.top + box.bottom) / 2.0), x - (box.left + box.right) / 2.0);
+  return angle < 0 ? angle + 2 * M_PI : angle;
+}
+
+}  // namespace
+
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
+  std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x, dy = static_cast<std::int64_t>(to.y) - from.y;
+  std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+  if (adx >= ady) {
+    LONG stepX = dx < 0 ? -1 : 1;
+    for (std::int64_t i = 0; i < adx; ++i)
+      pixels.push_back({from.x + static_cast<LONG>(i) * stepX, from.y + NearestStep(i * dy, adx, true)});
+    return;
+  }
+  LONG stepY = dy < 0 ? -1 : 1;
+  for (std::int64_t i = 0; i < ady; ++i)
+    pixels.push_back({from.x + NearestStep(i * dx, ady, false), from.y + static_cast<LONG>(i) * stepY});
+}
+
+std::vector<PixelSpan> EllipseSpans(const RECT& rawBox) {
+  RECT box = Ordered(rawBox);
+  std::vector<PixelSpan> spans;
+  if (box.right == box.left || box.bottom == box.top) return spans;
+  EllipseBox ellipse(box);
+  std::int64_t centreTwice = ellipse.sumX;  // pixels x with 2x + 1 nearest to this are central
+  for (LONG y = box.top; y < box.bottom; ++y) {
+    // The span is symmetric about the centre; walk out from the middle to its edge.
+    LONG middle = static_cast<LONG>(FloorDivide(centreTwice - 1, 2));
+    if (!ellipse.Inside(middle, y) && !ellipse.Inside(middle + 1, y)) continue;
+    LONG left = ellipse.Inside(middle, y) ? middle : middle + 1;
+    while (left > box.left && ellipse.Inside(left - 1, y)) --left;
+    LONG right = static_cast<LONG>(centreTwice - 1 - left);  // mirror of `left`
+    spans.push_back({y, left, right + 1});
+  }
+  return spans;
+}
+
+std::vector<POINT> EllipseOutline(const RECT& rawBox) {
+  RECT box = Ordered(rawBox);
+  std::vector<PixelSpan> spans = EllipseSpans(box);
+  std::vector<POINT> pixels;
+  auto spanOf = [&](std::size_t index, LONG x) {
+    return index < spans.size() && spans[index].left <= x && x < spans[index].right;
+  };
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    for (LONG x = spans[i].left; x < spans[i].right; ++x) {
+      bool edge = x == spans[i].left || x == spans[i].right - 1 || i == 0 || !spanOf(i - 1, x) ||
+                  !spanOf(i + 1, x) || spans[i - 1].y != spans[i].y - 1;
+      if (edge) pixels.push_back({x, spans[i].y});
+    }
+  }
+  // Drawing order: by screen angle from the right end of the middle, counter-clockwise.
+  std::stable_sort(pixels.begin(), pixels.end(), [&](const POINT& a, const POINT& b) {
+    return ScreenAngle(box, a.x + 0.5, a.y + 0.5) < ScreenAngle(box, b.x + 0.5, b.y + 0.5);
+  });
+  return pixels;
+}
+
+std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool clockwise) {
+  RECT box = Ordered(rawBox);
+  std::vector<POINT> outline = EllipseOutline(box);
+  double startAngle = ScreenAngle(box, start.x, start.y), endAngle = ScreenAngle(box, end.x, end.y);
+  auto sweepFromStart = [&](double angle) {
+    double sweep = clockwise ? startAngle - angle : angle - startAngle;
+    return sweep < 0 ? sweep + 2 * M_PI : sweep;
+  };
+  double sweep = sweepFromStart(endAngle);
+  if (sweep == 0) sweep = 2 * M_PI;
+  std::vector<std::pair<double, POINT>> chosen;
+  for (const POINT& pixel : outline) {
+    double along = sweepFromStart(ScreenAngle(box, pixel.x + 0.5, pixel.y + 0.5));
+    if (along <= sweep) chosen.push_back({along, pixel});
+  }
+  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<POINT> pixels;
+  pixels.reserve(chosen.size());
+  for (const auto& entry : chosen) pixels.push_back(entry.second);
+  return pixels;
+}
+
+std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding) {
+  std::vector<PixelSpan> spans;
+  if (!points || count < 3) return spans;
+  LONG top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+  struct Crossing {
+    double x;
+    int direction;
+  };
+  std::vector<Crossing> crossings;
+  for (LONG y = top; y < bottom; ++y) {
+    double centreY = y + 0.5;
+    crossings.clear();
+    for (int i = 0; i < count; ++i) {
+      const POINT& a = points[i];
+      const POINT& b = points[(i + 1) % count];
+      if (a.y == b.y) continue;
+      bool down = b.y > a.y;
+      double low = down ? a.y : b.y, high = down ? b.y : a.y;
+      if (centreY < low || centreY >= high) continue;
+      double x = a.x + (centreY - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      crossings.push_back({x, down ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    int inside = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      inside = winding ? inside + crossings[i].direction : inside ^ 1;
+      if (inside == 0) continue;
+      // Pixel centres x + 0.5 in [x_in, x_out): left edges in, right edges out.
+      LONG left = static_cast<LONG>(std::ceil(crossings[i].x - 0.5));
+      LONG right = static_cast<LONG>(std::ceil(crossings[i + 1].x - 0.5));
+      if (right > left) spans.push_back({y, left, right});
+    }
+  }
+  return spans;
+}
+
+std::vector<POINT> PenNib(int width) {
+  std::vector<POINT> nib;
+  double radius = width / 2.0;
+  double centre = (width % 2 == 0) ? 0.5 : 0.0;
+  LONG reach = width / 2 + 1;
+  for (LONG dy = -reach; dy <= reach; ++dy) {
+    for (LONG dx = -reach; dx <= reach; ++dx) {
+      double ox = dx - centre, oy = dy - centre;
+      if (ox * ox + oy * oy <= radius * radius) nib.push_back({dx, dy});
+    }
+  }
+  return nib;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// GDI's scan conversion of aliased shapes, as pure geometry: which pixels a line, an outline
+// or a fill covers. Drawing (pens, styles, mix modes) is laid over these in GdiDraw.cpp.
+//
+// The rules, which reach the panel package and so must not drift:
+//  - Lines: the start pixel is drawn, the end pixel is not. At each step along the major
+//    axis the minor coordinate is the nearest pixel; where the line passes exactly between two
+//    (a tie) the pixel diamond owns its bottom and left corners, so x-major lines take the
+//    smaller y and y-major lines the larger x. A line and its reverse may differ in ties, as
+//    on the desktop platform.
+//  - Fills (polygons, ellipses) cover the pixels whose centres lie inside the shape; for
+//    polygons a centre exactly on an edge is inside on the left and top edges only.
+//  - Ellipses in a box (left, top, right, bottom) with right and bottom exclusive: the interior
+//    is the pixels whose centres lie inside the ellipse inscribed in the box, and the outline
+//    is the interior pixels with a side-neighbour outside it (one pixel thick, 8-connected).
+#pragma once
+
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+namespace platform {
+
+// Pixels [left, right) of row y.
+struct PixelSpan {
+  LONG y;
+  LONG left;
+  LONG right;
+};
+
+// The pixels of a line from `from` towards `to`, end pixel excluded, in drawing order.
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels);
+
+// One span per row of the ellipse's interior, top to bottom.
+std::vector<PixelSpan> EllipseSpans(const RECT& box);
+// The outline pixels, in counter-clockwise order on the screen starting at the rightmost
+// pixel of the middle row (the order in which pen styles advance).
+std::vector<POINT> EllipseOutline(const RECT& box);
+// The outline pixels between the rays from the box centre through `start` and `end`,
+// counter-clockwise on the screen unless `clockwise`, in drawing order from `start`. Equal
+// rays give the whole outline.
+std::vector<POINT> ArcPixels(const RECT& box, POINT start, POINT end, bool clockwise);
+
+// The interior of a closed polygon under ALTERNATE (even-odd) or WINDING (non-zero) filling.
+std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding);
+
+// The pixels a round pen of `width` (2 or more) covers around the pixel (0, 0). Odd widths are
+// centred on the pixel; even widths reach one pixel further right and down.
+std::vector<POINT> PenNib(int width);
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "GdiTestCanvas.h"
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+// Selects a pen (and optionally a brush) for one test and frees them afterwards.
+class Tools {
+ public:
+  Tools(HDC dc, HGDIOBJ pen, HGDIOBJ brush) : m_dc(dc), m_pen(pen), m_brush(brush) {
+    m_oldPen = SelectObject(dc, pen);
+    m_oldBrush = SelectObject(dc, brush);
+  }
+  ~Tools() {
+    SelectObject(m_dc, m_oldPen);
+    SelectObject(m_dc, m_oldBrush);
+    DeleteObject(m_pen);
+    DeleteObject(m_brush);
+  }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_pen, m_brush, m_oldPen, m_oldBrush;
+};
+
+TEST(GdiDraw, LinesLeaveOutTheirEndPointAndBreakTiesAsTheDiamondRule) {
+  struct Case {
+    POINT from, to;
+    Picture expected;
+  } cases[] = {
+      {{1, 1}, {6, 3}, {"........", ".##.....", "...##...", ".....#..", "........"}},
+      // Exact ties: x-major lines take the upper pixel, so the reverse line differs.
+      {{0, 0}, {4, 2}, {"##......", "..##....", "........", "........", "........"}},
+      {{4, 2}, {0, 0}, {".#......", "..##....", "....#...", "........", "........"}},
+      {{2, 4}, {3, 0}, {"........", "...#....", "...#....", "..#.....", "..#....."}},
+      {{5, 2}, {5, 2}, {"........", "........", "........", "........", "........"}},
+  };
+  for (const Case& c : cases) {
+    test::GdiCanvas canvas(8, 5);
+    MoveToEx(canvas.Dc(), c.from.x, c.from.y, nullptr);
+    LineTo(canvas.Dc(), c.to.x, c.to.y);
+    EXPECT_EQ(canvas.Picture(), c.expected) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    POINT position{};
+    GetCurrentPositionEx(canvas.Dc(), &position);
+    EXPECT_EQ(position.x, c.to.x);
+  }
+}
+
+TEST(GdiDraw, RectangleOutlineInsideRightAndBottomEdges) {
+  test::GdiCanvas canvas(8, 6);
+  {
+    Tools tools(canvas.Dc(), CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), CreateSolidBrush(RGB(128, 128, 128)));
+    Rectangle(canvas.Dc(), 1, 1, 6, 5);
+  }
+  EXPECT_EQ(canvas.Picture(), (Picture{"........", ".#####..", ".#ggg#..", ".#ggg#..", ".#####..", "........"}));
+
+  test::GdiCanvas nullPen(8, 6);
+  SelectObject(nullPen.Dc(), GetStockObject(NULL_PEN));
+  SelectObject(nullPen.Dc(), GetStockObject(BLACK_BRUSH));
+  Rectangle(nullPen.Dc(), 1, 1, 6, 5);  // one pixel smaller without a pen
+  EXPECT_EQ(nullPen.Picture(), (Picture{"........", ".####...", ".####...", ".####...", "........", "........"}));
+}
+
+TEST(GdiDraw, EllipseInItsBoxIsSymmetricAndHandChecked) {
+  test::GdiCanvas small(7, 5);
+  SelectObject(small.Dc(), GetStockObject(NULL_BRUSH));
+  Ellipse(small.Dc(), 0, 0, 7, 5);
+  EXPECT_EQ(small.Picture(), (Picture{".#####.", "#.....#", "#.....#", "#.....#", ".#####."}));
+
+  for (auto [width, height] : {std::pair{9, 9}, {12, 7}, {20, 13}, {1, 5}}) {
+    test::GdiCanvas canvas(width, height);
+    SelectObject(canvas.Dc(), GetStockObject(BLACK_BRUSH));
+    Ellipse(canvas.Dc(), 0, 0, width, height);
+    Picture picture = canvas.Picture();
+    for (int y = 0; y < height; ++y) {
+      std::string mirrored(picture[y].rbegin(), picture[y].rend());
+      EXPECT_EQ(picture[y], mirrored) << width << "x" << height << " row " << y;
+      EXPECT_EQ(picture[y], picture[height - 1 - y]) << width << "x" << height;
+      EXPECT_NE(picture[y].find('#'), std::string::npos) << "every row of the box is touched";
+    }
+    EXPECT_EQ(picture[height / 2], std::string(width, '#'));  // the middle row spans the box
+  }
+  // A 9-pixel circle: rows of 5, 7, 9, 9, 9, 9, 9, 7, 5 pixel centres inside (69), of which 24
+  // form the outline.
+  test::GdiCanvas filled(9, 9);
+  SelectObject(filled.Dc(), GetStockObject(GRAY_BRUSH));
+  Ellipse(filled.Dc(), 0, 0, 9, 9);
+  EXPECT_EQ(filled.Count(RGB(0, 0, 0)), 24);
+  EXPECT_EQ(filled.Count(RGB(128, 128, 128)), 45);
+  EXPECT_EQ(filled.Count(RGB(255, 255, 255)), 12);
+}
+
+TEST(GdiDraw, PolygonFillsByAlternateOrWinding) {
+  test::GdiCanvas triangle(4, 4);
+  SelectObject(triangle.Dc(), GetStockObject(NULL_PEN));
+  SelectObject(triangle.Dc(), GetStockObject(BLACK_BRUSH));
+  const POINT corner[] = {{0, 0}, {4, 0}, {0, 4}};
+  Polygon(triangle.Dc(), corner, 3);
+  EXPECT_EQ(triangle.Picture(), (Picture{"###.", "##..", "#...", "...."}));
+
+  // A square drawn twice round: its inside is covered twice.
+  const POINT twice[] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 0}};
+  for (int mode : {ALTERNATE, WINDING}) {
+    test::GdiCanvas canvas(7, 7);
+    SelectObject(canvas.Dc(), GetStockObject(NULL_PEN));
+    SelectObject(canvas.Dc(), GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(canvas.Dc(), mode);
+    Polygon(canvas.Dc(), twice, 9);
+    EXPECT_EQ(GetPixel(canvas.Dc(), 3, 3), mode == WINDING ? RGB(0, 0, 0) : RGB(255, 255, 255)) << mode;
+  }
+  test::GdiCanvas outlined(4, 4);
+  SelectObject(outlined.Dc(), GetStockObject(NULL_BRUSH));
+  Polygon(outlined.Dc(), corner, 3);  // closed: every corner drawn once
+  EXPECT_EQ(outlined.Picture(), (Picture{"####", "#..#", "#.#.", "##.."}));
+}
+
+TEST(GdiDraw, ArcFollowsTheArcDirection) {
+  std::set<std::pair<int, int>> sides[2];
+  for (int direction : {AD_COUNTERCLOCKWISE, AD_CLOCKWISE}) {
+    test::GdiCanvas canvas(11, 11);
+    EXPECT_EQ(SetArcDirection(canvas.Dc(), direction), direction == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_COUNTERCLOCKWISE);
+    Arc(canvas.Dc(), 0, 0, 11, 11, 11, 5, 5, 0);  // from the right to the top
+    Picture picture = canvas.Picture();
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 11; ++x)
+        if (picture[y][x] == '#') sides[direction - 1].insert({x, y});
+  }
+  const auto& counterClockwise = sides[0];
+  const auto& clockwise = sides[1];
+  EXPECT_TRUE(counterClockwise.count({9, 2}));  // upper right quarter
+  EXPECT_FALSE(counterClockwise.count({1, 8}));
+  EXPECT_TRUE(clockwise.count({1, 8}));         // the other three quarters
+  EXPECT_FALSE(clockwise.count({9, 2}));
+  test::GdiCanvas full(11, 11);
+  SelectObject(full.Dc(), GetStockObject(NULL_BRUSH));
+  Ellipse(full.Dc(), 0, 0, 11, 11);
+  std::set<std::pair<int, int>> both(counterClockwise);
+  both.insert(clockwise.begin(), clockwise.end());
+  EXPECT_EQ(static_cast<int>(both.size()), full.Count(RGB(0, 0, 0)));  // together the whole outline
+  EXPECT_LT(counterClockwise.size(), clockwise.size());
+}
+
+TEST(GdiDraw, PenStylesAndWidths) {
+  test::GdiCanvas dotted(10, 3);
+  {
+    Tools tools(dotted.Dc(), CreatePen(PS_DOT, 1, RGB(0, 0, 0)), CreateSolidBrush(0));
+    SetBkMode(dotted.Dc(), TRANSPARENT);
+    MoveToEx(dotted.Dc(), 0, 0, nullptr);
+    LineTo(dotted.Dc(), 10, 0);
+    SetBkMode(dotted.Dc(), OPAQUE);
+    SetBkColor(dotted.Dc(), RGB(255, 0, 0));
+    MoveToEx(dotted.Dc(), 0, 2, nullptr);
+    LineTo(dotted.Dc(), 9, 2);
+  }
+  EXPECT_EQ(dotted.Picture(), (Picture{"#.#.#.#.#.", "..........", "#r#r#r#r#."}));
+
+  test::GdiCanvas dashed(30, 3);
+  {
+    Tools tools(dashed.Dc(), CreatePen(PS_DASH, 1, RGB(0, 0, 0)), CreateSolidBrush(0));
+    SetBkMode(dashed.Dc(), TRANSPARENT);
+    MoveToEx(dashed.Dc(), 0, 1, nullptr);
+    LineTo(dashed.Dc(), 30, 1);
+  }
+  EXPECT_EQ(dashed.Picture()[1], std::string(18, '#') + std::string(6, '.') + std::string(6, '#'));
+
+  // A dashed pen wider than one pixel draws solid, with a round nib.
+  test::GdiCanvas wide(24, 9);
+  {
+    Tools tools(wide.Dc(), CreatePen(PS_DASH, 3, RGB(0, 0, 0)), CreateSolidBrush(0));
+    MoveToEx(wide.Dc(), 2, 4, nullptr);
+    LineTo(wide.Dc(), 20, 4);
+  }
+  Picture picture = wide.Picture();
+  EXPECT_EQ(picture[4], "." + std::string(21, '#') + "..");
+  EXPECT_EQ(picture[3], picture[5]);
+  EXPECT_EQ(picture[2], std::string(24, '.'));
+
+  EXPECT_FALSE(CreatePen(9, 1, 0));
+  test::GdiCanvas none(4, 4);
+  SelectObject(none.Dc(), GetStockObject(NULL_PEN));
+  MoveToEx(none.Dc(), 0, 0, nullptr);
+  LineTo(none.Dc(), 4, 4);
+  EXPECT_EQ(none.Count(RGB(255, 255, 255)), 16);
+}
+
+TEST(GdiDraw, NotMixTwiceRestoresTheDrawing) {
+  test::GdiCanvas canvas(12, 10);
+  for (int x = 0; x < 12; ++x)
+    for (int y = 0; y < 10; ++y) SetPixel(canvas.Dc(), x, y, RGB(x * 20, y * 25, (x * y) % 256));
+  Picture before = canvas.Picture();
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) pixels.push_back(GetPixel(canvas.Dc(), x, y));
+
+  Tools tools(canvas.Dc(), CreatePen(PS_DOT, 1, RGB(0, 0, 0)), CreateSolidBrush(0));
+  SelectObject(canvas.Dc(), GetStockObject(HOLLOW_BRUSH));
+  SetROP2(canvas.Dc(), R2_NOT);
+  SetBkMode(canvas.Dc(), TRANSPARENT);  // opaque gaps would be inverted as well
+  Rectangle(canvas.Dc(), 1, 1, 11, 9);
+  COLORREF first = GetPixel(canvas.Dc(), 1, 1);
+  EXPECT_EQ(first, pixels[1 * 12 + 1] ^ 0x00FFFFFFu);
+  EXPECT_EQ(GetPixel(canvas.Dc(), 2, 1), pixels[1 * 12 + 2]);  // a gap of the dots
+  EXPECT_EQ(GetPixel(canvas.Dc(), 5, 5), pixels[5 * 12 + 5]);  // hollow inside
+  Rectangle(canvas.Dc(), 1, 1, 11, 9);
+  std::vector<COLORREF> after;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) after.push_back(GetPixel(canvas.Dc(), x, y));
+  EXPECT_EQ(after, pixels);
+  EXPECT_EQ(GetROP2(canvas.Dc()), R2_NOT);
+  SetROP2(canvas.Dc(), R2_COPYPEN);
+}
+
+TEST(GdiDraw, FillAndFrameCopyTheBrushWhateverTheMixMode) {
+  test::GdiCanvas canvas(6, 5);
+  SetROP2(canvas.Dc(), R2_NOT);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+  RECT all{0, 0, 6, 5};
+  RECT inner{1, 1, 5, 4};
+  FillRect(canvas.Dc(), &all, red);
+  FrameRect(canvas.Dc(), &inner, black);
+  EXPECT_EQ(canvas.Picture(), (Picture{"rrrrrr", "r####r", "r#rr#r", "r####r", "rrrrrr"}));
+  EXPECT_EQ(FillRect(canvas.Dc(), &all, reinterpret_cast<HBRUSH>(0x42)), 0);
+  DeleteObject(red);
+  DeleteObject(black);
+}
+
+TEST(GdiDraw, PixelsOutsideAreInvalid) {
+  test::GdiCanvas canvas(3, 3);
+  EXPECT_EQ(SetPixel(canvas.Dc(), 1, 2, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 1, 2), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 3, 0), CLR_INVALID);
+  EXPECT_EQ(GetPixel(canvas.Dc(), -1, 0), CLR_INVALID);
+  EXPECT_EQ(SetPixel(canvas.Dc(), 0, 3, 0), CLR_INVALID);
+
+  HDC memory = CreateCompatibleDC(nullptr);  // its 1×1 monochrome bitmap
+  EXPECT_EQ(SetPixel(memory, 0, 0, RGB(200, 200, 200)), RGB(255, 255, 255));
+  EXPECT_EQ(SetPixel(memory, 0, 0, RGB(90, 90, 90)), RGB(0, 0, 0));
+  DeleteDC(memory);
+}
+
+}  // namespace
