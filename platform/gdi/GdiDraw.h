@@ -3,7 +3,7 @@
 // Pens: a pen of width 0 or 1 is cosmetic and draws its style; a pen wider than 1 draws solid
 // whatever its style, with a round nib (odd widths centred on the path, even widths one pixel
 // further right and down). Cosmetic styles, in pixels on and off, continuing along a figure
-// (rectangle, polygon, polyline, arc): PS_DASH 18/6, PS_DOT 1/1 (alternate pixels),
+// (rectangle, polygon, polyline, arc): PS_DASH 18/6, PS_DOT 3/3,
 // PS_DASHDOT 9/6/3/6, PS_DASHDOTDOT 9/3/3/3/3/3; with the OPAQUE background mode the gaps are
 // painted in the background colour. PS_NULL draws nothing.
 //

@@ -12,7 +12,7 @@ namespace {
 
 // Pixels on, off, on, off … of the cosmetic styles.
 const std::vector<int> kDash{18, 6};
-const std::vector<int> kDot{1, 1};
+const std::vector<int> kDot{3, 3};
 const std::vector<int> kDashDot{9, 6, 3, 6};
 const std::vector<int> kDashDotDot{9, 3, 3, 3, 3, 3};
 

@@ -157,7 +157,7 @@ TEST(GdiDraw, PenStylesAndWidths) {
     MoveToEx(dotted.Dc(), 0, 2, nullptr);
     LineTo(dotted.Dc(), 9, 2);
   }
-  EXPECT_EQ(dotted.Picture(), (Picture{"#.#.#.#.#.", "..........", "#r#r#r#r#."}));
+  EXPECT_EQ(dotted.Picture(), (Picture{"###...###.", "..........", "###rrr###."}));
 
   test::GdiCanvas dashed(30, 3);
   {
@@ -204,7 +204,8 @@ TEST(GdiDraw, NotMixTwiceRestoresTheDrawing) {
   Rectangle(canvas.Dc(), 1, 1, 11, 9);
   COLORREF first = GetPixel(canvas.Dc(), 1, 1);
   EXPECT_EQ(first, pixels[1 * 12 + 1] ^ 0x00FFFFFFu);
-  EXPECT_EQ(GetPixel(canvas.Dc(), 2, 1), pixels[1 * 12 + 2]);  // a gap of the dots
+  EXPECT_EQ(GetPixel(canvas.Dc(), 3, 1), pixels[1 * 12 + 3] ^ 0x00FFFFFFu);  // dots are three pixels long
+  EXPECT_EQ(GetPixel(canvas.Dc(), 4, 1), pixels[1 * 12 + 4]);  // a gap of the dots
   EXPECT_EQ(GetPixel(canvas.Dc(), 5, 5), pixels[5 * 12 + 5]);  // hollow inside
   Rectangle(canvas.Dc(), 1, 1, 11, 9);
   std::vector<COLORREF> after;
