@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/RenderGdiDemo.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
+    {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
 };
 
