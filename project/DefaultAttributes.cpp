@@ -95,15 +95,17 @@ struct tagSerialKeys {
   LPCSTR stopBitsDefault;
 };
 
-constexpr tagSerialKeys kCloudSerialKeys = {kDefaultsSection,     nullptr, "DEF_CLOUD_PARAM_BD", "9600",
-                                            "DEF_CLOUD_PARAM_DB", "8",     "DEF_CLOUD_PARAM_PT", "2",
-                                            "DEF_CLOUD_PARAM_SB", "0"};
-constexpr tagSerialKeys kAutoPrintSerialKeys = {kRunSection,       "DEF_AT_PRINT_COMM", "DEF_AT_PRINT_BD", "9600",
-                                                "DEF_AT_PRINT_DB", "8",                 "DEF_AT_PRINT_PT", "0",
-                                                "DEF_AT_PRINT_SB", "0"};
-constexpr tagSerialKeys kRunSerialKeys = {kRunSection,    "DEF_PARAM_COMM", "DEF_PARAM_BD", "9600", "DEF_PARAM_DB",
-                                          "8",            "DEF_PARAM_PT",   "2",            "DEF_PARAM_SB",
-                                          "0"};
+// clang-format off
+constexpr tagSerialKeys kCloudSerialKeys = {
+    kDefaultsSection, nullptr,
+    "DEF_CLOUD_PARAM_BD", "9600", "DEF_CLOUD_PARAM_DB", "8", "DEF_CLOUD_PARAM_PT", "2", "DEF_CLOUD_PARAM_SB", "0"};
+constexpr tagSerialKeys kAutoPrintSerialKeys = {
+    kRunSection, "DEF_AT_PRINT_COMM",
+    "DEF_AT_PRINT_BD", "9600", "DEF_AT_PRINT_DB", "8", "DEF_AT_PRINT_PT", "0", "DEF_AT_PRINT_SB", "0"};
+constexpr tagSerialKeys kRunSerialKeys = {
+    kRunSection, "DEF_PARAM_COMM",
+    "DEF_PARAM_BD", "9600", "DEF_PARAM_DB", "8", "DEF_PARAM_PT", "2", "DEF_PARAM_SB", "0"};
+// clang-format on
 
 void ReadSerial(const CInitSetting& profile, const tagSerialKeys& keys, CDefaultAttributes::CSerialAttri& serial) {
   if (keys.portKey) {
@@ -229,7 +231,9 @@ void CDefaultAttributes::SaveDefaults() {
   WriteInt(Profile(), kDefaultsSection, kBackupCountKey, m_nBackupCount);
 }
 
-void CDefaultAttributes::SaveImageQuality() { WriteInt(Profile(), kDefaultsSection, kImageQualityKey, m_byImageQuality); }
+void CDefaultAttributes::SaveImageQuality() {
+  WriteInt(Profile(), kDefaultsSection, kImageQualityKey, m_byImageQuality);
+}
 
 void CDefaultAttributes::SetFirmwareAutoUpdate(int flag) {
   m_bFirmwareAutoUpdate = flag;
@@ -293,15 +297,23 @@ int CDefaultAttributes::IsBelowRequiredFirmware(WORD first, WORD second) const {
   return ComparePairs(first, second, m_wRequiredFirmware[0], m_wRequiredFirmware[1]) < 0 ? 1 : 0;
 }
 
-void CDefaultAttributes::GetDefaultLoginName(CString& name) { ReadText(Profile(), kDefaultsSection, kLoginNameKey, "", name); }
+void CDefaultAttributes::GetDefaultLoginName(CString& name) {
+  ReadText(Profile(), kDefaultsSection, kLoginNameKey, "", name);
+}
 
-void CDefaultAttributes::SaveDefaultLoginName(LPCSTR name) { WriteText(Profile(), kDefaultsSection, kLoginNameKey, name); }
+void CDefaultAttributes::SaveDefaultLoginName(LPCSTR name) {
+  WriteText(Profile(), kDefaultsSection, kLoginNameKey, name);
+}
 
 void CDefaultAttributes::GetCloudSerialParams(CSerialAttri& serial) { ReadSerial(Profile(), kCloudSerialKeys, serial); }
 
-void CDefaultAttributes::SaveCloudSerialParams(CSerialAttri& serial) { WriteSerial(Profile(), kCloudSerialKeys, serial); }
+void CDefaultAttributes::SaveCloudSerialParams(CSerialAttri& serial) {
+  WriteSerial(Profile(), kCloudSerialKeys, serial);
+}
 
-void CDefaultAttributes::GetAutoPrintSerialParams(CSerialAttri& serial) { ReadSerial(Profile(), kAutoPrintSerialKeys, serial); }
+void CDefaultAttributes::GetAutoPrintSerialParams(CSerialAttri& serial) {
+  ReadSerial(Profile(), kAutoPrintSerialKeys, serial);
+}
 
 void CDefaultAttributes::SaveAutoPrintSerialParams(CSerialAttri& serial) {
   WriteSerial(Profile(), kAutoPrintSerialKeys, serial);

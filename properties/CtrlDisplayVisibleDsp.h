@@ -15,6 +15,7 @@ class CCtrlDisplayVisibleDsp {
  public:
   static constexpr UINT kRecordSize = 8;
 
+  // Callers pass the device of the application's current project.
   // "%s%d" (coil type name, address) or, with the port, "COM%d:%d@%s%d" (port + 1, station,
   // type name, address). The address is written in decimal even for coil types the PLC
   // numbers in octal. Without a device, or without a PLC on the record's port, the text
