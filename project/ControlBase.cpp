@@ -10,11 +10,13 @@
 #include "project/ControlFactory.h"
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
+#include "project/DefaultAttributes.h"
 #include "project/DisplayAttributes.h"
 #include "project/HideAttributes.h"
 #include "project/LayoutAttributes.h"
 #include "project/OtherAttributes.h"
 #include "project/SaveThroughWriter.h"
+#include "simulation/HMIExecuteMG.h"
 
 using COMMON_EX::CByteReader;
 using COMMON_EX::CByteWriter;
@@ -196,7 +198,14 @@ int CControlBase::SetCurrentItem(int index) {
   return count;
 }
 
+int CControlBase::GetImageQuality(int /*item*/, int& quality) {
+  quality = CDefaultAttributes::GetInstance().GetImageQuality();
+  return 1;
+}
+
 COLORREF CControlBase::GetItemBackColor(int /*item*/) { return GetBackColor(); }
+
+int CControlBase::IsSimulationRunning() { return CHMIExecuteMG::GetInstance().IsRunning() ? 1 : 0; }
 
 int CControlBase::GetAreaRect(int /*item*/, CRect& out) {
   out = CRect(0, 0, GetWidth(), GetHeight());

@@ -56,6 +56,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Returns the item count; an index outside the items leaves no current item (-1).
   virtual int SetCurrentItem(int index);
   virtual int GetCurrentItem() { return m_nCurrentItem; }
+  // Pictures of every item are compiled with the editor's default quality; answers 1.
+  virtual int GetImageQuality(int item, int& quality);
   virtual COLORREF GetItemBackColor(int item);
   virtual int GetAreaRect(int item, CRect& out);
   virtual int HasStateImageData(int /*item*/) { return 0; }
@@ -87,6 +89,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual COtherAttributes* GetOtherAttributes();
   virtual int GetMinWidth() { return 3; }
   virtual int GetMinHeight() { return 3; }
+  // Controls draw live values instead of previews while the PC simulation runs.
+  virtual int IsSimulationRunning();
 
   CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
   // Every attribute change lands here: the cached drawing and the overlay are made again.

@@ -1,6 +1,7 @@
 #include "project/DisplayAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "project/DefaultAttributes.h"
 
 namespace {
 
@@ -29,8 +30,17 @@ CDisplayAttributes::CDisplayAttributes(CControlBase* owner, int make) : CAttrLis
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);
   Bind();
+  TakeEditorDefaults();
   // Font styles are shown only by the classes that draw text.
   for (int slot : {kBold, kItalic, kUnderline}) m_pSlots[slot]->SetShown(0);
+}
+
+// A new control starts with the font styles the user chose as defaults in the editor.
+void CDisplayAttributes::TakeEditorDefaults() {
+  const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  m_pSlots[kBold]->SetBool(defaults.IsBold() ? 1 : 0);
+  m_pSlots[kItalic]->SetBool(defaults.IsItalic() ? 1 : 0);
+  m_pSlots[kUnderline]->SetBool(defaults.IsUnderline() ? 1 : 0);
 }
 
 void CDisplayAttributes::Bind() {

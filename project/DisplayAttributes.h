@@ -17,5 +17,7 @@ class CDisplayAttributes : public CAttrList {
   void Bind() override;
 
  private:
+  void TakeEditorDefaults();
+
   CAttributeBase* m_pSlots[kSlotCount] = {};
 };

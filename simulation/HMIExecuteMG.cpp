@@ -1,0 +1,6 @@
+#include "simulation/HMIExecuteMG.h"
+
+CHMIExecuteMG& CHMIExecuteMG::GetInstance() {
+  static CHMIExecuteMG instance;
+  return instance;
+}
