@@ -19,6 +19,11 @@ cairo_matrix_t Matrix(const double m[6]) {
   return matrix;
 }
 
+// Aliased edges through a pixel centre: Cairo may count the centre on either side, GDI's
+// spans take it at their left end and leave it at their right end. Shapes are moved this far
+// left (two steps of the rasteriser's fixed point, which matters for exact ties only).
+constexpr double kTieBreak = 1.0 / 128;
+
 bool Smooth(SmoothingMode mode) {
   return mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8 || mode == SmoothingModeHighQuality;
 }
@@ -42,9 +47,10 @@ CGdiplusDrawScope::CGdiplusDrawScope(const Graphics& graphics, Kind kind) : m_gr
   const Graphics::State& state = graphics.m_state;
   m_halfPixel = kind == Kind::Shape && PixelCentresOnWholeCoordinates(state.pixelOffset);
   if (m_halfPixel) cairo_translate(m_context, 0.5, 0.5);
+  bool smooth = kind == Kind::Text || Smooth(state.smoothing);
+  m_tieBreak = kind == Kind::Shape && !smooth ? kTieBreak : 0;
   cairo_matrix_t world = Matrix(state.world);
   cairo_transform(m_context, &world);
-  bool smooth = kind == Kind::Text || Smooth(state.smoothing);
   cairo_set_antialias(m_context, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
   bool copy = kind == Kind::Clear || state.compositing == CompositingModeSourceCopy;
   cairo_set_operator(m_context, copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
@@ -71,6 +77,21 @@ void CGdiplusDrawScope::ApplyClips() {
 }
 
 CGdiplusDrawScope::~CGdiplusDrawScope() { Finish(); }
+
+void CGdiplusDrawScope::AppendShape(const GraphicsPath& path) {
+  if (m_tieBreak == 0) {
+    path.AppendTo(m_context);
+    return;
+  }
+  // The path keeps device positions when the matrix changes back; the brush does not move.
+  cairo_matrix_t matrix;
+  cairo_get_matrix(m_context, &matrix);
+  double dx = -m_tieBreak, dy = 0;
+  cairo_device_to_user_distance(m_context, &dx, &dy);
+  cairo_translate(m_context, dx, dy);
+  path.AppendTo(m_context);
+  cairo_set_matrix(m_context, &matrix);
+}
 
 void CGdiplusDrawScope::Finish() {
   CSurface* surface = m_graphics.m_surface.get();

@@ -10,6 +10,7 @@ typedef struct _cairo cairo_t;
 
 namespace Gdiplus {
 class Graphics;
+class GraphicsPath;
 }
 
 namespace platform {
@@ -30,6 +31,9 @@ class CGdiplusDrawScope {
   // Whether world coordinates are pixel centres for this call (shapes under
   // PixelOffsetModeNone).
   bool HalfPixel() const { return m_halfPixel; }
+  // Adds a shape to the current path, with aliased edges through pixel centres resolved as
+  // GDI resolves them.
+  void AppendShape(const Gdiplus::GraphicsPath& path);
 
  private:
   void ApplyClips();
@@ -40,6 +44,7 @@ class CGdiplusDrawScope {
   std::unique_ptr<CPremultipliedScope> m_premultiplied;
   cairo_t* m_context = nullptr;
   bool m_halfPixel = false;
+  double m_tieBreak = 0;
 };
 
 }  // namespace platform

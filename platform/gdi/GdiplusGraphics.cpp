@@ -267,7 +267,7 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
   if (Ready() != Ok) return InvalidParameter;
   CGdiplusDrawScope scope(*this, CGdiplusDrawScope::Kind::Shape);
   cairo_t* context = scope.Context();
-  path.AppendTo(context);
+  scope.AppendShape(path);
   SetPen(context, *pen, scope.HalfPixel());
   cairo_stroke(context);
   return Ok;
@@ -278,7 +278,7 @@ Status Graphics::FillShape(const Brush* brush, const GraphicsPath& path) {
   if (Ready() != Ok) return InvalidParameter;
   CGdiplusDrawScope scope(*this, CGdiplusDrawScope::Kind::Shape);
   cairo_t* context = scope.Context();
-  path.AppendTo(context);
+  scope.AppendShape(path);
   cairo_set_fill_rule(context, path.GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   SetPatternSource(context, *brush, scope.HalfPixel());
   cairo_fill(context);

@@ -51,8 +51,9 @@ Gdiplus::Status DecodeBmp(const BYTE* data, std::size_t size, DecodedImage* out)
 }
 
 Gdiplus::Status DecodeImage(const BYTE* data, std::size_t size, DecodedImage* out) {
-  if (!data || !out) return Gdiplus::InvalidParameter;
+  if (!out) return Gdiplus::InvalidParameter;
   *out = DecodedImage{};
+  if (!data || size == 0) return Gdiplus::UnknownImageFormat;
   if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return DecodePng(data, size, out);
   if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) return DecodeJpeg(data, size, out);
   if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) return DecodeGif(data, size, out);

@@ -82,6 +82,7 @@ Gdiplus::Status DecodeJpeg(const BYTE* data, std::size_t size, DecodedImage* out
   if (tjDecompressHeader3(handle.Get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling,
                           &colorspace) != 0)
     return Gdiplus::UnknownImageFormat;
+  if (width <= 0 || height <= 0) return Gdiplus::UnknownImageFormat;
   if (!ImageSizeAllowed(width, height, size)) return Gdiplus::OutOfMemory;
   auto surface = CreateImageSurface(width, height, false);
   if (!surface) return Gdiplus::OutOfMemory;

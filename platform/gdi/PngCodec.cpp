@@ -44,6 +44,16 @@ void ReadBytes(png_structp png, png_bytep buffer, png_size_t length) {
 
 void Quiet(png_structp, png_const_charp) {}
 
+// The size in the header, checked before libpng reads on (and perhaps fails for another
+// reason further in).
+bool HeaderSizeAllowed(const BYTE* data, std::size_t size) {
+  if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
+  auto word = [data](std::size_t at) {
+    return (static_cast<long long>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+  };
+  return ImageSizeAllowed(word(16), word(20), size);
+}
+
 void SetTransformations(PngReader* r) {
   png_structp png = r->png;
   if (r->colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -160,6 +170,7 @@ bool WritePng(PngWriter* w, const CSurface& surface, bool alpha, double dpi) {
 
 Gdiplus::Status DecodePng(const BYTE* data, std::size_t size, DecodedImage* out) {
   if (!data || !out || size < 8 || png_sig_cmp(data, 0, 8) != 0) return Gdiplus::UnknownImageFormat;
+  if (!HeaderSizeAllowed(data, size)) return Gdiplus::OutOfMemory;
   PngReader reader;
   reader.data = data;
   reader.size = size;

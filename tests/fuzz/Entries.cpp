@@ -7,9 +7,21 @@
 
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const char* const kJsonTokens[];
+void FuzzDecodePng(const std::uint8_t* data, std::size_t size);
+extern const char* const kPngTokens[];
+void FuzzDecodeJpeg(const std::uint8_t* data, std::size_t size);
+extern const char* const kJpegTokens[];
+void FuzzDecodeGif(const std::uint8_t* data, std::size_t size);
+extern const char* const kGifTokens[];
+void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size);
+extern const char* const kTiffTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"json", FuzzParseJson, kJsonTokens},
+    {"png", FuzzDecodePng, kPngTokens},
+    {"jpeg", FuzzDecodeJpeg, kJpegTokens},
+    {"gif", FuzzDecodeGif, kGifTokens},
+    {"tiff", FuzzDecodeTiff, kTiffTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
