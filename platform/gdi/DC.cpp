@@ -5,7 +5,11 @@
 #include <utility>
 
 #include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Pen.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/win/String.h"

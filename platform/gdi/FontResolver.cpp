@@ -81,32 +81,39 @@ const char* GenericFamily(BYTE charSet, BYTE pitchAndFamily) {
   return kSans;
 }
 
-// The cell height (ascent + descent) of a family per pixel of em, measured once at a large size.
-double CellPerEm(const ResolvedFont& font) {
+// The cell height (ascent + descent) in whole pixels, as TEXTMETRIC reports it.
+LONG MeasuredCell(const ResolvedFont& font) {
+  PangoFontDescription* description = CreateFontDescription(font);
+  LONG cell = 0;
+  if (PangoFont* loaded = pango_context_load_font(ThreadPangoContext(), description)) {
+    PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+    cell = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics)) + PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
+    pango_font_metrics_unref(metrics);
+    g_object_unref(loaded);
+  }
+  pango_font_description_free(description);
+  return cell;
+}
+
+// The em size whose cell is the requested height: from the face's proportions, then nudged
+// down until whole-pixel rounding no longer makes the cell taller than asked.
+double EmForCell(const ResolvedFont& font, LONG cellHeight) {
   static std::mutex lock;
-  static auto* cache = new std::map<std::tuple<std::string, int, bool>, double>;
-  auto key = std::make_tuple(font.family, font.weight, font.italic);
+  static auto* cache = new std::map<std::tuple<std::string, int, bool, LONG>, double>;
+  auto key = std::make_tuple(font.family, font.weight, font.italic, cellHeight);
   {
     std::lock_guard<std::mutex> guard(lock);
     auto found = cache->find(key);
     if (found != cache->end()) return found->second;
   }
-  ResolvedFont reference = font;
-  reference.emPixels = kReferenceEm;
-  PangoFontDescription* description = CreateFontDescription(reference);
-  double ratio = 1.0;
-  PangoFont* loaded = pango_context_load_font(ThreadPangoContext(), description);
-  if (loaded) {
-    PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
-    double cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
-    if (cell > 0) ratio = cell / PANGO_SCALE / kReferenceEm;
-    pango_font_metrics_unref(metrics);
-    g_object_unref(loaded);
-  }
-  pango_font_description_free(description);
+  ResolvedFont sized = font;
+  sized.emPixels = kReferenceEm;
+  LONG referenceCell = MeasuredCell(sized);
+  sized.emPixels = referenceCell > 0 ? cellHeight * kReferenceEm / referenceCell : cellHeight;
+  for (int step = 0; step < 8 && MeasuredCell(sized) > cellHeight; ++step) sized.emPixels -= 0.25;
   std::lock_guard<std::mutex> guard(lock);
-  cache->emplace(key, ratio);
-  return ratio;
+  cache->emplace(key, sized.emPixels);
+  return sized.emPixels;
 }
 
 }  // namespace
@@ -156,7 +163,7 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
   resolved.underline = font.lfUnderline != 0;
   resolved.strikeOut = font.lfStrikeOut != 0;
   if (font.lfHeight < 0) resolved.emPixels = -static_cast<double>(font.lfHeight);
-  else if (font.lfHeight > 0) resolved.emPixels = font.lfHeight / CellPerEm(resolved);
+  else if (font.lfHeight > 0) resolved.emPixels = EmForCell(resolved, font.lfHeight);
   else resolved.emPixels = kDefaultEm;
   return resolved;
 }

@@ -57,7 +57,6 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 )";
 
 FcConfig* BuildConfiguration() {
-  FcInit();
   FcConfig* config = FcConfigCreate();
   if (!config) return nullptr;
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue) ||
@@ -65,6 +64,9 @@ FcConfig* BuildConfiguration() {
     FcConfigDestroy(config);
     return nullptr;
   }
+  // The process's current configuration too: Pango initialises fontconfig on a thread of its
+  // own, which then finds this one instead of loading the machine's.
+  FcConfigSetCurrent(config);
   return config;
 }
 

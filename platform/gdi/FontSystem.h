@@ -5,6 +5,9 @@
 // fonts-dejavu-core and fonts-wqy-zenhei), anti-aliasing on in grey, slight hinting, no
 // embedded bitmaps, synthetic bold and oblique for faces without them. Nothing of
 // /etc/fonts or the user's folders is read, so glyphs and extents are the same everywhere.
+// The configuration is also made fontconfig's current one for the process, so that nothing
+// (Pango's own start-up included) loads the machine's configuration. It names no cache folder:
+// the few pinned files are scanned at start-up (fontconfig says once that it writes no cache).
 //
 // Threads: fontconfig configurations may be read by several threads, but Pango font maps may
 // not be shared. Each thread therefore has its own Pango font map and context over the one

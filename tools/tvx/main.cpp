@@ -1,0 +1,33 @@
+// tvx: looking at and checking the system by hand. One subcommand per task.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/tvx/RenderGdiDemo.h"
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  const char* usage;
+  int (*run)(int argc, char** argv);
+};
+
+const Subcommand kSubcommands[] = {
+    {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage: tvx SUBCOMMAND [ARGUMENTS]\n");
+  for (const Subcommand& subcommand : kSubcommands) std::fprintf(stderr, "  tvx %s\n", subcommand.usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  for (const Subcommand& subcommand : kSubcommands)
+    if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 2, argv + 2);
+  std::fprintf(stderr, "tvx: unknown subcommand '%s'\n", argv[1]);
+  return Usage();
+}
