@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
+    {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
 };
 
 int Usage() {
