@@ -20,6 +20,14 @@ void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
+void FuzzDecodePng(const std::uint8_t* data, std::size_t size);
+extern const char* const kPngTokens[];
+void FuzzDecodeJpeg(const std::uint8_t* data, std::size_t size);
+extern const char* const kJpegTokens[];
+void FuzzDecodeGif(const std::uint8_t* data, std::size_t size);
+extern const char* const kGifTokens[];
+void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size);
+extern const char* const kTiffTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -30,6 +38,10 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"png", FuzzDecodePng, kPngTokens},
+    {"jpeg", FuzzDecodeJpeg, kJpegTokens},
+    {"gif", FuzzDecodeGif, kGifTokens},
+    {"tiff", FuzzDecodeTiff, kTiffTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/tvx/PlcAddr.h"
+#include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
+    {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
 };
 
 int Usage() {

@@ -1,0 +1,66 @@
+// JPEG encoding at quality 90 of an 800 × 480 picture (a panel screen): Bitmap::Save through
+// the encoder list beside libjpeg-turbo's own compressor on the same pixels.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <vector>
+
+#include "platform/gdi/Gdiplus.h"
+#include "platform/win/HGlobalStream.h"
+
+namespace {
+
+using namespace Gdiplus;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 480;
+
+Bitmap& Screen() {
+  static Bitmap screen(kWidth, kHeight, PixelFormat24bppRGB);
+  static bool painted = [] {
+    Graphics g(&screen);
+    LinearGradientBrush sky(Rect(-1, 0, kWidth + 2, kHeight), Color(0xFF0D47A1), Color(0xFFE3F2FD),
+                            LinearGradientModeVertical);
+    g.FillRectangle(&sky, 0, 0, kWidth, kHeight);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    SolidBrush button(Color(0xFF2E7D32));
+    for (int i = 0; i < 12; ++i) g.FillEllipse(&button, 30 + i * 62, 200, 50, 50);
+    return true;
+  }();
+  (void)painted;
+  return screen;
+}
+
+void SaveThroughBitmap(benchmark::State& state) {
+  Bitmap& screen = Screen();
+  ULONG quality = 90;
+  EncoderParameters parameters{1, {{EncoderQuality, 1, EncoderParameterValueTypeLong, &quality}}};
+  for (auto _ : state) {
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    benchmark::DoNotOptimize(screen.Save(stream, &EncoderClsidJPEG, &parameters));
+    stream->Release();
+  }
+}
+BENCHMARK(SaveThroughBitmap)->Unit(benchmark::kMillisecond);
+
+void CompressWithTurboJpeg(benchmark::State& state) {
+  Bitmap& screen = Screen();
+  BitmapData data{};
+  screen.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppRGB, &data);
+  std::vector<unsigned char> pixels(static_cast<const unsigned char*>(data.Scan0),
+                                    static_cast<const unsigned char*>(data.Scan0) + data.Stride * kHeight);
+  screen.UnlockBits(&data);
+  tjhandle handle = tjInitCompress();
+  for (auto _ : state) {
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), kWidth, kWidth * 4, kHeight, TJPF_BGRX, &jpeg, &size, TJSAMP_420, 90, 0);
+    benchmark::DoNotOptimize(size);
+    tjFree(jpeg);
+  }
+  tjDestroy(handle);
+}
+BENCHMARK(CompressWithTurboJpeg)->Unit(benchmark::kMillisecond);
+
+}  // namespace

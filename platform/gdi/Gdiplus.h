@@ -1,0 +1,20 @@
+// The Gdiplus namespace in one include, as the system's code uses it.
+#pragma once
+
+#include "platform/gdi/GdiplusBitmap.h"
+#include "platform/gdi/GdiplusBrush.h"
+#include "platform/gdi/GdiplusFont.h"
+#include "platform/gdi/GdiplusFontFamily.h"
+#include "platform/gdi/GdiplusGraphics.h"
+#include "platform/gdi/GdiplusGraphicsPath.h"
+#include "platform/gdi/GdiplusImage.h"
+#include "platform/gdi/GdiplusImageAttributes.h"
+#include "platform/gdi/GdiplusLinearGradientBrush.h"
+#include "platform/gdi/GdiplusPathGradientBrush.h"
+#include "platform/gdi/GdiplusPen.h"
+#include "platform/gdi/GdiplusSolidBrush.h"
+#include "platform/gdi/GdiplusStartup.h"
+#include "platform/gdi/GdiplusStringFormat.h"
+#include "platform/gdi/GdiplusTextureBrush.h"
+#include "platform/gdi/GdiplusTypes.h"
+#include "platform/gdi/ImageEncoders.h"

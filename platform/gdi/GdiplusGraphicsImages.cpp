@@ -1,0 +1,200 @@
+// Graphics::DrawImage: every overload comes down to a source rectangle in pixels drawn onto a
+// parallelogram of the world.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/GdiplusDrawScope.h"
+#include "platform/gdi/GdiplusGraphics.h"
+#include "platform/gdi/GdiplusImage.h"
+#include "platform/gdi/GdiplusImageAttributes.h"
+#include "platform/gdi/LockedPixels.h"
+#include "platform/gdi/Surface.h"
+
+namespace Gdiplus {
+
+namespace {
+
+double ToPixels(double value, Unit unit, double dpi) {
+  switch (unit) {
+    case UnitPoint: return value * dpi / 72.0;
+    case UnitInch: return value * dpi;
+    case UnitDocument: return value * dpi / 300.0;
+    case UnitMillimeter: return value * dpi / 25.4;
+    default: return value;
+  }
+}
+
+cairo_filter_t FilterOf(InterpolationMode mode) {
+  switch (mode) {
+    case InterpolationModeNearestNeighbor: return CAIRO_FILTER_NEAREST;
+    case InterpolationModeHighQualityBilinear:
+    case InterpolationModeHighQualityBicubic:
+    case InterpolationModeBicubic: return CAIRO_FILTER_GOOD;
+    default: return CAIRO_FILTER_BILINEAR;
+  }
+}
+
+// The source pixels as Cairo paints them: premultiplied, recoloured by the attributes, with a
+// one-pixel border of the wrap colour (transparent without attributes).
+struct SourcePixels {
+  cairo_surface_t* surface = nullptr;
+  int left = 0;  // image x of the copy's column 0
+  int top = 0;
+  ~SourcePixels() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+bool CopySource(const platform::CSurface& image, const Rect& area, const ImageAttributes* attributes, SourcePixels* out) {
+  const bool border = !attributes || attributes->GetWrapMode() == WrapModeClamp;
+  const int pad = border ? 1 : 0;
+  out->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width + 2 * pad, area.Height + 2 * pad);
+  if (cairo_surface_status(out->surface) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_flush(out->surface);
+  out->left = area.X - pad;
+  out->top = area.Y - pad;
+  unsigned char* bits = cairo_image_surface_get_data(out->surface);
+  const int stride = cairo_image_surface_get_stride(out->surface);
+  const std::uint32_t edge = attributes ? platform::PremultiplyPixel(attributes->GetWrapColor().GetValue()) : 0;
+  const bool recolour = attributes && attributes->ChangesPixels();
+  for (int y = 0; y < area.Height + 2 * pad; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < area.Width + 2 * pad; ++x) {
+      int ix = out->left + x, iy = out->top + y;
+      if (ix < area.X || iy < area.Y || ix >= area.GetRight() || iy >= area.GetBottom()) {
+        row[x] = edge;
+        continue;
+      }
+      std::uint32_t straight = platform::StraightPixelAt(image, ix, iy);
+      row[x] = platform::PremultiplyPixel(recolour ? attributes->Apply(straight) : straight);
+    }
+  }
+  cairo_surface_mark_dirty(out->surface);
+  return true;
+}
+
+cairo_extend_t ExtendOf(const ImageAttributes* attributes) {
+  if (!attributes || attributes->GetWrapMode() == WrapModeClamp) return CAIRO_EXTEND_PAD;
+  if (attributes->GetWrapMode() == WrapModeTile) return CAIRO_EXTEND_REPEAT;
+  return CAIRO_EXTEND_REFLECT;
+}
+
+}  // namespace
+
+Status Graphics::DrawImageCore(Image* image, const RectF& source, const PointF destination[3],
+                               const ImageAttributes* attributes) {
+  if (!image || !image->PlatformSurface()) return SetStatus(InvalidParameter);
+  if (Ready() != Ok) return InvalidParameter;
+  if (source.Width <= 0 || source.Height <= 0) return SetStatus(InvalidParameter);
+  const platform::CSurface& pixels = *image->PlatformSurface();
+  const int left = std::max(0, static_cast<int>(std::floor(source.X)));
+  const int top = std::max(0, static_cast<int>(std::floor(source.Y)));
+  const int right = std::min(pixels.Width(), static_cast<int>(std::ceil(source.GetRight())));
+  const int bottom = std::min(pixels.Height(), static_cast<int>(std::ceil(source.GetBottom())));
+  if (right <= left || bottom <= top) return Ok;
+  SourcePixels copy;
+  if (!CopySource(pixels, Rect(left, top, right - left, bottom - top), attributes, &copy)) return SetStatus(OutOfMemory);
+
+  // Image coordinates to world: the source rectangle onto the parallelogram.
+  const PointF& p0 = destination[0];
+  cairo_matrix_t toWorld;
+  const double xx = (destination[1].X - p0.X) / source.Width, yx = (destination[1].Y - p0.Y) / source.Width;
+  const double xy = (destination[2].X - p0.X) / source.Height, yy = (destination[2].Y - p0.Y) / source.Height;
+  cairo_matrix_init(&toWorld, xx, yx, xy, yy, p0.X - xx * source.X - xy * source.Y, p0.Y - yx * source.X - yy * source.Y);
+  cairo_matrix_t toCopy = toWorld, shift, patternMatrix;
+  if (cairo_matrix_invert(&toCopy) != CAIRO_STATUS_SUCCESS) return SetStatus(InvalidParameter);
+  cairo_matrix_init_translate(&shift, -copy.left, -copy.top);
+  cairo_matrix_multiply(&patternMatrix, &toCopy, &shift);
+
+  platform::CGdiplusDrawScope scope(*this, platform::CGdiplusDrawScope::Kind::Image);
+  cairo_t* context = scope.Context();
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(copy.surface);
+  cairo_pattern_set_matrix(pattern, &patternMatrix);
+  cairo_pattern_set_extend(pattern, ExtendOf(attributes));
+  cairo_pattern_set_filter(pattern, FilterOf(m_state.interpolation));
+  cairo_set_source(context, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_move_to(context, p0.X, p0.Y);
+  cairo_line_to(context, destination[1].X, destination[1].Y);
+  cairo_line_to(context, destination[1].X + destination[2].X - p0.X, destination[1].Y + destination[2].Y - p0.Y);
+  cairo_line_to(context, destination[2].X, destination[2].Y);
+  cairo_close_path(context);
+  cairo_fill(context);
+  return Ok;
+}
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
+  if (!image) return SetStatus(InvalidParameter);
+  const REAL width = image->GetWidth() * GetDpiX() / image->GetHorizontalResolution();
+  const REAL height = image->GetHeight() * GetDpiY() / image->GetVerticalResolution();
+  return DrawImage(image, x, y, width, height);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y) { return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y)); }
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height) {
+  if (!image) return SetStatus(InvalidParameter);
+  const PointF corners[3] = {PointF(x, y), PointF(x + width, y), PointF(x, y + height)};
+  return DrawImageCore(image, RectF(0, 0, static_cast<REAL>(image->GetWidth()), static_cast<REAL>(image->GetHeight())),
+                       corners, nullptr);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+  return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width), static_cast<REAL>(height));
+}
+
+Status Graphics::DrawImage(Image* image, const PointF* points, INT count) {
+  if (!image || !points || count != 3) return SetStatus(InvalidParameter);
+  return DrawImageCore(image, RectF(0, 0, static_cast<REAL>(image->GetWidth()), static_cast<REAL>(image->GetHeight())),
+                       points, nullptr);
+}
+
+Status Graphics::DrawImage(Image* image, const Point* points, INT count) {
+  if (!points || count != 3) return SetStatus(InvalidParameter);
+  const PointF converted[3] = {PointF(points[0]), PointF(points[1]), PointF(points[2])};
+  return DrawImage(image, converted, 3);
+}
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, Unit sourceUnit) {
+  if (!image) return SetStatus(InvalidParameter);
+  const double dpiX = image->GetHorizontalResolution(), dpiY = image->GetVerticalResolution();
+  const RectF source(static_cast<REAL>(ToPixels(srcX, sourceUnit, dpiX)), static_cast<REAL>(ToPixels(srcY, sourceUnit, dpiY)),
+                     static_cast<REAL>(ToPixels(srcWidth, sourceUnit, dpiX)),
+                     static_cast<REAL>(ToPixels(srcHeight, sourceUnit, dpiY)));
+  const REAL width = static_cast<REAL>(source.Width * GetDpiX() / dpiX);
+  const REAL height = static_cast<REAL>(source.Height * GetDpiY() / dpiY);
+  const PointF corners[3] = {PointF(x, y), PointF(x + width, y), PointF(x, y + height)};
+  return DrawImageCore(image, source, corners, nullptr);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit sourceUnit) {
+  return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(srcX), static_cast<REAL>(srcY),
+                   static_cast<REAL>(srcWidth), static_cast<REAL>(srcHeight), sourceUnit);
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& dest, const RectF& source, Unit sourceUnit,
+                           const ImageAttributes* attributes) {
+  if (!image) return SetStatus(InvalidParameter);
+  const double dpiX = image->GetHorizontalResolution(), dpiY = image->GetVerticalResolution();
+  const RectF pixels(static_cast<REAL>(ToPixels(source.X, sourceUnit, dpiX)), static_cast<REAL>(ToPixels(source.Y, sourceUnit, dpiY)),
+                     static_cast<REAL>(ToPixels(source.Width, sourceUnit, dpiX)),
+                     static_cast<REAL>(ToPixels(source.Height, sourceUnit, dpiY)));
+  const PointF corners[3] = {PointF(dest.X, dest.Y), PointF(dest.GetRight(), dest.Y), PointF(dest.X, dest.GetBottom())};
+  return DrawImageCore(image, pixels, corners, attributes);
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight,
+                           Unit sourceUnit, const ImageAttributes* attributes, DrawImageAbort callback, void* callbackData) {
+  if (callback && callback(callbackData)) return SetStatus(Aborted);
+  return DrawImage(image, dest, RectF(srcX, srcY, srcWidth, srcHeight), sourceUnit, attributes);
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit sourceUnit,
+                           const ImageAttributes* attributes, DrawImageAbort callback, void* callbackData) {
+  return DrawImage(image, RectF(dest), static_cast<REAL>(srcX), static_cast<REAL>(srcY), static_cast<REAL>(srcWidth),
+                   static_cast<REAL>(srcHeight), sourceUnit, attributes, callback, callbackData);
+}
+
+}  // namespace Gdiplus

@@ -1,0 +1,16 @@
+// JPEG through libjpeg-turbo's TurboJPEG interface: baseline and progressive, grey, YCbCr
+// and (Adobe-inverted) CMYK pictures; the JFIF density gives the resolution.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/ImageCodecs.h"
+
+namespace platform {
+
+// A damaged or truncated stream is refused rather than shown half grey.
+Gdiplus::Status DecodeJpeg(const BYTE* data, std::size_t size, DecodedImage* out);
+// `quality` 1…100 with 4:2:0 chroma; alpha is dropped (the straight colour is kept).
+Gdiplus::Status EncodeJpeg(const CSurface& surface, int quality, std::vector<BYTE>* out);
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// The TIFF decoder reads picture files a user chooses and pictures inside project files.
+#include "FuzzEntry.h"
+#include "ImageFuzzCheck.h"
+#include "platform/gdi/TiffCodec.h"
+
+extern const char* const kTiffTokens[] = {"II*", "MM", "\x01\x01\x03", "\x11\x01\x04", "\x03\x01\x03", "\xFF\xFF\xFF\x7F", nullptr};
+
+void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size) {
+  platform::DecodedImage image;
+  CheckDecodedImage(platform::DecodeTiff(data, size, &image), image, "tiff");
+}
