@@ -20,6 +20,12 @@ void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
+void FuzzLoadDataLinks(const std::uint8_t* data, std::size_t size);
+extern const char* const kDataLinkTokens[];
+void FuzzLoadGifLibrary(const std::uint8_t* data, std::size_t size);
+extern const char* const kGifLibraryTokens[];
+void FuzzLoadUnicodeTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kUnicodeTableTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -30,6 +36,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"data-link", FuzzLoadDataLinks, kDataLinkTokens},
+    {"gif-library", FuzzLoadGifLibrary, kGifLibraryTokens},
+    {"unicode-table", FuzzLoadUnicodeTable, kUnicodeTableTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
