@@ -28,6 +28,12 @@ void FuzzDecodeGif(const std::uint8_t* data, std::size_t size);
 extern const char* const kGifTokens[];
 void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size);
 extern const char* const kTiffTokens[];
+void FuzzLoadDataLinks(const std::uint8_t* data, std::size_t size);
+extern const char* const kDataLinkTokens[];
+void FuzzLoadGifLibrary(const std::uint8_t* data, std::size_t size);
+extern const char* const kGifLibraryTokens[];
+void FuzzLoadUnicodeTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kUnicodeTableTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -42,6 +48,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"jpeg", FuzzDecodeJpeg, kJpegTokens},
     {"gif", FuzzDecodeGif, kGifTokens},
     {"tiff", FuzzDecodeTiff, kTiffTokens},
+    {"data-link", FuzzLoadDataLinks, kDataLinkTokens},
+    {"gif-library", FuzzLoadGifLibrary, kGifLibraryTokens},
+    {"unicode-table", FuzzLoadUnicodeTable, kUnicodeTableTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
