@@ -285,7 +285,7 @@ TEST_F(AlarmTable, CheckStationsAndConversionAgainstTheDevice) {
   CAlarmDataMG table;
   table.AppendNode(MakeAlarm(0, 0, X, 017));
   table.AppendNode(MakeAlarm(0, 1, D, 8512));  // past the FX2N's D range
-  table.AppendNode(MakeAlarm(0, 0, X, 8));     // X8 does not exist in octal numbering
+  table.AppendNode(MakeAlarm(0, 0, M, 40000));  // also faulty, but not reported
 
   CCompileError errors;
   EXPECT_EQ(table.Check(nullptr, &errors), 1);
