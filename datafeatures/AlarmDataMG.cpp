@@ -139,7 +139,8 @@ void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) {
 void CAlarmDataMG::AppendNode(std::unique_ptr<CAlarmDataNode> node) {
   if (!node) return;
   NodeList::tagNode* last = m_alarms.GetTail();
-  node->Info().number = last ? last->pItem->Info().number + 1 : 1;
+  // A stored number may be the largest there is; the next one wraps rather than overflow.
+  node->Info().number = last ? static_cast<INT>(static_cast<unsigned>(last->pItem->Info().number) + 1u) : 1;
   m_alarms.AddTail(node.release());
 }
 

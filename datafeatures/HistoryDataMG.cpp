@@ -55,19 +55,8 @@ int CHistoryDataMG::Load(const BYTE* data, UINT length) {
   }
   // A count the data cannot hold means the record was cut inside the records: what would
   // follow them is not there.
-  if (records < count) return static_cast<int>(reader.Position());
-  DWORD interval = 0;
-  if (reader.ReadU32(interval)) m_dwInterval = interval;
-  DWORD nextNodeId = 0;
-  const bool hasIds = CGlobalAttributes::GetInstance().IsProjectVersionAbove(kIdsVersion) && reader.ReadU32(m_dwListId) &&
-                      reader.ReadU32(nextNodeId);
-  if (hasIds) {
-    m_dwNextNodeId = nextNodeId;
-    if (m_dwNextNodeId == 0 && GetCount() > 0) AssignNodeIds();
-    LoadReservedBlocks(reader);
-  } else {
-    RaiseNextNodeIdAboveIdsInUse();
-  }
+  const bool whole = records == count;
+  if (!whole || !LoadTrailer(reader)) RaiseNextNodeIdAboveIdsInUse();
   return static_cast<int>(reader.Position());
 }
 
@@ -269,7 +258,8 @@ void CHistoryDataMG::FormatNodeAddress(const tagHistoryDataNode& record, CString
   CString portFormat;
   CString port;
   CLanguage::GetInstance().LoadString(portFormat, kPortTextId);
-  port.Format(portFormat, record.port + 1);
+  // Stored ports are not trusted to stay below the top of the range.
+  port.Format(portFormat, static_cast<int>(static_cast<unsigned>(record.port) + 1u));
   text.Format("%s:%d@%s", port.GetString(), record.station, address.GetString());
 }
 
@@ -301,6 +291,22 @@ void CHistoryDataMG::RaiseNextNodeIdAboveIdsInUse() {
   }
   if (!any || highest < m_dwNextNodeId) return;
   m_dwNextNodeId = NodeIdAfter(highest);
+}
+
+// The interval, then the fields of version 2.12 on; true when the node id counter was read.
+bool CHistoryDataMG::LoadTrailer(COMMON_EX::CByteReader& reader) {
+  DWORD interval = 0;
+  if (!reader.ReadU32(interval)) return false;
+  m_dwInterval = interval;
+  DWORD nextNodeId = 0;
+  if (!CGlobalAttributes::GetInstance().IsProjectVersionAbove(kIdsVersion) || !reader.ReadU32(m_dwListId) ||
+      !reader.ReadU32(nextNodeId)) {
+    return false;
+  }
+  m_dwNextNodeId = nextNodeId;
+  if (m_dwNextNodeId == 0 && GetCount() > 0) AssignNodeIds();
+  LoadReservedBlocks(reader);
+  return true;
 }
 
 void CHistoryDataMG::LoadReservedBlocks(COMMON_EX::CByteReader& reader) {

@@ -79,6 +79,7 @@ class CHistoryDataMG : public COM_INTERFACE_EX::ISerialize {
   void AssignNodeId(CHistoryDataNode& node);
   // Items of a file without the counter keep their ids; new ones must not repeat them.
   void RaiseNextNodeIdAboveIdsInUse();
+  bool LoadTrailer(COMMON_EX::CByteReader& reader);
   void LoadReservedBlocks(COMMON_EX::CByteReader& reader);
 
   NodeList m_items;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -245,6 +246,13 @@ TEST_F(AlarmTable, StructuralChangesRenumberByPosition) {
   CAlarmDataMG empty;
   empty.AppendNode(MakeAlarm(1, 1, D, 0));
   EXPECT_EQ(Numbers(empty), std::vector<int>{1});
+
+  Bytes largest = shuffled;  // a damaged file's last number: the next one wraps, no overflow
+  PutI32(largest, 4 + 720, 0x7FFFFFFF);
+  CAlarmDataMG wrapping;
+  ASSERT_GT(LoadBytes(wrapping, largest), 0);
+  wrapping.AppendNode(MakeAlarm(1, 1, D, 0));
+  EXPECT_EQ(wrapping.GetNodeAt(3)->Info().number, INT_MIN);
 }
 
 TEST_F(AlarmTable, LookupsOfTheAlarmControls) {

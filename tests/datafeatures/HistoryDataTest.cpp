@@ -323,6 +323,7 @@ TEST_F(HistoryTable, AddressTexts) {
       {0, kBit, M, 8, &device, "COM1:1@M8"},
       {2, kSignedWord, D, 100, &device, "COM3:1@"},
       {0, kSignedWord, D, 100, nullptr, "COM1:1@"},
+      {0x7FFFFFFF, kSignedWord, D, 100, &device, "COM-2147483648:1@"},  // a damaged port, no overflow
   };
   for (const Case& c : cases) {
     tagHistoryDataNode record;

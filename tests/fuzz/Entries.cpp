@@ -20,6 +20,12 @@ void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
+void FuzzLoadAlarmTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kAlarmTableTokens[];
+void FuzzLoadHistoryTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kHistoryTableTokens[];
+void FuzzLoadHistoryTitles(const std::uint8_t* data, std::size_t size);
+extern const char* const kHistoryTitlesTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -30,6 +36,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"alarm-table", FuzzLoadAlarmTable, kAlarmTableTokens},
+    {"history-table", FuzzLoadHistoryTable, kHistoryTableTokens},
+    {"history-titles", FuzzLoadHistoryTitles, kHistoryTitlesTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
