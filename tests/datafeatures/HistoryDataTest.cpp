@@ -14,6 +14,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
+#include "foundation/common/Language.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -154,6 +155,13 @@ TEST_F(HistoryTable, NodeIdsAfterLoading) {
     EXPECT_EQ(Ids(table), c.ids);
     EXPECT_EQ(table.GetNextNodeId(), c.counter);
   }
+
+  // A record cut inside its items has no counter either.
+  CGlobalAttributes::GetInstance().SetProjectVersion(device_test::kCurrentVersion);
+  CHistoryDataMG cut;
+  EXPECT_EQ(LoadBytes(cut, Cut(Stored({3, 5}, 0), 4 + 64 + 10)), 4 + 64);
+  EXPECT_EQ(Ids(cut), std::vector<int>{3});
+  EXPECT_EQ(cut.GetNextNodeId(), 4u);
 
   // After an older file, new items never repeat an id in use.
   CGlobalAttributes::GetInstance().SetProjectVersion(2.11);
@@ -304,6 +312,9 @@ TEST_F(HistoryTable, SampleValuePreviews) {
     EXPECT_STREQ(text, c.text);
     EXPECT_EQ(hasDecimals, c.hasDecimals) << c.text;
   }
+  // The data type names, "Float " with its blank as the dialogs compare it.
+  EXPECT_STREQ(CLanguage::GetInstance().LoadText(6602), "Signed Word");
+  EXPECT_STREQ(CLanguage::GetInstance().LoadText(6606), "Float ");
 }
 
 TEST_F(HistoryTable, AddressTexts) {
