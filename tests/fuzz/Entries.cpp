@@ -34,6 +34,12 @@ void FuzzLoadGifLibrary(const std::uint8_t* data, std::size_t size);
 extern const char* const kGifLibraryTokens[];
 void FuzzLoadUnicodeTable(const std::uint8_t* data, std::size_t size);
 extern const char* const kUnicodeTableTokens[];
+void FuzzLoadAlarmTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kAlarmTableTokens[];
+void FuzzLoadHistoryTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kHistoryTableTokens[];
+void FuzzLoadHistoryTitles(const std::uint8_t* data, std::size_t size);
+extern const char* const kHistoryTitlesTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -51,6 +57,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"data-link", FuzzLoadDataLinks, kDataLinkTokens},
     {"gif-library", FuzzLoadGifLibrary, kGifLibraryTokens},
     {"unicode-table", FuzzLoadUnicodeTable, kUnicodeTableTokens},
+    {"alarm-table", FuzzLoadAlarmTable, kAlarmTableTokens},
+    {"history-table", FuzzLoadHistoryTable, kHistoryTableTokens},
+    {"history-titles", FuzzLoadHistoryTitles, kHistoryTitlesTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -1,0 +1,241 @@
+#include "datafeatures/AlarmDataMG.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "devices/DeviceBase.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
+#include "devices/plc/PLCBase.h"
+#include "foundation/common/ByteReader.h"
+#include "foundation/common/ByteWriter.h"
+#include "foundation/common/ParametersBase.h"
+#include "project/DefaultAttributes.h"
+
+namespace {
+
+// The UI metric that turns a stored alarm font size (with factor 100) into its drawing size.
+constexpr UINT kAlarmFontDivisorMetric = 2;
+constexpr UINT kHeaderSize = 4;
+// Backlight flag, history size, font name length and font size.
+constexpr UINT kSettingsSize = 14;
+
+}  // namespace
+
+CAlarmDataMG::CAlarmDataMG() {
+  const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  SetFont(defaults.GetFontName(), defaults.GetFontSize());
+}
+
+CAlarmDataMG::~CAlarmDataMG() { m_alarms.DeleteAll(); }
+
+// Magic, count, the alarm records, then the table settings. The settings are read only as
+// far as the record reaches, so a record cut short keeps the settings it does not hold.
+// The count is bounded by the records the data holds.
+int CAlarmDataMG::Load(const BYTE* data, UINT length) {
+  COMMON_EX::CByteReader reader(data, length);
+  WORD magic = 0;
+  WORD count = 0;
+  if (!reader.ReadU16(magic) || magic != kMagic || !reader.ReadU16(count)) return 0;
+  m_alarms.DeleteAll();
+  const std::size_t records = reader.BoundCount(count, CAlarmDataNode::kRecordSize);
+  for (std::size_t i = 0; i < records; ++i) {
+    auto node = std::make_unique<CAlarmDataNode>();
+    reader.Skip(static_cast<std::size_t>(node->Load(data + reader.Position(), static_cast<UINT>(reader.Remaining()))));
+    m_alarms.AddTail(node.release());
+  }
+  // A count the data cannot hold means the record was cut inside the records: what would
+  // follow them is not there.
+  if (records < count) return static_cast<int>(reader.Position());
+  INT backlight = 0;
+  INT historySize = 0;
+  WORD nameLength = 0;
+  if (!reader.ReadI32(backlight)) return static_cast<int>(reader.Position());
+  m_bBacklightOnAlarm = backlight;
+  if (!reader.ReadI32(historySize)) return static_cast<int>(reader.Position());
+  m_nHistorySize = historySize;
+  if (!reader.ReadU16(nameLength)) return static_cast<int>(reader.Position());
+  if (nameLength != 0) {
+    if (reader.Remaining() == 0) return static_cast<int>(reader.Position());
+    // A name longer than the data or than the field is cut; the size after it is still
+    // found where the stored length says.
+    const std::size_t stored = std::min<std::size_t>(nameLength, reader.Remaining());
+    const BYTE* name = reader.Take(stored);
+    SetFontName(reinterpret_cast<const char*>(name), stored);
+  }
+  INT fontSize = 0;
+  if (reader.ReadI32(fontSize)) m_nFontSize = fontSize;
+  return static_cast<int>(reader.Position());
+}
+
+int CAlarmDataMG::Save(BYTE* out, UINT capacity) {
+  const std::size_t nameLength = static_cast<std::size_t>(m_strFontName.GetLength());
+  const std::size_t needed =
+      kHeaderSize + CAlarmDataNode::kRecordSize * static_cast<std::size_t>(GetCount()) + kSettingsSize + nameLength;
+  if (!out) return static_cast<int>(needed);
+  if (capacity < needed) return 0;
+  COMMON_EX::CByteWriter writer(out, capacity);
+  writer.WriteU16(kMagic);
+  writer.WriteU16(static_cast<WORD>(GetCount()));
+  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
+    BYTE record[CAlarmDataNode::kRecordSize];
+    node->pItem->Save(record, sizeof(record));
+    writer.WriteBytes(record, sizeof(record));
+  }
+  writer.WriteI32(m_bBacklightOnAlarm);
+  writer.WriteI32(m_nHistorySize);
+  writer.WriteU16(static_cast<WORD>(nameLength));
+  writer.WriteBytes(m_strFontName.GetString(), nameLength);
+  writer.WriteI32(m_nFontSize);
+  return writer.Failed() ? 0 : static_cast<int>(writer.Size());
+}
+
+int CAlarmDataMG::Check(const CDeviceBase* device, CCompileError* errors) {
+  if (!device) return 1;
+  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
+    const tagAlarmInfoNode& info = node->pItem->Info();
+    const BOOL valid = node->pItem->IsCoil()
+                           ? device->CheckCoilAddress(info.port, info.addressType, info.address, nullptr)
+                           : device->CheckRegisterAddress(info.port, info.addressType, info.address, nullptr);
+    if (valid) continue;
+    if (errors) errors->AddItem(CCompileError::kAlarmEntry, info.number, nullptr, nullptr);
+    return 0;
+  }
+  return 1;
+}
+
+int CAlarmDataMG::HasOtherStation(int* station) {
+  if (!station) return 0;
+  NodeList::tagNode* node = m_alarms.GetHead();
+  if (!node) return 0;
+  const int reference = *station == -1 ? node->pItem->Info().station : *station;
+  for (; node; node = node->pNext) {
+    *station = node->pItem->Info().station;
+    if (*station != reference) return 1;
+  }
+  return 0;
+}
+
+void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) {
+  if (!device) return;
+  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
+    tagAlarmInfoNode& info = node->pItem->Info();
+    const CPLCBase* plc = device->GetPLC(info.port);
+    if (!plc) continue;
+    const int from = plc->GetPreviousProtocolId();
+    const int to = plc->GetProtocolId();
+    if (from == 0 || from == to) continue;
+    int type = info.addressType;
+    int address = info.address;
+    if (!CPLCAddressConvert::GetInstance().Convert(!node->pItem->IsCoil(), from, info.addressType, info.address, to,
+                                                   &type, &address)) {
+      continue;
+    }
+    info.addressType = type;
+    info.address = address;
+  }
+}
+
+void CAlarmDataMG::AppendNode(std::unique_ptr<CAlarmDataNode> node) {
+  if (!node) return;
+  NodeList::tagNode* last = m_alarms.GetTail();
+  // A stored number may be the largest there is; the next one wraps rather than overflow.
+  node->Info().number = last ? static_cast<INT>(static_cast<unsigned>(last->pItem->Info().number) + 1u) : 1;
+  m_alarms.AddTail(node.release());
+}
+
+void CAlarmDataMG::InsertNode(std::unique_ptr<CAlarmDataNode> node, int index) {
+  if (!node) return;
+  NodeList::tagNode* before = index == 0 ? m_alarms.GetHead() : NodeAt(index);
+  if (before) {
+    m_alarms.InsertBefore(before, node.release());
+  } else {
+    m_alarms.AddTail(node.release());
+  }
+  Renumber();
+}
+
+void CAlarmDataMG::CopyNode(int index, BOOL toEnd) {
+  if (NodeList::tagNode* source = NodeAt(index)) {
+    CAlarmDataNode* copy = source->pItem->Clone().release();
+    if (toEnd) {
+      m_alarms.AddTail(copy);
+    } else {
+      m_alarms.InsertAfter(source, copy);
+    }
+  }
+  Renumber();
+}
+
+BOOL CAlarmDataMG::RemoveNodeAt(int index) {
+  NodeList::tagNode* node = NodeAt(index);
+  CAlarmDataNode* alarm = node ? node->pItem : nullptr;
+  if (node) m_alarms.RemoveAt(node);
+  delete alarm;
+  Renumber();
+  return alarm ? TRUE : FALSE;
+}
+
+CAlarmDataNode* CAlarmDataMG::GetNodeAt(int index) const {
+  NodeList::tagNode* node = NodeAt(index);
+  return node ? node->pItem : nullptr;
+}
+
+LPCSTR CAlarmDataMG::GetTextAt(int index) const {
+  const CAlarmDataNode* alarm = GetNodeAt(index);
+  if (!alarm || alarm->GetText()[0] == '\0') return nullptr;
+  return alarm->GetText();
+}
+
+LPCSTR CAlarmDataMG::FindTextInTypeRange(int low, int high) const {
+  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
+    const CAlarmDataNode* alarm = node->pItem;
+    const int type = alarm->Info().type;
+    if (type >= low && type <= high && alarm->GetText()[0] != '\0') return alarm->GetText();
+  }
+  return nullptr;
+}
+
+BOOL CAlarmDataMG::IsNodeInRange(int index, int low, int high) const {
+  const CAlarmDataNode* alarm = GetNodeAt(index);
+  if (!alarm) return FALSE;
+  const int type = alarm->Info().type;
+  return type >= low && type <= high ? TRUE : FALSE;
+}
+
+void CAlarmDataMG::GetDisplayFont(CString& name, float* size) const {
+  name = m_strFontName;
+  if (!size) return;
+  // Before the metrics are set up there is no scale; the stored size is then drawn as is.
+  int divisor = CParametersBase::GetInstance().GetUIParam(kAlarmFontDivisorMetric);
+  if (divisor == 0) divisor = 100;
+  *size = static_cast<float>(m_nFontSize) * 100.0f / static_cast<float>(divisor);
+}
+
+void CAlarmDataMG::GetFont(CString& name, int* size) const {
+  name = m_strFontName;
+  if (size) *size = m_nFontSize;
+}
+
+void CAlarmDataMG::SetFont(LPCSTR name, int size) {
+  SetFontName(name ? name : "", name ? std::strlen(name) : 0);
+  m_nFontSize = size;
+}
+
+CPList<CAlarmDataNode>::tagNode* CAlarmDataMG::NodeAt(int index) const {
+  if (index < 0) return nullptr;
+  NodeList::tagNode* node = m_alarms.GetHead();
+  for (int i = 0; node && i < index; ++i) node = node->pNext;
+  return node;
+}
+
+void CAlarmDataMG::Renumber() {
+  int number = 1;
+  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) node->pItem->Info().number = number++;
+}
+
+// The name ends at its first zero byte and never exceeds the field.
+void CAlarmDataMG::SetFontName(const char* name, std::size_t length) {
+  length = strnlen(name, std::min<std::size_t>(length, kMaxFontNameLength));
+  m_strFontName = CString(name, static_cast<int>(length));
+}

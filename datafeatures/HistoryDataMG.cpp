@@ -1,0 +1,317 @@
+#include "datafeatures/HistoryDataMG.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datafeatures/GlobalAttributes.h"
+#include "devices/DeviceBase.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
+#include "devices/plc/PLCBase.h"
+#include "foundation/common/ByteReader.h"
+#include "foundation/common/ByteWriter.h"
+#include "foundation/common/Language.h"
+#include "platform/win/Rand.h"
+#include "platform/win/SystemTime.h"
+
+namespace {
+
+constexpr UINT kHeaderSize = 4;
+// Interval, list id, node id counter and the 28 reserved bytes.
+constexpr UINT kTrailerSize = 40;
+constexpr UINT kPortTextId = 10114;  // "COM%d"
+constexpr char kSampleDigits[] = "12345678901234567890";
+constexpr int kSampleDigitCount = sizeof(kSampleDigits) - 1;
+
+// The counter skips 0 once it has wrapped, and stays within 31 bits.
+DWORD NodeIdAfter(DWORD id) {
+  const DWORD next = id + 1;
+  return next > CHistoryDataMG::kMaxNodeId || next == 0 ? 1 : next;
+}
+
+bool IsSignedType(int dataType) { return dataType == 1 || dataType == 3 || dataType == 5; }
+
+}  // namespace
+
+CHistoryDataMG::CHistoryDataMG() { RenewListId(); }
+
+CHistoryDataMG::~CHistoryDataMG() { m_items.DeleteAll(); }
+
+// Magic, count, the item records, the interval, and from version 2.12 on the list id, the
+// node id counter and the reserved blocks. Fields are read only as far as the record
+// reaches, so a record cut short keeps the values it does not hold. The count is bounded by
+// the records the data holds.
+int CHistoryDataMG::Load(const BYTE* data, UINT length) {
+  COMMON_EX::CByteReader reader(data, length);
+  WORD magic = 0;
+  WORD count = 0;
+  if (!reader.ReadU16(magic) || magic != kMagic || !reader.ReadU16(count)) return 0;
+  m_items.DeleteAll();
+  const std::size_t records = reader.BoundCount(count, CHistoryDataNode::kRecordSize);
+  for (std::size_t i = 0; i < records; ++i) {
+    auto node = std::make_unique<CHistoryDataNode>();
+    reader.Skip(static_cast<std::size_t>(node->Load(data + reader.Position(), static_cast<UINT>(reader.Remaining()))));
+    m_items.AddTail(node.release());
+  }
+  // A count the data cannot hold means the record was cut inside the records: what would
+  // follow them is not there.
+  const bool whole = records == count;
+  if (!whole || !LoadTrailer(reader)) RaiseNextNodeIdAboveIdsInUse();
+  return static_cast<int>(reader.Position());
+}
+
+int CHistoryDataMG::Save(BYTE* out, UINT capacity) {
+  // The items' names should be reported to the project's Unicode string table here, so that
+  // its next save keeps their entries; that table is not part of this library yet.
+  const std::size_t needed =
+      kHeaderSize + CHistoryDataNode::kRecordSize * static_cast<std::size_t>(GetCount()) + kTrailerSize;
+  if (!out) return static_cast<int>(needed);
+  if (capacity < needed) return 0;
+  COMMON_EX::CByteWriter writer(out, capacity);
+  writer.WriteU16(kMagic);
+  writer.WriteU16(static_cast<WORD>(GetCount()));
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
+    BYTE record[CHistoryDataNode::kRecordSize];
+    node->pItem->Save(record, sizeof(record));
+    writer.WriteBytes(record, sizeof(record));
+  }
+  writer.WriteU32(m_dwInterval);
+  writer.WriteU32(m_dwListId);
+  writer.WriteU32(m_dwNextNodeId);
+  writer.WriteBytes(m_reservedA, sizeof(m_reservedA));
+  writer.WriteBytes(m_reservedB, sizeof(m_reservedB));
+  writer.WriteU32(m_dwReservedC);
+  return writer.Failed() ? 0 : static_cast<int>(writer.Size());
+}
+
+int CHistoryDataMG::Check(const CDeviceBase* device, CCompileError* errors) {
+  if (!device) return 1;
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
+    const tagHistoryDataNode& info = node->pItem->Info();
+    const BOOL valid = node->pItem->IsCoil()
+                           ? device->CheckCoilAddress(info.port, info.addressType, info.address, nullptr)
+                           : device->CheckRegisterAddress(info.port, info.addressType, info.address, nullptr);
+    if (valid) continue;
+    if (errors) errors->AddItem(CCompileError::kSaveDataEntry, info.number, nullptr, nullptr);
+    return 0;
+  }
+  return 1;
+}
+
+int CHistoryDataMG::HasOtherStation(int* station) {
+  if (!station) return 0;
+  NodeList::tagNode* node = m_items.GetHead();
+  if (!node) return 0;
+  const int reference = *station == -1 ? node->pItem->Info().station : *station;
+  for (; node; node = node->pNext) {
+    *station = node->pItem->Info().station;
+    if (*station != reference) return 1;
+  }
+  return 0;
+}
+
+void CHistoryDataMG::ConvertAddresses(const CDeviceBase* device) {
+  if (!device) return;
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
+    tagHistoryDataNode& info = node->pItem->Info();
+    const CPLCBase* plc = device->GetPLC(info.port);
+    if (!plc) continue;
+    const int from = plc->GetPreviousProtocolId();
+    const int to = plc->GetProtocolId();
+    if (from == 0 || from == to) continue;
+    int type = info.addressType;
+    int address = info.address;
+    if (!CPLCAddressConvert::GetInstance().Convert(!node->pItem->IsCoil(), from, info.addressType, info.address, to,
+                                                   &type, &address)) {
+      continue;
+    }
+    info.addressType = type;
+    info.address = address;
+  }
+}
+
+void CHistoryDataMG::AppendNode(std::unique_ptr<CHistoryDataNode> node) {
+  if (!node) return;
+  NodeList::tagNode* last = m_items.GetTail();
+  node->Info().number = static_cast<SHORT>(last ? last->pItem->Info().number + 1 : 1);
+  CHistoryDataNode& added = *node;
+  m_items.AddTail(node.release());
+  RenewListId();
+  AssignNodeId(added);
+}
+
+void CHistoryDataMG::InsertNode(std::unique_ptr<CHistoryDataNode> node, int position) {
+  if (!node) return;
+  CHistoryDataNode& added = *node;
+  NodeList::tagNode* before = position == 0 ? m_items.GetHead() : NodeAt(position);
+  if (before) {
+    m_items.InsertBefore(before, node.release());
+  } else {
+    m_items.AddTail(node.release());
+  }
+  Renumber();
+  RenewListId();
+  AssignNodeId(added);
+}
+
+void CHistoryDataMG::CopyNode(int position, BOOL toEnd) {
+  NodeList::tagNode* source = NodeAt(position);
+  if (!source) {
+    RenewListId();
+    return;
+  }
+  CHistoryDataNode* copy = source->pItem->Clone().release();
+  if (toEnd) {
+    m_items.AddTail(copy);
+  } else {
+    m_items.InsertAfter(source, copy);
+  }
+  Renumber();
+  RenewListId();
+  AssignNodeId(*copy);
+}
+
+BOOL CHistoryDataMG::RemoveNodeAt(int position) {
+  NodeList::tagNode* node = NodeAt(position);
+  if (!node) {
+    Renumber();
+    return FALSE;
+  }
+  CHistoryDataNode* item = node->pItem;
+  m_items.RemoveAt(node);
+  delete item;
+  Renumber();
+  RenewListId();
+  return TRUE;
+}
+
+// The runtime generator gives 15 bits per draw; two draws make the id, so bits 15 and 31
+// are always clear, as the panel expects.
+void CHistoryDataMG::RenewListId() {
+  platform::SRand(GetTickCount());
+  const DWORD high = static_cast<DWORD>(platform::Rand());
+  const DWORD low = static_cast<DWORD>(platform::Rand());
+  m_dwListId = (high << 16) | low;
+}
+
+void CHistoryDataMG::AssignNodeIds() {
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) AssignNodeId(*node->pItem);
+}
+
+CHistoryDataNode* CHistoryDataMG::GetNodeAt(int position) const {
+  NodeList::tagNode* node = NodeAt(position);
+  return node ? node->pItem : nullptr;
+}
+
+CHistoryDataNode* CHistoryDataMG::FindNode(int nodeId) const {
+  int position = 0;
+  return FindNodeIndex(nodeId, &position);
+}
+
+CHistoryDataNode* CHistoryDataMG::FindNodeIndex(int nodeId, int* position) const {
+  int index = 0;
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext, ++index) {
+    if (node->pItem->Info().nodeId != nodeId) continue;
+    if (position) *position = index;
+    return node->pItem;
+  }
+  return nullptr;
+}
+
+void CHistoryDataMG::GetNodeName(int nodeId, CString& name) const {
+  if (const CHistoryDataNode* node = FindNode(nodeId)) name = node->GetName();
+}
+
+void CHistoryDataMG::GetSampleText(int nodeId, CString& text, int* hasDecimals) const {
+  if (const CHistoryDataNode* node = FindNode(nodeId)) FormatSampleValue(node->Info(), text, hasDecimals);
+}
+
+void CHistoryDataMG::FormatSampleValue(const tagHistoryDataNode& record, CString& text, int* hasDecimals) {
+  // Places come from stored records: anything outside the digit string is clamped to it.
+  const int integerPlaces = std::clamp(record.integerPlaces, 0, kSampleDigitCount);
+  const int decimalPlaces = std::clamp(record.decimalPlaces, 0, kSampleDigitCount - integerPlaces);
+  CString value(kSampleDigits, integerPlaces + decimalPlaces);
+  const bool decimals = record.decimalPlaces > 0;
+  if (decimals) value = value.Left(integerPlaces) + "." + value.Mid(integerPlaces);
+  if (hasDecimals) *hasDecimals = decimals ? 1 : 0;
+  if (integerPlaces == 0) value = "0" + value;
+  if (IsSignedType(record.dataType)) value = "-" + value;
+  text = value;
+}
+
+void CHistoryDataMG::FormatNodeAddress(const tagHistoryDataNode& record, CString& text, const CDeviceBase* device) {
+  CString address;
+  if (CPLCBase* plc = device ? device->GetPLC(record.port) : nullptr) {
+    CString typeName;
+    if (record.dataType != 0) {
+      plc->GetRegisterTypeName(record.addressType, typeName);
+      address.Format("%s%d", typeName.GetString(), record.address);
+    } else {
+      plc->GetCoilTypeName(record.addressType, typeName);
+      if (plc->IsOctalCoilType(record.addressType)) {
+        address.Format("%s%o", typeName.GetString(), static_cast<unsigned>(record.address));
+      } else {
+        address.Format("%s%d", typeName.GetString(), record.address);
+      }
+    }
+  }
+  CString portFormat;
+  CString port;
+  CLanguage::GetInstance().LoadString(portFormat, kPortTextId);
+  // Stored ports are not trusted to stay below the top of the range.
+  port.Format(portFormat, static_cast<int>(static_cast<unsigned>(record.port) + 1u));
+  text.Format("%s:%d@%s", port.GetString(), record.station, address.GetString());
+}
+
+CPList<CHistoryDataNode>::tagNode* CHistoryDataMG::NodeAt(int position) const {
+  if (position < 0) return nullptr;
+  NodeList::tagNode* node = m_items.GetHead();
+  for (int i = 0; node && i < position; ++i) node = node->pNext;
+  return node;
+}
+
+void CHistoryDataMG::Renumber() {
+  SHORT number = 1;
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) node->pItem->Info().number = number++;
+}
+
+void CHistoryDataMG::AssignNodeId(CHistoryDataNode& node) {
+  node.Info().nodeId = static_cast<INT>(m_dwNextNodeId);
+  m_dwNextNodeId = NodeIdAfter(m_dwNextNodeId);
+}
+
+void CHistoryDataMG::RaiseNextNodeIdAboveIdsInUse() {
+  bool any = false;
+  DWORD highest = 0;
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
+    const DWORD id = static_cast<DWORD>(node->pItem->Info().nodeId);
+    if (id > kMaxNodeId) continue;  // outside the counter's range: never handed out again
+    highest = any ? std::max(highest, id) : id;
+    any = true;
+  }
+  if (!any || highest < m_dwNextNodeId) return;
+  m_dwNextNodeId = NodeIdAfter(highest);
+}
+
+// The interval, then the fields of version 2.12 on; true when the node id counter was read.
+bool CHistoryDataMG::LoadTrailer(COMMON_EX::CByteReader& reader) {
+  DWORD interval = 0;
+  if (!reader.ReadU32(interval)) return false;
+  m_dwInterval = interval;
+  DWORD nextNodeId = 0;
+  if (!CGlobalAttributes::GetInstance().IsProjectVersionAbove(kIdsVersion) || !reader.ReadU32(m_dwListId) ||
+      !reader.ReadU32(nextNodeId)) {
+    return false;
+  }
+  m_dwNextNodeId = nextNodeId;
+  if (m_dwNextNodeId == 0 && GetCount() > 0) AssignNodeIds();
+  LoadReservedBlocks(reader);
+  return true;
+}
+
+void CHistoryDataMG::LoadReservedBlocks(COMMON_EX::CByteReader& reader) {
+  if (!reader.CanRead(kReservedASize + kReservedBSize + sizeof(DWORD))) return;
+  reader.ReadBytes(m_reservedA, sizeof(m_reservedA));
+  reader.ReadBytes(m_reservedB, sizeof(m_reservedB));
+  reader.ReadU32(m_dwReservedC);
+}
