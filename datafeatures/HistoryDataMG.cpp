@@ -6,6 +6,7 @@
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/ByteReader.h"
@@ -61,8 +62,10 @@ int CHistoryDataMG::Load(const BYTE* data, UINT length) {
 }
 
 int CHistoryDataMG::Save(BYTE* out, UINT capacity) {
-  // The items' names should be reported to the project's Unicode string table here, so that
-  // its next save keeps their entries; that table is not part of this library yet.
+  // The string table keeps only the entries that are reported used; the size query reports
+  // them too, since the table may be written first.
+  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext)
+    CUnicodeStringMG::GetInstance().MarkTextUsed(node->pItem->GetName());
   const std::size_t needed =
       kHeaderSize + CHistoryDataNode::kRecordSize * static_cast<std::size_t>(GetCount()) + kTrailerSize;
   if (!out) return static_cast<int>(needed);

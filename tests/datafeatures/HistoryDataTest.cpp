@@ -11,6 +11,7 @@
 #include "datafeatures/support/DataTestBytes.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
@@ -407,4 +408,22 @@ TEST_F(HistoryTable, CheckStationsAndConversionAgainstTheDevice) {
   table.ConvertAddresses(&device);
   EXPECT_EQ(table.GetNodeAt(0)->Info().address, 16584);
   EXPECT_EQ(table.GetNodeAt(3)->Info().address, 0);
+}
+
+TEST(HistoryData, SavingReportsItemNamesToTheStringTable) {
+  CUnicodeStringMG& strings = CUnicodeStringMG::GetInstance();
+  strings.RemoveAll();
+  strings.ClearUsedMarks();
+  CString name;
+  ASSERT_NE(strings.EncodeText(u"\uAC00\uAC01", name, FALSE), 0);  // not in the code page: an index marker
+  DWORD id = 0;
+  ASSERT_TRUE(CUnicodeStringMG::ParseIndexMarker(name, id));
+  EXPECT_FALSE(strings.IsIdUsed(id));
+
+  CHistoryDataMG table;
+  table.AppendNode(MakeItem(name));
+  EXPECT_GT(table.Save(nullptr, 0), 0);  // the size query reports the names as well
+  EXPECT_TRUE(strings.IsIdUsed(id));
+  strings.RemoveAll();
+  strings.ClearUsedMarks();
 }
