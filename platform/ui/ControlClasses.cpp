@@ -2,7 +2,12 @@
 
 #include <mutex>
 
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/EditControl.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/StaticControl.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowTable.h"
 
@@ -37,6 +42,11 @@ void EnsureSystemClasses() {
   std::call_once(once, [] {
     const SystemClass classes[] = {
         {"#32769", DefWindowProcA, 0, 0},
+        {"Button", ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"Static", StaticWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);
   });

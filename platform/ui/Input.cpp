@@ -184,6 +184,7 @@ void PressButton(HWND target, LRESULT hitCode, POINT screen, UINT vk, UINT down,
 }
 
 UINT CharacterOfKey(UINT vk, bool shift, bool caps, bool control) {
+  if (vk == VK_RETURN && control) return '\n';
   if (vk >= 'A' && vk <= 'Z') {
     if (control) return vk - 'A' + 1;
     return (shift != caps) ? vk : vk - 'A' + 'a';

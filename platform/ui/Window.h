@@ -117,4 +117,7 @@ namespace platform::ui {
 class CControlState;
 CControlState* GetControlState(HWND hwnd);
 void SetControlState(HWND hwnd, CControlState* state);  // the window owns it from now on
+// The framework object attached to the window (CWnd), or null.
+void* GetFrameworkObject(HWND hwnd);
+void SetFrameworkObject(HWND hwnd, void* object);
 }  // namespace platform::ui

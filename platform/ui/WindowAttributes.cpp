@@ -71,6 +71,17 @@ void SetControlState(HWND hwnd, CControlState* state) {
   if (const WindowPtr window = CWindowTable::Instance().Find(hwnd)) window->controlState = std::move(owned);
 }
 
+void* GetFrameworkObject(HWND hwnd) {
+  auto lock = CWindowTable::Instance().Lock();
+  const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+  return window ? window->frameworkObject : nullptr;
+}
+
+void SetFrameworkObject(HWND hwnd, void* object) {
+  auto lock = CWindowTable::Instance().Lock();
+  if (const WindowPtr window = CWindowTable::Instance().Find(hwnd)) window->frameworkObject = object;
+}
+
 // The default handling of the text messages (DefWindowProc).
 LRESULT DefaultTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto lock = CWindowTable::Instance().Lock();
