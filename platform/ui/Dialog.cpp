@@ -23,6 +23,8 @@ INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
   return dialog ? dialog->OnInitDialog() : TRUE;
 }
 
+constexpr std::size_t kUnknownTemplateSize = 0x10000;
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
@@ -30,16 +32,19 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 CDialog::CDialog(LPCSTR templateName, CWnd* parent) : m_lpszTemplateName(templateName), m_pParentWnd(parent) {}
 
-LPCDLGTEMPLATE CDialog::FindTemplate() const {
+LPCDLGTEMPLATE CDialog::FindTemplate(std::size_t& size) const {
+  size = kUnknownTemplateSize;
   if (m_lpDialogTemplate) return m_lpDialogTemplate;
   if (!m_lpszTemplateName) return nullptr;
   const HRSRC resource = FindResourceA(nullptr, m_lpszTemplateName, RT_DIALOG);
-  return resource ? static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(nullptr, resource))) : nullptr;
+  if (!resource) return nullptr;
+  size = SizeofResource(nullptr, resource);
+  return static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(nullptr, resource)));
 }
 
-BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE dialogTemplate, HWND owner) {
+BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE dialogTemplate, std::size_t size, HWND owner) {
   platform::ui::SetCreationHook(&AttachCreatingWindow, this);
-  const HWND hwnd = ::CreateDialogIndirectParamA(nullptr, dialogTemplate, owner, &AfxDlgProc, 0);
+  const HWND hwnd = platform::ui::CreateDialogFromBytes(nullptr, dialogTemplate, size, owner, &AfxDlgProc, 0);
   platform::ui::SetCreationHook(nullptr, nullptr);
   return hwnd ? TRUE : FALSE;
 }
@@ -50,13 +55,14 @@ HWND CDialog::ModalOwner() const {
 }
 
 INT_PTR CDialog::DoModal() {
-  const LPCDLGTEMPLATE dialogTemplate = FindTemplate();
+  std::size_t size = 0;
+  const LPCDLGTEMPLATE dialogTemplate = FindTemplate(size);
   if (!dialogTemplate) return -1;
   const HWND owner = ModalOwner();
   const bool disabledOwner = owner && ::IsWindowEnabled(owner);
   if (disabledOwner) ::EnableWindow(owner, FALSE);
   m_nModalResult = -1;
-  if (CreateFromTemplate(dialogTemplate, owner)) {
+  if (CreateFromTemplate(dialogTemplate, size, owner)) {
     platform::ui::SetDialogModal(m_hWnd, true);
     platform::ui::ModalLoopCallbacks callbacks;
     const HWND self = m_hWnd;
@@ -76,13 +82,14 @@ BOOL CDialog::Create(LPCSTR templateName, CWnd* parent) {
   m_lpszTemplateName = templateName;
   if (IS_INTRESOURCE(templateName)) m_nIDHelp = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(templateName));
   m_pParentWnd = parent;
-  const LPCDLGTEMPLATE dialogTemplate = FindTemplate();
-  return dialogTemplate ? CreateFromTemplate(dialogTemplate, parent ? parent->m_hWnd : nullptr) : FALSE;
+  std::size_t size = 0;
+  const LPCDLGTEMPLATE dialogTemplate = FindTemplate(size);
+  return dialogTemplate ? CreateFromTemplate(dialogTemplate, size, parent ? parent->m_hWnd : nullptr) : FALSE;
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE dialogTemplate, CWnd* parent) {
   m_pParentWnd = parent;
-  return CreateFromTemplate(dialogTemplate, parent ? parent->m_hWnd : nullptr);
+  return CreateFromTemplate(dialogTemplate, kUnknownTemplateSize, parent ? parent->m_hWnd : nullptr);
 }
 
 BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE dialogTemplate, CWnd* parent) {

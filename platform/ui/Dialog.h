@@ -49,7 +49,9 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  LPCDLGTEMPLATE FindTemplate() const;
-  BOOL CreateFromTemplate(LPCDLGTEMPLATE dialogTemplate, HWND owner);
+  // The template and its size (resources know theirs; a template in memory is read up to
+  // its last item).
+  LPCDLGTEMPLATE FindTemplate(std::size_t& size) const;
+  BOOL CreateFromTemplate(LPCDLGTEMPLATE dialogTemplate, std::size_t size, HWND owner);
   HWND ModalOwner() const;
 };

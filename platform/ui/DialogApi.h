@@ -6,6 +6,8 @@
 // template's font (platform::ui::DialogBaseUnitsOfFont).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
@@ -57,6 +59,11 @@ inline LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wPar
 
 namespace platform::ui {
 
+// CreateDialogIndirectParamA for a template of known size (a resource), read within it.
+HWND CreateDialogFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
+                           DLGPROC procedure, LPARAM initParam);
+INT_PTR DialogBoxFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
+                           DLGPROC procedure, LPARAM initParam);
 // The dialog base units (average character width, character height) of a template font.
 // Until the drawing layer measures fonts, 9-point text counts as 6 × 13 pixels at 96 DPI and
 // other sizes in proportion; no font (0 points) gives the system font's 8 × 16.

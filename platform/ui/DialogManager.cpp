@@ -58,6 +58,15 @@ RECT ToPixels(const RECT& units, SIZE base) {
               MulDivRounded(units.right, base.cx, 4), MulDivRounded(units.bottom, base.cy, 8)};
 }
 
+// Templates place a window by its corner and size it by its own width and height, each
+// converted on its own, as the platform does.
+RECT PlaceInPixels(const RECT& units, SIZE base) {
+  const LONG x = MulDivRounded(units.left, base.cx, 4);
+  const LONG y = MulDivRounded(units.top, base.cy, 8);
+  return RECT{x, y, x + MulDivRounded(units.right - units.left, base.cx, 4),
+              y + MulDivRounded(units.bottom - units.top, base.cy, 8)};
+}
+
 // The window rectangle whose client area is `client` for these styles.
 RECT FrameAround(const RECT& client, DWORD style, DWORD exStyle) {
   const RECT probe{0, 0, 1000, 1000};
@@ -76,7 +85,7 @@ DWORD DialogExStyle(const CDialogTemplate& parsed) {
 // Dialogs sit relative to their owner's client area unless DS_ABSALIGN; DS_CENTER centres
 // them on the screen.
 RECT PlaceDialog(const CDialogTemplate& parsed, HWND owner, SIZE base, DWORD style, DWORD exStyle) {
-  RECT client = ToPixels(parsed.rect, base);
+  RECT client = PlaceInPixels(parsed.rect, base);
   RECT window = FrameAround(client, style, exStyle);
   const LONG width = window.right - window.left;
   const LONG height = window.bottom - window.top;
@@ -100,7 +109,7 @@ std::string ItemClassName(const DialogItemTemplate& item) {
 
 bool CreateItems(HWND dialog, const CDialogTemplate& parsed, SIZE base, HINSTANCE instance) {
   for (const DialogItemTemplate& item : parsed.items) {
-    const RECT rect = ToPixels(item.rect, base);
+    const RECT rect = PlaceInPixels(item.rect, base);
     const std::string className = ItemClassName(item);
     const std::string title = item.title.isNumber ? "" : item.title.text;
     void* creationData = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
@@ -133,10 +142,15 @@ LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
                                 LPARAM initParam) {
-  // The template's size is not passed: a template is read up to its last item and no
-  // further, as the platform does; 64 KB bounds what a dialog template can be.
+  // The caller built the template in memory and passes no size: it is read up to its last
+  // item, as the platform does. Templates from resources come with their size.
+  return platform::ui::CreateDialogFromBytes(instance, dialogTemplate, 0x10000, owner, procedure, initParam);
+}
+
+HWND platform::ui::CreateDialogFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
+                                         DLGPROC procedure, LPARAM initParam) {
   CDialogTemplate parsed;
-  if (!parsed.Parse(dialogTemplate, 0x10000)) {
+  if (!parsed.Parse(dialogTemplate, size)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -163,39 +177,44 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
 
 namespace {
 
-LPCDLGTEMPLATE LoadDialogTemplate(HINSTANCE instance, LPCSTR name) {
-  const HRSRC resource = FindResourceA(instance, name, RT_DIALOG);
-  if (!resource) return nullptr;
-  return static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(instance, resource)));
-}
-
 }  // namespace
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
-  const LPCDLGTEMPLATE dialogTemplate = LoadDialogTemplate(instance, templateName);
-  return dialogTemplate ? CreateDialogIndirectParamA(instance, dialogTemplate, owner, procedure, initParam) : nullptr;
+  const HRSRC resource = FindResourceA(instance, templateName, RT_DIALOG);
+  if (!resource) return nullptr;
+  const void* bytes = LockResource(LoadResource(instance, resource));
+  return platform::ui::CreateDialogFromBytes(instance, bytes, SizeofResource(instance, resource), owner, procedure,
+                                             initParam);
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC procedure,
                                 LPARAM initParam) {
+  return platform::ui::DialogBoxFromBytes(instance, dialogTemplate, 0x10000, owner, procedure, initParam);
+}
+
+INT_PTR platform::ui::DialogBoxFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
+                                         DLGPROC procedure, LPARAM initParam) {
   const HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   const bool disabledOwner = root && IsWindowEnabled(root);
   if (disabledOwner) EnableWindow(root, FALSE);
-  const HWND dialog = CreateDialogIndirectParamA(instance, dialogTemplate, root, procedure, initParam);
+  const HWND dialog = CreateDialogFromBytes(instance, dialogTemplate, size, root, procedure, initParam);
   if (!dialog) {
     if (disabledOwner) EnableWindow(root, TRUE);
     return -1;
   }
   DialogStateOf(dialog).modal = true;
-  const INT_PTR result = platform::ui::RunModalLoop(dialog);
+  const INT_PTR result = RunModalLoop(dialog);
   if (disabledOwner) EnableWindow(root, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return result;
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
-  const LPCDLGTEMPLATE dialogTemplate = LoadDialogTemplate(instance, templateName);
-  return dialogTemplate ? DialogBoxIndirectParamA(instance, dialogTemplate, owner, procedure, initParam) : -1;
+  const HRSRC resource = FindResourceA(instance, templateName, RT_DIALOG);
+  if (!resource) return -1;
+  const void* bytes = LockResource(LoadResource(instance, resource));
+  return platform::ui::DialogBoxFromBytes(instance, bytes, SizeofResource(instance, resource), owner, procedure,
+                                          initParam);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -18,7 +18,11 @@ std::vector<HWND> Children(HWND dialog) {
   return children;
 }
 
-bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// The control's own styles count, not its dialog's: WM_INITDIALOG comes before the show.
+bool Usable(HWND control) {
+  const LONG style = GetWindowLongA(control, GWL_STYLE);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 bool IsTabStop(HWND control) { return Usable(control) && (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP); }
 
 // The dialog's own child that holds `control` (a combo box for its edit field).

@@ -230,13 +230,20 @@ bool UpdateKey(BYTE* keys, UINT vk, bool down) {
   return wasDown;
 }
 
-HWND KeyboardTarget() {
+// The thread whose focus window takes keyboard input: the foreground window's.
+DWORD KeyboardThread() {
   auto lock = CWindowTable::Instance().Lock();
   const HWND foreground = State().foreground;
-  if (!foreground) return nullptr;
-  const auto it = State().threads.find(ThreadOf(foreground));
-  if (it != State().threads.end() && it->second.focus) return it->second.focus;
-  return foreground;
+  return foreground ? ThreadOf(foreground) : 0;
+}
+
+void PostKeyboardInput(UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD thread = KeyboardThread();
+  auto queue = thread ? platform::ui::CMessageQueue::OfThread(thread) : nullptr;
+  if (!queue) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  queue->PostInput(MSG{platform::ui::KeyboardFocusMarker(), message, wParam, lParam, 0, cursor});
 }
 
 }  // namespace
@@ -344,10 +351,9 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
       PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen);
       break;
     case MouseAction::kWheel: {
-      const HWND focus = KeyboardTarget();
       const WPARAM flags = CurrentMouseKeyFlags();
-      PostInput(focus ? focus : target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),
-                PointParam(screen));
+      PostKeyboardInput(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),
+                        PointParam(screen));
       break;
     }
   }
@@ -370,8 +376,6 @@ void InjectKey(UINT virtualKey, bool down) {
     if (generic != virtualKey) UpdateKey(State().keys, generic, down);
     alt = KeyDown(VK_MENU) || KeyDown(VK_LMENU) || KeyDown(VK_RMENU);
   }
-  const HWND target = KeyboardTarget();
-  if (!target) return;
   const UINT generic = GenericKey(virtualKey);
   const bool system = alt || generic == VK_F10 || generic == VK_MENU;
   const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
@@ -380,7 +384,7 @@ void InjectKey(UINT virtualKey, bool down) {
   if (alt) lParam |= LPARAM{1} << 29;
   if (wasDown) lParam |= LPARAM{1} << 30;
   if (!down) lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-  PostInput(target, message, generic, lParam);
+  PostKeyboardInput(message, generic, lParam);
 }
 
 void InjectKeyPress(UINT virtualKey) {
@@ -389,9 +393,15 @@ void InjectKeyPress(UINT virtualKey) {
 }
 
 void InjectCharacters(LPCSTR text) {
-  const HWND target = KeyboardTarget();
-  if (!target || !text) return;
-  for (const char* c = text; *c; ++c) PostInput(target, WM_CHAR, static_cast<UCHAR>(*c), 1);
+  if (!text) return;
+  for (const char* c = text; *c; ++c) PostKeyboardInput(WM_CHAR, static_cast<UCHAR>(*c), 1);
+}
+
+HWND KeyboardFocusOfThread() {
+  auto lock = CWindowTable::Instance().Lock();
+  const auto it = State().threads.find(GetCurrentThreadId());
+  if (it == State().threads.end()) return nullptr;
+  return it->second.focus ? it->second.focus : it->second.active;
 }
 
 void ResetInputState() {

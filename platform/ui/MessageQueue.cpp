@@ -175,6 +175,18 @@ bool CMessageQueue::TakePostedLocked(std::deque<MSG>& list, MSG& message, const 
   return true;
 }
 
+// Only the next input message is addressed: keyboard messages behind it go wherever the
+// focus is once their turn comes.
+void CMessageQueue::AddressKeyboardInputLocked(HWND focus) {
+  while (!m_input.empty() && m_input.front().hwnd == KeyboardFocusMarker()) {
+    if (focus) {
+      m_input.front().hwnd = focus;
+      return;
+    }
+    m_input.pop_front();
+  }
+}
+
 bool CMessageQueue::TakeTimerLocked(MSG& message, const MessageFilter& filter, bool remove) {
   const ULONGLONG now = Now();
   for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
@@ -212,11 +224,13 @@ Retrieved CMessageQueue::Retrieve(MSG& message, const MessageFilter& filter, boo
   CWaitDispatcher& dispatcher = CWaitDispatcher::Instance();
   for (;;) {
     ProcessSentMessages();
+    const HWND focus = KeyboardFocusOfThread();
     ULONGLONG stamp = 0;
     {
       auto lock = dispatcher.Lock();
       if (!m_sent.empty()) continue;
       if (TakePostedLocked(m_posted, message, filter, remove)) return Retrieved::kMessage;
+      AddressKeyboardInputLocked(focus);
       if (TakePostedLocked(m_input, message, filter, remove)) {
         lock.unlock();
         if (remove) OnInputRetrieved(message);

@@ -87,6 +87,8 @@ class CMessageQueue {
   // Each of these is called with the dispatcher's lock held.
   bool TakeSentLocked(std::shared_ptr<SentMessage>& sent);
   bool TakePostedLocked(std::deque<MSG>& list, MSG& message, const MessageFilter& filter, bool remove);
+  // Addresses the next keyboard message to `focus` (drops it when there is none).
+  void AddressKeyboardInputLocked(HWND focus);
   bool TakeTimerLocked(MSG& message, const MessageFilter& filter, bool remove);
   ULONGLONG NextTimerDueLocked() const;
   void BumpLocked();

@@ -17,6 +17,12 @@ HWND FindWindowToPaint(DWORD threadId, HWND filter);
 // The window under a screen point for mouse input, with its WM_NCHITTEST answer.
 HWND HitTestScreenPoint(POINT screen, LRESULT& hitCode);
 
+// Keyboard input waits in the queue addressed to this marker and goes to the window that
+// has the focus when the thread takes it, as on the desktop platform.
+inline HWND KeyboardFocusMarker() { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(-4)); }
+// The window keyboard input goes to on the calling thread: the focus, else the active window.
+HWND KeyboardFocusOfThread();
+
 // Input state kept by Input.cpp.
 void OnInputRetrieved(const MSG& message);
 POINT CurrentCursorPosition();
