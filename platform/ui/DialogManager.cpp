@@ -1,5 +1,7 @@
 // Making dialogs from templates, the default dialog procedure and ending dialogs.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ControlClasses.h"

@@ -153,8 +153,8 @@ bool CDialogTemplate::Parse(const void* data, std::size_t size) {
   return true;
 }
 
-CDialogTemplateWriter::CDialogTemplateWriter(DWORD style, DWORD exStyle, RECT rect, const std::string& title,
-                                             WORD pointSize, const std::string& faceName) {
+CDialogTemplateWriter::CDialogTemplateWriter(DWORD style, DWORD exStyle, RECT rect, const std::u16string& title,
+                                             WORD pointSize, const std::u16string& faceName) {
   if (pointSize) style |= DS_SETFONT;
   DoubleWord(style);
   DoubleWord(exStyle);
@@ -183,7 +183,7 @@ void CDialogTemplateWriter::ItemHeader(DWORD style, DWORD exStyle, RECT rect, WO
 }
 
 void CDialogTemplateWriter::AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, WORD classNumber,
-                                    const std::string& title) {
+                                    const std::u16string& title) {
   Align();
   ItemHeader(style, exStyle, rect, id);
   Word(0xFFFF);
@@ -193,8 +193,8 @@ void CDialogTemplateWriter::AddItem(DWORD style, DWORD exStyle, RECT rect, WORD 
   ++m_items;
 }
 
-void CDialogTemplateWriter::AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, const std::string& className,
-                                    const std::string& title) {
+void CDialogTemplateWriter::AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, const std::u16string& className,
+                                    const std::u16string& title) {
   Align();
   ItemHeader(style, exStyle, rect, id);
   Text(className);
@@ -219,8 +219,8 @@ void CDialogTemplateWriter::DoubleWord(DWORD value) {
   Word(HIWORD(value));
 }
 
-void CDialogTemplateWriter::Text(const std::string& ansiText) {
-  for (char16_t unit : AnsiToWide(ansiText)) Word(static_cast<WORD>(unit));
+void CDialogTemplateWriter::Text(const std::u16string& text) {
+  for (char16_t unit : text) Word(static_cast<WORD>(unit));
   Word(0);
 }
 

@@ -86,20 +86,21 @@ class CDialogTemplate {
 };
 
 // Writes a template in the DLGTEMPLATE layout (the resource compiler and the message box
-// use it). Texts are in the ANSI code page.
+// use it). Texts are UTF-16, as the template stores them; rectangles in dialog units.
 class CDialogTemplateWriter {
  public:
-  CDialogTemplateWriter(DWORD style, DWORD exStyle, RECT rect, const std::string& title, WORD pointSize,
-                        const std::string& faceName);
-  void AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, WORD classNumber, const std::string& title);
-  void AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, const std::string& className, const std::string& title);
+  CDialogTemplateWriter(DWORD style, DWORD exStyle, RECT rect, const std::u16string& title, WORD pointSize,
+                        const std::u16string& faceName);
+  void AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, WORD classNumber, const std::u16string& title);
+  void AddItem(DWORD style, DWORD exStyle, RECT rect, WORD id, const std::u16string& className,
+               const std::u16string& title);
   // The finished bytes; the item count is filled in.
   const std::vector<BYTE>& Bytes();
 
  private:
   void Word(WORD value);
   void DoubleWord(DWORD value);
-  void Text(const std::string& ansiText);
+  void Text(const std::u16string& text);
   void Align();
   void ItemHeader(DWORD style, DWORD exStyle, RECT rect, WORD id);
 

@@ -78,15 +78,17 @@ std::vector<BYTE> BuildTemplate(const std::string& text, const std::string& capt
   const LONG width = std::max(textSize.cx, buttonsWidth) + 2 * kMargin;
   const LONG height = textSize.cy + kButtonHeight + 3 * kMargin;
   platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0,
-                                             RECT{0, 0, width, height}, caption, 9, "MS Shell Dlg");
+                                             RECT{0, 0, width, height}, platform::AnsiToWide(caption), 9,
+                                             u"MS Shell Dlg");
   writer.AddItem(WS_VISIBLE | SS_LEFT, 0, RECT{kMargin, kMargin, kMargin + textSize.cx, kMargin + textSize.cy},
-                 static_cast<WORD>(kMessageBoxTextId), 0x82, text);
+                 static_cast<WORD>(kMessageBoxTextId), 0x82, platform::AnsiToWide(text));
   LONG x = width - kMargin - buttonsWidth;
   const LONG y = height - kMargin - kButtonHeight;
   for (int id : buttons) {
     const DWORD style = WS_VISIBLE | WS_TABSTOP | (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                         (id == buttons.front() ? WS_GROUP : 0);
-    writer.AddItem(style, 0, RECT{x, y, x + kButtonWidth, y + kButtonHeight}, static_cast<WORD>(id), 0x80, ButtonLabel(id));
+    writer.AddItem(style, 0, RECT{x, y, x + kButtonWidth, y + kButtonHeight}, static_cast<WORD>(id), 0x80,
+                   platform::AnsiToWide(ButtonLabel(id)));
     x += kButtonWidth + 4;
   }
   return writer.Bytes();

@@ -39,10 +39,10 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
     state->minimum = info->nMin;
     state->maximum = std::max(info->nMin, info->nMax);
   }
-  if (info->fMask & SIF_PAGE) {
-    const int span = state->maximum - state->minimum + 1;
-    state->page = std::min(info->nPage, static_cast<UINT>(std::max(span, 0)));
-  }
+  if (info->fMask & SIF_PAGE) state->page = info->nPage;
+  // A page is never larger than the range it pages through.
+  const int span = state->maximum - state->minimum + 1;
+  state->page = std::min(state->page, static_cast<UINT>(std::max(span, 0)));
   if (info->fMask & SIF_POS) state->position = info->nPos;
   ClampPosition(*state);
   state->trackPosition = state->position;

@@ -1,8 +1,6 @@
 // CWnd's members that wrap the window calls.
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Display.h"
 
@@ -27,24 +25,21 @@ void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const {
   ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(rect), 2);
 }
 
+// A child centres in its parent's client area; a top-level window over its owner (or the
+// given window) when that is shown, else on the screen.
 void CWnd::CenterWindow(CWnd* alternateOwner) {
   const bool child = (GetStyle() & WS_CHILD) != 0;
-  HWND over = alternateOwner ? alternateOwner->m_hWnd : (child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
+  const HWND parent = child ? ::GetParent(m_hWnd) : nullptr;
+  const HWND over = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (child)
-    ::GetClientRect(::GetParent(m_hWnd), &area);
+    ::GetClientRect(parent, &area);
   else if (over && ::IsWindowVisible(over) && !::IsIconic(over))
     ::GetWindowRect(over, &area);
-  if (child && over != ::GetParent(m_hWnd)) {
-    ::GetWindowRect(over, &area);
-    ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<LPPOINT>(&area), 2);
-  }
   RECT own{};
   ::GetWindowRect(m_hWnd, &own);
-  const LONG width = own.right - own.left;
-  const LONG height = own.bottom - own.top;
-  const LONG x = (area.left + area.right - width) / 2;
-  const LONG y = (area.top + area.bottom - height) / 2;
+  const LONG x = (area.left + area.right - (own.right - own.left)) / 2;
+  const LONG y = (area.top + area.bottom - (own.bottom - own.top)) / 2;
   ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -89,30 +84,10 @@ int CWnd::GetDlgItemText(int id, CString& text) const {
   return text.GetLength();
 }
 
-void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
-  char text[16];
-  if (isSigned)
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  else
-    std::snprintf(text, sizeof text, "%u", value);
-  SetDlgItemText(id, text);
-}
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
 
-// The text must be a whole number (leading and trailing blanks allowed) within range.
 UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
-  if (translated) *translated = FALSE;
-  CString text;
-  if (!::GetDlgItem(m_hWnd, id)) return 0;
-  GetDlgItemText(id, text);
-  text.Trim();
-  if (text.IsEmpty()) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const long long value = isSigned ? std::strtoll(text, &end, 10) : static_cast<long long>(std::strtoull(text, &end, 10));
-  if (*end || errno == ERANGE || (!isSigned && text[0] == '-')) return 0;
-  if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : value > UINT32_MAX) return 0;
-  if (translated) *translated = TRUE;
-  return static_cast<UINT>(value);
+  return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
 }
 
 void CWnd::CheckDlgButton(int id, UINT check) { SendDlgItemMessage(id, BM_SETCHECK, check); }

@@ -23,13 +23,13 @@ constexpr int kMode = 1002;
 constexpr int kAuto = 1003;
 
 std::vector<BYTE> SettingsTemplate() {
-  CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 200, 120}, "Settings", 9, "SimSun");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, RECT{7, 7, 107, 19}, kName, 0x81, "");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0, RECT{7, 25, 57, 37}, kCount, 0x81, "");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, RECT{7, 43, 107, 100}, kMode, 0x85, "");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, RECT{7, 61, 107, 71}, kAuto, 0x80, "Automatic");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, RECT{90, 100, 140, 114}, IDOK, 0x80, "OK");
-  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, RECT{144, 100, 194, 114}, IDCANCEL, 0x80, "Cancel");
+  CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 200, 120}, u"Settings", 9, u"SimSun");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, RECT{7, 7, 107, 19}, kName, 0x81, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0, RECT{7, 25, 57, 37}, kCount, 0x81, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, RECT{7, 43, 107, 100}, kMode, 0x85, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, RECT{7, 61, 107, 71}, kAuto, 0x80, u"Automatic");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, RECT{90, 100, 140, 114}, IDOK, 0x80, u"OK");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, RECT{144, 100, 194, 114}, IDCANCEL, 0x80, u"Cancel");
   return writer.Bytes();
 }
 

@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/LastError.h"
@@ -333,4 +334,38 @@ TEST_F(WindowTest, ShowMaximisedAndMinimisedReportTheirSizes) {
   Log().clear();
   window_test::Pump();
   EXPECT_EQ(MessagesOf(top), std::vector<UINT>{});  // a minimised window is not painted
+}
+
+TEST_F(WindowTest, ScrollBarsKeepThePositionWithinRangeAndPage) {
+  HWND top = Top("Recorder", WS_OVERLAPPEDWINDOW | WS_VSCROLL);
+  struct Case {
+    UINT mask;
+    int minimum;
+    int maximum;
+    UINT page;
+    int position;
+    int expected;
+  } const cases[] = {
+      {SIF_ALL, 0, 100, 10, 50, 50},
+      {SIF_POS, 0, 0, 0, 95, 91},   // the last page starts at 100 - 10 + 1
+      {SIF_POS, 0, 0, 0, -5, 0},
+      {SIF_PAGE, 0, 0, 500, 0, 0},  // a page larger than the range is cut to it
+      {SIF_RANGE | SIF_POS, 20, 30, 0, 25, 20},
+  };
+  for (const Case& c : cases) {
+    SCROLLINFO info{sizeof(SCROLLINFO), c.mask, c.minimum, c.maximum, c.page, c.position, 0};
+    EXPECT_EQ(SetScrollInfo(top, SB_VERT, &info, TRUE), c.expected);
+    EXPECT_EQ(GetScrollPos(top, SB_VERT), c.expected);
+  }
+  SCROLLINFO read{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(top, SB_VERT, &read));
+  EXPECT_EQ(read.nMin, 20);
+  EXPECT_EQ(read.nMax, 30);
+  EXPECT_EQ(read.nPage, 11u);
+  EXPECT_EQ(SetScrollPos(top, SB_VERT, 30, TRUE), 20);
+  int minimum = 0;
+  int maximum = 0;
+  EXPECT_TRUE(GetScrollRange(top, SB_VERT, &minimum, &maximum));
+  EXPECT_EQ(maximum, 30);
+  EXPECT_FALSE(GetScrollInfo(top, SB_CTL, &read));  // no scroll-bar controls here
 }
