@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kTextTypes[] = {"BIN", "PNG", "XML", "GIF", "WAVE"};
 constexpr WORD kStringTableType = 6;
+constexpr WORD kDialogType = 5;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -38,6 +39,10 @@ bool ParseType(const std::string& text, platform::CResourceName& type) {
   if (ParseNumber(text, 0xFFFF, number)) {
     if (number == 0 || number == kStringTableType) return false;  // string tables come from STRINGTABLE lines
     type = platform::CResourceName(static_cast<WORD>(number));
+    return true;
+  }
+  if (text == "DIALOG") {  // a dialog script, compiled to a template
+    type = platform::CResourceName(kDialogType);
     return true;
   }
   if (std::find(std::begin(kTextTypes), std::end(kTextTypes), text) == std::end(kTextTypes)) return false;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 
+#include "tools/rescomp/DialogScript.h"
 #include "tools/rescomp/Manifest.h"
 #include "tools/rescomp/StringTable.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr WORD kStringTableType = 6;
 constexpr WORD kBitmapType = 2;
+constexpr WORD kDialogType = 5;
 constexpr std::size_t kBitmapFileHeaderSize = 14;
 constexpr std::size_t kMaxListedIds = 40;
 
@@ -91,6 +93,10 @@ void CResourceCompiler::CheckSameIds(const CManifest& manifest, const std::vecto
 void CResourceCompiler::AddResources(const CManifest& manifest) {
   for (const ManifestResource& resource : manifest.Resources()) {
     m_inputs.push_back(resource.path);
+    if (resource.type.IsNumber() && resource.type.Number() == kDialogType) {
+      AddDialog(resource);
+      continue;
+    }
     std::vector<BYTE> bytes;
     if (!ReadFileBytes(resource.path, bytes)) {
       m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
@@ -103,6 +109,12 @@ void CResourceCompiler::AddResources(const CManifest& manifest) {
     }
     AddEntry(resource.type, resource.name, resource.language, std::move(bytes));
   }
+}
+
+void CResourceCompiler::AddDialog(const ManifestResource& resource) {
+  CDialogScript script;
+  if (!script.Load(resource.path, m_errors)) return;
+  AddEntry(resource.type, resource.name, resource.language, script.Bytes());
 }
 
 // Checks that a file is what its type says; a bitmap resource holds the bitmap without its

@@ -9,6 +9,7 @@
 #include "platform/win/ResourceImage.h"
 
 class CManifest;
+struct ManifestResource;
 
 class CResourceCompiler {
  public:
@@ -27,6 +28,7 @@ class CResourceCompiler {
   void AddStringTables(const CManifest& manifest);
   void CheckSameIds(const CManifest& manifest, const std::vector<std::vector<WORD>>& ids);
   void AddResources(const CManifest& manifest);
+  void AddDialog(const ManifestResource& resource);
   bool ConvertFileBytes(const platform::CResourceName& type, std::vector<BYTE>& bytes, std::string& problem);
   void AddEntry(const platform::CResourceName& type, const platform::CResourceName& name, LANGID language,
                 std::vector<BYTE> bytes);

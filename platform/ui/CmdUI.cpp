@@ -1,0 +1,33 @@
+#include "platform/ui/CmdUI.h"
+
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Wnd.h"
+
+void CCmdUI::Enable(BOOL on) {
+  m_bEnabled = on;
+  m_bEnableChanged = TRUE;
+  if (!m_pOther) return;
+  // A control that loses its enabled state while it has the focus hands the focus on.
+  if (!on && ::GetFocus() == m_pOther->m_hWnd) ::SetFocus(::GetParent(m_pOther->m_hWnd));
+  ::EnableWindow(m_pOther->m_hWnd, on);
+}
+
+void CCmdUI::SetCheck(int check) {
+  m_nCheck = check;
+  if (m_pOther) ::SendMessageA(m_pOther->m_hWnd, BM_SETCHECK, static_cast<WPARAM>(check), 0);
+}
+
+void CCmdUI::SetText(LPCSTR text) {
+  if (m_pOther) ::SetWindowTextA(m_pOther->m_hWnd, text);
+}
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
+  m_bEnableChanged = FALSE;
+  m_bContinueRouting = FALSE;
+  const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+  if (disableIfNoHandler && !m_bEnableChanged && !handled) Enable(FALSE);
+  return handled && !m_bContinueRouting;
+}

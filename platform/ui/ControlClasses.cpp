@@ -1,0 +1,61 @@
+#include "platform/ui/ControlClasses.h"
+
+#include <mutex>
+
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/StaticControl.h"
+#include "platform/ui/WindowClass.h"
+#include "platform/ui/WindowTable.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct SystemClass {
+  const char* name;
+  WNDPROC procedure;
+  UINT style;
+  int windowExtraBytes;
+};
+
+void RegisterSystemClass(const SystemClass& info) {
+  CWindowTable& table = CWindowTable::Instance();
+  auto lock = table.Lock();
+  if (table.FindClass(info.name)) return;
+  auto windowClass = std::make_shared<CWindowClass>();
+  windowClass->name = info.name;
+  windowClass->procedure = info.procedure;
+  windowClass->style = info.style | CS_GLOBALCLASS;
+  windowClass->windowExtraBytes = info.windowExtraBytes;
+  windowClass->system = true;
+  table.AddClass(windowClass);
+}
+
+}  // namespace
+
+void EnsureSystemClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const SystemClass classes[] = {
+        {"#32769", DefWindowProcA, 0, 0},
+        {"Button", ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"Static", StaticWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},
+    };
+    for (const SystemClass& info : classes) RegisterSystemClass(info);
+  });
+}
+
+}  // namespace platform::ui
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  platform::ui::EnsureSystemClasses();
+  return TRUE;
+}

@@ -1,0 +1,126 @@
+// The default answers of every window to the messages the layer sends.
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowInternals.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/ui/WindowTable.h"
+#include "platform/win/Display.h"
+#include "platform/win/Geometry.h"
+
+using platform::ui::CWindowTable;
+using platform::ui::WindowPtr;
+
+namespace {
+
+constexpr WPARAM SC_CLOSE = 0xF060;
+
+LRESULT CalculateSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+    if (!window) return 0;
+    style = window->style;
+    exStyle = window->exStyle;
+  }
+  RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  if (rect) *rect = platform::ui::DefaultClientRect(style, exStyle, *rect);
+  return 0;
+}
+
+void SendMoveAndSize(HWND hwnd, const WINDOWPOS& position) {
+  RECT client{};
+  POINT origin{};
+  bool minimised = false;
+  bool maximised = false;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+    if (!window) return;
+    client = window->clientRect;
+    origin = POINT{window->windowRect.left + client.left, window->windowRect.top + client.top};
+    minimised = window->minimised;
+    maximised = window->maximised;
+  }
+  if (!(position.flags & platform::ui::SWP_NOCLIENTMOVE))
+    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+  if (!(position.flags & platform::ui::SWP_NOCLIENTSIZE)) {
+    const WPARAM kind = minimised ? SIZE_MINIMIZED : (maximised ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    SendMessageA(hwnd, WM_SIZE, kind,
+                 MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
+  }
+}
+
+LRESULT HitTest(HWND hwnd, LPARAM lParam) {
+  const POINT screen{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  auto lock = CWindowTable::Instance().Lock();
+  const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+  if (!window) return HTNOWHERE;
+  CRect outer = platform::ui::WindowRectOnScreenLocked(*window);
+  if (!outer.PtInRect(screen)) return HTNOWHERE;
+  CRect client(window->clientRect);
+  client.OffsetRect(outer.left, outer.top);
+  if (client.PtInRect(screen)) return HTCLIENT;
+  if ((window->style & WS_VSCROLL) && screen.x >= client.right && screen.y >= client.top && screen.y < client.bottom)
+    return HTVSCROLL;
+  if ((window->style & WS_HSCROLL) && screen.y >= client.bottom && screen.x >= client.left && screen.x < client.right)
+    return HTHSCROLL;
+  if ((window->style & WS_CAPTION) == WS_CAPTION && screen.y < client.top &&
+      screen.y >= client.top - GetSystemMetrics(SM_CYCAPTION))
+    return HTCAPTION;
+  return HTBORDER;
+}
+
+void SetRedraw(HWND hwnd, bool enabled) {
+  auto lock = CWindowTable::Instance().Lock();
+  if (const WindowPtr window = CWindowTable::Instance().Find(hwnd)) window->redrawEnabled = enabled;
+}
+
+HWND ChildParent(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr; }
+
+}  // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName))
+        platform::ui::DefaultTextMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(create->lpszName));
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: return CalculateSize(hwnd, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return platform::ui::DefaultTextMessage(hwnd, message, wParam, lParam);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_WINDOWPOSCHANGED: SendMoveAndSize(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_NCHITTEST: return HitTest(hwnd, lParam);
+    case WM_SETREDRAW: SetRedraw(hwnd, wParam != 0); return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+      return 0;
+    case WM_SETCURSOR:
+      // A parent may set the cursor for its children; setting the class cursor itself comes
+      // with the cursors of the application layer.
+      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_SETCURSOR, wParam, lParam);
+      return FALSE;
+    case WM_MOUSEWHEEL:
+      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      if (HWND parent = ChildParent(hwnd)) {
+        const LRESULT answer = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (answer) return answer;
+      }
+      return 1;  // MA_ACTIVATE
+    default: return 0;
+  }
+}

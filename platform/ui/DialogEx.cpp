@@ -1,0 +1,3 @@
+#include "platform/ui/DialogEx.h"
+
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)

@@ -1,0 +1,282 @@
+#include "platform/ui/EditControl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/ui/ControlSupport.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowRecord.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+constexpr std::size_t kDefaultLimit = 0x7FFFFFFE;
+
+struct EditState : platform::ui::CControlState {
+  std::string text;
+  std::size_t anchor = 0;  // where the selection started
+  std::size_t caret = 0;   // where it ends; the caret is here
+  std::size_t limit = kDefaultLimit;
+  bool modified = false;
+  char passwordChar = 0;
+  char pendingLead = 0;  // the first byte of a double-byte character typed in two WM_CHARs
+  HFONT font = nullptr;
+};
+
+EditState& State(HWND hwnd) { return platform::ui::StateOf<EditState>(hwnd); }
+DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+
+std::size_t SelectionStart(const EditState& state) { return std::min(state.anchor, state.caret); }
+std::size_t SelectionEnd(const EditState& state) { return std::max(state.anchor, state.caret); }
+
+bool IsLead(const std::string& text, std::size_t at) {
+  return at + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[at]));
+}
+
+// The start of the character that contains or starts at `at`.
+std::size_t CharacterStart(const std::string& text, std::size_t at) {
+  std::size_t position = 0;
+  while (position < at) {
+    const std::size_t next = position + (IsLead(text, position) ? 2 : 1);
+    if (next > at) return position;
+    position = next;
+  }
+  return position;
+}
+
+std::size_t NextCharacter(const std::string& text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  return at + (IsLead(text, at) ? 2 : 1);
+}
+
+std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
+  return at == 0 ? 0 : CharacterStart(text, at - 1);
+}
+
+void Changed(HWND hwnd) {
+  State(hwnd).modified = true;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  platform::ui::NotifyParent(hwnd, EN_UPDATE);
+  platform::ui::NotifyParent(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with `insert`, cut to what the limit leaves room for (whole
+// characters only). Returns false when nothing of a non-empty insert fitted.
+bool ReplaceSelection(HWND hwnd, std::string insert) {
+  EditState& state = State(hwnd);
+  const std::size_t start = SelectionStart(state);
+  const std::size_t end = SelectionEnd(state);
+  const std::size_t room = state.limit - std::min(state.limit, state.text.size() - (end - start));
+  bool cut = false;
+  if (insert.size() > room) {
+    insert.resize(CharacterStart(insert, room));
+    cut = true;
+  }
+  state.text.replace(start, end - start, insert);
+  state.anchor = state.caret = start + insert.size();
+  if (cut) platform::ui::NotifyParent(hwnd, EN_MAXTEXT);
+  return !cut || !insert.empty();
+}
+
+std::string Converted(HWND hwnd, std::string text) {
+  const DWORD style = Style(hwnd);
+  for (std::size_t i = 0; i < text.size(); i = NextCharacter(text, i)) {
+    if (IsLead(text, i)) continue;
+    if (style & ES_UPPERCASE) text[i] = static_cast<char>(std::toupper(static_cast<UCHAR>(text[i])));
+    if (style & ES_LOWERCASE) text[i] = static_cast<char>(std::tolower(static_cast<UCHAR>(text[i])));
+  }
+  return text;
+}
+
+void DeleteBackward(HWND hwnd) {
+  EditState& state = State(hwnd);
+  if (state.anchor == state.caret) state.anchor = PreviousCharacter(state.text, state.caret);
+  if (state.anchor == state.caret) return;
+  ReplaceSelection(hwnd, "");
+  Changed(hwnd);
+}
+
+void DeleteForward(HWND hwnd) {
+  EditState& state = State(hwnd);
+  if (state.anchor == state.caret) state.caret = NextCharacter(state.text, state.caret);
+  if (state.anchor == state.caret) return;
+  ReplaceSelection(hwnd, "");
+  Changed(hwnd);
+}
+
+void Type(HWND hwnd, const std::string& characters) {
+  if (ReplaceSelection(hwnd, Converted(hwnd, characters))) Changed(hwnd);
+}
+
+LRESULT OnChar(HWND hwnd, WPARAM wParam) {
+  EditState& state = State(hwnd);
+  const DWORD style = Style(hwnd);
+  const char c = static_cast<char>(wParam & 0xFF);
+  if (style & ES_READONLY) return 0;
+  if (state.pendingLead) {
+    const std::string pair{state.pendingLead, c};
+    state.pendingLead = 0;
+    if (!(style & ES_NUMBER)) Type(hwnd, pair);
+    return 0;
+  }
+  if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
+    state.pendingLead = c;
+    return 0;
+  }
+  if (c == '\b') {
+    DeleteBackward(hwnd);
+    return 0;
+  }
+  if (c == 1) {  // Ctrl+A
+    state.anchor = 0;
+    state.caret = state.text.size();
+    return 0;
+  }
+  if ((c == '\r' || c == '\n') && (style & ES_MULTILINE)) {
+    Type(hwnd, "\r\n");
+    return 0;
+  }
+  if (static_cast<UCHAR>(c) < 0x20) return 0;
+  if ((style & ES_NUMBER) && (c < '0' || c > '9')) return 0;
+  Type(hwnd, std::string(1, c));
+  return 0;
+}
+
+void MoveCaret(HWND hwnd, std::size_t to) {
+  EditState& state = State(hwnd);
+  state.caret = to;
+  if (!(GetKeyState(VK_SHIFT) & 0x8000)) state.anchor = to;
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
+  EditState& state = State(hwnd);
+  switch (key) {
+    case VK_LEFT: MoveCaret(hwnd, PreviousCharacter(state.text, state.caret)); break;
+    case VK_RIGHT: MoveCaret(hwnd, NextCharacter(state.text, state.caret)); break;
+    case VK_HOME: MoveCaret(hwnd, 0); break;
+    case VK_END: MoveCaret(hwnd, state.text.size()); break;
+    case VK_DELETE:
+      if (!(Style(hwnd) & ES_READONLY)) DeleteForward(hwnd);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  EditState& state = State(hwnd);
+  const auto start = static_cast<int>(wParam);
+  const auto end = static_cast<int>(lParam);
+  const std::size_t length = state.text.size();
+  if (start == -1) {
+    state.anchor = state.caret;  // keeps the caret, drops the selection
+    return 0;
+  }
+  state.anchor = CharacterStart(state.text, std::min(static_cast<std::size_t>(std::max(start, 0)), length));
+  state.caret = end < 0 ? length : CharacterStart(state.text, std::min(static_cast<std::size_t>(end), length));
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const EditState& state = State(hwnd);
+  const auto start = static_cast<DWORD>(SelectionStart(state));
+  const auto end = static_cast<DWORD>(SelectionEnd(state));
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)),
+                                       static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
+}
+
+LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
+  EditState& state = State(hwnd);
+  const char* text = reinterpret_cast<const char*>(lParam);
+  state.text = text ? text : "";
+  state.anchor = state.caret = 0;
+  state.pendingLead = 0;
+  Changed(hwnd);
+  state.modified = false;
+  return TRUE;
+}
+
+LRESULT DialogCode(HWND hwnd, LPARAM lParam) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (!(Style(hwnd) & ES_MULTILINE)) return code;
+  code |= DLGC_WANTALLKEYS;
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (!message || message->message != WM_KEYDOWN) return code;
+  // Enter goes to the default button unless the edit wants it or Ctrl is held; Escape and
+  // Tab always go to the dialog.
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if ((message->wParam == VK_RETURN && !(Style(hwnd) & ES_WANTRETURN) && !control) || message->wParam == VK_ESCAPE ||
+      message->wParam == VK_TAB)
+    code &= ~DLGC_WANTALLKEYS;
+  return code;
+}
+
+LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
+  EditState& state = State(hwnd);
+  const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+  if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) state.text = create->lpszName;
+  if (Style(hwnd) & ES_PASSWORD) state.passwordChar = '*';
+  return 0;
+}
+
+}  // namespace
+
+LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return OnCreate(hwnd, lParam);
+    case WM_GETDLGCODE: return DialogCode(hwnd, lParam);
+    case WM_SETTEXT: return OnSetText(hwnd, lParam);
+    case WM_GETTEXT: return platform::ui::CopyText(State(hwnd).text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(State(hwnd).text.size());
+    case WM_CHAR: return OnChar(hwnd, wParam);
+    case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+    case WM_CLEAR:
+      if (!(Style(hwnd) & ES_READONLY) && State(hwnd).anchor != State(hwnd).caret) DeleteForward(hwnd);
+      return 0;
+    case EM_GETSEL: return OnGetSel(hwnd, wParam, lParam);
+    case EM_SETSEL: return OnSetSel(hwnd, wParam, lParam);
+    case EM_REPLACESEL: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      ReplaceSelection(hwnd, text ? text : "");
+      Changed(hwnd);
+      return 0;
+    }
+    case EM_LIMITTEXT: {
+      EditState& state = State(hwnd);
+      state.limit = wParam ? static_cast<std::size_t>(wParam) : kDefaultLimit;
+      return 0;
+    }
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(State(hwnd).limit);
+    case EM_SETREADONLY: {
+      const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+      SetWindowLongA(hwnd, GWL_STYLE, wParam ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
+    case EM_GETMODIFY: return State(hwnd).modified ? TRUE : FALSE;
+    case EM_SETMODIFY: State(hwnd).modified = wParam != 0; return 0;
+    case EM_SETPASSWORDCHAR: State(hwnd).passwordChar = static_cast<char>(wParam); return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<UCHAR>(State(hwnd).passwordChar);
+    case EM_SCROLLCARET: return TRUE;  // the painter keeps the caret in view
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: SetFocus(hwnd); return 0;
+    case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_KILLFOCUS); return 0;
+    case WM_SETFONT:
+      State(hwnd).font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(State(hwnd).font);
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    default: break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,93 @@
+#include "platform/ui/ModalLoop.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+
+namespace platform::ui {
+
+namespace {
+
+std::mutex g_mutex;
+ModalHook& Hook() {
+  static auto* hook = new ModalHook;
+  return *hook;
+}
+bool g_presenterAttached = false;
+
+ModalHook CurrentHook() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Hook();
+}
+
+bool PresenterAttached() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_presenterAttached;
+}
+
+// Nobody can answer: the window ends with its default answer, and the log says so.
+void AnswerByDefault(HWND dialog) {
+  char caption[256] = {};
+  GetWindowTextA(dialog, caption, sizeof caption);
+  const INT_PTR answer = DefaultAnswer(dialog);
+  std::fprintf(stderr, "tavolex: no modal hook and no display: \"%s\" ends with its default answer %ld\n", caption,
+               static_cast<long>(answer));
+  EndDialog(dialog, answer);
+}
+
+void Dispatch(HWND dialog, MSG& message, const ModalLoopCallbacks& callbacks) {
+  if (callbacks.preTranslate) {
+    if (callbacks.preTranslate(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return;
+  }
+  if (IsDialogMessageA(dialog, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+}
+
+}  // namespace
+
+ModalHook SetModalHook(ModalHook hook) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  ModalHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
+
+void SetPresenterAttached(bool attached) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_presenterAttached = attached;
+}
+
+INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks) {
+  INT_PTR result = 0;
+  if (IsDialogEnded(dialog, &result)) return result;
+  ShowWindow(dialog, SW_SHOWNORMAL);
+  UpdateWindow(dialog);
+  if (const ModalHook hook = CurrentHook())
+    hook(dialog);
+  else if (!PresenterAttached())
+    AnswerByDefault(dialog);
+  MSG message{};
+  while (!IsDialogEnded(dialog, &result)) {
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && callbacks.idle) callbacks.idle();
+    if (!GetMessageA(&message, nullptr, 0, 0)) {
+      // WM_QUIT ends the nested loop and goes on to the outer one.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      EndDialog(dialog, DefaultAnswer(dialog));
+      break;
+    }
+    Dispatch(dialog, message, callbacks);
+  }
+  IsDialogEnded(dialog, &result);
+  return result;
+}
+
+}  // namespace platform::ui

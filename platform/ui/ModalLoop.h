@@ -1,0 +1,34 @@
+// Nested message loops of modal dialogs and message boxes, and the modal hook.
+//
+// Every modal window, once initialised and shown, is handed to the modal hook (tests and
+// scripted runs install one): the hook may read and set the window's controls, click its
+// buttons (BM_CLICK) and end it. Without a hook and without a presenter to show the window
+// to a person, the modal call ends at once with the window's default answer and says so on
+// stderr, instead of waiting for input that cannot come.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/WindowTypes.h"
+
+namespace platform::ui {
+
+using ModalHook = std::function<void(HWND modalWindow)>;
+
+// Installs the hook for every thread (an empty function removes it); returns the previous one.
+ModalHook SetModalHook(ModalHook hook);
+// The presenter says whether a person can answer modal windows.
+void SetPresenterAttached(bool attached);
+
+struct ModalLoopCallbacks {
+  // Returns true when the message was handled before translation (the framework's
+  // PreTranslateMessage); by default the dialog manager's IsDialogMessage.
+  std::function<bool(MSG&)> preTranslate;
+  // Called when the queue is empty (the framework frees its temporary objects).
+  std::function<void()> idle;
+};
+
+// Runs until EndDialog is called for `dialog`; returns EndDialog's result.
+INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks = {});
+
+}  // namespace platform::ui

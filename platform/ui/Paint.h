@@ -1,0 +1,54 @@
+// Invalidation and the bookkeeping of painting.
+//
+// Each window keeps the rectangle of its client area that needs painting and whether the
+// background must be erased first. GetMessage hands out WM_PAINT for an invalid, visible
+// window of the thread once nothing else waits; the window stays invalid until it is
+// validated, as on the desktop platform.
+//
+// BeginPaint/EndPaint, GetDC/ReleaseDC and GetWindowDC belong here and come with the
+// drawing layer, which owns device contexts: its BeginPaint takes the update rectangle with
+// platform::ui::TakePaintRequest, sends WM_ERASEBKGND with its device context when
+// `eraseBackground` is set, and draws on the surface of the window's size (GetClientRect).
+// Until then DefWindowProc's WM_PAINT validates the window without drawing.
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+
+// Regions come with the drawing layer; RedrawWindow takes only a null region for now.
+struct HRGN__;
+using HRGN = HRGN__*;
+
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_INTERNALPAINT = 0x0002;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_VALIDATE = 0x0008;
+constexpr UINT RDW_NOINTERNALPAINT = 0x0010;
+constexpr UINT RDW_NOERASE = 0x0020;
+constexpr UINT RDW_NOCHILDREN = 0x0040;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_ERASENOW = 0x0200;
+constexpr UINT RDW_FRAME = 0x0400;
+constexpr UINT RDW_NOFRAME = 0x0800;
+
+// A null rectangle means the whole client area. Children are included unless the window
+// has WS_CLIPCHILDREN.
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+// Sends WM_PAINT at once to the window and its children that are invalid.
+BOOL UpdateWindow(HWND hwnd);
+// The erase of RDW_ERASENOW happens inside the paint, so it paints as RDW_UPDATENOW does.
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+
+namespace platform::ui {
+
+struct PaintRequest {
+  RECT rect{};  // client coordinates; empty when nothing was invalid
+  bool eraseBackground = false;
+};
+
+// Takes the window's update rectangle and leaves the window valid (what BeginPaint does).
+bool TakePaintRequest(HWND hwnd, PaintRequest& request);
+
+}  // namespace platform::ui

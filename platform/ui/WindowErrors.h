@@ -1,0 +1,16 @@
+// The desktop platform's error numbers of the window layer (GetLastError).
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
+constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
+constexpr DWORD ERROR_NOT_CHILD_WINDOW = 1442;
+constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
+constexpr DWORD ERROR_INVALID_GW_COMMAND = 1443;
+constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;

@@ -1,0 +1,71 @@
+// The state of one window, as the window table keeps it. Every field is read and written
+// with the table's lock held (WindowTable.h); window procedures are never called under it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+
+namespace platform::ui {
+
+class CWindowClass;
+
+// What a control class keeps for each of its windows (items, check state, selection …):
+// owned by the window and freed with it.
+class CControlState {
+ public:
+  virtual ~CControlState() = default;
+};
+
+struct ScrollBarState {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  int trackPosition = 0;
+};
+
+class CWindowRecord {
+ public:
+  HWND handle = nullptr;
+  DWORD threadId = 0;
+  std::shared_ptr<CWindowClass> windowClass;
+  WNDPROC procedure = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;  // null for a top-level window
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // top of the z-order first
+  UINT_PTR id = 0;             // control id of a child; the menu of a top-level window
+  HINSTANCE instance = nullptr;
+  RECT windowRect{};  // in the parent's client coordinates (screen for a top-level window)
+  RECT clientRect{};  // relative to the window's own top left corner
+  RECT normalRect{};  // where a maximised window returns to
+  std::string text;
+  LONG_PTR userData = 0;
+  std::vector<BYTE> extraBytes;
+  void* frameworkObject = nullptr;  // the CWnd attached to this window, if any
+  std::unique_ptr<CControlState> controlState;
+  ScrollBarState scrollBars[2];
+
+  // Painting: the part of the client area that needs painting, and whether its background
+  // must be erased first. The drawing layer's BeginPaint takes both (Paint.h).
+  bool invalid = false;
+  bool eraseBackground = false;
+  RECT invalidRect{};
+  bool redrawEnabled = true;
+
+  bool created = false;     // WM_NCCREATE has been answered
+  bool destroying = false;  // WM_DESTROY has been sent
+  bool minimised = false;
+  bool maximised = false;
+
+  bool IsChild() const { return (style & WS_CHILD) != 0; }
+  bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }
+  LONG Width() const { return windowRect.right - windowRect.left; }
+  LONG Height() const { return windowRect.bottom - windowRect.top; }
+};
+
+}  // namespace platform::ui

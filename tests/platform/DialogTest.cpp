@@ -1,0 +1,270 @@
+// Dialogs from templates, driven through the modal hook: data exchange, validation that
+// keeps the dialog open, EndDialog during OnInitDialog, message boxes without a hook, the
+// dialog manager's keyboard, and a template built byte by byte.
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
+
+using platform::ui::CDialogTemplateWriter;
+using window_test::WindowTest;
+
+namespace {
+
+constexpr int kName = 1000;
+constexpr int kCount = 1001;
+constexpr int kMode = 1002;
+constexpr int kAuto = 1003;
+
+std::vector<BYTE> SettingsTemplate() {
+  CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 200, 120}, u"Settings", 9, u"SimSun");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, RECT{7, 7, 107, 19}, kName, 0x81, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0, RECT{7, 25, 57, 37}, kCount, 0x81, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, RECT{7, 43, 107, 100}, kMode, 0x85, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, RECT{7, 61, 107, 71}, kAuto, 0x80, u"Automatic");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, RECT{90, 100, 140, 114}, IDOK, 0x80, u"OK");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, RECT{144, 100, 194, 114}, IDCANCEL, 0x80, u"Cancel");
+  return writer.Bytes();
+}
+
+class CSettingsDlg : public CDialog {
+ public:
+  CString m_name = "initial";
+  int m_count = 5;
+  int m_mode = 0;
+  int m_auto = 0;
+  int m_endInInit = 0;  // ends the dialog from OnInitDialog when set
+  CComboBox m_modes;
+
+  BOOL OnInitDialog() override {
+    CDataExchange attach(this, FALSE);
+    DDX_Control(&attach, kMode, m_modes);
+    for (const char* mode : {"Off", "Serial", "Ethernet"}) m_modes.AddString(mode);
+    CDialog::OnInitDialog();
+    if (m_endInInit) EndDialog(m_endInInit);
+    return TRUE;
+  }
+
+  void DoDataExchange(CDataExchange* exchange) override {
+    DDX_Control(exchange, kMode, m_modes);
+    DDX_Text(exchange, kName, m_name);
+    DDV_MaxChars(exchange, m_name, 10);
+    DDX_Text(exchange, kCount, m_count);
+    DDV_MinMaxInt(exchange, m_count, 1, 99);
+    DDX_CBIndex(exchange, kMode, m_mode);
+    DDX_Check(exchange, kAuto, m_auto);
+  }
+};
+
+CString TextOf(HWND hwnd) {
+  CString text;
+  CWnd::FromHandle(hwnd)->GetWindowText(text);
+  return text;
+}
+
+// Installs a hook for one test and takes it away again.
+class CHookScope {
+ public:
+  explicit CHookScope(platform::ui::ModalHook hook) { platform::ui::SetModalHook(std::move(hook)); }
+  ~CHookScope() { platform::ui::SetModalHook({}); }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ModalDialogIsDrivenThroughTheHookAndExchangesData) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  HWND owner = Top();
+  CWnd* ownerWnd = CWnd::FromHandle(owner);
+  CSettingsDlg dialog;
+  dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), ownerWnd);
+  int seen = 0;
+  CHookScope scope([&](HWND modal) {
+    ++seen;
+    EXPECT_FALSE(IsWindowEnabled(owner));  // the owner waits
+    EXPECT_TRUE(IsWindowVisible(modal));
+    EXPECT_EQ(TextOf(GetDlgItem(modal, kName)), "initial");  // filled by UpdateData(FALSE)
+    EXPECT_EQ(GetFocus(), GetDlgItem(modal, kName));  // the first tab stop
+    SetDlgItemTextA(modal, kName, "Panel 7");
+    SetDlgItemTextA(modal, kCount, "42");
+    SendDlgItemMessageA(modal, kMode, CB_SETCURSEL, 2, 0);
+    SendDlgItemMessageA(modal, kAuto, BM_CLICK, 0, 0);
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(dialog.m_name, "Panel 7");
+  EXPECT_EQ(dialog.m_count, 42);
+  EXPECT_EQ(dialog.m_mode, 2);
+  EXPECT_EQ(dialog.m_auto, 1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(WindowTest, FailedValidationTellsTheUserAndKeepsTheDialogOpen) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  CSettingsDlg dialog;
+  dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
+  std::vector<CString> boxes;
+  CHookScope scope([&](HWND modal) {
+    if (HWND text = GetDlgItem(modal, kMessageBoxTextId)) {  // the message box of the failed check
+      boxes.push_back(TextOf(text));
+      SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+      return;
+    }
+    SetDlgItemTextA(modal, kCount, "500");
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(modal));  // still open
+    EXPECT_EQ(GetFocus(), GetDlgItem(modal, kCount));  // on the value that failed
+    SetDlgItemTextA(modal, kName, "a name that is too long");
+    SetDlgItemTextA(modal, kCount, "12");
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    SetDlgItemTextA(modal, kName, "short");
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(boxes, (std::vector<CString>{"Please enter an integer between 1 and 99.",
+                                         "Enter no more than 10 characters."}));
+  EXPECT_EQ(dialog.m_count, 12);
+  EXPECT_EQ(dialog.m_name, "short");
+}
+
+TEST_F(WindowTest, EndDialogInsideOnInitDialogReturnsAtOnce) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  CSettingsDlg dialog;
+  dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
+  dialog.m_endInInit = 11;
+  int seen = 0;
+  CHookScope scope([&](HWND) { ++seen; });
+  EXPECT_EQ(dialog.DoModal(), 11);
+  EXPECT_EQ(seen, 0);
+}
+
+TEST_F(WindowTest, WithoutAHookModalWindowsGiveTheirDefaultAnswer) {
+  struct Case {
+    UINT type;
+    int expected;
+  } const cases[] = {
+      {MB_OK | MB_ICONINFORMATION, IDOK},
+      {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_ICONWARNING, IDCANCEL},
+      {MB_RETRYCANCEL | MB_ICONERROR, IDRETRY},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Save changes?", "Editor", c.type), c.expected);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"Editor\" ends with its default answer"), std::string::npos);
+  }
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  CSettingsDlg dialog;
+  dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dialog.m_count, 5);  // cancelled: nothing read back
+}
+
+TEST_F(WindowTest, MessageBoxesShowTheirTextAndButtons) {
+  std::vector<int> ids;
+  CString text;
+  CHookScope scope([&](HWND box) {
+    text = TextOf(GetDlgItem(box, kMessageBoxTextId));
+    for (int id : {IDOK, IDCANCEL, IDYES, IDNO, IDRETRY})
+      if (GetDlgItem(box, id)) ids.push_back(id);
+    EXPECT_EQ(LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0)), IDNO);
+    SendDlgItemMessageA(box, IDYES, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "Delete the screen?", "Editor", MB_YESNOCANCEL | MB_DEFBUTTON2), IDYES);
+  EXPECT_EQ(text, "Delete the screen?");
+  EXPECT_EQ(ids, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+}
+
+TEST_F(WindowTest, TheKeyboardMovesBetweenTabStopsAndPressesButtons) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  struct Case {
+    std::vector<UINT> keys;
+    const char* typed;
+    INT_PTR expected;
+    const char* name;
+    int automatic;
+  } const cases[] = {
+      // The focus starts on the name with its text selected; typing replaces it.
+      {{VK_RETURN}, "Panel", IDOK, "Panel", 0},  // Enter is the default button
+      {{VK_ESCAPE}, "Panel", IDCANCEL, "initial", 0},
+      {{VK_TAB, VK_TAB, VK_TAB, VK_SPACE, VK_RETURN}, "", IDOK, "initial", 1},  // space checks the box
+      {{VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, "", IDCANCEL, "initial", 0},  // the focused button
+      {{VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE, VK_TAB, VK_TAB}, "", IDOK, "initial", 0},  // Tab wraps around
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CSettingsDlg dialog;
+    dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()));
+    CHookScope scope([&](HWND modal) {
+      platform::ui::InjectCharacters(c.typed);  // replaces the selected initial text
+      for (UINT key : c.keys) platform::ui::InjectKeyPress(key);
+      (void)modal;  // the modal loop takes the keys once the hook returns
+    });
+    EXPECT_EQ(dialog.DoModal(), c.expected);
+    platform::ui::PumpMessages();  // what the dialog left, such as the last key's release
+    if (c.expected == IDOK) {
+      EXPECT_EQ(dialog.m_name, c.name);
+      EXPECT_EQ(dialog.m_auto, c.automatic);
+    }
+  }
+}
+
+TEST_F(WindowTest, TemplateBuiltByteByByteMakesItsControls) {
+  // DLGTEMPLATE: style, extended style, 2 items, x, y, cx, cy; no menu, the dialog class,
+  // a title; 9-point font (ending on a DWORD boundary); then DWORD-aligned items with class
+  // ordinals.
+  const BYTE bytes[] = {
+      0x40, 0x00, 0x00, 0x80,  // WS_POPUP | DS_SETFONT
+      0x00, 0x00, 0x00, 0x00, 0x02, 0x00,                          // no extended style, 2 items
+      0x0A, 0x00, 0x14, 0x00, 0xC8, 0x00, 0x64, 0x00,              // 10, 20, 200 × 100
+      0x00, 0x00, 0x00, 0x00, 'T', 0x00, 0x00, 0x00,               // no menu, class, title "T"
+      0x09, 0x00, 'A', 0x00, 0x00, 0x00,                           // 9 points, "A"
+      0x00, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00,              // WS_CHILD|WS_VISIBLE|WS_TABSTOP
+      0x07, 0x00, 0x07, 0x00, 0x32, 0x00, 0x0E, 0x00, 0x01, 0x00,  // 7, 7, 50 × 14, id 1
+      0xFF, 0xFF, 0x80, 0x00, 'O', 0x00, 'K', 0x00, 0x00, 0x00,    // Button "OK"
+      0x00, 0x00,                                                  // no creation data
+      0x00, 0x00,                                                  // to the DWORD boundary
+      0x00, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00,
+      0x07, 0x00, 0x19, 0x00, 0x64, 0x00, 0x0C, 0x00, 0xE8, 0x03,  // 7, 25, 100 × 12, id 1000
+      0xFF, 0xFF, 0x81, 0x00, 0x00, 0x00, 0x00, 0x00,              // Edit, no title, no data
+  };
+  HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(bytes), nullptr,
+                                           [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_NE(dialog, nullptr);
+  m_windows.push_back(dialog);
+  const auto rectOf = [&](int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
+    return CRect(rect);
+  };
+  // 9-point text: 6 × 13 pixels per 4 × 8 dialog units.
+  EXPECT_EQ(rectOf(1), CRect(11, 11, 86, 34));
+  EXPECT_EQ(rectOf(1000), CRect(11, 41, 161, 61));  // sized by its own 100 × 12 units
+  EXPECT_EQ(TextOf(GetDlgItem(dialog, 1)), "OK");
+  EXPECT_EQ(TextOf(dialog), "T");
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(CRect(client), CRect(0, 0, 300, 163));
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(dialog, &units);
+  EXPECT_EQ(CRect(units), CRect(0, 0, 6, 13));
+  EXPECT_EQ(GetWindow(dialog, GW_CHILD), GetDlgItem(dialog, 1));  // template order is tab order
+
+  // Every cut of the template is refused, never read past.
+  for (std::size_t size = 0; size < sizeof bytes; ++size) {
+    std::vector<BYTE> cut(bytes, bytes + size);
+    EXPECT_FALSE(platform::ui::CDialogTemplate().Parse(cut.data(), cut.size())) << size;
+  }
+  EXPECT_TRUE(platform::ui::CDialogTemplate().Parse(bytes, sizeof bytes));
+}
