@@ -1,0 +1,83 @@
+// What the compiler pays per panel screen: an 800 × 480 surface exported as 5-6-5 pixels and
+// encoded as a JPEG file at quality 90, in pixels per second (items/s), beside libjpeg-turbo's
+// own compressor on the same pixels.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <vector>
+
+#include "foundation/gui/PixelExport.h"
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Gdiplus.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 480;
+constexpr int kPixels = kWidth * kHeight;
+
+// A panel screen on a memory DC: a gradient with a row of round buttons.
+HDC Screen() {
+  static HDC dc = [] {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    SelectObject(memory, CreateCompatibleBitmap(screen, kWidth, kHeight));
+    ReleaseDC(nullptr, screen);
+    Gdiplus::Graphics g(memory);
+    Gdiplus::LinearGradientBrush sky(Gdiplus::Rect(-1, 0, kWidth + 2, kHeight), Gdiplus::Color(0xFF0D47A1),
+                                     Gdiplus::Color(0xFFE3F2FD), Gdiplus::LinearGradientModeVertical);
+    g.FillRectangle(&sky, 0, 0, kWidth, kHeight);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::SolidBrush button(Gdiplus::Color(0xFF2E7D32));
+    for (int i = 0; i < 12; ++i) g.FillEllipse(&button, 30 + i * 62, 200, 50, 50);
+    return memory;
+  }();
+  return dc;
+}
+
+void ExportRGB565(benchmark::State& state) {
+  HDC dc = Screen();
+  const int rotation = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    BYTE* data = nullptr;
+    int size = 0;
+    COM_GUI_EX::ExportRGB565(dc, &data, &size, 0, 0, kWidth, kHeight, rotation, 0);
+    benchmark::DoNotOptimize(data);
+    delete[] data;
+  }
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(ExportRGB565)->Arg(0)->Arg(270)->Unit(benchmark::kMillisecond);
+
+void EncodeJpegQuality90(benchmark::State& state) {
+  HDC dc = Screen();
+  for (auto _ : state) {
+    BYTE* data = nullptr;
+    int size = 0;
+    COM_GUI_EX::EncodeJpeg(dc, &data, &size, 0, 0, kWidth, kHeight, 90, 0);
+    benchmark::DoNotOptimize(data);
+    delete[] data;
+  }
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(EncodeJpegQuality90)->Unit(benchmark::kMillisecond);
+
+void TurboJpegQuality90(benchmark::State& state) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(kPixels) * 4);
+  GetBitmapBits(static_cast<HBITMAP>(GetCurrentObject(Screen(), OBJ_BITMAP)), static_cast<LONG>(pixels.size()),
+                pixels.data());
+  tjhandle handle = tjInitCompress();
+  for (auto _ : state) {
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), kWidth, kWidth * 4, kHeight, TJPF_BGRX, &jpeg, &size, TJSAMP_420, 90, 0);
+    benchmark::DoNotOptimize(size);
+    tjFree(jpeg);
+  }
+  tjDestroy(handle);
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(TurboJpegQuality90)->Unit(benchmark::kMillisecond);
+
+}  // namespace

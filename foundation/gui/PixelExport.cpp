@@ -1,0 +1,183 @@
+#include "foundation/gui/PixelExport.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/Gdiplus.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/HGlobalStream.h"
+#include "platform/win/LastError.h"
+
+namespace COM_GUI_EX {
+
+namespace {
+
+using Gdiplus::Bitmap;
+
+void ClearResult(BYTE** data, int* size) {
+  if (data) *data = nullptr;
+  if (size) *size = 0;
+}
+
+// Picture sizes whose 5-6-5 bytes fit the int the callers keep them in.
+bool PictureFits(int w, int h) {
+  return w > 0 && h > 0 && static_cast<long long>(w) * h * 2 <= INT_MAX;
+}
+
+Gdiplus::RotateFlipType TurnOf(int rotation) {
+  switch (rotation % 360) {
+    case 90: return Gdiplus::Rotate90FlipNone;
+    case 180: return Gdiplus::Rotate180FlipNone;
+    case 270: return Gdiplus::Rotate270FlipNone;
+    default: return Gdiplus::RotateNoneFlipNone;
+  }
+}
+
+std::unique_ptr<Bitmap> CopyRegionTurned(HDC surface, int x, int y, int w, int h, int rotation) {
+  auto bitmap = std::make_unique<Bitmap>(w, h, Gdiplus::PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics graphics(bitmap.get());
+    HDC dc = graphics.GetHDC();
+    if (!dc) return nullptr;
+    BitBlt(dc, 0, 0, w, h, surface, x, y, SRCCOPY);
+    graphics.ReleaseHDC(dc);
+  }
+  const Gdiplus::RotateFlipType turn = TurnOf(rotation);
+  if (turn != Gdiplus::RotateNoneFlipNone) bitmap->RotateFlip(turn);
+  return bitmap;
+}
+
+bool FindJpegEncoder(CLSID* clsid) {
+  UINT count = 0, bytes = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+  std::vector<std::max_align_t> storage(bytes / sizeof(std::max_align_t) + 1);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
+  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
+  const std::u16string_view wanted = u"image/jpeg";
+  for (UINT i = 0; i < count; ++i) {
+    if (encoders[i].MimeType && wanted == encoders[i].MimeType) {
+      *clsid = encoders[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The bytes of the block behind the stream, whatever the encoder left in it.
+bool CopyStreamBytes(IStream* stream, BYTE** data, int* size) {
+  HGLOBAL block = nullptr;
+  if (FAILED(GetHGlobalFromStream(stream, &block))) return false;
+  const SIZE_T bytes = GlobalSize(block);
+  if (bytes == 0 || bytes > INT_MAX) return false;
+  const void* source = GlobalLock(block);
+  if (!source) return false;
+  *data = new BYTE[bytes];
+  std::memcpy(*data, source, bytes);
+  GlobalUnlock(block);
+  *size = static_cast<int>(bytes);
+  return true;
+}
+
+}  // namespace
+
+WORD PackRGB565(BYTE red, BYTE green, BYTE blue, int blueHigh) {
+  const WORD high = blueHigh ? blue >> 3 : red >> 3;
+  const WORD low = blueHigh ? red >> 3 : blue >> 3;
+  return static_cast<WORD>((high << 11) | ((green >> 2) << 5) | low);
+}
+
+void WriteRGB565(const BYTE* rows, int stride, int width, int height, int blueHigh, BYTE* out) {
+  for (int row = 0; row < height; ++row) {
+    const BYTE* pixel = rows + static_cast<std::ptrdiff_t>(row) * stride;
+    for (int column = 0; column < width; ++column, pixel += 3) {
+      const WORD value = PackRGB565(pixel[2], pixel[1], pixel[0], blueHigh);
+      *out++ = static_cast<BYTE>(value);
+      *out++ = static_cast<BYTE>(value >> 8);
+    }
+  }
+}
+
+BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh) {
+  ClearResult(data, size);
+  if (!data || !size || !PictureFits(w, h)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
+  if (!bitmap) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  Gdiplus::BitmapData locked{};
+  if (bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat24bppRGB, &locked) != Gdiplus::Ok) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  const int width = static_cast<int>(locked.Width);
+  const int height = static_cast<int>(locked.Height);
+  *size = width * height * 2;
+  *data = new BYTE[static_cast<std::size_t>(*size)];
+  WriteRGB565(static_cast<const BYTE*>(locked.Scan0), locked.Stride, width, height, blueHigh, *data);
+  bitmap->UnlockBits(&locked);
+  return TRUE;
+}
+
+BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int quality, int rotation) {
+  ClearResult(data, size);
+  if (!data || !size || !PictureFits(w, h)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
+  CLSID jpeg{};
+  if (!bitmap || !FindJpegEncoder(&jpeg)) {
+    SetLastError(ERROR_GEN_FAILURE);
+    return FALSE;
+  }
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  ULONG value = static_cast<ULONG>(quality);
+  Gdiplus::EncoderParameters parameters{1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &value}}};
+  bitmap->Save(stream, &jpeg, &parameters);
+  const bool copied = CopyStreamBytes(stream, data, size);
+  stream->Release();
+  if (!copied) SetLastError(ERROR_GEN_FAILURE);
+  return copied ? TRUE : FALSE;
+}
+
+BOOL DrawPixels565(HDC surface, const WORD* pixels, int count, int x, int y, int w, int h, const COLORREF* key) {
+  if (!pixels || w <= 0 || h <= 0 || static_cast<long long>(w) * h > count) {
+    SetLastError(pixels && w > 0 && h > 0 ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Bitmap bitmap(w, h, Gdiplus::PixelFormat32bppARGB);
+  Gdiplus::BitmapData locked{};
+  if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat16bppRGB565, &locked) != Gdiplus::Ok) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 2;
+  for (int row = 0; row < h; ++row)
+    std::memcpy(static_cast<BYTE*>(locked.Scan0) + static_cast<std::ptrdiff_t>(row) * locked.Stride,
+                pixels + static_cast<std::size_t>(row) * w, rowBytes);
+  bitmap.UnlockBits(&locked);
+
+  Gdiplus::ImageAttributes attributes;
+  if (key) {
+    const Gdiplus::Color keyColor(255, GetRValue(*key), GetGValue(*key), GetBValue(*key));
+    attributes.SetColorKey(keyColor, keyColor);
+  }
+  Gdiplus::Graphics graphics(surface);
+  const Gdiplus::Status drawn =
+      graphics.DrawImage(&bitmap, Gdiplus::Rect(x, y, w, h), 0, 0, w, h, Gdiplus::UnitPixel, key ? &attributes : nullptr);
+  if (drawn != Gdiplus::Ok) SetLastError(ERROR_INVALID_HANDLE);
+  return drawn == Gdiplus::Ok ? TRUE : FALSE;
+}
+
+}  // namespace COM_GUI_EX

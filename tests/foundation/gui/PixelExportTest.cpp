@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/gui/PixelCapture.h"
+#include "foundation/gui/PixelExport.h"
+#include "platform/GdiTestCanvas.h"
+#include "platform/gdi/Gdiplus.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/HGlobalStream.h"
+#include "platform/win/LastError.h"
+
+namespace {
+
+using namespace COM_GUI_EX;
+
+// A 3 × 2 picture, A B C over D E F, whose 5-6-5 values are worked out by hand below.
+constexpr COLORREF kA = RGB(255, 0, 0), kB = RGB(0, 255, 0), kC = RGB(0, 0, 255);
+constexpr COLORREF kD = RGB(255, 128, 8), kE = RGB(8, 4, 16), kF = RGB(255, 255, 255);
+enum { A, B, C, D, E, F };
+// Per pixel: red high, blue high.
+constexpr WORD kValues[6][2] = {{0xF800, 0x001F}, {0x07E0, 0x07E0}, {0x001F, 0xF800},
+                                {0xFC01, 0x0C1F}, {0x0822, 0x1021}, {0xFFFF, 0xFFFF}};
+
+// The picture at (2, 1) of a grey canvas, so that a wrong origin shows.
+void PaintPicture(test::GdiCanvas& canvas) {
+  canvas.Clear(RGB(90, 90, 90));
+  const COLORREF colours[6] = {kA, kB, kC, kD, kE, kF};
+  for (int i = 0; i < 6; ++i) SetPixel(canvas.Dc(), 2 + i % 3, 1 + i / 3, colours[i]);
+}
+
+std::vector<BYTE> BytesOf(std::initializer_list<int> pixels, int blueHigh) {
+  std::vector<BYTE> bytes;
+  for (int pixel : pixels) {
+    const WORD value = kValues[pixel][blueHigh ? 1 : 0];
+    bytes.push_back(static_cast<BYTE>(value));
+    bytes.push_back(static_cast<BYTE>(value >> 8));
+  }
+  return bytes;
+}
+
+TEST(PixelExport, PacksChannelsDroppingLowBitsInEitherOrder) {
+  struct Case {
+    BYTE r, g, b;
+    WORD redHigh, blueHigh;
+  } cases[] = {
+      {255, 128, 8, 0xFC01, 0x0C1F},
+      {7, 3, 7, 0x0000, 0x0000},  // below one step of every channel
+      {8, 4, 8, 0x0821, 0x0821},
+      {255, 255, 255, 0xFFFF, 0xFFFF},
+      {0, 0, 248, 0x001F, 0xF800},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PackRGB565(c.r, c.g, c.b, 0), c.redHigh) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ(PackRGB565(c.r, c.g, c.b, 7), c.blueHigh) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}
+
+TEST(PixelExport, ExportsTheRegionTurnedClockwiseInBothColourOrders) {
+  test::GdiCanvas canvas(8, 5);
+  PaintPicture(canvas);
+  struct Case {
+    int rotation;
+    int width, height;
+    std::initializer_list<int> pixels;
+  } cases[] = {
+      {0, 3, 2, {A, B, C, D, E, F}},
+      {90, 2, 3, {D, A, E, B, F, C}},
+      {180, 3, 2, {F, E, D, C, B, A}},
+      {270, 2, 3, {C, F, B, E, A, D}},
+      {450, 2, 3, {D, A, E, B, F, C}},     // 450 % 360 is 90
+      {-90, 3, 2, {A, B, C, D, E, F}},     // the remainder keeps its sign: no turn
+      {-270, 3, 2, {A, B, C, D, E, F}},
+      {45, 3, 2, {A, B, C, D, E, F}},
+  };
+  for (const Case& c : cases) {
+    for (int blueHigh : {0, 1}) {
+      BYTE* data = nullptr;
+      int size = -1;
+      ASSERT_TRUE(ExportRGB565(canvas.Dc(), &data, &size, 2, 1, 3, 2, c.rotation, blueHigh));
+      std::unique_ptr<BYTE[]> owned(data);
+      ASSERT_EQ(size, c.width * c.height * 2);
+      EXPECT_EQ(std::vector<BYTE>(data, data + size), BytesOf(c.pixels, blueHigh))
+          << "rotation " << c.rotation << " blueHigh " << blueHigh;
+    }
+  }
+}
+
+TEST(PixelExport, TurnedExportSwapsTheSizeOfALargeRegion) {
+  test::GdiCanvas canvas(120, 50);
+  BYTE* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(ExportRGB565(canvas.Dc(), &data, &size, 0, 0, 100, 40, 270, 0));
+  std::unique_ptr<BYTE[]> owned(data);
+  EXPECT_EQ(size, 8000);
+}
+
+TEST(PixelExport, RefusesEmptyRegionsAndMissingOutputs) {
+  test::GdiCanvas canvas(4, 4);
+  BYTE* data = reinterpret_cast<BYTE*>(&canvas);  // must be replaced, not freed
+  int size = 5;
+  EXPECT_FALSE(ExportRGB565(canvas.Dc(), &data, &size, 0, 0, 0, 3, 0, 0));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_FALSE(ExportRGB565(canvas.Dc(), &data, &size, 0, 0, 3, -1, 0, 0));
+  EXPECT_FALSE(ExportRGB565(canvas.Dc(), nullptr, &size, 0, 0, 3, 3, 0, 0));
+  EXPECT_FALSE(EncodeJpeg(canvas.Dc(), &data, &size, 0, 0, 0, 3, 90, 0));
+  EXPECT_FALSE(ExportRGB565(canvas.Dc(), &data, &size, 0, 0, 50000, 50000, 0, 0));  // bytes beyond an int
+}
+
+std::unique_ptr<Gdiplus::Bitmap> DecodeBytes(const BYTE* data, int size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
+  std::memcpy(GlobalLock(block), data, static_cast<std::size_t>(size));
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(block, TRUE, &stream);
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream));
+  stream->Release();
+  return bitmap;
+}
+
+void ExpectNear(const Gdiplus::Bitmap& bitmap, int x, int y, COLORREF expected) {
+  Gdiplus::Color colour;
+  ASSERT_EQ(bitmap.GetPixel(x, y, &colour), Gdiplus::Ok);
+  EXPECT_NEAR(colour.GetR(), GetRValue(expected), 12) << x << "," << y;
+  EXPECT_NEAR(colour.GetG(), GetGValue(expected), 12) << x << "," << y;
+  EXPECT_NEAR(colour.GetB(), GetBValue(expected), 12) << x << "," << y;
+}
+
+// Four flat quarters, red, green, blue and yellow, in a 64 × 32 region at (5, 3).
+void PaintQuarters(test::GdiCanvas& canvas) {
+  canvas.Clear(RGB(0, 0, 0));
+  const COLORREF colours[4] = {RGB(220, 30, 30), RGB(30, 200, 40), RGB(30, 40, 210), RGB(230, 220, 40)};
+  for (int i = 0; i < 4; ++i) {
+    HBRUSH brush = CreateSolidBrush(colours[i]);
+    RECT quarter{5 + (i % 2) * 32, 3 + (i / 2) * 16, 5 + (i % 2) * 32 + 32, 3 + (i / 2) * 16 + 16};
+    FillRect(canvas.Dc(), &quarter, brush);
+    DeleteObject(brush);
+  }
+}
+
+TEST(PixelExport, JpegDecodesBackToTheRegionAndQualityChangesTheSize) {
+  test::GdiCanvas canvas(80, 40);
+  PaintQuarters(canvas);
+  BYTE* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(EncodeJpeg(canvas.Dc(), &data, &size, 5, 3, 64, 32, 90, 0));
+  std::unique_ptr<BYTE[]> fine(data);
+  ASSERT_GT(size, 2);
+  EXPECT_EQ(data[0], 0xFF);
+  EXPECT_EQ(data[1], 0xD8);
+  std::unique_ptr<Gdiplus::Bitmap> decoded = DecodeBytes(data, size);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->GetWidth(), 64u);
+  ASSERT_EQ(decoded->GetHeight(), 32u);
+  ExpectNear(*decoded, 8, 8, RGB(220, 30, 30));
+  ExpectNear(*decoded, 56, 8, RGB(30, 200, 40));
+  ExpectNear(*decoded, 8, 24, RGB(30, 40, 210));
+  ExpectNear(*decoded, 56, 24, RGB(230, 220, 40));
+
+  BYTE* coarseData = nullptr;
+  int coarseSize = 0;
+  ASSERT_TRUE(EncodeJpeg(canvas.Dc(), &coarseData, &coarseSize, 5, 3, 64, 32, 10, 0));
+  std::unique_ptr<BYTE[]> coarse(coarseData);
+  EXPECT_LT(coarseSize, size);
+}
+
+TEST(PixelExport, JpegIsTurnedLikeTheExport) {
+  test::GdiCanvas canvas(80, 40);
+  PaintQuarters(canvas);
+  BYTE* data = nullptr;
+  int size = 0;
+  ASSERT_TRUE(EncodeJpeg(canvas.Dc(), &data, &size, 5, 3, 64, 32, 95, 90));
+  std::unique_ptr<BYTE[]> owned(data);
+  std::unique_ptr<Gdiplus::Bitmap> decoded = DecodeBytes(data, size);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->GetWidth(), 32u);
+  ASSERT_EQ(decoded->GetHeight(), 64u);
+  // Turned clockwise: the bottom-left quarter (blue) comes to the top left.
+  ExpectNear(*decoded, 8, 8, RGB(30, 40, 210));
+  ExpectNear(*decoded, 24, 8, RGB(220, 30, 30));
+  ExpectNear(*decoded, 24, 56, RGB(30, 200, 40));
+}
+
+TEST(PixelExport, DrawsPixelsAndLeavesOutTheKeyColour) {
+  test::GdiCanvas canvas(5, 4);
+  const WORD pixels[6] = {0xF800, 0xF81F, 0x07E0, 0x001F, 0x8410, 0xF81F};
+  ASSERT_TRUE(DrawPixels565(canvas.Dc(), pixels, 6, 1, 1, 3, 2, nullptr));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 2, 1), RGB(255, 0, 255));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 2, 2), RGB(132, 130, 132));  // 5 and 6 bits widened by their top bits
+  EXPECT_EQ(GetPixel(canvas.Dc(), 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 4, 3), RGB(255, 255, 255));
+
+  canvas.Clear(RGB(255, 255, 255));
+  const COLORREF key = RGB(255, 0, 255);
+  ASSERT_TRUE(DrawPixels565(canvas.Dc(), pixels, 6, 1, 1, 3, 2, &key));
+  EXPECT_EQ(canvas.Picture(), (std::vector<std::string>{".....", ".r.?.", ".??..", "....."}));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 3, 1), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 1, 2), RGB(0, 0, 255));
+
+  // A key one step off the drawn colour keys nothing out.
+  canvas.Clear(RGB(255, 255, 255));
+  const COLORREF near = RGB(255, 0, 254);
+  ASSERT_TRUE(DrawPixels565(canvas.Dc(), pixels, 6, 1, 1, 3, 2, &near));
+  EXPECT_EQ(GetPixel(canvas.Dc(), 2, 1), RGB(255, 0, 255));
+}
+
+TEST(PixelExport, DrawRefusesABufferShorterThanThePicture) {
+  test::GdiCanvas canvas(5, 4);
+  const WORD pixels[5] = {0, 0, 0, 0, 0};
+  EXPECT_FALSE(DrawPixels565(canvas.Dc(), pixels, 5, 1, 1, 3, 2, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 20);
+}
+
+TEST(PixelCapture, CapturesFrameAfterFrameAsTheExportDoes) {
+  test::GdiCanvas canvas(8, 5);
+  PaintPicture(canvas);
+  CPixelCapture capture;
+  ASSERT_TRUE(capture.BeginPixelCapture(3, 2, 0, 1));
+  WORD frame[6] = {};
+  ASSERT_TRUE(capture.CapturePixels565(canvas.Dc(), frame, sizeof(frame), 2, 1));
+  const std::vector<BYTE> bytes(reinterpret_cast<BYTE*>(frame), reinterpret_cast<BYTE*>(frame) + sizeof(frame));
+  EXPECT_EQ(bytes, BytesOf({A, B, C, D, E, F}, 1));
+
+  canvas.Clear(RGB(255, 0, 0));
+  ASSERT_TRUE(capture.CapturePixels565(canvas.Dc(), frame, sizeof(frame), 2, 1));
+  for (WORD value : frame) EXPECT_EQ(value, 0x001F);
+  capture.EndPixelCapture();
+  EXPECT_FALSE(capture.IsOpen());
+}
+
+TEST(PixelCapture, RefusesAShortBufferAndCapturesOutsideTheState) {
+  test::GdiCanvas canvas(8, 5);
+  CPixelCapture capture;
+  WORD buffer[7] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
+  EXPECT_FALSE(capture.CapturePixels565(canvas.Dc(), buffer, sizeof(buffer), 0, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
+
+  ASSERT_TRUE(capture.BeginPixelCapture(3, 2, 0, 0));
+  EXPECT_FALSE(capture.CapturePixels565(canvas.Dc(), buffer, 11, 0, 0));  // one byte short of 3 × 2 × 2
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_FALSE(capture.CapturePixels565(canvas.Dc(), nullptr, 12, 0, 0));
+  for (WORD value : buffer) EXPECT_EQ(value, 0xAAAA);
+  EXPECT_TRUE(capture.CapturePixels565(canvas.Dc(), buffer, 12, 0, 0));
+  EXPECT_EQ(buffer[6], 0xAAAA);  // a larger buffer keeps what lies past the picture
+}
+
+TEST(PixelCapture, ATurnedCaptureSwapsTheRegionOnly) {
+  CPixelCapture capture;
+  ASSERT_TRUE(capture.BeginPixelCapture(3, 2, 90, 0));
+  EXPECT_EQ(capture.RegionWidth(), 2);
+  EXPECT_EQ(capture.RegionHeight(), 3);
+  ASSERT_TRUE(capture.BeginPixelCapture(3, 2, 180, 0));  // a second Begin replaces the first
+  EXPECT_EQ(capture.RegionWidth(), 3);
+  EXPECT_EQ(capture.RegionHeight(), 2);
+  EXPECT_FALSE(capture.BeginPixelCapture(0, 2, 0, 0));
+  EXPECT_FALSE(capture.IsOpen());
+}
+
+}  // namespace
