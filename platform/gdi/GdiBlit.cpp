@@ -104,6 +104,46 @@ struct StretchJob {
   std::uint32_t key = 0;
 };
 
+bool IsOneToOne(const Mapping& map) {
+  return map.destWidth > 0 && map.destHeight > 0 && map.sourceWidth == map.destWidth &&
+         map.sourceHeight == map.destHeight;
+}
+
+// The unscaled blit, the common case (double-buffered painting, pixel export): the same
+// pixels as the general path without its per-pixel sampling arithmetic. The source rows are
+// copied out first, so a blit within one surface is safe.
+bool RunCopy(const StretchJob& job, SourceTranslation& translate, std::uint32_t pattern, LONG left, LONG top,
+             LONG right, LONG bottom) {
+  const Mapping& map = job.map;
+  const CSurface& from = *job.source.surface;
+  const std::size_t width = static_cast<std::size_t>(right - left);
+  std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(bottom - top));
+  std::vector<BYTE> present(pixels.size(), 0);
+  for (LONG y = top; y < bottom; ++y) {
+    const LONG sy = map.sourceTop + (y - map.destTop);
+    const std::size_t row = static_cast<std::size_t>(y - top) * width;
+    for (LONG x = left; x < right; ++x) {
+      const LONG sx = map.sourceLeft + (x - map.destLeft);
+      if (!from.Contains(sx, sy)) continue;
+      const std::uint32_t source = from.Row(sy)[sx];
+      if (job.keyed && (source & 0x00FFFFFFu) == job.key) continue;
+      pixels[row + static_cast<std::size_t>(x - left)] = translate(source);
+      present[row + static_cast<std::size_t>(x - left)] = 1;
+    }
+  }
+  CSurface& to = *job.dest.surface;
+  for (LONG y = top; y < bottom; ++y) {
+    std::uint32_t* target = to.Row(y);
+    const std::size_t row = static_cast<std::size_t>(y - top) * width;
+    for (std::size_t i = 0; i < width; ++i) {
+      if (!present[row + i]) continue;
+      std::uint32_t& pixel = target[left + static_cast<LONG>(i)];
+      pixel = RasterPixel(job.table, pattern, pixels[row + i], pixel);
+    }
+  }
+  return true;
+}
+
 // Reads every source pixel before writing, so a blit within one surface is safe.
 bool RunStretch(const StretchJob& job) {
   const Mapping& map = job.map;
@@ -121,6 +161,8 @@ bool RunStretch(const StretchJob& job) {
   bool nearest = !shrinks || job.mode == COLORONCOLOR;
   std::unique_ptr<SourceTranslation> translate;
   if (job.source.surface) translate = std::make_unique<SourceTranslation>(*job.source.dc, *job.dest.dc);
+
+  if (job.source.surface && IsOneToOne(map)) return RunCopy(job, *translate, pattern, left, top, right, bottom);
 
   struct Pending {
     LONG x, y;
