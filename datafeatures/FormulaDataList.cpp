@@ -332,12 +332,11 @@ void CFormulaDataList::FinishLoad() {
     for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) GiveVariableId(link->pItem);
   }
   m_dwChosenCount = static_cast<DWORD>(m_chosenIds.size());
-  // A record that ended before its values still gives every row a value; a damaged count
-  // cannot make that fill unbounded.
+  // A record that ended before its values still gives every row a value.
   const ULONGLONG needed = static_cast<ULONGLONG>(m_dwRecipeCount) * static_cast<ULONGLONG>(count);
   if (needed <= m_values.size()) return;
-  const ULONGLONG limit = std::max<ULONGLONG>(m_values.size(), kMaxPaddedValues);
-  if (needed > limit) m_dwRecipeCount = static_cast<DWORD>(limit / static_cast<ULONGLONG>(count));
+  const ULONGLONG storedRows = m_values.size() / static_cast<ULONGLONG>(count);
+  m_dwRecipeCount = static_cast<DWORD>(std::min<ULONGLONG>(m_dwRecipeCount, std::max<ULONGLONG>(storedRows + 1, kMaxPaddedRows)));
   PadValues(static_cast<ULONGLONG>(m_dwRecipeCount) * static_cast<ULONGLONG>(count));
 }
 

@@ -25,8 +25,10 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   // Bytes of the record around the variables, values and chosen ids.
   static constexpr UINT kHeadSize = 28;
   static constexpr UINT kTailSize = 36;
-  // A damaged record cannot make a recipe ask for more values than this (8 MB).
-  static constexpr ULONGLONG kMaxPaddedValues = 1u << 20;
+  // The rows the recipe pages offer. A record that ends before its values is filled up to
+  // its recipe count only within this many rows (or the rows it stores), so that a damaged
+  // count cannot make the recipe ask for gigabytes.
+  static constexpr DWORD kMaxPaddedRows = 99;
 
   CFormulaDataList();
   CFormulaDataList(const CFormulaDataList&) = delete;

@@ -12,6 +12,8 @@
 using COMMON_EX::CByteReader;
 using COMMON_EX::CByteWriter;
 
+CFormulaDataMG::CFormulaDataMG() = default;
+
 CFormulaDataMG::~CFormulaDataMG() { m_lists.DeleteAll(); }
 
 int CFormulaDataMG::Load(const BYTE* data, UINT length) {

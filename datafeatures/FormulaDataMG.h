@@ -17,7 +17,7 @@ class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
   // Words of the panel's recipe memory.
   static constexpr ULONGLONG kMaxWords = 960;
 
-  CFormulaDataMG() = default;
+  CFormulaDataMG();
   CFormulaDataMG(const CFormulaDataMG&) = delete;
   CFormulaDataMG& operator=(const CFormulaDataMG&) = delete;
   ~CFormulaDataMG() override;

@@ -246,16 +246,28 @@ TEST_F(FormulaData, HostileRecords) {
   EXPECT_EQ(list.GetNodeCount(), 1);
   EXPECT_EQ(list.GetRecipeCount(), 0u);
 
-  // A huge recipe count over a few bytes does not make the recipe ask for gigabytes.
+  // A huge recipe count over a few bytes does not make the recipe ask for gigabytes: the
+  // rows are filled only as far as the recipe pages reach.
   Bytes huge = good;
   huge.resize(28 + 160 + 36 + 8);
   std::memset(huge.data() + 28 + 160 + 8, 0xFF, 4);
   ASSERT_EQ(list.Load(huge.data(), static_cast<UINT>(huge.size())), static_cast<int>(huge.size()));
-  EXPECT_EQ(static_cast<ULONGLONG>(list.GetRecipeCount()) * 2, CFormulaDataList::kMaxPaddedValues);
+  EXPECT_EQ(list.GetRecipeCount(), CFormulaDataList::kMaxPaddedRows);
+  EXPECT_EQ(list.GetValueCount(), 2 * CFormulaDataList::kMaxPaddedRows);
   EXPECT_EQ(list.GetValue(0), 0.0);  // the one stored value
   EXPECT_EQ(list.GetValue(3), 2.0);  // a default
-  EXPECT_EQ(list.GetValue(static_cast<UINT>(CFormulaDataList::kMaxPaddedValues)), 0.0);
-  EXPECT_FALSE(list.SetValue(static_cast<UINT>(CFormulaDataList::kMaxPaddedValues), 1.0));
+  EXPECT_EQ(list.GetValue(2 * CFormulaDataList::kMaxPaddedRows), 0.0);
+  EXPECT_FALSE(list.SetValue(2 * CFormulaDataList::kMaxPaddedRows, 1.0));
+
+  // Rows stored beyond that limit are kept, and the row cut short is completed.
+  CFormulaDataList wide;
+  Fill(wide, 2, 150);
+  Bytes many = SaveBytes(wide);
+  many.resize(many.size() - 8 * 3);
+  ASSERT_GT(list.Load(many.data(), static_cast<UINT>(many.size())), 0);
+  EXPECT_EQ(list.GetRecipeCount(), 149u);
+  EXPECT_EQ(list.GetValue(2 * 148), 1480.0);
+  EXPECT_EQ(list.GetValue(2 * 148 + 1), 2.0);  // the default of the second variable
 
   // A table whose second recipe is refused keeps the first and reports only its bytes.
   CFormulaDataMG table;

@@ -20,6 +20,12 @@ void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
+void FuzzLoadRecipeTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kRecipeTableTokens[];
+void FuzzLoadCustomPrint(const std::uint8_t* data, std::size_t size);
+extern const char* const kCustomPrintTokens[];
+void FuzzLoadAutoPrint(const std::uint8_t* data, std::size_t size);
+extern const char* const kAutoPrintTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -30,6 +36,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"recipe-table", FuzzLoadRecipeTable, kRecipeTableTokens},
+    {"custom-print", FuzzLoadCustomPrint, kCustomPrintTokens},
+    {"auto-print", FuzzLoadAutoPrint, kAutoPrintTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
