@@ -40,6 +40,12 @@ void FuzzLoadHistoryTable(const std::uint8_t* data, std::size_t size);
 extern const char* const kHistoryTableTokens[];
 void FuzzLoadHistoryTitles(const std::uint8_t* data, std::size_t size);
 extern const char* const kHistoryTitlesTokens[];
+void FuzzLoadRecipeTable(const std::uint8_t* data, std::size_t size);
+extern const char* const kRecipeTableTokens[];
+void FuzzLoadCustomPrint(const std::uint8_t* data, std::size_t size);
+extern const char* const kCustomPrintTokens[];
+void FuzzLoadAutoPrint(const std::uint8_t* data, std::size_t size);
+extern const char* const kAutoPrintTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -60,6 +66,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"alarm-table", FuzzLoadAlarmTable, kAlarmTableTokens},
     {"history-table", FuzzLoadHistoryTable, kHistoryTableTokens},
     {"history-titles", FuzzLoadHistoryTitles, kHistoryTitlesTokens},
+    {"recipe-table", FuzzLoadRecipeTable, kRecipeTableTokens},
+    {"custom-print", FuzzLoadCustomPrint, kCustomPrintTokens},
+    {"auto-print", FuzzLoadAutoPrint, kAutoPrintTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -1,0 +1,68 @@
+// The project's custom print events and the printer they print on. They travel in the
+// project file as the section "dipC"; the compile turns them into the package's custom print
+// section, which the device's compile backend places.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "datafeatures/CustomPrintNode.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/WinTypes.h"
+
+class CProject;
+class CDeviceBase;
+class CCompileError;
+
+class CCustomPrintMG : public COM_INTERFACE_EX::ISerialize {
+ public:
+  static constexpr DWORD kTag = 0x43706964;  // "dipC"
+  static constexpr UINT kHeaderSize = 16;
+
+  // Bytes 4 to 15 of the section, kept exactly as stored; the printer settings dialog edits
+  // them in place.
+  struct tagPrintSettings {
+    BYTE enabled = 1;  // 1 while the list has an event
+    BYTE eventCount = 0;
+    BYTE printerType = 1;  // ESC/POS, the only type
+    BYTE port = 2;  // COM3
+    DWORD baudRate = 9600;
+    BYTE dataBits = 8;
+    BYTE parity = 0;
+    BYTE stopBits = 0;
+    BYTE reserved = 0;
+  };
+
+  explicit CCustomPrintMG(CProject* project);
+  CCustomPrintMG(const CCustomPrintMG&) = delete;
+  CCustomPrintMG& operator=(const CCustomPrintMG&) = delete;
+  ~CCustomPrintMG() override;
+
+  // 16 + 404 for every event read; 0, and nothing changed, unless the data begins with a
+  // whole "dipC" header. Reading stops at the first event block that is refused or cut short.
+  int Load(const BYTE* data, UINT length) override;
+  // Nothing (0) for an empty list, so that the project file then has no such section.
+  int Save(BYTE* out, UINT capacity) override;
+
+  tagPrintSettings& GetSettings() { return m_settings; }
+  int GetCount() const { return static_cast<int>(m_events.size()); }
+  CCustomPrintNode* GetNode(int index) const;
+  // Takes ownership; before `index` when it is 0 or more, else at the end.
+  void InsertNode(CCustomPrintNode* node, int index);
+  // The copy goes before the event it copies, or at the end.
+  void DuplicateNode(int index, BOOL append);
+  void RemoveNode(int index);
+  // Settings bytes 4 and 5 from the list.
+  void UpdateHeaderCount();
+
+  // 1 when every trigger and every line variable has a valid address on the device (also
+  // without a device); else 0 after adding code 150 or 151 per faulty address.
+  int CheckAddresses(CCompileError* errors, const CDeviceBase* device) const;
+
+ private:
+  bool IsInside(int index) const { return index >= 0 && index < GetCount(); }
+
+  tagPrintSettings m_settings;
+  std::vector<std::unique_ptr<CCustomPrintNode>> m_events;
+  CProject* m_pProject;
+};
