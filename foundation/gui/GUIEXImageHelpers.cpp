@@ -287,7 +287,8 @@ int ConvertDibToPng(const BITMAPINFO* dib, int dibSize, BYTE** out, int* size) {
       header.biBitCount > 32)
     return 0;
   // The decoder reads the header with its masks and colour table, then the rows.
-  long long tableEnd = header.biSize + 12 + (header.biBitCount <= 8 ? 4LL << header.biBitCount : 0);
+  const bool masksAfterHeader = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER);
+  long long tableEnd = header.biSize + (masksAfterHeader ? 12 : 0) + (header.biBitCount <= 8 ? 4LL << header.biBitCount : 0);
   long long offset = DibPixelOffset(header, dibSize);
   long long stride = ((static_cast<long long>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
   if (offset < header.biSize || offset + stride * rows > dibSize || tableEnd > dibSize) return 0;
