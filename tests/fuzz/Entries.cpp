@@ -28,6 +28,10 @@ void FuzzDecodeGif(const std::uint8_t* data, std::size_t size);
 extern const char* const kGifTokens[];
 void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size);
 extern const char* const kTiffTokens[];
+void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size);
+extern const char* const kImageRecordTokens[];
+void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
+extern const char* const kDibTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -42,6 +46,8 @@ const FuzzEntry kFuzzEntries[] = {
     {"jpeg", FuzzDecodeJpeg, kJpegTokens},
     {"gif", FuzzDecodeGif, kGifTokens},
     {"tiff", FuzzDecodeTiff, kTiffTokens},
+    {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
+    {"dib-png", FuzzConvertDibToPng, kDibTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
