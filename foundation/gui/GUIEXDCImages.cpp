@@ -70,12 +70,14 @@ void CGUIEXDC::DrawImagePie(CGUIEXImageData* outside, CGUIEXImageData* inside, d
   if (!m_pDC || w <= 0 || h <= 0) return;
   std::unique_ptr<Gdiplus::Bitmap> outer = RegionWithPicture(Hdc(), x, y, w, h, outside);
   std::unique_ptr<Gdiplus::Bitmap> inner = RegionWithPicture(Hdc(), x, y, w, h, inside);
-  // The textures are anchored at the surface's origin: the only caller draws at (0, 0).
   TextureBrush outerBrush(outer.get(), WrapModeClamp);
   TextureBrush innerBrush(inner.get(), WrapModeClamp);
   const int d = static_cast<int>(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h));
-  const Rect pie(x - ((d - w) >> 1), y - ((d - h) >> 1), d, d);
+  // The textures hold the region, so they are anchored at its corner: drawing at (x, y) in a
+  // world moved there. For a region at (0, 0) this is the surface's origin.
+  const Rect pie(-((d - w) >> 1), -((d - h) >> 1), d, d);
   Graphics graphics(Hdc());
+  graphics.TranslateTransform(static_cast<REAL>(x), static_cast<REAL>(y));
   graphics.FillPie(&outerBrush, pie, static_cast<REAL>(startAngle + sweepAngle), static_cast<REAL>(360.0 - sweepAngle));
   graphics.FillPie(&innerBrush, pie, static_cast<REAL>(startAngle), static_cast<REAL>(sweepAngle));
 }

@@ -279,6 +279,12 @@ TEST_F(GUIEXDCTest, PieCompositeShowsTheInsideImageInTheSector) {
   // reaches into the corners, beyond the inscribed circle.
   EXPECT_EQ(dc->GetPixel(1, 1), RGB(255, 0, 0));
   EXPECT_EQ(dc->GetPixel(38, 1), RGB(0, 0, 255));
+  // Elsewhere on the surface the pictures stay with their region.
+  auto moved = Surface(80, 60);
+  moved->DrawImagePie(&outside, &inside, -90.0, 90.0, 30, 15, 40, 40);
+  EXPECT_EQ(moved->GetDC()->GetPixel(60, 23), RGB(0, 0, 255));
+  EXPECT_EQ(moved->GetDC()->GetPixel(38, 45), RGB(255, 0, 0));
+  EXPECT_EQ(moved->GetDC()->GetPixel(25, 30), kWhite);
 }
 
 TEST_F(GUIEXDCTest, ReplaceColorChangesExactMatchesInsideTheRectangle) {
