@@ -46,6 +46,10 @@ void FuzzLoadCustomPrint(const std::uint8_t* data, std::size_t size);
 extern const char* const kCustomPrintTokens[];
 void FuzzLoadAutoPrint(const std::uint8_t* data, std::size_t size);
 extern const char* const kAutoPrintTokens[];
+void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size);
+extern const char* const kImageRecordTokens[];
+void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
+extern const char* const kDibTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -69,6 +73,8 @@ const FuzzEntry kFuzzEntries[] = {
     {"recipe-table", FuzzLoadRecipeTable, kRecipeTableTokens},
     {"custom-print", FuzzLoadCustomPrint, kCustomPrintTokens},
     {"auto-print", FuzzLoadAutoPrint, kAutoPrintTokens},
+    {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
+    {"dib-png", FuzzConvertDibToPng, kDibTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -1,0 +1,144 @@
+// The kit's off-screen drawing surface: a memory DC with a bitmap of fixed size, a text
+// brush, a font and the image attributes pictures are drawn through. Windows and control
+// drawing paint into a surface and copy it out in one blit.
+//
+// Colours are COLORREF; operations drawn with Gdiplus take them opaque unless they take an
+// alpha. Rectangles are RECTs (right and bottom exclusive). Kit alignment bits: 1 left,
+// 2 right, neither centred; 4 top, 8 bottom, neither middle. Each Gdiplus operation makes
+// its Graphics for the call only. A surface without a DC (a missing or empty resource
+// picture) does nothing.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Bitmap.h"
+
+namespace Gdiplus {
+class Font;
+class Graphics;
+class GraphicsPath;
+class ImageAttributes;
+class SolidBrush;
+class Bitmap;
+}  // namespace Gdiplus
+
+namespace COM_GUI_EX {
+
+class CGUIEXImageData;
+class CGUIEXGIF;
+
+enum GUIEXAlign { GUIEX_ALIGN_LEFT = 1, GUIEX_ALIGN_RIGHT = 2, GUIEX_ALIGN_TOP = 4, GUIEX_ALIGN_BOTTOM = 8 };
+
+class CGUIEXDC {
+ public:
+  // "黑体" in the system code page, at 10 points.
+  static const char* const kDefaultFace;
+  static constexpr int kDefaultFontPoints = 10;
+
+  CGUIEXDC(CDC* reference, int width, int height);
+  CGUIEXDC(CDC* reference, HINSTANCE module, UINT resourceId, LPCSTR type);
+  virtual ~CGUIEXDC();
+  CGUIEXDC(const CGUIEXDC&) = delete;
+  CGUIEXDC& operator=(const CGUIEXDC&) = delete;
+
+  // Lifetime, size and transfer.
+  void Resize(CDC* reference, int width, int height);
+  CSize GetSize() const { return CSize(m_nWidth, m_nHeight); }
+  // The memory DC, for drawing with GDI directly; null for a surface without one.
+  CDC* GetDC() const { return m_pDC.get(); }
+  void Clear(COLORREF colour);
+  void PaintTo(CDC* target);
+  void BltTo(CDC* target, int x, int y, int w = -1, int h = -1);
+  void TransparentBltTo(CDC* target, const RECT* dest, COLORREF key);
+  void CopyFrom(CDC* source);
+
+  // Drawing state.
+  void SetBrushColor(COLORREF colour);
+  void SetFont(LPCSTR face, int points);
+  void SetFontStyle(LPCSTR face, int points, int style);
+  void SetFontF(LPCSTR face, float points, int style);
+  void SetDefaultFont();
+  void SetGrayMode(bool on);
+  void SetColorKey(bool on, COLORREF colour);
+
+  // Shapes drawn with GDI, not anti-aliased.
+  void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, int width, int penStyle);
+  void DrawRect(const RECT* r, COLORREF colour, int width);
+  void FillRect(int x, int y, int w, int h, COLORREF colour);
+  void FillSolidRect(const RECT* r, COLORREF colour);
+  void FillFramedRect(const RECT* r, COLORREF border, COLORREF fill);
+
+  // Shapes drawn with Gdiplus. Round rectangles without a radius take a quarter of the
+  // smaller side.
+  void DrawSmoothLine(int x1, int y1, int x2, int y2, COLORREF colour, int width, BYTE alpha);
+  void DrawSmoothLineF(double x1, double y1, double x2, double y2, COLORREF colour, int width);
+  void DrawEllipse(int x, int y, int w, int h, COLORREF colour);
+  void FillEllipse(int x, int y, int w, int h, COLORREF colour);
+  void DrawDiamond(int x, int y, int w, int h, COLORREF pen, COLORREF fill);
+  void DrawRoundRect(int x, int y, int w, int h, COLORREF colour);
+  void FillRoundRect(int x, int y, int w, int h, COLORREF colour);
+  // Dash style 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, anything else solid.
+  void DrawRoundRectEx(int x, int y, int w, int h, int radius, int dashStyle, int penWidth, COLORREF pen, COLORREF fill,
+                       bool noFill);
+  void DrawShadowRoundRect(int x, int y, int w, int h, COLORREF border, COLORREF fill, BYTE shadowAlpha,
+                           BYTE shadowWidth);
+  void DrawRectAlpha(const RECT* r, COLORREF colour, BYTE alpha);
+  void FillRectAlpha(const RECT* r, COLORREF colour, BYTE alpha);
+  void DrawFilledRect(const RECT* r, COLORREF pen, COLORREF fill, BYTE alpha);
+  void FillGradientH(const RECT* r, COLORREF from, COLORREF to, BYTE alpha);
+  void FillGradientV(const RECT* r, COLORREF from, COLORREF to, BYTE alpha);
+
+  // Pictures, through the surface's image attributes. A source width or height of 0 or less
+  // stands for the picture's.
+  void DrawResourceImage(UINT id, LPCSTR type, HINSTANCE module, int dstX, int dstY, int dstW, int dstH, bool grey,
+                         int srcX = 0, int srcY = 0, int srcW = 0, int srcH = 0);
+  void DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, int dstH, bool grey, int srcX = 0, int srcY = 0,
+                 int srcW = 0, int srcH = 0);
+  void DrawGIFFrame(CGUIEXGIF* gif, int x, int y, int w, int h, bool advance);
+  // The inside picture in the pie sector from startAngle over sweepAngle, the outside
+  // picture in the rest of the region.
+  void DrawImagePie(CGUIEXImageData* outside, CGUIEXImageData* inside, double startAngle, double sweepAngle, int x, int y,
+                    int w, int h);
+  void ReplaceColor(const RECT* r, COLORREF from, COLORREF to);
+
+  // Text in the current font and brush; narrow texts are in the system code page.
+  void DrawTextAt(LPCSTR text, float x, float y);
+  void DrawText(LPCSTR text, const RECT* r, int align, bool noWrap);
+  void DrawTextInRect(LPCSTR text, const RECT* r, int align, bool noWrap);
+  void DrawTextW(LPCWSTR text, const RECT* r, int align, bool noWrap);
+  void DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap);
+  void DrawAlignedText(LPCSTR text, const RECT* r, int align);
+  // Each character centred in a cell of its own; with halfDot a '.' takes half a cell.
+  void DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot);
+  void MeasureTextEx(LPCSTR text, int* width, int* height);
+  void MeasureTextW(LPCWSTR text, int* width, int* height);
+
+ private:
+  void CreateSurface(CDC* reference, int width, int height);
+  void DeleteSurface();
+  void CreateDrawingState();
+  void ReplaceFont(LPCSTR face, float points, int style);
+  void StrokeAndFill(const Gdiplus::GraphicsPath& path, const Gdiplus::SolidBrush* fill, int penWidth, COLORREF pen,
+                     BYTE alpha, int dashStyle);
+  void DrawBitmap(Gdiplus::Bitmap* bitmap, int dstX, int dstY, int dstW, int dstH, bool grey, int srcX, int srcY,
+                  int srcW, int srcH);
+  void DrawCellCharacter(Gdiplus::Graphics& graphics, const WCHAR* character, float x, float top, float cellWidth,
+                         int cellHeight);
+  HDC Hdc() const { return m_pDC ? m_pDC->GetSafeHdc() : nullptr; }
+
+  std::unique_ptr<CDC> m_pDC;
+  CBitmap m_bitmap;
+  HGDIOBJ m_hOldBitmap = nullptr;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  std::unique_ptr<Gdiplus::SolidBrush> m_pTextBrush;
+  std::unique_ptr<Gdiplus::Font> m_pFont;
+  std::unique_ptr<Gdiplus::ImageAttributes> m_pImageAttributes;
+};
+
+// The desktop's resolution as Gdiplus reports it, rounded.
+void GetScreenDpi(int* dpiX, int* dpiY);
+double PixelsToPoints(int pixels);
+
+}  // namespace COM_GUI_EX

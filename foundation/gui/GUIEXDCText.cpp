@@ -1,0 +1,149 @@
+// The surface's text: drawing in the typographic format, aligned text, text in fixed cells
+// and measuring.
+#include <cstring>
+#include <memory>
+
+#include "foundation/common/A2W.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/gdi/Gdiplus.h"
+
+using namespace Gdiplus;
+
+namespace COM_GUI_EX {
+
+namespace {
+
+StringAlignment HorizontalAlignment(int align) {
+  if (align & GUIEX_ALIGN_LEFT) return StringAlignmentNear;
+  if (align & GUIEX_ALIGN_RIGHT) return StringAlignmentFar;
+  return StringAlignmentCenter;
+}
+
+StringAlignment VerticalAlignment(int align) {
+  if (align & GUIEX_ALIGN_TOP) return StringAlignmentNear;
+  if (align & GUIEX_ALIGN_BOTTOM) return StringAlignmentFar;
+  return StringAlignmentCenter;
+}
+
+// The generic typographic format with its flags replaced.
+std::unique_ptr<StringFormat> TypographicFormat(INT flags) {
+  std::unique_ptr<StringFormat> format(StringFormat::GenericTypographic()->Clone());
+  format->SetFormatFlags(flags);
+  return format;
+}
+
+RectF ToRectF(const RECT& r) {
+  return RectF(static_cast<REAL>(r.left), static_cast<REAL>(r.top), static_cast<REAL>(r.right - r.left),
+               static_cast<REAL>(r.bottom - r.top));
+}
+
+}  // namespace
+
+void CGUIEXDC::DrawTextAt(LPCSTR text, float x, float y) {
+  if (!m_pDC || !text) return;
+  clsA2W wide;
+  wide.Convert(text);
+  Graphics graphics(Hdc());
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
+  graphics.DrawString(wide, -1, m_pFont.get(), PointF(x, y), m_pTextBrush.get());
+}
+
+void CGUIEXDC::DrawText(LPCSTR text, const RECT* r, int align, bool noWrap) {
+  if (!text) return;
+  clsA2W wide;
+  wide.Convert(text);
+  DrawStringW(wide, r, align, noWrap);
+}
+
+void CGUIEXDC::DrawTextInRect(LPCSTR text, const RECT* r, int align, bool noWrap) { DrawText(text, r, align, noWrap); }
+
+void CGUIEXDC::DrawTextW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
+  if (!r) return;
+  RECT copy = *r;
+  DrawStringW(text, &copy, align, noWrap);
+}
+
+void CGUIEXDC::DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
+  if (!m_pDC || !text || !r) return;
+  std::unique_ptr<StringFormat> format =
+      TypographicFormat(StringFormatFlagsNoClip | (noWrap ? StringFormatFlagsNoWrap : 0));
+  format->SetAlignment(HorizontalAlignment(align));
+  format->SetLineAlignment(VerticalAlignment(align));
+  Graphics graphics(Hdc());
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
+  graphics.DrawString(text, -1, m_pFont.get(), ToRectF(*r), format.get(), m_pTextBrush.get());
+}
+
+void CGUIEXDC::DrawAlignedText(LPCSTR text, const RECT* r, int align) {
+  if (!m_pDC || !text || !r) return;
+  clsA2W wide;
+  wide.Convert(text);
+  StringFormat format;
+  format.SetAlignment(HorizontalAlignment(align));
+  format.SetLineAlignment(VerticalAlignment(align));
+  Graphics(Hdc()).DrawString(wide, -1, m_pFont.get(), ToRectF(*r), &format, m_pTextBrush.get());
+}
+
+void CGUIEXDC::DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot) {
+  if (!m_pDC || !text || !r) return;
+  clsA2W wide;
+  wide.Convert(text);
+  const int count = wide.GetLength();
+  const int rectWidth = r->right - r->left, rectHeight = r->bottom - r->top;
+  const int dy = (align & GUIEX_ALIGN_TOP) ? 0 : (rectHeight - cellHeight - 1) / 2;
+  int dx = 0;
+  if (!(align & GUIEX_ALIGN_LEFT)) {
+    int total = cellWidth * count;
+    if (halfDot && std::strchr(text, '.')) total -= cellWidth >> 1;
+    dx = (align & GUIEX_ALIGN_RIGHT) ? rectWidth - total - 1 : (rectWidth - total - 1) / 2;
+  }
+  Graphics graphics(Hdc());
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
+  float x = static_cast<float>(r->left + dx);
+  const float top = static_cast<float>(r->top + dy);
+  for (int i = 0; i < count; ++i) {
+    const WCHAR character[2] = {wide.GetBuffer()[i], 0};
+    const float cell = (halfDot && character[0] == u'.') ? cellWidth * 0.5f : static_cast<float>(cellWidth);
+    DrawCellCharacter(graphics, character, x, top, cell, cellHeight);
+    x += cell;
+  }
+  graphics.SetTextRenderingHint(TextRenderingHintSystemDefault);
+}
+
+// A glyph wider than its cell is squeezed into it, never clipped.
+void CGUIEXDC::DrawCellCharacter(Graphics& graphics, const WCHAR* character, float x, float top, float cellWidth,
+                                 int cellHeight) {
+  std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsMeasureTrailingSpaces);
+  RectF box;
+  graphics.MeasureString(character, 1, m_pFont.get(), PointF(0, 0), format.get(), &box);
+  const float mw = box.Width, mh = box.Height;
+  if (cellWidth >= mw) {
+    RectF at(x + (cellWidth - mw) / 2, top + (cellHeight - mh) / 2, mw, mh);
+    graphics.DrawString(character, 1, m_pFont.get(), at, format.get(), m_pTextBrush.get());
+    return;
+  }
+  graphics.TranslateTransform(x + cellWidth / 2, top + cellHeight / 2.0f);
+  graphics.ScaleTransform(cellWidth / mw, 1.0f);
+  graphics.DrawString(character, 1, m_pFont.get(), RectF(-mw / 2, -mh / 2, mw, mh), format.get(), m_pTextBrush.get());
+  graphics.ResetTransform();
+}
+
+void CGUIEXDC::MeasureTextEx(LPCSTR text, int* width, int* height) {
+  clsA2W wide;
+  wide.Convert(text ? text : "");
+  MeasureTextW(wide, width, height);
+}
+
+void CGUIEXDC::MeasureTextW(LPCWSTR text, int* width, int* height) {
+  *width = 0;
+  *height = 0;
+  if (!m_pDC || !text) return;
+  std::unique_ptr<StringFormat> format(StringFormat::GenericTypographic()->Clone());
+  format->SetFormatFlags(format->GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
+  RectF box;
+  Graphics(Hdc()).MeasureString(text, -1, m_pFont.get(), PointF(0, 0), format.get(), &box);
+  *width = static_cast<int>(box.Width + 0.5f);
+  *height = static_cast<int>(box.Height + 0.5f);
+}
+
+}  // namespace COM_GUI_EX

@@ -1,0 +1,55 @@
+// A decoded picture kept as one plain pixel record (little-endian):
+//   0  u32 total size: pixel bytes + 19
+//   4  u32 width, 8 u32 height, 12 u32 Gdiplus pixel format code
+//   16 rows top to bottom, ceil(width × bits / 8) bytes each, no padding; then 3 bytes slack.
+// Records arrive inside project files, so a record given as bytes is used only when its
+// header agrees with itself and with the bytes given.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win/WinTypes.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace COM_GUI_EX {
+
+class CGUIEXImageData {
+ public:
+  static constexpr int kHeaderSize = 16;
+  static constexpr int kRecordOverhead = 19;
+
+  CGUIEXImageData(UINT id, LPCSTR type, HINSTANCE module);
+  // PNG bytes are decoded into a record of our own; any other bytes must be a record, which
+  // is used in place (borrowed: the caller keeps it alive and frees it).
+  CGUIEXImageData(const BYTE* bytes, int size);
+  virtual ~CGUIEXImageData();
+  CGUIEXImageData(const CGUIEXImageData&) = delete;
+  CGUIEXImageData& operator=(const CGUIEXImageData&) = delete;
+
+  int GetWidth() const;
+  int GetHeight() const;
+  int GetPixelFormat() const;
+  const BYTE* GetRecord() const { return m_pRecord; }
+  const BYTE* GetPixels() const { return m_pRecord ? m_pRecord + kHeaderSize : nullptr; }
+  int GetStride() const;
+
+  void LoadFromBitmap(Gdiplus::Bitmap* bitmap);
+  int Resize(int width, int height, int bitsPerPixel);
+
+  // Whether `size` bytes hold a record whose size field matches width × height × depth and
+  // whose rows lie inside the bytes.
+  static bool IsValidRecord(const BYTE* bytes, std::size_t size);
+  static int RowBytes(int width, int bitsPerPixel);
+
+ private:
+  void FreeRecord();
+  DWORD Field(int offset) const;
+
+  BYTE* m_pRecord = nullptr;
+  bool m_bBorrowed = false;
+};
+
+}  // namespace COM_GUI_EX
