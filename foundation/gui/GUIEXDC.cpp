@@ -7,6 +7,7 @@
 
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "foundation/gui/GrayMatrix.h"
+#include "foundation/gui/PixelCapture.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/Pen.h"

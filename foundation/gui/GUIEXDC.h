@@ -27,6 +27,7 @@ namespace COM_GUI_EX {
 
 class CGUIEXImageData;
 class CGUIEXGIF;
+class CPixelCapture;
 
 enum GUIEXAlign { GUIEX_ALIGN_LEFT = 1, GUIEX_ALIGN_RIGHT = 2, GUIEX_ALIGN_TOP = 4, GUIEX_ALIGN_BOTTOM = 8 };
 
@@ -114,6 +115,22 @@ class CGUIEXDC {
   void MeasureTextEx(LPCSTR text, int* width, int* height);
   void MeasureTextW(LPCWSTR text, int* width, int* height);
 
+  // Pixels for the panel and raw bits of the surface, in the byte layouts of PixelExport.h,
+  // GlyphRender.h, MonoBits.h and SurfaceBits.h. Returned blocks are new[] and the caller's.
+  BOOL ExportRGB565(BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh);
+  BOOL EncodeJpeg(BYTE** data, int* size, int x, int y, int w, int h, int quality, int rotation);
+  BOOL BeginPixelCapture(int w, int h, int rotation, int blueHigh);
+  // A buffer of fewer than the capture region's width × height values is refused.
+  BOOL CapturePixels565(WORD* buffer, int bufferBytes, int x, int y);
+  void EndPixelCapture();
+  // `count` is the number of values the caller's picture holds; fewer than w × h is refused.
+  BOOL DrawPixels565(const WORD* pixels, int count, int x, int y, int w, int h, const COLORREF* key);
+  BOOL RenderGlyphs(LPCSTR text, int cellWidth, int cellHeight, BYTE** data, int* size, bool halfDot);
+  BOOL ReadMonoBits(int x, int y, int w, int h, COLORREF background, BYTE** data, int* size);
+  BOOL MeasureText(LPCSTR text, int* width, int* height, bool average);
+  void GetBits(BYTE** block, int* size);
+  int SetBits(const BYTE* block, int size);
+
  private:
   void CreateSurface(CDC* reference, int width, int height);
   void DeleteSurface();
@@ -135,6 +152,7 @@ class CGUIEXDC {
   std::unique_ptr<Gdiplus::SolidBrush> m_pTextBrush;
   std::unique_ptr<Gdiplus::Font> m_pFont;
   std::unique_ptr<Gdiplus::ImageAttributes> m_pImageAttributes;
+  std::unique_ptr<CPixelCapture> m_pCapture;
 };
 
 // The desktop's resolution as Gdiplus reports it, rounded.
