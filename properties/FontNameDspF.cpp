@@ -6,7 +6,6 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Window.h"
 #include "project/AttributeBase.h"
 #include "properties/OptionFillerSupport.h"
 
@@ -37,9 +36,8 @@ void CFontNameDspF::BuildFontList() {
 }
 
 void CFontNameDspF::EnumSystemFonts() {
-  HWND desktop = GetDesktopWindow();
-  if (!desktop) return;
-  HDC dc = GetDC(desktop);
+  // The whole screen's DC, which is the desktop window's.
+  HDC dc = GetDC(nullptr);
   if (!dc) return;
   // A Chinese editor lists the Chinese-named faces of the GB2312 set beside the ANSI ones.
   const bool chinese = CLanguage::GetInstance().IsChinese() == 1;
@@ -52,7 +50,7 @@ void CFontNameDspF::EnumSystemFonts() {
     font.lfCharSet = sets[i];
     EnumFontFamiliesExA(dc, &font, EnumFontProc, reinterpret_cast<LPARAM>(this), 0);
   }
-  ReleaseDC(desktop, dc);
+  ReleaseDC(nullptr, dc);
 }
 
 int CFontNameDspF::TakeFace(const LOGFONTA& font, DWORD fontType) {
