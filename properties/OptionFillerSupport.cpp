@@ -8,11 +8,16 @@
 
 namespace option_filler {
 
+namespace {
+
+// By the runtime class's name, as the grid's rows tell their windows apart.
 bool IsComboBox(CWnd* window) {
   if (!window) return false;
   const CRuntimeClass* runtime = window->GetRuntimeClass();
   return runtime && runtime->m_lpszClassName && std::strcmp(runtime->m_lpszClassName, "CComboBox") == 0;
 }
+
+}  // namespace
 
 CComboBox* AsComboBox(CWnd* window) {
   if (!IsComboBox(window) || !window->GetSafeHwnd()) return nullptr;
@@ -56,10 +61,8 @@ void Select(CComboBox& combo, int value, int last, Selection selection) {
 }
 
 int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOptionTable& table) {
-  if (!IsComboBox(window)) return 0;
-  if (!attribute && !table.attributeOptional) return 0;
   CComboBox* combo = AsComboBox(window);
-  if (!combo) return 0;
+  if (!combo || (!attribute && !table.attributeOptional)) return 0;
   const int value = attribute ? attribute->ToInt() : 0;
   if (refill || table.rebuildAlways) {
     combo->ResetContent();

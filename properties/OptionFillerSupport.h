@@ -42,8 +42,6 @@ struct tagOptionTable {
 
 // The window as a combo box with a window handle; null for anything else.
 CComboBox* AsComboBox(CWnd* window);
-// The window is a combo box by its runtime class, handle or not.
-bool IsComboBox(CWnd* window);
 // The attribute's own control or, for the merged attribute of several selected controls,
 // the control of its first target; null when there is none.
 CControlBase* ControlOf(CAttributeBase* attribute);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/common/ByteWriter.h"
 #include "datafeatures/GlobalAttributes.h"
+#include "foundation/common/ByteWriter.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/AttributeEnum.h"

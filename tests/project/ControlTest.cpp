@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/win/Geometry.h"
 #include "datafeatures/GlobalAttributes.h"
+#include "platform/win/Geometry.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlFactory.h"
