@@ -4,6 +4,8 @@
 
 #include "project/AttributeBase.h"
 
+class CComboBox;
+
 class CAttributeBool : public CAttributeBase {
  public:
   explicit CAttributeBool(CControlBase* owner = nullptr);
@@ -16,6 +18,8 @@ class CAttributeBool : public CAttributeBase {
   virtual void SetTexts(LPCSTR textFor0, LPCSTR textFor1);
   // The text of state 0 or 1, null when there is none.
   LPCSTR GetStateText(int state) const;
+  // The two state texts ("No" and "Yes" where the attribute has none), the value selected.
+  virtual void FillCombo(CComboBox* combo);
   SHORT GetBool() const { return Value().iVal; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/win/CodePage.h"
 
 CAttributeEnum::CAttributeEnum(CControlBase* owner) : CAttributeBase(owner, kTypeEnum) {
@@ -83,6 +84,31 @@ void CAttributeEnum::SetItemsFromList(const LPCSTR* texts, int count) {
   for (int i = 0; i < count; ++i) SetItemAt(i, texts[i]);
   m_nItemCount = count;
   SetInt(0);
+}
+
+void CAttributeEnum::FillCombo(CComboBox* combo) {
+  if (!combo) return;
+  combo->ResetContent();
+  if (!m_bPageList) {
+    for (int i = 0; i < m_nItemCount && i < m_items.GetSize(); ++i) combo->AddString(m_items[i].GetString());
+  }
+  combo->SetCurSel(ToInt());
+}
+
+void CAttributeEnum::LoadItemsFromFiller(CComboBox* scratch) {
+  if (!scratch || !scratch->GetSafeHwnd()) return;
+  m_items.RemoveAll();
+  m_nItemCount = 0;
+  scratch->ResetContent();
+  FillEditor(scratch, 1);
+  CString text;
+  const int count = scratch->GetCount();
+  for (int i = 0; i < count; ++i) {
+    scratch->GetLBText(i, text);
+    if (text.IsEmpty()) continue;
+    m_items.Add(text);
+    ++m_nItemCount;
+  }
 }
 
 LPCSTR CAttributeEnum::GetItem(int index) const {

@@ -5,6 +5,8 @@
 #include "platform/win/Collections.h"
 #include "project/AttributeBase.h"
 
+class CComboBox;
+
 class CAttributeEnum : public CAttributeBase {
  public:
   explicit CAttributeEnum(CControlBase* owner = nullptr);
@@ -18,6 +20,12 @@ class CAttributeEnum : public CAttributeBase {
 
   virtual void SetItems(const CStringArray& texts);
   virtual void SetItemsFromList(const LPCSTR* texts, int count);
+  // The counted items, the value selected. A page list takes its pages from the project's
+  // screens list, which fills it once screens exist; until then it lists nothing.
+  virtual void FillCombo(CComboBox* combo);
+  // For an Enum that must know its items while its list is empty: the items its filler puts
+  // into `scratch` (the main frame's hidden combo box), empty entries left out.
+  void LoadItemsFromFiller(CComboBox* scratch);
 
   LPCSTR GetText() const { return m_strCurrent.GetString(); }
   int GetItemCount() const { return m_nItemCount; }

@@ -1,6 +1,9 @@
 #include "project/CustomAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "properties/ControlLockDspF.h"
+#include "properties/ControlPermissionDspF.h"
+#include "properties/ControlTypeDspF.h"
 
 namespace {
 
@@ -36,14 +39,23 @@ void CCustomAttributes::Bind() {
     m_pSlots[kID]->SetShown(0);
   }
   if (m_pSlots[kName]) m_pSlots[kName]->SetShown(0);
-  if (m_pSlots[kType]) m_pSlots[kType]->SetReadOnly(1);
+  if (m_pSlots[kType]) {
+    m_pSlots[kType]->SetReadOnly(1);
+    m_pSlots[kType]->SetFiller(CControlTypeDspF::GetInstance());
+  }
+  if (m_pSlots[kLock]) m_pSlots[kLock]->SetFiller(CControlLockDspF::GetInstance());
+  if (m_pSlots[kOpePermissions]) m_pSlots[kOpePermissions]->SetFiller(CControlPermissionDspF::GetInstance());
 
   const bool shape = IsShapeType(m_pSlots[kType] ? m_pSlots[kType]->ToInt() : 0);
   if (m_pSlots[kDspPermissions]) m_pSlots[kDspPermissions]->SetShown(shape ? 0 : 1);
   if (m_pSlots[kDisplayControl]) m_pSlots[kDisplayControl]->SetShown(shape ? 0 : 1);
   // What an older file lacks, in the order the group shows it; a new "Display Control"
   // stays shown whatever the type.
-  if (!m_pSlots[kOpePermissions]) CreateMissing(kOpePermissions, m_pSlots[kLock])->SetShown(shape ? 0 : 1);
+  if (!m_pSlots[kOpePermissions]) {
+    CAttributeBase* permissions = CreateMissing(kOpePermissions, m_pSlots[kLock]);
+    permissions->SetShown(shape ? 0 : 1);
+    permissions->SetFiller(CControlPermissionDspF::GetInstance());
+  }
   if (!m_pSlots[kDspPermissions]) CreateMissing(kDspPermissions, m_pSlots[kOpePermissions])->SetShown(shape ? 0 : 1);
   if (!m_pSlots[kDisplayControl]) CreateMissing(kDisplayControl, m_pSlots[kDspPermissions]);
 }

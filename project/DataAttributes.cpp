@@ -1,6 +1,9 @@
 #include "project/DataAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "properties/CurrentCoilDspF.h"
+#include "properties/CurrentRegisterDspF.h"
+#include "properties/DataLinkTypeDspF.h"
 
 namespace {
 
@@ -27,4 +30,7 @@ CDataAttributes::CDataAttributes(CControlBase* owner, int make) : CAttrList(owne
 void CDataAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
+  if (m_pSlots[kCOMPort]) m_pSlots[kCOMPort]->SetFiller(CDataLinkTypeDspF::GetInstance());
+  if (m_pSlots[kRegister]) m_pSlots[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
+  if (m_pSlots[kCoil]) m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
 }

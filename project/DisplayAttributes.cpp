@@ -1,7 +1,15 @@
 #include "project/DisplayAttributes.h"
 
+#include <cmath>
+
 #include "project/AttributeBase.h"
+#include "datafeatures/GlobalAttributes.h"
 #include "project/DefaultAttributes.h"
+#include "properties/FontNameDspF.h"
+#include "properties/FontSizeDspF.h"
+#include "properties/PenStyleDspF.h"
+#include "properties/PenWidthDspF.h"
+#include "properties/TextAlignDspF.h"
 
 namespace {
 
@@ -35,9 +43,11 @@ CDisplayAttributes::CDisplayAttributes(CControlBase* owner, int make) : CAttrLis
   for (int slot : {kBold, kItalic, kUnderline}) m_pSlots[slot]->SetShown(0);
 }
 
-// A new control starts with the font styles the user chose as defaults in the editor.
+// A new control starts with the font the user chose as default in the editor.
 void CDisplayAttributes::TakeEditorDefaults() {
   const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  m_pSlots[kFontName]->SetInt(CFontNameDspF::GetInstance()->FindFontIndex(defaults.GetFontName()));
+  m_pSlots[kFontSize]->SetInt(CFontSizeDspF::PointSizeToIndex(defaults.GetFontSize()));
   m_pSlots[kBold]->SetBool(defaults.IsBold() ? 1 : 0);
   m_pSlots[kItalic]->SetBool(defaults.IsItalic() ? 1 : 0);
   m_pSlots[kUnderline]->SetBool(defaults.IsUnderline() ? 1 : 0);
@@ -46,5 +56,26 @@ void CDisplayAttributes::TakeEditorDefaults() {
 void CDisplayAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
+  const struct {
+    int slot;
+    CAttrDspFillCreatorBase* filler;
+  } fillers[] = {
+      {kLineWidth, CPenWidthDspF::GetInstance()}, {kLineStyle, CPenStyleDspF::GetInstance()},
+      {kFontSize, CFontSizeDspF::GetInstance()},  {kFontName, CFontNameDspF::GetInstance()},
+      {kTextAlign, CTextAlignDspF::GetInstance()},
+  };
+  for (const auto& bound : fillers) {
+    if (m_pSlots[bound.slot]) m_pSlots[bound.slot]->SetFiller(bound.filler);
+  }
   if (m_pSlots[kTextAlign]) m_pSlots[kTextAlign]->SetShown(0);
+}
+
+int CDisplayAttributes::AfterLoad() {
+  constexpr double kCurrentSizeListVersion = 221;
+  if (CGlobalAttributes::GetInstance().GetProjectVersion() * 100 + 0.0001 > kCurrentSizeListVersion) return 1;
+  CAttributeBase* size = m_pSlots[kFontSize];
+  if (!size) return 1;
+  const double points = CFontSizeDspF::LegacyIndexToPointSize(size->ToInt(), 0);
+  size->SetInt(CFontSizeDspF::PointSizeToIndex(static_cast<int>(std::lround(points))));
+  return 1;
 }

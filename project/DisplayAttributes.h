@@ -15,6 +15,8 @@ class CDisplayAttributes : public CAttrList {
   CDisplayAttributes(CControlBase* owner, int make);
 
   void Bind() override;
+  // Files of before version 2.21 stored "Font Size" as an index of the older size list.
+  int AfterLoad() override;
 
  private:
   void TakeEditorDefaults();

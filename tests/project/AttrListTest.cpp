@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "datafeatures/GlobalAttributes.h"
 #include "foundation/common/ByteWriter.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -49,6 +50,8 @@ CAttributeBase* Named(int type, UINT id) {
 
 TEST(AttrList, EveryKindRoundTrips) {
   SelectLanguage(0);
+  // Records of the current file version: an older one converts its font sizes when loaded.
+  CGlobalAttributes::GetInstance().SetProjectVersion(CGlobalAttributes::GetInstance().GetSoftwareVersion());
   for (int kind = CAttrList::kKindNone; kind <= CAttrList::kKindOther; ++kind) {
     std::unique_ptr<CAttrList> original = kind ? Group(kind, 1) : std::make_unique<CAttrList>();
     original->AddAttribute(Named(CAttributeBase::kTypeString, 7001));  // a class's own, unbound

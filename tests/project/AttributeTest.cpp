@@ -214,7 +214,8 @@ TEST(AttributeChange, ProtocolOfHandlersAndMarks) {
       {"all handlers off: the guard refuses", 1, 1, 0, 6, 0, 5, 0, 0},
   };
   for (const Case& c : cases) {
-    CFixtureControl control(nullptr, 1);
+    // Without attributes of its own: a new control's editor defaults already mark it.
+    CFixtureControl control(nullptr, 0);
     CScreenBase screen;
     CRecordingHandler pre(c.preAnswer);
     CRecordingHandler post(0);  // a post-change answer changes nothing

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "datafeatures/GlobalAttributes.h"
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -28,6 +29,8 @@ std::unique_ptr<CFixtureControl> Placed(const CFixtureType& type, int x, int y, 
 
 TEST(ControlRecord, RoundTripsAndAsksItsClassBeforeSaving) {
   SelectLanguage(0);
+  // Records of the current file version: an older one converts its font sizes when loaded.
+  CGlobalAttributes::GetInstance().SetProjectVersion(CGlobalAttributes::GetInstance().GetSoftwareVersion());
   CFixtureType type(12);
   auto control = Placed(type, 10, 20, 30, 40);
   control->SetSelected(1);

@@ -1,0 +1,13 @@
+// The coil types of the PLC on the control's port (see CPortTypesDspF).
+#pragma once
+
+#include "properties/PortTypesDspF.h"
+
+class CCurrentCoilDspF : public CPortTypesDspF {
+ public:
+  static CCurrentCoilDspF* GetInstance();
+
+ protected:
+  int GetTypes(const CDeviceBase& device, int port, int* codes, char (*names)[kNameSize], int* extraA, int* extraB,
+               int max) const override;
+};

@@ -1,0 +1,27 @@
+#include "properties/NormalBoolDspF.h"
+
+#include <iterator>
+
+#include "properties/OptionFillerSupport.h"
+
+namespace {
+
+using option_filler::EntryKind;
+
+constexpr option_filler::tagOptionEntry kEntries[] = {
+    {EntryKind::kText, 8206, nullptr, 0},
+    {EntryKind::kText, 8205, nullptr, 0},
+};
+
+}  // namespace
+
+CNormalBoolDspF* CNormalBoolDspF::GetInstance() {
+  static CNormalBoolDspF instance;
+  return &instance;
+}
+
+int CNormalBoolDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
+  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+                                                          option_filler::Selection::kAny, false, false};
+  return option_filler::FillTable(attribute, window, refill, kTable);
+}

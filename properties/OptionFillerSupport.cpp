@@ -1,0 +1,79 @@
+#include "properties/OptionFillerSupport.h"
+
+#include <cstring>
+
+#include "foundation/common/Language.h"
+#include "platform/ui/ComboBox.h"
+#include "project/AttributeBase.h"
+
+namespace option_filler {
+
+namespace {
+
+// By the runtime class's name, as the grid's rows tell their windows apart.
+bool IsComboBox(CWnd* window) {
+  if (!window) return false;
+  const CRuntimeClass* runtime = window->GetRuntimeClass();
+  return runtime && runtime->m_lpszClassName && std::strcmp(runtime->m_lpszClassName, "CComboBox") == 0;
+}
+
+}  // namespace
+
+CComboBox* AsComboBox(CWnd* window) {
+  if (!IsComboBox(window) || !window->GetSafeHwnd()) return nullptr;
+  return static_cast<CComboBox*>(window);
+}
+
+CControlBase* ControlOf(CAttributeBase* attribute) {
+  if (!attribute) return nullptr;
+  if (attribute->GetOwnerControl()) return attribute->GetOwnerControl();
+  const auto* linked = attribute->GetLinkedAttributes();
+  const auto* first = linked ? linked->GetHead() : nullptr;
+  return first && first->pItem ? first->pItem->GetOwnerControl() : nullptr;
+}
+
+void EntryText(const tagOptionEntry& entry, CString& out) {
+  if (entry.kind == EntryKind::kLiteral) {
+    out = entry.literal ? entry.literal : "";
+    return;
+  }
+  if (entry.kind == EntryKind::kNumber) {
+    out.Format("%d", entry.number);
+    return;
+  }
+  CString text;
+  CLanguage::GetInstance().LoadString(text, entry.id);
+  if (entry.kind == EntryKind::kText) {
+    out = text;
+    return;
+  }
+  if (entry.kind == EntryKind::kIndexAndText) out.Format("%d %s", entry.number, text.GetString());
+  else out.Format(text.GetString(), entry.number);
+}
+
+void Select(CComboBox& combo, int value, int last, Selection selection) {
+  const bool within = value >= 0 && value <= last;
+  if (selection == Selection::kAny || within) {
+    combo.SetCurSel(value);
+    return;
+  }
+  if (selection == Selection::kWithinElseFirst) combo.SetCurSel(0);
+}
+
+int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOptionTable& table) {
+  CComboBox* combo = AsComboBox(window);
+  if (!combo || (!attribute && !table.attributeOptional)) return 0;
+  const int value = attribute ? attribute->ToInt() : 0;
+  if (refill || table.rebuildAlways) {
+    combo->ResetContent();
+    CString text;
+    for (int i = 0; i < table.count; ++i) {
+      EntryText(table.entries[i], text);
+      combo->AddString(text.GetString());
+    }
+  }
+  Select(*combo, value, table.count - 1, table.selection);
+  return 0;
+}
+
+}  // namespace option_filler

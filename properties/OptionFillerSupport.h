@@ -1,0 +1,53 @@
+// What every option filler of the property grid does with its combo box: it touches only a
+// real combo box, fills it in table order and selects the stored value by one of a few rules.
+#pragma once
+
+#include "platform/win/WinTypes.h"
+
+class CAttributeBase;
+class CControlBase;
+class CComboBox;
+class CString;
+class CWnd;
+
+namespace option_filler {
+
+// How an entry text is made.
+enum class EntryKind { kText, kLiteral, kNumber, kIndexAndText, kTextFormatsNumber };
+
+// kText: the string-table text `id`; kLiteral: `literal`; kNumber: "%d" of `number`;
+// kIndexAndText: "%d %s" of
+// `number` and text `id`; kTextFormatsNumber: text `id` used as the format of `number`.
+struct tagOptionEntry {
+  EntryKind kind;
+  UINT id;
+  LPCSTR literal;
+  int number;
+};
+
+// How the stored value chooses an entry (last = the last entry's position):
+// kWithin selects v when 0 <= v <= last and otherwise leaves the selection as it is;
+// kWithinElseFirst selects entry 0 for a value outside; kAny passes v on whatever it is.
+enum class Selection { kWithin, kWithinElseFirst, kAny };
+
+struct tagOptionTable {
+  const tagOptionEntry* entries;
+  int count;
+  Selection selection;
+  // The filler works without an attribute (value 0).
+  bool attributeOptional;
+  // The entries are put in again on every fill, not only when asked to refill.
+  bool rebuildAlways;
+};
+
+// The window as a combo box with a window handle; null for anything else.
+CComboBox* AsComboBox(CWnd* window);
+// The attribute's own control or, for the merged attribute of several selected controls,
+// the control of its first target; null when there is none.
+CControlBase* ControlOf(CAttributeBase* attribute);
+void EntryText(const tagOptionEntry& entry, CString& out);
+void Select(CComboBox& combo, int value, int last, Selection selection);
+// The whole protocol for a table of fixed entries; always 0.
+int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOptionTable& table);
+
+}  // namespace option_filler
