@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datafeatures/AddressedNodes.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCAddressConvert.h"
@@ -91,50 +92,12 @@ int CAlarmDataMG::Save(BYTE* out, UINT capacity) {
 }
 
 int CAlarmDataMG::Check(const CDeviceBase* device, CCompileError* errors) {
-  if (!device) return 1;
-  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
-    const tagAlarmInfoNode& info = node->pItem->Info();
-    const BOOL valid = node->pItem->IsCoil()
-                           ? device->CheckCoilAddress(info.port, info.addressType, info.address, nullptr)
-                           : device->CheckRegisterAddress(info.port, info.addressType, info.address, nullptr);
-    if (valid) continue;
-    if (errors) errors->AddItem(CCompileError::kAlarmEntry, info.number, nullptr, nullptr);
-    return 0;
-  }
-  return 1;
+  return addressed_nodes::CheckAddresses(m_alarms, device, errors, CCompileError::kAlarmEntry);
 }
 
-int CAlarmDataMG::HasOtherStation(int* station) {
-  if (!station) return 0;
-  NodeList::tagNode* node = m_alarms.GetHead();
-  if (!node) return 0;
-  const int reference = *station == -1 ? node->pItem->Info().station : *station;
-  for (; node; node = node->pNext) {
-    *station = node->pItem->Info().station;
-    if (*station != reference) return 1;
-  }
-  return 0;
-}
+int CAlarmDataMG::HasOtherStation(int* station) { return addressed_nodes::HasOtherStation(m_alarms, station); }
 
-void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) {
-  if (!device) return;
-  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
-    tagAlarmInfoNode& info = node->pItem->Info();
-    const CPLCBase* plc = device->GetPLC(info.port);
-    if (!plc) continue;
-    const int from = plc->GetPreviousProtocolId();
-    const int to = plc->GetProtocolId();
-    if (from == 0 || from == to) continue;
-    int type = info.addressType;
-    int address = info.address;
-    if (!CPLCAddressConvert::GetInstance().Convert(!node->pItem->IsCoil(), from, info.addressType, info.address, to,
-                                                   &type, &address)) {
-      continue;
-    }
-    info.addressType = type;
-    info.address = address;
-  }
-}
+void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) { addressed_nodes::ConvertAddresses(m_alarms, device); }
 
 void CAlarmDataMG::AppendNode(std::unique_ptr<CAlarmDataNode> node) {
   if (!node) return;
