@@ -6,7 +6,14 @@
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiText.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/Wnd.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Render.h"
@@ -176,6 +183,72 @@ TEST_F(PaintTest, TheDroppedListOfAComboBoxIsPickedFromByMouse) {
   for (const auto& entry : Log())
     if (entry.hwnd == top && entry.message == WM_COMMAND && LOWORD(entry.wParam) == 13) codes.push_back(HIWORD(entry.wParam));
   EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogBaseUnits, AreMeasuredFromTheTemplateFont) {
+  const SIZE none = platform::ui::DialogBaseUnitsOfFont("", 0);
+  EXPECT_EQ(none.cx, 8);
+  EXPECT_EQ(none.cy, 16);
+  const SIZE small = platform::ui::DialogBaseUnitsOfFont("Arial", 9);
+  const SIZE large = platform::ui::DialogBaseUnitsOfFont("Arial", 18);
+  EXPECT_GT(small.cx, 3);
+  EXPECT_GT(large.cx, small.cx);
+  EXPECT_GT(large.cy, small.cy);
+  // The height is the font's own tmHeight.
+  const HFONT font = platform::ui::CreateTemplateFont("Arial", 18);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+  EXPECT_EQ(large.cy, metrics.tmHeight);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(font);
+}
+
+class CPaintingWnd : public CWnd {
+ public:
+  void Paint() {
+    CPaintDC dc(this);
+    paintRect = dc.m_ps.rcPaint;
+    dc.FillSolidRect(0, 0, 5, 5, RGB(0, 0, 255));
+  }
+  RECT paintRect{};
+};
+
+TEST_F(PaintTest, FrameworkDcsDrawOnTheWindowAndCPaintDcValidates) {
+  HWND top = Parent();
+  CPaintingWnd wnd;
+  wnd.Attach(top);
+  ValidateRect(top, nullptr);
+  const RECT part{0, 0, 40, 30};
+  InvalidateRect(top, &part, FALSE);
+  wnd.Paint();
+  EXPECT_EQ(CRect(wnd.paintRect), CRect(part));
+  EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+  {
+    CClientDC client(&wnd);
+    EXPECT_EQ(client.GetPixel(2, 2), RGB(0, 0, 255));
+    client.SetPixel(10, 10, kGreen);
+  }
+  {
+    CWindowDC window(&wnd);
+    const POINT corner = InPicture(top, {10, 10});
+    EXPECT_EQ(window.GetPixel(corner.x, corner.y), kGreen);
+  }
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(120, "Arial"));
+  HWND label = Child(top, "Static", SS_LEFT, "x", {0, 0, 50, 20}, 14);
+  CWnd* labelWnd = CWnd::FromHandle(label);
+  labelWnd->SetFont(&font, FALSE);
+  ASSERT_NE(labelWnd->GetFont(), nullptr);
+  EXPECT_EQ(static_cast<HFONT>(*labelWnd->GetFont()), static_cast<HFONT>(font));
+  DestroyWindow(label);
+  wnd.Detach();
 }
 
 }  // namespace
