@@ -77,7 +77,8 @@ std::shared_ptr<CSurface> RenderTree(HWND hwnd) {
   const POINT clientOffset{origin.x - outer.left, origin.y - outer.top};
   const RECT clip{clientOffset.x, clientOffset.y, clientOffset.x + client.right, clientOffset.y + client.bottom};
   for (HWND child : ChildrenBottomFirst(hwnd)) {
-    if (!IsWindowVisible(child)) continue;
+    // The child's own visibility: a hidden window's children are rendered as they would show.
+    if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
     const std::shared_ptr<CSurface> part = RenderTree(child);
     RECT place{};
     GetWindowRect(child, &place);
