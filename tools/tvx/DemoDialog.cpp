@@ -2,12 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/GdiText.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
@@ -53,28 +54,81 @@ const DemoControl kControls[] = {
 
 const char* const kItems[] = {"Apple 苹果", "Pear 梨", "Orange 橙子", "Grape 葡萄"};
 
-HWND CreateDemo() {
-  const std::string title = platform::Utf8ToAnsi("Demo dialog 演示对话框");
-  const HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", title.c_str(),
-                                      WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 40, 540, 340, nullptr, nullptr,
-                                      nullptr, nullptr);
-  if (!dialog) return nullptr;
-  const HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
-  int id = 100;
+// The layout above is in pixels for 6 × 16-pixel base units; the template holds dialog units
+// (4 per base width, 8 per base height), so the dialog follows its measured font.
+constexpr LONG ToUnitsX(LONG pixels) { return pixels * 4 / 6; }
+constexpr LONG ToUnitsY(LONG pixels) { return pixels * 8 / 16; }
+
+class CTemplateBytes {
+ public:
+  void Word(WORD value) {
+    bytes.push_back(static_cast<BYTE>(value & 0xFF));
+    bytes.push_back(static_cast<BYTE>(value >> 8));
+  }
+  void Dword(DWORD value) {
+    Word(static_cast<WORD>(value & 0xFFFF));
+    Word(static_cast<WORD>(value >> 16));
+  }
+  void Text(const char* utf8) {
+    for (char16_t unit : platform::Utf8ToWide(utf8)) Word(static_cast<WORD>(unit));
+    Word(0);
+  }
+  void AlignDword() {
+    while (bytes.size() % 4) bytes.push_back(0);
+  }
+  std::vector<BYTE> bytes;
+};
+
+WORD ClassOrdinal(const char* className) {
+  if (std::strcmp(className, "Button") == 0) return 0x80;
+  if (std::strcmp(className, "Edit") == 0) return 0x81;
+  if (std::strcmp(className, "Static") == 0) return 0x82;
+  return 0x85;  // ComboBox
+}
+
+// DLGTEMPLATE with DS_SETFONT and a 9-point font, then one DLGITEMTEMPLATE per control.
+std::vector<BYTE> BuildTemplate() {
+  constexpr DWORD kSetFont = 0x40;
+  CTemplateBytes out;
+  out.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | kSetFont);
+  out.Dword(0);
+  out.Word(static_cast<WORD>(std::size(kControls)));
+  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(316)}) out.Word(static_cast<WORD>(value));
+  out.Word(0);  // no menu
+  out.Word(0);  // the dialog class
+  out.Text("Demo dialog 演示对话框");
+  out.Word(9);
+  out.Text("SimSun");
+  WORD id = 100;
   for (const DemoControl& control : kControls) {
-    const std::string text = platform::Utf8ToAnsi(control.text);
+    out.AlignDword();
+    out.Dword(control.style);
+    out.Dword(control.exStyle);
     const RECT& r = control.place;
-    const HWND hwnd = CreateWindowExA(control.exStyle, control.className, text.c_str(), control.style, r.left, r.top,
-                                      r.right - r.left, r.bottom - r.top, dialog,
-                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id++)), nullptr, nullptr);
-    if (!hwnd) continue;
-    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (std::strcmp(control.className, "ComboBox") != 0) continue;
+    for (LONG value : {ToUnitsX(r.left), ToUnitsY(r.top), ToUnitsX(r.right - r.left), ToUnitsY(r.bottom - r.top)})
+      out.Word(static_cast<WORD>(value));
+    out.Word(id++);
+    out.Word(0xFFFF);
+    out.Word(ClassOrdinal(control.className));
+    out.Text(control.text);
+    out.Word(0);  // no creation data
+  }
+  return out.bytes;
+}
+
+INT_PTR DemoProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+HWND CreateDemo() {
+  const std::vector<BYTE> bytes = BuildTemplate();
+  const HWND dialog = platform::ui::CreateDialogFromBytes(nullptr, bytes.data(), bytes.size(), nullptr, DemoProc, 0);
+  if (!dialog) return nullptr;
+  for (const WORD id : {116, 117, 118}) {
+    const HWND combo = GetDlgItem(dialog, id);
     for (const char* item : kItems) {
       const std::string ansi = platform::Utf8ToAnsi(item);
-      SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
+      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
     }
-    SendMessageA(hwnd, CB_SETCURSEL, 1, 0);
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
   }
   return dialog;
 }
