@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
@@ -146,6 +147,7 @@ UINT ButtonDrawState(HWND button) {
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_PAINT: return platform::ui::PaintButton(hwnd);
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_NCHITTEST:
       if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Input.h"
@@ -32,6 +33,7 @@ struct ComboState : platform::ui::CControlState {
   UINT fieldHeight = kDefaultItemHeight + 2;
   UINT droppedWidth = 0;
   HWND edit = nullptr;
+  HWND list = nullptr;  // the open list's popup window
   HFONT font = nullptr;
 };
 
@@ -164,6 +166,12 @@ void Drop(HWND hwnd, bool show) {
     state.selectionBeforeDrop = state.selection;
   }
   state.dropped = show;
+  if (show && (Style(hwnd) & 0x3) != CBS_SIMPLE) state.list = platform::ui::OpenComboList(hwnd);
+  if (!show && state.list) {
+    const HWND list = state.list;
+    state.list = nullptr;
+    DestroyWindow(list);
+  }
   InvalidateRect(hwnd, nullptr, FALSE);
   if (!show) platform::ui::NotifyParent(hwnd, CBN_CLOSEUP);
 }
@@ -237,7 +245,9 @@ LRESULT OnCreate(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     const DWORD editStyle = WS_CHILD | WS_VISIBLE | ((Style(hwnd) & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
-    state.edit = CreateWindowExA(0, "Edit", "", editStyle, 0, 0, client.right, static_cast<int>(state.fieldHeight), hwnd,
+    // The edit leaves room for the field's frame and its drop button.
+    const int width = std::max(1, static_cast<int>(client.right) - platform::ui::kComboButtonWidth - 2);
+    state.edit = CreateWindowExA(0, "Edit", "", editStyle, 1, 1, width, static_cast<int>(state.fieldHeight) - 2, hwnd,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kComboEditId)), nullptr, nullptr);
   }
   MeasureItems(hwnd);
@@ -372,6 +382,15 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (handled) return result;
   switch (message) {
     case WM_CREATE: return OnCreate(hwnd);
+    case WM_PAINT: return platform::ui::PaintComboBox(hwnd);
+    case WM_DESTROY:
+      if (State(hwnd).list) DestroyWindow(State(hwnd).list);
+      State(hwnd).list = nullptr;
+      return 0;
+    case platform::ui::kComboPickItem:
+      ChooseByKey(hwnd, static_cast<int>(wParam));
+      CloseList(hwnd, true);
+      return 0;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_SETTEXT:
     case WM_GETTEXT:

@@ -8,6 +8,7 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowTable.h"
 
@@ -20,6 +21,7 @@ struct SystemClass {
   WNDPROC procedure;
   UINT style;
   int windowExtraBytes;
+  int backgroundColor = -1;  // COLOR_xxx, or none
 };
 
 void RegisterSystemClass(const SystemClass& info) {
@@ -32,6 +34,7 @@ void RegisterSystemClass(const SystemClass& info) {
   windowClass->style = info.style | CS_GLOBALCLASS;
   windowClass->windowExtraBytes = info.windowExtraBytes;
   windowClass->system = true;
+  if (info.backgroundColor >= 0) windowClass->background = GetSysColorBrush(info.backgroundColor);
   table.AddClass(windowClass);
 }
 
@@ -46,7 +49,7 @@ void EnsureSystemClasses() {
         {"Static", StaticWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
-        {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},
+        {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);
   });

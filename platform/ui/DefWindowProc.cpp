@@ -98,7 +98,21 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return platform::ui::DefaultTextMessage(hwnd, message, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_WINDOWPOSCHANGED: SendMoveAndSize(hwnd, *reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      if (BeginPaint(hwnd, &paint)) EndPaint(hwnd, &paint);
+      else ValidateRect(hwnd, nullptr);
+      return 0;
+    }
+    case WM_NCPAINT: platform::ui::PaintDefaultFrame(hwnd); return 0;
+    case WM_ERASEBKGND: return platform::ui::EraseWithClassBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return platform::ui::DefaultControlColors(reinterpret_cast<HDC>(wParam), message);
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
     case WM_SETREDRAW: SetRedraw(hwnd, wParam != 0); return 0;
     case WM_SYSCOMMAND:

@@ -64,10 +64,13 @@ HWND CreateDialogFromBytes(HINSTANCE instance, const void* dialogTemplate, std::
                            DLGPROC procedure, LPARAM initParam);
 INT_PTR DialogBoxFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
                            DLGPROC procedure, LPARAM initParam);
-// The dialog base units (average character width, character height) of a template font.
-// Until the drawing layer measures fonts, 9-point text counts as 6 × 13 pixels at 96 DPI and
-// other sizes in proportion; no font (0 points) gives the system font's 8 × 16.
+// The dialog base units (average character width, character height) of a template font,
+// measured: the average width of the 52 Latin letters rounded, and the font's tmHeight. No
+// font (0 points) gives the system font's 8 × 16.
 SIZE DialogBaseUnitsOfFont(const std::string& faceName, WORD pointSize);
+// The font a template names (points at 96 DPI); the caller deletes it.
+HFONT CreateTemplateFont(const std::string& faceName, WORD pointSize);
+SIZE MeasureBaseUnits(HFONT font);
 // Marks a dialog as modal: EndDialog gives the owner back its input before hiding it.
 void SetDialogModal(HWND dialog, bool modal);
 // Whether EndDialog was called for the dialog, and with what result.

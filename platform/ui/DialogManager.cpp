@@ -12,6 +12,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -23,10 +25,37 @@ namespace platform::ui {
 
 DialogState& DialogStateOf(HWND dialog) { return StateOf<DialogState>(dialog); }
 
-SIZE DialogBaseUnitsOfFont(const std::string&, WORD pointSize) {
+DialogState::~DialogState() {
+  if (ownedFont) DeleteObject(ownedFont);
+}
+
+SIZE DialogBaseUnitsOfFont(const std::string& faceName, WORD pointSize) {
   if (pointSize == 0) return SIZE{8, 16};
-  const auto scaled = [pointSize](LONG nineUnits) { return std::max<LONG>(1, (nineUnits * pointSize + 4) / 9); };
-  return SIZE{scaled(6), scaled(13)};
+  const HFONT font = CreateTemplateFont(faceName, pointSize);
+  const SIZE units = MeasureBaseUnits(font);
+  DeleteObject(font);
+  return units;
+}
+
+HFONT CreateTemplateFont(const std::string& faceName, WORD pointSize) {
+  // Points at 96 DPI, as a character height (negative): what the template asks for.
+  const int height = -((pointSize * 96 + 36) / 72);
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, faceName.c_str());
+}
+
+SIZE MeasureBaseUnits(HFONT font) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return SIZE{8, 16};
+  const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  SIZE extent{};
+  TEXTMETRICA metrics{};
+  const bool measured = GetTextExtentPoint32A(dc, kAlphabet, 52, &extent) && GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  if (!measured) return SIZE{8, 16};
+  // The average width of the 52 letters, rounded to the nearest pixel.
+  return SIZE{std::max<LONG>(1, (extent.cx / 26 + 1) / 2), std::max<LONG>(1, metrics.tmHeight)};
 }
 
 bool IsDialogEnded(HWND dialog, INT_PTR* result) {
@@ -157,7 +186,9 @@ HWND platform::ui::CreateDialogFromBytes(HINSTANCE instance, const void* dialogT
     return nullptr;
   }
   platform::ui::EnsureSystemClasses();
-  const SIZE base = platform::ui::DialogBaseUnitsOfFont(parsed.faceName, parsed.pointSize);
+  // The dialog keeps its template font for its controls and its base units.
+  const HFONT font = parsed.pointSize ? platform::ui::CreateTemplateFont(parsed.faceName, parsed.pointSize) : nullptr;
+  const SIZE base = font ? platform::ui::MeasureBaseUnits(font) : SIZE{8, 16};
   const DWORD style = parsed.style;
   const DWORD exStyle = DialogExStyle(parsed);
   const RECT window = PlaceDialog(parsed, owner, base, style, exStyle);
@@ -165,8 +196,13 @@ HWND platform::ui::CreateDialogFromBytes(HINSTANCE instance, const void* dialogT
   const HWND dialog = CreateWindowExA(exStyle, className.c_str(), parsed.title.c_str(), style & ~WS_VISIBLE, window.left,
                                       window.top, window.right - window.left, window.bottom - window.top, owner, nullptr,
                                       instance, reinterpret_cast<LPVOID>(initParam));
-  if (!dialog) return nullptr;
+  if (!dialog) {
+    if (font) DeleteObject(font);
+    return nullptr;
+  }
   DialogStateOf(dialog).baseUnits = base;
+  DialogStateOf(dialog).ownedFont = font;
+  if (font) SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
   if (!CreateItems(dialog, parsed, base, instance)) {
     DestroyWindow(dialog);

@@ -8,10 +8,12 @@
 namespace platform::ui {
 
 struct DialogState : CControlState {
+  ~DialogState() override;
   SIZE baseUnits{8, 16};
   WORD defaultId = 0;
   HWND savedFocus = nullptr;
   HFONT font = nullptr;
+  HFONT ownedFont = nullptr;  // the template's font, made for this dialog and freed with it
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
@@ -231,6 +232,7 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_PAINT: return platform::ui::PaintEdit(hwnd);
     case WM_CREATE: return OnCreate(hwnd, lParam);
     case WM_GETDLGCODE: return DialogCode(hwnd, lParam);
     case WM_SETTEXT: return OnSetText(hwnd, lParam);

@@ -1,15 +1,17 @@
-// Invalidation and the bookkeeping of painting.
+// Invalidation and painting.
 //
 // Each window keeps the rectangle of its client area that needs painting and whether the
 // background must be erased first. GetMessage hands out WM_PAINT for an invalid, visible
 // window of the thread once nothing else waits; the window stays invalid until it is
 // validated, as on the desktop platform.
 //
-// BeginPaint/EndPaint, GetDC/ReleaseDC and GetWindowDC belong here and come with the
-// drawing layer, which owns device contexts: its BeginPaint takes the update rectangle with
-// platform::ui::TakePaintRequest, sends WM_ERASEBKGND with its device context when
-// `eraseBackground` is set, and draws on the surface of the window's size (GetClientRect).
-// Until then DefWindowProc's WM_PAINT validates the window without drawing.
+// Every window draws into an off-screen picture of its own, the size of the whole window
+// (frame included), made anew when the window's size changes. Children draw into their own
+// pictures and are put together with their parent's only when a window is rendered
+// (Render.h). Keeping one picture per window means no window can draw over another, so no
+// clipping against siblings is needed. A DC from BeginPaint or GetDC draws at the client
+// area's place in that picture and is clipped to the client area; GetWindowDC's covers the
+// whole window.
 #pragma once
 
 #include "platform/ui/WindowTypes.h"
@@ -40,6 +42,23 @@ BOOL UpdateWindow(HWND hwnd);
 // The erase of RDW_ERASENOW happens inside the paint, so it paints as RDW_UPDATENOW does.
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;  // TRUE when the background still needs erasing (WM_ERASEBKGND did not)
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+// Takes the update rectangle and validates the window; sends WM_ERASEBKGND first when the
+// invalidation asked for it. Null when the window does not exist.
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+// A DC on the whole window, frame included; free it with ReleaseDC.
+HDC GetWindowDC(HWND hwnd);
 
 namespace platform::ui {
 

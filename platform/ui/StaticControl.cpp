@@ -1,5 +1,6 @@
 #include "platform/ui/StaticControl.h"
 
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -21,6 +22,7 @@ bool Notifies(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) 
 
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_PAINT: return platform::ui::PaintStatic(hwnd);
     case WM_NCHITTEST: return Notifies(hwnd) ? HTCLIENT : HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:

@@ -9,6 +9,7 @@
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/ui/WindowSurface.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win/Display.h"
 #include "platform/win/LastError.h"
@@ -209,6 +210,7 @@ HWND FailCreation(HWND hwnd) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
   platform::ui::EnsureSystemClasses();
+  platform::ui::EnsureWindowDcProvider();
   platform::ui::CMessageQueue::Current();
   CWindowTable& table = CWindowTable::Instance();
   HWND hwnd = nullptr;

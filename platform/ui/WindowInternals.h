@@ -54,4 +54,10 @@ void CalculateClientRect(HWND hwnd);
 // The client rectangle that the default frame of these styles leaves inside `window`.
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window);
 
+// DefWindowProc's painting: the frame (WM_NCPAINT), the class background (WM_ERASEBKGND)
+// and the default colours of controls (WM_CTLCOLOR*) (DefaultPaint.cpp).
+void PaintDefaultFrame(HWND hwnd);
+LRESULT EraseWithClassBackground(HWND hwnd, HDC dc);
+LRESULT DefaultControlColors(HDC dc, UINT message);
+
 }  // namespace platform::ui

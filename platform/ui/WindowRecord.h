@@ -8,6 +8,10 @@
 
 #include "platform/ui/WindowTypes.h"
 
+namespace platform {
+class CSurface;
+}
+
 namespace platform::ui {
 
 class CWindowClass;
@@ -56,6 +60,9 @@ class CWindowRecord {
   bool eraseBackground = false;
   RECT invalidRect{};
   bool redrawEnabled = true;
+  // The off-screen picture of the whole window (frame included), made at the window's size
+  // on first use and again after a resize (WindowDc.cpp).
+  std::shared_ptr<platform::CSurface> surface;
 
   bool created = false;     // WM_NCCREATE has been answered
   bool destroying = false;  // WM_DESTROY has been sent

@@ -2,8 +2,8 @@
 // window's messages through WindowProc and its message map, with member wrappers of the
 // window calls.
 //
-// Painting members (GetDC, BeginPaint through CPaintDC, SetFont with a CFont, GetFont
-// returning a CFont) come with the drawing layer; until then fonts travel as handles.
+// Painting: GetDC/ReleaseDC give CDC wrappers; CPaintDC, CClientDC and CWindowDC (their own
+// headers) wrap BeginPaint, GetDC and GetWindowDC.
 #pragma once
 
 #include "platform/ui/CmdTarget.h"
@@ -17,6 +17,8 @@
 #include "platform/win/String.h"
 
 class CRgn;  // drawing layer
+class CDC;
+class CFont;
 
 // The window procedure of every window that a CWnd owns.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -119,6 +121,13 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
   void SetFont(HFONT font, BOOL redraw = TRUE);
   HFONT GetFontHandle() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  // A temporary wrapper of the window's font (see CGdiObject), or null when it has none.
+  CFont* GetFont() const;
+  // A temporary wrapper of a DC on the client area; give it back with ReleaseDC.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
   void SetDlgItemText(int id, LPCSTR text) { ::SetWindowTextA(::GetDlgItem(m_hWnd, id), text); }
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
@@ -187,6 +196,8 @@ class CWnd : public CCmdTarget {
   void OnSetFocus(CWnd* oldWnd);
   void OnKillFocus(CWnd* newWnd);
   void OnPaint();
+  BOOL OnEraseBkgnd(CDC* dc);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   // Reflects owner-draw requests to the control that asked (OnChildNotify), else default.
   void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
   void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);

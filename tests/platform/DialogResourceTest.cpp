@@ -7,10 +7,12 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Locale.h"
+#include "platform/win/MulDiv.h"
 #include "platform/win/ResourceImage.h"
 
 using resource_test::CTemporaryFolder;
@@ -121,7 +123,11 @@ TEST_F(WindowTest, ResourceDialogsFollowTheThreadsUiLanguage) {
     platform::ui::SetModalHook({});
     EXPECT_EQ(caption, platform::Utf8ToAnsi(c.captionUtf8));
     EXPECT_EQ(label, platform::Utf8ToAnsi(c.labelUtf8));
-    EXPECT_EQ(comboRect, CRect(165, 11, 294, 109));  // 110, 7, 86 × 60 units at 6 × 13
+    // 110, 7, 86 × 60 units in the base units measured from the template's 9-point SimSun.
+    const SIZE base = platform::ui::DialogBaseUnitsOfFont("SimSun", 9);
+    const int left = MulDiv(110, base.cx, 4);
+    const int top = MulDiv(7, base.cy, 8);
+    EXPECT_EQ(comboRect, CRect(left, top, left + MulDiv(86, base.cx, 4), top + MulDiv(60, base.cy, 8)));
   }
   SetThreadUILanguage(before);
 }

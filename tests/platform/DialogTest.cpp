@@ -9,6 +9,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/win/MulDiv.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 
@@ -248,17 +250,24 @@ TEST_F(WindowTest, TemplateBuiltByteByByteMakesItsControls) {
     MapWindowPoints(nullptr, dialog, reinterpret_cast<LPPOINT>(&rect), 2);
     return CRect(rect);
   };
-  // 9-point text: 6 × 13 pixels per 4 × 8 dialog units.
-  EXPECT_EQ(rectOf(1), CRect(11, 11, 86, 34));
-  EXPECT_EQ(rectOf(1000), CRect(11, 41, 161, 61));  // sized by its own 100 × 12 units
+  // Dialog units are measured from the template's 9-point font: x × base.cx / 4, y × base.cy / 8.
+  const SIZE base = platform::ui::DialogBaseUnitsOfFont("A", 9);
+  const auto px = [&](int units) { return MulDiv(units, base.cx, 4); };
+  const auto py = [&](int units) { return MulDiv(units, base.cy, 8); };
+  const auto placed = [&](int x, int y, int w, int h) { return CRect(px(x), py(y), px(x) + px(w), py(y) + py(h)); };
+  EXPECT_EQ(rectOf(1), placed(7, 7, 50, 14));
+  EXPECT_EQ(rectOf(1000), placed(7, 25, 100, 12));  // sized by its own 100 × 12 units
+  // The controls draw in the template's font.
+  EXPECT_NE(SendMessageA(GetDlgItem(dialog, 1), WM_GETFONT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 1), WM_GETFONT, 0, 0), SendMessageA(dialog, WM_GETFONT, 0, 0));
   EXPECT_EQ(TextOf(GetDlgItem(dialog, 1)), "OK");
   EXPECT_EQ(TextOf(dialog), "T");
   RECT client{};
   GetClientRect(dialog, &client);
-  EXPECT_EQ(CRect(client), CRect(0, 0, 300, 163));
+  EXPECT_EQ(CRect(client), CRect(0, 0, px(200), py(100)));
   RECT units{0, 0, 4, 8};
   MapDialogRect(dialog, &units);
-  EXPECT_EQ(CRect(units), CRect(0, 0, 6, 13));
+  EXPECT_EQ(CRect(units), CRect(0, 0, base.cx, base.cy));
   EXPECT_EQ(GetWindow(dialog, GW_CHILD), GetDlgItem(dialog, 1));  // template order is tab order
 
   // Every cut of the template is refused, never read past.

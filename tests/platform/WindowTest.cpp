@@ -285,7 +285,8 @@ TEST_F(WindowTest, InvalidWindowsGetPaintWhenNothingElseWaits) {
   EXPECT_TRUE(GetUpdateRect(child, &update, FALSE));
   EXPECT_EQ(CRect(update), CRect(0, 0, 10, 10));
   window_test::Pump();
-  EXPECT_EQ(MessagesOf(nullptr), (std::vector<UINT>{WM_USER, WM_PAINT, WM_PAINT}));
+  // DefWindowProc's BeginPaint erases, as the invalidation asked.
+  EXPECT_EQ(MessagesOf(nullptr), (std::vector<UINT>{WM_USER, WM_PAINT, WM_ERASEBKGND, WM_PAINT, WM_ERASEBKGND}));
   EXPECT_EQ(Log()[1].hwnd, top);  // parents before children
   EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
 
@@ -303,7 +304,7 @@ TEST_F(WindowTest, InvalidWindowsGetPaintWhenNothingElseWaits) {
   EXPECT_EQ(MessagesOf(top), std::vector<UINT>{});  // redraw switched off
   SendMessageA(top, WM_SETREDRAW, TRUE, 0);
   UpdateWindow(top);
-  EXPECT_EQ(MessagesOf(top, {WM_SETREDRAW}), std::vector<UINT>{WM_PAINT});
+  EXPECT_EQ(MessagesOf(top, {WM_SETREDRAW}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
 
   platform::ui::PaintRequest request;
   InvalidateRect(child, nullptr, FALSE);

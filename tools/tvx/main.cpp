@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
@@ -16,6 +17,7 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
+    {"demo-dialog", "demo-dialog --png OUT.png   renders a dialog with every standard control", RunDemoDialog},
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},

@@ -1,0 +1,134 @@
+#include "platform/ui/Render.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/SurfacePng.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowErrors.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/WindowSurface.h"
+#include "platform/win/LastError.h"
+
+namespace {
+
+using platform::CSurface;
+
+std::shared_ptr<CSurface> CopyOf(const CSurface& source) {
+  std::shared_ptr<CSurface> copy = CSurface::Create(source.Width(), source.Height());
+  if (!copy) return nullptr;
+  for (int y = 0; y < source.Height(); ++y)
+    std::memcpy(copy->Row(y), source.Row(y), static_cast<std::size_t>(source.Stride()));
+  return copy;
+}
+
+// Copies `source` to (x, y) of `target`, inside `clip` (target coordinates).
+void Compose(CSurface& target, const CSurface& source, int x, int y, const RECT& clip) {
+  const int left = std::max<int>(x, clip.left);
+  const int top = std::max<int>(y, clip.top);
+  const int right = std::min<int>({x + source.Width(), static_cast<int>(clip.right), target.Width()});
+  const int bottom = std::min<int>({y + source.Height(), static_cast<int>(clip.bottom), target.Height()});
+  if (left < 0 || top < 0 || left >= right || top >= bottom) return;
+  for (int row = top; row < bottom; ++row)
+    std::memcpy(target.Row(row) + left, source.Row(row - y) + (left - x), static_cast<std::size_t>(right - left) * 4);
+}
+
+void Repaint(HWND hwnd) {
+  SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+  SendMessageA(hwnd, WM_PAINT, 0, 0);
+}
+
+// Windows that let the mouse through (group boxes) only frame their siblings: drawn on the
+// desktop platform straight onto the screen, here they go beneath the others.
+bool IsTransparent(HWND hwnd) {
+  if (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return true;
+  RECT place{};
+  GetWindowRect(hwnd, &place);
+  const LPARAM centre = MAKELPARAM(static_cast<WORD>((place.left + place.right) / 2), static_cast<WORD>((place.top + place.bottom) / 2));
+  return SendMessageA(hwnd, WM_NCHITTEST, 0, centre) == HTTRANSPARENT;
+}
+
+// Children bottom of the z-order first, so the top ones end up in front.
+std::vector<HWND> ChildrenBottomFirst(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+  std::reverse(children.begin(), children.end());
+  std::stable_partition(children.begin(), children.end(), IsTransparent);
+  return children;
+}
+
+std::shared_ptr<CSurface> RenderTree(HWND hwnd) {
+  Repaint(hwnd);
+  const std::shared_ptr<CSurface> own = platform::ui::WindowSurface(hwnd);
+  if (!own) return nullptr;
+  std::shared_ptr<CSurface> picture = CopyOf(*own);
+  if (!picture) return nullptr;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  const POINT clientOffset{origin.x - outer.left, origin.y - outer.top};
+  const RECT clip{clientOffset.x, clientOffset.y, clientOffset.x + client.right, clientOffset.y + client.bottom};
+  for (HWND child : ChildrenBottomFirst(hwnd)) {
+    // The child's own visibility: a hidden window's children are rendered as they would show.
+    if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
+    const std::shared_ptr<CSurface> part = RenderTree(child);
+    RECT place{};
+    GetWindowRect(child, &place);
+    if (part) Compose(*picture, *part, place.left - outer.left, place.top - outer.top, clip);
+  }
+  return picture;
+}
+
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> found;
+};
+
+BOOL CollectOwned(HWND hwnd, LPARAM parameter) {
+  auto* search = reinterpret_cast<OwnedSearch*>(parameter);
+  if (GetWindow(hwnd, GW_OWNER) == search->owner && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
+  return TRUE;
+}
+
+void ComposeOwnedPopups(HWND hwnd, CSurface& picture) {
+  OwnedSearch search{hwnd, {}};
+  EnumWindows(&CollectOwned, reinterpret_cast<LPARAM>(&search));
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  const RECT all{0, 0, picture.Width(), picture.Height()};
+  for (auto it = search.found.rbegin(); it != search.found.rend(); ++it) {
+    const std::shared_ptr<CSurface> part = RenderTree(*it);
+    RECT place{};
+    GetWindowRect(*it, &place);
+    if (part) Compose(picture, *part, place.left - outer.left, place.top - outer.top, all);
+  }
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+std::shared_ptr<CSurface> RenderWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  std::shared_ptr<CSurface> picture = RenderTree(hwnd);
+  if (picture) ComposeOwnedPopups(hwnd, *picture);
+  return picture;
+}
+
+bool RenderWindowToPng(HWND hwnd, const std::string& path) {
+  const std::shared_ptr<CSurface> picture = RenderWindow(hwnd);
+  return picture && WriteSurfacePng(*picture, path);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,254 @@
+// Painting of windows and controls, probed in rendered pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/StaticControl.h"
+#include "platform/ui/SysColors.h"
+#include "platform/win/Display.h"
+#include "platform/win/Geometry.h"
+#include "tests/platform/WindowTestSupport.h"
+
+namespace {
+
+using window_test::Log;
+
+constexpr COLORREF kRed = RGB(200, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+
+HBRUSH g_ctlColorBrush = nullptr;
+
+LRESULT ColouringParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Log().push_back({hwnd, message, wParam, lParam});
+  if (message == WM_CTLCOLORSTATIC && g_ctlColorBrush) return reinterpret_cast<LRESULT>(g_ctlColorBrush);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+COLORREF PixelOf(const platform::CSurface& picture, int x, int y) { return platform::ColorFromPixel(picture.PixelAt(x, y)); }
+
+class PaintTest : public window_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    m_red = CreateSolidBrush(kRed);
+    WNDCLASSA info{};
+    info.lpfnWndProc = ColouringParentProc;
+    info.hbrBackground = m_red;
+    info.lpszClassName = "PaintParent";
+    RegisterClassA(&info);
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    UnregisterClassA("PaintParent", nullptr);
+    DeleteObject(m_red);
+    if (g_ctlColorBrush) DeleteObject(g_ctlColorBrush);
+    g_ctlColorBrush = nullptr;
+  }
+  // A captioned top-level window of the red class, client area 300 × 200.
+  HWND Parent() {
+    HWND hwnd = CreateWindowExA(0, "PaintParent", "Paint", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 302,
+                                200 + 2 + GetSystemMetrics(SM_CYCAPTION), nullptr, nullptr, nullptr, nullptr);
+    m_windows.push_back(hwnd);
+    return hwnd;
+  }
+  HWND Child(HWND parent, const char* cls, DWORD style, const char* text, RECT r, int id) {
+    return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+                           nullptr);
+  }
+  // Where a client point of `hwnd` lands in its rendered picture.
+  static POINT InPicture(HWND hwnd, POINT client) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    ClientToScreen(hwnd, &client);
+    return POINT{client.x - outer.left, client.y - outer.top};
+  }
+  HBRUSH m_red = nullptr;
+};
+
+TEST_F(PaintTest, BeginPaintTakesTheUpdateRectangleErasesWithTheClassBrushAndValidates) {
+  HWND top = Parent();
+  window_test::Pump();
+  const RECT part{10, 20, 60, 70};
+  InvalidateRect(top, &part, TRUE);
+  Log().clear();
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(top, &paint);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(CRect(paint.rcPaint), CRect(part));
+  EXPECT_FALSE(paint.fErase);  // DefWindowProc erased
+  EXPECT_EQ(window_test::MessagesOf(top), std::vector<UINT>{WM_ERASEBKGND});
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+  // Logical (0, 0) of the paint DC is the client area's corner; the erase filled it red.
+  EXPECT_EQ(GetPixel(dc, 15, 25), kRed);
+  EXPECT_TRUE(EndPaint(top, &paint));
+  // Nothing invalid: the next BeginPaint has an empty rectangle and no erase.
+  Log().clear();
+  BeginPaint(top, &paint);
+  EXPECT_TRUE(CRect(paint.rcPaint).IsRectEmpty());
+  EXPECT_EQ(window_test::MessagesOf(top), std::vector<UINT>{});
+  EndPaint(top, &paint);
+}
+
+TEST_F(PaintTest, ControlsUseTheBrushTheirParentAnswersToCtlColor) {
+  HWND top = Parent();
+  HWND label = Child(top, "Static", SS_LEFT, "x", {100, 100, 200, 140}, 10);
+  std::shared_ptr<platform::CSurface> picture = platform::ui::RenderWindow(top);
+  ASSERT_TRUE(picture);
+  POINT probe = InPicture(top, {190, 135});
+  EXPECT_EQ(PixelOf(*picture, probe.x, probe.y), GetSysColor(COLOR_BTNFACE));  // DefWindowProc's answer
+  g_ctlColorBrush = CreateSolidBrush(kGreen);
+  Log().clear();
+  picture = platform::ui::RenderWindow(top);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(PixelOf(*picture, probe.x, probe.y), kGreen);
+  bool asked = false;
+  for (const auto& entry : Log())
+    asked |= entry.hwnd == top && entry.message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(entry.lParam) == label;
+  EXPECT_TRUE(asked);
+  // Outside the control the parent's own class brush shows.
+  probe = InPicture(top, {50, 50});
+  EXPECT_EQ(PixelOf(*picture, probe.x, probe.y), kRed);
+}
+
+TEST_F(PaintTest, RenderedControlsSitWhereTheyWerePlacedAndShowTheirState) {
+  HWND top = Parent();
+  HWND button = Child(top, "Button", BS_PUSHBUTTON, "OK", {20, 20, 120, 50}, 11);
+  Child(top, "Static", SS_LEFT, "MMMMMMMM", {20, 100, 200, 120}, 12);
+  std::shared_ptr<platform::CSurface> normal = platform::ui::RenderWindow(top);
+  ASSERT_TRUE(normal);
+  const POINT frame = InPicture(top, {20, 35});
+  const POINT outside = InPicture(top, {19, 35});
+  EXPECT_NE(PixelOf(*normal, frame.x, frame.y), kRed);
+  EXPECT_EQ(PixelOf(*normal, outside.x, outside.y), kRed);
+  // The static's text leaves dark pixels in its first characters' area.
+  int dark = 0;
+  for (int y = 100; y < 120; ++y)
+    for (int x = 20; x < 60; ++x) {
+      const POINT p = InPicture(top, {x, y});
+      dark += GetGValue(PixelOf(*normal, p.x, p.y)) < 100 ? 1 : 0;
+    }
+  EXPECT_GT(dark, 10);
+  // The frame of the top-level window: the caption bar above the client area.
+  const COLORREF caption = PixelOf(*normal, 150, 3);
+  EXPECT_TRUE(caption == GetSysColor(COLOR_ACTIVECAPTION) || caption == GetSysColor(COLOR_INACTIVECAPTION));
+  SendMessageA(button, BM_SETSTATE, TRUE, 0);
+  std::shared_ptr<platform::CSurface> pressed = platform::ui::RenderWindow(top);
+  ASSERT_TRUE(pressed);
+  const POINT face = InPicture(top, {30, 25});
+  EXPECT_NE(PixelOf(*pressed, face.x, face.y), PixelOf(*normal, face.x, face.y));
+}
+
+TEST_F(PaintTest, TheDroppedListOfAComboBoxIsPickedFromByMouse) {
+  HWND top = Parent();
+  HWND combo = Child(top, "ComboBox", CBS_DROPDOWNLIST, "", {20, 20, 160, 150}, 13);
+  for (const char* item : {"zero", "one", "two", "three"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  HWND list = FindWindowA("ComboLBox", nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(IsWindowVisible(list));
+  RECT place{};
+  GetWindowRect(list, &place);
+  const int itemHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  // The open list is part of the rendered picture of its dialog: "two" highlighted after the pick.
+  Log().clear();
+  POINT third{place.left + 10, 0};
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  third.y = origin.y + 2 * itemHeight + itemHeight / 2;
+  platform::ui::InjectClick(third);
+  window_test::Pump();
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_FALSE(IsWindow(list));
+  std::vector<WORD> codes;
+  for (const auto& entry : Log())
+    if (entry.hwnd == top && entry.message == WM_COMMAND && LOWORD(entry.wParam) == 13) codes.push_back(HIWORD(entry.wParam));
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogBaseUnits, AreMeasuredFromTheTemplateFont) {
+  const SIZE none = platform::ui::DialogBaseUnitsOfFont("", 0);
+  EXPECT_EQ(none.cx, 8);
+  EXPECT_EQ(none.cy, 16);
+  const SIZE small = platform::ui::DialogBaseUnitsOfFont("Arial", 9);
+  const SIZE large = platform::ui::DialogBaseUnitsOfFont("Arial", 18);
+  EXPECT_GT(small.cx, 3);
+  EXPECT_GT(large.cx, small.cx);
+  EXPECT_GT(large.cy, small.cy);
+  // The height is the font's own tmHeight.
+  const HFONT font = platform::ui::CreateTemplateFont("Arial", 18);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+  EXPECT_EQ(large.cy, metrics.tmHeight);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(font);
+}
+
+class CPaintingWnd : public CWnd {
+ public:
+  void Paint() {
+    CPaintDC dc(this);
+    paintRect = dc.m_ps.rcPaint;
+    dc.FillSolidRect(0, 0, 5, 5, RGB(0, 0, 255));
+  }
+  RECT paintRect{};
+};
+
+TEST_F(PaintTest, FrameworkDcsDrawOnTheWindowAndCPaintDcValidates) {
+  HWND top = Parent();
+  CPaintingWnd wnd;
+  wnd.Attach(top);
+  ValidateRect(top, nullptr);
+  const RECT part{0, 0, 40, 30};
+  InvalidateRect(top, &part, FALSE);
+  wnd.Paint();
+  EXPECT_EQ(CRect(wnd.paintRect), CRect(part));
+  EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+  {
+    CClientDC client(&wnd);
+    EXPECT_EQ(client.GetPixel(2, 2), RGB(0, 0, 255));
+    client.SetPixel(10, 10, kGreen);
+  }
+  {
+    CWindowDC window(&wnd);
+    const POINT corner = InPicture(top, {10, 10});
+    EXPECT_EQ(window.GetPixel(corner.x, corner.y), kGreen);
+  }
+  CFont font;
+  ASSERT_TRUE(font.CreatePointFont(120, "Arial"));
+  HWND label = Child(top, "Static", SS_LEFT, "x", {0, 0, 50, 20}, 14);
+  CWnd* labelWnd = CWnd::FromHandle(label);
+  labelWnd->SetFont(&font, FALSE);
+  ASSERT_NE(labelWnd->GetFont(), nullptr);
+  EXPECT_EQ(static_cast<HFONT>(*labelWnd->GetFont()), static_cast<HFONT>(font));
+  DestroyWindow(label);
+  wnd.Detach();
+}
+
+}  // namespace

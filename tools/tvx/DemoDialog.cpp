@@ -1,0 +1,165 @@
+#include "tools/tvx/DemoDialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/StaticControl.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+struct DemoControl {
+  const char* className;
+  const char* text;  // UTF-8
+  DWORD style;
+  DWORD exStyle;
+  RECT place;
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+const DemoControl kControls[] = {
+    {"Button", "Buttons 按钮", kChild | BS_GROUPBOX, 0, {10, 8, 250, 178}},
+    {"Button", "OK 确定", kChild | BS_DEFPUSHBUTTON, 0, {20, 30, 120, 56}},
+    {"Button", "Cancel 取消", kChild | BS_PUSHBUTTON, 0, {130, 30, 240, 56}},
+    {"Button", "Pressed 按下", kChild | BS_PUSHBUTTON, 0, {20, 62, 120, 88}},
+    {"Button", "Disabled 禁用", kChild | BS_PUSHBUTTON | WS_DISABLED, 0, {130, 62, 240, 88}},
+    {"Button", "Check box 复选框", kChild | BS_AUTOCHECKBOX, 0, {20, 96, 240, 114}},
+    {"Button", "Three-state 三态", kChild | BS_AUTO3STATE, 0, {20, 116, 240, 134}},
+    {"Button", "Radio one 单选一", kChild | BS_AUTORADIOBUTTON | WS_GROUP, 0, {20, 136, 130, 154}},
+    {"Button", "Radio two 二", kChild | BS_AUTORADIOBUTTON, 0, {135, 136, 240, 154}},
+    {"Static", "Left label 左对齐", kChild | SS_LEFT, 0, {270, 12, 520, 28}},
+    {"Static", "Centred 居中", kChild | SS_CENTER, 0, {270, 30, 520, 46}},
+    {"Static", "Right 右对齐", kChild | SS_RIGHT, 0, {270, 48, 520, 64}},
+    {"Static", "A longer label that wraps onto a second line. 多行文字会自动换行显示。", kChild | SS_LEFT, 0,
+     {270, 68, 520, 100}},
+    {"Edit", "Editable 可编辑", kChild | WS_BORDER | ES_AUTOHSCROLL, 0, {270, 106, 390, 128}},
+    {"Edit", "secret", kChild | WS_BORDER | ES_PASSWORD, 0, {400, 106, 520, 128}},
+    {"Edit", "Read-only 只读", kChild | WS_BORDER | ES_READONLY, 0, {270, 134, 390, 156}},
+    {"ComboBox", "", kChild | CBS_DROPDOWNLIST, 0, {10, 190, 170, 300}},
+    {"ComboBox", "", kChild | CBS_DROPDOWN, 0, {180, 190, 340, 300}},
+    {"ComboBox", "", kChild | CBS_SIMPLE, 0, {350, 190, 520, 280}},
+};
+
+const char* const kItems[] = {"Apple 苹果", "Pear 梨", "Orange 橙子", "Grape 葡萄"};
+
+// The layout above is in pixels for 6 × 16-pixel base units; the template holds dialog units
+// (4 per base width, 8 per base height), so the dialog follows its measured font.
+constexpr LONG ToUnitsX(LONG pixels) { return pixels * 4 / 6; }
+constexpr LONG ToUnitsY(LONG pixels) { return pixels * 8 / 16; }
+
+class CTemplateBytes {
+ public:
+  void Word(WORD value) {
+    bytes.push_back(static_cast<BYTE>(value & 0xFF));
+    bytes.push_back(static_cast<BYTE>(value >> 8));
+  }
+  void Dword(DWORD value) {
+    Word(static_cast<WORD>(value & 0xFFFF));
+    Word(static_cast<WORD>(value >> 16));
+  }
+  void Text(const char* utf8) {
+    for (char16_t unit : platform::Utf8ToWide(utf8)) Word(static_cast<WORD>(unit));
+    Word(0);
+  }
+  void AlignDword() {
+    while (bytes.size() % 4) bytes.push_back(0);
+  }
+  std::vector<BYTE> bytes;
+};
+
+WORD ClassOrdinal(const char* className) {
+  if (std::strcmp(className, "Button") == 0) return 0x80;
+  if (std::strcmp(className, "Edit") == 0) return 0x81;
+  if (std::strcmp(className, "Static") == 0) return 0x82;
+  return 0x85;  // ComboBox
+}
+
+// DLGTEMPLATE with DS_SETFONT and a 9-point font, then one DLGITEMTEMPLATE per control.
+std::vector<BYTE> BuildTemplate() {
+  constexpr DWORD kSetFont = 0x40;
+  CTemplateBytes out;
+  out.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | kSetFont);
+  out.Dword(0);
+  out.Word(static_cast<WORD>(std::size(kControls)));
+  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(316)}) out.Word(static_cast<WORD>(value));
+  out.Word(0);  // no menu
+  out.Word(0);  // the dialog class
+  out.Text("Demo dialog 演示对话框");
+  out.Word(9);
+  out.Text("SimSun");
+  WORD id = 100;
+  for (const DemoControl& control : kControls) {
+    out.AlignDword();
+    out.Dword(control.style);
+    out.Dword(control.exStyle);
+    const RECT& r = control.place;
+    for (LONG value : {ToUnitsX(r.left), ToUnitsY(r.top), ToUnitsX(r.right - r.left), ToUnitsY(r.bottom - r.top)})
+      out.Word(static_cast<WORD>(value));
+    out.Word(id++);
+    out.Word(0xFFFF);
+    out.Word(ClassOrdinal(control.className));
+    out.Text(control.text);
+    out.Word(0);  // no creation data
+  }
+  return out.bytes;
+}
+
+INT_PTR DemoProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+HWND CreateDemo() {
+  const std::vector<BYTE> bytes = BuildTemplate();
+  const HWND dialog = platform::ui::CreateDialogFromBytes(nullptr, bytes.data(), bytes.size(), nullptr, DemoProc, 0);
+  if (!dialog) return nullptr;
+  for (const WORD id : {116, 117, 118}) {
+    const HWND combo = GetDlgItem(dialog, id);
+    for (const char* item : kItems) {
+      const std::string ansi = platform::Utf8ToAnsi(item);
+      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ansi.c_str()));
+    }
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  }
+  return dialog;
+}
+
+void SetDemoStates(HWND dialog) {
+  SendMessageA(GetDlgItem(dialog, 103), BM_SETSTATE, TRUE, 0);
+  SendMessageA(GetDlgItem(dialog, 105), BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageA(GetDlgItem(dialog, 106), BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendMessageA(GetDlgItem(dialog, 107), BM_SETCHECK, BST_CHECKED, 0);
+  ShowWindow(dialog, SW_SHOW);
+  SendMessageA(GetDlgItem(dialog, 116), CB_SHOWDROPDOWN, TRUE, 0);
+}
+
+}  // namespace
+
+int RunDemoDialog(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[0], "--png") != 0) {
+    std::fprintf(stderr, "usage: tvx demo-dialog --png OUT.png\n");
+    return 2;
+  }
+  const HWND dialog = CreateDemo();
+  if (!dialog) {
+    std::fprintf(stderr, "tvx: the demo dialog could not be made\n");
+    return 1;
+  }
+  SetDemoStates(dialog);
+  const bool written = platform::ui::RenderWindowToPng(dialog, argv[1]);
+  DestroyWindow(dialog);
+  if (!written) {
+    std::fprintf(stderr, "tvx: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
