@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/win/GlobalMemory.h"
@@ -50,36 +51,6 @@ std::unique_ptr<Bitmap> CopyRegionTurned(HDC surface, int x, int y, int w, int h
   return bitmap;
 }
 
-bool FindJpegEncoder(CLSID* clsid) {
-  UINT count = 0, bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
-  std::vector<std::max_align_t> storage(bytes / sizeof(std::max_align_t) + 1);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
-  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
-  const std::u16string_view wanted = u"image/jpeg";
-  for (UINT i = 0; i < count; ++i) {
-    if (encoders[i].MimeType && wanted == encoders[i].MimeType) {
-      *clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The bytes of the block behind the stream, whatever the encoder left in it.
-bool CopyStreamBytes(IStream* stream, BYTE** data, int* size) {
-  HGLOBAL block = nullptr;
-  if (FAILED(GetHGlobalFromStream(stream, &block))) return false;
-  const SIZE_T bytes = GlobalSize(block);
-  if (bytes == 0 || bytes > INT_MAX) return false;
-  const void* source = GlobalLock(block);
-  if (!source) return false;
-  *data = new BYTE[bytes];
-  std::memcpy(*data, source, bytes);
-  GlobalUnlock(block);
-  *size = static_cast<int>(bytes);
-  return true;
-}
 
 }  // namespace
 
@@ -133,7 +104,7 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
   }
   std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
   CLSID jpeg{};
-  if (!bitmap || !FindJpegEncoder(&jpeg)) {
+  if (!bitmap || !GetEncoderClsid(u"image/jpeg", &jpeg)) {
     SetLastError(ERROR_GEN_FAILURE);
     return FALSE;
   }
@@ -145,7 +116,8 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
   ULONG value = static_cast<ULONG>(quality);
   Gdiplus::EncoderParameters parameters{1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &value}}};
   bitmap->Save(stream, &jpeg, &parameters);
-  const bool copied = CopyStreamBytes(stream, data, size);
+  CopyStreamToBuffer(stream, data, size);
+  const bool copied = *data != nullptr;
   stream->Release();
   if (!copied) SetLastError(ERROR_GEN_FAILURE);
   return copied ? TRUE : FALSE;
