@@ -5,7 +5,14 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <mutex>
+#include <string>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/StateFolders.h"
 
 namespace platform {
 
@@ -56,10 +63,22 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The font caches live with the system's other data: without a cache folder fontconfig
+// scans the fonts in every process and says so on stderr.
+std::string ConfigurationText() {
+  std::string text = kConfiguration;
+  const std::string folder = NativePath((DataFolder() + "fontconfig").c_str());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return text;
+  const std::string cache = "  <cachedir>" + folder + "</cachedir>\n";
+  text.insert(text.find("</fontconfig>"), cache);
+  return text;
+}
+
 FcConfig* BuildConfiguration() {
   FcConfig* config = FcConfigCreate();
   if (!config) return nullptr;
-  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue) ||
+  const std::string text = ConfigurationText();
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue) ||
       !FcConfigBuildFonts(config)) {
     FcConfigDestroy(config);
     return nullptr;
