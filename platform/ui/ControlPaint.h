@@ -10,6 +10,7 @@ LRESULT PaintButton(HWND button);
 LRESULT PaintStatic(HWND label);
 LRESULT PaintEdit(HWND edit);
 LRESULT PaintComboBox(HWND combo);
+LRESULT PaintListBox(HWND list);
 constexpr int kComboButtonWidth = 17;
 // A combo box's open list tells the combo box which item was picked (wParam: its index).
 constexpr UINT kComboPickItem = 0x0400 + 0x7E01;

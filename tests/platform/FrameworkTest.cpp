@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/DialogEx.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Static.h"
@@ -117,6 +118,7 @@ TEST(RuntimeClass, NamesBasesAndFactories) {
       {RUNTIME_CLASS(CStatic), "CStatic", RUNTIME_CLASS(CWnd), false},
       {RUNTIME_CLASS(CEdit), "CEdit", RUNTIME_CLASS(CWnd), false},
       {RUNTIME_CLASS(CComboBox), "CComboBox", RUNTIME_CLASS(CWnd), false},
+      {RUNTIME_CLASS(CListBox), "CListBox", RUNTIME_CLASS(CWnd), false},
       {RUNTIME_CLASS(CMadeByName), "CMadeByName", RUNTIME_CLASS(CObject), true},
   };
   for (const Case& c : cases) {
