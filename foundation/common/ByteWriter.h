@@ -17,7 +17,6 @@ class CByteWriter {
   CByteWriter(void* out, std::size_t capacity)
       : m_out(static_cast<BYTE*>(out)), m_capacity(out ? capacity : 0) {}
 
-  bool IsCounting() const { return m_out == nullptr; }
   // Bytes written (or counted so far).
   std::size_t Size() const { return m_position; }
   bool Failed() const { return m_failed; }
@@ -35,9 +34,6 @@ class CByteWriter {
   bool WriteBytes(const void* data, std::size_t count);
   bool WriteZeros(std::size_t count);
 
-  // Where the next byte goes, for a field that is patched once its value is known (a
-  // record's own total size written first). Null while counting.
-  BYTE* Cursor() { return m_out ? m_out + m_position : nullptr; }
   // Writes a u32 at an earlier position (a size field); ignored while counting.
   bool PatchU32(std::size_t position, DWORD value);
 
