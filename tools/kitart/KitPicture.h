@@ -1,0 +1,50 @@
+// One picture that kitart draws: its resource id, its file under resources/kit/, its size
+// and how it is drawn; and the colours the kit's pictures share with the colour table.
+#pragma once
+
+#include <vector>
+
+#include "tools/kitart/KitCanvas.h"
+
+struct KitPicture {
+  UINT id;
+  const char* name;  // the file is resources/kit/<id>-<name>.png
+  int width;
+  int height;
+  void (*draw)(CKitCanvas& canvas);
+};
+
+const std::vector<KitPicture>& SkinPictures();
+const std::vector<KitPicture>& ButtonPictures();
+
+namespace kit_colour {
+constexpr Gdiplus::ARGB Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color::MakeARGB(255, r, g, b); }
+
+constexpr Gdiplus::ARGB kWhite = Rgb(255, 255, 255);
+constexpr Gdiplus::ARGB kInk = Rgb(51, 51, 51);
+constexpr Gdiplus::ARGB kBluePale = Rgb(238, 246, 255);
+constexpr Gdiplus::ARGB kBlueFace = Rgb(216, 237, 255);
+constexpr Gdiplus::ARGB kBlueSoft = Rgb(230, 238, 248);
+constexpr Gdiplus::ARGB kBlueLight = Rgb(199, 226, 248);
+constexpr Gdiplus::ARGB kBlueLine = Rgb(167, 194, 232);
+constexpr Gdiplus::ARGB kBlueBright = Rgb(54, 168, 255);
+constexpr Gdiplus::ARGB kBlue = Rgb(0, 96, 160);
+constexpr Gdiplus::ARGB kBlueDark = Rgb(0, 80, 144);
+constexpr Gdiplus::ARGB kBlueNight = Rgb(0, 34, 102);
+constexpr Gdiplus::ARGB kGreyPale = Rgb(238, 238, 238);
+constexpr Gdiplus::ARGB kGreyLight = Rgb(192, 192, 192);
+constexpr Gdiplus::ARGB kGreyLine = Rgb(176, 176, 176);
+constexpr Gdiplus::ARGB kGrey = Rgb(136, 136, 136);
+constexpr Gdiplus::ARGB kGreyDark = Rgb(102, 102, 102);
+constexpr Gdiplus::ARGB kGreen = Rgb(40, 160, 70);
+constexpr Gdiplus::ARGB kGreenLight = Rgb(135, 216, 162);
+constexpr Gdiplus::ARGB kGreenDark = Rgb(30, 120, 50);
+constexpr Gdiplus::ARGB kRed = Rgb(210, 40, 30);
+constexpr Gdiplus::ARGB kRedLight = Rgb(250, 130, 120);
+constexpr Gdiplus::ARGB kRedDark = Rgb(150, 20, 20);
+constexpr Gdiplus::ARGB kYellow = Rgb(255, 211, 86);
+constexpr Gdiplus::ARGB kYellowDark = Rgb(200, 140, 0);
+constexpr Gdiplus::ARGB kOrange = Rgb(240, 140, 30);
+constexpr Gdiplus::ARGB kOrangeLight = Rgb(255, 200, 130);
+constexpr Gdiplus::ARGB kOrangeDark = Rgb(170, 80, 0);
+}  // namespace kit_colour
