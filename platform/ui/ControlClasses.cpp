@@ -6,7 +6,9 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/HeaderControl.h"
 #include "platform/ui/ListBoxControl.h"
+#include "platform/ui/ListViewControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
@@ -51,6 +53,8 @@ void EnsureSystemClasses() {
         {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ListBox", ListBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {"SysHeader32", HeaderWindowProc, CS_DBLCLKS, 0},
+        {"SysListView32", ListViewWindowProc, CS_DBLCLKS, 0},
         {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);

@@ -1,5 +1,6 @@
 #include "tools/tvx/DemoDialog.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -10,6 +11,9 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/EditControl.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/ui/ImageListApi.h"
+#include "platform/ui/ListViewControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/StaticControl.h"
@@ -93,7 +97,7 @@ std::vector<BYTE> BuildTemplate() {
   out.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | kSetFont);
   out.Dword(0);
   out.Word(static_cast<WORD>(std::size(kControls)));
-  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(316)}) out.Word(static_cast<WORD>(value));
+  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(456)}) out.Word(static_cast<WORD>(value));
   out.Word(0);  // no menu
   out.Word(0);  // the dialog class
   out.Text("Demo dialog 演示对话框");
@@ -133,6 +137,64 @@ HWND CreateDemo() {
   return dialog;
 }
 
+// A report list below the other controls: a header, a few rows with sub-items, a selected
+// row and small pictures from an image list (a green and an orange square).
+constexpr int kListId = 200;
+
+HIMAGELIST MakeDemoImages() {
+  const HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
+  std::vector<std::uint32_t> pixels(32 * 16, 0xFFFF00FFu);  // magenta turns transparent
+  for (int y = 3; y < 13; ++y)
+    for (int x = 3; x < 13; ++x) {
+      pixels[static_cast<std::size_t>(y * 32 + x)] = 0xFF2EA043u;
+      pixels[static_cast<std::size_t>(y * 32 + x + 16)] = 0xFFF08C00u;
+    }
+  const HBITMAP strip = CreateBitmap(32, 16, 1, 32, pixels.data());
+  ImageList_AddMasked(images, strip, RGB(255, 0, 255));
+  DeleteObject(strip);
+  return images;
+}
+
+HWND AddDemoList(HWND dialog, HIMAGELIST images) {
+  RECT place{ToUnitsX(10), ToUnitsY(310), ToUnitsX(520), ToUnitsY(440)};
+  MapDialogRect(dialog, &place);
+  const HWND list = CreateWindowExA(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+                                    place.left, place.top, place.right - place.left, place.bottom - place.top, dialog,
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr, nullptr);
+  if (!list) return nullptr;
+  SendMessageA(list, WM_SETFONT, SendMessageA(dialog, WM_GETFONT, 0, 0), FALSE);
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+  const struct {
+    const char* title;
+    int width;
+    int format;
+  } columns[] = {{"Device 设备", 160, LVCFMT_LEFT}, {"Address 地址", 120, LVCFMT_LEFT}, {"Value 数值", 90, LVCFMT_RIGHT}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string title = platform::Utf8ToAnsi(columns[i].title);
+    LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH | LVCF_FMT, columns[i].format, columns[i].width,
+                     const_cast<LPSTR>(title.c_str()), 0, i, 0, 0};
+    SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+  }
+  const char* const rows[][3] = {{"Pump 水泵", "D100", "42"}, {"Valve 阀门", "M20", "1"}, {"Heater 加热器", "D204", "75.5"}};
+  for (int row = 0; row < 3; ++row) {
+    for (int cell = 0; cell < 3; ++cell) {
+      const std::string text = platform::Utf8ToAnsi(rows[row][cell]);
+      LVITEMA item{LVIF_TEXT, row, cell, 0, 0, const_cast<LPSTR>(text.c_str()), 0, row % 2, 0, 0};
+      if (cell == 0) {
+        item.mask |= LVIF_IMAGE;
+        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      } else {
+        SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      }
+    }
+  }
+  LVITEMA selected{};
+  selected.state = selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+  return list;
+}
+
 void SetDemoStates(HWND dialog) {
   SendMessageA(GetDlgItem(dialog, 103), BM_SETSTATE, TRUE, 0);
   SendMessageA(GetDlgItem(dialog, 105), BM_SETCHECK, BST_CHECKED, 0);
@@ -154,9 +216,12 @@ int RunDemoDialog(int argc, char** argv) {
     std::fprintf(stderr, "tvx: the demo dialog could not be made\n");
     return 1;
   }
+  const HIMAGELIST images = MakeDemoImages();
+  AddDemoList(dialog, images);
   SetDemoStates(dialog);
   const bool written = platform::ui::RenderWindowToPng(dialog, argv[1]);
   DestroyWindow(dialog);
+  ImageList_Destroy(images);
   if (!written) {
     std::fprintf(stderr, "tvx: cannot write %s\n", argv[1]);
     return 1;
