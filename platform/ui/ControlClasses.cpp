@@ -7,6 +7,7 @@
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/ListBoxControl.h"
+#include "platform/ui/RichEditControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
@@ -49,6 +50,7 @@ void EnsureSystemClasses() {
         {"Button", ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"Static", StaticWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {RICHEDIT_CLASSA, RichEditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ListBox", ListBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
