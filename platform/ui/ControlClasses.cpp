@@ -9,6 +9,7 @@
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/ListBoxControl.h"
 #include "platform/ui/ListViewControl.h"
+#include "platform/ui/RichEditControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
@@ -51,6 +52,7 @@ void EnsureSystemClasses() {
         {"Button", ButtonWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"Static", StaticWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"Edit", EditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
+        {RICHEDIT_CLASSA, RichEditWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ComboBox", ComboBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"ListBox", ListBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"SysHeader32", HeaderWindowProc, CS_DBLCLKS, 0},

@@ -2,6 +2,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -55,8 +56,10 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& position) {
   }
 }
 
+POINT ScreenPoint(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
+
 LRESULT HitTest(HWND hwnd, LPARAM lParam) {
-  const POINT screen{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  const POINT screen = ScreenPoint(lParam);
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = CWindowTable::Instance().Find(hwnd);
   if (!window) return HTNOWHERE;
@@ -115,6 +118,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: return platform::ui::DefaultControlColors(reinterpret_cast<HDC>(wParam), message);
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
     case WM_SETREDRAW: SetRedraw(hwnd, wParam != 0); return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        platform::ui::BeginScrollBarTracking(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, ScreenPoint(lParam));
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/ControlDrawing.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBarPaint.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
@@ -73,6 +74,7 @@ void PaintDefaultFrame(HWND hwnd) {
   FillSolid(dc, RECT{c.right, c.top, w.right, c.bottom}, face);
   FrameSolid(dc, w, topLevel ? GetSysColor(COLOR_WINDOWFRAME) : kControlBorder);
   if (topLevel && (facts.style & WS_CAPTION) == WS_CAPTION) DrawCaption(hwnd, dc, facts);
+  PaintWindowScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/EditState.h"
+#include "platform/ui/RichEditControl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -15,18 +17,8 @@
 
 namespace {
 
-constexpr std::size_t kDefaultLimit = 0x7FFFFFFE;
-
-struct EditState : platform::ui::CControlState {
-  std::string text;
-  std::size_t anchor = 0;  // where the selection started
-  std::size_t caret = 0;   // where it ends; the caret is here
-  std::size_t limit = kDefaultLimit;
-  bool modified = false;
-  char passwordChar = 0;
-  char pendingLead = 0;  // the first byte of a double-byte character typed in two WM_CHARs
-  HFONT font = nullptr;
-};
+using platform::ui::EditState;
+constexpr std::size_t kDefaultLimit = EditState::kDefaultLimit;
 
 EditState& State(HWND hwnd) { return platform::ui::StateOf<EditState>(hwnd); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
@@ -59,11 +51,15 @@ std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
 }
 
 void Changed(HWND hwnd) {
-  State(hwnd).modified = true;
+  EditState& state = State(hwnd);
+  state.modified = true;
   InvalidateRect(hwnd, nullptr, TRUE);
-  platform::ui::NotifyParent(hwnd, EN_UPDATE);
-  platform::ui::NotifyParent(hwnd, EN_CHANGE);
+  if (!state.rich || (state.eventMask & ENM_UPDATE)) platform::ui::NotifyParent(hwnd, EN_UPDATE);
+  if (!state.rich || (state.eventMask & ENM_CHANGE)) platform::ui::NotifyParent(hwnd, EN_CHANGE);
 }
+
+// The rich edit's ES_DISABLENOSCROLL shares its bit with ES_NUMBER.
+bool NumbersOnly(HWND hwnd) { return (Style(hwnd) & ES_NUMBER) && !State(hwnd).rich; }
 
 // Replaces the selection with `insert`, cut to what the limit leaves room for (whole
 // characters only). Returns false when nothing of a non-empty insert fitted.
@@ -121,7 +117,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
   if (state.pendingLead) {
     const std::string pair{state.pendingLead, c};
     state.pendingLead = 0;
-    if (!(style & ES_NUMBER)) Type(hwnd, pair);
+    if (!NumbersOnly(hwnd)) Type(hwnd, pair);
     return 0;
   }
   if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
@@ -142,7 +138,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
     return 0;
   }
   if (static_cast<UCHAR>(c) < 0x20) return 0;
-  if ((style & ES_NUMBER) && (c < '0' || c > '9')) return 0;
+  if (NumbersOnly(hwnd) && (c < '0' || c > '9')) return 0;
   Type(hwnd, std::string(1, c));
   return 0;
 }
@@ -229,6 +225,12 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
 }
 
 }  // namespace
+
+namespace platform::ui {
+
+EditState& EditStateOf(HWND hwnd) { return State(hwnd); }
+
+}  // namespace platform::ui
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -1,6 +1,7 @@
 // Sending, posting, retrieving and dispatching messages; timers.
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -126,6 +127,7 @@ LRESULT DispatchMessageA(const MSG* message) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  if (platform::ui::RouteToScrollBarTracking(*message)) return 0;
   return platform::ui::CallWindowProcedure(message->hwnd, message->message, message->wParam, message->lParam);
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/ScrollBarLayout.h"
+#include "platform/ui/ScrollBarPaint.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win/LastError.h"
@@ -24,29 +27,52 @@ ScrollBarState* BarOf(HWND hwnd, int bar) {
 }
 
 void ClampPosition(ScrollBarState& state) {
-  const int page = std::max(static_cast<int>(state.page) - 1, 0);
-  const int highest = std::max(state.minimum, state.maximum - page);
-  state.position = std::clamp(state.position, state.minimum, highest);
+  state.position = std::clamp(state.position, state.minimum, platform::ui::HighestScrollPosition(state));
+  if (!state.dragging) state.trackPosition = state.position;
+}
+
+DWORD StyleOfBar(int bar) {
+  if (bar == SB_HORZ) return WS_HSCROLL;
+  if (bar == SB_VERT) return WS_VSCROLL;
+  return bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : 0;
+}
+
+enum class Visibility { kKeep, kShow, kHide };
+
+// What a new range or page means for the bar's visibility (table lock held).
+Visibility ApplyNeed(ScrollBarState& state, UINT mask) {
+  if (!(mask & (SIF_RANGE | SIF_PAGE))) return Visibility::kKeep;
+  const bool needed = platform::ui::HighestScrollPosition(state) > state.minimum;
+  state.disabled = !needed && (mask & SIF_DISABLENOSCROLL);
+  if (needed) return Visibility::kShow;
+  return state.disabled ? Visibility::kKeep : Visibility::kHide;
 }
 
 }  // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
-  auto lock = CWindowTable::Instance().Lock();
-  ScrollBarState* state = BarOf(hwnd, bar);
-  if (!state || !info) return 0;
-  if (info->fMask & SIF_RANGE) {
-    state->minimum = info->nMin;
-    state->maximum = std::max(info->nMin, info->nMax);
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
+  int position = 0;
+  Visibility visibility = Visibility::kKeep;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    ScrollBarState* state = BarOf(hwnd, bar);
+    if (!state || !info) return 0;
+    if (info->fMask & SIF_RANGE) {
+      state->minimum = info->nMin;
+      state->maximum = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE) state->page = info->nPage;
+    // A page is never larger than the range it pages through.
+    const int span = state->maximum - state->minimum + 1;
+    state->page = std::min(state->page, static_cast<UINT>(std::max(span, 0)));
+    if (info->fMask & SIF_POS) state->position = info->nPos;
+    ClampPosition(*state);
+    visibility = ApplyNeed(*state, info->fMask);
+    position = state->position;
   }
-  if (info->fMask & SIF_PAGE) state->page = info->nPage;
-  // A page is never larger than the range it pages through.
-  const int span = state->maximum - state->minimum + 1;
-  state->page = std::min(state->page, static_cast<UINT>(std::max(span, 0)));
-  if (info->fMask & SIF_POS) state->position = info->nPos;
-  ClampPosition(*state);
-  state->trackPosition = state->position;
-  return state->position;
+  if (visibility != Visibility::kKeep) ShowScrollBar(hwnd, bar, visibility == Visibility::kShow);
+  if (redraw) platform::ui::RedrawWindowScrollBars(hwnd);
+  return position;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
@@ -60,14 +86,17 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   return TRUE;
 }
 
-int SetScrollPos(HWND hwnd, int bar, int position, BOOL) {
-  auto lock = CWindowTable::Instance().Lock();
-  ScrollBarState* state = BarOf(hwnd, bar);
-  if (!state) return 0;
-  const int previous = state->position;
-  state->position = position;
-  ClampPosition(*state);
-  state->trackPosition = state->position;
+int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw) {
+  int previous = 0;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    ScrollBarState* state = BarOf(hwnd, bar);
+    if (!state) return 0;
+    previous = state->position;
+    state->position = position;
+    ClampPosition(*state);
+  }
+  if (redraw) platform::ui::RedrawWindowScrollBars(hwnd);
   return previous;
 }
 
@@ -92,5 +121,25 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum) {
   if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
   if (minimum) *minimum = info.nMin;
   if (maximum) *maximum = info.nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  const DWORD bits = StyleOfBar(bar);
+  bool changed = false;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    const WindowPtr window = platform::ui::LookupWindow(hwnd);
+    if (!window) return FALSE;
+    if (!bits) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    const DWORD style = show ? (window->style | bits) : (window->style & ~bits);
+    changed = style != window->style;
+    window->style = style;
+  }
+  if (changed)
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return TRUE;
 }

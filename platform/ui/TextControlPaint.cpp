@@ -1,4 +1,5 @@
 // The look of statics and edits.
+#include <algorithm>
 #include <string>
 
 #include "platform/gdi/GdiDraw.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/ControlDrawing.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/EditState.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -73,6 +75,31 @@ void DrawSelection(HDC dc, HWND edit, const std::string& text, const std::string
   DrawTextA(dc, part.c_str(), static_cast<int>(part.size()), &band, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// The caret of a focused edit with nothing selected: a line as tall as the text.
+void DrawCaret(HDC dc, HWND edit, const std::string& text, const std::string& shown, const RECT& line) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start != end || GetFocus() != edit) return;
+  const LONG x = line.left + TextWidth(dc, shown, ShownOffset(text, shown, start, text != shown));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, "A", 1, &extent);
+  const LONG top = std::max(line.top, (line.top + line.bottom - extent.cy) / 2);
+  FillSolid(dc, RECT{x, top, x + 1, std::min(line.bottom, top + extent.cy)}, GetTextColor(dc));
+}
+
+// Fills the edit's background: a rich edit has its own colour, an edit asks its parent.
+void FillEditBackground(HWND edit, HDC dc, const RECT& client, bool readOnly) {
+  const EditState& state = EditStateOf(edit);
+  if (!state.rich) {
+    // Read-only and disabled edits take the static colours, as on the desktop platform.
+    FillRect(dc, &client, AskControlColors(edit, dc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
+    return;
+  }
+  FillSolid(dc, client, state.systemBackground ? GetSysColor(COLOR_WINDOW) : state.background);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+}
+
 }  // namespace
 
 namespace platform::ui {
@@ -108,9 +135,7 @@ LRESULT PaintEdit(HWND edit) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
   const bool readOnly = (style & ES_READONLY) || !IsWindowEnabled(edit);
   const HGDIOBJ font = SelectControlFont(edit, dc);
-  // Read-only and disabled edits take the static colours, as on the desktop platform.
-  const HBRUSH brush = AskControlColors(edit, dc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-  FillRect(dc, &client, brush);
+  FillEditBackground(edit, dc, client, readOnly);
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(edit)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   const std::string text = WindowTextOf(edit);
@@ -124,6 +149,7 @@ LRESULT PaintEdit(HWND edit) {
     if (style & ES_RIGHT) align = DT_RIGHT;
     DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &area, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (align == DT_LEFT) DrawSelection(dc, edit, text, shown, area);
+    if (align == DT_LEFT) DrawCaret(dc, edit, text, shown, area);
   }
   SelectObject(dc, font);
   EndPaint(edit, &paint);

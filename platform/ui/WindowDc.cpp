@@ -8,6 +8,7 @@
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/WindowTable.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/LastError.h"
 
 using platform::ui::CWindowTable;
@@ -15,8 +16,9 @@ using platform::ui::WindowPtr;
 
 namespace {
 
-// A DC on the window's picture: the client area, or the whole window.
-HDC CreateWindowDc(HWND hwnd, bool wholeWindow) {
+// A DC on the window's picture: the client area, or the whole window. A paint DC draws only
+// inside the rectangle being painted (client coordinates).
+HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr) {
   const std::shared_ptr<platform::CSurface> surface = platform::ui::WindowSurface(hwnd);
   if (!surface) {
     if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -30,15 +32,18 @@ HDC CreateWindowDc(HWND hwnd, bool wholeWindow) {
     client = window->clientRect;
   }
   if (wholeWindow) return platform::CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, surface->Width(), surface->Height()});
-  // An empty client area still gets a DC, but one that draws nowhere.
-  if (client.right <= client.left || client.bottom <= client.top) client = RECT{0, 0, 0, 0};
-  const HDC dc = platform::CreateSurfaceDC(surface, POINT{client.left, client.top}, client);
-  if (dc && client.right == client.left) {
-    // CreateSurfaceDC takes an empty clip as "the whole surface"; keep nothing drawable.
-    DeleteDC(dc);
-    return platform::CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 0, 1});
+  const POINT origin{client.left, client.top};
+  if (paintRect) {
+    CRect limit(*paintRect);
+    limit.OffsetRect(origin.x, origin.y);
+    CRect visible;
+    client = visible.IntersectRect(client, limit) ? static_cast<RECT>(visible) : RECT{0, 0, 0, 0};
   }
-  return dc;
+  // An empty client area or paint rectangle still gets a DC, but one that draws on a scratch
+  // pixel of its own (the drawing layer takes an empty clip as "the whole surface").
+  if (client.right <= client.left || client.bottom <= client.top)
+    return platform::CreateSurfaceDC(platform::CSurface::Create(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1});
+  return platform::CreateSurfaceDC(surface, origin, client);
 }
 
 HDC ClientDcProvider(HWND hwnd) { return CreateWindowDc(hwnd, false); }
@@ -73,7 +78,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   *paint = PAINTSTRUCT{};
   platform::ui::PaintRequest request;
   if (!platform::ui::TakePaintRequest(hwnd, request)) return nullptr;
-  paint->hdc = CreateWindowDc(hwnd, false);
+  paint->hdc = CreateWindowDc(hwnd, false, &request.rect);
   paint->rcPaint = request.rect;
   if (!paint->hdc) return nullptr;
   if (request.eraseBackground)

@@ -29,6 +29,8 @@ struct ScrollBarState {
   UINT page = 0;
   int position = 0;
   int trackPosition = 0;
+  bool dragging = false;  // the thumb follows the mouse and is drawn at trackPosition
+  bool disabled = false;  // nothing to scroll, kept in view by SIF_DISABLENOSCROLL
 };
 
 class CWindowRecord {

@@ -16,6 +16,8 @@
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/RichEditControl.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
@@ -54,6 +56,9 @@ const DemoControl kControls[] = {
     {"ComboBox", "", kChild | CBS_DROPDOWNLIST, 0, {10, 190, 170, 300}},
     {"ComboBox", "", kChild | CBS_DROPDOWN, 0, {180, 190, 340, 300}},
     {"ComboBox", "", kChild | CBS_SIMPLE, 0, {350, 190, 520, 280}},
+    {RICHEDIT_CLASSA, "Rich edit 富文本", kChild | WS_BORDER | ES_READONLY, 0, {400, 134, 520, 156}},
+    {RICHEDIT_CLASSA, "A log with a vertical scroll bar\r\n日志文本，带垂直滚动条", kChild | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL,
+     0, {10, 450, 520, 510}},
 };
 
 const char* const kItems[] = {"Apple 苹果", "Pear 梨", "Orange 橙子", "Grape 葡萄"};
@@ -87,7 +92,8 @@ WORD ClassOrdinal(const char* className) {
   if (std::strcmp(className, "Button") == 0) return 0x80;
   if (std::strcmp(className, "Edit") == 0) return 0x81;
   if (std::strcmp(className, "Static") == 0) return 0x82;
-  return 0x85;  // ComboBox
+  if (std::strcmp(className, "ComboBox") == 0) return 0x85;
+  return 0;  // named in the template
 }
 
 // DLGTEMPLATE with DS_SETFONT and a 9-point font, then one DLGITEMTEMPLATE per control.
@@ -97,7 +103,7 @@ std::vector<BYTE> BuildTemplate() {
   out.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | kSetFont);
   out.Dword(0);
   out.Word(static_cast<WORD>(std::size(kControls)));
-  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(456)}) out.Word(static_cast<WORD>(value));
+  for (LONG value : {ToUnitsX(40), ToUnitsY(40), ToUnitsX(536), ToUnitsY(526)}) out.Word(static_cast<WORD>(value));
   out.Word(0);  // no menu
   out.Word(0);  // the dialog class
   out.Text("Demo dialog 演示对话框");
@@ -112,8 +118,12 @@ std::vector<BYTE> BuildTemplate() {
     for (LONG value : {ToUnitsX(r.left), ToUnitsY(r.top), ToUnitsX(r.right - r.left), ToUnitsY(r.bottom - r.top)})
       out.Word(static_cast<WORD>(value));
     out.Word(id++);
-    out.Word(0xFFFF);
-    out.Word(ClassOrdinal(control.className));
+    if (const WORD ordinal = ClassOrdinal(control.className)) {
+      out.Word(0xFFFF);
+      out.Word(ordinal);
+    } else {
+      out.Text(control.className);
+    }
     out.Text(control.text);
     out.Word(0);  // no creation data
   }
@@ -202,6 +212,9 @@ void SetDemoStates(HWND dialog) {
   SendMessageA(GetDlgItem(dialog, 107), BM_SETCHECK, BST_CHECKED, 0);
   ShowWindow(dialog, SW_SHOW);
   SendMessageA(GetDlgItem(dialog, 116), CB_SHOWDROPDOWN, TRUE, 0);
+  SendMessageA(GetDlgItem(dialog, 119), EM_SETBKGNDCOLOR, 0, RGB(255, 246, 214));
+  SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 30, 20, 0};
+  SetScrollInfo(GetDlgItem(dialog, 120), SB_VERT, &bar, TRUE);
 }
 
 }  // namespace
