@@ -12,3 +12,7 @@ int SetScrollPos(HWND hwnd, int bar, int position, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minimum, int maximum, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minimum, int* maximum);
+
+// Moves the pixels of the client area (or of `rect`, inside `clip`) by (dx, dy) and
+// invalidates what they uncover; without `rect` the children move along.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
