@@ -119,13 +119,13 @@ TEST_F(ControlStyleTest, PicturesAreLaidOutByTheirMode) {
     POINT place;
     std::vector<Probe> probes;
   } const cases[] = {
-      {"own size at its place", 0, {0, 60}, {{50, 70}, {50, 50, white}}},
-      {"cover fills the client area", 1, {0, 0}, {{50, 90}, {99, 99}}},
-      {"stretched", 2, {0, 0}, {{99, 99}, {0, 99}}},
-      {"contain keeps the aspect", 3, {0, 0}, {{50, 25}, {99, 45}, {50, 75, white}}},
-      {"cover with mirrored edges", 4, {0, 0}, {{50, 90}}},
-      {"stretched with mirrored edges", 5, {0, 0}, {{99, 99}}},
-      {"contain with mirrored edges", 6, {0, 0}, {{50, 25}, {50, 75, white}}},
+      {"own size at its place", 0, {0, 60}, {{50, 70, blue}, {50, 50, white}}},
+      {"cover fills the client area", 1, {0, 0}, {{50, 90, blue}, {99, 99, blue}}},
+      {"stretched", 2, {0, 0}, {{99, 99, blue}, {0, 99, blue}}},
+      {"contain keeps the aspect", 3, {0, 0}, {{50, 25, blue}, {99, 45, blue}, {50, 75, white}}},
+      {"cover with mirrored edges", 4, {0, 0}, {{50, 90, blue}}},
+      {"stretched with mirrored edges", 5, {0, 0}, {{99, 99, blue}}},
+      {"contain with mirrored edges", 6, {0, 0}, {{50, 25, blue}, {50, 75, white}}},
       {"unknown mode draws nothing", 7, {0, 0}, {{50, 25, white}}},
   };
   for (const Case& c : cases) {
@@ -136,8 +136,7 @@ TEST_F(ControlStyleTest, PicturesAreLaidOutByTheirMode) {
     label.SetImagePos(c.place.x, c.place.y);
     const auto picture = Render();
     for (const Probe& probe : c.probes) {
-      const COLORREF expected = probe.colour ? probe.colour : blue;
-      EXPECT_EQ(PixelOf(*picture, 10 + probe.x, 10 + probe.y), expected) << probe.x << "," << probe.y;
+      EXPECT_EQ(PixelOf(*picture, 10 + probe.x, 10 + probe.y), probe.colour) << probe.x << "," << probe.y;
     }
     label.DestroyWindow();
   }
