@@ -10,6 +10,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollInfo.h"
+#include "platform/ui/ScrollWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WindowTypes.h"
@@ -166,6 +167,9 @@ class CWnd : public CCmdTarget {
   BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
   void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE);
   void GetScrollRange(int bar, int* minimum, int* maximum) const;
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr) {
+    ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
+  }
   // PreTranslateMessage of the message's window and each parent up to `stop`.
   static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
 

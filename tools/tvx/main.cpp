@@ -6,6 +6,7 @@
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
+#include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
 
 namespace {
@@ -21,6 +22,7 @@ const Subcommand kSubcommands[] = {
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
+    {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

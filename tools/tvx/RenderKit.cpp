@@ -1,0 +1,124 @@
+#include "tools/tvx/RenderKit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXImageLbl.h"
+#include "foundation/gui/GUIEXSmoothBtn.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Static.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+using COM_GUI_EX::CGUIEXImageLbl;
+using COM_GUI_EX::CGUIEXSmoothBtn;
+
+// A grey dialog face with a dark band, so that transparent labels show what lies under them.
+class CSampleDialog : public CWnd {
+ protected:
+  void OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(236, 233, 216));
+    dc.FillSolidRect(0, 150, client.Width(), 40, RGB(60, 90, 140));
+  }
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSampleDialog, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+struct LabelSample {
+  const char* text;  // UTF-8
+  RECT place;
+  int border;
+  int align;
+  bool transparent;
+  COLORREF background;
+};
+
+const LabelSample kLabels[] = {
+    {"Plain label 标签", {10, 10, 190, 36}, 0, 0, false, RGB(255, 255, 255)},
+    {"Flat border 边框", {200, 10, 380, 36}, 1, 0, false, RGB(255, 255, 255)},
+    {"Bevel 立体", {390, 10, 570, 36}, 2, 0, false, RGB(200, 220, 240)},
+    {"Left, top 左上", {10, 46, 190, 86}, 1, COM_GUI_EX::GUIEX_ALIGN_LEFT | COM_GUI_EX::GUIEX_ALIGN_TOP, false,
+     RGB(255, 255, 255)},
+    {"Right, bottom 右下", {200, 46, 380, 86}, 1, COM_GUI_EX::GUIEX_ALIGN_RIGHT | COM_GUI_EX::GUIEX_ALIGN_BOTTOM,
+     false, RGB(255, 255, 255)},
+    {"Transparent 透明", {390, 140, 570, 176}, 0, 0, true, 0},
+};
+
+const char* const kButtonNames[] = {"Normal 正常", "Hover 悬停", "Pressed 按下", "Disabled 禁用", "Focused 焦点"};
+
+bool BuildSample(CSampleDialog& dialog, std::vector<std::unique_ptr<CGUIEXImageLbl>>& labels,
+                 std::vector<std::unique_ptr<CGUIEXSmoothBtn>>& buttons) {
+  if (!dialog.CreateEx(0, nullptr, "Kit sample", WS_POPUP | WS_VISIBLE, 0, 0, 580, 240, nullptr, nullptr)) return false;
+  UINT id = 100;
+  for (const LabelSample& sample : kLabels) {
+    auto label = std::make_unique<CGUIEXImageLbl>();
+    const std::string text = platform::Utf8ToAnsi(sample.text);
+    if (!label->Create(text.c_str(), WS_CHILD | WS_VISIBLE, sample.place, &dialog, id++)) return false;
+    label->SetFontFace("Arial");
+    label->SetBorderStyle(sample.border);
+    label->SetBorderColor(RGB(90, 90, 90));
+    label->SetTextAlign(sample.align);
+    label->SetTextOffset(sample.align ? 3 : 0, sample.align ? 2 : 0);
+    if (sample.transparent) {
+      label->SetTransparent(1);
+      label->SetTextColor(RGB(255, 255, 255));
+    } else {
+      label->SetBkColor(sample.background);
+    }
+    labels.push_back(std::move(label));
+  }
+  for (int state = 0; state < 5; ++state) {
+    auto button = std::make_unique<CGUIEXSmoothBtn>();
+    const CRect place(10 + state * 112, 100, 112 + state * 112, 130);
+    const std::string text = platform::Utf8ToAnsi(kButtonNames[state]);
+    if (!button->CreateText(text.c_str(), &place, &dialog, id++, nullptr, state == 4)) return false;
+    buttons.push_back(std::move(button));
+  }
+  buttons[1]->SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(5, 5));
+  buttons[2]->CButton::SetState(TRUE);
+  buttons[3]->Enable(FALSE);
+  buttons[4]->SetFocus();
+  return true;
+}
+
+}  // namespace
+
+int RunRenderKit(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[0], "--png") != 0) {
+    std::fprintf(stderr, "usage: tvx render-kit --png OUT.png\n");
+    return 2;
+  }
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  int result = 0;
+  {
+    CSampleDialog dialog;
+    std::vector<std::unique_ptr<CGUIEXImageLbl>> labels;
+    std::vector<std::unique_ptr<CGUIEXSmoothBtn>> buttons;
+    if (!BuildSample(dialog, labels, buttons)) {
+      std::fprintf(stderr, "tvx: the kit sample could not be made\n");
+      result = 1;
+    } else if (!platform::ui::RenderWindowToPng(dialog.GetSafeHwnd(), argv[1])) {
+      std::fprintf(stderr, "tvx: cannot write %s\n", argv[1]);
+      result = 1;
+    }
+    buttons.clear();
+    labels.clear();
+    dialog.DestroyWindow();
+  }
+  COM_GUI_EX::ShutdownGUIKit();
+  return result;
+}
