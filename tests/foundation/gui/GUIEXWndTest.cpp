@@ -103,7 +103,10 @@ TEST_F(GUIEXWndTest, ScrollingMovesTheContentsAndTellsTheParent) {
   window.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
   CRect update;
   GetUpdateRect(window.GetSafeHwnd(), &update, FALSE);
-  EXPECT_EQ(update, CRect(0, 40, 100, 50));
+  CRect client;
+  window.GetClientRect(&client);  // the scroll bars take their share of the window
+  EXPECT_LT(client.Height(), 50);
+  EXPECT_EQ(update, CRect(0, client.bottom - 10, client.right, client.bottom));
 }
 
 TEST(KitStartup, ShutdownLeavesTheComponentLibraryToWhoeverStartedItFirst) {
