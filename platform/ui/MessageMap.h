@@ -15,6 +15,8 @@ class CCmdUI;
 class CWnd;
 class CDC;         // drawing layer
 class CScrollBar;  // no scroll-bar control is made; window scroll bars pass null
+struct HDROP__;  // files dropped on a window (DropFiles.h)
+using HDROP = HDROP__*;
 
 CWnd* AfxWndFromHandle(HWND hwnd);
 
@@ -170,6 +172,17 @@ struct SigNcCalcSize {  // void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*)
 struct SigSysCommand {  // void OnSysCommand(UINT id, LPARAM)
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) { (o->*f)(static_cast<UINT>(m.wParam), m.lParam); }
 };
+struct SigDropFiles {  // void OnDropFiles(HDROP)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(reinterpret_cast<HDROP>(m.wParam));
+    m.result = 0;
+  }
+};
+struct SigDeviceChange {  // BOOL OnDeviceChange(UINT eventType, DWORD_PTR data)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    m.result = (o->*f)(static_cast<UINT>(m.wParam), static_cast<DWORD_PTR>(m.lParam));
+  }
+};
 struct SigMessage {  // LRESULT handler(WPARAM, LPARAM)
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) { m.result = (o->*f)(m.wParam, m.lParam); }
 };
@@ -273,6 +286,8 @@ struct AFX_MSGMAP {
 #define ON_WM_WINDOWPOSCHANGED() TAVOLEX_WM_ENTRY(WM_WINDOWPOSCHANGED, SigWindowPos, &ThisClass::OnWindowPosChanged)
 #define ON_WM_NCCALCSIZE() TAVOLEX_WM_ENTRY(WM_NCCALCSIZE, SigNcCalcSize, &ThisClass::OnNcCalcSize)
 #define ON_WM_SYSCOMMAND() TAVOLEX_WM_ENTRY(WM_SYSCOMMAND, SigSysCommand, &ThisClass::OnSysCommand)
+#define ON_WM_DROPFILES() TAVOLEX_WM_ENTRY(WM_DROPFILES, SigDropFiles, &ThisClass::OnDropFiles)
+#define ON_WM_DEVICECHANGE() TAVOLEX_WM_ENTRY(WM_DEVICECHANGE, SigDeviceChange, &ThisClass::OnDeviceChange)
 #define ON_WM_MEASUREITEM_REFLECT() \
   TAVOLEX_WM_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, SigMeasureReflect, &ThisClass::MeasureItem)
 #define ON_WM_DRAWITEM_REFLECT() TAVOLEX_WM_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, SigDrawReflect, &ThisClass::DrawItem)

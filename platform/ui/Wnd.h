@@ -98,6 +98,8 @@ class CWnd : public CCmdTarget {
   // Centres over the owner (a child: its parent), else on the screen.
   void CenterWindow(CWnd* alternateOwner = nullptr);
   BOOL SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+  // Lets files be dropped on the window (WM_DROPFILES, OnDropFiles).
+  void DragAcceptFiles(BOOL accept = TRUE);
 
   // Relations.
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
@@ -216,6 +218,8 @@ class CWnd : public CCmdTarget {
   void OnWindowPosChanged(WINDOWPOS* position);
   void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
   void OnSysCommand(UINT id, LPARAM lParam);
+  void OnDropFiles(HDROP drop);
+  BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
 
  protected:
   // Sends a parent's message about a child back to the child at WM_REFLECT_BASE + message.

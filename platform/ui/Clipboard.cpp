@@ -1,0 +1,67 @@
+#include "platform/ui/Clipboard.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/ui/ClipboardStore.h"
+#include "platform/win/LastError.h"
+
+using platform::ui::CClipboardStore;
+
+namespace {
+
+// Kept apart from registered window messages: each table numbers from 0xC000 on its own.
+class CClipboardFormatNames {
+ public:
+  UINT Register(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string key = Folded(name);
+    const auto found = m_numbers.find(key);
+    if (found != m_numbers.end()) return found->second;
+    if (m_next > kLast) return 0;
+    m_numbers.emplace(key, m_next);
+    return m_next++;
+  }
+
+ private:
+  static constexpr UINT kFirst = 0xC000;
+  static constexpr UINT kLast = 0xFFFF;
+
+  static std::string Folded(std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+  }
+
+  std::mutex m_mutex;
+  std::map<std::string, UINT> m_numbers;
+  UINT m_next = kFirst;
+};
+
+CClipboardFormatNames& FormatNames() {
+  static auto* names = new CClipboardFormatNames;
+  return *names;
+}
+
+}  // namespace
+
+UINT RegisterClipboardFormatA(LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const UINT format = FormatNames().Register(name);
+  if (format == 0) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return format;
+}
+
+BOOL OpenClipboard(HWND owner) { return CClipboardStore::Instance().Open(owner) ? TRUE : FALSE; }
+BOOL CloseClipboard() { return CClipboardStore::Instance().Close() ? TRUE : FALSE; }
+BOOL EmptyClipboard() { return CClipboardStore::Instance().Empty() ? TRUE : FALSE; }
+HANDLE SetClipboardData(UINT format, HANDLE data) { return CClipboardStore::Instance().Set(format, data); }
+HANDLE GetClipboardData(UINT format) { return CClipboardStore::Instance().Get(format); }
+BOOL IsClipboardFormatAvailable(UINT format) { return CClipboardStore::Instance().IsAvailable(format) ? TRUE : FALSE; }
+UINT EnumClipboardFormats(UINT format) { return CClipboardStore::Instance().Enumerate(format); }
+int CountClipboardFormats() { return CClipboardStore::Instance().Count(); }
+HWND GetClipboardOwner() { return CClipboardStore::Instance().Owner(); }

@@ -1,0 +1,37 @@
+// The clipboard: standard and registered formats, data handed over as global memory blocks.
+//
+// Data given to SetClipboardData belongs to the clipboard from then on (it frees the block
+// when the content is replaced); a block from GetClipboardData stays the clipboard's. Text
+// and device-independent bitmaps are offered in their sibling formats as well (CF_TEXT ↔
+// CF_UNICODETEXT, CF_DIB ↔ CF_DIBV5), converted when they are first asked for.
+#pragma once
+
+#include "platform/ui/WindowTypes.h"
+
+using CLIPFORMAT = WORD;
+
+constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
+
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_DIB = 8;
+constexpr UINT CF_UNICODETEXT = 13;
+constexpr UINT CF_HDROP = 15;
+constexpr UINT CF_DIBV5 = 17;
+
+// The same name gives the same number (0xC000 and above); names compare without case.
+UINT RegisterClipboardFormatA(LPCSTR name);
+inline UINT RegisterClipboardFormat(LPCSTR name) { return RegisterClipboardFormatA(name); }
+
+// Fails (ERROR_ACCESS_DENIED) while another window or thread has the clipboard open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Frees the content and makes the opener the owner.
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+// The formats in the order they were put, then the ones offered by conversion; 0 at the end.
+UINT EnumClipboardFormats(UINT format);
+int CountClipboardFormats();
+HWND GetClipboardOwner();

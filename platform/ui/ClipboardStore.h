@@ -1,0 +1,71 @@
+// The process's clipboard content and who has it open. A presenter that shares the content
+// with the desktop's clipboard plugs in through CClipboardSeam.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+
+namespace platform::ui {
+
+struct ClipboardItem {
+  UINT format = 0;
+  std::vector<BYTE> bytes;
+};
+
+class CClipboardSeam {
+ public:
+  virtual ~CClipboardSeam() = default;
+  // The content changed here (called when the clipboard is closed after a change).
+  virtual void OnContentChanged(const std::vector<ClipboardItem>& items) = 0;
+};
+
+// The seam is not owned; null removes it.
+void SetClipboardSeam(CClipboardSeam* seam);
+// Content that came from elsewhere (the desktop's clipboard) replaces ours; owner none.
+// Fails while the clipboard is open.
+bool ReplaceClipboardContent(const std::vector<ClipboardItem>& items);
+
+class CClipboardStore {
+ public:
+  static CClipboardStore& Instance();
+
+  bool Open(HWND window);
+  bool Close();
+  bool Empty();
+  HANDLE Set(UINT format, HANDLE data);
+  HANDLE Get(UINT format);
+  bool IsAvailable(UINT format);
+  UINT Enumerate(UINT after);
+  int Count();
+  HWND Owner();
+  bool Replace(const std::vector<ClipboardItem>& items);
+  void SetSeam(CClipboardSeam* seam);
+
+ private:
+  struct Entry {
+    UINT format = 0;
+    HGLOBAL data = nullptr;
+    bool converted = false;  // made from a sibling format on request
+  };
+
+  CClipboardStore() = default;
+  bool IsOpenByCallerLocked() const;
+  Entry* FindLocked(UINT format);
+  void FreeAllLocked();
+  std::vector<UINT> OfferedFormatsLocked();
+  HGLOBAL ConvertLocked(UINT format);
+  std::vector<ClipboardItem> SnapshotLocked();
+
+  std::mutex m_mutex;
+  std::vector<Entry> m_entries;
+  bool m_open = false;
+  DWORD m_openThread = 0;
+  HWND m_openWindow = nullptr;
+  HWND m_owner = nullptr;
+  bool m_changedWhileOpen = false;
+  CClipboardSeam* m_seam = nullptr;
+};
+
+}  // namespace platform::ui
