@@ -7,6 +7,7 @@
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKitDemo.h"
+#include "tools/tvx/RenderScreen.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const Subcommand kSubcommands[] = {
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
+    {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
