@@ -16,6 +16,7 @@
 #include "project/LayoutAttributes.h"
 #include "project/OtherAttributes.h"
 #include "project/SaveThroughWriter.h"
+#include "project/ScreenBase.h"
 #include "simulation/HMIExecuteMG.h"
 
 using COMMON_EX::CByteReader;
@@ -66,12 +67,15 @@ void WalkInStep(CAttrList* mine, CAttrList* theirs, Visit&& visit) {
 }  // namespace
 
 CControlBase::CControlBase(CScreenBase* owner, int make) : m_pOwnerScreen(owner) {
-  if (make) CControlBase::CreateAttributeGroups();
+  if (!make) return;
+  CControlBase::CreateAttributeGroups();
+  CControlBase::RefreshDataFlags();
 }
 
 CControlBase::~CControlBase() {
   DeleteGroups();
   delete[] m_pCommRecord;
+  FreeCachedImages();
 }
 
 void CControlBase::DeleteGroups() {
@@ -146,13 +150,14 @@ void CControlBase::GetRect(CRect& out) {
   out = CRect(x, y, x + GetWidth(), y + GetHeight());
 }
 
-CControlBase* CControlBase::Clone(CScreenBase* owner, int /*newNumber*/) {
+CControlBase* CControlBase::Clone(CScreenBase* owner, int newNumber) {
   CControlBase* copy = CreateControl(GetType(), owner, 0, 0);
   if (!copy) return nullptr;
   copy->DeleteGroups();
   for (int i = 0; i < kGroupCount; ++i) copy->m_pGroups[i] = m_pGroups[i] ? m_pGroups[i]->Clone(copy) : nullptr;
   // A group number means something only among the controls of the screen it came from.
   copy->SetGroup(0);
+  if (newNumber && owner) copy->SetID(owner->NextControlId());
   copy->BindAttributes();
   return copy;
 }

@@ -22,6 +22,10 @@ class CLayoutAttributes;
 class COtherAttributes;
 class CRect;
 class CScreenBase;
+class CCompileError;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
 
 class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
@@ -62,6 +66,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int GetAreaRect(int item, CRect& out);
   virtual int HasStateImageData(int /*item*/) { return 0; }
   virtual int CanFitToPicture() { return 0; }
+  virtual void FitToPicture() {}
   virtual int UsesHistoryGroup(int /*id*/) { return 0; }
   virtual void RemoveHistoryGroup(int /*id*/) {}
   virtual CAttributeBase* GetDataBlockAttribute() { return nullptr; }
@@ -70,8 +75,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int GetExtraPartKind(int /*part*/) { return 2; }
   virtual int CanJoinAutoGroup();
   virtual void CreateAttributeGroups();
-  // The classes bind their own attributes here after every load and clone.
-  virtual void BindAttributes() {}
+  // The classes bind their own attributes here after every load and clone, then call the
+  // base, which refreshes the data flags.
+  virtual void BindAttributes();
   virtual void ResetDefaults();
   virtual void FixAfterLoad() {}
   virtual void AddHideAttribute(CAttributeBase* attribute);
@@ -89,6 +95,53 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual COtherAttributes* GetOtherAttributes();
   virtual int GetMinWidth() { return 3; }
   virtual int GetMinHeight() { return 3; }
+
+  // Design drawing: the cached picture of the control on the page, the overlay, the address
+  // label and the selection handles.
+  virtual void Draw(COM_GUI_EX::CGUIEXDC* target, int groupHandles);
+  virtual void DrawDesignAt(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
+  virtual void DrawOverlay(COM_GUI_EX::CGUIEXDC* target);
+  virtual void LayoutOverlay(RECT& /*out*/, int /*flag*/) {}
+  virtual void DrawOverlayContent(COM_GUI_EX::CGUIEXDC* /*surface*/, int /*width*/, int /*height*/, int /*flag*/) {}
+  virtual void GetCachedRect(RECT& out) { out = m_overlayRect; }
+  virtual void BlitCache(COM_GUI_EX::CGUIEXDC* cache, COM_GUI_EX::CGUIEXDC* target, const RECT& rect);
+  virtual void BeforeDrawDesign(COM_GUI_EX::CGUIEXDC* /*surface*/) {}
+  // What the control looks like, drawn with its top left corner at (x, y) of the surface.
+  virtual void DrawDesign(COM_GUI_EX::CGUIEXDC* /*surface*/, int /*x*/, int /*y*/) {}
+  virtual void DrawLabelsIfEnabled(COM_GUI_EX::CGUIEXDC* surface);
+  virtual void DrawAddressLabel(COM_GUI_EX::CGUIEXDC* surface);
+  virtual void GetAddressText(CString& text);
+  virtual void DrawGroupHandles(COM_GUI_EX::CGUIEXDC* target);
+
+  // Geometry while dragging and when the panel model changes.
+  virtual void GetMinimumSize(int& width, int& height);
+  virtual void ResetMinimumSize();
+  // The control's natural size; 1 x 1 and 0 when it has none.
+  virtual int ComputeMinimumSize(int& width, int& height);
+  virtual void ConstrainCornerDrag(RECT& rect);
+  virtual void ConstrainAspectRatio(RECT& rect);
+  virtual void FitIntoScreen(int width, int height);
+  virtual void Rescale(int sourceDeviceType, int targetDeviceType);
+  virtual void RescaleFont(int newWidth, int oldWidth, int newHeight, int oldHeight);
+
+  // Checks before a compile: 1 valid, 0 not; each failure adds one entry to the list.
+  virtual int Validate(CCompileError* errors);
+  virtual int CheckAddresses(CCompileError* errors);
+  virtual void ConvertAddresses(int /*sourceProtocolId*/, int /*targetProtocolId*/) {}
+  virtual void CallRefreshDataFlags(int /*unused*/) { RefreshDataFlags(); }
+  virtual void RefreshDataFlags();
+  virtual void UpdateDataFlagByType();
+  virtual int CanChoosePort();
+
+  // The compiler's automatic grouping leaves the group the control joined here; the
+  // simulation reads live values through it.
+  void SetRuntimeLink(void* link) { m_pRuntimeLink = link; }
+  void* GetRuntimeLink() const { return m_pRuntimeLink; }
+  int IsDesigning() const { return m_bDesigning; }
+  // The Appearance "Line Width" shown means thick outlines: the cached picture keeps a
+  // margin of this many pixels around the control.
+  static constexpr int kLineMargin = 10;
+  static constexpr COLORREF kOverlayKeyColor = 0x00FF00FF;
   // Controls draw live values instead of previews while the PC simulation runs.
   virtual int IsSimulationRunning();
 
@@ -226,7 +279,11 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   CAttributeBase* CustomSlot(int slot) const;
   CAttributeBase* DataSlot(int slot) const;
   int DisplayControlMode();
+  // 1 and the 8 bytes when "Display Control" holds a record of that length.
+  int ReadDisplayControl(BYTE* record);
   void DeleteGroups();
+  void FreeCachedImages();
+  void DrawHandleMarks(COM_GUI_EX::CGUIEXDC* target);
 
   // Each made by CreateAttributeGroup for its kind, so it is of that kind's class.
   CAttrList* m_pGroups[kGroupCount] = {};
@@ -235,4 +292,13 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int m_nCurrentItem = -1;
   int m_bOverlayRefresh = 0;
   BYTE* m_pCommRecord = nullptr;
+  int m_bDesigning = 0;
+  int m_nMinWidth = -1;
+  int m_nMinHeight = -1;
+  BYTE* m_pDesignImage = nullptr;
+  int m_nDesignImageSize = 0;
+  BYTE* m_pOverlayImage = nullptr;
+  int m_nOverlayImageSize = 0;
+  RECT m_overlayRect{0, 0, 0, 0};
+  void* m_pRuntimeLink = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
+#include "project/ScreenBase.h"
 
 CGroup::CGroup(CScreenBase* owner, int number) : m_pOwnerScreen(owner), m_nNumber(number) {}
 
@@ -59,6 +60,13 @@ int CGroup::GetSelectionState() {
     state = 2;
   }
   return state;
+}
+
+void CGroup::DrawHandles(COM_GUI_EX::CGUIEXDC* target) {
+  const int turn = m_nHandleCounter;
+  m_nHandleCounter = turn + 1 >= GetCount() ? 0 : turn + 1;
+  if (turn != 0 || !m_pOwnerScreen) return;
+  m_pOwnerScreen->DrawHandles(target, m_rect, GetSelectionState() >= 2);
 }
 
 void CGroup::FormGroups(CScreenBase* owner, const MemberList& controls, GroupList& groups) {

@@ -12,6 +12,9 @@
 
 class CControlBase;
 class CScreenBase;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
 
 class CGroup {
  public:
@@ -38,6 +41,9 @@ class CGroup {
   // 1 when a selected member is single or the primary of a multiple selection, 2 when only
   // other members of a selection are selected, 0 when no member is selected.
   int GetSelectionState();
+  // Each selected member asks in one drawing pass; the group draws its eight handles around
+  // its rectangle once per pass, in the page's coordinates as single controls do.
+  void DrawHandles(COM_GUI_EX::CGUIEXDC* target);
 
   // The screen's side of a load or paste: the controls that carry the same non-zero number
   // form one group, made anew in `groups` and numbered from 1 in order of first appearance;

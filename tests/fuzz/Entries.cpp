@@ -50,6 +50,8 @@ void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size);
 extern const char* const kImageRecordTokens[];
 void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
 extern const char* const kDibTokens[];
+void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
+extern const char* const kScreenRecordTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -75,6 +77,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"auto-print", FuzzLoadAutoPrint, kAutoPrintTokens},
     {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
+    {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -8,6 +8,7 @@
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
+#include "tools/tvx/RenderScreen.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const Subcommand kSubcommands[] = {
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
+    {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

@@ -1,0 +1,220 @@
+// What every control does about its size and place, its addresses and the data attributes a
+// panel model lets it choose.
+#include <cmath>
+#include <initializer_list>
+
+#include "devices/DeviceBase.h"
+#include "devices/DeviceCollection.h"
+#include "devices/compiler/CompileError.h"
+#include "platform/win/Geometry.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/DataAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/EventBase.h"
+#include "project/ScreenBase.h"
+#include "properties/CtrlDisplayVisibleDsp.h"
+#include "properties/FontSizeDspF.h"
+
+namespace {
+
+constexpr int kLineType = 1;
+
+CAttributeBase* SlotOf(CAttrList* group, int slot) { return group ? group->GetBound(slot) : nullptr; }
+
+void SetReadOnlyOf(CAttributeBase* attribute, int flag) {
+  if (attribute) attribute->SetReadOnly(flag);
+}
+
+int Magnitude(long long value) { return static_cast<int>(value < 0 ? -value : value); }
+
+// One step of `length` from `from` toward `toward`.
+int Toward(int from, int toward, long long length) {
+  return static_cast<int>(toward >= from ? from + length : from - length);
+}
+
+bool PortIsShownFor(int type) {
+  for (int shown : {8, 9, 25, 26, 34, 35, 36}) {
+    if (type == shown) return true;
+  }
+  return (type >= 12 && type <= 19) || (type >= 28 && type <= 32);
+}
+
+int Scaled(int value, int target, int source) {
+  return static_cast<int>(static_cast<double>(value) * target / source + 0.5);
+}
+
+void AddError(CCompileError* errors, CScreenBase* screen, CControlBase* control, int code) {
+  if (errors) errors->Add(screen, control, code);
+}
+
+}  // namespace
+
+void CControlBase::BindAttributes() { RefreshDataFlags(); }
+
+void CControlBase::GetMinimumSize(int& width, int& height) {
+  if (m_nMinWidth == -1 || m_nMinHeight == -1) ComputeMinimumSize(m_nMinWidth, m_nMinHeight);
+  width = m_nMinWidth;
+  height = m_nMinHeight;
+}
+
+void CControlBase::ResetMinimumSize() {
+  m_nMinWidth = -1;
+  m_nMinHeight = -1;
+}
+
+// Classes with a natural size answer it; the base has none.
+int CControlBase::ComputeMinimumSize(int& width, int& height) {
+  width = 1;
+  height = 1;
+  return 0;
+}
+
+void CControlBase::ConstrainCornerDrag(RECT& rect) {
+  const bool sameX = rect.left == GetX();
+  const bool sameY = rect.top == GetY();
+  RECT fixedToMoving{sameX ? rect.left : rect.right, sameY ? rect.top : rect.bottom, sameX ? rect.right : rect.left,
+                     sameY ? rect.bottom : rect.top};
+  ConstrainAspectRatio(fixedToMoving);
+  CRect normalised(fixedToMoving);
+  normalised.NormalizeRect();
+  rect = normalised;
+}
+
+void CControlBase::ConstrainAspectRatio(RECT& rect) {
+  const long long dx = Magnitude(static_cast<long long>(rect.left) - rect.right);
+  const long long dy = Magnitude(static_cast<long long>(rect.top) - rect.bottom);
+  if (GetType() == kLineType) {
+    if (dy >= dx) {
+      if (dx < dy / 2) rect.right = rect.left;
+      else rect.bottom = Toward(rect.top, rect.bottom, dx);
+    } else {
+      if (dy < dx / 2) rect.bottom = rect.top;
+      else rect.right = Toward(rect.left, rect.right, dy);
+    }
+    return;
+  }
+  int w0 = 0;
+  int h0 = 0;
+  GetMinimumSize(w0, h0);
+  if (w0 <= 0 || h0 <= 0) return;
+  if (w0 * dy >= dx * h0) rect.bottom = Toward(rect.top, rect.bottom, dx * h0 / w0);
+  else rect.right = Toward(rect.left, rect.right, dy * w0 / h0);
+}
+
+void CControlBase::FitIntoScreen(int width, int height) {
+  CScreenBase* screen = GetOwnerScreen();
+  if (!screen) return;
+  const int sw = screen->GetWidth();
+  const int sh = screen->GetHeight();
+  if (sw <= 0 || sh <= 0) return;
+  double factor = 1.0;
+  if (sw < width || sh < height) factor = std::fmax(static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+  const int w = static_cast<int>(width / factor + 0.5);
+  const int h = static_cast<int>(height / factor + 0.5);
+  if (GetX() + w > sw) SetX(sw - w);
+  if (GetY() + h > sh) SetY(sh - h);
+  SetWidth(w);
+  SetHeight(h);
+}
+
+void CControlBase::Rescale(int sourceDeviceType, int targetDeviceType) {
+  int sw = 0, sh = 0, tw = 0, th = 0;
+  CDeviceCollection::GetResolution(sourceDeviceType, &sw, &sh);
+  CDeviceCollection::GetResolution(targetDeviceType, &tw, &th);
+  if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0 || (sw == tw && sh == th)) return;
+  const int x = Scaled(GetX(), tw, sw);
+  const int y = Scaled(GetY(), th, sh);
+  const int width = Scaled(GetWidth(), tw, sw);
+  const int height = Scaled(GetHeight(), th, sh);
+  // The place moves quietly; the size goes through its handlers, which lay out the content.
+  CEventBase::SetGlobalEnabled(0);
+  SetX(x);
+  SetY(y);
+  CEventBase::SetGlobalEnabled(1);
+  SetWidth(width);
+  SetHeight(height);
+  RescaleFont(tw, sw, th, sh);
+}
+
+void CControlBase::RescaleFont(int newWidth, int oldWidth, int newHeight, int oldHeight) {
+  CAttributeBase* size = SlotOf(GetDisplayAttributes(), CDisplayAttributes::kFontSize);
+  if (!size || !size->IsShown() || oldWidth <= 0 || oldHeight <= 0) return;
+  const double points = CFontSizeDspF::IndexToPointSize(GetFontSizeIndex(), 1);
+  const double scaled = oldWidth < oldHeight ? std::floor(points * newHeight / oldHeight)
+                                             : std::floor(points * newWidth / oldWidth);
+  SetFontSizeIndex(CFontSizeDspF::PointSizeToIndexF(scaled));
+}
+
+int CControlBase::Validate(CCompileError* errors) {
+  bool tooSmall = false;
+  if (!IsShapeType() && (GetWidth() < GetMinWidth() || GetHeight() < GetMinHeight())) {
+    AddError(errors, GetOwnerScreen(), this, CCompileError::kControlTooSmall);
+    tooSmall = true;
+  }
+  const int addresses = CheckAddresses(errors);
+  return !tooSmall && addresses ? 1 : 0;
+}
+
+int CControlBase::CheckAddresses(CCompileError* errors) {
+  CScreenBase* screen = GetOwnerScreen();
+  int valid = 1;
+  if (IsRegisterAddrShown()) {
+    int panel = 0;
+    if (!screen || !screen->CheckPortAddress(GetCOMPort(), GetRegisterType(), GetRegisterAddr(), &panel)) {
+      AddError(errors, screen, this, panel ? CCompileError::kInsideRegisterAddress : CCompileError::kRegisterAddress);
+      valid = 0;
+    }
+  }
+  if (IsCoilAddrShown()) {
+    int panel = 0;
+    if (!screen || !screen->CheckCoilAddress(GetCOMPort(), GetCoilType(), GetCoilAddr(), &panel)) {
+      AddError(errors, screen, this, panel ? CCompileError::kInsideCoilAddress : CCompileError::kCoilAddress);
+      valid = 0;
+    }
+  }
+  BYTE record[CCtrlDisplayVisibleDsp::kRecordSize] = {};
+  if (IsDisplayControlShown() && ReadDisplayControl(record) && record[0] == 1) {
+    int panel = 0;
+    const int address = record[4] | (record[5] << 8);
+    if (!screen || !screen->CheckCoilAddress(GetCOMPort(), record[3], address, &panel)) {
+      AddError(errors, screen, this,
+               panel ? CCompileError::kDisplayControlInsideCoil : CCompileError::kDisplayControlCoil);
+      valid = 0;
+    }
+  }
+  return valid;
+}
+
+void CControlBase::RefreshDataFlags() {
+  if (IsShapeType()) return;
+  CAttributeBase* port = SlotOf(GetDataAttributes(), CDataAttributes::kCOMPort);
+  CAttributeBase* station = SlotOf(GetDataAttributes(), CDataAttributes::kPLCStation);
+  if (CanChoosePort()) {
+    UpdateDataFlagByType();
+    SetReadOnlyOf(port, 0);
+    if (station && station->IsShown()) station->SetReadOnly(0);
+    return;
+  }
+  CDeviceBase* device = GetOwnerScreen()->GetDevice();
+  if (port) {
+    if (GetCOMPort() != device->GetBuiltInPLCPort()) SetCOMPort(device->GetBuiltInPLCPort());
+    port->SetShown(0);
+    port->SetReadOnly(1);
+  }
+  if (station && station->IsShown()) {
+    station->SetReadOnly(1);
+    if (GetPLCStation() != device->GetBuiltInPLCStation()) SetPLCStation(device->GetBuiltInPLCStation());
+  }
+}
+
+void CControlBase::UpdateDataFlagByType() {
+  if (CAttributeBase* port = SlotOf(GetDataAttributes(), CDataAttributes::kCOMPort))
+    port->SetShown(PortIsShownFor(GetType()) ? 1 : 0);
+}
+
+int CControlBase::CanChoosePort() {
+  CScreenBase* screen = GetOwnerScreen();
+  CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
+  return !device || device->HasExternalPLC() ? 1 : 0;
+}

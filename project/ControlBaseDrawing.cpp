@@ -1,0 +1,188 @@
+// The design drawing of every control: its cached picture on the page, the overlay, the
+// address label and the selection handles. Concrete classes draw only their content, in
+// DrawDesign.
+#include <algorithm>
+#include <memory>
+
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/win/Geometry.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
+#include "project/DefaultAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/Group.h"
+#include "project/ScreenBase.h"
+#include "properties/CtrlDisplayVisibleDsp.h"
+
+using COM_GUI_EX::CGUIEXDC;
+
+namespace {
+
+constexpr int kLabelFontPoints = 9;
+constexpr UINT kLabelPaddingMetric = 610;
+constexpr COLORREF kLabelFill = RGB(0, 255, 0);
+constexpr COLORREF kLabelOutline = RGB(51, 51, 51);
+constexpr BYTE kLabelAlpha = 224;
+// Sizes from a file can ask for anything: no control picture is made larger than this.
+constexpr long long kLargestSurfaceSide = 8192;
+
+int IsShownOf(const CAttrList* group, int slot) {
+  const CAttributeBase* attribute = group ? group->GetBound(slot) : nullptr;
+  return attribute ? attribute->IsShown() : 0;
+}
+
+// The halving of the label's centring takes the integer part toward minus infinity.
+int HalfFloor(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
+
+// The extent from `start` clipped at the page's edge; the page edge is ignored without one.
+int ClipToPage(long long start, long long extent, int page, int hasPage) {
+  if (hasPage && start + extent > page) extent = page - start;
+  return static_cast<int>(std::min(extent, kLargestSurfaceSide));
+}
+
+}  // namespace
+
+void CControlBase::FreeCachedImages() {
+  delete[] m_pDesignImage;
+  m_pDesignImage = nullptr;
+  m_nDesignImageSize = 0;
+  delete[] m_pOverlayImage;
+  m_pOverlayImage = nullptr;
+  m_nOverlayImageSize = 0;
+}
+
+void CControlBase::Draw(CGUIEXDC* target, int groupHandles) {
+  if (!target || !target->GetDC()) return;
+  const int margin = IsShownOf(GetDisplayAttributes(), CDisplayAttributes::kLineWidth) ? kLineMargin : 0;
+  const long long left = static_cast<long long>(GetX()) - margin;
+  const long long top = static_cast<long long>(GetY()) - margin;
+  CScreenBase* screen = GetOwnerScreen();
+  const int w = ClipToPage(left, GetWidth() + 2LL * margin, screen ? screen->GetWidth() : 0, screen != nullptr);
+  const int h = ClipToPage(top, GetHeight() + 2LL * margin, screen ? screen->GetHeight() : 0, screen != nullptr);
+  // Wholly off the page, or of no size: nothing to draw and no surface to make.
+  if (w <= 0 || h <= 0) return;
+
+  auto cache = std::make_unique<CGUIEXDC>(target->GetDC(), w, h);
+  const bool restored = m_pDesignImage && !m_bRedraw && cache->SetBits(m_pDesignImage, m_nDesignImageSize);
+  if (!restored) {
+    m_bRedraw = 0;
+    BlitCache(cache.get(), target, CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + w,
+                                         static_cast<int>(top) + h));
+    BeforeDrawDesign(cache.get());
+    DrawDesign(cache.get(), margin, margin);
+    DrawLabelsIfEnabled(cache.get());
+  }
+  cache->BltTo(target->GetDC(), static_cast<int>(left), static_cast<int>(top), w, h);
+  if (groupHandles) DrawGroupHandles(target);
+  if (!restored) cache->GetBits(&m_pDesignImage, &m_nDesignImageSize);
+}
+
+void CControlBase::BlitCache(CGUIEXDC* cache, CGUIEXDC* target, const RECT& rect) {
+  if (!cache || !target || !cache->GetDC() || !target->GetDC()) return;
+  cache->GetDC()->BitBlt(0, 0, rect.right - rect.left, rect.bottom - rect.top, target->GetDC(), rect.left, rect.top,
+                         SRCCOPY);
+}
+
+void CControlBase::DrawDesignAt(CGUIEXDC* surface, int x, int y) {
+  m_bDesigning = 1;
+  DrawDesign(surface, x, y);
+  m_bDesigning = 0;
+}
+
+void CControlBase::DrawOverlay(CGUIEXDC* target) {
+  if (!target || !target->GetDC()) return;
+  const CRect current(m_overlayRect);
+  if (m_bOverlayRefresh || !m_pOverlayImage || current.Width() == 0 || current.Height() == 0)
+    LayoutOverlay(m_overlayRect, 0);
+  const CRect rect(m_overlayRect);
+  if (rect.Width() > 0 && rect.Height() > 0 && rect.Width() <= kLargestSurfaceSide &&
+      rect.Height() <= kLargestSurfaceSide) {
+    if (m_bOverlayRefresh) {
+      delete[] m_pOverlayImage;
+      m_pOverlayImage = nullptr;
+      m_nOverlayImageSize = 0;
+    }
+    CGUIEXDC surface(target->GetDC(), rect.Width(), rect.Height());
+    if (!m_pOverlayImage || !surface.SetBits(m_pOverlayImage, m_nOverlayImageSize)) {
+      DrawOverlayContent(&surface, rect.Width(), rect.Height(), 0);
+      surface.GetBits(&m_pOverlayImage, &m_nOverlayImageSize);
+    }
+    surface.TransparentBltTo(target->GetDC(), &rect, kOverlayKeyColor);
+  }
+  m_bOverlayRefresh = 0;
+}
+
+void CControlBase::DrawLabelsIfEnabled(CGUIEXDC* surface) {
+  if (CDefaultAttributes::GetInstance().IsDisplayAddress()) DrawAddressLabel(surface);
+}
+
+void CControlBase::DrawAddressLabel(CGUIEXDC* surface) {
+  if (!surface || GetCurrentItem() != -1) return;
+  CScreenBase* screen = GetOwnerScreen();
+  CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
+  CPLCBase* plc = device ? device->GetPLC(0) : nullptr;
+  if (!plc) return;
+  CString text;
+  CString typeName;
+  if (IsShownOf(GetDataAttributes(), CDataAttributes::kRegister)) {
+    plc->GetRegisterTypeName(GetRegisterType(), typeName);
+    text.Format("%s%d", typeName.GetString(), GetRegisterAddr());
+  }
+  if (IsShownOf(GetDataAttributes(), CDataAttributes::kCoil)) {
+    plc->GetCoilTypeName(GetCoilType(), typeName);
+    if (plc->IsOctalCoilType(GetCoilType())) text.Format("%s%o", typeName.GetString(), static_cast<unsigned>(GetCoilAddr()));
+    else text.Format("%s%d", typeName.GetString(), GetCoilAddr());
+  }
+  if (IsDisplayControlShown()) GetAddressText(text);
+  if (text.IsEmpty()) return;
+
+  surface->SetFont(CDefaultAttributes::GetInstance().GetFontName(), kLabelFontPoints);
+  int width = 0;
+  int height = 0;
+  surface->MeasureTextEx(text.GetString(), &width, &height);
+  width += 2 * CParametersBase::GetInstance().GetUIParam(kLabelPaddingMetric);
+  const int left = HalfFloor(GetWidth() - width);
+  const int top = HalfFloor(GetHeight() - height);
+  const RECT box{left, top, left + width, top + height};
+  surface->DrawFilledRect(&box, kLabelOutline, kLabelFill, kLabelAlpha);
+  surface->SetBrushColor(RGB(0, 0, 0));
+  surface->DrawText(text.GetString(), &box, 0, true);
+}
+
+void CControlBase::GetAddressText(CString& text) {
+  BYTE record[CCtrlDisplayVisibleDsp::kRecordSize] = {};
+  if (!ReadDisplayControl(record) || record[0] != 1) return;
+  CScreenBase* screen = GetOwnerScreen();
+  CString coil;
+  CCtrlDisplayVisibleDsp::FormatCoilAddress(screen ? screen->GetDevice() : nullptr, record, coil, 0);
+  if (coil.IsEmpty()) return;
+  if (!text.IsEmpty()) text += ';';
+  text += coil;
+}
+
+int CControlBase::ReadDisplayControl(BYTE* record) {
+  const CAttrList* custom = GetCustomAttributes();
+  const CAttributeBase* attribute = custom ? custom->GetBound(CCustomAttributes::kDisplayControl) : nullptr;
+  if (!attribute || attribute->GetBytesLength() != static_cast<int>(CCtrlDisplayVisibleDsp::kRecordSize)) return 0;
+  UINT length = 0;
+  attribute->GetBytes(record, length);
+  return 1;
+}
+
+void CControlBase::DrawGroupHandles(CGUIEXDC* target) {
+  CScreenBase* screen = GetOwnerScreen();
+  if (!target || !screen || !IsSelected()) return;
+  screen->MakeHandleMarker(target);
+  if (CGroup* group = screen->FindGroup(GetGroup())) {
+    group->DrawHandles(target);
+    return;
+  }
+  CRect rect;
+  GetRect(rect);
+  screen->DrawHandles(target, rect, GetMultiSelect() >= 2);
+}

@@ -1,0 +1,140 @@
+#include "project/ScrCloudCoverStyleAttributes.h"
+
+#include "devices/DeviceBase.h"
+#include "foundation/common/Language.h"
+#include "project/AttributeBase.h"
+#include "project/AttributeInt.h"
+#include "project/ScreenBase.h"
+#include "properties/CurrentCoilDspF.h"
+#include "properties/CurrentRegisterDspF.h"
+#include "properties/RegisterOrCoilSelDspF.h"
+
+namespace {
+
+constexpr int kAddressCount = 6;
+constexpr CAttrList::tagAttrSlot kAddressSlots[kAddressCount] = {
+    {7211, CAttributeBase::kTypeEnum},  // "Data type"
+    {7023, CAttributeBase::kTypeInt},   // "PLC Station"
+    {7024, CAttributeBase::kTypeEnum},  // "Register"
+    {7025, CAttributeBase::kTypeInt},   // "Register Addr"
+    {7027, CAttributeBase::kTypeEnum},  // "Coil"
+    {7028, CAttributeBase::kTypeInt},   // "Coil Addr"
+};
+constexpr UINT kStatusImageId = 7212;      // "Status %d Image"
+constexpr UINT kStatusImageDataId = 7213;  // "Status %d Image Data"
+constexpr UINT kDisplayStatusId = 8800;    // "Display Status"
+
+int IntOf(CAttributeBase* attribute) { return attribute ? attribute->ToInt() : 0; }
+
+void ShowOf(CAttributeBase* attribute, int flag) {
+  if (attribute) attribute->SetShown(flag);
+}
+
+CAttributeBase* MakeIndexed(UINT formatId, int index, int type) {
+  CAttributeBase* attribute = CreateAttribute(nullptr, type);
+  CString name;
+  name.Format(CLanguage::GetInstance().LoadText(formatId), index);
+  attribute->SetName(name.GetString());
+  return attribute;
+}
+
+}  // namespace
+
+CScrCloudCoverStyleAttributes::CScrCloudCoverStyleAttributes(CScreenBase* owner, int create)
+    : CScrAttrList(owner, kKindScrCloudCover) {
+  UseBoundTable(m_pSlots, kSlotCount);
+  SetCaptionById(kCaptionId);
+  if (!create) return;
+  CreateSlotAttributes(kAddressSlots, kAddressCount);
+  for (int i = 0; i < kStatusCount; ++i) AddAttribute(MakeIndexed(kStatusImageId, i, CAttributeBase::kTypeString));
+  for (int i = 0; i < kStatusCount; ++i)
+    AddAttribute(MakeIndexed(kStatusImageDataId, i, CAttributeBase::kTypeBytesArray));
+  AddAttribute(MakeAttribute(kDisplayStatusId, CAttributeBase::kTypeEnum));
+  Bind();
+}
+
+// The status filler, the file editor and the handlers of "Data type", "Coil" and the status
+// pictures come with the property grid and the change handlers.
+void CScrCloudCoverStyleAttributes::Bind() {
+  SetCaptionById(kCaptionId);
+  BindPositions(kAddressSlots, kAddressCount, 1, 1);
+  BindStatusPictures();
+  SetBound(kDisplayStatus, FindNamed(kDisplayStatusId));
+  GiveOwnerScreen(m_pSlots[kDisplayStatus]);
+  if (m_pSlots[kDataType]) m_pSlots[kDataType]->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
+  if (m_pSlots[kRegister]) m_pSlots[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
+  if (m_pSlots[kCoil]) m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
+  FollowDataType();
+  LockStation();
+}
+
+void CScrCloudCoverStyleAttributes::BindStatusPictures() {
+  for (int i = 0; i < kStatusCount; ++i) {
+    CAttributeBase* image = FindNamedIndexed(kStatusImageId, i);
+    CAttributeBase* data = FindNamedIndexed(kStatusImageDataId, i);
+    GiveOwnerScreen(image);
+    GiveOwnerScreen(data);
+    ShowOf(data, 0);
+    SetBound(kFirstStatusImage + i, image);
+    SetBound(kFirstStatusImageData + i, data);
+  }
+}
+
+// The address part shows the register or the coil, as "Data type" says.
+void CScrCloudCoverStyleAttributes::FollowDataType() {
+  const int coil = GetDataType() == kDataCoil ? 1 : 0;
+  ShowOf(m_pSlots[kPLCStation], 1);
+  ShowOf(m_pSlots[kRegister], !coil);
+  ShowOf(m_pSlots[kRegisterAddr], !coil);
+  ShowOf(m_pSlots[kCoil], coil);
+  ShowOf(m_pSlots[kCoilAddr], coil);
+}
+
+void CScrCloudCoverStyleAttributes::LockStation() {
+  CAttributeBase* station = m_pSlots[kPLCStation];
+  if (!station) return;
+  CScreenBase* screen = GetOwnerScreen();
+  CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
+  if (device && m_pSlots[kCoilAddr] && m_pSlots[kCoilAddr]->GetType() == CAttributeBase::kTypeInt) {
+    static_cast<CAttributeInt*>(m_pSlots[kCoilAddr])->SetOctal(device->IsOctalCoilType(0, GetCoil()) ? 1 : 0);
+  }
+  if (!device || device->HasExternalPLC()) {
+    station->SetReadOnly(0);
+    return;
+  }
+  station->SetReadOnly(1);
+  if (station->ToInt() != device->GetBuiltInPLCStation()) station->SetInt(device->GetBuiltInPLCStation());
+}
+
+int CScrCloudCoverStyleAttributes::GetDataType() const { return IntOf(m_pSlots[kDataType]); }
+int CScrCloudCoverStyleAttributes::GetPLCStation() const { return IntOf(m_pSlots[kPLCStation]); }
+int CScrCloudCoverStyleAttributes::GetRegister() const { return IntOf(m_pSlots[kRegister]); }
+int CScrCloudCoverStyleAttributes::GetRegisterAddr() const { return IntOf(m_pSlots[kRegisterAddr]); }
+int CScrCloudCoverStyleAttributes::GetCoil() const { return IntOf(m_pSlots[kCoil]); }
+int CScrCloudCoverStyleAttributes::GetCoilAddr() const { return IntOf(m_pSlots[kCoilAddr]); }
+int CScrCloudCoverStyleAttributes::GetDisplayStatus() const { return IntOf(m_pSlots[kDisplayStatus]); }
+
+void CScrCloudCoverStyleAttributes::SetDisplayStatus(int status) {
+  if (m_pSlots[kDisplayStatus]) m_pSlots[kDisplayStatus]->SetInt(status);
+}
+
+void CScrCloudCoverStyleAttributes::ShowRegister(int flag) { ShowOf(m_pSlots[kRegister], flag); }
+void CScrCloudCoverStyleAttributes::ShowRegisterAddr(int flag) { ShowOf(m_pSlots[kRegisterAddr], flag); }
+
+int CScrCloudCoverStyleAttributes::GetStatusImageData(int i, BYTE* buffer, UINT size) const {
+  if (i < 0 || i >= kStatusCount) return i;
+  CAttributeBase* data = m_pSlots[kFirstStatusImageData + i];
+  const UINT stored = data ? static_cast<UINT>(data->GetBytesLength()) : 0;
+  UINT copied = 0;
+  if (buffer && stored && size >= stored) data->GetBytes(buffer, copied);
+  return static_cast<int>(stored);
+}
+
+void CScrCloudCoverStyleAttributes::SetStatusImageData(int i, const BYTE* data, UINT size) {
+  if (i < 0 || i >= kStatusCount) return;
+  if (CAttributeBase* attribute = m_pSlots[kFirstStatusImageData + i]) attribute->SetBytes(data, size);
+}
+
+void CScrCloudCoverStyleAttributes::ShowStatusImage(int i, int flag) {
+  if (i >= 0 && i < kStatusCount) ShowOf(m_pSlots[kFirstStatusImage + i], flag);
+}

@@ -1,0 +1,156 @@
+#include "project/ScrCustomAttributes.h"
+
+#include "foundation/common/Language.h"
+#include "project/AttributeBase.h"
+#include "properties/SystemEditUILangDspF.h"
+#include "properties/SystemLoadScreenModeDspF.h"
+
+namespace {
+
+constexpr CAttrList::tagAttrSlot kSlots[CScrCustomAttributes::kSlotCount] = {
+    {7201, CAttributeBase::kTypeInt},     // "ID"
+    {7202, CAttributeBase::kTypeString},  // "Page Name"
+    {7203, CAttributeBase::kTypeString},  // "Device Type"
+    {7204, CAttributeBase::kTypeString},  // "PLC Type"
+    {7206, CAttributeBase::kTypeInt},     // "Page ID"
+    {7205, CAttributeBase::kTypeBool},    // "Startup Page"
+    {7207, CAttributeBase::kTypeEnum},    // "Startup Preload"
+    {7208, CAttributeBase::kTypeEnum},    // "Edit UI Type"
+};
+constexpr int kPositionalCount = 4;
+
+CString TextOf(CAttributeBase* attribute) {
+  CString text;
+  if (attribute) attribute->ToText(text);
+  return text;
+}
+
+void ShowOf(CAttributeBase* attribute, int flag) {
+  if (attribute) attribute->SetShown(flag);
+}
+
+}  // namespace
+
+CScrCustomAttributes::CScrCustomAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrCustom) {
+  UseBoundTable(m_pSlots, kSlotCount);
+  SetCaptionById(kCaptionId);
+  if (!create) return;
+  CreateSlotAttributes(kSlots, kSlotCount);
+  Bind();
+  // Pages made under an English editor keep their edit boxes in English on the panel.
+  if (!CLanguage::GetInstance().IsChinese()) m_pSlots[kEditUIType]->SetInt(1);
+}
+
+// The editors of "Device Type", "PLC Type" and "Page ID", the device filler and the start-up
+// page handler come with the property grid and the change handlers.
+void CScrCustomAttributes::Bind() {
+  SetCaptionById(kCaptionId);
+  BindPositions(kSlots, kPositionalCount, 1, 1);
+  BindNamed();
+  MakeMissing();
+  ApplyFlags();
+}
+
+void CScrCustomAttributes::BindNamed() {
+  for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
+    CAttributeBase* found = FindNamed(kSlots[slot].nameId);
+    if (found) found->SetNameById(kSlots[slot].nameId);
+    SetBound(slot, found);
+  }
+}
+
+void CScrCustomAttributes::MakeMissing() {
+  if (!m_pSlots[kPageID]) {
+    CAttributeBase* pageId = MakeAttribute(kSlots[kPageID].nameId, kSlots[kPageID].type);
+    if (!InsertAttributeAfter(pageId, kPositionalCount - 1)) AddAttribute(pageId);
+    SetBound(kPageID, pageId);
+  }
+  for (int slot : {static_cast<int>(kStartupPreload), static_cast<int>(kEditUIType)}) {
+    if (m_pSlots[slot]) continue;
+    CAttributeBase* made = MakeAttribute(kSlots[slot].nameId, kSlots[slot].type);
+    AddAttribute(made);
+    SetBound(slot, made);
+  }
+}
+
+void CScrCustomAttributes::ApplyFlags() {
+  for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
+    if (slot != kEditUIType) GiveOwnerScreen(m_pSlots[slot]);
+  }
+  for (int slot : {static_cast<int>(kID), static_cast<int>(kDeviceType), static_cast<int>(kPLCType)}) {
+    if (!m_pSlots[slot]) continue;
+    m_pSlots[slot]->SetReadOnly(1);
+    m_pSlots[slot]->SetShown(0);
+  }
+  m_pSlots[kPageID]->SetReadOnly(1);
+  m_pSlots[kStartupPreload]->SetFiller(CSystemLoadScreenModeDspF::GetInstance());
+  m_pSlots[kEditUIType]->SetFiller(CSystemEditUILangDspF::GetInstance());
+}
+
+int CScrCustomAttributes::GetID() const { return m_pSlots[kID] ? m_pSlots[kID]->ToInt() : 0; }
+
+void CScrCustomAttributes::SetID(int id) {
+  if (m_pSlots[kID]) m_pSlots[kID]->SetInt(id);
+}
+
+CString CScrCustomAttributes::GetPageName() const { return TextOf(m_pSlots[kPageName]); }
+
+void CScrCustomAttributes::SetPageName(LPCSTR name) {
+  if (m_pSlots[kPageName]) m_pSlots[kPageName]->SetString(name);
+}
+
+void CScrCustomAttributes::SetPageNameReadOnly(int flag) {
+  if (m_pSlots[kPageName]) m_pSlots[kPageName]->SetReadOnly(flag);
+}
+
+CString CScrCustomAttributes::GetDeviceType() const { return TextOf(m_pSlots[kDeviceType]); }
+
+void CScrCustomAttributes::SetDeviceType(LPCSTR name) {
+  if (m_pSlots[kDeviceType]) m_pSlots[kDeviceType]->SetString(name);
+}
+
+CString CScrCustomAttributes::GetPLCType() const { return TextOf(m_pSlots[kPLCType]); }
+
+void CScrCustomAttributes::SetPLCType(LPCSTR name) {
+  if (m_pSlots[kPLCType]) m_pSlots[kPLCType]->SetString(name);
+}
+
+int CScrCustomAttributes::IsStartupPage() const {
+  return m_pSlots[kStartupPage] ? m_pSlots[kStartupPage]->ToInt() : 0;
+}
+
+void CScrCustomAttributes::SetStartupPage(int flag) {
+  CAttributeBase* startup = m_pSlots[kStartupPage];
+  if (!startup) return;
+  const int readOnly = startup->IsReadOnly();
+  startup->SetReadOnly(0);
+  startup->SetBool(static_cast<SHORT>(flag));
+  startup->SetReadOnly(readOnly);
+}
+
+void CScrCustomAttributes::ShowStartupPage(int flag) { ShowOf(m_pSlots[kStartupPage], flag); }
+
+void CScrCustomAttributes::SetStartupPageQuiet(int value) {
+  CAttributeBase* startup = m_pSlots[kStartupPage];
+  if (!startup) return;
+  const int events = startup->AreEventsEnabled();
+  startup->SetEventsEnabled(0);
+  startup->SetBool(static_cast<SHORT>(value));
+  startup->SetEventsEnabled(events);
+}
+
+void CScrCustomAttributes::ShowPageID(int flag) { ShowOf(m_pSlots[kPageID], flag); }
+
+int CScrCustomAttributes::GetStartupPreload() const {
+  return m_pSlots[kStartupPreload] ? m_pSlots[kStartupPreload]->ToInt() : 0;
+}
+
+void CScrCustomAttributes::SetStartupPreload(int value) {
+  if (m_pSlots[kStartupPreload]) m_pSlots[kStartupPreload]->SetInt(value);
+}
+
+void CScrCustomAttributes::ShowStartupPreload(int flag) { ShowOf(m_pSlots[kStartupPreload], flag); }
+
+int CScrCustomAttributes::GetEditUIType() const { return m_pSlots[kEditUIType] ? m_pSlots[kEditUIType]->ToInt() : 0; }
+
+void CScrCustomAttributes::ShowEditUIType(int flag) { ShowOf(m_pSlots[kEditUIType], flag); }

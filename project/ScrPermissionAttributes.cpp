@@ -1,0 +1,43 @@
+#include "project/ScrPermissionAttributes.h"
+
+#include "foundation/common/Language.h"
+#include "project/AttributeBase.h"
+
+namespace {
+
+constexpr UINT kPasswordNameId = 7281;      // "System Password", followed by the level
+constexpr UINT kDynamicPasswordId = 7245;   // "Dynamic Password Register"
+constexpr UINT kUSBPasswordId = 7246;       // "USB Update Password"
+
+}  // namespace
+
+CScrPermissionAttributes::CScrPermissionAttributes(CScreenBase* owner, int create)
+    : CScrAttrList(owner, kKindScrPermission) {
+  UseBoundTable(m_pSlots, kSlotCount);
+  SetCaptionById(kCaptionId);
+  if (!create) return;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    CAttributeBase* password = CreateAttribute(nullptr, CAttributeBase::kTypeInt);
+    CString name;
+    name.Format("%s%d", CLanguage::GetInstance().LoadText(kPasswordNameId), level);
+    password->SetName(name.GetString());
+    AddAttribute(password);
+  }
+  AddAttribute(MakeAttribute(kDynamicPasswordId, CAttributeBase::kTypeString));
+  AddAttribute(MakeAttribute(kUSBPasswordId, CAttributeBase::kTypeString));
+  Bind();
+}
+
+// The permission editors and the password handlers come with the property grid and the
+// change handlers.
+void CScrPermissionAttributes::Bind() {
+  ClearBound();
+  for (int i = 0; i < kLevelCount; ++i) SetBound(i, GetAttributeAt(i));
+  SetBound(kDynamicPasswordSlot, FindNamed(kDynamicPasswordId));
+  SetBound(kUSBPasswordSlot, FindNamed(kUSBPasswordId));
+  if (CAttributeBase* dynamic = GetBound(kDynamicPasswordSlot)) dynamic->SetReadOnly(1);
+}
+
+CAttributeBase* CScrPermissionAttributes::GetPasswordLevel(int level) const {
+  return level >= 1 && level <= kLevelCount ? GetBound(level - 1) : nullptr;
+}

@@ -1,0 +1,93 @@
+#include "project/ScrSystemAttributes.h"
+
+#include "project/AttributeBase.h"
+
+namespace {
+
+constexpr CAttrList::tagAttrSlot kSlots[CScrSystemAttributes::kSlotCount] = {
+    {7260, CAttributeBase::kTypeString},  // "Device Type"
+    {7261, CAttributeBase::kTypeString},  // "PLC Type"
+    {7262, CAttributeBase::kTypeString},  // "COM1"
+    {7263, CAttributeBase::kTypeString},  // "COM2"
+    {7264, CAttributeBase::kTypeString},  // "COM3"
+    {7265, CAttributeBase::kTypeString},  // "Page Control Register"
+    {7266, CAttributeBase::kTypeString},  // "Bright Control Register"
+    {7267, CAttributeBase::kTypeString},  // "RTC Control Register"
+    {7293, CAttributeBase::kTypeString},  // "Touch Control Register"
+    {7294, CAttributeBase::kTypeString},  // "Permission Control Register"
+    {7268, CAttributeBase::kTypeEnum},    // "Display Comm Error"
+    {7269, CAttributeBase::kTypeBool},    // "Screen Saver"
+    {7282, CAttributeBase::kTypeEnum},    // "Startup Setting"
+    {7274, CAttributeBase::kTypeEnum},    // "Screen Display"
+    {7273, CAttributeBase::kTypeInt},     // "Screen Saver Time (s)"
+    {7271, CAttributeBase::kTypeInt},     // "Screen Bright"
+    {7272, CAttributeBase::kTypeInt},     // "Screen Saver Bright"
+    {7290, CAttributeBase::kTypeInt},     // "Loop Start"
+    {7291, CAttributeBase::kTypeInt},     // "Loop End"
+    {7292, CAttributeBase::kTypeInt},     // "Loop Switch Time"
+    {7278, CAttributeBase::kTypeEnum},    // "Screen Saver Jump"
+    {7240, CAttributeBase::kTypeEnum},    // "Screensaver brightness setting"
+    {7241, CAttributeBase::kTypeInt},     // "Screensaver display brightness"
+};
+constexpr int kPositionalCount = CScrSystemAttributes::kSaverBrightnessSetting;
+
+void ShowOf(CAttributeBase* attribute, int flag) {
+  if (attribute) attribute->SetShown(flag);
+}
+
+}  // namespace
+
+CScrSystemAttributes::CScrSystemAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrSystem) {
+  UseBoundTable(m_pSlots, kSlotCount);
+  SetCaptionById(kCaptionId);
+  if (!create) return;
+  CreateSlotAttributes(kSlots, kSlotCount);
+  Bind();
+}
+
+// The configuration editor, the device filler and the handler that copies changes into the
+// device's system parameters come with the property grid and the change handlers.
+void CScrSystemAttributes::Bind() {
+  BindPositions(kSlots, kPositionalCount, 0, 1);
+  for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
+    CAttributeBase* found = FindNamed(kSlots[slot].nameId);
+    GiveOwnerScreen(found);
+    SetBound(slot, found);
+  }
+  ApplyFlags();
+  FollowScreenDisplay();
+}
+
+void CScrSystemAttributes::ApplyFlags() {
+  for (int slot = kDeviceType; slot <= kPermissionControlRegister; ++slot) {
+    if (m_pSlots[slot]) m_pSlots[slot]->SetReadOnly(1);
+  }
+  ShowOf(m_pSlots[kPermissionControlRegister], 0);
+  ShowOf(m_pSlots[kScreenSaver], 0);
+  ShowOf(m_pSlots[kScreenBright], 1);
+  ShowOf(m_pSlots[kScreenSaverBright], 0);
+}
+
+void CScrSystemAttributes::FollowScreenDisplay() {
+  const int display = m_pSlots[kScreenDisplay] ? m_pSlots[kScreenDisplay]->ToInt() : kDisplayAlways;
+  ShowScreenSaverSettings(display == kDisplayScreenSaver);
+  ShowLoopSettings(display == kDisplayScreenLoop);
+  ShowScreensaverBrightness(display == kDisplayScreenSaver);
+}
+
+void CScrSystemAttributes::ShowScreenSaverSettings(int flag) {
+  ShowOf(m_pSlots[kScreenSaverTime], flag);
+  ShowOf(m_pSlots[kScreenSaverJump], flag);
+}
+
+void CScrSystemAttributes::ShowLoopSettings(int flag) {
+  ShowOf(m_pSlots[kLoopStart], flag);
+  ShowOf(m_pSlots[kLoopEnd], flag);
+  ShowOf(m_pSlots[kLoopSwitchTime], flag);
+}
+
+void CScrSystemAttributes::ShowScreensaverBrightness(int flag) {
+  ShowOf(m_pSlots[kSaverBrightnessSetting], flag);
+  const int setting = m_pSlots[kSaverBrightnessSetting] ? m_pSlots[kSaverBrightnessSetting]->ToInt() : 0;
+  ShowOf(m_pSlots[kSaverDisplayBrightness], flag && setting == 1);
+}

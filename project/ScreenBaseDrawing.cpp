@@ -1,0 +1,89 @@
+// Drawing the page: its background, then its controls bottom to top with their selection
+// handles and overlays. The editor view and the PC simulation draw with the same calls.
+#include <memory>
+#include <vector>
+
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXImageData.h"
+#include "platform/win/Geometry.h"
+#include "project/ControlBase.h"
+#include "project/ScrCloudCoverStyleAttributes.h"
+#include "project/ScrHideAttributes.h"
+#include "project/ScreenBase.h"
+
+using COM_GUI_EX::CGUIEXDC;
+using COM_GUI_EX::CGUIEXImageData;
+
+namespace {
+
+constexpr COLORREF kHandleColor = 0x6E543F;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+}  // namespace
+
+void CScreenBase::DrawPicture(CGUIEXDC* dc, const BYTE* bytes, UINT size) {
+  CGUIEXImageData picture(bytes, static_cast<int>(size));
+  if (picture.GetRecord()) dc->DrawImage(&picture, 0, 0, GetWidth(), GetHeight(), false);
+}
+
+void CScreenBase::DrawBackground(CGUIEXDC* dc) {
+  if (!dc) return;
+  dc->FillRect(0, 0, GetWidth(), GetHeight(), GetBackColor());
+  UINT size = 0;
+  if (m_pHide) m_pHide->GetPictureData(nullptr, size);
+  if (size) {
+    std::vector<BYTE> picture(size);
+    m_pHide->GetPictureData(picture.data(), size);
+    DrawPicture(dc, picture.data(), size);
+  }
+  if (!m_pCloudCover) return;
+  const int status = m_pCloudCover->GetDisplayStatus();
+  const int statusSize = m_pCloudCover->GetStatusImageData(status, nullptr, 0);
+  if (status < 0 || status >= CScrCloudCoverStyleAttributes::kStatusCount || statusSize <= 0) return;
+  std::vector<BYTE> picture(static_cast<std::size_t>(statusSize));
+  m_pCloudCover->GetStatusImageData(status, picture.data(), static_cast<UINT>(statusSize));
+  DrawPicture(dc, picture.data(), static_cast<UINT>(statusSize));
+}
+
+// Once a control is drawn anew, every control above it is too: its cached picture holds the
+// page as it was beneath it.
+void CScreenBase::DrawControls(CGUIEXDC* dc) {
+  if (!dc) return;
+  CArray<CControlBase*, CControlBase*> overlays;
+  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    if (m_bRefresh) control->MarkModified();
+    if (control->IsRedrawPending()) m_bRefresh = 1;
+    control->Draw(dc, 1);
+    if (control->HasOverlay()) overlays.Add(control);
+  }
+  for (INT_PTR i = 0; i < overlays.GetSize(); ++i) overlays[i]->DrawOverlay(dc);
+  m_bRefresh = 0;
+  m_overlayControls.RemoveAll();
+  for (INT_PTR i = 0; i < overlays.GetSize(); ++i) m_overlayControls.Add(overlays[i]);
+}
+
+CGUIEXDC* CScreenBase::MakeHandleMarker(CGUIEXDC* target) {
+  if (m_pHandleMarker || !target) return m_pHandleMarker.get();
+  m_pHandleMarker = std::make_unique<CGUIEXDC>(target->GetDC(), 2 * kHandleSize, kHandleSize);
+  m_pHandleMarker->Clear(kWhite);
+  m_pHandleMarker->FillRect(0, 0, kHandleSize, kHandleSize, kHandleColor);
+  const RECT outlined{kHandleSize, 0, 2 * kHandleSize, kHandleSize};
+  m_pHandleMarker->DrawRect(&outlined, kHandleColor, 1);
+  return m_pHandleMarker.get();
+}
+
+void CScreenBase::DrawHandles(CGUIEXDC* target, const RECT& rect, int outlined) {
+  CGUIEXDC* marker = MakeHandleMarker(target);
+  if (!marker || !marker->GetDC() || !target->GetDC()) return;
+  const int x = rect.left;
+  const int y = rect.top;
+  const int w = rect.right - rect.left;
+  const int h = rect.bottom - rect.top;
+  const int s = kHandleSize;
+  const POINT places[] = {{x - s, y - s},           {x + (w - s) / 2, y - s}, {x + w, y - s},
+                          {x - s, y + (h - s) / 2}, {x + w, y + (h - s) / 2}, {x - s, y + h},
+                          {x + (w - s) / 2, y + h}, {x + w, y + h}};
+  const int cell = outlined ? s : 0;
+  for (const POINT& place : places) target->GetDC()->BitBlt(place.x, place.y, s, s, marker->GetDC(), cell, 0, SRCCOPY);
+}
