@@ -22,7 +22,7 @@ CDocTemplate::~CDocTemplate() = default;
 void CDocTemplate::LoadTemplate() {
   if (m_bLoaded) return;
   m_bLoaded = TRUE;
-  m_strDocStrings = AfxLoadFrameworkText(m_nIDResource);
+  if (m_strDocStrings.IsEmpty()) m_strDocStrings = AfxLoadFrameworkText(m_nIDResource);
 }
 
 BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const {

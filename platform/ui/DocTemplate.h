@@ -27,7 +27,7 @@ class CDocTemplate : public CCmdTarget {
   CDocTemplate(const CDocTemplate&) = delete;
   CDocTemplate& operator=(const CDocTemplate&) = delete;
 
-  // Reads the template's string from the resources (once).
+  // Reads the template's string from the resources (once, unless already given).
   virtual void LoadTemplate();
   virtual BOOL GetDocString(CString& text, DocStringIndex index) const;
 

@@ -119,26 +119,28 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
 // The documents decide whether the frame may close (the save question); the main window's
 // closing ends the program's message loop.
 void CFrameWnd::OnClose() {
-  CDocument* document = GetActiveDocument();
-  if (document && !document->CanCloseFrame(this)) return;
   CWinApp* app = AfxGetApp();
   if (app && app->GetMainWnd() == this) {
     if (!app->SaveAllModified()) return;
     app->CloseAllDocuments(FALSE);
-    if (!m_hWnd) return;
+    if (m_hWnd) DestroyWindow();
+    return;
   }
-  if (document && document->GetFirstViewPosition()) {
-    document->PreCloseFrame(this);
+  CDocument* document = GetActiveDocument();
+  if (document && !document->CanCloseFrame(this)) return;
+  if (document && IsLastFrameOf(document)) {
     // The last frame of a document closes the document, which takes its frames with it.
-    BOOL otherFrame = FALSE;
-    for (POSITION position = document->GetFirstViewPosition(); position;)
-      if (AfxFindParentFrame(document->GetNextView(position)->m_hWnd) != this) otherFrame = TRUE;
-    if (!otherFrame) {
-      document->OnCloseDocument();
-      return;
-    }
+    document->OnCloseDocument();
+    return;
   }
+  if (document) document->PreCloseFrame(this);
   DestroyWindow();
+}
+
+BOOL CFrameWnd::IsLastFrameOf(CDocument* document) const {
+  for (POSITION position = document->GetFirstViewPosition(); position;)
+    if (AfxFindParentFrame(document->GetNextView(position)->m_hWnd) != this) return FALSE;
+  return TRUE;
 }
 
 void CFrameWnd::OnDestroy() {

@@ -63,6 +63,7 @@ class CFrameWnd : public CWnd {
   // without a document.
   void UpdateFrameTitleForDocument(LPCSTR documentName);
   void RepositionBars(UINT firstId, UINT lastId, UINT leftOverId);
+  BOOL IsLastFrameOf(CDocument* document) const;
 
   int OnCreate(LPCREATESTRUCT create);
   void OnSize(UINT type, int cx, int cy);

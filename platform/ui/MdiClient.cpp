@@ -92,8 +92,8 @@ void Cascade(HWND client) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A grid with as many columns as the square root allows (rows with `horizontal`), the
-// last column taking the windows left over.
+// A grid: lanes (columns, or rows with `horizontal`) of about the square root of the
+// count windows each, later lanes taking one more where the count does not divide.
 void Tile(HWND client, UINT how) {
   const std::vector<HWND> children = ArrangedChildren(client, (how & MDITILE_SKIPDISABLED) != 0);
   if (children.empty()) return;
@@ -101,7 +101,8 @@ void Tile(HWND client, UINT how) {
   ::GetClientRect(client, &area);
   const bool horizontal = (how & MDITILE_HORIZONTAL) != 0;
   const int count = static_cast<int>(children.size());
-  const int lanes = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+  const int perLane = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+  const int lanes = std::max(1, count / perLane);
   const int across = horizontal ? area.bottom : area.right;
   const int along = horizontal ? area.right : area.bottom;
   int index = 0;

@@ -3,6 +3,7 @@
 // in document coordinates.
 #pragma once
 
+#include "platform/gdi/GdiObjects.h"  // MM_TEXT
 #include "platform/ui/View.h"
 
 class CScrollView : public CView {
