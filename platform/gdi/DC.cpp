@@ -93,6 +93,24 @@ int CDC::SaveDC() { return ::SaveDC(m_hDC); }
 BOOL CDC::RestoreDC(int savedDC) { return ::RestoreDC(m_hDC, savedDC); }
 int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
 
+CPoint CDC::SetViewportOrg(int x, int y) {
+  POINT previous{};
+  ::SetViewportOrgEx(m_hDC, x, y, &previous);
+  return CPoint(previous);
+}
+
+CPoint CDC::GetViewportOrg() const {
+  POINT origin{};
+  ::GetViewportOrgEx(m_hDC, &origin);
+  return CPoint(origin);
+}
+
+CPoint CDC::OffsetViewportOrg(int dx, int dy) {
+  POINT previous{};
+  ::OffsetViewportOrgEx(m_hDC, dx, dy, &previous);
+  return CPoint(previous);
+}
+
 int CDC::SetROP2(int mode) { return ::SetROP2(m_hDC, mode); }
 int CDC::SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
 COLORREF CDC::SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }

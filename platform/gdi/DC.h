@@ -44,6 +44,10 @@ class CDC {
   int SaveDC();
   BOOL RestoreDC(int savedDC);
   int GetDeviceCaps(int index) const;
+  CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+  CPoint GetViewportOrg() const;
+  CPoint OffsetViewportOrg(int dx, int dy);
 
   int SetROP2(int mode);
   int SetBkMode(int mode);

@@ -64,6 +64,8 @@ void CDeviceContext::Restore(const DcState& restored) {
   CountSelection(restored.font, +1);
   CountSelection(restored.bitmap, +1);
   ReleaseSelections();
+  origin.x += restored.viewportOrigin.x - state.viewportOrigin.x;
+  origin.y += restored.viewportOrigin.y - state.viewportOrigin.y;
   state = restored;
 }
 

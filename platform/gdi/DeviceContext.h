@@ -32,6 +32,7 @@ struct DcState {
   int stretchMode = BLACKONWHITE;
   UINT textAlign = TA_LEFT | TA_TOP;
   POINT position{0, 0};
+  POINT viewportOrigin{0, 0};  // already added into CDeviceContext::origin
 };
 
 class CDeviceContext : public CGdiObjectData {

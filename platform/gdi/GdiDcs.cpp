@@ -121,6 +121,30 @@ BOOL RestoreDC(HDC dc, int savedDC) {
   return TRUE;
 }
 
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
+  if (!context) return FALSE;
+  POINT& viewport = context->state.viewportOrigin;
+  if (previous) *previous = viewport;
+  context->origin.x += x - viewport.x;
+  context->origin.y += y - viewport.y;
+  viewport = POINT{x, y};
+  return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) {
+  std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
+  if (!context || !origin) return FALSE;
+  *origin = context->state.viewportOrigin;
+  return TRUE;
+}
+
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) {
+  POINT current{};
+  if (!GetViewportOrgEx(dc, &current)) return FALSE;
+  return SetViewportOrgEx(dc, current.x + dx, current.y + dy, previous);
+}
+
 int GetDeviceCaps(HDC dc, int index) {
   std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
   if (!context) return 0;

@@ -57,6 +57,12 @@ inline int GetObject(HGDIOBJ object, int size, LPVOID buffer) { return GetObject
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int savedDC);
 int GetDeviceCaps(HDC dc, int index);
+// Only the text mapping mode is used: one logical unit is one pixel, y grows downwards.
+constexpr int MM_TEXT = 1;
+// The device position of logical (0, 0), relative to where the DC began drawing; SaveDC keeps it.
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 
 // Rows top-down, each padded to 2 bytes: 32-bit pixels as B, G, R, A; monochrome bits with 1
 // for white. Return the bytes copied.

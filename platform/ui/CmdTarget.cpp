@@ -25,12 +25,16 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UI
   return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void*) {
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   const UINT raw = static_cast<UINT>(code);
   const bool notify = code != CN_UPDATE_COMMAND_UI && HIWORD(raw) == WM_NOTIFY;
   const AFX_MSGMAP_ENTRY* entry =
       notify ? FindCommandEntry(WM_NOTIFY, LOWORD(raw), id) : FindCommandEntry(WM_COMMAND, raw, id);
   if (!entry) return FALSE;
+  if (handlerInfo) {
+    static_cast<AFX_CMDHANDLERINFO*>(handlerInfo)->pTarget = this;
+    return TRUE;
+  }
   afx::MessageCall call{notify ? WM_NOTIFY : WM_COMMAND, id, reinterpret_cast<LPARAM>(extra), 0};
   if (!notify) {
     entry->pfn(this, call);

@@ -10,6 +10,12 @@ struct AFX_NOTIFY {
   NMHDR* pNMHDR;
 };
 
+// Given as OnCmdMsg's `handlerInfo`, asks only whether a handler exists: it is found
+// (pTarget set) but not called.
+struct AFX_CMDHANDLERINFO {
+  CCmdTarget* pTarget;
+};
+
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
 

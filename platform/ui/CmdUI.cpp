@@ -28,6 +28,10 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   m_bEnableChanged = FALSE;
   m_bContinueRouting = FALSE;
   const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-  if (disableIfNoHandler && !m_bEnableChanged && !handled) Enable(FALSE);
+  if (disableIfNoHandler && !m_bEnableChanged) {
+    // No update handler spoke: the item is enabled exactly when some object handles the command.
+    AFX_CMDHANDLERINFO info{nullptr};
+    Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
+  }
   return handled && !m_bContinueRouting;
 }

@@ -19,7 +19,8 @@ class CCmdUI {
   virtual void SetText(LPCSTR text);
   void ContinueRouting() { m_bContinueRouting = TRUE; }
 
-  // Asks `target` to update the item; without a handler, `disableIfNoHandler` disables it.
+  // Asks `target` to update the item; when no update handler sets its state,
+  // `disableIfNoHandler` enables it only if a command handler exists.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 
   UINT m_nID = 0;

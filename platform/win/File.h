@@ -49,6 +49,9 @@ class CFile {
   virtual BOOL SetLength(ULONGLONG newLength);
   virtual BOOL Flush();
 
+  // The path given to Open.
+  const char* GetFilePath() const { return m_strFileName.c_str(); }
+
   operator HANDLE() const { return m_hFile; }
 
   HANDLE m_hFile;

@@ -1,0 +1,73 @@
+#include "platform/ui/RecentFileList.h"
+
+#include <algorithm>
+
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/WinApp.h"
+
+CRecentFileList::CRecentFileList(UINT start, LPCSTR section, LPCSTR entryFormat, int size, int maxDisplayLength)
+    : m_nStart(start),
+      m_strSectionName(section ? section : ""),
+      m_strEntryFormat(entryFormat ? entryFormat : ""),
+      m_nMaxDisplayLength(maxDisplayLength),
+      m_files(static_cast<std::size_t>(std::max(size, 0))) {}
+
+void CRecentFileList::Add(LPCSTR pathName) {
+  if (!pathName || !*pathName || m_files.empty()) return;
+  auto same = std::find_if(m_files.begin(), m_files.end(),
+                           [&](const CString& file) { return file.CompareNoCase(pathName) == 0; });
+  if (same == m_files.end()) same = m_files.end() - 1;
+  std::rotate(m_files.begin(), same, same + 1);
+  m_files.front() = pathName;
+}
+
+void CRecentFileList::Remove(int index) {
+  if (index < 0 || index >= GetSize()) return;
+  m_files.erase(m_files.begin() + index);
+  m_files.emplace_back();
+}
+
+BOOL CRecentFileList::GetDisplayName(CString& name, int index) const {
+  if (index < 0 || index >= GetSize() || m_files[static_cast<std::size_t>(index)].IsEmpty()) return FALSE;
+  const CString& path = m_files[static_cast<std::size_t>(index)];
+  name = path.Mid(path.ReverseFind('/') + 1);
+  if (m_nMaxDisplayLength > 3 && name.GetLength() > m_nMaxDisplayLength)
+    name = name.Left(m_nMaxDisplayLength - 3) + "...";
+  return TRUE;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
+  const int index = static_cast<int>(cmdUI->m_nID) - static_cast<int>(m_nStart);
+  CString name;
+  if (!GetDisplayName(name, index)) {
+    cmdUI->Enable(FALSE);
+    return;
+  }
+  cmdUI->Enable(TRUE);
+  CString text;
+  text.Format("&%d %s", index + 1, name.GetString());
+  cmdUI->SetText(text);
+}
+
+CString CRecentFileList::EntryName(int index) const {
+  CString entry;
+  entry.Format(m_strEntryFormat, index + 1);
+  return entry;
+}
+
+void CRecentFileList::ReadList() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  for (int i = 0; i < GetSize(); ++i) m_files[static_cast<std::size_t>(i)] = app->GetProfileString(m_strSectionName, EntryName(i));
+}
+
+// Free slots are not written, and an entry the list no longer has is removed from the
+// profile, so a shorter list does not leave stale names behind.
+void CRecentFileList::WriteList() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  for (int i = 0; i < GetSize(); ++i) {
+    const CString& file = m_files[static_cast<std::size_t>(i)];
+    app->WriteProfileString(m_strSectionName, EntryName(i), file.IsEmpty() ? nullptr : file.GetString());
+  }
+}

@@ -1,0 +1,38 @@
+// The recent-file list of the File menu: most recent first, each path at most once, kept in
+// the profile as "<section>" keys "File1" … and offered as commands ID_FILE_MRU_FILE1 ….
+#pragma once
+
+#include <vector>
+
+#include "platform/win/String.h"
+
+class CCmdUI;
+
+class CRecentFileList {
+ public:
+  // `entryFormat` names the keys ("File%d", numbered from 1).
+  CRecentFileList(UINT start, LPCSTR section, LPCSTR entryFormat, int size, int maxDisplayLength = 30);
+
+  int GetSize() const { return static_cast<int>(m_files.size()); }
+  // The path at `index`; empty when that slot is free.
+  const CString& operator[](int index) const { return m_files[static_cast<std::size_t>(index)]; }
+  // Puts the path first, dropping an older entry of the same path (names compare without
+  // regard to case, as the desktop platform's file names) and the oldest when full.
+  virtual void Add(LPCSTR pathName);
+  virtual void Remove(int index);
+  // The file name alone, shortened to the display length; FALSE for a free slot.
+  virtual BOOL GetDisplayName(CString& name, int index) const;
+  // The command of entry n is enabled when the entry exists, with its file name as text.
+  virtual void UpdateMenu(CCmdUI* cmdUI);
+  virtual void ReadList();
+  virtual void WriteList();
+
+  UINT m_nStart;
+  CString m_strSectionName;
+  CString m_strEntryFormat;
+  int m_nMaxDisplayLength;
+
+ private:
+  CString EntryName(int index) const;
+  std::vector<CString> m_files;
+};
