@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/DC.h"
+#include "platform/win/Display.h"
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -52,21 +53,37 @@ void CScrollView::ScrollToPosition(POINT position) {
   if (GetScrollPosition() != before) Invalidate(TRUE);
 }
 
-// Each bar's page is the client size; a document that fits has a range of nothing.
+// Each bar's page is the client size that remains once the bars the document needs are
+// shown; a bar needed in one direction can make the other one needed too.
 void CScrollView::UpdateBars() {
+  if (m_bInsideUpdate) return;
+  m_bInsideUpdate = true;
   CRect client;
   GetClientRect(&client);
+  const LONG style = GetStyle();
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  CSize whole(client.Width() + ((style & WS_VSCROLL) ? barWidth : 0),
+              client.Height() + ((style & WS_HSCROLL) ? barHeight : 0));
+  bool horizontal = m_totalLog.cx > whole.cx;
+  bool vertical = m_totalLog.cy > whole.cy;
+  if (horizontal && !vertical) vertical = m_totalLog.cy > whole.cy - barHeight;
+  if (vertical && !horizontal) horizontal = m_totalLog.cx > whole.cx - barWidth;
+  const CSize shown(whole.cx - (vertical ? barWidth : 0), whole.cy - (horizontal ? barHeight : 0));
+
   const CPoint before = GetScrollPosition();
   for (const int bar : {SB_HORZ, SB_VERT}) {
+    const bool needed = bar == SB_HORZ ? horizontal : vertical;
     const int total = bar == SB_HORZ ? m_totalLog.cx : m_totalLog.cy;
-    const int shown = bar == SB_HORZ ? client.Width() : client.Height();
+    const int page = bar == SB_HORZ ? shown.cx : shown.cy;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMax = total > shown ? total - 1 : 0;
-    info.nPage = total > shown ? static_cast<UINT>(shown) : 0;
+    info.nMax = needed ? total - 1 : 0;
+    info.nPage = needed ? static_cast<UINT>(std::max(page, 0)) : 0;
     ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
   }
+  m_bInsideUpdate = false;
   if (GetScrollPosition() != before) Invalidate(TRUE);
 }
 

@@ -41,6 +41,7 @@ class CScrollView : public CView {
   CSize m_totalLog;
   CSize m_pageDev;
   CSize m_lineDev;
+  bool m_bInsideUpdate = false;  // showing or hiding a bar resizes the view
 
  private:
   int MaxPosition(int bar) const;

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/WinAppEx.h"
+#include "platform/win/Display.h"
 
 using app_test::AppTest;
 using app_test::CNotesDoc;
@@ -204,12 +205,19 @@ TEST_F(AppTest, ScrollViewPositionAndDcOrigin) {
   auto* view = new CPictureView;
   ASSERT_TRUE(view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_frame, 1));
   view->SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(150, 90), CSize(10, 20));
+  // Both bars are needed, and each takes its share of the view.
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 200 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(client.Height(), 100 - GetSystemMetrics(SM_CYHSCROLL));
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
   ASSERT_TRUE(view->GetScrollInfo(SB_VERT, &info));
   EXPECT_EQ(info.nMax, 799);
-  EXPECT_EQ(info.nPage, 100u);
+  EXPECT_EQ(info.nPage, static_cast<UINT>(client.Height()));
+  const int maxX = 1000 - client.Width();
+  const int maxY = 800 - client.Height();
 
   struct Case {
     UINT message;
@@ -218,11 +226,11 @@ TEST_F(AppTest, ScrollViewPositionAndDcOrigin) {
     CPoint expected;
   };
   const Case cases[] = {
-      {WM_VSCROLL, SB_LINEDOWN, 0, {0, 20}},    {WM_VSCROLL, SB_PAGEDOWN, 0, {0, 110}},
-      {WM_VSCROLL, SB_BOTTOM, 0, {0, 700}},     {WM_VSCROLL, SB_LINEDOWN, 0, {0, 700}},
-      {WM_VSCROLL, SB_PAGEUP, 0, {0, 610}},     {WM_HSCROLL, SB_THUMBPOSITION, 333, {333, 610}},
-      {WM_HSCROLL, SB_BOTTOM, 0, {800, 610}},   {WM_HSCROLL, SB_LINEUP, 0, {790, 610}},
-      {WM_VSCROLL, SB_TOP, 0, {790, 0}},        {WM_VSCROLL, SB_LINEUP, 0, {790, 0}},
+      {WM_VSCROLL, SB_LINEDOWN, 0, {0, 20}},          {WM_VSCROLL, SB_PAGEDOWN, 0, {0, 110}},
+      {WM_VSCROLL, SB_BOTTOM, 0, {0, maxY}},          {WM_VSCROLL, SB_LINEDOWN, 0, {0, maxY}},
+      {WM_VSCROLL, SB_PAGEUP, 0, {0, maxY - 90}},     {WM_HSCROLL, SB_THUMBPOSITION, 333, {333, maxY - 90}},
+      {WM_HSCROLL, SB_BOTTOM, 0, {maxX, maxY - 90}},  {WM_HSCROLL, SB_LINEUP, 0, {maxX - 10, maxY - 90}},
+      {WM_VSCROLL, SB_TOP, 0, {maxX - 10, 0}},        {WM_VSCROLL, SB_LINEUP, 0, {maxX - 10, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.message << " " << c.code);
@@ -230,23 +238,31 @@ TEST_F(AppTest, ScrollViewPositionAndDcOrigin) {
     EXPECT_EQ(view->GetScrollPosition(), c.expected);
   }
   view->ScrollToPosition(CPoint(5000, -5));
-  EXPECT_EQ(view->GetScrollPosition(), CPoint(800, 0));
-  // Three lines a wheel notch downwards.
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(maxX, 0));
+  // Three lines a notch downwards.
   view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
-  EXPECT_EQ(view->GetScrollPosition(), CPoint(800, 60));
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(maxX, 60));
+
+  // A document that fits needs no bars: the view gets its whole area back.
+  view->SetScrollSizes(MM_TEXT, CSize(150, 80));
+  view->GetClientRect(&client);
+  EXPECT_EQ(client.Size(), CSize(200, 100));
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+  view->SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(150, 90), CSize(10, 20));
+  view->ScrollToPosition(CPoint(maxX, 60));
 
   // Painting draws in document coordinates: the origin moves by the scroll position.
   view->Invalidate();
   view->UpdateWindow();
-  EXPECT_EQ(view->m_originSeen, CPoint(-800, -60));
+  EXPECT_EQ(view->m_originSeen, CPoint(-maxX, -60));
   {
     CClientDC dc(view);
     view->OnPrepareDC(&dc);
-    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-800, -60));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-maxX, -60));
     const int saved = dc.SaveDC();
     dc.SetViewportOrg(0, 0);
     dc.RestoreDC(saved);
-    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-800, -60));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-maxX, -60));
   }
 
   // A window larger than the document cannot scroll.
