@@ -14,6 +14,7 @@ class CCmdTarget;
 class CCmdUI;
 class CWnd;
 class CDC;         // drawing layer
+class CMenu;
 class CScrollBar;  // no scroll-bar control is made; window scroll bars pass null
 
 CWnd* AfxWndFromHandle(HWND hwnd);
@@ -51,7 +52,15 @@ void Dispatch(CCmdTarget* target, MessageCall& call) {
 template <class>
 struct Deferred {
   using Dc = CDC;
+  using Menu = CMenu;
 };
+
+// The menu class, named through a template for the same reason as the device context.
+template <class C>
+auto* MenuOf(WPARAM value) {
+  using Menu = typename Deferred<C>::Menu;
+  return Menu::FromHandle(reinterpret_cast<HMENU>(value));
+}
 
 inline CPoint PointOf(LPARAM lParam) {
   return CPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
@@ -170,6 +179,16 @@ struct SigNcCalcSize {  // void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*)
 struct SigSysCommand {  // void OnSysCommand(UINT id, LPARAM)
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) { (o->*f)(static_cast<UINT>(m.wParam), m.lParam); }
 };
+struct SigInitMenu {  // void OnInitMenu(CMenu*)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(MenuOf<C>(m.wParam));
+  }
+};
+struct SigInitMenuPopup {  // void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(MenuOf<C>(m.wParam), LOWORD(m.lParam), static_cast<BOOL>(HIWORD(m.lParam)));
+  }
+};
 struct SigMessage {  // LRESULT handler(WPARAM, LPARAM)
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) { m.result = (o->*f)(m.wParam, m.lParam); }
 };
@@ -272,6 +291,8 @@ struct AFX_MSGMAP {
 #define ON_WM_WINDOWPOSCHANGING() TAVOLEX_WM_ENTRY(WM_WINDOWPOSCHANGING, SigWindowPos, &ThisClass::OnWindowPosChanging)
 #define ON_WM_WINDOWPOSCHANGED() TAVOLEX_WM_ENTRY(WM_WINDOWPOSCHANGED, SigWindowPos, &ThisClass::OnWindowPosChanged)
 #define ON_WM_NCCALCSIZE() TAVOLEX_WM_ENTRY(WM_NCCALCSIZE, SigNcCalcSize, &ThisClass::OnNcCalcSize)
+#define ON_WM_INITMENU() TAVOLEX_WM_ENTRY(WM_INITMENU, SigInitMenu, &ThisClass::OnInitMenu)
+#define ON_WM_INITMENUPOPUP() TAVOLEX_WM_ENTRY(WM_INITMENUPOPUP, SigInitMenuPopup, &ThisClass::OnInitMenuPopup)
 #define ON_WM_SYSCOMMAND() TAVOLEX_WM_ENTRY(WM_SYSCOMMAND, SigSysCommand, &ThisClass::OnSysCommand)
 #define ON_WM_MEASUREITEM_REFLECT() \
   TAVOLEX_WM_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, SigMeasureReflect, &ThisClass::MeasureItem)

@@ -19,6 +19,7 @@
 class CRgn;  // drawing layer
 class CDC;
 class CFont;
+class CMenu;
 
 // The window procedure of every window that a CWnd owns.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -166,6 +167,11 @@ class CWnd : public CCmdTarget {
   BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
   void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE);
   void GetScrollRange(int bar, int* minimum, int* maximum) const;
+  // The menu bar of a top-level window and its system menu (temporary wrappers).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  void DrawMenuBar();
+  CMenu* GetSystemMenu(BOOL revert) const;
   // PreTranslateMessage of the message's window and each parent up to `stop`.
   static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
 
@@ -212,6 +218,8 @@ class CWnd : public CCmdTarget {
   void OnWindowPosChanged(WINDOWPOS* position);
   void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
   void OnSysCommand(UINT id, LPARAM lParam);
+  void OnInitMenu(CMenu* menu);
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
 
  protected:
   // Sends a parent's message about a child back to the child at WM_REFLECT_BASE + message.
