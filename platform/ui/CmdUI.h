@@ -5,6 +5,7 @@
 #include "platform/win/WinTypes.h"
 
 class CCmdTarget;
+class CMenu;
 class CWnd;
 
 class CCmdUI {
@@ -12,10 +13,11 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
 
   // With a control in m_pOther, each call changes the control: its enabled state, its
-  // check (BM_SETCHECK) and its text.
+  // check (BM_SETCHECK) and its text. With a menu in m_pMenu, they change the item at
+  // m_nIndex: greyed or enabled, check mark, radio mark, text.
   virtual void Enable(BOOL on = TRUE);
   virtual void SetCheck(int check = 1);
-  virtual void SetRadio(BOOL on = TRUE) { SetCheck(on ? 1 : 0); }
+  virtual void SetRadio(BOOL on = TRUE);
   virtual void SetText(LPCSTR text);
   void ContinueRouting() { m_bContinueRouting = TRUE; }
 
@@ -26,6 +28,9 @@ class CCmdUI {
   UINT m_nID = 0;
   UINT m_nIndex = 0;
   CWnd* m_pOther = nullptr;
+  CMenu* m_pMenu = nullptr;
+  CMenu* m_pSubMenu = nullptr;  // the item's submenu, when it opens one
+  UINT m_nIndexMax = 0;
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
   // What the handlers asked for, for items that keep no window.

@@ -1,5 +1,10 @@
 // The default answers of every window to the messages the layer sends.
+#include <algorithm>
+
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MenuApi.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBarTracking.h"
@@ -29,7 +34,9 @@ LRESULT CalculateSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     exStyle = window->exStyle;
   }
   RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-  if (rect) *rect = platform::ui::DefaultClientRect(style, exStyle, *rect);
+  if (!rect) return 0;
+  *rect = platform::ui::DefaultClientRect(style, exStyle, *rect);
+  if (!(style & WS_CHILD)) rect->top = std::min(rect->bottom, rect->top + platform::ui::MenuBarHeight(GetMenu(hwnd)));
   return 0;
 }
 
@@ -58,6 +65,11 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& position) {
 
 POINT ScreenPoint(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
+// The menu bar's row of a top-level window (under the table's lock).
+LONG MenuRowOf(const platform::ui::CWindowRecord& window) {
+  return !window.IsChild() && IsMenu(reinterpret_cast<HMENU>(window.id)) ? GetSystemMetrics(SM_CYMENU) : 0;
+}
+
 LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   const POINT screen = ScreenPoint(lParam);
   auto lock = CWindowTable::Instance().Lock();
@@ -72,8 +84,11 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
     return HTVSCROLL;
   if ((window->style & WS_HSCROLL) && screen.y >= client.bottom && screen.x >= client.left && screen.x < client.right)
     return HTHSCROLL;
-  if ((window->style & WS_CAPTION) == WS_CAPTION && screen.y < client.top &&
-      screen.y >= client.top - GetSystemMetrics(SM_CYCAPTION))
+  if (!window->IsChild() && IsMenu(reinterpret_cast<HMENU>(window->id)) && screen.y < client.top &&
+      screen.y >= client.top - GetSystemMetrics(SM_CYMENU))
+    return HTMENU;
+  if ((window->style & WS_CAPTION) == WS_CAPTION && screen.y < client.top - MenuRowOf(*window) &&
+      screen.y >= client.top - MenuRowOf(*window) - GetSystemMetrics(SM_CYCAPTION))
     return HTCAPTION;
   return HTBORDER;
 }
@@ -129,11 +144,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
       return 0;
-    case WM_SETCURSOR:
-      // A parent may set the cursor for its children; setting the class cursor itself comes
-      // with the cursors of the application layer.
-      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_SETCURSOR, wParam, lParam);
-      return FALSE;
+    case WM_SETCURSOR: return platform::ui::DefaultSetCursor(hwnd, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+      if (wParam == static_cast<WPARAM>(HTMENU))
+        platform::ui::OpenMenuBarAt(hwnd, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+      return 0;
     case WM_MOUSEWHEEL:
       if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
       return 0;

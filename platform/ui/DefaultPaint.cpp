@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ControlDrawing.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBarPaint.h"
 #include "platform/ui/SysColors.h"
@@ -40,8 +41,8 @@ bool ReadFrame(HWND hwnd, FrameFacts& facts) {
 }
 
 void DrawCaption(HWND hwnd, HDC dc, const FrameFacts& facts) {
-  const LONG top = facts.client.top - GetSystemMetrics(SM_CYCAPTION);
-  const RECT bar{facts.client.left, top, facts.client.right, facts.client.top};
+  const LONG bottom = facts.client.top - platform::ui::MenuBarHeight(platform::ui::MenuBarOf(hwnd));
+  const RECT bar{facts.client.left, bottom - GetSystemMetrics(SM_CYCAPTION), facts.client.right, bottom};
   platform::ui::FillSolid(dc, bar, GetSysColor(facts.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
@@ -75,6 +76,7 @@ void PaintDefaultFrame(HWND hwnd) {
   FrameSolid(dc, w, topLevel ? GetSysColor(COLOR_WINDOWFRAME) : kControlBorder);
   if (topLevel && (facts.style & WS_CAPTION) == WS_CAPTION) DrawCaption(hwnd, dc, facts);
   PaintWindowScrollBars(hwnd, dc);
+  if (topLevel) PaintMenuBar(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 

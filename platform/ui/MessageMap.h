@@ -14,6 +14,7 @@ class CCmdTarget;
 class CCmdUI;
 class CWnd;
 class CDC;         // drawing layer
+class CMenu;
 class CScrollBar;  // no scroll-bar control is made; window scroll bars pass null
 struct HDROP__;  // files dropped on a window (DropFiles.h)
 using HDROP = HDROP__*;
@@ -53,7 +54,15 @@ void Dispatch(CCmdTarget* target, MessageCall& call) {
 template <class>
 struct Deferred {
   using Dc = CDC;
+  using Menu = CMenu;
 };
+
+// The menu class, named through a template for the same reason as the device context.
+template <class C>
+auto* MenuOf(WPARAM value) {
+  using Menu = typename Deferred<C>::Menu;
+  return Menu::FromHandle(reinterpret_cast<HMENU>(value));
+}
 
 inline CPoint PointOf(LPARAM lParam) {
   return CPoint(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
@@ -183,6 +192,16 @@ struct SigDeviceChange {  // BOOL OnDeviceChange(UINT eventType, DWORD_PTR data)
     m.result = (o->*f)(static_cast<UINT>(m.wParam), static_cast<DWORD_PTR>(m.lParam));
   }
 };
+struct SigInitMenu {  // void OnInitMenu(CMenu*)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(MenuOf<C>(m.wParam));
+  }
+};
+struct SigInitMenuPopup {  // void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(MenuOf<C>(m.wParam), LOWORD(m.lParam), static_cast<BOOL>(HIWORD(m.lParam)));
+  }
+};
 struct SigMessage {  // LRESULT handler(WPARAM, LPARAM)
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) { m.result = (o->*f)(m.wParam, m.lParam); }
 };
@@ -285,6 +304,8 @@ struct AFX_MSGMAP {
 #define ON_WM_WINDOWPOSCHANGING() TAVOLEX_WM_ENTRY(WM_WINDOWPOSCHANGING, SigWindowPos, &ThisClass::OnWindowPosChanging)
 #define ON_WM_WINDOWPOSCHANGED() TAVOLEX_WM_ENTRY(WM_WINDOWPOSCHANGED, SigWindowPos, &ThisClass::OnWindowPosChanged)
 #define ON_WM_NCCALCSIZE() TAVOLEX_WM_ENTRY(WM_NCCALCSIZE, SigNcCalcSize, &ThisClass::OnNcCalcSize)
+#define ON_WM_INITMENU() TAVOLEX_WM_ENTRY(WM_INITMENU, SigInitMenu, &ThisClass::OnInitMenu)
+#define ON_WM_INITMENUPOPUP() TAVOLEX_WM_ENTRY(WM_INITMENUPOPUP, SigInitMenuPopup, &ThisClass::OnInitMenuPopup)
 #define ON_WM_SYSCOMMAND() TAVOLEX_WM_ENTRY(WM_SYSCOMMAND, SigSysCommand, &ThisClass::OnSysCommand)
 #define ON_WM_DROPFILES() TAVOLEX_WM_ENTRY(WM_DROPFILES, SigDropFiles, &ThisClass::OnDropFiles)
 #define ON_WM_DEVICECHANGE() TAVOLEX_WM_ENTRY(WM_DEVICECHANGE, SigDeviceChange, &ThisClass::OnDeviceChange)

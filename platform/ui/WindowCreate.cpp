@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/ControlClasses.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
@@ -157,6 +158,7 @@ void SendInitialSizeAndMove(HWND hwnd) {
 void FreeWindow(HWND hwnd) {
   if (auto queue = platform::ui::CMessageQueue::CurrentIfAny()) queue->KillTimersOf(hwnd);
   platform::ui::ForgetWindowInInput(hwnd);
+  platform::ui::DestroyMenusOfWindow(hwnd);
   CWindowTable& table = CWindowTable::Instance();
   std::unique_ptr<platform::ui::CControlState> state;
   {

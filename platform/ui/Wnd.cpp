@@ -1,5 +1,6 @@
 // CWnd: attaching objects to windows, creation, and the routing of messages through
 // WindowProc, the message maps and reflection to child controls.
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 #include <memory>
@@ -91,6 +92,7 @@ void CWnd::DeleteTempMap() {
   auto& temporaries = TemporaryMap();
   for (auto& [hwnd, wnd] : temporaries) wnd->m_hWnd = nullptr;
   temporaries.clear();
+  CMenu::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hwnd) {

@@ -20,6 +20,7 @@
 class CRgn;  // drawing layer
 class CDC;
 class CFont;
+class CMenu;
 
 // The window procedure of every window that a CWnd owns.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -172,6 +173,11 @@ class CWnd : public CCmdTarget {
   void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr) {
     ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
   }
+  // The menu bar of a top-level window and its system menu (temporary wrappers).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  void DrawMenuBar();
+  CMenu* GetSystemMenu(BOOL revert) const;
   // PreTranslateMessage of the message's window and each parent up to `stop`.
   static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
 
@@ -220,6 +226,8 @@ class CWnd : public CCmdTarget {
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnDropFiles(HDROP drop);
   BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
+  void OnInitMenu(CMenu* menu);
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
 
  protected:
   // Sends a parent's message about a child back to the child at WM_REFLECT_BASE + message.

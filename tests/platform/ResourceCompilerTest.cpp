@@ -115,3 +115,58 @@ TEST(ResourceCompiler, BitmapsLoseTheirFileHeaderAndDepfileListsEveryInput) {
   for (const char* input : {"test.res.txt", "tiny.bmp", "data.bin"})
     EXPECT_NE(depfile.find((folder / input).string()), std::string::npos) << input;
 }
+
+TEST(ResourceCompiler, MenusAndAcceleratorsAreCheckedScripts) {
+  struct Case {
+    const char* what;
+    const char* type;
+    std::string script;
+    std::string expected;  // in the error output; empty: compiles
+  } const cases[] = {
+      {"a menu", "MENU", "POPUP \"A\"\n  ITEM 1 \"One\" GRAYED CHECKED\n  SEPARATOR\nEND\nITEM 2 \"Two\"\n", ""},
+      {"unknown flag", "MENU", "POPUP \"A\"\n  ITEM 1 \"One\" BOLD\nEND\n", "menu.txt:2: unknown flag 'BOLD'"},
+      {"id not a number", "MENU", "ITEM ID_NEW \"New\"\n", "menu.txt:1: expected ITEM <command 1..65535>"},
+      {"id zero", "MENU", "ITEM 0 \"New\"\n", "menu.txt:1: expected ITEM <command 1..65535>"},
+      {"unknown statement", "MENU", "MENUITEM 1 \"New\"\n", "menu.txt:1: unknown statement 'MENUITEM'"},
+      {"popup never ended", "MENU", "POPUP \"A\"\n  ITEM 1 \"One\"\n", "menu.txt:1: a POPUP without its END"},
+      {"end without popup", "MENU", "ITEM 1 \"One\"\nEND\n", "menu.txt:2: END without a POPUP"},
+      {"empty popup", "MENU", "POPUP \"A\"\nEND\n", "menu.txt:2: a POPUP without items"},
+      {"no closing quote", "MENU", "ITEM 1 \"One\n", "menu.txt:1: a text without its closing quote"},
+      {"empty menu", "MENU", "# nothing\n", "menu.txt: the menu has no items"},
+      {"a table", "ACCELERATORS", "Ctrl+Shift+F12 1\n'a' 2\nAlt+Backspace 3\n", ""},
+      {"unknown key", "ACCELERATORS", "Ctrl+Foo 1\n", "menu.txt:1: unknown key 'Foo'"},
+      {"unknown modifier", "ACCELERATORS", "Meta+A 1\n", "menu.txt:1: unknown or repeated modifier 'Meta'"},
+      {"F25", "ACCELERATORS", "F25 1\n", "menu.txt:1: unknown key 'F25'"},
+      {"missing command", "ACCELERATORS", "Ctrl+A\n", "menu.txt:1: expected <keys> <command 1..65535>"},
+      {"same keys twice", "ACCELERATORS", "Ctrl+A 1\nCtrl+A 2\n", "menu.txt:2: the keys Ctrl+A are already bound at"},
+  };
+  for (const Case& c : cases) {
+    CTemporaryFolder folder;
+    WriteFile(folder / "test.res.txt", std::string(c.type) + " 7 0 menu.txt\n");
+    WriteFile(folder / "menu.txt", c.script);
+    const auto run = Compile(folder);
+    if (c.expected.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
+TEST(ResourceCompiler, AcceleratorScriptsBecomeEightByteEntries) {
+  CTemporaryFolder folder;
+  WriteFile(folder / "test.res.txt", "ACCELERATORS 5000 0 keys.txt\n");
+  WriteFile(folder / "keys.txt", "Ctrl+C 57634\n'q' 306\n");
+  ASSERT_EQ(Compile(folder).exitCode, 0);
+  const std::string image = ReadFile(folder / "test.img");
+  platform::ResourceImage parsed;
+  std::string problem;
+  ASSERT_TRUE(platform::ParseResourceImage(reinterpret_cast<const BYTE*>(image.data()), image.size(), parsed, problem))
+      << problem;
+  ASSERT_EQ(parsed.entries.size(), 1u);
+  EXPECT_EQ(parsed.entries[0].type, platform::CResourceName(WORD{9}));
+  // FVIRTKEY|FCONTROL, 'C', 57634; then the last entry (0x80), 'q', 306.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(parsed.entries[0].data), parsed.entries[0].size),
+            std::string("\x09\x00" "C\x00" "\x22\xE1" "\x00\x00" "\x80\x00" "q\x00" "\x32\x01" "\x00\x00", 16));
+}

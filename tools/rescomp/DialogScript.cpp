@@ -13,6 +13,7 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/win/CodePage.h"
+#include "tools/rescomp/ScriptText.h"
 
 namespace {
 
@@ -53,20 +54,9 @@ const std::map<std::string, WORD>& ClassNumbers() {
   return numbers;
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-bool ParseNumber(const std::string& text, long minimum, long maximum, long& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  value = std::strtol(text.c_str(), &end, hex ? 16 : 10);
-  return *end == '\0' && value >= minimum && value <= maximum;
-}
+using script_text::ParseNumber;
+using script_text::ParseQuoted;
+using script_text::Trim;
 
 // "A | B | NOT C | 0x10" → the bits of A, B and 0x10 without those of C.
 bool ParseStyles(const std::string& text, DWORD& style, std::string& problem) {
@@ -91,42 +81,6 @@ bool ParseStyles(const std::string& text, DWORD& style, std::string& problem) {
     }
     style = remove ? (style & ~bits) : (style | bits);
   }
-  return true;
-}
-
-// A quoted text at the start of `text`; `rest` is what follows it.
-bool ParseQuoted(const std::string& text, std::u16string& value, std::string& rest, std::string& problem) {
-  const std::string trimmed = Trim(text);
-  if (trimmed.empty() || trimmed[0] != '"') {
-    problem = "expected a text in double quotes";
-    return false;
-  }
-  std::string utf8;
-  std::size_t i = 1;
-  for (; i < trimmed.size() && trimmed[i] != '"'; ++i) {
-    if (trimmed[i] != '\\') {
-      utf8.push_back(trimmed[i]);
-      continue;
-    }
-    if (++i >= trimmed.size()) break;
-    const char escaped = trimmed[i];
-    const char* known = "\"\\nt";
-    if (!std::strchr(known, escaped)) {
-      problem = std::string("unknown escape \\") + escaped;
-      return false;
-    }
-    utf8.push_back(escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped);
-  }
-  if (i >= trimmed.size()) {
-    problem = "a text without its closing quote";
-    return false;
-  }
-  value = platform::Utf8ToWide(utf8);
-  if (platform::WideToUtf8(value) != utf8) {
-    problem = "the text is not valid UTF-8";
-    return false;
-  }
-  rest = trimmed.substr(i + 1);
   return true;
 }
 

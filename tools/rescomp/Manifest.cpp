@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kTextTypes[] = {"BIN", "PNG", "XML", "GIF", "WAVE"};
 constexpr WORD kStringTableType = 6;
 constexpr WORD kDialogType = 5;
+constexpr WORD kMenuType = 4;
+constexpr WORD kAcceleratorType = 9;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -43,6 +45,10 @@ bool ParseType(const std::string& text, platform::CResourceName& type) {
   }
   if (text == "DIALOG") {  // a dialog script, compiled to a template
     type = platform::CResourceName(kDialogType);
+    return true;
+  }
+  if (text == "MENU" || text == "ACCELERATORS") {  // scripts of their own (MenuScript.h, AcceleratorScript.h)
+    type = platform::CResourceName(text == "MENU" ? kMenuType : kAcceleratorType);
     return true;
   }
   if (std::find(std::begin(kTextTypes), std::end(kTextTypes), text) == std::end(kTextTypes)) return false;

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <set>
 
+#include "tools/rescomp/AcceleratorScript.h"
 #include "tools/rescomp/DialogScript.h"
 #include "tools/rescomp/Manifest.h"
+#include "tools/rescomp/MenuScript.h"
 #include "tools/rescomp/StringTable.h"
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr WORD kStringTableType = 6;
 constexpr WORD kBitmapType = 2;
 constexpr WORD kDialogType = 5;
+constexpr WORD kMenuType = 4;
+constexpr WORD kAcceleratorType = 9;
 constexpr std::size_t kBitmapFileHeaderSize = 14;
 constexpr std::size_t kMaxListedIds = 40;
 
@@ -97,6 +101,14 @@ void CResourceCompiler::AddResources(const CManifest& manifest) {
       AddDialog(resource);
       continue;
     }
+    if (resource.type.IsNumber() && resource.type.Number() == kMenuType) {
+      AddScript<CMenuScript>(resource);
+      continue;
+    }
+    if (resource.type.IsNumber() && resource.type.Number() == kAcceleratorType) {
+      AddScript<CAcceleratorScript>(resource);
+      continue;
+    }
     std::vector<BYTE> bytes;
     if (!ReadFileBytes(resource.path, bytes)) {
       m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
@@ -109,6 +121,13 @@ void CResourceCompiler::AddResources(const CManifest& manifest) {
     }
     AddEntry(resource.type, resource.name, resource.language, std::move(bytes));
   }
+}
+
+template <class Script>
+void CResourceCompiler::AddScript(const ManifestResource& resource) {
+  Script script;
+  if (!script.Load(resource.path, m_errors)) return;
+  AddEntry(resource.type, resource.name, resource.language, script.Bytes());
 }
 
 void CResourceCompiler::AddDialog(const ManifestResource& resource) {

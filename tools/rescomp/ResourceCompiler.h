@@ -29,6 +29,8 @@ class CResourceCompiler {
   void CheckSameIds(const CManifest& manifest, const std::vector<std::vector<WORD>>& ids);
   void AddResources(const CManifest& manifest);
   void AddDialog(const ManifestResource& resource);
+  template <class Script>
+  void AddScript(const ManifestResource& resource);
   bool ConvertFileBytes(const platform::CResourceName& type, std::vector<BYTE>& bytes, std::string& problem);
   void AddEntry(const platform::CResourceName& type, const platform::CResourceName& name, LANGID language,
                 std::vector<BYTE> bytes);

@@ -1,0 +1,25 @@
+// The menu bar in a top-level window's non-client area; not for use outside platform/ui.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+
+namespace platform::ui {
+
+// The window's menu bar, or null (a child window's menu field is its control id).
+HMENU MenuBarOf(HWND hwnd);
+// Height of the bar's row for a window with this menu (0 without one).
+int MenuBarHeight(HMENU menu);
+// The bar in window coordinates: the row above the client area.
+RECT MenuBarRect(HWND hwnd);
+// Each top-level item's rectangle in window coordinates, in item order.
+std::vector<RECT> MenuBarItemRects(HWND hwnd);
+void PaintMenuBar(HWND hwnd, HDC windowDc);
+// A click on the bar at a screen point: opens the popup under it (WM_INITMENU,
+// WM_INITMENUPOPUP, modal tracking) and sends the chosen command as WM_COMMAND.
+void OpenMenuBarAt(HWND hwnd, POINT screen);
+// The window is going: its menu bar and system menu go with it.
+void DestroyMenusOfWindow(HWND hwnd);
+
+}  // namespace platform::ui

@@ -1,0 +1,282 @@
+// Popup menus tracked at a point: a modal window of the dialog manager showing the items.
+#include "platform/ui/MenuTracking.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/ui/ControlDrawing.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MenuApi.h"
+#include "platform/ui/MenuModel.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowErrors.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Display.h"
+#include "platform/win/LastError.h"
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kSeparatorHeight = 7;
+constexpr int kCheckColumn = 22;
+constexpr int kTextPadding = 8;
+constexpr int kShortcutGap = 24;
+
+struct Tracking {
+  HMENU menu = nullptr;
+  HWND owner = nullptr;
+  UINT flags = 0;
+  POINT anchor{};
+  HWND window = nullptr;
+};
+
+thread_local std::vector<Tracking*> t_open;
+
+Tracking* TrackingOf(HWND hwnd) {
+  for (Tracking* tracking : t_open)
+    if (tracking->window == hwnd) return tracking;
+  return nullptr;
+}
+
+struct Row {
+  std::string label;
+  std::string shortcut;  // after the tab
+  UINT state = 0;
+  bool separator = false;
+  bool submenu = false;
+};
+
+std::vector<Row> RowsOf(HMENU menu) {
+  std::vector<Row> rows;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    Row row;
+    row.state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    row.separator = (row.state & MF_SEPARATOR) != 0;
+    row.submenu = GetSubMenu(menu, i) != nullptr;
+    char text[512] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    const std::string full = text;
+    const auto tab = full.find('\t');
+    row.label = full.substr(0, tab);
+    if (tab != std::string::npos) row.shortcut = full.substr(tab + 1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+LONG TextWidth(HDC dc, const std::string& text) {
+  RECT measured{0, 0, 0, 0};
+  if (!text.empty()) DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
+  return measured.right - measured.left;
+}
+
+SIZE MenuSize(HMENU menu) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  LONG labels = 0;
+  LONG shortcuts = 0;
+  LONG height = 0;
+  for (const Row& row : RowsOf(menu)) {
+    labels = std::max(labels, TextWidth(dc, row.label));
+    shortcuts = std::max(shortcuts, TextWidth(dc, row.shortcut));
+    height += row.separator ? kSeparatorHeight : kRowHeight;
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  const LONG width = kCheckColumn + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + 2 * kTextPadding;
+  return SIZE{width + 2, height + 2};  // a one-pixel border around the rows
+}
+
+RECT RowRect(HMENU menu, UINT position, LONG width) {
+  LONG top = 1;
+  const std::vector<Row> rows = RowsOf(menu);
+  for (UINT i = 0; i < rows.size(); ++i) {
+    const LONG height = rows[i].separator ? kSeparatorHeight : kRowHeight;
+    if (i == position) return RECT{1, top, width - 1, top + height};
+    top += height;
+  }
+  return RECT{};
+}
+
+// Where the menu goes for the alignment flags, kept on the screen.
+POINT PlaceMenu(POINT anchor, SIZE size, UINT flags) {
+  POINT at = anchor;
+  if (flags & TPM_RIGHTALIGN) at.x -= size.cx;
+  else if (flags & TPM_CENTERALIGN) at.x -= size.cx / 2;
+  if (flags & TPM_BOTTOMALIGN) at.y -= size.cy;
+  else if (flags & TPM_VCENTERALIGN) at.y -= size.cy / 2;
+  const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const LONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  at.x = std::max<LONG>(0, std::min<LONG>(at.x, screenWidth - size.cx));
+  at.y = std::max<LONG>(0, std::min<LONG>(at.y, screenHeight - size.cy));
+  return at;
+}
+
+void PaintRow(HDC dc, const Row& row, const RECT& rect) {
+  if (row.separator) {
+    const LONG middle = (rect.top + rect.bottom) / 2;
+    platform::ui::FillSolid(dc, RECT{rect.left + kCheckColumn, middle, rect.right - 4, middle + 1},
+                            GetSysColor(COLOR_BTNSHADOW));
+    return;
+  }
+  const bool inactive = (row.state & (MF_GRAYED | MF_DISABLED)) != 0;
+  SetTextColor(dc, GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  if (row.state & MF_CHECKED) {
+    // A square mark for a check, a smaller one for a radio choice.
+    const LONG half = (row.state & MFT_RADIOCHECK) ? 2 : 4;
+    const LONG x = rect.left + kCheckColumn / 2;
+    const LONG y = (rect.top + rect.bottom) / 2;
+    platform::ui::FillSolid(dc, RECT{x - half, y - half, x + half, y + half}, GetSysColor(COLOR_MENUTEXT));
+  }
+  RECT label{rect.left + kCheckColumn, rect.top, rect.right - kTextPadding, rect.bottom};
+  DrawTextA(dc, row.label.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (!row.shortcut.empty()) DrawTextA(dc, row.shortcut.c_str(), -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  if (row.submenu) DrawTextA(dc, ">", 1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void PaintMenu(HWND hwnd, HMENU menu) {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(hwnd, &paint);
+  if (!dc) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  platform::ui::FillSolid(dc, client, GetSysColor(COLOR_MENU));
+  platform::ui::FrameSolid(dc, client, GetSysColor(COLOR_BTNSHADOW));
+  const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  const std::vector<Row> rows = RowsOf(menu);
+  for (UINT i = 0; i < rows.size(); ++i) PaintRow(dc, rows[i], RowRect(menu, i, client.right));
+  SelectObject(dc, previous);
+  EndPaint(hwnd, &paint);
+}
+
+bool Choosable(UINT state) { return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP)); }
+
+void ChooseAtPoint(HWND hwnd, Tracking& tracking, POINT client) {
+  RECT area{};
+  GetClientRect(hwnd, &area);
+  const int count = GetMenuItemCount(tracking.menu);
+  for (int i = 0; i < count; ++i) {
+    const RECT row = RowRect(tracking.menu, static_cast<UINT>(i), area.right);
+    if (client.y >= row.top && client.y < row.bottom && client.x >= row.left && client.x < row.right) {
+      platform::ui::ChooseMenuPosition(hwnd, static_cast<UINT>(i));
+      return;
+    }
+  }
+}
+
+INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+  Tracking* tracking = message == WM_INITDIALOG ? reinterpret_cast<Tracking*>(lParam) : TrackingOf(hwnd);
+  if (!tracking) return FALSE;
+  switch (message) {
+    case WM_INITDIALOG: {
+      tracking->window = hwnd;
+      t_open.push_back(tracking);
+      platform::ui::SetDefaultAnswer(hwnd, 0);
+      const SIZE size = MenuSize(tracking->menu);
+      const POINT at = PlaceMenu(tracking->anchor, size, tracking->flags);
+      SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
+      return FALSE;
+    }
+    case MN_GETHMENU: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(tracking->menu)); return TRUE;
+    case WM_PAINT: PaintMenu(hwnd, tracking->menu); return TRUE;
+    case WM_LBUTTONUP: ChooseAtPoint(hwnd, *tracking, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}); return TRUE;
+    case WM_COMMAND: EndDialog(hwnd, 0); return TRUE;  // Escape: the menu closes without a choice
+    default: return FALSE;
+  }
+}
+
+// The modal run; the chosen command or 0.
+UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner) {
+  Tracking tracking{menu, owner, flags, anchor, nullptr};
+  const std::u16string caption = u"Popup menu";
+  platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{0, 0, 10, 10}, caption, 0, u"");
+  const std::vector<BYTE>& bytes = writer.Bytes();
+  const INT_PTR chosen = platform::ui::DialogBoxFromBytes(nullptr, bytes.data(), bytes.size(), owner, &MenuWindowProc,
+                                                         reinterpret_cast<LPARAM>(&tracking));
+  std::erase(t_open, &tracking);
+  return chosen > 0 ? static_cast<UINT>(chosen) : 0;
+}
+
+}  // namespace
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void*) {
+  if (!IsMenu(menu)) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+  }
+  if (!IsWindow(owner)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const bool notify = !(flags & TPM_NONOTIFY);
+  if (notify) {
+    SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 0));
+  }
+  const UINT chosen = RunMenu(menu, flags, POINT{x, y}, owner);
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen && notify) PostMessageA(owner, WM_COMMAND, chosen, 0);
+  return chosen != 0;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+BOOL EndMenu() {
+  if (t_open.empty()) return FALSE;
+  EndDialog(t_open.back()->window, 0);
+  return TRUE;
+}
+
+namespace platform::ui {
+
+bool IsMenuWindow(HWND hwnd) { return TrackingOf(hwnd) != nullptr; }
+
+bool ChooseMenuCommand(HWND menuWindow, UINT id) {
+  Tracking* tracking = TrackingOf(menuWindow);
+  if (!tracking) return false;
+  HMENU popup = nullptr;
+  UINT index = 0;
+  if (!(tracking->flags & TPM_NONOTIFY) && FindPopupHoldingCommand(tracking->menu, id, popup, index))
+    SendMessageA(tracking->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, 0));
+  if (!Choosable(GetMenuState(tracking->menu, id, MF_BYCOMMAND))) return false;
+  EndDialog(menuWindow, id);
+  return true;
+}
+
+bool ChooseMenuPosition(HWND menuWindow, UINT position) {
+  Tracking* tracking = TrackingOf(menuWindow);
+  if (!tracking || !Choosable(GetMenuState(tracking->menu, position, MF_BYPOSITION))) return false;
+  const UINT id = GetMenuItemID(tracking->menu, static_cast<int>(position));
+  if (id == 0 || id == static_cast<UINT>(-1)) return false;
+  EndDialog(menuWindow, id);
+  return true;
+}
+
+RECT MenuItemRect(HWND menuWindow, UINT position) {
+  Tracking* tracking = TrackingOf(menuWindow);
+  if (!tracking) return RECT{};
+  RECT client{};
+  GetClientRect(menuWindow, &client);
+  return RowRect(tracking->menu, position, client.right);
+}
+
+void TrackMenuFromBar(HMENU popup, UINT index, POINT screen, HWND owner) {
+  SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, 0));
+  const UINT chosen = RunMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, screen, owner);
+  if (chosen) PostMessageA(owner, WM_COMMAND, chosen, 0);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,173 @@
+// Popup menus tracked at a point and menu-bar menus: answered by the modal hook, their
+// items brought up to date by the owner's command update handlers first.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WindowTestSupport.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuCommandUI.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/ModalLoop.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/Wnd.h"
+
+namespace {
+
+// An owner whose update handlers grey 10, check 11 and rename 12, and which records commands.
+class COwnerWnd : public CWnd {
+ public:
+  std::vector<UINT> commands;
+  int popupsInitialised = 0;
+
+ protected:
+  void OnInitMenuPopup(CMenu* popup, UINT, BOOL) {
+    ++popupsInitialised;
+    platform::ui::UpdateMenuCommandUI(popup, this, FALSE);
+  }
+  void OnUpdateTen(CCmdUI* ui) { ui->Enable(FALSE); }
+  void OnUpdateEleven(CCmdUI* ui) { ui->SetCheck(1); }
+  void OnUpdateTwelve(CCmdUI* ui) { ui->SetText("Renamed"); ui->SetRadio(TRUE); }
+  void OnCommandRange(UINT id) { commands.push_back(id); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
+  ON_WM_INITMENUPOPUP()
+  ON_UPDATE_COMMAND_UI(10, OnUpdateTen)
+  ON_UPDATE_COMMAND_UI(11, OnUpdateEleven)
+  ON_UPDATE_COMMAND_UI(12, OnUpdateTwelve)
+  ON_COMMAND_RANGE(10, 300, OnCommandRange)
+END_MESSAGE_MAP()
+
+class CHookScope {
+ public:
+  explicit CHookScope(platform::ui::ModalHook hook) { platform::ui::SetModalHook(std::move(hook)); }
+  ~CHookScope() { platform::ui::SetModalHook({}); }
+};
+
+class MenuTrackingTest : public window_test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr));
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, 10, "Ten");
+    popup.AppendMenu(MF_STRING, 11, "Eleven");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 12, "Twelve");
+    CMenu inner;
+    inner.CreatePopupMenu();
+    inner.AppendMenu(MF_STRING, 20, "Twenty");
+    popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(inner.Detach()), "More");
+  }
+  void TearDown() override {
+    popup.DestroyMenu();
+    owner.DestroyWindow();
+    CMenu::DeleteTempMap();
+    WindowTest::TearDown();
+  }
+
+  COwnerWnd owner;
+  CMenu popup;
+};
+
+}  // namespace
+
+TEST_F(MenuTrackingTest, TheHookSeesTheUpdatedMenuAndItsChoiceArrivesAsACommand) {
+  std::vector<std::string> seen;
+  CHookScope hook([&](HWND menuWindow) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    EXPECT_EQ(menu, popup.m_hMenu);
+    char text[32] = {};
+    GetMenuStringA(menu, 12, text, sizeof text, MF_BYCOMMAND);
+    seen.push_back(text);
+    EXPECT_EQ(GetMenuState(menu, 10, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(menu, 11, MF_BYCOMMAND), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu, 12, MF_BYCOMMAND), MF_CHECKED | MFT_RADIOCHECK);
+    EXPECT_FALSE(platform::ui::ChooseMenuCommand(menuWindow, 10));    // greyed
+    EXPECT_FALSE(platform::ui::ChooseMenuPosition(menuWindow, 2));    // separator
+    EXPECT_FALSE(platform::ui::ChooseMenuPosition(menuWindow, 4));    // a submenu opens, it is no choice
+    EXPECT_TRUE(platform::ui::ChooseMenuCommand(menuWindow, 11));
+  });
+  EXPECT_TRUE(popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, 100, 120, &owner));
+  EXPECT_EQ(seen, std::vector<std::string>{"Renamed"});
+  EXPECT_TRUE(owner.commands.empty());  // posted, not yet taken from the queue
+  window_test::Pump();
+  EXPECT_EQ(owner.commands, std::vector<UINT>{11});
+}
+
+TEST_F(MenuTrackingTest, ReturnCommandAndNoNotifyGiveTheChoiceWithoutMessages) {
+  struct Case {
+    const char* what;
+    UINT flags;
+    std::function<void(HWND)> answer;
+    BOOL result;
+    std::vector<UINT> commands;
+    int initialised;
+  } const cases[] = {
+      {"return the command", TPM_RETURNCMD, [](HWND w) { platform::ui::ChooseMenuCommand(w, 20); }, 20, {}, 2},
+      {"no notify", TPM_RETURNCMD | TPM_NONOTIFY, [](HWND w) { platform::ui::ChooseMenuPosition(w, 1); }, 11, {}, 0},
+      {"cancelled", 0, [](HWND) { EndMenu(); }, FALSE, {}, 1},
+      {"escape closes", TPM_RETURNCMD, [](HWND w) { SendMessageA(w, WM_COMMAND, IDCANCEL, 0); }, 0, {}, 1},
+      {"a click on an item", 0,
+       [](HWND w) {
+         const RECT row = platform::ui::MenuItemRect(w, 3);
+         POINT point{row.left + 5, row.top + 5};
+         ClientToScreen(w, &point);
+         platform::ui::InjectClick(point);
+       },
+       TRUE, {12}, 1},
+  };
+  for (const Case& c : cases) {
+    owner.commands.clear();
+    owner.popupsInitialised = 0;
+    SCOPED_TRACE(c.what);
+    CHookScope hook([&](HWND w) { c.answer(w); });
+    EXPECT_EQ(popup.TrackPopupMenu(c.flags, 100, 120, &owner), c.result) << c.what;
+    window_test::Pump();
+    EXPECT_EQ(owner.commands, c.commands) << c.what;
+    EXPECT_EQ(owner.popupsInitialised, c.initialised) << c.what;
+  }
+}
+
+TEST_F(MenuTrackingTest, WithoutHookTheMenuClosesWithNoChoiceAndSaysSo) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(popup.TrackPopupMenu(TPM_RETURNCMD, 100, 120, &owner), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Popup menu"), std::string::npos) << said;
+  EXPECT_FALSE(TrackPopupMenu(nullptr, 0, 0, 0, 0, owner.m_hWnd, nullptr));
+}
+
+TEST_F(MenuTrackingTest, AClickOnTheMenuBarOpensItsPopupAndTheChoiceIsACommand) {
+  CMenu bar;
+  bar.LoadMenu(5000);
+  ASSERT_TRUE(owner.SetMenu(&bar));
+  bar.Detach();  // the window owns it now
+  const std::vector<RECT> items = platform::ui::MenuBarItemRects(owner.m_hWnd);
+  ASSERT_EQ(items.size(), 2u);
+  RECT window{};
+  owner.GetWindowRect(&window);
+  HMENU opened = nullptr;
+  CHookScope hook([&](HWND w) {
+    opened = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+    platform::ui::ChooseMenuCommand(w, 201);
+  });
+  platform::ui::InjectClick(POINT{window.left + items[1].left + 4, window.top + items[1].top + 4});
+  window_test::Pump();
+  EXPECT_EQ(opened, GetSubMenu(GetMenu(owner.m_hWnd), 1));
+  EXPECT_EQ(owner.popupsInitialised, 1);
+  EXPECT_EQ(owner.commands, std::vector<UINT>{201});
+
+  // The bar is drawn in the frame: its background colour under the first item's padding.
+  const auto picture = platform::ui::RenderWindow(owner.m_hWnd);
+  ASSERT_TRUE(picture);
+  const COLORREF pixel = platform::ColorFromPixel(picture->PixelAt(items[0].left + 1, items[0].top + 1));
+  EXPECT_EQ(pixel, GetSysColor(COLOR_MENUBAR));
+}
