@@ -137,6 +137,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTVSCROLL || wParam == HTHSCROLL)
         platform::ui::BeginScrollBarTracking(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, ScreenPoint(lParam));
+      else if (wParam == static_cast<WPARAM>(HTMENU) && message == WM_NCLBUTTONDOWN)
+        platform::ui::OpenMenuBarAt(hwnd, ScreenPoint(lParam));
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -145,10 +147,6 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
       return 0;
     case WM_SETCURSOR: return platform::ui::DefaultSetCursor(hwnd, wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTMENU))
-        platform::ui::OpenMenuBarAt(hwnd, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
-      return 0;
     case WM_MOUSEWHEEL:
       if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
