@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/win/Geometry.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr COLORREF kHandleColor = 0x6E543F;
 constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
 
 }  // namespace
 
@@ -28,6 +30,8 @@ void CScreenBase::DrawPicture(CGUIEXDC* dc, const BYTE* bytes, UINT size) {
 
 void CScreenBase::DrawBackground(CGUIEXDC* dc) {
   if (!dc) return;
+  const CSize surface = dc->GetSize();
+  dc->FillRect(0, 0, surface.cx, surface.cy, GetStyleColor(kAroundPageColor));
   dc->FillRect(0, 0, GetWidth(), GetHeight(), GetBackColor());
   UINT size = 0;
   if (m_pHide) m_pHide->GetPictureData(nullptr, size);

@@ -18,6 +18,7 @@
 #include "project/ScrStyleAttributes.h"
 #include "project/ScreenBase.h"
 #include "ScreenFixtures.h"
+#include "foundation/gui/ColorStyleBase.h"
 
 using namespace project_test;
 using COM_GUI_EX::CGUIEXDC;
@@ -191,6 +192,17 @@ TEST_F(ScreenTest, ValidateReportsEachFault) {
 
 // A control wholly right of or below the page has nothing to draw; it must not be drawn at
 // all rather than with a surface of negative size.
+TEST_F(ScreenTest, BackgroundFillsThePageAndTheSchemeColourAroundIt) {
+  Surface surface(m_screen.GetWidth() + 40, m_screen.GetHeight() + 30);
+  m_screen.DrawBackground(&surface.dc);
+  const COLORREF around = GetStyleColor(513);
+  ASSERT_NE(around, m_screen.GetBackColor());
+  EXPECT_EQ(surface.At(5, 5), m_screen.GetBackColor());
+  EXPECT_EQ(surface.At(m_screen.GetWidth() - 1, m_screen.GetHeight() - 1), m_screen.GetBackColor());
+  EXPECT_EQ(surface.At(m_screen.GetWidth() + 10, 5), around);
+  EXPECT_EQ(surface.At(5, m_screen.GetHeight() + 10), around);
+}
+
 TEST_F(ScreenTest, ControlsAreDrawnClippedToThePage) {
   CPaintFixtureType type(12);
   Surface page(820, 500);
