@@ -9,6 +9,7 @@
 #include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
 #include "tools/tvx/RenderScreen.h"
+#include "tools/tvx/RenderToolbar.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ const Subcommand kSubcommands[] = {
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
+    {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
