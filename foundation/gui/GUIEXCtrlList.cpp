@@ -26,10 +26,19 @@ CGUIEXCtrlList::~CGUIEXCtrlList() {
 void CGUIEXCtrlList::PreSubclassWindow() {
   CListCtrl::PreSubclassWindow();
   ModifyStyle(0, LVS_OWNERDRAWFIXED);
+  SubclassHeader();
+}
+
+// A list being created has no header yet: it is taken over once the list control made it.
+void CGUIEXCtrlList::SubclassHeader() {
+  if (m_header.GetSafeHwnd()) return;
+  const HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+  if (header) m_header.SubclassWindow(header);
 }
 
 int CGUIEXCtrlList::OnCreate(LPCREATESTRUCT create) {
   if (CListCtrl::OnCreate(create) == -1) return -1;
+  SubclassHeader();
   ModifyStyle(0, LVS_REPORT | LVS_SINGLESEL | LVS_EDITLABELS | LVS_ALIGNLEFT);
   if (!m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kComboId)) return -1;
   m_combo.SetFont(GetFont(), FALSE);

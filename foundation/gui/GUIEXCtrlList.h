@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "foundation/gui/GUIEXHeaderCtrl.h"
 #include "foundation/gui/ListCellTable.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListCtrl.h"
@@ -88,6 +89,7 @@ class CGUIEXCtrlList : public CListCtrl {
   void SetCellText(int row, int column, LPCSTR text);
   void NotifyCellChanged(int row, int column);
   void SendClickToParent(int row, int column, CPoint point);
+  void SubclassHeader();
 
   void EnsureDrawingCache(CDC* itemDC);
   void DrawCell(CDC* dc, int row, int column, const LVCOLUMN& info, const CRect& cell);
@@ -97,6 +99,7 @@ class CGUIEXCtrlList : public CListCtrl {
 
   CListCellTable m_cells;
   CComboBox m_combo;
+  CGUIEXHeaderCtrl m_header;
   int m_nCurrentRow = 0;
   int m_nCurrentColumn = 0;
   int m_nRowHeight = -1;

@@ -372,6 +372,21 @@ TEST_F(ReportListTest, ColumnDividersCannotBeDragged) {
   platform::ui::InjectMouse(platform::ui::MouseAction::kLeftUp, from);
   platform::ui::PumpMessages();
   EXPECT_EQ(list.GetColumnWidth(0), kColumnWidth);
+  EXPECT_NE(dynamic_cast<COM_GUI_EX::CGUIEXHeaderCtrl*>(list.GetHeaderCtrl()), nullptr);
+}
+
+// A list control made elsewhere (a dialog's) becomes owner-drawn with the kit's header when
+// it is subclassed.
+TEST_F(ReportListTest, SubclassedListBecomesOwnerDrawnWithTheKitHeader) {
+  const HWND made = CreateWindowExA(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 100,
+                                    owner.GetSafeHwnd(), reinterpret_cast<HMENU>(UINT_PTR{41}), nullptr, nullptr);
+  ASSERT_TRUE(made);
+  CGUIEXCtrlList taken;
+  ASSERT_TRUE(taken.SubclassWindow(made));
+  EXPECT_TRUE(taken.GetStyle() & LVS_OWNERDRAWFIXED);
+  EXPECT_NE(dynamic_cast<COM_GUI_EX::CGUIEXHeaderCtrl*>(taken.GetHeaderCtrl()), nullptr);
+  EXPECT_EQ(taken.GetColumnType(0), 0);
+  taken.DestroyWindow();
 }
 
 // Cells fill with their colour but for their leftmost pixel column; a picture is fitted
