@@ -1,6 +1,7 @@
 #include "editor/TavolexApp.h"
 
 #include "foundation/common/FileHelpers.h"
+#include "foundation/gui/DesignManagement.h"
 #include "platform/win/ShellFolder.h"
 #include "simulation/QuickSave.h"
 
@@ -13,3 +14,8 @@ void CTavolexApp::GetQuickSaveFolder(CString& folder, int key) const {
 }
 
 BOOL CTavolexApp::SetQuickSaveFolder(LPCSTR folder, int key) const { return QuickSaveWriteText(folder, key); }
+
+void CTavolexApp::DeleteDesignManager() {
+  delete m_pDesignManager;
+  m_pDesignManager = nullptr;
+}

@@ -7,6 +7,7 @@
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
+class CDesignManagement;
 class CProject;
 
 class CTavolexApp {
@@ -25,8 +26,16 @@ class CTavolexApp {
   void GetQuickSaveFolder(CString& folder, int key) const;
   BOOL SetQuickSaveFolder(LPCSTR folder, int key) const;
 
+  // The dialog look, made on first use (CDesignManagement::GetInstance); owned from then on.
+  CDesignManagement* GetDesignManager() const { return m_pDesignManager; }
+  void SetDesignManager(CDesignManagement* manager) { m_pDesignManager = manager; }
+  // Part of the application's exit handling: the fonts, brush and pen go before the
+  // drawing layer does.
+  void DeleteDesignManager();
+
  private:
   CProject* m_pCurrentProject = nullptr;
+  CDesignManagement* m_pDesignManager = nullptr;
 };
 
 extern CTavolexApp theApp;

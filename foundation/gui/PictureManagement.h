@@ -6,9 +6,11 @@
 
 #include "platform/win/WinTypes.h"
 
+class CWnd;
 namespace COM_GUI_EX {
 class CGUIEXImageData;
-}
+class CGUIEXSmoothBtn;
+}  // namespace COM_GUI_EX
 
 class CPictureManagement {
  public:
@@ -27,6 +29,17 @@ class CPictureManagement {
   bool GetImageSize(int index, int* width, int* height);
   // Whether the path is not empty and a file or folder matches it.
   bool PathExists(LPCSTR path) const;
+
+  // The property grid's small picture buttons, created on `parent` with the executable's
+  // pictures. Each answers what the button's Create answered.
+  BOOL CreateCheckBox(COM_GUI_EX::CGUIEXSmoothBtn* button, LPCSTR text, const RECT* rect, CWnd* parent, UINT id);
+  BOOL CreateDeleteButton(COM_GUI_EX::CGUIEXSmoothBtn* button, LPCSTR text, const RECT* rect, CWnd* parent, UINT id);
+  BOOL CreateColorButton(COM_GUI_EX::CGUIEXSmoothBtn* button, const RECT* rect, CWnd* parent, UINT id);
+  // Without `create` only the picture of an existing button changes; the answer is then 1.
+  BOOL InitPlusButton(COM_GUI_EX::CGUIEXSmoothBtn* button, LPCSTR text, const RECT* rect, CWnd* parent, UINT id,
+                      bool create);
+  BOOL InitMinusButton(COM_GUI_EX::CGUIEXSmoothBtn* button, LPCSTR text, const RECT* rect, CWnd* parent, UINT id,
+                       bool create);
 
  private:
   CPictureManagement();

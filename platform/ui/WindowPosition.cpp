@@ -131,7 +131,9 @@ void SetSizeState(HWND hwnd, bool minimised, bool maximised) {
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = CWindowTable::Instance().Find(hwnd);
   if (!window) return;
-  if (maximised && !window->maximised) window->normalRect = window->windowRect;
+  const bool returningToMaximised = window->minimised && window->restoreToMaximised;
+  if (maximised && !window->maximised && !returningToMaximised) window->normalRect = window->windowRect;
+  window->restoreToMaximised = minimised && (window->maximised || returningToMaximised);
   window->minimised = minimised;
   window->maximised = maximised;
   window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
@@ -162,9 +164,30 @@ void Maximise(HWND hwnd, const Placement& placement, UINT showFlags) {
   SendMessageA(hwnd, WM_SIZE, SIZE_MAXIMIZED, SizeParam(client));
 }
 
-void Restore(HWND hwnd, UINT showFlags) {
+bool NormalRect(HWND hwnd, RECT& normal) {
+  auto lock = CWindowTable::Instance().Lock();
+  const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+  if (!window) return false;
+  normal = window->normalRect;
+  return true;
+}
+
+bool RestoresToMaximised(HWND hwnd) {
+  auto lock = CWindowTable::Instance().Lock();
+  const WindowPtr window = CWindowTable::Instance().Find(hwnd);
+  return window && window->minimised && window->restoreToMaximised;
+}
+
+// SW_RESTORE takes a window that was minimised from the maximised state back to maximised;
+// SW_SHOWNORMAL takes it to its normal rectangle.
+void Restore(HWND hwnd, const Placement& placement, UINT showFlags, bool backToMaximised) {
+  const bool wasMaximisedBeforeMinimised = RestoresToMaximised(hwnd);
+  if (wasMaximisedBeforeMinimised && backToMaximised) {
+    Maximise(hwnd, placement, showFlags);
+    return;
+  }
   RECT normal{};
-  const bool fromMaximised = WasMaximised(hwnd, normal);
+  const bool fromMaximised = WasMaximised(hwnd, normal) || (wasMaximisedBeforeMinimised && NormalRect(hwnd, normal));
   const bool fromMinimised = IsIconic(hwnd);
   SetSizeState(hwnd, false, false);
   if (fromMaximised) {
@@ -245,9 +268,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE: Minimise(hwnd, showFlags); break;
     case SW_SHOWMAXIMIZED: Maximise(hwnd, placement, showFlags); break;
-    case SW_RESTORE:
+    case SW_RESTORE: Restore(hwnd, placement, showFlags, true); break;
     case SW_SHOWNORMAL:
-    case SW_SHOWDEFAULT: Restore(hwnd, showFlags); break;
+    case SW_SHOWDEFAULT: Restore(hwnd, placement, showFlags, false); break;
     default:
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, showFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
       break;

@@ -70,6 +70,7 @@ class CWindowRecord {
   bool destroying = false;  // WM_DESTROY has been sent
   bool minimised = false;
   bool maximised = false;
+  bool restoreToMaximised = false;  // minimised from the maximised state (WPF_RESTORETOMAXIMIZED)
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }

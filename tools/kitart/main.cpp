@@ -38,6 +38,7 @@ std::vector<Output> DrawEverything() {
   std::vector<Output> outputs;
   AddPictures(SkinPictures(), outputs);
   AddPictures(ButtonPictures(), outputs);
+  AddPictures(DesignPictures(), outputs);
   const std::string source = MessageBoxPicturesSource();
   outputs.push_back({"foundation/gui/MessageBoxPictures.cpp", std::vector<BYTE>(source.begin(), source.end())});
   return outputs;

@@ -8,6 +8,7 @@
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
+#include "tools/tvx/RenderList.h"
 #include "tools/tvx/RenderScreen.h"
 #include "tools/tvx/RenderToolbar.h"
 
@@ -27,6 +28,7 @@ const Subcommand kSubcommands[] = {
     {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
+    {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

@@ -1,0 +1,70 @@
+// The pictures of the dialog look: round check boxes, the settings gear, the blue skin
+// buttons, a dialog header's band and the main frame's backdrop.
+#include <cmath>
+
+#include "tools/kitart/KitPicture.h"
+
+using Gdiplus::RectF;
+using namespace kit_colour;
+
+namespace {
+
+void RoundUnchecked(CKitCanvas& c) { c.Circle(RectF(2, 2, 16, 16), Flat(kWhite), kGrey, 1.5f); }
+void RoundChecked(CKitCanvas& c) {
+  c.Circle(RectF(2, 2, 16, 16), Flat(kWhite), kBlue, 1.5f);
+  c.Circle(RectF(6, 6, 8, 8), Flat(kBlue), 0, 0);
+}
+
+// Eight teeth around a ring with a hole.
+void Gear(CKitCanvas& c) {
+  constexpr float kPi = 3.14159265f;
+  for (int tooth = 0; tooth < 8; ++tooth) {
+    const float a = tooth * kPi / 4;
+    const float x = 24 + 17 * std::cos(a), y = 24 + 17 * std::sin(a);
+    const float dx = 4 * std::cos(a + kPi / 2), dy = 4 * std::sin(a + kPi / 2);
+    const float ox = 5 * std::cos(a), oy = 5 * std::sin(a);
+    c.Polygon({{x - dx - ox, y - dy - oy}, {x + dx - ox, y + dy - oy}, {x + dx + ox, y + dy + oy},
+               {x - dx + ox, y - dy + oy}},
+              kGreyDark);
+  }
+  c.Circle(RectF(8, 8, 32, 32), Flat(kGreyDark), 0, 0);
+  c.Circle(RectF(17, 17, 14, 14), Flat(kWhite), kGreyDark, 1);
+}
+
+void SkinButton(CKitCanvas& c) { c.RoundBox(RectF(1, 1, 94, 36), 6, KitFill{kBlueBright, kBlue}, kBlueDark, 1); }
+void SkinButtonHot(CKitCanvas& c) {
+  c.RoundBox(RectF(1, 1, 94, 36), 6, KitFill{Rgb(110, 196, 255), kBlueBright}, kBlue, 1);
+}
+
+// Pale blue at the top fading to white, one row at a time.
+void HeaderBand(CKitCanvas& c) {
+  for (int y = 0; y < 142; ++y) {
+    const BYTE r = static_cast<BYTE>(216 + 39 * y / 141), g = static_cast<BYTE>(237 + 18 * y / 141);
+    c.Box(RectF(0, static_cast<float>(y), 1, 1), Rgb(r, g, 255));
+  }
+}
+
+// A quiet panel outline with two screens on it: the empty main window's backdrop.
+void Backdrop(CKitCanvas& c) {
+  c.RoundBox(RectF(75, 40, 400, 260), 16, KitFill{kBlueFace, kBlueSoft}, kBlueLine, 3);
+  c.RoundBox(RectF(105, 70, 340, 200), 6, Flat(kWhite), kBlueLine, 2);
+  c.Box(RectF(125, 95, 140, 12), kBlueLight);
+  c.Box(RectF(125, 120, 220, 12), kBlueLight);
+  c.Box(RectF(125, 145, 180, 12), kBlueLight);
+  c.Circle(RectF(255, 290, 40, 40), Flat(kBlueLight), kBlueLine, 2);
+}
+
+}  // namespace
+
+const std::vector<KitPicture>& DesignPictures() {
+  static const std::vector<KitPicture> pictures = {
+      {179, "round-checked", 20, 20, RoundChecked},
+      {180, "round-unchecked", 20, 20, RoundUnchecked},
+      {340, "settings-gear", 48, 48, Gear},
+      {1026, "skin-button", 96, 39, SkinButton},
+      {1025, "skin-button-hot", 96, 39, SkinButtonHot},
+      {5101, "header-band", 1, 142, HeaderBand},
+      {5102, "backdrop", 550, 350, Backdrop},
+  };
+  return pictures;
+}
