@@ -83,6 +83,7 @@ bool ReplaceSelection(HWND hwnd, std::string insert) {
   }
   state.text.replace(start, end - start, insert);
   ++state.revision;
+  state.changedFrom = std::min(state.changedFrom, start);
   state.caretAtLineEnd = false;
   state.anchor = state.caret = start + insert.size();
   if (cut) platform::ui::NotifyParent(hwnd, EN_MAXTEXT);
@@ -247,6 +248,7 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   const char* text = reinterpret_cast<const char*>(lParam);
   state.text = text ? text : "";
   ++state.revision;
+  state.changedFrom = 0;
   state.anchor = state.caret = 0;
   state.pendingLead = 0;
   state.firstLine = 0;

@@ -15,10 +15,10 @@ struct HardLine {
 };
 
 HardLine FindHardLine(const std::string& text, std::size_t from, bool lenient) {
+  // No trail byte of a double-byte character is "\r" or "\n": bytes can be read one by one.
   for (std::size_t i = from; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') return {i, i + 2};
     if (lenient && (text[i] == '\r' || text[i] == '\n')) return {i, i + 1};
-    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) ++i;
   }
   return {text.size(), 0};
 }
@@ -72,20 +72,45 @@ void AddWrapped(HDC dc, const std::string& text, std::size_t from, std::size_t t
   lines.push_back({from, to});
 }
 
-}  // namespace
+// Where the hard line that holds `offset` starts. A break that ends right before `offset`
+// is not trusted: the change may have made "\r" and "\n" one break.
+std::size_t HardLineStart(const std::string& text, std::size_t offset, bool lenient) {
+  for (std::size_t i = std::min(offset, text.size()); i >= 2; --i) {
+    const std::size_t at = i - 2;  // the last byte of a break before offset - 1
+    if (text[at] == '\n' && (lenient || (at > 0 && text[at - 1] == '\r'))) return at + 1;
+    if (lenient && text[at] == '\r' && text[at + 1] != '\n') return at + 1;
+  }
+  return 0;
+}
 
-std::vector<EditLine> LayOutEditText(HDC dc, const std::string& text, const EditLayoutRules& rules) {
-  std::vector<EditLine> lines;
-  std::size_t start = 0;
+void AddLinesFrom(HDC dc, const std::string& text, const EditLayoutRules& rules, std::size_t start,
+                  std::vector<EditLine>& lines) {
   for (;;) {
     const HardLine hard = FindHardLine(text, start, rules.lenientBreaks);
     if (rules.wrap)
       AddWrapped(dc, text, start, hard.end, std::max(rules.width, 1), lines);
     else
       lines.push_back({start, hard.end});
-    if (!hard.next) return lines;
+    if (!hard.next) return;
     start = hard.next;
   }
+}
+
+}  // namespace
+
+std::vector<EditLine> LayOutEditText(HDC dc, const std::string& text, const EditLayoutRules& rules) {
+  std::vector<EditLine> lines;
+  AddLinesFrom(dc, text, rules, 0, lines);
+  return lines;
+}
+
+void LayOutEditTextAgain(HDC dc, const std::string& text, const EditLayoutRules& rules, std::size_t changedFrom,
+                         std::vector<EditLine>& lines) {
+  const std::size_t start = HardLineStart(text, changedFrom, rules.lenientBreaks);
+  const auto kept = std::lower_bound(lines.begin(), lines.end(), start,
+                                     [](const EditLine& line, std::size_t value) { return line.start < value; });
+  lines.erase(kept, lines.end());
+  AddLinesFrom(dc, text, rules, start, lines);
 }
 
 std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t offset) {

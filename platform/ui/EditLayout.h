@@ -25,6 +25,10 @@ struct EditLayoutRules {
 
 // Always at least one line; text that ends with a break ends with an empty line.
 std::vector<EditLine> LayOutEditText(HDC dc, const std::string& text, const EditLayoutRules& rules);
+// Lays out again only from the line that holds `changedFrom` (the text before it is as it
+// was when `lines` were made), so appending to a long log costs only its last lines.
+void LayOutEditTextAgain(HDC dc, const std::string& text, const EditLayoutRules& rules, std::size_t changedFrom,
+                         std::vector<EditLine>& lines);
 // The line that shows `offset`: an offset where a soft break falls belongs to the next line.
 std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t offset);
 

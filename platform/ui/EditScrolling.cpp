@@ -53,7 +53,12 @@ void LayOut(HWND edit, EditState& state) {
   CMeasuringDC dc(edit);
   if (style & ES_MULTILINE) {
     const EditLayoutRules rules{width, !(style & ES_AUTOHSCROLL), state.rich};
-    state.lines = LayOutEditText(dc.Get(), state.text, rules);
+    const bool onlyTextChanged = state.laidOut && state.laidOutWidth == width && state.laidOutFont == font &&
+                                 state.changedFrom != EditState::kUnchanged;
+    if (onlyTextChanged)
+      LayOutEditTextAgain(dc.Get(), state.text, rules, state.changedFrom, state.lines);
+    else
+      state.lines = LayOutEditText(dc.Get(), state.text, rules);
   } else {
     state.lines = {EditLine{0, state.text.size()}};
   }
@@ -61,6 +66,7 @@ void LayOut(HWND edit, EditState& state) {
   GetTextMetricsA(dc.Get(), &metrics);
   state.lineHeight = std::max<int>(1, metrics.tmHeight);
   state.laidOut = true;
+  state.changedFrom = EditState::kUnchanged;
   state.laidOutRevision = state.revision;
   state.laidOutWidth = width;
   state.laidOutFont = font;
@@ -179,10 +185,11 @@ LRESULT OnEditVerticalScroll(HWND edit, WPARAM wParam) {
     case SB_BOTTOM: ScrollEditTo(edit, HighestFirstLine(edit)); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
-      // The bar's own track position: the message's 16 bits would cut a long log short.
+      // The message carries 16 bits: a drag on the bar of a longer log is read off the bar.
       SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
       GetScrollInfo(edit, SB_VERT, &info);
-      ScrollEditTo(edit, info.nTrackPos);
+      const int position = HIWORD(wParam);
+      ScrollEditTo(edit, (info.nTrackPos & 0xFFFF) == position ? info.nTrackPos : position);
       break;
     }
     default: break;

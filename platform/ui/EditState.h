@@ -31,6 +31,8 @@ struct EditState : CControlState {
   // A multi-line edit shows its lines from `firstLine` on. The lines are laid out again only
   // when the text (its revision), the width or the font changed since `lines` was made.
   std::size_t revision = 0;
+  static constexpr std::size_t kUnchanged = static_cast<std::size_t>(-1);
+  std::size_t changedFrom = kUnchanged;  // the text before this offset is as laid out
   std::vector<EditLine> lines;
   bool laidOut = false;
   std::size_t laidOutRevision = 0;

@@ -278,6 +278,45 @@ TEST_F(EditScrollingTest, MultiLineEditsWrapAtBlanksUnlessTheyScrollSideways) {
   }
 }
 
+// Edits in the middle of wrapped text, a joined line break and a break completed by an
+// append leave the edit showing what an edit given the final text at once shows.
+TEST_F(EditScrollingTest, ChangedTextIsLaidOutAsFreshTextWouldBe) {
+  struct Step {
+    int from;
+    int to;
+    const char* insert;
+  };
+  const Step steps[] = {{6, 6, "BETA BETA "}, {0, 0, "W W W "}, {32, 34, " "}, {-1, -1, "\r"}, {-1, -1, "\nlast words here"}};
+  for (const char* cls : {"Edit", RICHEDIT_CLASSA}) {
+    SCOPED_TRACE(cls);
+    const DWORD style = ES_MULTILINE | WS_VSCROLL | ES_DISABLENOSCROLL;
+    HWND changed = Make(cls, style, 110, "alpha beta gamma delta\r\nepsilon zeta eta theta iota kappa");
+    for (const Step& step : steps) {
+      const int length = GetWindowTextLengthA(changed);
+      SendMessageA(changed, EM_SETSEL, static_cast<WPARAM>(step.from < 0 ? length : step.from), step.to < 0 ? length : step.to);
+      SendMessageA(changed, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(step.insert));
+    }
+    SendMessageA(changed, WM_VSCROLL, SB_TOP, 0);
+    const std::string text = Text(changed);
+    HWND fresh = Make(cls, style, 110, text.c_str());
+    EXPECT_EQ(BarOf(changed).maximum, BarOf(fresh).maximum);
+    EXPECT_GE(BarOf(fresh).maximum, kVisibleLines + 1);
+    for (int first : {0, 2}) {
+      SendMessageA(changed, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, first), 0);
+      SendMessageA(fresh, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, first), 0);
+      const auto a = platform::ui::RenderWindow(changed);
+      const auto b = platform::ui::RenderWindow(fresh);
+      int differing = 0;
+      for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x) differing += a->PixelAt(x, y) != b->PixelAt(x, y);
+      EXPECT_EQ(differing, 0) << first;
+      EXPECT_EQ(BarOf(changed).position, first);
+    }
+    DestroyWindow(changed);
+    DestroyWindow(fresh);
+  }
+}
+
 // The caret stands after the text before it, in every alignment and on every line.
 TEST_F(EditScrollingTest, TheCaretIsDrawnWhereTheAlignedTextPutsIt) {
   const int width = 120;
