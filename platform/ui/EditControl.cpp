@@ -6,6 +6,7 @@
 
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/EditScrolling.h"
 #include "platform/ui/EditState.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/Input.h"
@@ -41,12 +42,18 @@ std::size_t CharacterStart(const std::string& text, std::size_t at) {
   return position;
 }
 
+bool IsLineBreakAt(const std::string& text, std::size_t at) {
+  return at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n';
+}
+
+// A line break "\r\n" counts as one character: the caret never stands inside it.
 std::size_t NextCharacter(const std::string& text, std::size_t at) {
   if (at >= text.size()) return text.size();
-  return at + (IsLead(text, at) ? 2 : 1);
+  return at + ((IsLead(text, at) || IsLineBreakAt(text, at)) ? 2 : 1);
 }
 
 std::size_t PreviousCharacter(const std::string& text, std::size_t at) {
+  if (at >= 2 && IsLineBreakAt(text, at - 2)) return at - 2;
   return at == 0 ? 0 : CharacterStart(text, at - 1);
 }
 
@@ -54,6 +61,7 @@ void Changed(HWND hwnd) {
   EditState& state = State(hwnd);
   state.modified = true;
   InvalidateRect(hwnd, nullptr, TRUE);
+  platform::ui::ScrollEditCaretIntoView(hwnd);
   if (!state.rich || (state.eventMask & ENM_UPDATE)) platform::ui::NotifyParent(hwnd, EN_UPDATE);
   if (!state.rich || (state.eventMask & ENM_CHANGE)) platform::ui::NotifyParent(hwnd, EN_CHANGE);
 }
@@ -74,6 +82,9 @@ bool ReplaceSelection(HWND hwnd, std::string insert) {
     cut = true;
   }
   state.text.replace(start, end - start, insert);
+  ++state.revision;
+  state.changedFrom = std::min(state.changedFrom, start);
+  state.caretAtLineEnd = false;
   state.anchor = state.caret = start + insert.size();
   if (cut) platform::ui::NotifyParent(hwnd, EN_MAXTEXT);
   return !cut || !insert.empty();
@@ -143,20 +154,61 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
   return 0;
 }
 
-void MoveCaret(HWND hwnd, std::size_t to) {
+void MoveCaret(HWND hwnd, std::size_t to, bool atLineEnd = false) {
   EditState& state = State(hwnd);
   state.caret = to;
+  state.caretAtLineEnd = atLineEnd;
   if (!(GetKeyState(VK_SHIFT) & 0x8000)) state.anchor = to;
   InvalidateRect(hwnd, nullptr, FALSE);
+  platform::ui::ScrollEditCaretIntoView(hwnd);
+}
+
+bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// Home and End keep to the caret's line in a multi-line edit unless Ctrl is held.
+std::size_t LineEdge(HWND hwnd, bool end) {
+  const EditState& state = State(hwnd);
+  if (!(Style(hwnd) & ES_MULTILINE) || ControlHeld()) return end ? state.text.size() : 0;
+  const platform::ui::EditLine& line = platform::ui::EditLinesOf(hwnd)[platform::ui::EditCaretLine(hwnd)];
+  return end ? line.end : line.start;
+}
+
+// The offset `lines` below (above, when negative) the caret's line, as near to the caret's
+// column (in characters) as that line allows; the first line scrolls along.
+std::size_t LinesAway(HWND hwnd, int lines) {
+  const EditState& state = State(hwnd);
+  const auto& all = platform::ui::EditLinesOf(hwnd);
+  const int from = static_cast<int>(platform::ui::EditCaretLine(hwnd));
+  const int to = std::clamp(from + lines, 0, static_cast<int>(all.size()) - 1);
+  std::size_t column = 0;
+  for (std::size_t at = all[static_cast<std::size_t>(from)].start; at < state.caret; at = NextCharacter(state.text, at))
+    ++column;
+  const platform::ui::EditLine& line = all[static_cast<std::size_t>(to)];
+  std::size_t offset = line.start;
+  for (; column > 0 && offset < line.end; --column) offset = NextCharacter(state.text, offset);
+  return std::min(offset, line.end);
+}
+
+void MoveByLines(HWND hwnd, int lines) {
+  if (!(Style(hwnd) & ES_MULTILINE)) return;
+  const int first = State(hwnd).firstLine;
+  const std::size_t to = LinesAway(hwnd, lines);
+  if (lines < -1 || lines > 1) platform::ui::ScrollEditTo(hwnd, first + lines);
+  MoveCaret(hwnd, to);
 }
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
   EditState& state = State(hwnd);
+  const int page = platform::ui::VisibleEditLines(hwnd);
   switch (key) {
     case VK_LEFT: MoveCaret(hwnd, PreviousCharacter(state.text, state.caret)); break;
     case VK_RIGHT: MoveCaret(hwnd, NextCharacter(state.text, state.caret)); break;
-    case VK_HOME: MoveCaret(hwnd, 0); break;
-    case VK_END: MoveCaret(hwnd, state.text.size()); break;
+    case VK_UP: MoveByLines(hwnd, -1); break;
+    case VK_DOWN: MoveByLines(hwnd, 1); break;
+    case VK_PRIOR: MoveByLines(hwnd, -page); break;
+    case VK_NEXT: MoveByLines(hwnd, page); break;
+    case VK_HOME: MoveCaret(hwnd, LineEdge(hwnd, false)); break;
+    case VK_END: MoveCaret(hwnd, LineEdge(hwnd, true), (Style(hwnd) & ES_MULTILINE) != 0); break;
     case VK_DELETE:
       if (!(Style(hwnd) & ES_READONLY)) DeleteForward(hwnd);
       break;
@@ -170,6 +222,7 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const auto start = static_cast<int>(wParam);
   const auto end = static_cast<int>(lParam);
   const std::size_t length = state.text.size();
+  state.caretAtLineEnd = false;
   if (start == -1) {
     state.anchor = state.caret;  // keeps the caret, drops the selection
     return 0;
@@ -194,8 +247,12 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   EditState& state = State(hwnd);
   const char* text = reinterpret_cast<const char*>(lParam);
   state.text = text ? text : "";
+  ++state.revision;
+  state.changedFrom = 0;
   state.anchor = state.caret = 0;
   state.pendingLead = 0;
+  state.firstLine = 0;
+  state.caretAtLineEnd = false;
   Changed(hwnd);
   state.modified = false;
   return TRUE;
@@ -221,6 +278,7 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
   const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
   if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) state.text = create->lpszName;
   if (Style(hwnd) & ES_PASSWORD) state.passwordChar = '*';
+  platform::ui::AttachEditScrollBar(hwnd);
   return 0;
 }
 
@@ -269,13 +327,21 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETMODIFY: State(hwnd).modified = wParam != 0; return 0;
     case EM_SETPASSWORDCHAR: State(hwnd).passwordChar = static_cast<char>(wParam); return 0;
     case EM_GETPASSWORDCHAR: return static_cast<UCHAR>(State(hwnd).passwordChar);
-    case EM_SCROLLCARET: return TRUE;  // the painter keeps the caret in view
+    case EM_SCROLLCARET: platform::ui::ScrollEditCaretIntoView(hwnd); return TRUE;
+    case WM_VSCROLL:
+      if (!(Style(hwnd) & ES_MULTILINE)) break;
+      return platform::ui::OnEditVerticalScroll(hwnd, wParam);
+    case WM_MOUSEWHEEL:
+      if (!(Style(hwnd) & ES_MULTILINE)) break;
+      return platform::ui::OnEditMouseWheel(hwnd, wParam);
+    case WM_SIZE: platform::ui::SyncEditScrolling(hwnd); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: SetFocus(hwnd); return 0;
     case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_KILLFOCUS); return 0;
     case WM_SETFONT:
       State(hwnd).font = reinterpret_cast<HFONT>(wParam);
+      platform::ui::SyncEditScrolling(hwnd);
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(State(hwnd).font);

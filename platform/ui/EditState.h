@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/ui/EditLayout.h"
 #include "platform/ui/WindowRecord.h"
 
 namespace platform::ui {
@@ -25,6 +27,24 @@ struct EditState : CControlState {
   DWORD eventMask = 0;
   COLORREF background = 0;
   bool systemBackground = true;
+
+  // A multi-line edit shows its lines from `firstLine` on. The lines are laid out again only
+  // when the text (its revision), the width or the font changed since `lines` was made.
+  std::size_t revision = 0;
+  static constexpr std::size_t kUnchanged = static_cast<std::size_t>(-1);
+  std::size_t changedFrom = kUnchanged;  // the text before this offset is as laid out
+  std::vector<EditLine> lines;
+  bool laidOut = false;
+  std::size_t laidOutRevision = 0;
+  int laidOutWidth = 0;
+  HFONT laidOutFont = nullptr;
+  int lineHeight = 0;
+  int firstLine = 0;
+  // End put the caret after a soft-wrapped line's last character: it is drawn there, not
+  // before the first character of the next line, which has the same offset.
+  bool caretAtLineEnd = false;
+  bool verticalBar = false;  // made with WS_VSCROLL: the bar follows the lines
+  bool updatingBar = false;  // the bar's own resizing must not start another update
 };
 
 EditState& EditStateOf(HWND hwnd);

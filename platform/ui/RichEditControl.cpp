@@ -1,5 +1,6 @@
 #include "platform/ui/RichEditControl.h"
 
+#include "platform/ui/EditScrolling.h"
 #include "platform/ui/EditState.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -54,6 +55,21 @@ bool FilteredByParent(HWND hwnd, UINT& message, WPARAM& wParam, LPARAM& lParam) 
   return false;
 }
 
+// A start of -1 leaves the caret at the end of the text, so a log appends there with
+// EM_REPLACESEL; the rich edit shows the caret wherever the selection goes.
+LRESULT SetSelection(HWND hwnd, WPARAM start, LPARAM end) {
+  if (static_cast<int>(start) == -1) {
+    EditState& state = EditStateOf(hwnd);
+    state.anchor = state.caret = state.text.size();
+    state.caretAtLineEnd = false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+  } else {
+    EditWindowProc(hwnd, EM_SETSEL, start, end);
+  }
+  platform::ui::ScrollEditCaretIntoView(hwnd);
+  return 0;
+}
+
 bool IsKeyMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
          message == WM_SYSKEYUP;
@@ -70,6 +86,7 @@ LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       state.limit = kRichDefaultLimit;
       break;
     }
+    case EM_SETSEL: return SetSelection(hwnd, wParam, lParam);
     case EM_SETEVENTMASK: return SetEventMask(hwnd, lParam);
     case EM_GETEVENTMASK: return static_cast<LRESULT>(EditStateOf(hwnd).eventMask);
     case EM_EXLIMITTEXT: return EditWindowProc(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(lParam ? lParam : kRichDefaultLimit), 0);

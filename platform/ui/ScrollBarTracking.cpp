@@ -13,11 +13,18 @@ namespace platform::ui {
 
 namespace {
 
+// An arrow or the track held down repeats its request: first after a pause, then at a
+// steady rate, on the window's timer (and so on the process clock).
+constexpr UINT_PTR kRepeatTimer = 0xFFFF5C01;
+constexpr UINT kFirstRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 50;
+
 struct Tracking {
   HWND hwnd = nullptr;
   int bar = SB_VERT;
   ScrollBarPart part = ScrollBarPart::kNone;
-  int grab = 0;  // from the thumb's leading edge to the mouse, along the bar
+  int grab = 0;   // from the thumb's leading edge to the mouse, along the bar
+  POINT mouse{};  // where the mouse is, in window coordinates
 };
 
 // One mouse, one capture: at most one bar is tracked at a time (guarded by the table's lock).
@@ -62,8 +69,30 @@ int SetDragging(HWND hwnd, int bar, bool dragging, int trackPosition) {
 }
 
 void Forget() {
-  auto lock = CWindowTable::Instance().Lock();
-  Current() = Tracking{};
+  HWND hwnd = nullptr;
+  {
+    auto lock = CWindowTable::Instance().Lock();
+    hwnd = Current().hwnd;
+    Current() = Tracking{};
+  }
+  if (hwnd) KillTimer(hwnd, kRepeatTimer);
+}
+
+// A held arrow stops at the end it scrolls towards; a held track stops once the thumb has
+// come under the mouse, because the mouse is then no longer over the part that was pressed.
+bool ShouldRepeat(const Tracking& tracking) {
+  RECT rect{};
+  ScrollBarState state;
+  if (!ReadWindowScrollBar(tracking.hwnd, tracking.bar, rect, state) || state.disabled) return false;
+  const ScrollBarLayout layout = LayOutScrollBar(rect, tracking.bar == SB_VERT, state);
+  if (ScrollBarPartAt(layout, tracking.mouse) != tracking.part) return false;
+  const bool towardsStart = tracking.part == ScrollBarPart::kLineUp || tracking.part == ScrollBarPart::kPageUp;
+  return towardsStart ? state.position > state.minimum : state.position < HighestScrollPosition(state);
+}
+
+void Repeat(const Tracking& tracking) {
+  SetTimer(tracking.hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+  if (ShouldRepeat(tracking)) Notify(tracking.hwnd, tracking.bar, CodeOf(tracking.part));
 }
 
 void FollowThumb(const Tracking& tracking, POINT inWindow) {
@@ -106,11 +135,12 @@ void BeginScrollBarTracking(HWND hwnd, int bar, POINT screen) {
   const int thumbStart = bar == SB_VERT ? layout.thumb.top : layout.thumb.left;
   {
     auto lock = CWindowTable::Instance().Lock();
-    Current() = Tracking{hwnd, bar, part, Along(point, bar) - thumbStart};
+    Current() = Tracking{hwnd, bar, part, Along(point, bar) - thumbStart, point};
   }
   SetCapture(hwnd);
   if (part != ScrollBarPart::kThumb) {
     Notify(hwnd, bar, CodeOf(part));
+    SetTimer(hwnd, kRepeatTimer, kFirstRepeatDelay, nullptr);
     return;
   }
   const int position = SetDragging(hwnd, bar, true, state.position);
@@ -118,12 +148,18 @@ void BeginScrollBarTracking(HWND hwnd, int bar, POINT screen) {
   Notify(hwnd, bar, SB_THUMBTRACK, position);
 }
 
+bool IsRepeatTimer(const MSG& message) { return message.message == WM_TIMER && message.wParam == kRepeatTimer; }
+
 bool RouteToScrollBarTracking(const MSG& message) {
-  if (message.message != WM_MOUSEMOVE && message.message != WM_LBUTTONUP) return false;
+  if (message.message != WM_MOUSEMOVE && message.message != WM_LBUTTONUP && !IsRepeatTimer(message)) return false;
   Tracking tracking;
   {
     auto lock = CWindowTable::Instance().Lock();
     tracking = Current();
+  }
+  if (IsRepeatTimer(message) && tracking.hwnd != message.hwnd) {
+    KillTimer(message.hwnd, kRepeatTimer);  // left over from a bar no longer held
+    return true;
   }
   if (!tracking.hwnd || tracking.hwnd != message.hwnd) return false;
   if (GetCapture() != tracking.hwnd) {
@@ -132,12 +168,22 @@ bool RouteToScrollBarTracking(const MSG& message) {
     SetDragging(tracking.hwnd, tracking.bar, false, 0);
     return false;
   }
+  if (IsRepeatTimer(message)) {
+    Repeat(tracking);
+    return true;
+  }
   const POINT client{static_cast<SHORT>(LOWORD(message.lParam)), static_cast<SHORT>(HIWORD(message.lParam))};
   if (message.message == WM_LBUTTONUP) {
     Release(tracking);
     return true;
   }
-  if (tracking.part == ScrollBarPart::kThumb) FollowThumb(tracking, InWindow(tracking.hwnd, client, true));
+  const POINT inWindow = InWindow(tracking.hwnd, client, true);
+  if (tracking.part == ScrollBarPart::kThumb) {
+    FollowThumb(tracking, inWindow);
+    return true;
+  }
+  auto lock = CWindowTable::Instance().Lock();
+  if (Current().hwnd == tracking.hwnd) Current().mouse = inWindow;
   return true;
 }
 

@@ -2,6 +2,8 @@
 // them tells the window, how they look, and scrolling a window's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WindowTestSupport.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/ScrollInfo.h"
 #include "platform/ui/ScrollWindow.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/Clock.h"
 #include "platform/win/Geometry.h"
 
 using window_test::Log;
@@ -201,6 +204,102 @@ TEST_F(ScrollBarTest, TheRenderedBarShowsTheThumbWhereThePositionIs) {
   const auto moved = platform::ui::RenderWindow(hwnd);
   EXPECT_EQ(moved->PixelAt(391, 83), track);
   EXPECT_EQ(moved->PixelAt(391, 270), thumb);
+}
+
+// Logs like the recorder and moves its own bar by a line or a page, as a scrolled window does.
+LRESULT SelfScrollingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_VSCROLL) return DefWindowProcA(hwnd, message, wParam, lParam);
+  Log().push_back({hwnd, message, wParam, lParam});
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  GetScrollInfo(hwnd, SB_VERT, &info);
+  const int page = static_cast<int>(info.nPage);
+  const int steps[] = {-1, 1, -page, page};
+  if (LOWORD(wParam) <= SB_PAGEDOWN) SetScrollPos(hwnd, SB_VERT, info.nPos + steps[LOWORD(wParam)], TRUE);
+  return 0;
+}
+
+// A held arrow or track repeats on the process clock: first after 400 ms, then every 50 ms.
+class ScrollRepeatTest : public ScrollBarTest {
+ protected:
+  void SetUp() override {
+    ScrollBarTest::SetUp();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = SelfScrollingProc;
+    windowClass.lpszClassName = "SelfScrolling";
+    RegisterClassA(&windowClass);
+    platform::SetManualClock(1000, 0);
+  }
+  void TearDown() override {
+    ScrollBarTest::TearDown();
+    platform::UseSystemClock();
+  }
+  HWND Scroller(int position) {
+    HWND hwnd = Top("SelfScrolling", WS_POPUP | WS_VISIBLE | WS_VSCROLL, {100, 100, 500, 400});
+    SetBar(hwnd, SB_VERT, 0, 99, 10, position);
+    Log().clear();
+    return hwnd;
+  }
+  static void Wait(ULONGLONG milliseconds) {
+    platform::AdvanceManualClock(milliseconds);
+    Pump();
+  }
+  static std::size_t Count(HWND hwnd, WORD code) {
+    const auto scrolls = ScrollsOf(hwnd);
+    return static_cast<std::size_t>(std::count_if(scrolls.begin(), scrolls.end(), [&](const Scroll& s) { return s.code == code; }));
+  }
+};
+
+TEST_F(ScrollRepeatTest, AHeldArrowRepeatsAfterTheDelayThenAtTheRateUntilReleased) {
+  HWND hwnd = Scroller(20);
+  const POINT arrow{491, 395};
+  Press(arrow);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 1u);
+  Wait(399);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 1u);
+  Wait(1);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 2u);
+  for (int i = 0; i < 3; ++i) Wait(50);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 5u);
+  // Off the arrow the repeat pauses; back on it, it goes on.
+  Move({491, 250});
+  Wait(50), Wait(50);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 5u);
+  Move(arrow);
+  Wait(50);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 6u);
+  Lift(arrow);
+  Wait(400), Wait(50), Wait(50);
+  EXPECT_EQ(Count(hwnd, SB_LINEDOWN), 6u);
+  EXPECT_EQ(Count(hwnd, SB_ENDSCROLL), 1u);
+  EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 26);
+}
+
+TEST_F(ScrollRepeatTest, HeldRepeatsStopAtTheEndOrWhereTheThumbMeetsTheMouse) {
+  // Range 0…99, page 10: positions up to 90; a page moves the 26-pixel thumb by 26⅔ pixels.
+  struct Case {
+    const char* what;
+    int start;
+    POINT at;
+    WORD code;
+    std::size_t requests;
+    int end;
+  } const cases[] = {
+      {"the down arrow stops at the last position", 85, {491, 395}, SB_LINEDOWN, 5, 90},
+      {"the up arrow stops at the first", 3, {491, 105}, SB_LINEUP, 3, 0},
+      // The thumb's top goes 17 + 240 × position / 90: at 60 it covers y 177…203, under the mouse.
+      {"the track pages until the thumb is under the mouse", 0, {491, 300}, SB_PAGEDOWN, 6, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND hwnd = Scroller(c.start);
+    Press(c.at);
+    Wait(400);
+    for (int i = 0; i < 20; ++i) Wait(50);
+    EXPECT_EQ(Count(hwnd, c.code), c.requests);
+    EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), c.end);
+    Lift(c.at);
+    DestroyWindow(hwnd);
+  }
 }
 
 // Paints 10-pixel bands of red that deepen down the window, and counts its paints.

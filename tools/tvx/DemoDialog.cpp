@@ -17,7 +17,6 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/RichEditControl.h"
-#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
@@ -205,6 +204,19 @@ HWND AddDemoList(HWND dialog, HIMAGELIST images) {
   return list;
 }
 
+// The log below everything grows as a download tool's log does: each line appended at the
+// end, so the edit scrolls to show the newest and its bar follows.
+void AppendDemoLog(HWND log) {
+  const char* const lines[] = {"Opening COM3 at 115200 baud", "Entering the download program 进入下载程序",
+                               "Erasing flash 擦除闪存", "Writing block 1 of 4", "Writing block 2 of 4",
+                               "Writing block 3 of 4", "Writing block 4 of 4", "Verifying 校验", "Done 完成"};
+  for (const char* line : lines) {
+    const std::string text = "\r\n" + platform::Utf8ToAnsi(line);
+    SendMessageA(log, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageA(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
 void SetDemoStates(HWND dialog) {
   SendMessageA(GetDlgItem(dialog, 103), BM_SETSTATE, TRUE, 0);
   SendMessageA(GetDlgItem(dialog, 105), BM_SETCHECK, BST_CHECKED, 0);
@@ -213,8 +225,7 @@ void SetDemoStates(HWND dialog) {
   ShowWindow(dialog, SW_SHOW);
   SendMessageA(GetDlgItem(dialog, 116), CB_SHOWDROPDOWN, TRUE, 0);
   SendMessageA(GetDlgItem(dialog, 119), EM_SETBKGNDCOLOR, 0, RGB(255, 246, 214));
-  SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 30, 20, 0};
-  SetScrollInfo(GetDlgItem(dialog, 120), SB_VERT, &bar, TRUE);
+  AppendDemoLog(GetDlgItem(dialog, 120));
 }
 
 }  // namespace

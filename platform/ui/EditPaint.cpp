@@ -1,0 +1,164 @@
+// The look of edits and rich edits: the lines from the first visible one in the edit's
+// alignment, the selection highlighted and the caret while the edit has the focus.
+#include <algorithm>
+#include <string>
+
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/ui/ControlDrawing.h"
+#include "platform/ui/ControlPaint.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/EditScrolling.h"
+#include "platform/ui/EditState.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+
+namespace {
+
+using namespace platform::ui;
+
+bool IsLeadByte(const std::string& text, std::size_t at) {
+  return static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size();
+}
+
+// A password edit shows one mask character for each character (a double-byte one too).
+std::size_t CharactersBefore(const std::string& text, std::size_t offset) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size() && i < offset; ++i, ++characters)
+    if (IsLeadByte(text, i)) ++i;
+  return characters;
+}
+
+struct EditPicture {
+  HDC dc = nullptr;
+  std::string shown;    // the text, or its mask characters
+  bool masked = false;  // offsets of the text are characters of `shown`
+  DWORD style = 0;
+  bool focused = false;
+  std::size_t selectionStart = 0;
+  std::size_t selectionEnd = 0;
+  std::size_t caret = 0;
+
+  std::size_t Shown(std::size_t offset, const std::string& text) const {
+    return masked ? CharactersBefore(text, offset) : std::min(offset, shown.size());
+  }
+  int Width(std::size_t from, std::size_t to) const {
+    if (to <= from) return 0;
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, shown.data() + from, static_cast<int>(to - from), &extent);
+    return extent.cx;
+  }
+};
+
+// Where a line of `width` pixels starts in `rect`: text wider than the room starts at the left.
+LONG LineLeft(DWORD style, const RECT& rect, int width) {
+  const LONG room = rect.right - rect.left;
+  if (width >= room) return rect.left;
+  if (style & ES_CENTER) return rect.left + (room - width) / 2;
+  if (style & ES_RIGHT) return rect.right - width;
+  return rect.left;
+}
+
+void DrawPiece(HDC dc, const std::string& shown, std::size_t from, std::size_t to, RECT rect) {
+  if (to <= from) return;
+  DrawTextA(dc, shown.data() + from, static_cast<int>(to - from), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// The caret: a line as tall as the text, centred on the line's rectangle.
+void DrawCaret(const EditPicture& picture, LONG x, const RECT& rect) {
+  SIZE extent{};
+  GetTextExtentPoint32A(picture.dc, "A", 1, &extent);
+  const LONG top = std::max(rect.top, (rect.top + rect.bottom - extent.cy) / 2);
+  FillSolid(picture.dc, RECT{x, top, x + 1, std::min(rect.bottom, top + extent.cy)}, GetTextColor(picture.dc));
+}
+
+// One line (shown offsets [from, to)) in `rect`, with its part of the selection and the caret
+// when the caret is on it.
+void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, const RECT& rect, bool caretHere) {
+  const LONG x = LineLeft(picture.style, rect, picture.Width(from, to));
+  const RECT textRect{x, rect.top, std::max(rect.right, x + picture.Width(from, to) + 1), rect.bottom};
+  DrawPiece(picture.dc, picture.shown, from, to, textRect);
+  if (!picture.focused) return;
+  if (picture.selectionStart == picture.selectionEnd) {
+    if (caretHere) DrawCaret(picture, x + picture.Width(from, std::clamp(picture.caret, from, to)), rect);
+    return;
+  }
+  const std::size_t bandFrom = std::clamp(picture.selectionStart, from, to);
+  const std::size_t bandTo = std::clamp(picture.selectionEnd, from, to);
+  if (bandFrom >= bandTo) return;
+  const RECT band{x + picture.Width(from, bandFrom), rect.top, x + picture.Width(from, bandTo), rect.bottom};
+  FillSolid(picture.dc, band, GetSysColor(COLOR_HIGHLIGHT));
+  const COLORREF ink = SetTextColor(picture.dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  DrawPiece(picture.dc, picture.shown, bandFrom, bandTo, RECT{band.left, band.top, band.right + 1, band.bottom});
+  SetTextColor(picture.dc, ink);
+}
+
+void PaintLines(HWND edit, const EditPicture& picture, const EditState& state) {
+  const RECT area = EditTextArea(edit);
+  if (!(picture.style & ES_MULTILINE)) {
+    PaintLine(picture, 0, picture.shown.size(), area, true);
+    return;
+  }
+  const auto& lines = EditLinesOf(edit);
+  const int height = EditLineHeight(edit);
+  const std::size_t caretLine = EditCaretLine(edit);
+  for (std::size_t i = static_cast<std::size_t>(std::max(state.firstLine, 0)); i < lines.size(); ++i) {
+    const LONG top = area.top + static_cast<LONG>(i - static_cast<std::size_t>(state.firstLine)) * height;
+    if (top >= area.bottom) break;
+    PaintLine(picture, lines[i].start, lines[i].end, RECT{area.left, top, area.right, top + height}, i == caretLine);
+  }
+}
+
+// Fills the edit's background: a rich edit has its own colour, an edit asks its parent.
+void FillEditBackground(HWND edit, HDC dc, const RECT& client, bool readOnly) {
+  const EditState& state = EditStateOf(edit);
+  if (!state.rich) {
+    // Read-only and disabled edits take the static colours, as on the desktop platform.
+    FillRect(dc, &client, AskControlColors(edit, dc, readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT));
+    return;
+  }
+  FillSolid(dc, client, state.systemBackground ? GetSysColor(COLOR_WINDOW) : state.background);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+}
+
+EditPicture Describe(HWND edit, HDC dc, const EditState& state) {
+  EditPicture picture;
+  picture.dc = dc;
+  picture.style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
+  picture.masked = !(picture.style & ES_MULTILINE) && state.passwordChar != 0;
+  picture.shown = picture.masked ? std::string(CharactersBefore(state.text, state.text.size()), state.passwordChar) : state.text;
+  picture.focused = GetFocus() == edit;
+  picture.selectionStart = picture.Shown(std::min(state.anchor, state.caret), state.text);
+  picture.selectionEnd = picture.Shown(std::max(state.anchor, state.caret), state.text);
+  picture.caret = picture.Shown(state.caret, state.text);
+  return picture;
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+LRESULT PaintEdit(HWND edit) {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(edit, &paint);
+  if (!dc) return 0;
+  RECT client{};
+  GetClientRect(edit, &client);
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
+  const HGDIOBJ font = SelectControlFont(edit, dc);
+  FillEditBackground(edit, dc, client, (style & ES_READONLY) || !IsWindowEnabled(edit));
+  SetBkMode(dc, TRANSPARENT);
+  if (!IsWindowEnabled(edit)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  const EditState& state = EditStateOf(edit);
+  PaintLines(edit, Describe(edit, dc, state), state);
+  SelectObject(dc, font);
+  EndPaint(edit, &paint);
+  return 0;
+}
+
+}  // namespace platform::ui
