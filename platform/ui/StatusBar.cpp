@@ -5,7 +5,6 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
-#include "platform/ui/ClientDC.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/FrameworkTexts.h"
@@ -60,14 +59,17 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
   return TRUE;
 }
 
+// Measured on a memory DC: the bar may not have a size yet.
 int CStatusBar::TextWidth(LPCSTR text) const {
-  CClientDC dc(const_cast<CStatusBar*>(this));
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return 0;
   dc.SelectStockObject(DEFAULT_GUI_FONT);
   return dc.GetTextExtent(CString(text ? text : "")).cx;
 }
 
 int CStatusBar::TextHeight() const {
-  CClientDC dc(const_cast<CStatusBar*>(this));
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return 16;
   dc.SelectStockObject(DEFAULT_GUI_FONT);
   TEXTMETRICA metrics{};
   return dc.GetTextMetrics(&metrics) ? static_cast<int>(metrics.tmHeight) : 16;

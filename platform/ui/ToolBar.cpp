@@ -141,11 +141,11 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   for (TBBUTTON& button : buttons) {
     const UINT id = ids ? ids[&button - buttons.data()] : ID_SEPARATOR;
     button.idCommand = static_cast<int>(id);
+    button.fsState = TBSTATE_ENABLED;
     if (id == ID_SEPARATOR) {
       button.fsStyle = TBSTYLE_SEP;
       continue;
     }
-    button.fsState = TBSTATE_ENABLED;
     button.iBitmap = image++;
   }
   if (count > 0 && !SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons.data())))
