@@ -130,6 +130,16 @@ TEST(WindowPlacement, MinimisedFromMaximisedRestoresToMaximisedAndKeepsItsNormal
   DestroyWindow(window);
 }
 
+// Counts the questions whether the saved bar state may be loaded.
+class CCountingFrame : public CGUIEXFrameWnd {
+ public:
+  int questions = 0;
+  BOOL CanLoadBarState() override {
+    ++questions;
+    return TRUE;
+  }
+};
+
 // A program with a profile in a temporary home; each frame is made, activated and closed as
 // the editor's main frame is.
 class FrameWindowPlacement : public ::testing::Test {
@@ -144,8 +154,9 @@ class FrameWindowPlacement : public ::testing::Test {
     ::unsetenv("TAVOLEX_HOME");
   }
 
-  CGUIEXFrameWnd* OpenFrame() {
-    auto* frame = new CGUIEXFrameWnd;
+  template <class Frame = CGUIEXFrameWnd>
+  Frame* OpenFrame() {
+    auto* frame = new Frame;
     if (!frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700))) return nullptr;
     frame->ActivateFrame(SW_SHOW);
     return frame;
@@ -155,6 +166,9 @@ class FrameWindowPlacement : public ::testing::Test {
     platform::ui::PumpMessages();
   }
   CString Entry(LPCSTR key) { return m_app->GetProfileString(m_app->m_pszProfileName, key, "(none)"); }
+  int SavedBarCount() {
+    return static_cast<int>(m_app->GetProfileInt(CString(m_app->m_pszProfileName) + "-Summary", "Bars", -1));
+  }
 
   resource_test::CTemporaryFolder m_home;
   std::unique_ptr<CWinApp> m_app;
@@ -168,6 +182,7 @@ TEST_F(FrameWindowPlacement, FirstStartOpensMaximisedAtTheCentredSize) {
   ASSERT_TRUE(GetWindowPlacement(frame->GetSafeHwnd(), &placement));
   EXPECT_TRUE(SameRect(placement.rcNormalPosition, RECT{460, 190, 1460, 890}));
   Close(frame);
+  EXPECT_EQ(SavedBarCount(), 0);
   EXPECT_STREQ(Entry("RECT"), "0460 0190 1460 0890");
   EXPECT_STREQ(Entry("MAX"), "1");
   EXPECT_STREQ(Entry("ICON"), "0");
@@ -200,9 +215,24 @@ TEST_F(FrameWindowPlacement, ForgottenPlacementWritesAnEmptyRectangleOnly) {
   ASSERT_TRUE(frame);
   frame->ForgetPlacement();
   Close(frame);
+  EXPECT_EQ(SavedBarCount(), -1);
   EXPECT_STREQ(Entry("RECT"), "");
   EXPECT_STREQ(Entry("ICON"), "1");
   EXPECT_STREQ(Entry("MAX"), "(none)");
+}
+
+TEST_F(FrameWindowPlacement, OnlyASavedPlacementAsksForTheSavedBarState) {
+  CCountingFrame* fresh = OpenFrame<CCountingFrame>();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->questions, 0);
+  Close(fresh);
+  m_app->WriteProfileString(m_app->m_pszProfileName, "RECT", "0100 0100 1500 0900");
+  CCountingFrame* placed = OpenFrame<CCountingFrame>();
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->questions, 1);
+  placed->ActivateFrame(SW_SHOW);
+  EXPECT_EQ(placed->questions, 1);
+  Close(placed);
 }
 
 }  // namespace
