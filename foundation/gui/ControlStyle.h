@@ -65,6 +65,19 @@ class CControlStyle {
   void SetFontFace(LPCSTR face);
   void SetFontSize(int points);
   void SetTextOffset(int x, int y);
+  // The look as set, for the dialogs that copy one look to another and for checks.
+  LPCSTR GetFontFace() const { return m_strFace.c_str(); }
+  int GetFontSize() const { return m_nFontSize; }
+  int GetTextAlign() const { return m_nAlign; }
+  CPoint GetTextOffset() const { return CPoint(m_nTextOffsetX, m_nTextOffsetY); }
+  COLORREF GetTextColor() const { return m_crText; }
+  int GetBorderStyle() const { return m_nBorderStyle; }
+  COLORREF GetBorderColor() const { return m_crBorder; }
+  COLORREF GetBkColor() const { return m_crBackground; }
+  int IsTransparent() const { return m_bTransparent; }
+  int GetImageMode() const { return m_nImageMode; }
+  CPoint GetImagePos() const { return CPoint(m_nImageX, m_nImageY); }
+
   // The snapshot of the parent under the control, shared by the states of a multi-style.
   void SetBackgroundDC(CDC* dc) { m_pBackgroundDC = dc; }
 

@@ -46,7 +46,6 @@ void CGUIEXFrameWnd::ActivateFrame(int cmdShow) {
   CMDIFrameWnd::ActivateFrame(cmdShow);
 }
 
-// The bars' saved docking state is loaded here once the bars can read it back.
 int CGUIEXFrameWnd::RestorePlacement() {
   CWinApp* app = AfxGetApp();
   const LPCSTR section = ProfileSection(app);
@@ -70,6 +69,9 @@ int CGUIEXFrameWnd::RestorePlacement() {
   placement.ptMaxPosition = POINT{-GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER)};
   placement.rcNormalPosition = decision.normal;
   SetWindowPlacement(m_hWnd, &placement);
+  // The bars' saved docking state belongs to the saved placement: a default start keeps
+  // the bars where the frame put them.
+  if (section && !decision.defaultPlacement && CanLoadBarState()) LoadBarState(section);
   return static_cast<int>(decision.showCmd);
 }
 
@@ -100,6 +102,7 @@ void CGUIEXFrameWnd::SavePlacement() {
   app->WriteProfileString(section, kRectEntry, CFramePlacement::FormatRect(placement.rcNormalPosition));
   app->WriteProfileInt(section, kIconEntry, icon);
   app->WriteProfileInt(section, kMaxEntry, max);
+  SaveBarState(section);
 }
 
 }  // namespace COM_GUI_EX

@@ -1,5 +1,6 @@
 // The base of the editor's main frame: it reopens where and how it was closed (normal
-// rectangle, minimised or maximised) from the application's profile.
+// rectangle, minimised or maximised, and the docking state of its bars) from the
+// application's profile.
 #pragma once
 
 #include "platform/ui/MDIFrameWnd.h"

@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXHeaderCtrl.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/GUIKit.h"
+#include "foundation/gui/PictureManagement.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Static.h"
@@ -16,11 +20,21 @@
 
 namespace {
 
+using COM_GUI_EX::CGUIEXDC;
+using COM_GUI_EX::CGUIEXHeaderCtrl;
 using COM_GUI_EX::CGUIEXImageLbl;
 using COM_GUI_EX::CGUIEXSmoothBtn;
 
-// A grey dialog face with a dark band, so that transparent labels show what lies under them.
+constexpr int kDialogWidth = 580;
+constexpr int kDialogHeight = 470;
+constexpr int kDesignTop = 300;
+
+// A grey dialog face with a dark band, so that transparent labels show what lies under them,
+// and below it a title band with a table as the dialog look draws them.
 class CSampleDialog : public CWnd {
+ public:
+  CDesignManagement* design = nullptr;
+
  protected:
   void OnPaint() {
     CPaintDC dc(this);
@@ -28,6 +42,20 @@ class CSampleDialog : public CWnd {
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(236, 233, 216));
     dc.FillSolidRect(0, 150, client.Width(), 40, RGB(60, 90, 140));
+    if (design) DrawDesignSample(dc, client.Width());
+  }
+  void DrawDesignSample(CDC& dc, int width) {
+    CGUIEXDC surface(&dc, width, kDialogHeight - kDesignTop);
+    surface.Clear(RGB(255, 255, 255));
+    design->DrawTitleBand(&surface, RECT{0, 0, width, kDialogHeight - kDesignTop});
+    design->SelectFont(&surface);
+    const int widths[] = {120, 200, 400};
+    const LPCSTR titles[] = {"Name", "Address", "Comment"};
+    design->DrawGrid(&surface, RECT{10, 12, width - 10, 152}, 5, widths, titles, 3);
+    design->DrawSelectionRect(&surface, RECT{140, 45, 300, 90}, 0);
+    design->DrawSelectionRect(&surface, RECT{340, 70, 480, 120}, 1);
+    design->DrawRubberBand(&surface, RECT{120, 35, 500, 130});
+    surface.BltTo(&dc, 0, kDesignTop);
   }
   BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   DECLARE_MESSAGE_MAP()
@@ -60,9 +88,49 @@ const LabelSample kLabels[] = {
 
 const char* const kButtonNames[] = {"Normal 正常", "Hover 悬停", "Pressed 按下", "Disabled 禁用", "Focused 焦点"};
 
-bool BuildSample(CSampleDialog& dialog, std::vector<std::unique_ptr<CGUIEXImageLbl>>& labels,
+void AddHeaderItem(CHeaderCtrl& header, int index, LPCSTR text, int width, int format) {
+  HDITEM item{};
+  item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+  item.pszText = const_cast<LPSTR>(text);
+  item.cxy = width;
+  item.fmt = format | HDF_STRING;
+  header.InsertItem(index, &item);
+}
+
+// A header, the property grid's picture buttons and round check boxes in a row.
+bool BuildSecondRow(CSampleDialog& dialog, CGUIEXHeaderCtrl& header,
+                    std::vector<std::unique_ptr<CGUIEXSmoothBtn>>& buttons, UINT& id) {
+  if (!header.Create(WS_CHILD | WS_VISIBLE, CRect(10, 200, 570, 224), &dialog, id++)) return false;
+  AddHeaderItem(header, 0, "Name", 180, HDF_LEFT);
+  AddHeaderItem(header, 1, "Value", 180, HDF_CENTER);
+  AddHeaderItem(header, 2, "Unit", 200, HDF_RIGHT);
+  header.SetFont(dialog.design->GetNormalFont());
+  CPictureManagement* pictures = CPictureManagement::GetInstance();
+  auto add = [&]() -> CGUIEXSmoothBtn* {
+    buttons.push_back(std::make_unique<CGUIEXSmoothBtn>());
+    return buttons.back().get();
+  };
+  const CRect check(10, 240, 28, 258), hoveredCheck(40, 240, 58, 258);
+  const CRect remove(80, 235, 113, 268), colour(125, 235, 158, 268), plus(170, 240, 190, 260), minus(200, 240, 220, 260);
+  if (!pictures->CreateCheckBox(add(), "", &check, &dialog, id++)) return false;
+  if (!pictures->CreateCheckBox(add(), "", &hoveredCheck, &dialog, id++)) return false;
+  buttons.back()->SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(5, 5));
+  if (!pictures->CreateDeleteButton(add(), "", &remove, &dialog, id++)) return false;
+  if (!pictures->CreateColorButton(add(), &colour, &dialog, id++)) return false;
+  if (!pictures->InitPlusButton(add(), "", &plus, &dialog, id++, true)) return false;
+  if (!pictures->InitMinusButton(add(), "", &minus, &dialog, id++, true)) return false;
+  dialog.design->CreateRoundCheckBox(add(), CRect(240, 240, 260, 260), id++, &dialog);
+  dialog.design->CreateRoundCheckBox(add(), CRect(270, 240, 290, 260), id++, &dialog);
+  dialog.design->ShowChecked(buttons.back().get());
+  dialog.design->CreateSettingsButton(add(), CRect(300, 236, 328, 264), id++, &dialog);
+  return true;
+}
+
+bool BuildSample(CSampleDialog& dialog, CGUIEXHeaderCtrl& header, std::vector<std::unique_ptr<CGUIEXImageLbl>>& labels,
                  std::vector<std::unique_ptr<CGUIEXSmoothBtn>>& buttons) {
-  if (!dialog.CreateEx(0, nullptr, "Kit sample", WS_POPUP | WS_VISIBLE, 0, 0, 580, 240, nullptr, nullptr)) return false;
+  if (!dialog.CreateEx(0, nullptr, "Kit sample", WS_POPUP | WS_VISIBLE, 0, 0, kDialogWidth, kDialogHeight, nullptr,
+                       nullptr))
+    return false;
   UINT id = 100;
   for (const LabelSample& sample : kLabels) {
     auto label = std::make_unique<CGUIEXImageLbl>();
@@ -92,7 +160,7 @@ bool BuildSample(CSampleDialog& dialog, std::vector<std::unique_ptr<CGUIEXImageL
   buttons[2]->CButton::SetState(TRUE);
   buttons[3]->Enable(FALSE);
   buttons[4]->SetFocus();
-  return true;
+  return BuildSecondRow(dialog, header, buttons, id);
 }
 
 }  // namespace
@@ -103,12 +171,16 @@ int RunRenderKit(int argc, char** argv) {
     return 2;
   }
   COM_GUI_EX::StartupGUIKit(nullptr);
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   int result = 0;
   {
+    CDesignManagement design;
     CSampleDialog dialog;
+    dialog.design = &design;
+    CGUIEXHeaderCtrl header;
     std::vector<std::unique_ptr<CGUIEXImageLbl>> labels;
     std::vector<std::unique_ptr<CGUIEXSmoothBtn>> buttons;
-    if (!BuildSample(dialog, labels, buttons)) {
+    if (!BuildSample(dialog, header, labels, buttons)) {
       std::fprintf(stderr, "tvx: the kit sample could not be made\n");
       result = 1;
     } else if (!platform::ui::RenderWindowToPng(dialog.GetSafeHwnd(), argv[1])) {
@@ -117,6 +189,7 @@ int RunRenderKit(int argc, char** argv) {
     }
     buttons.clear();
     labels.clear();
+    header.DestroyWindow();
     dialog.DestroyWindow();
   }
   COM_GUI_EX::ShutdownGUIKit();
