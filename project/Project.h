@@ -67,6 +67,10 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   int CheckHeader(const BYTE* header, int length);
   const tagLoadReport& GetLoadReport() const { return m_loadReport; }
   int CheckAll(CCompileError* errors);
+  // The optional sections in file order, with the names the load report uses.
+  int SectionCount() const;
+  COM_INTERFACE_EX::ISerialize* SectionAt(int index) const;
+  static LPCSTR SectionName(int index);
   int UsesSeveralStations();
 
   CDeviceBase* GetDevice() const { return m_pDevice.get(); }
@@ -138,10 +142,6 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   int LoadFixedParts(const BYTE* data, UINT length, std::size_t& position);
   void LoadSections(const BYTE* data, UINT length, std::size_t& position);
   int Refuse(UINT offset, LPCSTR part);
-  // The optional sections' owners in file order; null entries are skipped.
-  int SectionCount() const;
-  COM_INTERFACE_EX::ISerialize* SectionAt(int index) const;
-  static LPCSTR SectionName(int index);
   void WriteHeader(BYTE* header) const;
   void WriteProjectFields(BYTE* out) const;
   // Texts that only sections after the string table hold are marked before it is written.

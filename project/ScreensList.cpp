@@ -87,8 +87,8 @@ int CScreensList::Load(const BYTE* data, UINT length) {
   }
   INT current = -1;
   DWORD nextNumber = 0;
-  if (!reader.ReadI32(current) || !reader.ReadU32(nextNumber))
-    return Refuse(static_cast<UINT>(reader.Position()), -1);
+  const std::size_t trailerAt = reader.Position();
+  if (!reader.ReadI32(current) || !reader.ReadU32(nextNumber)) return Refuse(static_cast<UINT>(trailerAt), -1);
   m_nCurrentIndex = current;
   m_nNextScreenNumber = static_cast<int>(nextNumber);
   if (activated) SetCurrentScreen(activated);

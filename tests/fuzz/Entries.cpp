@@ -52,6 +52,8 @@ void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
 extern const char* const kDibTokens[];
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const char* const kScreenRecordTokens[];
+void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
+extern const char* const kProjectFileTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -78,6 +80,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
+    {"project-file", FuzzLoadProject, kProjectFileTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -4,6 +4,7 @@
 
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/PlcAddr.h"
+#include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
@@ -25,6 +26,9 @@ const Subcommand kSubcommands[] = {
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
+    {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
+    {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
+    {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
