@@ -66,7 +66,10 @@ void LoadProject(benchmark::State& state) {
   const std::vector<BYTE>& bytes = GeneratedProject();
   for (auto _ : state) {
     CProject project;
-    benchmark::DoNotOptimize(project.Load(bytes.data(), static_cast<UINT>(bytes.size())));
+    if (project.Load(bytes.data(), static_cast<UINT>(bytes.size())) != static_cast<int>(bytes.size())) {
+      state.SkipWithError("the generated project did not load whole");
+      return;
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
@@ -75,7 +78,10 @@ BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond);
 void SaveProject(benchmark::State& state) {
   const std::vector<BYTE>& bytes = GeneratedProject();
   CProject project;
-  project.Load(bytes.data(), static_cast<UINT>(bytes.size()));
+  if (project.Load(bytes.data(), static_cast<UINT>(bytes.size())) != static_cast<int>(bytes.size())) {
+    state.SkipWithError("the generated project did not load whole");
+    return;
+  }
   std::vector<BYTE> out(bytes.size());
   for (auto _ : state) {
     benchmark::DoNotOptimize(project.Save(nullptr, 0));
