@@ -1,5 +1,7 @@
 #include "datafeatures/AlarmDataMG.h"
 
+#include "project/Project.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -201,4 +203,12 @@ void CAlarmDataMG::Renumber() {
 void CAlarmDataMG::SetFontName(const char* name, std::size_t length) {
   length = strnlen(name, std::min<std::size_t>(length, kMaxFontNameLength));
   m_strFontName = CString(name, static_cast<int>(length));
+}
+
+int CAlarmDataMG::Check(CProject* project, CCompileError* errors) {
+  return Check(project ? static_cast<const CDeviceBase*>(project->GetDevice()) : nullptr, errors);
+}
+
+void CAlarmDataMG::ConvertAddresses(CProject* project) {
+  if (project) ConvertAddresses(static_cast<const CDeviceBase*>(project->GetDevice()));
 }

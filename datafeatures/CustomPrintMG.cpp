@@ -1,5 +1,7 @@
 #include "datafeatures/CustomPrintMG.h"
 
+#include "project/Project.h"
+
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
 #include "foundation/common/ByteReader.h"
@@ -126,4 +128,8 @@ int CCustomPrintMG::CheckAddresses(CCompileError* errors, const CDeviceBase* dev
     }
   }
   return result;
+}
+
+int CCustomPrintMG::Check(CCompileError* errors) const {
+  return CheckAddresses(errors, m_pProject ? m_pProject->GetDevice() : nullptr);
 }

@@ -58,6 +58,8 @@ class CCustomPrintMG : public COM_INTERFACE_EX::ISerialize {
   // 1 when every trigger and every line variable has a valid address on the device (also
   // without a device); else 0 after adding code 150 or 151 per faulty address.
   int CheckAddresses(CCompileError* errors, const CDeviceBase* device) const;
+  // The same against the project's device.
+  int Check(CCompileError* errors) const;
 
  private:
   bool IsInside(int index) const { return index >= 0 && index < GetCount(); }

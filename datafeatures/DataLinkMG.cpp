@@ -1,5 +1,7 @@
 #include "datafeatures/DataLinkMG.h"
 
+#include "project/Project.h"
+
 #include <bit>
 #include <cstring>
 
@@ -81,4 +83,8 @@ int CDataLinkMG::Check(CCompileError* errors, const CDeviceBase* device) {
 tagDataLinkBlock* CDataLinkMG::GetSnapshot(BOOL refresh) {
   if (refresh) m_snapshot = m_settings;
   return &m_snapshot;
+}
+
+int CDataLinkMG::Check(CCompileError* errors) {
+  return Check(errors, m_project ? static_cast<const CDeviceBase*>(m_project->GetDevice()) : nullptr);
 }

@@ -61,6 +61,8 @@ class CDataLinkMG : public COM_INTERFACE_EX::ISerialize {
   // (source) and 190 (destination) carry the link's slot. 1 when all are valid or there is
   // no device to test against.
   int Check(CCompileError* errors, const CDeviceBase* device);
+  // The same against the project's device.
+  int Check(CCompileError* errors);
 
   // The compiler's copy: refreshed from the settings when asked, otherwise the block as the
   // compiler left it, so its passes all see the same links.

@@ -1,5 +1,7 @@
 #include "datafeatures/FormulaDataMG.h"
 
+#include "project/Project.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -108,4 +110,12 @@ bool CFormulaDataMG::IsNameUsedByOther(const CFormulaDataList* list) const {
     if (link->pItem != list && std::strcmp(link->pItem->GetName(), list->GetName()) == 0) return true;
   }
   return false;
+}
+
+int CFormulaDataMG::Check(CProject* project, CCompileError* errors) {
+  return Check(project ? static_cast<const CDeviceBase*>(project->GetDevice()) : nullptr, errors);
+}
+
+void CFormulaDataMG::ConvertAddresses(CProject* project) {
+  if (project) ConvertAddresses(static_cast<const CDeviceBase*>(project->GetDevice()));
 }

@@ -8,6 +8,7 @@
 
 class CFormulaDataList;
 class CDeviceBase;
+class CProject;
 class CCompileError;
 
 class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
@@ -29,7 +30,10 @@ class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
   // 1 when every recipe's addresses are valid on the device and all recipes together fit
   // the panel's recipe memory; else 0 after adding code 120 or 130.
   int Check(const CDeviceBase* device, CCompileError* errors);
+  // The same against the project's device.
+  int Check(CProject* project, CCompileError* errors);
   void ConvertAddresses(const CDeviceBase* device);
+  void ConvertAddresses(CProject* project);
 
   void AddList(CFormulaDataList* list);
   // Destroys the recipe, also when the table does not hold it.

@@ -1,5 +1,7 @@
 #include "datafeatures/HistoryDataMG.h"
 
+#include "project/Project.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -280,4 +282,12 @@ void CHistoryDataMG::LoadReservedBlocks(COMMON_EX::CByteReader& reader) {
   reader.ReadBytes(m_reservedA, sizeof(m_reservedA));
   reader.ReadBytes(m_reservedB, sizeof(m_reservedB));
   reader.ReadU32(m_dwReservedC);
+}
+
+int CHistoryDataMG::Check(CProject* project, CCompileError* errors) {
+  return Check(project ? static_cast<const CDeviceBase*>(project->GetDevice()) : nullptr, errors);
+}
+
+void CHistoryDataMG::ConvertAddresses(CProject* project) {
+  if (project) ConvertAddresses(static_cast<const CDeviceBase*>(project->GetDevice()));
 }

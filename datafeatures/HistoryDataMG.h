@@ -13,6 +13,7 @@
 #include "platform/win/WinTypes.h"
 
 class CDeviceBase;
+class CProject;
 class CCompileError;
 namespace COMMON_EX {
 class CByteReader;
@@ -41,9 +42,12 @@ class CHistoryDataMG : public COM_INTERFACE_EX::ISerialize {
   // 1 when every item's address is valid on the device; else 0 after adding error 120 for
   // the first faulty item. Without a device there is nothing to check against.
   int Check(const CDeviceBase* device, CCompileError* errors);
+  // The same against the project's device.
+  int Check(CProject* project, CCompileError* errors);
   int HasOtherStation(int* station);
   // After a port's PLC model changed: addresses follow from the replaced model to the new one.
   void ConvertAddresses(const CDeviceBase* device);
+  void ConvertAddresses(CProject* project);
 
   void AppendNode(std::unique_ptr<CHistoryDataNode> node);
   void InsertNode(std::unique_ptr<CHistoryDataNode> node, int position);

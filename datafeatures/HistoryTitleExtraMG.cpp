@@ -1,5 +1,7 @@
 #include "datafeatures/HistoryTitleExtraMG.h"
 
+#include "project/Project.h"
+
 #include "datafeatures/HistoryDataMG.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
@@ -123,4 +125,9 @@ int CHistoryTitleExtraMG::FindEntryIndex(int key) const {
     if (m_entries[i].key == key) return static_cast<int>(i);
   }
   return -1;
+}
+
+int CHistoryTitleExtraMG::Check(CCompileError* errors) {
+  if (!m_pProject) return 1;
+  return Check(errors, m_pProject->GetHistoryDataMG(), m_pProject->GetDevice());
 }

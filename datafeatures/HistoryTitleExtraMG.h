@@ -61,6 +61,8 @@ class CHistoryTitleExtraMG : public COM_INTERFACE_EX::ISerialize {
   // with its item's number. Entries without data or without an item are not compiled, so
   // they are not checked.
   int Check(CCompileError* errors, const CHistoryDataMG* table, const CDeviceBase* device);
+  // The same against the project's data saving table and device; 1 without a project.
+  int Check(CCompileError* errors);
 
   // Valid until the entries change.
   HisTitleExtraNode* FindEntry(int key);

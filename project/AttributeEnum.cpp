@@ -6,6 +6,8 @@
 #include "foundation/common/ByteWriter.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/win/CodePage.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 
 CAttributeEnum::CAttributeEnum(CControlBase* owner) : CAttributeBase(owner, kTypeEnum) {
   VARIANT zero;
@@ -91,6 +93,8 @@ void CAttributeEnum::FillCombo(CComboBox* combo) {
   combo->ResetContent();
   if (!m_bPageList) {
     for (int i = 0; i < m_nItemCount && i < m_items.GetSize(); ++i) combo->AddString(m_items[i].GetString());
+  } else if (CScreensList* pages = CScreensList::GetPageNameSource()) {
+    for (int i = 0; i < pages->GetScreenCount(); ++i) combo->AddString(pages->GetScreenAt(i)->GetPageName().GetString());
   }
   combo->SetCurSel(ToInt());
 }

@@ -16,6 +16,7 @@
 #include "project/LayoutAttributes.h"
 #include "project/OtherAttributes.h"
 #include "project/SaveThroughWriter.h"
+#include "project/SystemFontsMG.h"
 #include "project/ScreenBase.h"
 #include "simulation/HMIExecuteMG.h"
 
@@ -112,7 +113,9 @@ COtherAttributes* CControlBase::GetOtherAttributes() {
 
 int CControlBase::Load(const BYTE* data, UINT length) {
   CByteReader reader(data, length);
-  if (!reader.Skip(4)) return -1;  // the type, read by the screen to make this control
+  DWORD recordType = 0;
+  if (!reader.ReadU32(recordType)) return -1;  // the type, read by the screen to make this control
+  m_nRecordType = static_cast<int>(recordType);
   bool complete = true;
   for (int kind = CAttrList::kKindHide; kind <= CAttrList::kKindOther && complete; ++kind) {
     CAttrList*& group = m_pGroups[kind - 1];
@@ -153,6 +156,7 @@ void CControlBase::GetRect(CRect& out) {
 CControlBase* CControlBase::Clone(CScreenBase* owner, int newNumber) {
   CControlBase* copy = CreateControl(GetType(), owner, 0, 0);
   if (!copy) return nullptr;
+  copy->m_nRecordType = m_nRecordType;
   copy->DeleteGroups();
   for (int i = 0; i < kGroupCount; ++i) copy->m_pGroups[i] = m_pGroups[i] ? m_pGroups[i]->Clone(copy) : nullptr;
   // A group number means something only among the controls of the screen it came from.
@@ -316,7 +320,12 @@ void CControlBase::ClearCommRecord() {
   m_pCommRecord = nullptr;
 }
 
-int CControlBase::GetType() { return IntOf(CustomSlot(CCustomAttributes::kType)); }
+// A record whose "Type" did not bind still names its class; answering 0 would save a record
+// that the next load refuses.
+int CControlBase::GetType() {
+  CAttributeBase* type = CustomSlot(CCustomAttributes::kType);
+  return type ? type->ToInt() : m_nRecordType;
+}
 
 int CControlBase::IsShapeType() {
   const int type = GetType();
@@ -416,6 +425,12 @@ void CControlBase::ShowLineStyle(int shown) { ShowOf(DisplaySlot(CDisplayAttribu
 int CControlBase::GetFontSizeIndex() { return IntOf(DisplaySlot(CDisplayAttributes::kFontSize)); }
 void CControlBase::SetFontSizeIndex(int index) { SetIntOf(DisplaySlot(CDisplayAttributes::kFontSize), index); }
 void CControlBase::ShowFontSize(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kFontSize), shown); }
+void CControlBase::RemapFonts(CSystemFontsMG* fonts) {
+  CAttributeBase* fontName = DisplaySlot(CDisplayAttributes::kFontName);
+  if (!fonts || !fontName || !fontName->IsShown()) return;
+  SetIntOf(fontName, fonts->MapFontIndex(IntOf(fontName)));
+}
+
 int CControlBase::GetFontNameIndex() { return IntOf(DisplaySlot(CDisplayAttributes::kFontName)); }
 void CControlBase::ShowFontName(int shown) { ShowOf(DisplaySlot(CDisplayAttributes::kFontName), shown); }
 int CControlBase::IsBold() { return IntOf(DisplaySlot(CDisplayAttributes::kBold)); }

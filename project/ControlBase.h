@@ -23,6 +23,7 @@ class COtherAttributes;
 class CRect;
 class CScreenBase;
 class CCompileError;
+class CSystemFontsMG;
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -132,6 +133,10 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void RefreshDataFlags();
   virtual void UpdateDataFlagByType();
   virtual int CanChoosePort();
+  // Two pages of the screens list changed places; page buttons follow their target.
+  virtual void RenumberPage(int /*first*/, int /*second*/) {}
+  // After a load on a machine whose installed fonts differ from the saving one's.
+  virtual void RemapFonts(CSystemFontsMG* fonts);
 
   // The compiler's automatic grouping leaves the group the control joined here; the
   // simulation reads live values through it.
@@ -301,4 +306,6 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int m_nOverlayImageSize = 0;
   RECT m_overlayRect{0, 0, 0, 0};
   void* m_pRuntimeLink = nullptr;
+  // The type at the head of the loaded record: saved again when the Custom "Type" is missing.
+  int m_nRecordType = 0;
 };

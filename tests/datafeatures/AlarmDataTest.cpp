@@ -296,7 +296,7 @@ TEST_F(AlarmTable, CheckStationsAndConversionAgainstTheDevice) {
   table.AppendNode(MakeAlarm(0, 0, M, 40000));  // also faulty, but not reported
 
   CCompileError errors;
-  EXPECT_EQ(table.Check(nullptr, &errors), 1);
+  EXPECT_EQ(table.Check(static_cast<const CDeviceBase*>(nullptr), &errors), 1);
   EXPECT_EQ(table.Check(&device, &errors), 0);
   ASSERT_EQ(errors.GetCount(), 1);  // only the first faulty alarm
   POSITION position = errors.GetHeadPosition();

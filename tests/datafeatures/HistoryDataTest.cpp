@@ -385,7 +385,7 @@ TEST_F(HistoryTable, CheckStationsAndConversionAgainstTheDevice) {
   table.AppendNode(MakeItem("coil", kBit, 40000));
 
   CCompileError errors;
-  EXPECT_EQ(table.Check(nullptr, &errors), 1);
+  EXPECT_EQ(table.Check(static_cast<const CDeviceBase*>(nullptr), &errors), 1);
   EXPECT_EQ(table.Check(&device, &errors), 0);
   ASSERT_EQ(errors.GetCount(), 1);
   POSITION position = errors.GetHeadPosition();

@@ -54,6 +54,8 @@ void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const char* const kScreenRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
 extern const char* const kFramePlacementTokens[];
+void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
+extern const char* const kProjectFileTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -81,6 +83,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
+    {"project-file", FuzzLoadProject, kProjectFileTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -4,6 +4,7 @@
 
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/PlcAddr.h"
+#include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
@@ -29,6 +30,9 @@ const Subcommand kSubcommands[] = {
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
+    {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
+    {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
+    {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

@@ -1,0 +1,85 @@
+// The ordered list of a project's screens (pages): it owns them, knows the current one,
+// numbers new screens (a number is never given twice, also across save and load), keeps the
+// page buttons' page references right when screens are deleted or moved, and reads and
+// writes the screens-list record.
+//
+// Record: u32 screen count, the screen records in page order, i32 current index, u32 next
+// screen number.
+#pragma once
+
+#include "foundation/common/MNEXList.h"
+#include "foundation/interfaces/ICompile.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/WinTypes.h"
+
+class CCompileError;
+class CDeviceBase;
+class CScreenBase;
+class CSystemFontsMG;
+
+class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
+ public:
+  using ScreenList = COMMON_EX::CMNEXList<CScreenBase>;
+  static constexpr int kPageButtonType = 10;
+  static constexpr UINT kJumpTypeNameId = 7442;
+  static constexpr UINT kJumpPageNameId = 7443;
+
+  // Starts with one start-up screen numbered 0; registers itself as the source of page names.
+  CScreensList();
+  ~CScreensList() override;
+  CScreensList(const CScreensList&) = delete;
+  CScreensList& operator=(const CScreensList&) = delete;
+
+  // Replaces every screen. -1 when a screen record is refused or the record ends before its
+  // trailing words; GetLoadStop then tells where.
+  int Load(const BYTE* data, UINT length) override;
+  int Save(BYTE* out, UINT capacity) override;
+  // Offset inside the record where the last refused load stopped, and the screen it was
+  // reading there (-1: the count or the trailing words).
+  UINT GetLoadStopOffset() const { return m_nLoadStopOffset; }
+  int GetLoadStopScreen() const { return m_nLoadStopScreen; }
+
+  // The list whose pages the page-choice attributes offer: the most recently made one.
+  static CScreensList* GetPageNameSource();
+
+  void SetDevice(CDeviceBase* device);
+  CDeviceBase* GetDevice() const { return m_pDevice; }
+  CScreenBase* AddNewScreen();
+  CScreenBase* DuplicateScreen(CScreenBase* source);
+  int GetScreenCount() const { return m_screens.GetCount(); }
+  CScreenBase* GetFirstScreen() const;
+  CScreenBase* GetScreenAt(int index) const;
+  int IndexOf(const CScreenBase* screen) const;
+  void ResetIterator() { m_pIterator = m_screens.GetHead(); }
+  CScreenBase* GetNextScreen();
+  CScreenBase* GetCurrentScreen() const { return m_pCurrentScreen; }
+  int GetCurrentIndex() const { return m_nCurrentIndex; }
+  int GetNextScreenNumber() const { return m_nNextScreenNumber; }
+  void SetCurrentScreen(CScreenBase* screen);
+  // The deleted screen's former address, for identity only; null when nothing was deleted.
+  const void* DeleteCurrentScreen();
+  int MoveScreenDown(int index);
+  int MoveScreenUp(int index);
+  void SetZoomRateAll(double rate);
+  void SetStartupScreen(CScreenBase* screen, int flag);
+  void MakeCloudCover();
+  int ValidateAll(CCompileError* errors);
+  void RemapFonts(CSystemFontsMG* fonts);
+  int GetPortProtocolId(int port) const;
+
+ private:
+  ScreenList::tagNode* NodeAt(int index) const;
+  void PrepareNewScreen(CScreenBase* screen);
+  void RenumberAfterDelete(int deletedPosition);
+  void SwapPageReferences(int first, int second);
+  int Refuse(UINT offset, int screen);
+
+  CDeviceBase* m_pDevice = nullptr;
+  ScreenList m_screens;
+  CScreenBase* m_pCurrentScreen = nullptr;
+  int m_nCurrentIndex = -1;
+  int m_nNextScreenNumber = 1;
+  ScreenList::tagNode* m_pIterator = nullptr;
+  UINT m_nLoadStopOffset = 0;
+  int m_nLoadStopScreen = -1;
+};

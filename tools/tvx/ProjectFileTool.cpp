@@ -1,0 +1,173 @@
+#include "tools/tvx/ProjectFileTool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "datafeatures/GlobalAttributes.h"
+#include "devices/DeviceBase.h"
+#include "editor/TavolexApp.h"
+#include "foundation/common/Language.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// The control classes are not part of this tool: a control of any type keeps its record as
+// its attribute lists hold it, which is all a dump or a round trip needs.
+class CRecordControl : public CControlBase {
+ public:
+  CRecordControl(CScreenBase* owner, int make) : CControlBase(owner, make) {}
+};
+
+CControlBase* MakeRecordControl(CScreenBase* owner, int make) { return new CRecordControl(owner, make); }
+
+void Prepare() {
+  CLanguage::GetInstance().SelectLanguage();
+  CLanguage::GetInstance().ApplyLanguage();
+  for (int type = kFirstControlType; type <= kLastControlType; ++type) {
+    const ControlMaker previous = SetControlMaker(type, MakeRecordControl);
+    if (previous) SetControlMaker(type, previous);
+  }
+}
+
+bool ReadFile(const char* path, Bytes& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteFile(const char* path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+Bytes Save(CProject& project) {
+  const int size = project.Save(nullptr, 0);
+  Bytes bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+  if (!bytes.empty() && project.Save(bytes.data(), static_cast<UINT>(bytes.size())) != size) bytes.clear();
+  return bytes;
+}
+
+// Loads the file as the document does; the report of a refused or partly read file goes to
+// stderr.
+bool Load(const char* path, CProject& project, Bytes& bytes) {
+  if (!ReadFile(path, bytes)) {
+    std::fprintf(stderr, "tvx: cannot read %s\n", path);
+    return false;
+  }
+  CGlobalAttributes::GetInstance().SetProjectVersion(-1.0);
+  theApp.SetCurrentProject(&project);
+  project.SetJustLoaded(1);
+  const int used = project.Load(bytes.data(), static_cast<UINT>(bytes.size()));
+  project.SetJustLoaded(0);
+  const CProject::tagLoadReport& report = project.GetLoadReport();
+  if (!report.complete)
+    std::fprintf(stderr, "tvx: %s: stopped at offset %u (%s) of %zu bytes\n", path, report.offset, report.part,
+                 bytes.size());
+  return used >= 0;
+}
+
+void DumpScreens(CScreensList* screens, const char* title) {
+  if (!screens) return;
+  std::printf("%s: %d (current %d, next number %d)\n", title, screens->GetScreenCount(), screens->GetCurrentIndex(),
+              screens->GetNextScreenNumber());
+  for (int i = 0; i < screens->GetScreenCount(); ++i) {
+    CScreenBase* screen = screens->GetScreenAt(i);
+    std::printf("  %d \"%s\" %dx%d controls %d record %d bytes%s\n", i, screen->GetPageName().GetString(),
+                screen->GetWidth(), screen->GetHeight(), screen->GetControlCount(), screen->Save(nullptr, 0),
+                screen->IsStartupPage() ? " start-up" : "");
+  }
+}
+
+void DumpSections(CProject& project) {
+  std::printf("sections:\n");
+  for (int i = 0; i < project.SectionCount(); ++i) {
+    COM_INTERFACE_EX::ISerialize* section = project.SectionAt(i);
+    std::printf("  %-13s %d bytes\n", CProject::SectionName(i), section ? section->Save(nullptr, 0) : 0);
+  }
+}
+
+}  // namespace
+
+int RunProjectNew(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[0], "--device") != 0) {
+    std::fprintf(stderr, "usage: tvx new --device TYPE OUT.RVLM\n");
+    return 2;
+  }
+  Prepare();
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  if (!project.ReplaceDevice(std::atoi(argv[1]))) {
+    std::fprintf(stderr, "tvx: no panel model of type %s\n", argv[1]);
+    return 1;
+  }
+  project.AttachDevice();
+  const Bytes bytes = Save(project);
+  theApp.SetCurrentProject(nullptr);
+  return !bytes.empty() && WriteFile(argv[2], bytes) ? 0 : 1;
+}
+
+int RunProjectDump(int argc, char** argv) {
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: tvx dump FILE.RVLM\n");
+    return 2;
+  }
+  Prepare();
+  CProject project;
+  Bytes bytes;
+  const bool loaded = Load(argv[0], project, bytes);
+  theApp.SetCurrentProject(nullptr);
+  if (!loaded) return 1;
+  std::printf("header: key \"%.3s\" version %.2f company \"%.39s\"\n", reinterpret_cast<const char*>(bytes.data()),
+              CGlobalAttributes::GetInstance().GetProjectVersion(), reinterpret_cast<const char*>(bytes.data()) + 11);
+  CString name;
+  project.GetDeviceName(name);
+  CDeviceBase* device = project.GetDevice();
+  std::printf("device: type %d \"%s\" %ux%u record %d bytes\n", project.GetDeviceType(), name.GetString(),
+              device->GetWidth(), device->GetHeight(), device->Save(nullptr, 0));
+  CString params;
+  device->FormatSysParams(params);
+  std::printf("system parameters:\n%s", params.GetString());
+  DumpScreens(project.GetScreensList(), "screens");
+  if (project.HasCloudCover())
+    std::printf("cloud cover: \"%s\" record %d bytes\n", project.GetCloudCoverScreen()->GetPageName().GetString(),
+                project.GetCloudCoverScreen()->Save(nullptr, 0));
+  std::printf("project: auto-save pending %d\n", project.IsAutoSavePending());
+  DumpSections(project);
+  return 0;
+}
+
+int RunProjectRoundTrip(int argc, char** argv) {
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: tvx roundtrip FILE.RVLM\n");
+    return 2;
+  }
+  Prepare();
+  CProject project;
+  Bytes bytes;
+  const bool loaded = Load(argv[0], project, bytes);
+  const Bytes again = loaded ? Save(project) : Bytes();
+  theApp.SetCurrentProject(nullptr);
+  if (!loaded) return 1;
+  if (again == bytes) {
+    std::printf("identical: %zu bytes\n", bytes.size());
+    return 0;
+  }
+  std::size_t at = 0;
+  while (at < bytes.size() && at < again.size() && bytes[at] == again[at]) ++at;
+  std::printf("different: %zu bytes read, %zu written, first difference at offset %zu\n", bytes.size(), again.size(),
+              at);
+  return 1;
+}
