@@ -22,6 +22,7 @@ constexpr FrameworkText kTexts[] = {
     {AFX_IDP_FILE_NOT_FOUND, "%1 was not found."},
     {AFX_IDP_FILE_DISK_FULL, "There is not enough room on the disk to save %1."},
     {AFX_IDP_FILE_BAD_FORMAT, "%1 is damaged or not in the expected format."},
+    {AFX_IDS_ALLFILTER, "All Files (*.*)"},
 };
 
 }  // namespace
