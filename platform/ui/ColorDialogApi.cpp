@@ -37,8 +37,15 @@ constexpr COLORREF kBasicColors[kBasicColorCount] = {
     RGB(64, 128, 128),  RGB(192, 192, 192), RGB(64, 64, 64),    RGB(255, 255, 255),
 };
 
+// The labels' ids stay clear of the controls' own numbers.
+constexpr int kBasicLabelId = 730;
+constexpr int kCustomLabelId = 731;
+constexpr int kRedLabelId = 732;
+constexpr int kGreenLabelId = 733;
+constexpr int kBlueLabelId = 734;
+
 constexpr int kCustomPartIds[] = {kColorRedEditId, kColorGreenEditId, kColorBlueEditId, kColorSampleId,
-                                  kColorAddButtonId, 0x2C0, 0x2C1, 0x2C2};
+                                  kColorAddButtonId, kRedLabelId, kGreenLabelId, kBlueLabelId};
 
 struct ColorSession {
   CHOOSECOLORA* cc = nullptr;
@@ -185,18 +192,18 @@ std::vector<BYTE> BuildTemplate() {
   const std::u16string grid = platform::AnsiToWide(kColorGridClass);
   CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, RECT{0, 0, 250, 190},
                                Wide(CommonDialogText::kColorTitle), 9, u"MS Shell Dlg");
-  AddLabel(writer, RECT{7, 5, 140, 14}, 0x2C3, CommonDialogText::kBasicColorsLabel);
+  AddLabel(writer, RECT{7, 5, 140, 14}, kBasicLabelId, CommonDialogText::kBasicColorsLabel);
   writer.AddItem(WS_VISIBLE | WS_TABSTOP, 0, RECT{7, 15, 143, 99}, kColorBasicGridId, grid, u"");
-  AddLabel(writer, RECT{7, 103, 140, 112}, 0x2C4, CommonDialogText::kCustomColorsLabel);
+  AddLabel(writer, RECT{7, 103, 140, 112}, kCustomLabelId, CommonDialogText::kCustomColorsLabel);
   writer.AddItem(WS_VISIBLE | WS_TABSTOP, 0, RECT{7, 113, 143, 141}, kColorCustomGridId, grid, u"");
   writer.AddItem(WS_VISIBLE | WS_TABSTOP, 0, RECT{7, 147, 143, 161}, kColorDefineButtonId, 0x80,
                  Wide(CommonDialogText::kDefineCustomColors));
   writer.AddItem(WS_VISIBLE, 0, RECT{152, 15, 243, 60}, kColorSampleId, grid, u"");
-  AddLabel(writer, RECT{152, 70, 204, 80}, 0x2C0, CommonDialogText::kRedLabel);
+  AddLabel(writer, RECT{152, 70, 204, 80}, kRedLabelId, CommonDialogText::kRedLabel);
   AddEdit(writer, 68, kColorRedEditId);
-  AddLabel(writer, RECT{152, 86, 204, 96}, 0x2C1, CommonDialogText::kGreenLabel);
+  AddLabel(writer, RECT{152, 86, 204, 96}, kGreenLabelId, CommonDialogText::kGreenLabel);
   AddEdit(writer, 84, kColorGreenEditId);
-  AddLabel(writer, RECT{152, 102, 204, 112}, 0x2C2, CommonDialogText::kBlueLabel);
+  AddLabel(writer, RECT{152, 102, 204, 112}, kBlueLabelId, CommonDialogText::kBlueLabel);
   AddEdit(writer, 100, kColorBlueEditId);
   writer.AddItem(WS_VISIBLE | WS_TABSTOP, 0, RECT{152, 120, 243, 134}, kColorAddButtonId, 0x80,
                  Wide(CommonDialogText::kAddToCustomColors));

@@ -119,6 +119,8 @@ LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) {
     if (SendMessageA(GetParent(hwnd), WM_SETCURSOR, wParam, lParam)) return TRUE;
   }
+  // Asked on behalf of a child, the default leaves the choice to the child.
+  if (reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
   if (static_cast<SHORT>(LOWORD(lParam)) != HTCLIENT) {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     return FALSE;
