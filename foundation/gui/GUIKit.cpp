@@ -6,6 +6,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Gdiplus.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/CodePage.h"
@@ -35,6 +36,7 @@ void RegisterKitWindowClass(HINSTANCE instance) {
   windowClass.style = CS_PARENTDC | CS_DBLCLKS;
   windowClass.lpfnWndProc = AfxWndProc;
   windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   windowClass.lpszClassName = kKitWindowClass;
   RegisterClassA(&windowClass);

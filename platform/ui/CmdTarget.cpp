@@ -1,5 +1,7 @@
 #include "platform/ui/CmdTarget.h"
 
+#include "platform/ui/WaitCursor.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
@@ -53,3 +55,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindCommandEntry(UINT message, UINT code, UI
       if (entry->nMessage == message && entry->nCode == code && id >= entry->nID && id <= entry->nLastID) return entry;
   return nullptr;
 }
+
+void CCmdTarget::BeginWaitCursor() { platform::ui::RouteWaitCursor(1); }
+void CCmdTarget::EndWaitCursor() { platform::ui::RouteWaitCursor(-1); }
+void CCmdTarget::RestoreWaitCursor() { platform::ui::RouteWaitCursor(0); }

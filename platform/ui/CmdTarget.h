@@ -25,6 +25,11 @@ class CCmdTarget : public CObject {
   // WM_NOTIFY) with an AFX_NOTIFY* in `extra`) to this object's map. TRUE when handled.
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
 
+  // The hourglass while a long command runs (WaitCursor.h).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
+
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
 

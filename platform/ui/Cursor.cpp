@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/ui/Message.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowErrors.h"
 #include "platform/ui/WindowMessages.h"
@@ -110,9 +111,16 @@ bool IsResourceCursor(HCURSOR cursor) {
 }
 
 LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  // A busy program keeps its hourglass wherever the mouse goes.
+  if (WaitCursorCount() > 0) {
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    return TRUE;
+  }
   if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) {
     if (SendMessageA(GetParent(hwnd), WM_SETCURSOR, wParam, lParam)) return TRUE;
   }
+  // Asked on behalf of a child, the default leaves the choice to the child.
+  if (reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
   if (static_cast<SHORT>(LOWORD(lParam)) != HTCLIENT) {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     return FALSE;

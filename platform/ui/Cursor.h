@@ -39,6 +39,7 @@ namespace platform::ui {
 WORD CursorId(HCURSOR cursor);
 bool IsResourceCursor(HCURSOR cursor);
 // DefWindowProc's WM_SETCURSOR: a child asks its parent first; over the client area the
-// window's class cursor is set (TRUE); elsewhere the arrow.
+// window's class cursor is set (TRUE); elsewhere the arrow. A parent asked for its child
+// answers FALSE, so the child's own cursor shows.
 LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include "platform/ui/Archive.h"
 #include "platform/ui/ArchiveException.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialogApi.h"
 #include "platform/ui/FileException.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/FrameworkIds.h"
@@ -213,7 +214,8 @@ BOOL CDocument::DoSave(LPCSTR pathName, BOOL replace) {
   if (target.IsEmpty()) {
     target = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
     CWinApp* app = AfxGetApp();
-    if (!app || !app->DoPromptFileName(target, AFX_IDS_SAVEFILE, 0, FALSE, m_pDocTemplate)) return FALSE;
+    const DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!app || !app->DoPromptFileName(target, AFX_IDS_SAVEFILE, flags, FALSE, m_pDocTemplate)) return FALSE;
   }
   if (!OnSaveDocument(target)) return FALSE;
   if (replace) SetPathName(target);

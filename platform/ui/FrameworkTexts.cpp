@@ -28,6 +28,7 @@ constexpr FrameworkText kTexts[] = {
     {ID_INDICATOR_SCRL, "SCRL"},
     {ID_INDICATOR_OVR, "OVR"},
     {ID_INDICATOR_REC, "REC"},
+    {AFX_IDS_ALLFILTER, "All Files (*.*)"},
 };
 
 }  // namespace

@@ -2,11 +2,15 @@
 // commands. The profile functions are in WinAppProfile.cpp.
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandLineInfo.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/FrameworkIds.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RecentFileList.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Resources.h"
 
@@ -26,6 +31,31 @@ CWinApp* g_application = nullptr;
 std::vector<std::string>& CommandLineArguments() {
   static std::vector<std::string> arguments;
   return arguments;
+}
+
+// "Notes (*.nts)\0*.nts\0" for a template whose extensions are ".nts" (or ".a;.b"); the
+// first template's first extension becomes the default one.
+void AppendTemplateFilter(std::string& filter, const CDocTemplate& docTemplate, std::string& defaultExtension) {
+  CString name;
+  CString extensions;
+  if (!docTemplate.GetDocString(name, CDocTemplate::filterName) || name.IsEmpty()) return;
+  if (!docTemplate.GetDocString(extensions, CDocTemplate::filterExt) || extensions.IsEmpty()) return;
+  std::string patterns;
+  std::string list = extensions.GetString();
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t end = std::min(list.find(';', start), list.size());
+    const std::string extension = list.substr(start, end - start);
+    if (!extension.empty()) {
+      if (!patterns.empty()) patterns += ';';
+      patterns += "*" + extension;
+      if (defaultExtension.empty()) defaultExtension = extension.substr(extension.front() == '.' ? 1 : 0);
+    }
+    start = end + 1;
+  }
+  filter += name.GetString();
+  filter += '\0';
+  filter += patterns;
+  filter += '\0';
 }
 
 }  // namespace
@@ -141,11 +171,41 @@ void CWinApp::CloseAllDocuments(BOOL endSession) {
     m_templates.GetNext(position)->CloseAllDocuments(endSession);
 }
 
-BOOL CWinApp::DoPromptFileName(CString&, UINT titleId, DWORD, BOOL, CDocTemplate*) {
-  std::fprintf(stderr, "tavolex: no file dialog for \"%s\": the request ends as cancelled\n",
-               AfxLoadFrameworkText(titleId).GetString());
-  return FALSE;
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                                CDocTemplate* docTemplate) {
+  CFileDialog dialog(openFileDialog, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+  std::string defaultExtension;
+  std::string filter;
+  if (docTemplate) {
+    AppendTemplateFilter(filter, *docTemplate, defaultExtension);
+  } else {
+    for (POSITION position = m_templates.GetHeadPosition(); position;)
+      AppendTemplateFilter(filter, *m_templates.GetNext(position), defaultExtension);
+  }
+  filter += AfxLoadFrameworkText(AFX_IDS_ALLFILTER).GetString();
+  filter += std::string("\0*.*\0\0", 6);
+  const CString title = AfxLoadFrameworkText(titleId);
+  dialog.m_ofn.Flags |= flags;
+  dialog.m_ofn.lpstrFilter = filter.c_str();
+  dialog.m_ofn.lpstrTitle = title;
+  if (!defaultExtension.empty()) dialog.m_ofn.lpstrDefExt = defaultExtension.c_str();
+  std::string buffer(fileName.GetString());
+  buffer.resize(MAX_PATH, '\0');
+  buffer.back() = '\0';
+  dialog.m_ofn.lpstrFile = buffer.data();
+  dialog.m_ofn.nMaxFile = MAX_PATH;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  fileName = buffer.c_str();
+  return TRUE;
 }
+
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursorA(nullptr, name); }
+
+HCURSOR CWinApp::LoadCursor(LPCSTR name) const { return ::LoadCursorA(AfxGetResourceHandle(), name); }
+
+HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCE(id)); }
+
+void CWinApp::DoWaitCursor(int code) { platform::ui::DoWaitCursor(code); }
 
 void CWinApp::OnFileNew() {
   POSITION position = m_templates.GetHeadPosition();
@@ -154,7 +214,7 @@ void CWinApp::OnFileNew() {
 
 void CWinApp::OnFileOpen() {
   CString fileName;
-  if (!DoPromptFileName(fileName, AFX_IDS_OPENFILE, 0, TRUE, nullptr)) return;
+  if (!DoPromptFileName(fileName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr)) return;
   OpenDocumentFile(fileName);
 }
 

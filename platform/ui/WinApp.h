@@ -63,10 +63,18 @@ class CWinApp : public CWinThread {
   virtual void AddToRecentFileList(LPCSTR pathName);
   virtual BOOL SaveAllModified();
   virtual void CloseAllDocuments(BOOL endSession);
-  // Asks for a file name. The file dialog comes with the common dialogs; until then the
-  // program (or a test) overrides this to supply the name.
+  // Asks for a file name with the file dialog: the types of `docTemplate` (every template's
+  // when null) and "All Files (*.*)"; the template's extension is the default one. The
+  // dialog starts at `fileName`, which receives the chosen path. FALSE on Cancel.
   virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
                                 CDocTemplate* docTemplate);
+
+  // A standard cursor (IDC_*), and a cursor resource of the program.
+  HCURSOR LoadStandardCursor(LPCSTR name) const;
+  HCURSOR LoadCursor(LPCSTR name) const;
+  HCURSOR LoadCursor(UINT id) const;
+  // 1 begins the hourglass, -1 ends it, 0 restores it (WaitCursor.h).
+  virtual void DoWaitCursor(int code);
 
   void OnFileNew();
   void OnFileOpen();

@@ -127,7 +127,9 @@ class CNotesApp : public CWinApp {
  public:
   CNotesApp() : CWinApp("Notes") {}
   CString m_promptAnswer;  // empty: the user cancels
-  BOOL DoPromptFileName(CString& fileName, UINT, DWORD, BOOL, CDocTemplate*) override {
+  bool m_useFileDialog = false;  // ask with the real file dialog instead
+  BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* docTemplate) override {
+    if (m_useFileDialog) return CWinApp::DoPromptFileName(fileName, titleId, flags, open, docTemplate);
     if (m_promptAnswer.IsEmpty()) return FALSE;
     fileName = m_promptAnswer;
     return TRUE;
