@@ -13,6 +13,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/ToolbarControl.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowTable.h"
 
@@ -57,6 +58,7 @@ void EnsureSystemClasses() {
         {"ListBox", ListBoxWindowProc, CS_DBLCLKS | CS_PARENTDC, 0},
         {"SysHeader32", HeaderWindowProc, CS_DBLCLKS, 0},
         {"SysListView32", ListViewWindowProc, CS_DBLCLKS, 0},
+        {"ToolbarWindow32", ToolbarWindowProc, CS_DBLCLKS, 0},
         {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);

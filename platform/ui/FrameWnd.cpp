@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/ui/Accelerator.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/ControlBar.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuCommandUI.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
@@ -16,7 +21,11 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SETFOCUS()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
+  ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateMessage)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+  ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -29,14 +38,19 @@ CFrameWnd* AfxFindParentFrame(HWND hwnd) {
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& create) { return CWnd::PreCreateWindow(create); }
 
-BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,
+BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR menuName,
                        DWORD exStyle, CCreateContext* context) {
   m_strTitle = title ? title : "";
   const bool defaultPlace = rect.left == CW_USEDEFAULT;
   const int width = defaultPlace ? CW_USEDEFAULT : rect.right - rect.left;
   const int height = defaultPlace ? CW_USEDEFAULT : rect.bottom - rect.top;
-  return CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height,
-                  parent ? parent->m_hWnd : nullptr, nullptr, context);
+  // A frame without a menu of that name simply has no menu bar.
+  const HMENU menu = menuName && !(style & WS_CHILD) ? ::LoadMenuA(AfxGetResourceHandle(), menuName) : nullptr;
+  if (CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height, parent ? parent->m_hWnd : nullptr,
+               menu, context))
+    return TRUE;
+  if (menu) ::DestroyMenu(menu);
+  return FALSE;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -44,7 +58,49 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   const CString text = AfxLoadFrameworkText(resourceId);
   const int end = text.Find('\n');
   const CString title = end < 0 ? text : text.Left(end);
-  return Create(nullptr, title, style, rectDefault, parent, nullptr, 0, context);
+  if (!Create(nullptr, title, style, rectDefault, parent, MAKEINTRESOURCE(resourceId), 0, context)) return FALSE;
+  m_hMenuDefault = ::GetMenu(m_hWnd);
+  m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceId));
+  return TRUE;
+}
+
+HACCEL CFrameWnd::GetDefaultAccelerator() { return m_hAccelTable; }
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
+  if (CWnd::PreTranslateMessage(message)) return TRUE;
+  if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return FALSE;
+  const HACCEL table = GetDefaultAccelerator();
+  return table && ::TranslateAcceleratorA(m_hWnd, table, message);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+  if (sysMenu) return;
+  platform::ui::UpdateMenuCommandUI(popup, this, m_bAutoMenuEnable);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* cmdUI) {
+  int key = 0;
+  switch (cmdUI->m_nID) {
+    case ID_INDICATOR_CAPS: key = VK_CAPITAL; break;
+    case ID_INDICATOR_NUM: key = VK_NUMLOCK; break;
+    case ID_INDICATOR_SCRL: key = VK_SCROLL; break;
+    default: return;
+  }
+  cmdUI->Enable((::GetKeyState(key) & 1) != 0);
+}
+
+void CFrameWnd::OnBarCheck(UINT id) {
+  CControlBar* bar = GetControlBar(id);
+  if (bar) ShowControlBar(bar, !bar->IsVisible(), FALSE);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* cmdUI) {
+  CControlBar* bar = GetControlBar(cmdUI->m_nID);
+  if (!bar) {
+    cmdUI->ContinueRouting();
+    return;
+  }
+  cmdUI->SetCheck(bar->IsVisible() ? 1 : 0);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT create) {
@@ -144,6 +200,8 @@ BOOL CFrameWnd::IsLastFrameOf(CDocument* document) const {
 }
 
 void CFrameWnd::OnDestroy() {
+  // The window destroys the menu it shows; a document's shared menu is not the frame's.
+  if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault) ::SetMenu(m_hWnd, m_hMenuDefault);
   CWinApp* app = AfxGetApp();
   if (app && app->m_pMainWnd == this) {
     app->m_pMainWnd = nullptr;
@@ -182,6 +240,10 @@ void CFrameWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
+  if (m_bDelayedLayout) {
+    m_bDelayedLayout = FALSE;
+    RecalcLayout();
+  }
   SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
   OnUpdateFrameTitle(TRUE);
 }

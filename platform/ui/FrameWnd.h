@@ -6,12 +6,18 @@
 // client area and gives what is left to the child with id AFX_IDW_PANE_FIRST.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Wnd.h"
 
 struct CCreateContext;
+class CControlBar;
+class CDockState;
 class CDocument;
 class CView;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
@@ -21,8 +27,8 @@ class CFrameWnd : public CWnd {
 
   CFrameWnd() = default;
 
-  // Creates the frame with the title from string `resourceId` (its first line). The menu,
-  // accelerators and icon of the same id come with the menu layer.
+  // Creates the frame with the title from string `resourceId` (its first line), the menu
+  // and the accelerator table of the same id (when the resources have them).
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                          CCreateContext* context = nullptr);
   BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
@@ -52,10 +58,34 @@ class CFrameWnd : public CWnd {
   // The active view, this frame, then the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCT& create) override;
+  // Keys of the accelerator table become commands of this frame.
+  BOOL PreTranslateMessage(MSG* message) override;
+  virtual HACCEL GetDefaultAccelerator();
+
+  // Bars (FrameBars.cpp). The frame lists every bar made with it as parent.
+  void AddControlBar(CControlBar* bar);
+  void RemoveControlBar(CControlBar* bar);
+  CControlBar* GetControlBar(UINT id) const;
+  // Makes the dock bars of the sides in `dockStyle` (CBRS_ALIGN_*), top, bottom, left, right.
+  void EnableDocking(DWORD dockStyle);
+  // Docks at the dock bar `dockBarId` (0: the first side the bar allows), at `rect` (screen
+  // coordinates) or in a new last row.
+  void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+  // Shows or hides the bar; the layout follows at once, or at idle time with `delay`.
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  void GetDockState(CDockState& state) const;
+  void SetDockState(const CDockState& state);
+  // The bars' visibility and places in the application's profile, sections
+  // "<profileName>-Summary" and "<profileName>-Bar<n>".
+  void LoadBarState(LPCSTR profileName);
+  void SaveBarState(LPCSTR profileName) const;
 
   CString m_strTitle;
   UINT m_nIDHelp = 0;
   BOOL m_bAutoMenuEnable = TRUE;
+  HMENU m_hMenuDefault = nullptr;  // the menu the frame was loaded with
+  HACCEL m_hAccelTable = nullptr;
+  std::vector<CControlBar*> m_listControlBars;
 
  protected:
   void PostNcDestroy() override { delete this; }
@@ -70,10 +100,17 @@ class CFrameWnd : public CWnd {
   void OnSetFocus(CWnd* oldWnd);
   void OnClose();
   void OnDestroy();
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   LRESULT OnIdleUpdateMessage(WPARAM wParam, LPARAM lParam);
+  // Caps, Num and Scroll Lock panes show their text while the key is on.
+  void OnUpdateKeyIndicator(CCmdUI* cmdUI);
+  // The toolbar and status bar commands show and hide the bar of that id.
+  void OnBarCheck(UINT id);
+  void OnUpdateControlBarMenu(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
   CView* m_pViewActive = nullptr;
+  BOOL m_bDelayedLayout = FALSE;
 };
 
 // The frame that holds `hwnd` (the nearest frame among the window and its parents), or null.

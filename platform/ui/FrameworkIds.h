@@ -23,6 +23,16 @@ constexpr UINT ID_APP_EXIT = 0xE141;
 constexpr UINT ID_HELP = 0xE146;
 constexpr UINT ID_NEXT_PANE = 0xE150;
 constexpr UINT ID_PREV_PANE = 0xE151;
+// Status bar indicators (their texts are framework texts of the same ids).
+constexpr UINT ID_INDICATOR_EXT = 0xE700;
+constexpr UINT ID_INDICATOR_CAPS = 0xE701;
+constexpr UINT ID_INDICATOR_NUM = 0xE702;
+constexpr UINT ID_INDICATOR_SCRL = 0xE703;
+constexpr UINT ID_INDICATOR_OVR = 0xE704;
+constexpr UINT ID_INDICATOR_REC = 0xE705;
+// Show or hide the bar of the same id.
+constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
+constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 
 // Child window ids of a frame: bars in the control-bar range, the view (or MDI client) in
 // the first pane.

@@ -22,6 +22,12 @@ constexpr FrameworkText kTexts[] = {
     {AFX_IDP_FILE_NOT_FOUND, "%1 was not found."},
     {AFX_IDP_FILE_DISK_FULL, "There is not enough room on the disk to save %1."},
     {AFX_IDP_FILE_BAD_FORMAT, "%1 is damaged or not in the expected format."},
+    {ID_INDICATOR_EXT, "EXT"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/ui/MDIChildWnd.h"
 
+#include "platform/ui/Accelerator.h"
+#include "platform/ui/CreateContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameworkTexts.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/MultiDocTemplate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
@@ -22,7 +25,22 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
   auto* frame = dynamic_cast<CMDIFrameWnd*>(parent ? parent : AfxGetMainWnd());
   const CString text = AfxLoadFrameworkText(resourceId);
   const int end = text.Find('\n');
+  if (context)
+    if (auto* docTemplate = dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate))
+      SetHandles(docTemplate->m_hMenuShared, docTemplate->m_hAccelTable);
   return Create(nullptr, end < 0 ? text : text.Left(end), style, rectDefault, frame, context);
+}
+
+void CMDIChildWnd::SetHandles(HMENU menu, HACCEL accelerators) {
+  m_hMenuShared = menu;
+  m_hAccelTable = accelerators;
+}
+
+// The child's own table first; the main frame's comes after, in its own turn.
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* message) {
+  if (CWnd::PreTranslateMessage(message)) return TRUE;
+  if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST || !m_hAccelTable || !m_pMDIFrame) return FALSE;
+  return ::TranslateAcceleratorA(m_pMDIFrame->m_hWnd, m_hAccelTable, message);
 }
 
 BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent,
@@ -74,5 +92,8 @@ LRESULT CMDIChildWnd::OnMdiActivateMessage(WPARAM wParam, LPARAM lParam) {
     if (activating) view->OnActivateView(TRUE, view, view);
   }
   if (activating && m_pMDIFrame) m_pMDIFrame->OnUpdateFrameTitle(TRUE);
+  // The active child's menu shows; the frame's own returns when no child is left active.
+  if (m_pMDIFrame && activating) m_pMDIFrame->OnUpdateFrameMenu(m_hMenuShared);
+  if (m_pMDIFrame && deactivating && !lParam) m_pMDIFrame->OnUpdateFrameMenu(nullptr);
   return 0;
 }

@@ -18,6 +18,10 @@ class CMDIChildWnd : public CFrameWnd {
   virtual BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent,
                       CCreateContext* context);
   CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+  // The menu the main frame shows while this child is active, and the child's accelerators
+  // (its template's; neither is owned).
+  void SetHandles(HMENU menu, HACCEL accelerators);
+  BOOL PreTranslateMessage(MSG* message) override;
   void MDIActivate();
   BOOL DestroyWindow() override;
 
@@ -32,4 +36,5 @@ class CMDIChildWnd : public CFrameWnd {
   DECLARE_MESSAGE_MAP()
 
   CMDIFrameWnd* m_pMDIFrame = nullptr;
+  HMENU m_hMenuShared = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 
 #include "platform/ui/Document.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MDIChildWnd.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -70,3 +71,16 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
 void CMDIFrameWnd::OnWindowCascade() { MDICascade(); }
 void CMDIFrameWnd::OnWindowTileHorizontal() { MDITile(MDITILE_HORIZONTAL); }
 void CMDIFrameWnd::OnWindowTileVertical() { MDITile(MDITILE_VERTICAL); }
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* message) {
+  CMDIChildWnd* child = MDIGetActive();
+  if (child && child->PreTranslateMessage(message)) return TRUE;
+  return CFrameWnd::PreTranslateMessage(message);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU menu) {
+  if (!menu) menu = m_hMenuDefault;
+  if (!menu || !m_hWnd || ::GetMenu(m_hWnd) == menu) return;
+  ::SetMenu(m_hWnd, menu);
+  ::DrawMenuBar(m_hWnd);
+}

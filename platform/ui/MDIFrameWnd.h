@@ -27,6 +27,10 @@ class CMDIFrameWnd : public CFrameWnd {
   BOOL CreateClient(LPCREATESTRUCT create);
   void OnUpdateFrameTitle(BOOL addToTitle) override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  // The active child's accelerators, then the frame's.
+  BOOL PreTranslateMessage(MSG* message) override;
+  // Shows `menu`, or the frame's own menu when null.
+  void OnUpdateFrameMenu(HMENU menu);
 
   HWND m_hWndMDIClient = nullptr;
 

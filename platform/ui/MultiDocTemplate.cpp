@@ -1,16 +1,23 @@
 #include "platform/ui/MultiDocTemplate.h"
 
+#include "platform/ui/Accelerator.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/FrameworkTexts.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, CRuntimeClass* documentClass, CRuntimeClass* frameClass,
                                      CRuntimeClass* viewClass)
-    : CDocTemplate(resourceId, documentClass, frameClass, viewClass) {}
+    : CDocTemplate(resourceId, documentClass, frameClass, viewClass) {
+  // Programs edit the shared menu right after making the template, so it is there at once.
+  m_hMenuShared = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceId));
+  m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceId));
+}
 
 // Documents still open when the template goes are closed with it (their frames too).
 CMultiDocTemplate::~CMultiDocTemplate() {
@@ -23,6 +30,7 @@ CMultiDocTemplate::~CMultiDocTemplate() {
       delete document;
     }
   }
+  if (m_hMenuShared) ::DestroyMenu(m_hMenuShared);
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* document) {

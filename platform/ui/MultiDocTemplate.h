@@ -1,8 +1,14 @@
 // The template of an MDI program: any number of documents, each in its own child frames,
-// untitled documents numbered "Name1", "Name2" ….
+// untitled documents numbered "Name1", "Name2" …. The menu and accelerators of the
+// template's id are shared by its child frames: the main frame shows that menu while one of
+// them is active.
 #pragma once
 
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/WindowTypes.h"
+
+struct HACCEL__;
+using HACCEL = HACCEL__*;
 
 class CMultiDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CMultiDocTemplate)
@@ -21,6 +27,8 @@ class CMultiDocTemplate : public CDocTemplate {
 
   CList<CDocument*> m_docList;
   UINT m_nUntitledCount = 0;
+  HMENU m_hMenuShared = nullptr;  // owned
+  HACCEL m_hAccelTable = nullptr;
 
  private:
   // Undoes a half-made document: its frame (which takes the views) and the document.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
 
 CRecentFileList::CRecentFileList(UINT start, LPCSTR section, LPCSTR entryFormat, int size, int maxDisplayLength)
@@ -36,7 +37,7 @@ BOOL CRecentFileList::GetDisplayName(CString& name, int index) const {
   return TRUE;
 }
 
-void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
+void CRecentFileList::UpdateItem(CCmdUI* cmdUI) {
   const int index = static_cast<int>(cmdUI->m_nID) - static_cast<int>(m_nStart);
   CString name;
   if (!GetDisplayName(name, index)) {
@@ -47,6 +48,35 @@ void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
   CString text;
   text.Format("&%d %s", index + 1, name.GetString());
   cmdUI->SetText(text);
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* cmdUI) {
+  CMenu* menu = cmdUI->m_pMenu;
+  if (!menu) {
+    UpdateItem(cmdUI);
+    return;
+  }
+  if (m_strOriginal.IsEmpty()) menu->GetMenuString(cmdUI->m_nIndex, m_strOriginal, MF_BYPOSITION);
+  // The items of a longer list shown before go; this item stays as the first.
+  for (int i = 1; i < GetSize(); ++i) menu->DeleteMenu(m_nStart + static_cast<UINT>(i), MF_BYCOMMAND);
+  CString name;
+  if (!GetDisplayName(name, 0)) {
+    cmdUI->m_nID = m_nStart;
+    cmdUI->m_nIndexMax = menu->GetMenuItemCount();
+    if (!m_strOriginal.IsEmpty()) cmdUI->SetText(m_strOriginal);
+    cmdUI->Enable(FALSE);
+    return;
+  }
+  menu->DeleteMenu(cmdUI->m_nIndex, MF_BYPOSITION);
+  UINT position = cmdUI->m_nIndex;
+  for (int i = 0; i < GetSize() && GetDisplayName(name, i); ++i) {
+    CString text;
+    text.Format("&%d %s", i + 1, name.GetString());
+    menu->InsertMenu(position++, MF_STRING | MF_BYPOSITION, m_nStart + static_cast<UINT>(i), text);
+  }
+  cmdUI->m_nIndex = position - 1;
+  cmdUI->m_nIndexMax = menu->GetMenuItemCount();
+  cmdUI->m_bEnableChanged = TRUE;
 }
 
 CString CRecentFileList::EntryName(int index) const {

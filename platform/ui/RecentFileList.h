@@ -22,7 +22,9 @@ class CRecentFileList {
   virtual void Remove(int index);
   // The file name alone, shortened to the display length; FALSE for a free slot.
   virtual BOOL GetDisplayName(CString& name, int index) const;
-  // The command of entry n is enabled when the entry exists, with its file name as text.
+  // In a menu, the item of the first entry's command becomes one item per file ("&1 name"
+  // …); with no files it shows its original text, greyed. Outside a menu, the command of
+  // entry n is enabled when the entry exists.
   virtual void UpdateMenu(CCmdUI* cmdUI);
   virtual void ReadList();
   virtual void WriteList();
@@ -34,5 +36,7 @@ class CRecentFileList {
 
  private:
   CString EntryName(int index) const;
+  void UpdateItem(CCmdUI* cmdUI);
   std::vector<CString> m_files;
+  CString m_strOriginal;  // the placeholder item's text
 };

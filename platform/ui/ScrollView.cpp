@@ -50,7 +50,9 @@ void CScrollView::ScrollToPosition(POINT position) {
   const CPoint before = GetScrollPosition();
   ::SetScrollPos(m_hWnd, SB_HORZ, std::clamp<int>(position.x, 0, MaxPosition(SB_HORZ)), TRUE);
   ::SetScrollPos(m_hWnd, SB_VERT, std::clamp<int>(position.y, 0, MaxPosition(SB_VERT)), TRUE);
-  if (GetScrollPosition() != before) Invalidate(TRUE);
+  // Only the strip that comes into sight needs painting; the rest of the picture moves.
+  const CPoint after = GetScrollPosition();
+  if (after != before) ScrollWindow(before.x - after.x, before.y - after.y);
 }
 
 // Each bar's page is the client size that remains once the bars the document needs are
@@ -84,7 +86,9 @@ void CScrollView::UpdateBars() {
     ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
   }
   m_bInsideUpdate = false;
-  if (GetScrollPosition() != before) Invalidate(TRUE);
+  // Only the strip that comes into sight needs painting; the rest of the picture moves.
+  const CPoint after = GetScrollPosition();
+  if (after != before) ScrollWindow(before.x - after.x, before.y - after.y);
 }
 
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {

@@ -170,3 +170,62 @@ TEST(ResourceCompiler, AcceleratorScriptsBecomeEightByteEntries) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(parsed.entries[0].data), parsed.entries[0].size),
             std::string("\x09\x00" "C\x00" "\x22\xE1" "\x00\x00" "\x80\x00" "q\x00" "\x32\x01" "\x00\x00", 16));
 }
+
+TEST(ResourceCompiler, ToolbarScriptsAreCheckedAndNeedTheirBitmap) {
+  const std::string bitmap = "2 7 0 tb.bmp\n";
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::string script;
+    std::string expected;  // in the error output; empty: compiles
+  } const cases[] = {
+      {"a toolbar", bitmap, "SIZE 16 15\nBITMAP 7\nBUTTON 1\nSEPARATOR\nBUTTON 2\n", ""},
+      {"no size", bitmap, "BITMAP 7\nBUTTON 1\n", "bar.txt: the toolbar has no SIZE"},
+      {"no bitmap", bitmap, "SIZE 16 15\nBUTTON 1\n", "bar.txt: the toolbar has no BITMAP"},
+      {"no button", bitmap, "SIZE 16 15\nBITMAP 7\nSEPARATOR\n", "bar.txt: the toolbar has no BUTTON"},
+      {"size too large", bitmap, "SIZE 300 15\nBITMAP 7\nBUTTON 1\n", "bar.txt:1: expected SIZE <width 1..256>"},
+      {"size missing height", bitmap, "SIZE 16\nBITMAP 7\nBUTTON 1\n", "bar.txt:1: expected SIZE"},
+      {"second size", bitmap, "SIZE 16 15\nSIZE 8 8\nBITMAP 7\nBUTTON 1\n", "bar.txt:2: a second SIZE"},
+      {"button zero", bitmap, "SIZE 16 15\nBITMAP 7\nBUTTON 0\n", "bar.txt:3: expected BUTTON <command 1..65535>"},
+      {"same command twice", bitmap, "SIZE 16 15\nBITMAP 7\nBUTTON 5\nSEPARATOR\nBUTTON 5\n",
+       "bar.txt:5: command 5 is already on a button at"},
+      {"separator with a value", bitmap, "SIZE 16 15\nBITMAP 7\nBUTTON 1\nSEPARATOR 4\n",
+       "bar.txt:4: SEPARATOR takes nothing after it"},
+      {"unknown statement", bitmap, "SIZE 16 15\nBITMAP 7\nBUTON 1\n", "bar.txt:3: unknown statement 'BUTON'"},
+      {"bitmap of another name", bitmap + "2 8 0 tb.bmp\n", "SIZE 16 15\nBITMAP 8\nBUTTON 1\n",
+       "toolbar 7 names bitmap 8"},
+      {"bitmap not in the manifest", "", "SIZE 16 15\nBITMAP 7\nBUTTON 1\n", "toolbar 7 has no bitmap 7"},
+  };
+  for (const Case& c : cases) {
+    CTemporaryFolder folder;
+    WriteFile(folder / "test.res.txt", c.manifest + "TOOLBAR 7 0 bar.txt\n");
+    WriteFile(folder / "bar.txt", c.script);
+    WriteFile(folder / "tb.bmp", std::string("BM") + std::string(60, '\0'));
+    const auto run = Compile(folder);
+    if (c.expected.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
+TEST(ResourceCompiler, ToolbarsAreStoredInTheToolbarLayout) {
+  CTemporaryFolder folder;
+  WriteFile(folder / "test.res.txt", "2 7 0 tb.bmp\nTOOLBAR 7 0 bar.txt\n");
+  WriteFile(folder / "bar.txt", "SIZE 16 15\nBITMAP 7\nBUTTON 57600\nSEPARATOR\nBUTTON 258\n");
+  WriteFile(folder / "tb.bmp", std::string("BM") + std::string(60, '\0'));
+  const auto run = Compile(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string image = ReadFile(folder / "test.img");
+  platform::ResourceImage parsed;
+  std::string problem;
+  ASSERT_TRUE(platform::ParseResourceImage(reinterpret_cast<const BYTE*>(image.data()), image.size(), parsed, problem));
+  std::string stored = "missing";
+  for (const platform::ResourceImageEntry& entry : parsed.entries)
+    if (entry.type == platform::CResourceName(WORD{241}) && entry.name == platform::CResourceName(WORD{7}))
+      stored = std::string(reinterpret_cast<const char*>(entry.data), entry.size);
+  // Version 1, image 16 x 15, three entries: 57600, a separator, 258.
+  EXPECT_EQ(stored, std::string("\x01\x00\x10\x00\x0F\x00\x03\x00\x00\xE1\x00\x00\x02\x01", 14));
+}

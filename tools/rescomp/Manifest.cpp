@@ -11,6 +11,7 @@ constexpr WORD kStringTableType = 6;
 constexpr WORD kDialogType = 5;
 constexpr WORD kMenuType = 4;
 constexpr WORD kAcceleratorType = 9;
+constexpr WORD kToolbarType = 241;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,6 +50,10 @@ bool ParseType(const std::string& text, platform::CResourceName& type) {
   }
   if (text == "MENU" || text == "ACCELERATORS") {  // scripts of their own (MenuScript.h, AcceleratorScript.h)
     type = platform::CResourceName(text == "MENU" ? kMenuType : kAcceleratorType);
+    return true;
+  }
+  if (text == "TOOLBAR") {  // a toolbar script (ToolbarScript.h)
+    type = platform::CResourceName(kToolbarType);
     return true;
   }
   if (std::find(std::begin(kTextTypes), std::end(kTextTypes), text) == std::end(kTextTypes)) return false;

@@ -6,7 +6,7 @@
 //   <type> <name> <language> <path>        a file's bytes as one resource
 //
 // <type> is BIN, PNG, XML, GIF, WAVE, DIALOG (a dialog script, DialogScript.h), MENU
-// (MenuScript.h), ACCELERATORS (AcceleratorScript.h) or a number
+// (MenuScript.h), ACCELERATORS (AcceleratorScript.h), TOOLBAR (ToolbarScript.h) or a number
 // (2 = bitmap, 10 = raw data); <name> is a number 1…65535 or a text of letters, digits and
 // '_'; <language> is 1033, 2052 or 0. One script file per dialog, menu or table and language.
 #pragma once

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tools/rescomp/AcceleratorScript.h"
+#include "tools/rescomp/ToolbarScript.h"
 #include "tools/rescomp/DialogScript.h"
 #include "tools/rescomp/Manifest.h"
 #include "tools/rescomp/MenuScript.h"
@@ -19,6 +20,7 @@ constexpr WORD kBitmapType = 2;
 constexpr WORD kDialogType = 5;
 constexpr WORD kMenuType = 4;
 constexpr WORD kAcceleratorType = 9;
+constexpr WORD kToolbarType = 241;
 constexpr std::size_t kBitmapFileHeaderSize = 14;
 constexpr std::size_t kMaxListedIds = 40;
 
@@ -109,6 +111,10 @@ void CResourceCompiler::AddResources(const CManifest& manifest) {
       AddScript<CAcceleratorScript>(resource);
       continue;
     }
+    if (resource.type.IsNumber() && resource.type.Number() == kToolbarType) {
+      AddToolbar(manifest, resource);
+      continue;
+    }
     std::vector<BYTE> bytes;
     if (!ReadFileBytes(resource.path, bytes)) {
       m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
@@ -127,6 +133,28 @@ template <class Script>
 void CResourceCompiler::AddScript(const ManifestResource& resource) {
   Script script;
   if (!script.Load(resource.path, m_errors)) return;
+  AddEntry(resource.type, resource.name, resource.language, script.Bytes());
+}
+
+// The toolbar loads the bitmap of its own name, so the script's bitmap must be that name
+// and the manifest must hold it.
+void CResourceCompiler::AddToolbar(const CManifest& manifest, const ManifestResource& resource) {
+  CToolbarScript script;
+  if (!script.Load(resource.path, m_errors)) return;
+  const platform::CResourceName bitmap(script.Bitmap());
+  if (!(bitmap == resource.name)) {
+    m_errors.push_back(resource.where + ": toolbar " + resource.name.ToString() + " names bitmap " + bitmap.ToString() +
+                       "; a toolbar's bitmap has the toolbar's own name");
+    return;
+  }
+  const bool found = std::any_of(manifest.Resources().begin(), manifest.Resources().end(), [&](const ManifestResource& other) {
+    return other.type.IsNumber() && other.type.Number() == kBitmapType && other.name == bitmap;
+  });
+  if (!found) {
+    m_errors.push_back(resource.where + ": toolbar " + resource.name.ToString() + " has no bitmap " + bitmap.ToString() +
+                       " in the manifest");
+    return;
+  }
   AddEntry(resource.type, resource.name, resource.language, script.Bytes());
 }
 
