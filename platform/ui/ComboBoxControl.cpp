@@ -11,7 +11,9 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/CRuntime.h"
 
 namespace {
@@ -19,7 +21,8 @@ namespace {
 constexpr UINT kDefaultItemHeight = 16;  // a 9-point font's line and its margins
 
 struct Item {
-  std::string text;
+  std::string text;  // of a Unicode combo box: `wide` through the code page, for the painter
+  std::u16string wide;
   ULONG_PTR data = 0;
 };
 
@@ -49,7 +52,11 @@ bool KeepsStrings(HWND hwnd) {
 
 Item MakeItem(HWND hwnd, LPARAM lParam) {
   Item item;
-  if (KeepsStrings(hwnd)) {
+  if (KeepsStrings(hwnd) && IsWindowUnicode(hwnd)) {
+    const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
+    item.wide = text ? text : u"";
+    item.text = platform::WideToAnsi(item.wide);
+  } else if (KeepsStrings(hwnd)) {
     const char* text = reinterpret_cast<const char*>(lParam);
     item.text = text ? text : "";
   } else {
@@ -69,6 +76,9 @@ void ShowSelection(HWND hwnd) {
   if (state.edit) {
     SendMessageA(state.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(state.edit, EM_SETSEL, 0, -1);
+  } else if (IsWindowUnicode(hwnd)) {
+    const std::u16string wide = state.selection >= 0 ? state.items[static_cast<std::size_t>(state.selection)].wide : u"";
+    DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   } else {
     DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
@@ -114,6 +124,15 @@ LRESULT DeleteString(HWND hwnd, WPARAM index) {
   return static_cast<LRESULT>(state.items.size());
 }
 
+// Case is ignored for the letters of ASCII, as the list's own comparison does.
+bool WideMatches(const std::u16string& text, const WCHAR* wanted, bool exact) {
+  const auto fold = [](WCHAR unit) { return unit >= u'a' && unit <= u'z' ? static_cast<WCHAR>(unit - 32) : unit; };
+  std::size_t i = 0;
+  for (; wanted[i]; ++i)
+    if (i >= text.size() || fold(text[i]) != fold(wanted[i])) return false;
+  return !exact || i == text.size();
+}
+
 LRESULT Find(HWND hwnd, WPARAM start, LPARAM lParam, bool exact) {
   const ComboState& state = State(hwnd);
   const char* wanted = reinterpret_cast<const char*>(lParam);
@@ -128,6 +147,8 @@ LRESULT Find(HWND hwnd, WPARAM start, LPARAM lParam, bool exact) {
     bool match = false;
     if (!KeepsStrings(hwnd))
       match = item.data == static_cast<ULONG_PTR>(lParam);
+    else if (IsWindowUnicode(hwnd))
+      match = WideMatches(item.wide, reinterpret_cast<const WCHAR*>(lParam), exact);
     else if (exact)
       match = _stricmp(item.text.c_str(), wanted) == 0;
     else
@@ -154,6 +175,10 @@ LRESULT GetText(HWND hwnd, WPARAM index, LPARAM buffer) {
     return sizeof(ULONG_PTR);
   }
   if (!buffer) return CB_ERR;
+  if (IsWindowUnicode(hwnd)) {
+    std::memcpy(reinterpret_cast<WCHAR*>(buffer), item.wide.c_str(), (item.wide.size() + 1) * sizeof(WCHAR));
+    return static_cast<LRESULT>(item.wide.size());
+  }
   std::memcpy(reinterpret_cast<char*>(buffer), item.text.c_str(), item.text.size() + 1);
   return static_cast<LRESULT>(item.text.size());
 }
@@ -319,7 +344,8 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool&
     case CB_GETLBTEXT: return GetText(hwnd, wParam, lParam);
     case CB_GETLBTEXTLEN:
       if (!ValidIndex(state, wParam)) return CB_ERR;
-      return KeepsStrings(hwnd) ? static_cast<LRESULT>(state.items[wParam].text.size()) : sizeof(ULONG_PTR);
+      if (!KeepsStrings(hwnd)) return sizeof(ULONG_PTR);
+      return static_cast<LRESULT>(IsWindowUnicode(hwnd) ? state.items[wParam].wide.size() : state.items[wParam].text.size());
     case CB_FINDSTRING: return Find(hwnd, wParam, lParam, false);
     case CB_FINDSTRINGEXACT: return Find(hwnd, wParam, lParam, true);
     case CB_SELECTSTRING: {

@@ -12,8 +12,10 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/CodePage.h"
 
 namespace {
 
@@ -25,6 +27,12 @@ constexpr char kListClass[] = "ComboLBox";
 std::string ItemText(HWND combo, int index) {
   const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == CB_ERR || length < 0) return {};
+  if (IsWindowUnicode(combo)) {  // its entries come as UTF-16
+    std::u16string wide(static_cast<std::size_t>(length) + 1, u'\0');
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(static_cast<std::size_t>(length));
+    return platform::WideToAnsi(wide);
+  }
   std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
   SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
   return std::string(buffer.data(), static_cast<std::size_t>(length));

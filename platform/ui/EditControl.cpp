@@ -11,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CodePage.h"
@@ -233,6 +234,9 @@ EditState& EditStateOf(HWND hwnd) { return State(hwnd); }
 }  // namespace platform::ui
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT wideResult = 0;
+  if (IsWindowUnicode(hwnd) && platform::ui::HandleWideEditMessage(hwnd, message, wParam, lParam, wideResult))
+    return wideResult;
   switch (message) {
     case WM_PAINT: return platform::ui::PaintEdit(hwnd);
     case WM_CREATE: return OnCreate(hwnd, lParam);

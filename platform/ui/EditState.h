@@ -25,8 +25,17 @@ struct EditState : CControlState {
   DWORD eventMask = 0;
   COLORREF background = 0;
   bool systemBackground = true;
+  // A Unicode edit keeps its text here, counted in UTF-16 units; `text`, `anchor` and `caret`
+  // then hold the same text through the code page for the painter.
+  std::u16string wideText;
+  std::size_t wideAnchor = 0;
+  std::size_t wideCaret = 0;
+  WCHAR pendingHigh = 0;  // the first half of a surrogate pair typed in two WM_CHARs
 };
 
 EditState& EditStateOf(HWND hwnd);
+// The text messages of a Unicode edit window; false for the messages it shares with the
+// ANSI edit.
+bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 }  // namespace platform::ui

@@ -397,6 +397,11 @@ void InjectCharacters(LPCSTR text) {
   for (const char* c = text; *c; ++c) PostKeyboardInput(WM_CHAR, static_cast<UCHAR>(*c), 1);
 }
 
+void InjectWideCharacters(LPCWSTR text) {
+  if (!text) return;
+  for (LPCWSTR c = text; *c; ++c) PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(*c), 1);
+}
+
 HWND KeyboardFocusOfThread() {
   auto lock = CWindowTable::Instance().Lock();
   const auto it = State().threads.find(GetCurrentThreadId());

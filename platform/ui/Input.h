@@ -117,6 +117,8 @@ void InjectKey(UINT virtualKey, bool down);
 void InjectKeyPress(UINT virtualKey);
 // Text typed through an input method: WM_CHAR for each byte in the ANSI code page.
 void InjectCharacters(LPCSTR text);
+// Text typed into a wide window: WM_CHAR for each UTF-16 unit (a surrogate pair as two).
+void InjectWideCharacters(LPCWSTR text);
 // Releases every key and button and forgets the double-click history (between tests).
 void ResetInputState();
 

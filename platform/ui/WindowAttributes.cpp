@@ -2,12 +2,15 @@
 #include <cstring>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/WindowTable.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/LastError.h"
 
 using platform::ui::CWindowRecord;
@@ -82,11 +85,24 @@ void SetFrameworkObject(HWND hwnd, void* object) {
   if (const WindowPtr window = CWindowTable::Instance().Find(hwnd)) window->frameworkObject = object;
 }
 
+// A Unicode window keeps its text as UTF-8 in the same place, so that nothing of it is lost.
+LRESULT DefaultWideTextMessage(CWindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
+    window.text = platform::WideToUtf8(text ? text : u"");
+    return TRUE;
+  }
+  const std::u16string text = platform::Utf8ToWide(window.text);
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+  return CopyWideText(text, wParam, lParam);
+}
+
 // The default handling of the text messages (DefWindowProc).
 LRESULT DefaultTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = CWindowTable::Instance().Find(hwnd);
   if (!window) return 0;
+  if (window->unicode) return DefaultWideTextMessage(*window, message, wParam, lParam);
   if (message == WM_SETTEXT) {
     const char* text = reinterpret_cast<const char*>(lParam);
     window->text = text ? text : "";
@@ -108,6 +124,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  if (IsWindowUnicode(hwnd)) return SetWindowTextW(hwnd, platform::AnsiToWide(text ? text : "").c_str());
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
 }
 
@@ -118,6 +135,9 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int size) {
     return 0;
   }
   if (!buffer || size <= 0) return 0;
+  if (IsWindowUnicode(hwnd))
+    return static_cast<int>(platform::ui::CopyText(platform::ui::UnicodeWindowTextAsAnsi(hwnd), static_cast<WPARAM>(size),
+                                                   reinterpret_cast<LPARAM>(buffer)));
   return static_cast<int>(SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
@@ -126,6 +146,7 @@ int GetWindowTextLengthA(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  if (IsWindowUnicode(hwnd)) return static_cast<int>(platform::ui::UnicodeWindowTextAsAnsi(hwnd).size());
   return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 

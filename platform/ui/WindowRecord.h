@@ -50,6 +50,8 @@ class CWindowRecord {
   RECT clientRect{};  // relative to the window's own top left corner
   RECT normalRect{};  // where a maximised window returns to
   std::string text;
+  // Made by the wide window functions: its text messages carry UTF-16 (WideWindow.h).
+  bool unicode = false;
   LONG_PTR userData = 0;
   std::vector<BYTE> extraBytes;
   void* frameworkObject = nullptr;  // the CWnd attached to this window, if any

@@ -1,6 +1,7 @@
 #include "platform/win/Ime.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -14,9 +15,32 @@ std::unordered_set<HWND>& OpenWindows() {
 
 HWND WindowOf(HIMC context) { return reinterpret_cast<HWND>(context); }
 
+// Windows whose context was replaced, with the context they have now.
+std::unordered_map<HWND, HIMC>& Associations() {
+  static auto* associations = new std::unordered_map<HWND, HIMC>;
+  return *associations;
+}
+
 }  // namespace
 
-HIMC ImmGetContext(HWND window) { return reinterpret_cast<HIMC>(window); }
+HIMC ImmGetContext(HWND window) {
+  if (!window) return nullptr;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const auto it = Associations().find(window);
+  return it == Associations().end() ? reinterpret_cast<HIMC>(window) : it->second;
+}
+
+HIMC ImmAssociateContext(HWND window, HIMC context) {
+  if (!window) return nullptr;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const auto it = Associations().find(window);
+  const HIMC previous = it == Associations().end() ? reinterpret_cast<HIMC>(window) : it->second;
+  if (context == reinterpret_cast<HIMC>(window))
+    Associations().erase(window);
+  else
+    Associations()[window] = context;
+  return previous;
+}
 
 BOOL ImmReleaseContext(HWND window, HIMC context) { return window && WindowOf(context) == window ? TRUE : FALSE; }
 

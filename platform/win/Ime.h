@@ -12,6 +12,9 @@ HIMC ImmGetContext(HWND window);
 BOOL ImmReleaseContext(HWND window, HIMC context);
 BOOL ImmGetOpenStatus(HIMC context);
 BOOL ImmSetOpenStatus(HIMC context, BOOL open);
+// Gives the window another context (null: none, so no input method composes into it) and
+// returns the one it had.
+HIMC ImmAssociateContext(HWND window, HIMC context);
 
 namespace platform {
 // Whether the window's input method is open; closed until opened.

@@ -1,0 +1,226 @@
+// The text half of a Unicode edit window: the same editing as the ANSI edit, on UTF-16
+// units, never splitting a surrogate pair.
+#include <algorithm>
+#include <string>
+
+#include "platform/ui/ControlSupport.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/EditState.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/RichEditControl.h"
+#include "platform/ui/WideWindow.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+using platform::ui::EditState;
+
+EditState& State(HWND hwnd) { return platform::ui::EditStateOf(hwnd); }
+DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+
+bool IsHigh(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLow(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+std::size_t Start(const EditState& state) { return std::min(state.wideAnchor, state.wideCaret); }
+std::size_t End(const EditState& state) { return std::max(state.wideAnchor, state.wideCaret); }
+
+// A position inside a surrogate pair moves back to the pair's start.
+std::size_t UnitBoundary(const std::u16string& text, std::size_t at) {
+  at = std::min(at, text.size());
+  if (at > 0 && at < text.size() && IsLow(text[at]) && IsHigh(text[at - 1])) --at;
+  return at;
+}
+
+std::size_t Next(const std::u16string& text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  return at + (IsHigh(text[at]) && at + 1 < text.size() && IsLow(text[at + 1]) ? 2 : 1);
+}
+
+std::size_t Previous(const std::u16string& text, std::size_t at) { return at == 0 ? 0 : UnitBoundary(text, at - 1); }
+
+// The painter reads the ANSI fields: they follow the wide text after every change.
+void Mirror(EditState& state) {
+  state.text = platform::WideToAnsi(state.wideText);
+  state.anchor = platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, state.wideAnchor)).size();
+  state.caret = platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, state.wideCaret)).size();
+}
+
+void Changed(HWND hwnd) {
+  EditState& state = State(hwnd);
+  state.modified = true;
+  Mirror(state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (!state.rich || (state.eventMask & ENM_UPDATE)) platform::ui::NotifyParent(hwnd, EN_UPDATE);
+  if (!state.rich || (state.eventMask & ENM_CHANGE)) platform::ui::NotifyParent(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with what of `insert` the limit leaves room for (whole pairs only).
+bool ReplaceSelection(HWND hwnd, std::u16string insert) {
+  EditState& state = State(hwnd);
+  const std::size_t start = Start(state);
+  const std::size_t end = End(state);
+  const std::size_t room = state.limit - std::min(state.limit, state.wideText.size() - (end - start));
+  const bool cut = insert.size() > room;
+  if (cut) insert.resize(UnitBoundary(insert, room));
+  state.wideText.replace(start, end - start, insert);
+  state.wideAnchor = state.wideCaret = start + insert.size();
+  if (cut) platform::ui::NotifyParent(hwnd, EN_MAXTEXT);
+  return !cut || !insert.empty();
+}
+
+std::u16string Converted(HWND hwnd, std::u16string text) {
+  const DWORD style = Style(hwnd);
+  for (WCHAR& unit : text) {
+    if ((style & ES_UPPERCASE) && unit >= u'a' && unit <= u'z') unit = static_cast<WCHAR>(unit - u'a' + u'A');
+    if ((style & ES_LOWERCASE) && unit >= u'A' && unit <= u'Z') unit = static_cast<WCHAR>(unit - u'A' + u'a');
+  }
+  return text;
+}
+
+void Type(HWND hwnd, const std::u16string& units) {
+  if (ReplaceSelection(hwnd, Converted(hwnd, units))) Changed(hwnd);
+}
+
+void Delete(HWND hwnd, bool forward) {
+  EditState& state = State(hwnd);
+  if (state.wideAnchor == state.wideCaret) {
+    if (forward)
+      state.wideCaret = Next(state.wideText, state.wideCaret);
+    else
+      state.wideAnchor = Previous(state.wideText, state.wideCaret);
+  }
+  if (state.wideAnchor == state.wideCaret) return;
+  ReplaceSelection(hwnd, u"");
+  Changed(hwnd);
+}
+
+LRESULT OnChar(HWND hwnd, WPARAM wParam) {
+  EditState& state = State(hwnd);
+  const auto unit = static_cast<WCHAR>(wParam & 0xFFFF);
+  const DWORD style = Style(hwnd);
+  if (style & ES_READONLY) return 0;
+  if (IsHigh(unit)) {
+    state.pendingHigh = unit;
+    return 0;
+  }
+  const WCHAR high = state.pendingHigh;
+  state.pendingHigh = 0;
+  if (IsLow(unit)) {
+    if (high && !(style & ES_NUMBER)) Type(hwnd, std::u16string{high, unit});
+    return 0;  // a low half without its high half is no character
+  }
+  if (unit == u'\b') {
+    Delete(hwnd, false);
+    return 0;
+  }
+  if (unit == 1) {  // Ctrl+A
+    state.wideAnchor = 0;
+    state.wideCaret = state.wideText.size();
+    Mirror(state);
+    return 0;
+  }
+  if ((unit == u'\r' || unit == u'\n') && (style & ES_MULTILINE)) {
+    Type(hwnd, u"\r\n");
+    return 0;
+  }
+  if (unit < 0x20) return 0;
+  if ((style & ES_NUMBER) && (unit < u'0' || unit > u'9')) return 0;
+  Type(hwnd, std::u16string(1, unit));
+  return 0;
+}
+
+void MoveCaret(HWND hwnd, std::size_t to) {
+  EditState& state = State(hwnd);
+  state.wideCaret = to;
+  if (!(GetKeyState(VK_SHIFT) & 0x8000)) state.wideAnchor = to;
+  Mirror(state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+bool OnKeyDown(HWND hwnd, WPARAM key) {
+  EditState& state = State(hwnd);
+  switch (key) {
+    case VK_LEFT: MoveCaret(hwnd, Previous(state.wideText, state.wideCaret)); return true;
+    case VK_RIGHT: MoveCaret(hwnd, Next(state.wideText, state.wideCaret)); return true;
+    case VK_HOME: MoveCaret(hwnd, 0); return true;
+    case VK_END: MoveCaret(hwnd, state.wideText.size()); return true;
+    case VK_DELETE:
+      if (!(Style(hwnd) & ES_READONLY)) Delete(hwnd, true);
+      return true;
+    default: return false;
+  }
+}
+
+LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  EditState& state = State(hwnd);
+  const auto start = static_cast<int>(wParam);
+  const auto end = static_cast<int>(lParam);
+  const std::size_t length = state.wideText.size();
+  if (start == -1) {
+    state.wideAnchor = state.wideCaret;
+  } else {
+    state.wideAnchor = UnitBoundary(state.wideText, static_cast<std::size_t>(std::max(start, 0)));
+    state.wideCaret = end < 0 ? length : UnitBoundary(state.wideText, static_cast<std::size_t>(end));
+  }
+  Mirror(state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const EditState& state = State(hwnd);
+  const auto start = static_cast<DWORD>(Start(state));
+  const auto end = static_cast<DWORD>(End(state));
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)),
+                                       static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
+}
+
+LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
+  EditState& state = State(hwnd);
+  const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
+  state.wideText = text ? text : u"";
+  state.wideAnchor = state.wideCaret = 0;
+  state.pendingHigh = 0;
+  Changed(hwnd);
+  state.modified = false;
+  return TRUE;
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_CREATE:  // the wide name comes by WM_SETTEXT
+      if (Style(hwnd) & ES_PASSWORD) State(hwnd).passwordChar = '*';
+      result = 0;
+      return true;
+    case WM_SETTEXT: result = OnSetText(hwnd, lParam); return true;
+    case WM_GETTEXT: result = CopyWideText(State(hwnd).wideText, wParam, lParam); return true;
+    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(State(hwnd).wideText.size()); return true;
+    case WM_CHAR: result = OnChar(hwnd, wParam); return true;
+    case WM_KEYDOWN: result = 0; return OnKeyDown(hwnd, wParam);
+    case EM_SETSEL: result = OnSetSel(hwnd, wParam, lParam); return true;
+    case EM_GETSEL: result = OnGetSel(hwnd, wParam, lParam); return true;
+    case EM_REPLACESEL: {
+      const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
+      ReplaceSelection(hwnd, text ? text : u"");
+      Changed(hwnd);
+      result = 0;
+      return true;
+    }
+    case WM_CLEAR:
+      if (!(Style(hwnd) & ES_READONLY) && State(hwnd).wideAnchor != State(hwnd).wideCaret) Delete(hwnd, true);
+      result = 0;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace platform::ui
