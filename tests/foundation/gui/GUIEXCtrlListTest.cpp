@@ -471,7 +471,9 @@ TEST_F(ReportListTest, UnicodeEditorStoresTheCellAsItsColumnWants) {
     platform::ui::PumpMessages();
     const CString stored = list.GetItemText(1, c.column);
     EXPECT_EQ(CUnicodeStringMG::IsMarker(stored) != FALSE, c.marker) << stored.GetString();
-    if (c.marker) EXPECT_EQ(CUnicodeStringMG::IsInlineMarker(stored) != FALSE, c.inlined);
+    if (c.marker) {
+      EXPECT_EQ(CUnicodeStringMG::IsInlineMarker(stored) != FALSE, c.inlined);
+    }
     EXPECT_TRUE(COM_GUI_EX::DecodeCellText(stored) == c.typed);
     EXPECT_TRUE(owner.changes.empty());
   }

@@ -6,6 +6,8 @@
 
 #include "KitWindowSupport.h"
 #include "foundation/gui/GUIEXToolbar.h"
+#include "foundation/gui/GUIEXToolbarDrag.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/OleDropTarget.h"
 #include "platform/ui/Paint.h"
@@ -21,8 +23,8 @@ namespace {
 constexpr UINT kBitmapId = 1500;
 constexpr UINT kFirst = 5001, kSecond = 5002, kThird = 5003, kFourth = 5004;
 const UINT kButtons[] = {kFirst, ID_SEPARATOR, kSecond, kThird, kFourth};
-constexpr CSize kButton(20, 20);
-constexpr CSize kImage(8, 8);
+const CSize kButton(20, 20);
+const CSize kImage(8, 8);
 // One solid picture per button, in button order: red, green, blue, yellow.
 constexpr COLORREF kPictures[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
 
