@@ -134,6 +134,7 @@ TEST_F(GUIEXToolbarTest, ButtonsShowTheirStateWithFramesAndGreyImages) {
   auto picture = Render();
   ASSERT_TRUE(picture);
   const COLORREF background = PixelOf(*picture, 199, Item(0).top + 15);
+  const COLORREF backgroundAtCentre = PixelOf(*picture, 199, Item(0).CenterPoint().y);
   const COLORREF pressedFill = Ref(CGUIEXToolbarStrips::kPressedFillColor);
   struct Case {
     int index;
@@ -143,7 +144,7 @@ TEST_F(GUIEXToolbarTest, ButtonsShowTheirStateWithFramesAndGreyImages) {
       {0, kPictures[0], background},              // plain
       {2, kPictures[1], pressedFill},             // checked, not hot
       {3, RGB(28, 28, 28), background},           // disabled: grey blue, no hot frame
-      {4, background, background},                // a group style value is not drawn
+      {4, backgroundAtCentre, background},                // a group style value is not drawn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -192,7 +193,9 @@ TEST_F(GUIEXToolbarTest, AClickSendsTheCommandAndAHoldDragsItOut) {
 
   CTextDropTarget target;
   ASSERT_TRUE(target.Register(&parent));
+  static int drags = 0;
   platform::ui::SetDragDropHook([](const COleDataSource&, POINT& point) {
+    ++drags;
     point = {250, 150};
     return true;
   });
@@ -204,13 +207,15 @@ TEST_F(GUIEXToolbarTest, AClickSendsTheCommandAndAHoldDragsItOut) {
   EXPECT_EQ(parent.commands.size(), 2u);
   EXPECT_EQ(target.text, "");
 
-  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftDown, ScreenPointIn(3));
+  platform::AdvanceManualClock(GetDoubleClickTime());  // a new press, not a double click
+  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftDown, ScreenPointIn(2));
   Pump();
-  EXPECT_EQ(bar.GetPressedItem(), 3);
+  EXPECT_EQ(bar.GetPressedItem(), 2);
   platform::AdvanceManualClock(kToolbarDragHold);
   Pump();
-  EXPECT_EQ(target.text, "[TOOLBAR DRAG],CMD:5003,DATA:0");
-  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftUp, ScreenPointIn(3));
+  EXPECT_EQ(drags, 1);
+  EXPECT_EQ(target.text, "[TOOLBAR DRAG],CMD:5002,DATA:0");
+  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftUp, ScreenPointIn(2));
   Pump();
   target.Revoke();
 }
