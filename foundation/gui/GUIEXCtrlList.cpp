@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CGUIEXCtrlList, CListCtrl)
   ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_CBN_SELCHANGE(kComboId, OnComboSelChange)
+  ON_EN_CHANGE(kUnicodeEditId, OnUnicodeEditChange)
   ON_WM_MOUSEWHEEL()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -43,8 +44,15 @@ int CGUIEXCtrlList::OnCreate(LPCREATESTRUCT create) {
   if (!m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kComboId)) return -1;
   m_combo.SetFont(GetFont(), FALSE);
   m_combo.ShowWindow(SW_HIDE);
+  if (!m_unicodeCombo.Create(WS_VSCROLL, CRect(), this, kComboId)) return -1;
+  m_unicodeCombo.SetFont(GetFont(), FALSE);
+  m_unicodeCombo.ShowWindow(SW_HIDE);
   CHeaderCtrl* header = GetHeaderCtrl();
   m_cells.ResizeColumnTypes(header ? header->GetItemCount() : 0);
+  if (!m_unicodeEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(), this, kUnicodeEditId))
+    return -1;
+  m_unicodeEdit.SetFont(GetFont(), FALSE);
+  m_unicodeEdit.ShowWindow(SW_HIDE);
   return 0;
 }
 
@@ -95,6 +103,14 @@ int CGUIEXCtrlList::InsertItem(int row, LPCSTR text) {
 BOOL CGUIEXCtrlList::DeleteItem(int row) {
   if (row >= 0 && row < GetItemCount()) m_cells.DeleteRow(row);
   const BOOL deleted = CListCtrl::DeleteItem(row);
+  HideEditors();
+  return deleted;
+}
+
+// A rebuilt table starts from plain cells, not the last table's colours and pictures.
+BOOL CGUIEXCtrlList::DeleteAllItems() {
+  m_cells.DeleteAllRows();
+  const BOOL deleted = CListCtrl::DeleteAllItems();
   HideEditors();
   return deleted;
 }

@@ -12,8 +12,11 @@
 
 #include <memory>
 
+#include "foundation/gui/AutoEdit.h"
 #include "foundation/gui/GUIEXHeaderCtrl.h"
 #include "foundation/gui/ListCellTable.h"
+#include "foundation/gui/UnicodeComboBox.h"
+#include "foundation/gui/UnicodeEdit.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListCtrl.h"
 
@@ -41,6 +44,8 @@ class CGUIEXCtrlList : public CListCtrl {
   void SetColumnType(int column, int type) { m_cells.SetColumnType(column, type); }
   int InsertItem(int row, LPCSTR text);
   BOOL DeleteItem(int row);
+  // Every row goes, with the colours, pictures, GIFs and list choices kept for its cells.
+  BOOL DeleteAllItems();
 
   void SetCellBkColor(int row, int column, COLORREF color) { m_cells.SetCellBkColor(row, column, color); }
   void SetRowBkColor(int row, COLORREF color);
@@ -65,6 +70,11 @@ class CGUIEXCtrlList : public CListCtrl {
   int GetCurrentRow() const { return m_nCurrentRow; }
   int GetCurrentColumn() const { return m_nCurrentColumn; }
   CComboBox& GetComboBox() { return m_combo; }
+  CUnicodeComboBox& GetUnicodeComboBox() { return m_unicodeCombo; }
+  CUnicodeEdit& GetUnicodeEdit() { return m_unicodeEdit; }
+  // The cell the UTF-16 editor is open on; -1, -1 when it is closed.
+  int GetUnicodeEditRow() const { return m_nUnicodeRow; }
+  int GetUnicodeEditColumn() const { return m_nUnicodeColumn; }
 
   void DrawItem(LPDRAWITEMSTRUCT item) override;
 
@@ -77,6 +87,7 @@ class CGUIEXCtrlList : public CListCtrl {
   void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);
   void OnComboSelChange();
+  void OnUnicodeEditChange();
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   void OnVScroll(UINT code, UINT position, CScrollBar* bar);
 
@@ -85,6 +96,13 @@ class CGUIEXCtrlList : public CListCtrl {
  private:
   void OpenCellEditor(int row, int column);
   void OpenComboList(int row, int column);
+  void OpenUnicodeComboList(int row, int column);
+  void HideComboLists();
+  void OpenUnicodeEditor(int row, int column);
+  void PlaceUnicodeEditor(int row, int column);
+  void CloseUnicodeEditor();
+  void StoreUnicodeText(int row, int column, const CStringW& text);
+  void TakeUnicodeComboChoice();
   void StartLabelEdit(int row);
   void SetCellText(int row, int column, LPCSTR text);
   void NotifyCellChanged(int row, int column);
@@ -99,10 +117,15 @@ class CGUIEXCtrlList : public CListCtrl {
 
   CListCellTable m_cells;
   CComboBox m_combo;
+  CUnicodeComboBox m_unicodeCombo;
+  CUnicodeEdit m_unicodeEdit;
+  CAutoEdit m_autoEdit;
   CGUIEXHeaderCtrl m_header;
   int m_nCurrentRow = 0;
   int m_nCurrentColumn = 0;
   int m_nRowHeight = -1;
+  int m_nUnicodeRow = -1;
+  int m_nUnicodeColumn = -1;
   std::unique_ptr<CDC> m_pCacheDC;
   std::unique_ptr<CBitmap> m_pCacheBitmap;
   CBitmap* m_pCacheOldBitmap = nullptr;

@@ -4,11 +4,23 @@
 
 #include <vector>
 
+#include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/gui/ListCellText.h"
+
 namespace COM_GUI_EX {
 
 namespace {
 
-enum ColumnType { kTextOnly = 0, kLabelEdit = 1, kNarrowList = 2, kUnicodeInline = 5, kUnicodeReference = 6 };
+enum ColumnType {
+  kTextOnly = 0,
+  kLabelEdit = 1,
+  kNarrowList = 2,
+  kUnicodeInline = 5,
+  kUnicodeReference = 6,
+  kUnicodeList = 8
+};
+
+bool IsUnicodeEditType(int type) { return type == kUnicodeInline || type == kUnicodeReference; }
 
 }  // namespace
 
@@ -31,7 +43,7 @@ void CGUIEXCtrlList::OnLButtonDown(UINT flags, CPoint point) {
   }
   m_nCurrentRow = hit.iItem;
   m_nCurrentColumn = hit.iSubItem;
-  m_combo.ShowWindow(SW_HIDE);
+  HideComboLists();
   OpenCellEditor(hit.iItem, hit.iSubItem);
 }
 
@@ -47,17 +59,21 @@ void CGUIEXCtrlList::SendClickToParent(int row, int column, CPoint point) {
 }
 
 void CGUIEXCtrlList::OpenCellEditor(int row, int column) {
-  switch (GetColumnType(column)) {
-    case kLabelEdit: StartLabelEdit(row); break;
-    case kNarrowList: OpenComboList(row, column); break;
-    default: break;
+  const int type = GetColumnType(column);
+  if (IsUnicodeEditType(type)) {
+    OpenUnicodeEditor(row, column);
+    return;
   }
+  if (type == kLabelEdit) StartLabelEdit(row);
+  if (type == kNarrowList) OpenComboList(row, column);
+  if (type == kUnicodeList) OpenUnicodeComboList(row, column);
+  CloseUnicodeEditor();
 }
 
 void CGUIEXCtrlList::EditCell(int row, int column) {
   const bool valid = row >= 0 && row < GetItemCount() && column >= 0 && column < m_cells.GetColumnTypeCount();
   if (!valid) {
-    m_combo.ShowWindow(SW_HIDE);
+    HideComboLists();
     return;
   }
   m_nCurrentRow = row;
@@ -66,12 +82,64 @@ void CGUIEXCtrlList::EditCell(int row, int column) {
 }
 
 void CGUIEXCtrlList::BeginCellEdit(int row, int column) {
-  if (GetColumnType(column) == kLabelEdit) StartLabelEdit(row);
+  const int type = GetColumnType(column);
+  if (type == kLabelEdit) StartLabelEdit(row);
+  if (type == kUnicodeInline) OpenUnicodeEditor(row, column);
 }
 
 void CGUIEXCtrlList::HideEditors() {
-  if (m_combo.GetSafeHwnd()) m_combo.ShowWindow(SW_HIDE);
+  CloseUnicodeEditor();
+  HideComboLists();
   m_nCurrentColumn = -1;
+}
+
+void CGUIEXCtrlList::HideComboLists() {
+  if (m_combo.GetSafeHwnd()) m_combo.ShowWindow(SW_HIDE);
+  if (m_unicodeCombo.GetSafeHwnd()) m_unicodeCombo.ShowWindow(SW_HIDE);
+}
+
+// The editor is given its text before it takes the cell, so that opening it does not store
+// the cell again.
+void CGUIEXCtrlList::PlaceUnicodeEditor(int row, int column) {
+  if (!m_unicodeEdit.GetSafeHwnd()) return;
+  m_nUnicodeRow = m_nUnicodeColumn = -1;
+  CRect cell;
+  GetSubItemRect(row, column, LVIR_LABEL, cell);
+  m_unicodeEdit.MoveWindow(&cell);
+  m_unicodeEdit.SetText(DecodeCellText(GetItemText(row, column)));
+  m_unicodeEdit.ShowWindow(SW_SHOW);
+}
+
+void CGUIEXCtrlList::OpenUnicodeEditor(int row, int column) {
+  PlaceUnicodeEditor(row, column);
+  if (!m_unicodeEdit.GetSafeHwnd()) return;
+  m_nUnicodeRow = row;
+  m_nUnicodeColumn = column;
+  m_unicodeEdit.SetFocus();
+  m_unicodeEdit.SetSel(0, -1);
+  m_unicodeEdit.SendMessage(EM_SCROLLCARET);
+}
+
+void CGUIEXCtrlList::CloseUnicodeEditor() {
+  m_nUnicodeRow = m_nUnicodeColumn = -1;
+  if (m_unicodeEdit.GetSafeHwnd()) m_unicodeEdit.ShowWindow(SW_HIDE);
+}
+
+// Type 5 may keep the code units in the cell itself; type 6 refers to the string table.
+void CGUIEXCtrlList::StoreUnicodeText(int row, int column, const CStringW& text) {
+  if (text.IsEmpty()) {
+    SetCellText(row, column, "");
+    return;
+  }
+  CString stored;
+  CUnicodeStringMG::GetInstance().EncodeText(text, stored, GetColumnType(column) == kUnicodeInline);
+  SetCellText(row, column, stored);
+}
+
+// Live re-storing while the user types: no notification until the edit ends.
+void CGUIEXCtrlList::OnUnicodeEditChange() {
+  if (m_nUnicodeRow < 0 || m_nUnicodeColumn < 0) return;
+  StoreUnicodeText(m_nUnicodeRow, m_nUnicodeColumn, m_unicodeEdit.GetText());
 }
 
 // The list control opens its editor over the first column; it is moved over the cell and
@@ -80,7 +148,11 @@ void CGUIEXCtrlList::StartLabelEdit(int row) {
   CEdit* edit = EditLabel(row);
   if (!edit || m_nCurrentColumn <= 0) return;
   CRect cell;
-  if (GetSubItemRect(row, m_nCurrentColumn, LVIR_LABEL, cell)) edit->MoveWindow(&cell);
+  if (!GetSubItemRect(row, m_nCurrentColumn, LVIR_LABEL, cell)) return;
+  m_autoEdit.m_rect = cell;
+  if (m_autoEdit.GetSafeHwnd()) m_autoEdit.UnsubclassWindow();
+  m_autoEdit.SubclassWindow(edit->GetSafeHwnd());
+  edit->MoveWindow(&cell);
   edit->SetWindowText(GetItemText(row, m_nCurrentColumn));
   edit->SetSel(0, -1);
 }
@@ -91,6 +163,8 @@ void CGUIEXCtrlList::OpenComboList(int row, int column) {
   if (GetColumnType(column) != kNarrowList) {
     m_combo.ResetContent();
     m_combo.ShowWindow(SW_HIDE);
+    m_unicodeCombo.ResetContent();
+    m_unicodeCombo.ShowWindow(SW_HIDE);
     return;
   }
   CRect cell;
@@ -112,13 +186,54 @@ void CGUIEXCtrlList::OpenComboList(int row, int column) {
   m_combo.ShowWindow(SW_SHOW);
 }
 
+// The entries are shown converted, and chosen by their stored form.
+void CGUIEXCtrlList::OpenUnicodeComboList(int row, int column) {
+  CRect cell;
+  GetSubItemRect(row, column, LVIR_LABEL, cell);
+  m_unicodeCombo.MoveWindow(cell.left, cell.top, cell.Width(), kComboDropHeight);
+  m_unicodeCombo.ResetContent();
+  const std::vector<CString>* texts = m_cells.GetCellComboStrings(row, column);
+  if (texts && !texts->empty()) {
+    const CString current = GetItemText(row, column);
+    int chosen = 0;
+    for (const CString& text : *texts) {
+      const int index = m_unicodeCombo.AddString(ConvertCellTextReferenceAware(text));
+      if (text == current) chosen = index;
+    }
+    m_unicodeCombo.SetCurSel(chosen);
+  }
+  OnComboSelChange();
+  m_unicodeCombo.SetFocus();
+  m_unicodeCombo.ShowWindow(SW_SHOW);
+}
+
 void CGUIEXCtrlList::OnComboSelChange() {
+  TakeUnicodeComboChoice();
   if (!m_combo.IsWindowVisible()) return;
   const int selected = m_combo.GetCurSel();
   if (selected < 0) return;
   CString text;
   m_combo.GetLBText(selected, text);
   SetCellText(m_nCurrentRow, m_nCurrentColumn, text);
+  NotifyCellChanged(m_nCurrentRow, m_nCurrentColumn);
+}
+
+// The cell takes the stored text of the first entry that shows as the chosen one.
+void CGUIEXCtrlList::TakeUnicodeComboChoice() {
+  if (!m_unicodeCombo.GetSafeHwnd() || !m_unicodeCombo.IsWindowVisible()) return;
+  const int selected = m_unicodeCombo.GetCurSel();
+  if (selected < 0) return;
+  CStringW shown;
+  m_unicodeCombo.GetLBText(selected, shown);
+  CString stored;
+  if (const std::vector<CString>* texts = m_cells.GetCellComboStrings(m_nCurrentRow, m_nCurrentColumn)) {
+    for (const CString& text : *texts) {
+      if (ConvertCellTextReferenceAware(text) != shown) continue;
+      stored = text;
+      break;
+    }
+  }
+  SetCellText(m_nCurrentRow, m_nCurrentColumn, stored);
   NotifyCellChanged(m_nCurrentRow, m_nCurrentColumn);
 }
 
@@ -132,10 +247,16 @@ void CGUIEXCtrlList::NotifyCellChanged(int row, int column) {
     parent->PostMessage(UWM_LIST_CELL_CHANGED, static_cast<WPARAM>(row), static_cast<LPARAM>(column));
 }
 
-void CGUIEXCtrlList::OnBeginLabelEdit(NMHDR*, LRESULT* result) {
+void CGUIEXCtrlList::OnBeginLabelEdit(NMHDR* header, LRESULT* result) {
+  const auto* info = reinterpret_cast<const NMLVDISPINFO*>(header);
   *result = FALSE;
   if (m_nCurrentColumn == 0) return;
-  if (m_cells.HasColumnTypes() && GetColumnType(m_nCurrentColumn) == kLabelEdit) return;
+  const int type = m_cells.HasColumnTypes() ? GetColumnType(m_nCurrentColumn) : -1;
+  if (type == kLabelEdit) return;
+  if (IsUnicodeEditType(type)) {
+    PlaceUnicodeEditor(info->item.iItem, m_nCurrentColumn);
+    return;
+  }
   *result = TRUE;
 }
 
@@ -144,10 +265,20 @@ void CGUIEXCtrlList::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
   const auto* info = reinterpret_cast<const NMLVDISPINFO*>(header);
   *result = TRUE;
   if (m_nCurrentColumn <= 0 || !m_cells.HasColumnTypes()) return;
-  if (GetColumnType(m_nCurrentColumn) != kLabelEdit) return;
-  if (info->item.pszText) {
-    SetCellText(info->item.iItem, m_nCurrentColumn, info->item.pszText);
+  const int type = GetColumnType(m_nCurrentColumn);
+  if (type == kLabelEdit) {
+    if (info->item.pszText) {
+      SetCellText(info->item.iItem, m_nCurrentColumn, info->item.pszText);
+      NotifyCellChanged(info->item.iItem, m_nCurrentColumn);
+    }
+    if (m_autoEdit.GetSafeHwnd()) m_autoEdit.UnsubclassWindow();
+  } else if (IsUnicodeEditType(type)) {
+    const CStringW text = m_unicodeEdit.GetText();
+    CloseUnicodeEditor();
+    StoreUnicodeText(info->item.iItem, m_nCurrentColumn, text);
     NotifyCellChanged(info->item.iItem, m_nCurrentColumn);
+  } else {
+    return;
   }
   m_nCurrentColumn = 0;
   *result = FALSE;

@@ -92,6 +92,13 @@ void CListCellTable::DeleteRow(int row) {
     if (row < static_cast<int>(keys.size())) keys.erase(keys.begin() + row);
 }
 
+void CListCellTable::DeleteAllRows() {
+  m_colors.clear();
+  m_images.clear();
+  m_gifs.clear();
+  m_comboKeys.clear();
+}
+
 COLORREF CListCellTable::GetCellBkColor(int row, int column) const {
   return Lookup(m_colors, row, column, kDefaultColor);
 }

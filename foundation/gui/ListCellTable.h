@@ -29,6 +29,8 @@ class CListCellTable {
   void DeleteColumn(int column);
   void InsertRow(int row);
   void DeleteRow(int row);
+  // Forgets every row's colours, pictures, GIFs and list choices; the lists themselves stay.
+  void DeleteAllRows();
 
   COLORREF GetCellBkColor(int row, int column) const;
   void SetCellBkColor(int row, int column, COLORREF color) { m_colors[row][column] = color; }

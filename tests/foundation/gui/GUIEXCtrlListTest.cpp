@@ -11,7 +11,9 @@
 #include "KitImageSupport.h"
 #include "KitWindowSupport.h"
 #include "foundation/gui/GUIEXCtrlList.h"
+#include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/gui/GUIEXGIF.h"
+#include "foundation/gui/ListCellText.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/ui/ImageList.h"
 #include "platform/win/Clock.h"
@@ -434,3 +436,146 @@ TEST_F(ReportListTest, CellsDrawColoursFittedPicturesAndGifFrames) {
 }
 
 }  // namespace
+
+TEST_F(ReportListTest, UnicodeEditorStoresTheCellAsItsColumnWants) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Inline", 5);
+  AddColumn(2, "Reference", 6);
+  AddColumn(3, "Plain", 0);
+  AddRows(2, {"a", "b", "c"});
+  const CStringW thai(u"\u0E01\u0E02");  // not in the system code page
+  struct Case {
+    int column;
+    CStringW typed;
+    bool marker;   // stored as a marker rather than plain text
+    bool inlined;  // the marker carries its code units
+  } const cases[] = {
+      {1, thai, true, true}, {2, thai, true, false}, {2, CStringW(u"Pump"), false, false}, {1, CStringW(), false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    list.HideEditors();
+    owner.changes.clear();
+    ClickCell(1, c.column);
+    CUnicodeEdit& edit = list.GetUnicodeEdit();
+    ASSERT_TRUE(edit.IsWindowVisible());
+    EXPECT_EQ(list.GetUnicodeEditRow(), 1);
+    EXPECT_EQ(list.GetUnicodeEditColumn(), c.column);
+    CRect cell, placed;
+    list.GetSubItemRect(1, c.column, LVIR_LABEL, cell);
+    edit.GetWindowRect(&placed);
+    list.ScreenToClient(&placed);
+    EXPECT_EQ(placed, cell);
+
+    // Typing stores the cell at once, without telling the parent.
+    edit.SetText(c.typed);
+    platform::ui::PumpMessages();
+    const CString stored = list.GetItemText(1, c.column);
+    EXPECT_EQ(CUnicodeStringMG::IsMarker(stored) != FALSE, c.marker) << stored.GetString();
+    if (c.marker) {
+      EXPECT_EQ(CUnicodeStringMG::IsInlineMarker(stored) != FALSE, c.inlined);
+    }
+    EXPECT_TRUE(COM_GUI_EX::DecodeCellText(stored) == c.typed);
+    EXPECT_TRUE(owner.changes.empty());
+  }
+
+  // A cell of another type closes it; a scroll of the list does too.
+  ClickCell(0, 1);
+  ASSERT_TRUE(list.GetUnicodeEdit().IsWindowVisible());
+  ClickCell(0, 3);
+  EXPECT_FALSE(list.GetUnicodeEdit().IsWindowVisible());
+  EXPECT_EQ(list.GetUnicodeEditRow(), -1);
+  ClickCell(1, 2);
+  list.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_FALSE(list.GetUnicodeEdit().IsWindowVisible());
+}
+
+TEST_F(ReportListTest, UnicodeEditorEndsALabelEditWithANotice) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Reference", 6);
+  AddRows(1, {"old"});
+  list.EditCell(0, 1);  // makes the cell current
+  CEdit* label = list.EditLabel(0);
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(list.GetUnicodeEdit().IsWindowVisible());
+  EXPECT_TRUE(list.GetUnicodeEdit().GetText() == CStringW(u"old"));
+  list.GetUnicodeEdit().SetText(u"\u0E01");
+  label->SetFocus();
+  platform::ui::InjectKeyPress(VK_RETURN);
+  platform::ui::PumpMessages();
+  EXPECT_FALSE(list.GetUnicodeEdit().IsWindowVisible());
+  EXPECT_TRUE(CUnicodeStringMG::IsIndexMarker(list.GetItemText(0, 1)));
+  EXPECT_EQ(std::string(list.GetItemText(0, 0)), "r0");
+  EXPECT_EQ(owner.changes, (std::vector<std::pair<int, int>>{{0, 1}}));
+  EXPECT_EQ(list.GetCurrentColumn(), 0);
+}
+
+TEST_F(ReportListTest, UnicodeListShowsEntriesDecodedAndWritesThemStored) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Choice", 8);
+  AddRows(2, {"none"});
+  CString reference;
+  ASSERT_NE(CUnicodeStringMG::GetInstance().EncodeText(u"\u0E01\u0E02", reference, FALSE), 0);
+  list.AddComboString(1, "plain", 0);
+  list.AddComboString(1, reference + " x", 0);
+  ClickCell(1, 1);
+  CUnicodeComboBox& combo = list.GetUnicodeComboBox();
+  ASSERT_TRUE(combo.IsWindowVisible());
+  ASSERT_EQ(combo.GetCount(), 2);
+  CStringW shown;
+  combo.GetLBText(1, shown);
+  EXPECT_TRUE(shown == CStringW(u"\u0E01\u0E02 x"));
+  // The cell's text is in no entry: the first is chosen and written to the cell.
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  owner.changes.clear();
+  combo.SetCurSel(1);
+  list.SendMessage(WM_COMMAND, MAKEWPARAM(CGUIEXCtrlList::kComboId, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  platform::ui::PumpMessages();
+  EXPECT_EQ(std::string(list.GetItemText(1, 1)), std::string(reference + " x"));
+  EXPECT_EQ(owner.changes, (std::vector<std::pair<int, int>>{{1, 1}}));
+  list.HideEditors();
+  EXPECT_FALSE(combo.IsWindowVisible());
+}
+
+TEST_F(ReportListTest, LabelEditorStaysPinnedOverItsCell) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Value", 1);
+  AddRows(1, {"12"});
+  ClickCell(0, 1);
+  CEdit* edit = list.GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->MoveWindow(0, 0, 10, 10);
+  CRect cell, placed;
+  list.GetSubItemRect(0, 1, LVIR_LABEL, cell);
+  edit->GetWindowRect(&placed);
+  list.ScreenToClient(&placed);
+  EXPECT_EQ(placed, cell);
+  platform::ui::InjectKeyPress(VK_ESCAPE);
+  platform::ui::PumpMessages();
+  EXPECT_EQ(list.GetEditControl(), nullptr);
+}
+
+TEST_F(ReportListTest, DeleteAllItemsForgetsEveryCellEntry) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Choice", 2);
+  AddRows(2, {"a"});
+  CGUIEXGIF gif(nullptr, 0);
+  list.SetCellBkColor(1, 1, RGB(1, 2, 3));
+  list.SetCellImage(1, 1, 4);
+  list.SetCellGIF(1, 1, &gif);
+  list.AddComboString(1, "zero", 0);
+  list.AddComboString(1, "seven", 7);
+  list.SetCellComboList(1, 1, 7);
+  EXPECT_TRUE(list.DeleteAllItems());
+  EXPECT_EQ(list.GetItemCount(), 0);
+  AddRows(2, {"a"});
+  EXPECT_EQ(list.GetCellBkColor(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(list.GetCellImage(1, 1), -1);
+  EXPECT_EQ(list.GetCellGIF(1, 1), nullptr);
+  // The lists stay, but the rebuilt row uses list 0 again.
+  list.EditCell(1, 1);
+  ASSERT_EQ(list.GetComboBox().GetCount(), 1);
+  CString first;
+  list.GetComboBox().GetLBText(0, first);
+  EXPECT_EQ(std::string(first), "zero");
+}
