@@ -236,12 +236,7 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const EditState& state = State(hwnd);
-  const auto start = static_cast<DWORD>(SelectionStart(state));
-  const auto end = static_cast<DWORD>(SelectionEnd(state));
-  if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
-  if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
-  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)),
-                                       static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
+  return platform::ui::ReportEditSelection(SelectionStart(state), SelectionEnd(state), wParam, lParam);
 }
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
@@ -288,6 +283,15 @@ LRESULT OnCreate(HWND hwnd, LPARAM lParam) {
 namespace platform::ui {
 
 EditState& EditStateOf(HWND hwnd) { return State(hwnd); }
+
+LRESULT ReportEditSelection(std::size_t start, std::size_t end, WPARAM wParam, LPARAM lParam) {
+  const auto first = static_cast<DWORD>(start);
+  const auto last = static_cast<DWORD>(end);
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = first;
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = last;
+  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(first, 0xFFFF)),
+                                       static_cast<WORD>(std::min<DWORD>(last, 0xFFFF))));
+}
 
 }  // namespace platform::ui
 

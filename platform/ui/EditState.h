@@ -54,6 +54,9 @@ struct EditState : CControlState {
 };
 
 EditState& EditStateOf(HWND hwnd);
+// EM_GETSEL's answer: the offsets into the callers' DWORDs where given, both in the result
+// (each cut to 16 bits).
+LRESULT ReportEditSelection(std::size_t start, std::size_t end, WPARAM wParam, LPARAM lParam);
 // The text messages of a Unicode edit window; false for the messages it shares with the
 // ANSI edit.
 bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -178,12 +178,7 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const EditState& state = State(hwnd);
-  const auto start = static_cast<DWORD>(Start(state));
-  const auto end = static_cast<DWORD>(End(state));
-  if (wParam) *reinterpret_cast<DWORD*>(wParam) = start;
-  if (lParam) *reinterpret_cast<DWORD*>(lParam) = end;
-  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)),
-                                       static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
+  return platform::ui::ReportEditSelection(Start(state), End(state), wParam, lParam);
 }
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {

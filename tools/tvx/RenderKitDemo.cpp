@@ -1,4 +1,5 @@
 #include "tools/tvx/RenderKitDemo.h"
+#include "tools/tvx/SampleGif.h"
 
 #include <cstdio>
 #include <vector>
@@ -36,33 +37,8 @@ std::vector<BYTE> SampleRecord() {
   return record;
 }
 
-// A two-frame GIF, 8 × 8: the first frame orange, the second teal. LZW codes stay 3 bits
-// wide by clearing the table every two pixels.
-std::vector<BYTE> SampleGif() {
-  std::vector<BYTE> out = {'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0x81, 0, 0,
-                           0xFB, 0x8C, 0x00, 0x00, 0x89, 0x7B, 0xFF, 0xFF, 0xFF, 0, 0, 0};
-  for (BYTE index : {BYTE{0}, BYTE{1}}) {
-    out.insert(out.end(), {0x21, 0xF9, 0x04, 0x00, 50, 0, 0, 0, 0x2C, 0, 0, 0, 0, 8, 0, 8, 0, 0x00, 0x02});
-    std::vector<BYTE> packed;
-    unsigned bits = 0, count = 0;
-    auto put = [&](unsigned code) {
-      bits |= code << count;
-      count += 3;
-      for (; count >= 8; count -= 8, bits >>= 8) packed.push_back(static_cast<BYTE>(bits));
-    };
-    for (int i = 0; i < 64; ++i) {
-      if (i % 2 == 0) put(4);
-      put(index);
-    }
-    put(5);
-    if (count) packed.push_back(static_cast<BYTE>(bits));
-    out.push_back(static_cast<BYTE>(packed.size()));
-    out.insert(out.end(), packed.begin(), packed.end());
-    out.push_back(0);
-  }
-  out.push_back(0x3B);
-  return out;
-}
+// Two frames: orange, then teal.
+std::vector<BYTE> SampleGif() { return MakeSampleGif({0xFB, 0x8C, 0x00, 0x00, 0x89, 0x7B, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 2); }
 
 void Label(CGUIEXDC& surface, const char* text, int x, int y) {
   surface.SetBrushColor(RGB(64, 64, 64));

@@ -1,4 +1,5 @@
 #include "tools/tvx/RenderList.h"
+#include "tools/tvx/SampleGif.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,32 +19,9 @@ namespace {
 
 using COM_GUI_EX::CGUIEXCtrlList;
 
-// A GIF of 8 × 8 with one frame per colour of its table (red, green, blue); the LZW table is
-// cleared every two pixels so that codes stay 3 bits wide.
+// Three frames: red, green, blue.
 std::vector<BYTE> SampleGif() {
-  std::vector<BYTE> out = {'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0x81, 0, 0,
-                           0xE5, 0x39, 0x35, 0x43, 0xA0, 0x47, 0x1E, 0x88, 0xE5, 0xFF, 0xFF, 0xFF};
-  for (BYTE index : {BYTE{0}, BYTE{1}, BYTE{2}}) {
-    out.insert(out.end(), {0x21, 0xF9, 0x04, 0x00, 50, 0, 0, 0, 0x2C, 0, 0, 0, 0, 8, 0, 8, 0, 0x00, 0x02});
-    std::vector<BYTE> packed;
-    unsigned bits = 0, count = 0;
-    auto put = [&](unsigned code) {
-      bits |= code << count;
-      count += 3;
-      for (; count >= 8; count -= 8, bits >>= 8) packed.push_back(static_cast<BYTE>(bits));
-    };
-    for (int i = 0; i < 64; ++i) {
-      if (i % 2 == 0) put(4);
-      put(index);
-    }
-    put(5);
-    if (count) packed.push_back(static_cast<BYTE>(bits));
-    out.push_back(static_cast<BYTE>(packed.size()));
-    out.insert(out.end(), packed.begin(), packed.end());
-    out.push_back(0);
-  }
-  out.push_back(0x3B);
-  return out;
+  return MakeSampleGif({0xE5, 0x39, 0x35, 0x43, 0xA0, 0x47, 0x1E, 0x88, 0xE5, 0xFF, 0xFF, 0xFF}, 3);
 }
 
 // Two 16 × 12 pictures: a yellow lamp on grey and a green check on white.
