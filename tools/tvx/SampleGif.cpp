@@ -1,7 +1,12 @@
 #include "tools/tvx/SampleGif.h"
 
+#include <iterator>
+
 std::vector<BYTE> MakeSampleGif(const std::array<BYTE, 12>& palette, int frames) {
-  std::vector<BYTE> out = {'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0x81, 0, 0};
+  static constexpr BYTE kScreen[] = {'G', 'I', 'F', '8', '9', 'a', 8, 0, 8, 0, 0x81, 0, 0};
+  std::vector<BYTE> out;
+  out.reserve(256);
+  out.insert(out.end(), std::begin(kScreen), std::end(kScreen));
   out.insert(out.end(), palette.begin(), palette.end());
   for (int frame = 0; frame < frames; ++frame) {
     out.insert(out.end(), {0x21, 0xF9, 0x04, 0x00, 50, 0, 0, 0, 0x2C, 0, 0, 0, 0, 8, 0, 8, 0, 0x00, 0x02});
