@@ -1,6 +1,5 @@
 #include "tools/rescomp/MenuScript.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/ui/MenuApi.h"
@@ -29,20 +28,14 @@ bool ParseFlags(const std::string& text, WORD& flags, std::string& problem) {
 }  // namespace
 
 bool CMenuScript::Load(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path.string() + ": cannot read the menu");
-    return false;
-  }
   const std::size_t before = errors.size();
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    m_where = path.string() + ":" + std::to_string(number);
-    std::string problem;
-    if (!ParseLine(line, problem)) errors.push_back(m_where + ": " + problem);
-  }
+  const bool read =
+      script_text::ForEachLine(path, "menu", errors, [&](const std::string& line, const std::string& where) {
+        m_where = where;
+        std::string problem;
+        if (!ParseLine(line, problem)) errors.push_back(m_where + ": " + problem);
+      });
+  if (!read) return false;
   for (const std::string& opened : m_openedAt) errors.push_back(opened + ": a POPUP without its END");
   if (m_items.empty()) errors.push_back(path.string() + ": the menu has no items");
   return errors.size() == before;

@@ -2,10 +2,27 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/win/CodePage.h"
 
 namespace script_text {
+
+bool ForEachLine(const std::filesystem::path& path, const char* what, std::vector<std::string>& errors,
+                 const std::function<void(const std::string& line, const std::string& where)>& visit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back(path.string() + ": cannot read the " + what);
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    visit(line, path.string() + ":" + std::to_string(number));
+  }
+  return true;
+}
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");

@@ -1,6 +1,6 @@
 #include "tools/rescomp/StringTable.h"
 
-#include <fstream>
+#include "tools/rescomp/ScriptText.h"
 
 namespace {
 
@@ -69,17 +69,11 @@ void AppendU16(std::vector<BYTE>& out, std::size_t value) {
 
 bool CStringTable::Load(const std::filesystem::path& path, std::vector<std::string>& errors) {
   const std::size_t errorsBefore = errors.size();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path.string() + ": cannot read the string table");
-    return false;
-  }
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ParseLine(line, path.string() + ":" + std::to_string(number), errors);
-  }
+  const bool read = script_text::ForEachLine(path, "string table", errors,
+                                             [&](const std::string& line, const std::string& where) {
+                                               ParseLine(line, where, errors);
+                                             });
+  if (!read) return false;
   return errors.size() == errorsBefore;
 }
 

@@ -1,6 +1,5 @@
 #include "tools/rescomp/ToolbarScript.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "tools/rescomp/ScriptText.h"
@@ -24,22 +23,15 @@ bool ReadNumbers(std::istringstream& fields, std::size_t count, long minimum, lo
 }  // namespace
 
 bool CToolbarScript::Load(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path.string() + ": cannot read the toolbar");
-    return false;
-  }
   const std::size_t before = errors.size();
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string where = path.string() + ":" + std::to_string(number);
-    std::string problem;
-    const std::size_t commands = m_toolbar.commands.size();
-    if (!ParseLine(line, problem)) errors.push_back(where + ": " + problem);
-    if (m_toolbar.commands.size() > commands) m_buttonWhere.push_back(where);
-  }
+  const bool read =
+      script_text::ForEachLine(path, "toolbar", errors, [&](const std::string& line, const std::string& where) {
+        std::string problem;
+        const std::size_t commands = m_toolbar.commands.size();
+        if (!ParseLine(line, problem)) errors.push_back(where + ": " + problem);
+        if (m_toolbar.commands.size() > commands) m_buttonWhere.push_back(where);
+      });
+  if (!read) return false;
   if (!m_haveSize) errors.push_back(path.string() + ": the toolbar has no SIZE");
   if (m_bitmap == 0) errors.push_back(path.string() + ": the toolbar has no BITMAP");
   if (m_buttons == 0) errors.push_back(path.string() + ": the toolbar has no BUTTON");
