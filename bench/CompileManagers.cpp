@@ -66,7 +66,9 @@ COM_GUI_EX::CGUIEXDC* AddPicture(CCompileExImageMG& cache, CControlBase* control
   COM_GUI_EX::CGUIEXDC* surface = cache.AddControlImage(control, number, position, nullptr);
   if (!surface) return nullptr;
   surface->Clear(RGB(255, 255, 255));
-  surface->GetDC()->SetPixel(kPictureWidth - 1, kPictureHeight - 1, RGB(number & 0xF8, (number >> 3) & 0xFC, 8));
+  // The number in the 5-6-5 bits themselves, so no two pictures convert alike.
+  const COLORREF colour = RGB((number & 31) << 3, ((number >> 5) & 63) << 2, ((number >> 11) & 31) << 3);
+  surface->GetDC()->SetPixel(kPictureWidth - 1, kPictureHeight - 1, colour);
   return surface;
 }
 
@@ -99,7 +101,12 @@ void UpdateImageBesideExportRGB565(benchmark::State& state) {
     });
   }
   state.counters["ratio_to_export"] = anchored > 0 ? updated / anchored : 0;
+  int shared = 0;
+  CCompileExImageMG::tagImageNode* entry = nullptr;
+  cache.ResetIterator();
+  while (cache.NextEntry(&entry, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) shared += entry->bShared;
   state.counters["cached"] = cache.GetCount() - 1;
+  state.counters["shared"] = shared;  // 0: the search compared every cached picture
 }
 BENCHMARK(UpdateImageBesideExportRGB565)->Unit(benchmark::kMicrosecond);
 
