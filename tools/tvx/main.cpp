@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/tvx/DemoDialog.h"
+#include "tools/tvx/Glyphs.h"
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectFileTool.h"
@@ -25,6 +26,8 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png   renders a dialog with every standard control", RunDemoDialog},
+    {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
+     RunGlyphs},
     {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
     {"read-blocks", "read-blocks [--registers LIST] [--coils LIST]   merges addresses (LIST: 100,101,200+40) into read blocks", RunReadBlocks},
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
