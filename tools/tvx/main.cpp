@@ -4,8 +4,10 @@
 
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/Glyphs.h"
+#include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/ReadBlocks.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
@@ -26,6 +28,8 @@ const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png   renders a dialog with every standard control", RunDemoDialog},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
+    {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
+    {"read-blocks", "read-blocks [--registers LIST] [--coils LIST]   merges addresses (LIST: 100,101,200+40) into read blocks", RunReadBlocks},
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
