@@ -56,6 +56,8 @@ void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
 extern const char* const kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const char* const kProjectFileTokens[];
+void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
+extern const char* const kModbusReplyTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -84,6 +86,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
+    {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
