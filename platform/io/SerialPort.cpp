@@ -70,6 +70,21 @@ BYTE ByteSizeOfFlags(tcflag_t flags) {
   }
 }
 
+// The termios constant of a rate, or BOTHER for a rate that has none.
+tcflag_t RateFlag(DWORD rate) {
+  static const struct {
+    DWORD rate;
+    tcflag_t flag;
+  } kRates[] = {{50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+                {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+                {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+                {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+                {576000, B576000}, {921600, B921600}, {1000000, B1000000}};
+  for (const auto& entry : kRates)
+    if (entry.rate == rate) return entry.flag;
+  return BOTHER;
+}
+
 DWORD LastErrno() { return Win32ErrorFromErrno(errno); }
 
 }  // namespace
@@ -194,7 +209,8 @@ DWORD CSerialPort::SetState(const DCB& dcb) {
   termios2 lines{};
   if (::ioctl(m_fd, TCGETS2, &lines) != 0) return LastErrno();
   lines.c_cflag &= ~static_cast<tcflag_t>(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  lines.c_cflag |= BOTHER | (BOTHER << IBSHIFT) | ByteSizeFlag(dcb.ByteSize);
+  const tcflag_t rate = RateFlag(dcb.BaudRate);
+  lines.c_cflag |= rate | (rate << IBSHIFT) | ByteSizeFlag(dcb.ByteSize);
   lines.c_ospeed = dcb.BaudRate;
   lines.c_ispeed = dcb.BaudRate;
   switch (dcb.Parity) {
