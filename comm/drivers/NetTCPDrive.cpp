@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "comm/ModbusRtuCodec.h"
 #include "platform/io/Socket.h"
 #include "platform/win/SystemTime.h"
 
@@ -13,9 +12,8 @@ namespace {
 constexpr DWORD kConnectTimeoutMs = 1000;
 constexpr DWORD kSendTimeoutMs = 1000;
 constexpr int kMinimumReadWaitMs = 3000;
-constexpr std::size_t kHeaderSize = 6;
-// Unit id, function and at most 252 data bytes: the longest frame Modbus/TCP allows.
-constexpr std::size_t kMaxFrameLength = 254;
+constexpr std::size_t kHeaderSize = CMbapReplyAssembler::kHeaderSize;
+constexpr std::size_t kMaxFrameLength = CMbapReplyAssembler::kMaxFrameLength;
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void NetTCPDrive::GetAddress(DWORD& address, WORD& port) {
 int NetTCPDrive::GetSocket() { return m_socket->Descriptor(); }
 
 int NetTCPDrive::Open() {
-  m_received.clear();
+  m_replies.Clear();
   // An address never set (0.0.0.0) would reach this machine; it names no peer.
   if (m_address == 0) return Fail(WSAEADDRNOTAVAIL);
   const int error = m_socket->Connect(m_address, m_port, kConnectTimeoutMs);
@@ -51,7 +49,7 @@ int NetTCPDrive::Open() {
 
 void NetTCPDrive::Close() {
   m_socket->Close();
-  m_received.clear();
+  m_replies.Clear();
 }
 
 int NetTCPDrive::Write(const BYTE* data, int length, int) {
@@ -75,20 +73,6 @@ int NetTCPDrive::Write(const BYTE* data, int length, int) {
   return sent - 4;
 }
 
-bool NetTCPDrive::TakeFrame(std::vector<BYTE>& frame, bool& broken) {
-  broken = false;
-  if (m_received.size() < kHeaderSize) return false;
-  const std::size_t length = (static_cast<std::size_t>(m_received[4]) << 8) | m_received[5];
-  if (length < 2 || length > kMaxFrameLength) {
-    broken = true;
-    return false;
-  }
-  if (m_received.size() < kHeaderSize + length) return false;
-  frame.assign(m_received.begin(), m_received.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + length));
-  m_received.erase(m_received.begin(), m_received.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + length));
-  return true;
-}
-
 int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
   if (!m_socket->IsOpen()) return Fail(WSAENOTSOCK);
   using Clock = std::chrono::steady_clock;
@@ -96,23 +80,13 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
   // A reply may come in several segments: collect until one whole frame that answers the
   // last request is there; frames of other transactions (late replies) are dropped.
   for (;;) {
-    std::vector<BYTE> frame;
-    bool broken = false;
-    while (TakeFrame(frame, broken)) {
-      const WORD id = static_cast<WORD>((frame[0] << 8) | frame[1]);
-      if (id != m_lastSentId) continue;
-      const int rtuLength = static_cast<int>(frame.size() - kHeaderSize) + 2;
-      if (rtuLength > size) return Fail(WSAEMSGSIZE);
-      std::memcpy(buffer, frame.data() + kHeaderSize, frame.size() - kHeaderSize);
-      ModbusAppendCrc(buffer, rtuLength);
+    int length = 0;
+    const CMbapReplyAssembler::Outcome outcome = m_replies.TakeReply(m_lastSentId, buffer, size, length);
+    if (outcome == CMbapReplyAssembler::Outcome::kReply) {
       m_lastError = 0;
-      return rtuLength;
+      return length;
     }
-    if (broken) {
-      // The stream is out of step: nothing in it can be trusted any more.
-      m_received.clear();
-      return Fail(WSAEMSGSIZE);
-    }
+    if (outcome == CMbapReplyAssembler::Outcome::kBroken) return Fail(WSAEMSGSIZE);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       Sleep(5);
@@ -126,6 +100,6 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
       if (error == WSAEWOULDBLOCK) continue;
       return Fail(error);
     }
-    m_received.insert(m_received.end(), chunk, chunk + got);
+    m_replies.Append(chunk, static_cast<std::size_t>(got));
   }
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "comm/drivers/DriveInterface.h"
+#include "comm/drivers/MbapReplyAssembler.h"
 
 namespace platform::io {
 class CTcpSocket;
@@ -40,9 +40,6 @@ class NetTCPDrive : public DriveInterface {
 
  private:
   int Fail(int error);
-  // Takes the first whole MBAP frame out of the received bytes into `frame`; false when
-  // none is complete yet. A header whose length no Modbus frame has sets `broken`.
-  bool TakeFrame(std::vector<BYTE>& frame, bool& broken);
 
   std::unique_ptr<platform::io::CTcpSocket> m_socket;
   DWORD m_address = 0;
@@ -50,5 +47,5 @@ class NetTCPDrive : public DriveInterface {
   WORD m_transactionId = 0;
   WORD m_lastSentId = 0;
   int m_lastError = 0;
-  std::vector<BYTE> m_received;  // bytes of replies not yet delivered
+  CMbapReplyAssembler m_replies;
 };

@@ -99,7 +99,7 @@ int CHidLoopbackPanel::Read(BYTE* report, std::size_t size, DWORD timeoutMs) {
   Report next = std::move(m_input.front());
   m_input.pop_front();
   const std::size_t count = std::min(size, next.size());
-  std::memcpy(report, next.data(), count);
+  if (count > 0) std::memcpy(report, next.data(), count);
   return static_cast<int>(count);
 }
 
