@@ -58,7 +58,6 @@ void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const char* const kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
 extern const char* const kModbusReplyTokens[];
-<<<<<<< HEAD
 void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
 extern const char* const kMbapReplyTokens[];
 void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
@@ -67,10 +66,8 @@ void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
 extern const char* const kHidReportTokens[];
 void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const char* const kUsbFragmentsTokens[];
-=======
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const char* const kLzoTokens[];
->>>>>>> main
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -100,14 +97,11 @@ const FuzzEntry kFuzzEntries[] = {
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
-<<<<<<< HEAD
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
     {"hid-report", FuzzReadHidReport, kHidReportTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
-=======
     {"lzo", FuzzDecompressLzo, kLzoTokens},
->>>>>>> main
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
