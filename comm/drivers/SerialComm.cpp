@@ -64,33 +64,23 @@ void CSerialComm::FillLineSettings(DCB& dcb) const {
   dcb.Parity = static_cast<BYTE>(m_parity);
   dcb.StopBits = static_cast<BYTE>(m_stopBits);
   dcb.fParity = m_parity != 0 ? 1 : 0;
-  switch (m_flowType) {
-    case 0:
-      dcb.fOutxCtsFlow = 0;
-      dcb.fOutxDsrFlow = 0;
-      dcb.fDtrControl = DTR_CONTROL_DISABLE;
-      dcb.fRtsControl = RTS_CONTROL_DISABLE;
-      dcb.fOutX = 0;
-      dcb.fInX = 0;
-      break;
-    case 1:
-      dcb.fOutxCtsFlow = 1;
-      dcb.fOutxDsrFlow = 1;
-      dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-      dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-      dcb.fOutX = 0;
-      dcb.fInX = 0;
-      break;
-    case 2:
-      dcb.fOutxCtsFlow = 0;
-      dcb.fOutxDsrFlow = 0;
-      dcb.fDtrControl = DTR_CONTROL_DISABLE;
-      dcb.fRtsControl = RTS_CONTROL_DISABLE;
-      dcb.fOutX = 1;
-      dcb.fInX = 1;
-      break;
-    default: break;  // other types leave the flags as the port has them
-  }
+  // Flow types 0 none, 1 RTS/CTS and DTR/DSR handshake, 2 XON/XOFF; other types leave the
+  // flags as the port has them.
+  static const struct {
+    DWORD ctsFlow, dsrFlow, dtrControl, rtsControl, xonXoff;
+  } kFlows[] = {
+      {0, 0, DTR_CONTROL_DISABLE, RTS_CONTROL_DISABLE, 0},
+      {1, 1, DTR_CONTROL_HANDSHAKE, RTS_CONTROL_HANDSHAKE, 0},
+      {0, 0, DTR_CONTROL_DISABLE, RTS_CONTROL_DISABLE, 1},
+  };
+  if (m_flowType < 0 || m_flowType > 2) return;
+  const auto& flow = kFlows[m_flowType];
+  dcb.fOutxCtsFlow = flow.ctsFlow;
+  dcb.fOutxDsrFlow = flow.dsrFlow;
+  dcb.fDtrControl = flow.dtrControl;
+  dcb.fRtsControl = flow.rtsControl;
+  dcb.fOutX = flow.xonXoff;
+  dcb.fInX = flow.xonXoff;
 }
 
 bool CSerialComm::ApplyLineSettings() {
