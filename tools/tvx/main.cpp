@@ -5,6 +5,7 @@
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/Glyphs.h"
 #include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
@@ -40,6 +41,8 @@ const Subcommand kSubcommands[] = {
     {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
+    {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
+    {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
