@@ -5,6 +5,7 @@
 
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowInternals.h"
@@ -427,7 +428,11 @@ UINT CharacterForKeyMessage(UINT vk) {
   const bool shift = (keys[VK_SHIFT] & 0x80) != 0;
   const bool control = (keys[VK_CONTROL] & 0x80) != 0;
   const bool caps = (keys[VK_CAPITAL] & 0x01) != 0;
-  return CharacterOfKey(vk, shift, caps, control);
+  const bool alt = (keys[VK_MENU] & 0x80) != 0;
+  const UINT character = CharacterOfKey(vk, shift, caps, control);
+  // The display's text input types the printable ones (in the user's keyboard layout).
+  if (CharactersFromTextInput() && !alt && character >= 0x20 && character != 0x7F) return 0;
+  return character;
 }
 
 }  // namespace platform::ui
