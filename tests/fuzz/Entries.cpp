@@ -56,6 +56,10 @@ void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
 extern const char* const kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const char* const kProjectFileTokens[];
+void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
+extern const char* const kModbusReplyTokens[];
+void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
+extern const char* const kLzoTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -84,6 +88,8 @@ const FuzzEntry kFuzzEntries[] = {
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
+    {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"lzo", FuzzDecompressLzo, kLzoTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

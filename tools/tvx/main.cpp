@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/tvx/DemoDialog.h"
+#include "tools/tvx/Glyphs.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/RenderDemo.h"
@@ -23,6 +24,8 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
+    {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
+     RunGlyphs},
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
