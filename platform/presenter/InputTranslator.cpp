@@ -112,10 +112,7 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   // captured controls), as on the desktop platform.
   m_buttonsDown = down ? m_buttonsDown + 1 : (m_buttonsDown > 0 ? m_buttonsDown - 1 : 0);
   SDL_CaptureMouse(m_buttonsDown > 0 ? SDL_TRUE : SDL_FALSE);
-  if (!down && action == MouseAction::kLeftUp && m_moving) {
-    m_moving = nullptr;
-    GetCursorPos(&screen);
-  }
+  if (action == MouseAction::kLeftUp) m_moving = nullptr;
   InjectMouse(action, screen);
 }
 

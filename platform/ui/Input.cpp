@@ -338,19 +338,16 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
   LRESULT hitCode = HTNOWHERE;
   const HWND target = MouseTarget(screen, hitCode);
   if (action == MouseAction::kMove) CheckMouseLeave(target, screen);
+  // A button let go over no window (beyond the display's windows) is up all the same.
+  if (action == MouseAction::kLeftUp) SetButton(VK_LBUTTON, false);
+  if (action == MouseAction::kRightUp) SetButton(VK_RBUTTON, false);
   if (!target) return;
   switch (action) {
     case MouseAction::kMove: PostMouseMessage(target, hitCode, WM_MOUSEMOVE, screen); break;
     case MouseAction::kLeftDown: PressButton(target, hitCode, screen, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK); break;
     case MouseAction::kRightDown: PressButton(target, hitCode, screen, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK); break;
-    case MouseAction::kLeftUp:
-      SetButton(VK_LBUTTON, false);
-      PostMouseMessage(target, hitCode, WM_LBUTTONUP, screen);
-      break;
-    case MouseAction::kRightUp:
-      SetButton(VK_RBUTTON, false);
-      PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen);
-      break;
+    case MouseAction::kLeftUp: PostMouseMessage(target, hitCode, WM_LBUTTONUP, screen); break;
+    case MouseAction::kRightUp: PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen); break;
     case MouseAction::kWheel: {
       const WPARAM flags = CurrentMouseKeyFlags();
       PostKeyboardInput(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),

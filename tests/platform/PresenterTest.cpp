@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/presenter/Presenter.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/DialogTemplate.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Render.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
+#include "platform/win/DisplayModel.h"
 #include "platform/win/GlobalMemory.h"
 
 using window_test::Log;
@@ -311,4 +313,173 @@ TEST_F(PresenterTest, KeysAndTextArriveAsKeyAndCharacterMessages) {
     window_test::Pump();
     platform::ui::ResetInputState();
   }
+}
+
+TEST_F(PresenterTest, ThePersonsMovesResizesFocusAndCloseReachTheWindow) {
+  HWND first = Plain("Recorder", {10, 10, 210, 110});
+  HWND second = Plain("Recorder", {300, 10, 500, 110});
+  window_test::Pump();
+  window_test::Pump();
+  ASSERT_EQ(GetActiveWindow(), second);
+  Log().clear();
+  SDL_SetWindowPosition(Shown(first), 50, 60);
+  SDL_SetWindowSize(Shown(first), 150, 90);
+  window_test::Pump();
+  RECT place{};
+  GetWindowRect(first, &place);
+  EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}), (std::vector<LONG>{50, 60, 200, 150}));
+  const std::vector<UINT> messages = window_test::MessagesOf(first);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), WM_MOVE), messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), WM_SIZE), messages.end());
+
+  Push(WindowEvent(first, SDL_WINDOWEVENT_FOCUS_GAINED));
+  window_test::Pump();
+  EXPECT_EQ(GetActiveWindow(), first);
+
+  Log().clear();
+  Push(WindowEvent(first, SDL_WINDOWEVENT_CLOSE));
+  window_test::Pump();
+  bool closeRequested = false;
+  for (const auto& entry : Log())
+    if (entry.hwnd == first && entry.message == WM_SYSCOMMAND && entry.wParam == SC_CLOSE) closeRequested = true;
+  EXPECT_TRUE(closeRequested);
+  EXPECT_FALSE(IsWindow(first));  // DefWindowProc closes it
+}
+
+TEST_F(PresenterTest, APressOnTheCaptionMovesTheWindowWithTheMouse) {
+  HWND top = Top("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300});
+  window_test::Pump();
+  POINT client{0, 0};
+  ClientToScreen(top, &client);
+  const int captionY = (client.y - 100) / 2;  // between the window's top and its client area
+  Push(Button(top, SDL_BUTTON_LEFT, true, 150, captionY));
+  window_test::Pump();
+  Push(Motion(top, 180, captionY + 20));
+  window_test::Pump();
+  RECT place{};
+  GetWindowRect(top, &place);
+  EXPECT_EQ(place.left, 130);
+  EXPECT_EQ(place.top, 120);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(Shown(top), &x, &y);
+  EXPECT_EQ(x, 130);
+  EXPECT_EQ(y, 120);
+  Push(Button(top, SDL_BUTTON_LEFT, false, 150, captionY));
+  Push(Motion(top, 10, captionY));
+  window_test::Pump();
+  GetWindowRect(top, &place);
+  EXPECT_EQ(place.left, 130);  // released: the mouse moves on its own again
+  EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+}
+
+TEST_F(PresenterTest, ClipboardTextGoesThroughTheDisplaysClipboard) {
+  HWND owner = Plain("Recorder", {0, 0, 100, 100});
+  window_test::Pump();
+  const auto put = [&](UINT format, const std::vector<BYTE>& bytes) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+    CloseClipboard();
+    window_test::Pump();
+  };
+  const std::string gbk = platform::Utf8ToAnsi("复制 copy");
+  put(CF_TEXT, std::vector<BYTE>(gbk.begin(), gbk.end() + 1));
+  char* text = SDL_GetClipboardText();
+  EXPECT_STREQ(text, "复制 copy");
+  SDL_free(text);
+
+  // Another program's text replaces ours; the layer offers it in the code page too.
+  SDL_SetClipboardText("粘贴 paste");
+  SDL_Event update{};
+  update.type = SDL_CLIPBOARDUPDATE;
+  Push(update);
+  window_test::Pump();
+  ASSERT_TRUE(OpenClipboard(owner));
+  HANDLE pasted = GetClipboardData(CF_TEXT);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(platform::AnsiToUtf8(static_cast<const char*>(GlobalLock(pasted))), "粘贴 paste");
+  GlobalUnlock(pasted);
+  CloseClipboard();
+
+  // A private format stays here, and the display's older text does not come back over it.
+  const UINT record = RegisterClipboardFormatA("Tavolex test record");
+  put(record, {1, 2, 3});
+  EXPECT_FALSE(SDL_HasClipboardText());
+  Push(update);
+  window_test::Pump();
+  EXPECT_TRUE(IsClipboardFormatAvailable(record));
+}
+
+TEST_F(PresenterTest, TheDisplayModelTakesTheDisplaysSize) {
+  SDL_Rect bounds{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), bounds.w);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), bounds.h);
+  EXPECT_EQ(platform::DisplayMonitors().size(), static_cast<std::size_t>(SDL_GetNumVideoDisplays()));
+  platform::presenter::StopPresenter();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);  // headless again
+}
+
+TEST_F(PresenterTest, ModalLoopsTakeTheDisplaysEvents) {
+  platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 120, 60}, u"Modal", 9,
+                                             u"SimSun");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, RECT{10, 30, 60, 44}, IDOK, 0x80, u"OK");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, RECT{64, 30, 114, 44}, IDCANCEL, 0x80, u"Cancel");
+  const std::vector<BYTE> bytes = writer.Bytes();
+  // Nobody answers through a hook: only the display's Escape, pushed once the dialog shows,
+  // can end it. A later timer ends it with another answer should the event not come through.
+  const UINT_PTR press = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&escape);
+  });
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndDialog(GetActiveWindow(), 99); });
+  const INT_PTR answer =
+      platform::ui::DialogBoxFromBytes(nullptr, bytes.data(), bytes.size(), nullptr,
+                                        [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+                                          if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+                                          return message == WM_INITDIALOG;
+                                        },
+                                        0);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, press);
+  EXPECT_EQ(answer, IDCANCEL);
+}
+
+TEST(PresenterStart, StartsOnlyWithADisplayAndWithoutTheHeadlessSwitch) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* noWindows;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {":0", nullptr, nullptr, true},   {nullptr, "wayland-0", nullptr, true}, {nullptr, nullptr, nullptr, false},
+      {"", "", nullptr, false},         {":0", nullptr, "1", false},           {":0", nullptr, "", false},
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "TAVOLEX_NO_WINDOWS"};
+  std::vector<std::pair<bool, std::string>> saved;
+  for (const char* name : names) saved.emplace_back(std::getenv(name) != nullptr, std::getenv(name) ? std::getenv(name) : "");
+  for (const Case& c : cases) {
+    set("DISPLAY", c.display);
+    set("WAYLAND_DISPLAY", c.wayland);
+    set("TAVOLEX_NO_WINDOWS", c.noWindows);
+    EXPECT_EQ(platform::presenter::DisplayWanted(), c.wanted)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.noWindows ? c.noWindows : "-");
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) set(names[i], saved[i].first ? saved[i].second.c_str() : nullptr);
+  EXPECT_FALSE(platform::presenter::StartPresenterOnDriver("no-such-driver"));
+  EXPECT_FALSE(platform::presenter::PresenterRunning());
 }
