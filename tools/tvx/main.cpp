@@ -26,7 +26,7 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"demo-dialog", "demo-dialog --png OUT.png   renders a dialog with every standard control", RunDemoDialog},
+    {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
     {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
@@ -34,7 +34,7 @@ const Subcommand kSubcommands[] = {
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
-    {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
+    {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
