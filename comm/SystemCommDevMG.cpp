@@ -9,7 +9,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/drivers/NetTCPDrive.h"
 #include "comm/drivers/SerialComm.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "comm/SystemCommDevMG.h"
 #include "comm/drivers/SerialComm.h"
 #include "platform/ResourceTestSupport.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/win/Profile.h"
 #include "platform/win/StateFolders.h"
 
