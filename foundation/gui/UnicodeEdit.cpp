@@ -1,7 +1,7 @@
 #include "foundation/gui/UnicodeEdit.h"
 
 #include "platform/ui/WideWindow.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 CUnicodeEdit::~CUnicodeEdit() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
