@@ -57,6 +57,18 @@ void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
 extern const char* const kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const char* const kProjectFileTokens[];
+void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
+extern const char* const kModbusReplyTokens[];
+void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
+extern const char* const kMbapReplyTokens[];
+void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
+extern const char* const kRelayPayloadTokens[];
+void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
+extern const char* const kHidReportTokens[];
+void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
+extern const char* const kUsbFragmentsTokens[];
+void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
+extern const char* const kLzoTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -86,6 +98,12 @@ const FuzzEntry kFuzzEntries[] = {
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
+    {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
+    {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
+    {"hid-report", FuzzReadHidReport, kHidReportTokens},
+    {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
+    {"lzo", FuzzDecompressLzo, kLzoTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

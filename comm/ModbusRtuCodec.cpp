@@ -1,0 +1,268 @@
+#include "comm/ModbusRtuCodec.h"
+
+#include <cstring>
+
+namespace {
+
+// The one-byte request and expected lengths bound every frame and reply to 255 bytes; these
+// are the largest counts whose frames still fit.
+constexpr int kMaxCoilRead = 1984;         // reply ceil(1984 / 8) + 5 = 253
+constexpr int kMaxRegisterRead = 124;      // reply 2 x 124 + 5 = 253; function 94: 2 x 124 + 7
+constexpr int kMaxCoilWrite = 1968;        // frame ceil(1968 / 8) + 9 = 255
+constexpr int kMaxRegisterWrite = 123;     // frame 2 x 123 + 9 = 255
+constexpr int kMaxReadWriteWrite = 121;    // function 23: frame 2 x 121 + 13 = 255
+constexpr int kMaxPanelBlockWrite = 122;   // functions 95 and 98: frame 2 x 122 + 11 = 255
+constexpr int kCrcSize = 2;
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+WORD HostWordAt(const BYTE* data, int index) {
+  WORD value;
+  std::memcpy(&value, data + 2 * index, sizeof value);
+  return value;
+}
+
+void StoreHostWord(BYTE* data, int index, WORD value) { std::memcpy(data + 2 * index, &value, sizeof value); }
+
+WORD BigEndianWordAt(const BYTE* data, int offset) {
+  return static_cast<WORD>(data[offset] << 8 | data[offset + 1]);
+}
+
+class FrameWriter {
+ public:
+  explicit FrameWriter(BYTE* frame) : m_frame(frame) {}
+
+  void Byte(int value) { m_frame[m_length++] = static_cast<BYTE>(value); }
+  void Word(DWORD value) {
+    Byte(value >> 8 & 0xFF);
+    Byte(value & 0xFF);
+  }
+  // The panel's 32-bit addresses: the low word first, each word high byte first.
+  void LongAddress(DWORD value) {
+    Word(value & 0xFFFF);
+    Word(value >> 16);
+  }
+  void HostWords(const BYTE* data, int count) {
+    for (int i = 0; i < count; ++i) Word(HostWordAt(data, i));
+  }
+  void Bytes(const BYTE* data, int count) {
+    std::memcpy(m_frame + m_length, data, static_cast<std::size_t>(count));
+    m_length += count;
+  }
+  int Length() const { return m_length; }
+
+ private:
+  BYTE* m_frame;
+  int m_length = 0;
+};
+
+// Writes the body after station and function; returns the expected reply length, or 0 when
+// the request cannot be built.
+int WriteRequestBody(tagModbusRequest& request, FrameWriter& writer) {
+  const int readCount = request.readCount;
+  const int writeCount = request.writeCount;
+  const bool hasData = request.writeData != nullptr;
+  switch (request.function) {
+    case 1:
+    case 2:
+      if (!InRange(readCount, 1, kMaxCoilRead)) return 0;
+      writer.Word(request.readAddress);
+      writer.Word(readCount);
+      return (readCount + 7) / 8 + 5;
+    case 3:
+    case 4:
+    case 90:
+    case 92:
+    case 96:
+    case 100:
+      if (!InRange(readCount, 1, kMaxRegisterRead)) return 0;
+      writer.Word(request.readAddress);
+      writer.Word(readCount);
+      return 2 * readCount + 5;
+    case 5: {
+      // The count field carries the coil value; the reply echoes what was sent, so the field
+      // keeps the sent value for the check.
+      const WORD sent = writeCount != 0 ? 0xFF00 : 0x0000;
+      request.writeCount = sent;
+      writer.Word(request.writeAddress);
+      writer.Word(sent);
+      return 8;
+    }
+    case 6:
+    case 97:
+    case 99:
+      if (!hasData) return 0;
+      writer.Word(request.writeAddress);
+      writer.Word(HostWordAt(request.writeData, 0));
+      return 8;
+    case 15: {
+      if (!hasData || !InRange(writeCount, 1, kMaxCoilWrite)) return 0;
+      const int byteCount = (writeCount + 7) / 8;
+      writer.Word(request.writeAddress);
+      writer.Word(writeCount);
+      writer.Byte(byteCount);
+      writer.Bytes(request.writeData, byteCount);
+      return 8;
+    }
+    case 16:
+    case 91:
+    case 93:
+    case 101:
+      if (!hasData || !InRange(writeCount, 1, kMaxRegisterWrite)) return 0;
+      writer.Word(request.writeAddress);
+      writer.Word(writeCount);
+      writer.Byte(2 * writeCount);
+      writer.HostWords(request.writeData, writeCount);
+      return request.function == 91 || request.function == 93 ? 7 : 8;
+    case 23:
+      if (!hasData || !InRange(writeCount, 1, kMaxReadWriteWrite) || readCount > kMaxRegisterRead) return 0;
+      writer.Word(request.readAddress);
+      writer.Word(readCount);
+      writer.Word(request.writeAddress);
+      writer.Word(writeCount);
+      writer.Byte(2 * writeCount);
+      writer.HostWords(request.writeData, writeCount);
+      return 2 * readCount + 5;
+    case 94:
+      if (!InRange(readCount, 1, kMaxRegisterRead)) return 0;
+      writer.LongAddress(request.readAddress);
+      writer.Byte(0);
+      writer.Byte(readCount);
+      return 2 * readCount + 7;
+    case 95:
+    case 98:
+      if (!hasData || !InRange(writeCount, 1, kMaxPanelBlockWrite)) return 0;
+      writer.LongAddress(request.writeAddress);
+      writer.Byte(0);
+      writer.Byte(writeCount);
+      writer.Byte(2 * writeCount);
+      writer.HostWords(request.writeData, writeCount);
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+void UnpackRegisters(const BYTE* from, BYTE* destination, int count) {
+  for (int i = 0; i < count; ++i) StoreHostWord(destination, i, BigEndianWordAt(from, 2 * i));
+}
+
+// Checks the reply's body against the request and unpacks it; true when the reply is accepted.
+bool CheckReplyBody(tagModbusRequest& request) {
+  const BYTE* reply = request.frame;
+  BYTE* destination = request.readDestination;
+  const int readCount = request.readCount;
+  switch (request.function) {
+    case 1:
+    case 2: {
+      const int byteCount = (readCount + 7) / 8;
+      if (reply[2] != byteCount) return false;
+      if (destination) std::memcpy(destination, reply + 3, static_cast<std::size_t>(byteCount));
+      return true;
+    }
+    case 3:
+    case 4:
+    case 23:
+    case 92:
+    case 93:
+    case 100:
+      if (reply[2] != 2 * readCount) return false;
+      if (destination) UnpackRegisters(reply + 3, destination, readCount);
+      return true;
+    case 90:
+    case 96:
+      // The panel's identification and status blocks keep the panel's own byte order.
+      if (reply[2] != 2 * readCount) return false;
+      if (destination) std::memcpy(destination, reply + 3, static_cast<std::size_t>(2 * readCount));
+      return true;
+    case 94:
+      if (reply[6] != 2 * readCount) return false;
+      if (destination) UnpackRegisters(reply + 7, destination, readCount);
+      return true;
+    case 5:
+    case 15:
+    case 16:
+    case 91:
+    case 101:
+      return BigEndianWordAt(reply, 2) == static_cast<WORD>(request.writeAddress) &&
+             BigEndianWordAt(reply, 4) == request.writeCount;
+    case 6:
+    case 97:
+    case 99:
+      return request.writeData && BigEndianWordAt(reply, 2) == static_cast<WORD>(request.writeAddress) &&
+             BigEndianWordAt(reply, 4) == HostWordAt(request.writeData, 0);
+    case 95:
+    case 98:
+      // The panel answers a block write with its own check value; the caller compares it, so
+      // the reply is handed over but not accepted here.
+      if (destination) StoreHostWord(destination, 0, BigEndianWordAt(reply, 6));
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+WORD ModbusCrc16(const BYTE* data, int length) {
+  WORD crc = 0xFFFF;
+  for (int i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<WORD>(crc >> 1 ^ 0xA001) : static_cast<WORD>(crc >> 1);
+  }
+  return crc;
+}
+
+BYTE ModbusAppendCrc(BYTE* frame, int length) {
+  if (length < kCrcSize) return 0;
+  const WORD crc = ModbusCrc16(frame, length - kCrcSize);
+  frame[length - 2] = static_cast<BYTE>(crc & 0xFF);
+  frame[length - 1] = static_cast<BYTE>(crc >> 8);
+  return static_cast<BYTE>(crc >> 8);
+}
+
+bool ModbusCheckCrc(const BYTE* frame, int length) {
+  if (length < kCrcSize) return false;
+  const WORD crc = ModbusCrc16(frame, length - kCrcSize);
+  return frame[length - 2] == (crc & 0xFF) && frame[length - 1] == (crc >> 8);
+}
+
+BYTE ModbusBuildRequest(tagModbusRequest& request) {
+  request.requestLength = 0;
+  FrameWriter writer(request.frame);
+  writer.Byte(request.station);
+  writer.Byte(request.function);
+  const int expected = WriteRequestBody(request, writer);
+  if (expected == 0) {
+    request.expectedLength = 0;
+    request.state = kModbusStateRefused;
+    return 0;
+  }
+  const int length = writer.Length() + kCrcSize;
+  request.requestLength = static_cast<BYTE>(length);
+  request.expectedLength = static_cast<BYTE>(expected);
+  request.state = kModbusStateBuilt;
+  return ModbusAppendCrc(request.frame, length);
+}
+
+void ModbusParseReply(tagModbusRequest& request) {
+  request.state = kModbusStateExamined;
+  request.requestLength = 0;
+  request.expectedLength = 0;
+  // A reply of another station, or of another function (an exception reply among them), is
+  // never unpacked: a peer must not fill a register read with the bytes of a coil reply.
+  if (request.frame[0] != request.station || request.frame[1] != request.function) return;
+  if (!CheckReplyBody(request)) return;
+  request.state = kModbusStateAccepted;
+  if (request.successCounter) ++*request.successCounter;
+}
+
+WORD ScrambleBlock(BYTE* destination, const BYTE* source, WORD length, const WORD keys[2]) {
+  const WORD crc = ModbusCrc16(source, length);
+  for (int i = 0; i < length / 2; ++i) {
+    const WORD word = static_cast<WORD>(static_cast<WORD>(HostWordAt(source, i) + keys[0]) ^ keys[1]);
+    destination[2 * i] = static_cast<BYTE>(word >> 8);
+    destination[2 * i + 1] = static_cast<BYTE>(word & 0xFF);
+  }
+  return crc;
+}

@@ -1,0 +1,235 @@
+#include "devices/compiler/CompileExImageMG.h"
+
+#include <cstring>
+
+#include "foundation/common/FileHelpers.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "project/ControlBase.h"
+#include "project/ScreenBase.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/ui/Wnd.h"
+
+using COM_GUI_EX::CGUIEXDC;
+
+namespace {
+
+long long WidthOf(const RECT& rect) { return static_cast<long long>(rect.right) - rect.left; }
+long long HeightOf(const RECT& rect) { return static_cast<long long>(rect.bottom) - rect.top; }
+
+}  // namespace
+
+CCompileExImageMG::tagImageNode::tagImageNode() = default;
+
+CCompileExImageMG::tagImageNode::~tagImageNode() {
+  pSurface.reset();
+  if (!bShared) delete[] pData;
+  if (!strFilePath.IsEmpty() && FileExists(strFilePath)) RemoveFile(strFilePath);
+}
+
+CCompileExImageMG::~CCompileExImageMG() { RemoveAll(); }
+
+CCompileExImageMG& CCompileExImageMG::GetInstance() {
+  static CCompileExImageMG instance;
+  return instance;
+}
+
+void CCompileExImageMG::SetProjectPath(LPCSTR path) { m_strPath = path ? path : ""; }
+
+void CCompileExImageMG::SetMode(CWnd* window, int jpeg) {
+  m_pWindow = window;
+  m_bJpeg = jpeg;
+}
+
+CCompileExImageMG::tagImageNode* CCompileExImageMG::CreateEntry(long long width, long long height,
+                                                                POSITION* position) {
+  if (m_strPath.IsEmpty()) return nullptr;
+  if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return nullptr;
+  // Surfaces take the colour depth of the DC they are made from: the window's, or the
+  // desktop's (never a bare memory DC's, which is monochrome).
+  CDC desktop;
+  CDC* reference = m_pWindow ? m_pWindow->GetDC() : nullptr;
+  if (!reference) {
+    desktop.Attach(::GetDC(nullptr));
+    reference = &desktop;
+  }
+  auto surface = std::make_unique<CGUIEXDC>(reference, static_cast<int>(width), static_cast<int>(height));
+  if (reference == &desktop) ::ReleaseDC(nullptr, desktop.Detach());
+  else m_pWindow->ReleaseDC(reference);
+  if (!surface->GetDC()) return nullptr;
+  auto* entry = new tagImageNode;
+  entry->pSurface = std::move(surface);
+  const POSITION added = m_entries.AddTail(entry);
+  if (position) *position = added;
+  return entry;
+}
+
+CGUIEXDC* CCompileExImageMG::AddControlImage(CControlBase* control, int imageIndex, POSITION* position,
+                                             tagImageNode** entry, const RECT* rect) {
+  if (!control) return nullptr;
+  const long long width = rect ? WidthOf(*rect) : control->GetWidth();
+  const long long height = rect ? HeightOf(*rect) : control->GetHeight();
+  tagImageNode* created = CreateEntry(width, height, position);
+  if (!created) return nullptr;
+  created->pControl = control;
+  created->nKind = kControlPicture;
+  created->nKey = imageIndex;
+  if (entry) *entry = created;
+  return created->pSurface.get();
+}
+
+CGUIEXDC* CCompileExImageMG::AddImage(CScreenBase* source, POSITION* position, int key) {
+  if (!source) return nullptr;
+  tagImageNode* created = CreateEntry(source->GetWidth(), source->GetHeight(), position);
+  if (!created) return nullptr;
+  created->pObject = source;
+  created->nKind = kOtherPicture;
+  created->nKey = key;
+  return created->pSurface.get();
+}
+
+CCompileExImageMG::tagImageNode* CCompileExImageMG::EntryAt(POSITION position) const {
+  if (m_strPath.IsEmpty() || !position) return nullptr;
+  tagImageNode* entry = m_entries.GetAt(position);
+  return entry && entry->pSurface ? entry : nullptr;
+}
+
+void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
+  if (!entry->bShared && entry->pData) {
+    tagImageNode* heir = nullptr;
+    for (POSITION at = m_entries.GetHeadPosition(); at;) {
+      tagImageNode* other = m_entries.GetNext(at);
+      if (other == entry || other->pDataOwner != entry) continue;
+      if (!heir) {
+        heir = other;
+        heir->bShared = 0;
+        heir->pDataOwner = nullptr;
+      } else {
+        other->pDataOwner = heir;
+      }
+    }
+    if (!heir) delete[] entry->pData;
+  }
+  entry->pData = nullptr;
+  entry->nLength = 0;
+  entry->bShared = 0;
+  entry->pDataOwner = nullptr;
+}
+
+CCompileExImageMG::tagImageNode* CCompileExImageMG::FindIdentical(const tagImageNode* entry, const BYTE* data,
+                                                                  UINT length) const {
+  for (POSITION at = m_entries.GetHeadPosition(); at;) {
+    tagImageNode* other = m_entries.GetNext(at);
+    if (other == entry || other->bShared || other->nLength != length || !other->pData) continue;
+    if (std::memcmp(other->pData, data, length) == 0) return other;
+  }
+  return nullptr;
+}
+
+void CCompileExImageMG::EncodeJpeg(tagImageNode* entry, const RECT& rect) {
+  CGUIEXDC& surface = *entry->pSurface;
+  const int x = rect.left, y = rect.top;
+  const int w = static_cast<int>(WidthOf(rect)), h = static_cast<int>(HeightOf(rect));
+  BYTE* data = nullptr;
+  int size = 0;
+  surface.EncodeJpeg(&data, &size, x, y, w, h, kJpegQuality, 0);
+  if (size > kLargestJpeg) {
+    delete[] data;
+    data = nullptr;
+    size = 0;
+    surface.EncodeJpeg(&data, &size, x, y, w, h, kJpegFallbackQuality, 0);
+  }
+  entry->pData = data;
+  entry->nLength = data ? static_cast<UINT>(size) : 0;
+}
+
+int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rotate, int blueHigh) {
+  tagImageNode* entry = EntryAt(position);
+  if (!entry) return 0;
+  entry->strFilePath.Empty();
+  ReleaseData(entry);
+  entry->rect = rect;
+  if (m_bJpeg) {
+    EncodeJpeg(entry, rect);
+    return entry->pData ? 1 : 0;
+  }
+  BYTE* data = nullptr;
+  int size = 0;
+  if (!entry->pSurface->ExportRGB565(&data, &size, rect.left, rect.top, static_cast<int>(WidthOf(rect)),
+                                     static_cast<int>(HeightOf(rect)), rotate ? 270 : 0, blueHigh))
+    return 0;
+  const UINT length = static_cast<UINT>(size);
+  if (tagImageNode* owner = FindIdentical(entry, data, length)) {
+    delete[] data;
+    entry->pData = owner->pData;
+    entry->nLength = owner->nLength;
+    entry->bShared = 1;
+    entry->pDataOwner = owner;
+    return 1;
+  }
+  entry->pData = data;
+  entry->nLength = length;
+  return 1;
+}
+
+int CCompileExImageMG::RenderMask(POSITION position, const RECT& rect, COLORREF background) {
+  tagImageNode* entry = EntryAt(position);
+  if (!entry) return 0;
+  ReleaseData(entry);
+  entry->rect = rect;
+  BYTE* data = nullptr;
+  int size = 0;
+  if (!entry->pSurface->ReadMonoBits(rect.left, rect.top, static_cast<int>(WidthOf(rect)),
+                                     static_cast<int>(HeightOf(rect)), background, &data, &size))
+    return 0;
+  entry->pData = data;
+  entry->nLength = static_cast<UINT>(size);
+  return 1;
+}
+
+int CCompileExImageMG::SetFileData(POSITION position, const RECT& rect, BYTE* data, UINT length) {
+  tagImageNode* entry = EntryAt(position);
+  if (!entry) return 0;
+  ReleaseData(entry);
+  entry->rect = rect;
+  entry->pData = data;
+  entry->nLength = data ? length : 0;
+  return 1;
+}
+
+int CCompileExImageMG::FindImage(CScreenBase* source, CControlBase* control, int key, BYTE** data,
+                                 UINT* length) const {
+  for (POSITION at = m_entries.GetHeadPosition(); at;) {
+    const tagImageNode* entry = m_entries.GetNext(at);
+    if (entry->nKey != key) continue;
+    const bool match = control ? entry->nKind == kControlPicture && entry->pControl == control && !source
+                               : entry->nKind == kOtherPicture && entry->pObject == source && source;
+    if (!match) continue;
+    if (data) *data = entry->pData;
+    if (length) *length = entry->nLength;
+    return 1;
+  }
+  return 0;
+}
+
+void CCompileExImageMG::ResetIterator() { m_cursor = m_entries.GetHeadPosition(); }
+
+int CCompileExImageMG::NextEntry(tagImageNode** entry, CScreenBase** source, CControlBase** control, int* key,
+                                 CString* path, BYTE** data, UINT* length) {
+  if (!m_cursor) return 0;
+  tagImageNode* next = m_entries.GetNext(m_cursor);
+  if (entry) *entry = next;
+  if (source) *source = next->nKind == kOtherPicture ? next->pObject : nullptr;
+  if (control) *control = next->nKind == kControlPicture ? next->pControl : nullptr;
+  if (key) *key = next->nKey;
+  if (path) *path = next->strFilePath;
+  if (data) *data = next->pData;
+  if (length) *length = next->nLength;
+  return 1;
+}
+
+void CCompileExImageMG::RemoveAll() {
+  // Each block of bytes is freed once, by the entry that owns it; sharers leave it alone.
+  for (POSITION at = m_entries.GetHeadPosition(); at;) delete m_entries.GetNext(at);
+  m_entries.RemoveAll();
+  m_cursor = nullptr;
+}

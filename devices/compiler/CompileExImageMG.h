@@ -1,0 +1,111 @@
+// The compile-time picture cache: every control picture and screen background a compile
+// renders, as the panel takes it (5-6-5 pixels, JPEG for the web export, a 1-bit mask or a
+// file's bytes), kept between the screen compile that draws and the device backend that adds
+// the bytes to the package. Identical 5-6-5 renderings are stored once.
+#pragma once
+
+#include <memory>
+
+#include "platform/win/Collections.h"
+#include "platform/win/String.h"
+#include "platform/win/WinTypes.h"
+
+class CControlBase;
+class CScreenBase;
+class CWnd;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
+
+class CCompileExImageMG {
+ public:
+  enum Kind { kControlPicture = 0, kOtherPicture = 1 };
+  // Design drawing makes no control picture larger than this on either side; pictures sized
+  // from project data are held to the same.
+  static constexpr long long kLargestSide = 8192;
+  // Above this a web-export JPEG is encoded again at the lower quality.
+  static constexpr int kLargestJpeg = 819200;
+  static constexpr int kJpegQuality = 100;
+  static constexpr int kJpegFallbackQuality = 80;
+
+  struct tagImageNode {
+    tagImageNode();
+    tagImageNode(const tagImageNode&) = delete;
+    tagImageNode& operator=(const tagImageNode&) = delete;
+    // Deletes the surface and, when it is set and exists, the temporary file.
+    ~tagImageNode();
+
+    CControlBase* pControl = nullptr;  // kind 0
+    CScreenBase* pObject = nullptr;    // kind 1
+    int nKind = kControlPicture;
+    int nKey = 0;  // the picture's index within the control, or the caller's number
+    std::unique_ptr<COM_GUI_EX::CGUIEXDC> pSurface;
+    // A temporary file that goes with the entry: deleted when the entry is.
+    CString strFilePath;
+    RECT rect{0, 0, 0, 0};
+    BYTE* pData = nullptr;  // new[] bytes, freed by the entry unless shared
+    UINT nLength = 0;
+    int bShared = 0;
+    tagImageNode* pDataOwner = nullptr;
+  };
+
+  CCompileExImageMG() = default;
+  CCompileExImageMG(const CCompileExImageMG&) = delete;
+  CCompileExImageMG& operator=(const CCompileExImageMG&) = delete;
+  virtual ~CCompileExImageMG();
+
+  static CCompileExImageMG& GetInstance();
+
+  void SetProjectPath(LPCSTR path);
+  LPCSTR GetProjectPath() const { return m_strPath; }
+  // The window whose DC the surfaces are made compatible with (null: the desktop's), and
+  // whether pictures are encoded as JPEG (the web export) instead of 5-6-5 pixels.
+  void SetMode(CWnd* window, int jpeg);
+  int IsJpegMode() const { return m_bJpeg; }
+  // Set while the web export renders controls for the web service; controls read it.
+  void SetWebExport(int on) { m_nWebExport = on; }
+  int GetWebExport() const { return m_nWebExport; }
+
+  // A new entry's surface for the caller to draw into: the rectangle's size when given, else
+  // the control's. Null with no compile path, no control, or a size of nothing or beyond the
+  // largest side.
+  COM_GUI_EX::CGUIEXDC* AddControlImage(CControlBase* control, int imageIndex, POSITION* position,
+                                        tagImageNode** entry, const RECT* rect = nullptr);
+  // The same for another source (a screen), sized to it.
+  COM_GUI_EX::CGUIEXDC* AddImage(CScreenBase* source, POSITION* position, int key);
+
+  // Converts the region of the entry's surface into its data. 1, or 0 with no compile path,
+  // no surface, or when the surface cannot be converted.
+  int UpdateImage(POSITION position, const RECT& rect, int rotate, int blueHigh);
+  // The data becomes a mask of the region's pixels that differ from the background.
+  int RenderMask(POSITION position, const RECT& rect, COLORREF background);
+  // The entry takes a file's bytes (a new[] block) as its data; on 0 the caller keeps them.
+  int SetFileData(POSITION position, const RECT& rect, BYTE* data, UINT length);
+
+  // The data of the source's picture (control null) or of the control's (source null).
+  int FindImage(CScreenBase* source, CControlBase* control, int key, BYTE** data, UINT* length) const;
+
+  void ResetIterator();
+  int NextEntry(tagImageNode** entry, CScreenBase** source, CControlBase** control, int* key, CString* path,
+                BYTE** data, UINT* length);
+  int GetCount() const { return static_cast<int>(m_entries.GetCount()); }
+
+  void RemoveAll();
+
+ private:
+  tagImageNode* CreateEntry(long long width, long long height, POSITION* position);
+  tagImageNode* EntryAt(POSITION position) const;
+  // Frees or hands on the entry's bytes: an entry whose bytes others share leaves them to the
+  // first of those, so re-rendering a picture never pulls bytes from under its sharers.
+  void ReleaseData(tagImageNode* entry);
+  // Another unshared entry with byte-identical data, or null.
+  tagImageNode* FindIdentical(const tagImageNode* entry, const BYTE* data, UINT length) const;
+  void EncodeJpeg(tagImageNode* entry, const RECT& rect);
+
+  CList<tagImageNode*> m_entries;
+  CString m_strPath;
+  POSITION m_cursor = nullptr;
+  CWnd* m_pWindow = nullptr;
+  int m_bJpeg = 0;
+  int m_nWebExport = 0;
+};

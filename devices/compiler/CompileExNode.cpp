@@ -1,0 +1,5 @@
+#include "devices/compiler/CompileExNode.h"
+
+CCompileExNode::~CCompileExNode() {
+  if (m_bOwns) delete[] m_pData;
+}

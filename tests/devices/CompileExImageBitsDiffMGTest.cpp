@@ -1,0 +1,112 @@
+// Frame differences: the changed area's box and mask, rotated frames, frames that change
+// nothing or do not fit the block, and the finished block of 100 frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/compiler/CompileExImageBitsDiffMG.h"
+#include "devices/support/LittleEndian.h"
+
+namespace {
+
+using Frame = std::vector<WORD>;
+
+using device_test::U16At;
+using device_test::U32At;
+
+struct Block {
+  std::vector<BYTE> bytes;
+  const BYTE* Entry(int frame) const { return bytes.data() + 8 + 20 * frame; }
+  const BYTE* Masks() const { return bytes.data() + CCompileExImageBitsDiffMG::kHeaderSize; }
+};
+
+Block Take(CCompileExImageBitsDiffMG& diff) {
+  BYTE* data = new BYTE[4];  // a block from before: TakeData frees it
+  UINT size = 0;
+  diff.TakeData(&data, &size);
+  Block block{std::vector<BYTE>(data, data + size)};
+  delete[] data;
+  return block;
+}
+
+}  // namespace
+
+TEST(CompileExImageBitsDiffMG, AChangedAreaGivesItsBoxAndAMaskWithTheFirstPixelInBitZero) {
+  CCompileExImageBitsDiffMG diff;
+  diff.Begin(20, 10, 0);
+  const Frame previous(200, 0);
+  Frame current = previous;
+  current[2 * 20 + 4] = 1;   // (4, 2): the area's first pixel
+  current[4 * 20 + 13] = 1;  // (13, 4): its last
+  EXPECT_EQ(diff.CompareFrame(0, previous.data(), previous.data(), 200, 0), CCompileExImageBitsDiffMG::kNoChange);
+  EXPECT_EQ(diff.CompareFrame(1, previous.data(), current.data(), 200, 0), 0u);
+
+  const Block block = Take(diff);
+  ASSERT_EQ(block.bytes.size(), 2008u + 6u);
+  EXPECT_EQ(U32At(block.bytes.data()), 0x50404446u);
+  EXPECT_EQ(U32At(block.bytes.data() + 4), 2014u);
+  EXPECT_EQ(std::vector<BYTE>(block.Entry(0), block.Entry(1)), std::vector<BYTE>(20, 0));  // unchanged
+  const BYTE* entry = block.Entry(1);
+  EXPECT_EQ(U16At(entry), 4u);
+  EXPECT_EQ(U16At(entry + 2), 2u);
+  EXPECT_EQ(U16At(entry + 4), 10u);
+  EXPECT_EQ(U16At(entry + 6), 3u);
+  EXPECT_EQ(U16At(entry + 8), 2u);
+  EXPECT_EQ(U32At(entry + 12), 0u);
+  EXPECT_EQ(U32At(entry + 16), 6u);
+  // Row 0: pixel 0 → bit value 1; row 2: pixel 9 → bit 1 of the second byte.
+  EXPECT_EQ(std::vector<BYTE>(block.Masks(), block.Masks() + 6), (std::vector<BYTE>{1, 0, 0, 0, 0, 2}));
+}
+
+TEST(CompileExImageBitsDiffMG, RotatedFramesAreReadColumnWise) {
+  // A 3-wide, 5-high output frame from input pixels stored 5 per column.
+  CCompileExImageBitsDiffMG diff;
+  diff.Begin(5, 3, 1);  // exchanged: W = 3, H = 5
+  EXPECT_EQ(diff.GetFrameWidth(), 3);
+  EXPECT_EQ(diff.GetFrameHeight(), 5);
+  const Frame previous(15, 0);
+  Frame current = previous;
+  const int r = 1, c = 2, h = 5;
+  current[c * h + (h - 1 - r)] = 7;
+  ASSERT_EQ(diff.CompareFrame(0, previous.data(), current.data(), 15, 1), 0u);
+  const Block block = Take(diff);
+  EXPECT_EQ(U16At(block.Entry(0)), 2u);      // x = column
+  EXPECT_EQ(U16At(block.Entry(0) + 2), 1u);  // y = row
+  EXPECT_EQ(U16At(block.Entry(0) + 4), 1u);
+  EXPECT_EQ(block.Masks()[0], 1);
+}
+
+TEST(CompileExImageBitsDiffMG, CallsThatDoNotFitTheBlockChangeNothing) {
+  CCompileExImageBitsDiffMG diff;
+  const Frame previous(12, 0), current(12, 1);
+  EXPECT_EQ(diff.CompareFrame(0, previous.data(), current.data(), 12, 0), CCompileExImageBitsDiffMG::kNoChange);
+  diff.Begin(4, 3, 0);
+  EXPECT_EQ(diff.CompareFrame(100, previous.data(), current.data(), 12, 0), CCompileExImageBitsDiffMG::kNoChange);
+  EXPECT_EQ(diff.CompareFrame(-1, previous.data(), current.data(), 12, 0), CCompileExImageBitsDiffMG::kNoChange);
+  EXPECT_EQ(diff.CompareFrame(0, nullptr, current.data(), 12, 0), CCompileExImageBitsDiffMG::kNoChange);
+  EXPECT_EQ(diff.CompareFrame(0, previous.data(), current.data(), 11, 0), CCompileExImageBitsDiffMG::kNoChange);
+  EXPECT_EQ(Take(diff).bytes.size(), 2008u);
+}
+
+TEST(CompileExImageBitsDiffMG, OneHundredChangingFramesHoldTheirMasksInFrameOrder) {
+  CCompileExImageBitsDiffMG diff;
+  diff.Begin(16, 4, 0);
+  Frame previous(64, 0);
+  UINT expectedOffset = 0;
+  for (int i = 0; i < 100; ++i) {
+    Frame current = previous;
+    current[static_cast<std::size_t>(i % 64)] ^= 0x1F;  // one pixel: a one-byte mask
+    ASSERT_EQ(diff.CompareFrame(i, previous.data(), current.data(), 64, 0), expectedOffset) << i;
+    expectedOffset += 1;
+    previous = current;
+  }
+  const Block block = Take(diff);
+  ASSERT_EQ(block.bytes.size(), 2008u + 100u);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(U32At(block.Entry(i) + 12), static_cast<UINT>(i));
+    EXPECT_EQ(U32At(block.Entry(i) + 16), 1u);
+  }
+  // The list was emptied: a new block starts with no masks.
+  diff.Begin(16, 4, 0);
+  EXPECT_EQ(Take(diff).bytes.size(), 2008u);
+}

@@ -1,0 +1,219 @@
+// The picture cache: when pictures are made at all, what size they get, sharing of identical
+// 5-6-5 pixels (and what must not be shared), masks, file data, JPEG with its smaller second
+// encoding, and the temporary files that go with their entries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "devices/compiler/CompileExImageMG.h"
+#include "foundation/common/FileHelpers.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "project/ControlBase.h"
+#include "project/ScrStyleAttributes.h"
+#include "project/ScreenBase.h"
+
+using COM_GUI_EX::CGUIEXDC;
+using Entry = CCompileExImageMG::tagImageNode;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class CompileExImageMGTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_cache.SetProjectPath("/tmp/project.RVLM"); }
+
+  std::unique_ptr<CControlBase> Control(int width, int height) {
+    auto control = std::make_unique<CControlBase>(nullptr, 1);
+    control->SetWidth(width);
+    control->SetHeight(height);
+    return control;
+  }
+
+  // A white picture with one red pixel in its top left corner, so turning it shows.
+  POSITION Marked(CControlBase* control, int rotate, int blueHigh) {
+    POSITION position = nullptr;
+    CGUIEXDC* surface = m_cache.AddControlImage(control, 0, &position, nullptr);
+    if (!surface) return nullptr;
+    surface->Clear(kWhite);
+    surface->GetDC()->SetPixel(0, 0, kRed);
+    const CSize size = surface->GetSize();
+    m_cache.UpdateImage(position, CRect(0, 0, size.cx, size.cy), rotate, blueHigh);
+    return position;
+  }
+
+  static std::vector<BYTE> DataOf(const CCompileExImageMG& cache, CControlBase* control) {
+    BYTE* data = nullptr;
+    UINT length = 0;
+    if (!cache.FindImage(nullptr, control, 0, &data, &length)) return {};
+    return std::vector<BYTE>(data, data + length);
+  }
+
+  CCompileExImageMG m_cache;
+};
+
+}  // namespace
+
+TEST_F(CompileExImageMGTest, NoPictureIsMadeWithoutACompilePathOrOfAnImpossibleSize) {
+  auto control = Control(40, 20);
+  POSITION position = nullptr;
+  m_cache.SetProjectPath("");
+  EXPECT_EQ(m_cache.AddControlImage(control.get(), 0, &position, nullptr), nullptr);
+  m_cache.SetProjectPath("/tmp/p.RVLM");
+  EXPECT_EQ(m_cache.AddControlImage(nullptr, 0, &position, nullptr), nullptr);
+
+  struct Case {
+    RECT rect;
+    bool made;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 3}, true},
+      {{5, 5, 5, 9}, false},                      // no width
+      {{0, 0, 8192, 1}, true},                    // the largest side design drawing makes
+      {{0, 0, 8193, 1}, false},
+      {{-2147483647 - 1, 0, 2147483647, 1}, false},  // a width that overflows 32 bits
+  };
+  for (const Case& c : cases) {
+    Entry* entry = nullptr;
+    CGUIEXDC* surface = m_cache.AddControlImage(control.get(), 1, &position, &entry, &c.rect);
+    EXPECT_EQ(surface != nullptr, c.made) << c.rect.left << ".." << c.rect.right;
+    if (!surface) continue;
+    EXPECT_EQ(surface->GetSize(), CSize(c.rect.right - c.rect.left, c.rect.bottom - c.rect.top));
+    EXPECT_EQ(entry->pControl, control.get());
+    EXPECT_EQ(entry->nKey, 1);
+  }
+  EXPECT_EQ(m_cache.GetCount(), 2);
+
+  auto huge = Control(100000, 20);  // sizes from a project file can be anything
+  EXPECT_EQ(m_cache.AddControlImage(huge.get(), 0, &position, nullptr), nullptr);
+
+  // Once the path is gone nothing is converted any more.
+  m_cache.SetProjectPath("");
+  EXPECT_EQ(m_cache.UpdateImage(position, CRect(0, 0, 1, 1), 0, 0), 0);
+  EXPECT_EQ(m_cache.RenderMask(position, CRect(0, 0, 1, 1), kWhite), 0);
+}
+
+TEST_F(CompileExImageMGTest, IdenticalPixelsAreStoredOnceAndOtherOrdersOrTurnsAreNot) {
+  auto first = Control(6, 6), second = Control(6, 6), swapped = Control(6, 6), turned = Control(6, 6);
+  ASSERT_TRUE(Marked(first.get(), 0, 0));
+  ASSERT_TRUE(Marked(second.get(), 0, 0));
+  ASSERT_TRUE(Marked(swapped.get(), 0, 1));
+  ASSERT_TRUE(Marked(turned.get(), 1, 0));
+
+  std::vector<Entry*> entries;
+  m_cache.ResetIterator();
+  Entry* entry = nullptr;
+  CControlBase* control = nullptr;
+  BYTE* data = nullptr;
+  UINT length = 0;
+  while (m_cache.NextEntry(&entry, nullptr, &control, nullptr, nullptr, &data, &length)) {
+    EXPECT_EQ(control, entry->pControl);
+    EXPECT_EQ(length, 6u * 6u * 2u);
+    entries.push_back(entry);
+  }
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_FALSE(entries[0]->bShared);
+  EXPECT_TRUE(entries[1]->bShared);
+  EXPECT_EQ(entries[1]->pDataOwner, entries[0]);
+  EXPECT_EQ(entries[1]->pData, entries[0]->pData);
+  EXPECT_FALSE(entries[2]->bShared);  // red and blue exchanged: other bytes
+  EXPECT_FALSE(entries[3]->bShared);  // the marked corner moved
+  EXPECT_NE(DataOf(m_cache, first.get()), DataOf(m_cache, swapped.get()));
+  EXPECT_NE(DataOf(m_cache, first.get()), DataOf(m_cache, turned.get()));
+  // RemoveAll at the end frees the shared bytes once (AddressSanitizer would see a second).
+}
+
+TEST_F(CompileExImageMGTest, RenderingASharedPictureAgainLeavesItsSharersTheirBytes) {
+  auto first = Control(4, 4), second = Control(4, 4);
+  POSITION owner = Marked(first.get(), 0, 0);
+  ASSERT_TRUE(Marked(second.get(), 0, 0));
+  const std::vector<BYTE> before = DataOf(m_cache, second.get());
+
+  m_cache.RenderMask(owner, CRect(0, 0, 4, 4), kWhite);  // the owner's bytes change
+  EXPECT_EQ(DataOf(m_cache, second.get()), before);
+  EXPECT_EQ(DataOf(m_cache, first.get()).size(), 4u);  // one byte per row of 4 pixels
+}
+
+TEST_F(CompileExImageMGTest, AMaskSetsTheBitsOfPixelsThatDifferFromTheBackground) {
+  auto control = Control(10, 3);
+  POSITION position = nullptr;
+  CGUIEXDC* surface = m_cache.AddControlImage(control.get(), 0, &position, nullptr);
+  ASSERT_NE(surface, nullptr);
+  surface->Clear(kWhite);
+  surface->GetDC()->SetPixel(0, 0, kRed);
+  surface->GetDC()->SetPixel(9, 2, kRed);
+  ASSERT_EQ(m_cache.RenderMask(position, CRect(0, 0, 10, 3), kWhite), 1);
+  EXPECT_EQ(DataOf(m_cache, control.get()), (std::vector<BYTE>{0x80, 0, 0, 0, 0, 0x40}));
+}
+
+TEST_F(CompileExImageMGTest, FileBytesAndTemporaryFilesGoWithTheirEntry) {
+  const std::string path = ::testing::TempDir() + "compile_image_entry.tmp";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("GIF89a", file);
+  std::fclose(file);
+
+  CScreenBase screen(1);
+  screen.GetStyleAttributes()->SetWidth(8);
+  screen.GetStyleAttributes()->SetHeight(8);
+  POSITION position = nullptr;
+  ASSERT_NE(m_cache.AddImage(&screen, &position, 7), nullptr);
+  BYTE* bytes = new BYTE[3]{1, 2, 3};
+  ASSERT_EQ(m_cache.SetFileData(position, CRect(0, 0, 8, 8), bytes, 3), 1);
+  m_cache.ResetIterator();
+  Entry* entry = nullptr;
+  CScreenBase* source = nullptr;
+  ASSERT_TRUE(m_cache.NextEntry(&entry, &source, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(source, &screen);
+  entry->strFilePath = path.c_str();
+
+  BYTE* found = nullptr;
+  UINT length = 0;
+  EXPECT_EQ(m_cache.FindImage(&screen, nullptr, 7, &found, &length), 1);
+  EXPECT_EQ(found, bytes);
+  EXPECT_EQ(m_cache.FindImage(&screen, nullptr, 8, &found, &length), 0);
+
+  m_cache.RemoveAll();
+  EXPECT_FALSE(FileExists(path.c_str()));
+  EXPECT_EQ(m_cache.GetCount(), 0);
+}
+
+TEST_F(CompileExImageMGTest, JpegPicturesTooLargeAtFullQualityAreEncodedAgainAtTheLowerOne) {
+  m_cache.SetMode(nullptr, 1);
+  struct Case {
+    int side;
+    bool noise;
+  };
+  // Flat: small at quality 100. Noise of 700 × 700: far beyond the limit at quality 100.
+  for (const Case c : {Case{32, false}, Case{700, true}}) {
+    auto control = Control(c.side, c.side);
+    POSITION position = nullptr;
+    CGUIEXDC* surface = m_cache.AddControlImage(control.get(), 0, &position, nullptr);
+    ASSERT_NE(surface, nullptr);
+    surface->Clear(kRed);
+    if (c.noise) {
+      std::mt19937 random(5);
+      std::vector<WORD> pixels(static_cast<std::size_t>(c.side) * c.side);
+      for (WORD& pixel : pixels) pixel = static_cast<WORD>(random());
+      ASSERT_TRUE(surface->DrawPixels565(pixels.data(), static_cast<int>(pixels.size()), 0, 0, c.side, c.side,
+                                         nullptr));
+    }
+    ASSERT_EQ(m_cache.UpdateImage(position, CRect(0, 0, c.side, c.side), 1, 0), 1);
+
+    const int expectedQuality = c.noise ? CCompileExImageMG::kJpegFallbackQuality : CCompileExImageMG::kJpegQuality;
+    BYTE* full = nullptr;
+    int fullSize = 0;
+    ASSERT_TRUE(surface->EncodeJpeg(&full, &fullSize, 0, 0, c.side, c.side, CCompileExImageMG::kJpegQuality, 0));
+    EXPECT_EQ(fullSize > CCompileExImageMG::kLargestJpeg, c.noise);
+    delete[] full;
+    BYTE* expected = nullptr;
+    int expectedSize = 0;
+    ASSERT_TRUE(surface->EncodeJpeg(&expected, &expectedSize, 0, 0, c.side, c.side, expectedQuality, 0));
+    EXPECT_EQ(DataOf(m_cache, control.get()), std::vector<BYTE>(expected, expected + expectedSize));
+    delete[] expected;
+  }
+}
