@@ -24,6 +24,9 @@ class CRect;
 class CScreenBase;
 class CCompileError;
 class CSystemFontsMG;
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -40,6 +43,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
 
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (a screen): PrepareSave, then the
+  // fields.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual void GetRect(CRect& out);
   virtual CControlBase* Clone(CScreenBase* owner, int newNumber);
   virtual void CopyFrom(CControlBase& other);
@@ -275,6 +281,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void ShowCoilAddr(int shown);
 
  private:
+  void WriteFields(COMMON_EX::CByteWriter& writer);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }

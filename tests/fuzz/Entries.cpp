@@ -19,6 +19,7 @@ extern const char* const kSerialAttriTokens[];
 void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const char* const kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
+void FuzzLoadOldAttributeList(const std::uint8_t* data, std::size_t size);
 extern const char* const kAttrListTokens[];
 void FuzzDecodePng(const std::uint8_t* data, std::size_t size);
 extern const char* const kPngTokens[];
@@ -78,6 +79,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"attribute-list-old", FuzzLoadOldAttributeList, kAttrListTokens},
     {"png", FuzzDecodePng, kPngTokens},
     {"jpeg", FuzzDecodeJpeg, kJpegTokens},
     {"gif", FuzzDecodeGif, kGifTokens},
