@@ -91,13 +91,15 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void BindAttributes();
   virtual void ResetDefaults();
   virtual void FixAfterLoad() {}
-  virtual void AddHideAttribute(CAttributeBase* attribute);
-  virtual void AddLayoutAttribute(CAttributeBase* attribute);
-  virtual void AddDisplayAttribute(CAttributeBase* attribute);
-  virtual void InsertDisplayAttribute(CAttributeBase* attribute, int position);
-  virtual void AddCustomAttribute(CAttributeBase* attribute);
-  virtual void AddDataAttribute(CAttributeBase* attribute);
-  virtual void AddOtherAttribute(CAttributeBase* attribute);
+  // The group of that kind takes the attribute over: TRUE. A control without such a group
+  // answers FALSE and the attribute stays the caller's.
+  virtual BOOL AddHideAttribute(CAttributeBase* attribute);
+  virtual BOOL AddLayoutAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDisplayAttribute(CAttributeBase* attribute);
+  virtual BOOL InsertDisplayAttribute(CAttributeBase* attribute, int position);
+  virtual BOOL AddCustomAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDataAttribute(CAttributeBase* attribute);
+  virtual BOOL AddOtherAttribute(CAttributeBase* attribute);
   virtual CHideAttributes* GetHideAttributes();
   virtual CLayoutAttributes* GetLayoutAttributes();
   virtual CDisplayAttributes* GetDisplayAttributes();
@@ -288,7 +290,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // The groups in the order the by-name setters search them.
   template <typename Visit>
   void ForEachNamed(LPCSTR name, Visit&& visit);
-  void AddToGroup(int kind, CAttributeBase* attribute);
+  BOOL AddToGroup(int kind, CAttributeBase* attribute);
   CAttributeBase* HideSlot(int slot) const;
   CAttributeBase* LayoutSlot(int slot) const;
   CAttributeBase* DisplaySlot(int slot) const;
