@@ -27,6 +27,8 @@ class CSystemFontsMG;
 namespace COMMON_EX {
 class CByteWriter;
 }  // namespace COMMON_EX
+class ucGUIPicture;
+struct tagFirstGenerationData;
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -58,6 +60,10 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int CanPasteImage();
   // A pasted picture's PNG bytes become the picture the control shows now; answers 1.
   virtual int ApplyImageFile(const BYTE* data, UINT size);
+  // What a first-generation panel's image holds of the control besides its record: its
+  // pictures, and its texts, values and data blocks (by kind). The base brings none.
+  virtual int CompilePicture(ucGUIPicture* /*pictures*/) { return 0; }
+  virtual int AppendCompileData(int /*kind*/, tagFirstGenerationData& /*data*/) { return 0; }
   virtual int HasText();
   virtual void SetText(LPCSTR /*text*/) {}
   virtual LPCSTR GetText() { return nullptr; }
@@ -74,6 +80,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual COLORREF GetItemBackColor(int item);
   virtual int GetAreaRect(int item, CRect& out);
   virtual int HasStateImageData(int /*item*/) { return 0; }
+  // The item's state bitmap for the compiled-image cache; the base has none.
+  virtual void GetStateImageData(int /*item*/, BYTE*& /*data*/, UINT& /*size*/) {}
   virtual int CanFitToPicture() { return 0; }
   virtual void FitToPicture() {}
   virtual int UsesHistoryGroup(int /*id*/) { return 0; }

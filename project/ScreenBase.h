@@ -149,6 +149,18 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int GetDirtyRect(RECT& rect);
 
   int Validate(CCompileError* errors);
+
+  // The package compile of the page through the device's backend: its controls (shapes
+  // only through the background), message boxes last. The backend's answer for the page.
+  int CompileScreen();
+  // Controls that are not shapes, each with its extra compile items.
+  int CountCompileItems();
+  // The page's block of a first-generation image at the block address: back colour, the
+  // addresses of the control records, 0, the records. Without a buffer the size needed;
+  // 0 when the buffer is smaller.
+  int CompileFirstGeneration(BYTE* out, UINT capacity);
+  void SetBlockAddress(DWORD address) { m_dwBlockAddress = address; }
+  DWORD GetBlockAddress() const { return m_dwBlockAddress; }
   int UsesSeveralStations(int& station);
 
   // The device's answers for new controls and the address checks; 0 without a device or for
@@ -200,6 +212,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   GroupList m_groups;
   ControlList::tagNode* m_pZOrderCursor = nullptr;
   CScreensList* m_pScreensList = nullptr;
+  DWORD m_dwBlockAddress = 0;
   UINT m_bRefresh = 0;
   UINT m_bDeviceChanged = 0;
   UINT m_bDirty = 0;

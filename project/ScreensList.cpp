@@ -6,6 +6,7 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/DataAttributes.h"
+#include "project/FirstGenerationTables.h"
 #include "project/ScrCustomAttributes.h"
 #include "project/SaveThroughWriter.h"
 #include "project/ScreenBase.h"
