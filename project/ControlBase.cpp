@@ -133,19 +133,25 @@ int CControlBase::Load(const BYTE* data, UINT length) {
 }
 
 int CControlBase::Save(BYTE* out, UINT capacity) {
-  const DWORD type = static_cast<DWORD>(GetType());
   PrepareSave();
-  return SaveThroughWriter(out, capacity, [this, type](CByteWriter& writer) {
-    writer.WriteU32(type);
-    for (CAttrList* group : m_pGroups) {
-      if (group) {
-        group->WriteTo(writer);
-      } else {
-        writer.WriteI32(0);  // an empty list: no caption, no attributes
-        writer.WriteI32(0);
-      }
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteFields(writer); });
+}
+
+void CControlBase::WriteRecord(CByteWriter& writer) {
+  PrepareSave();
+  WriteFields(writer);
+}
+
+void CControlBase::WriteFields(CByteWriter& writer) {
+  writer.WriteU32(static_cast<DWORD>(GetType()));
+  for (CAttrList* group : m_pGroups) {
+    if (group) {
+      group->WriteTo(writer);
+    } else {
+      writer.WriteI32(0);  // an empty list: no caption, no attributes
+      writer.WriteI32(0);
     }
-  });
+  }
 }
 
 void CControlBase::GetRect(CRect& out) {

@@ -24,6 +24,11 @@ class CRect;
 class CScreenBase;
 class CCompileError;
 class CSystemFontsMG;
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
+class ucGUIPicture;
+struct tagFirstGenerationData;
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -40,6 +45,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
 
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (a screen): PrepareSave, then the
+  // fields.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual void GetRect(CRect& out);
   virtual CControlBase* Clone(CScreenBase* owner, int newNumber);
   virtual void CopyFrom(CControlBase& other);
@@ -52,6 +60,10 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int CanPasteImage();
   // A pasted picture's PNG bytes become the picture the control shows now; answers 1.
   virtual int ApplyImageFile(const BYTE* data, UINT size);
+  // What a first-generation panel's image holds of the control besides its record: its
+  // pictures, and its texts, values and data blocks (by kind). The base brings none.
+  virtual int CompilePicture(ucGUIPicture* /*pictures*/) { return 0; }
+  virtual int AppendCompileData(int /*kind*/, tagFirstGenerationData& /*data*/) { return 0; }
   virtual int HasText();
   virtual void SetText(LPCSTR /*text*/) {}
   virtual LPCSTR GetText() { return nullptr; }
@@ -68,6 +80,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual COLORREF GetItemBackColor(int item);
   virtual int GetAreaRect(int item, CRect& out);
   virtual int HasStateImageData(int /*item*/) { return 0; }
+  // The item's state bitmap for the compiled-image cache; the base has none.
+  virtual void GetStateImageData(int /*item*/, BYTE*& /*data*/, UINT& /*size*/) {}
   virtual int CanFitToPicture() { return 0; }
   virtual void FitToPicture() {}
   virtual int UsesHistoryGroup(int /*id*/) { return 0; }
@@ -277,6 +291,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void ShowCoilAddr(int shown);
 
  private:
+  void WriteFields(COMMON_EX::CByteWriter& writer);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }

@@ -20,6 +20,7 @@ void FuzzParseXml(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kAttrListTokens[];
+void FuzzLoadOldAttributeList(const std::uint8_t* data, std::size_t size);
 void FuzzDecodePng(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPngTokens[];
 void FuzzDecodeJpeg(const std::uint8_t* data, std::size_t size);
@@ -78,6 +79,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"attribute-list-old", FuzzLoadOldAttributeList, kAttrListTokens},
     {"png", FuzzDecodePng, kPngTokens},
     {"jpeg", FuzzDecodeJpeg, kJpegTokens},
     {"gif", FuzzDecodeGif, kGifTokens},

@@ -22,7 +22,7 @@ void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size) {
   COM_GUI_EX::CGUIEXImage drawable(&image);
 }
 
-extern const char* const kDibTokens[] = {"\x28\x00\x00\x00", "\x03\x00\x00\x00", "\x00\x00\xFF\x00", nullptr};
+extern const FuzzToken kDibTokens[] = {"\x28\x00\x00\x00"sv, "\x03\x00\x00\x00"sv, "\x00\x00\xFF\x00"sv, {}};
 
 void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size) {
   BYTE* png = nullptr;
