@@ -9,9 +9,9 @@
 #include "datafeatures/GlobalAttributes.h"
 #include "project/AttrList.h"
 
-extern const char* const kAttrListTokens[] = {
-    "\x01\x00\x00\x00", "\x05\x00\x00\x00", "\x06\x00\x00\x00", "\x08\x00", "\x11\x20", "\xFF\xFF\xFF\xFF",
-    "\x00\x00\x00\x00", nullptr};
+extern const FuzzToken kAttrListTokens[] = {
+    "\x01\x00\x00\x00"sv, "\x05\x00\x00\x00"sv, "\x06\x00\x00\x00"sv, "\x08\x00"sv, "\x11\x20"sv, "\xFF\xFF\xFF\xFF"sv,
+    "\x00\x00\x00\x00"sv, {}};
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "platform/io/HidLoopback.h"
 
-extern const char* const kHidReportTokens[] = {"\x00\x81\x3E", "\x00\x01\xFF", "\x00\x00\x00", nullptr};
+extern const FuzzToken kHidReportTokens[] = {"\x00\x81\x3E"sv, "\x00\x01\xFF"sv, "\x00\x00\x00"sv, {}};
 
 void FuzzReadHidReport(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;

@@ -8,8 +8,8 @@
 #include "comm/ModbusRtuCodec.h"
 #include "comm/drivers/MbapReplyAssembler.h"
 
-extern const char* const kMbapReplyTokens[] = {"\x00\x00\x00\x00\x00\x06", "\x00\x05", "\x00\xFE", "\x00\xFF",
-                                               "\x01\x03\x02", "\x00\x01", nullptr};
+extern const FuzzToken kMbapReplyTokens[] = {"\x00\x00\x00\x00\x00\x06"sv, "\x00\x05"sv, "\x00\xFE"sv, "\x00\xFF"sv,
+                                               "\x01\x03\x02"sv, "\x00\x01"sv, {}};
 
 void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;

@@ -9,7 +9,7 @@
 #include "comm/ModbusRtuCodec.h"
 #include "comm/drivers/KLNETDriver.h"
 
-extern const char* const kRelayPayloadTokens[] = {"\x00\x00", "\xFF\xFF", "\xF8\x03", "\x00\x00\x00\x00", nullptr};
+extern const FuzzToken kRelayPayloadTokens[] = {"\x00\x00"sv, "\xFF\xFF"sv, "\xF8\x03"sv, "\x00\x00\x00\x00"sv, {}};
 
 namespace {
 

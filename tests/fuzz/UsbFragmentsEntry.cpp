@@ -7,7 +7,7 @@
 #include "FuzzEntry.h"
 #include "comm/drivers/UsbReplyCollector.h"
 
-extern const char* const kUsbFragmentsTokens[] = {"\x40\x00", "\x40\x80", "\x05\x80", "\x40\xA0", "\x40\x21", nullptr};
+extern const FuzzToken kUsbFragmentsTokens[] = {"\x40\x00"sv, "\x40\x80"sv, "\x05\x80"sv, "\x40\xA0"sv, "\x40\x21"sv, {}};
 
 void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size) {
   CUsbReplyCollector collector;
