@@ -17,6 +17,7 @@
 #include "project/OtherAttributes.h"
 #include "project/SaveThroughWriter.h"
 #include "project/SystemFontsMG.h"
+#include "project/events/EventImageChanged.h"
 #include "project/ScreenBase.h"
 #include "simulation/HMIExecuteMG.h"
 
@@ -188,6 +189,11 @@ void CControlBase::CollectChangedAttributes(CControlBase& other, AttributeList& 
   for (int i = 0; i < kGroupCount; ++i) {
     if (m_pGroups[i] && other.m_pGroups[i]) m_pGroups[i]->CollectDifferences(&other, *other.m_pGroups[i], out);
   }
+}
+
+int CControlBase::ApplyImageFile(const BYTE* data, UINT size) {
+  CEventImageChanged::ApplyImageData(this, data, size);
+  return 1;
 }
 
 int CControlBase::CanPasteImage() {

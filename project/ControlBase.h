@@ -50,6 +50,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int SetBounds(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) { return 1; }
   virtual int SetPathPoints(const POINT* /*points*/, int /*count*/) { return 1; }
   virtual int CanPasteImage();
+  // A pasted picture's PNG bytes become the picture the control shows now; answers 1.
+  virtual int ApplyImageFile(const BYTE* data, UINT size);
   virtual int HasText();
   virtual void SetText(LPCSTR /*text*/) {}
   virtual LPCSTR GetText() { return nullptr; }
@@ -70,6 +72,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void FitToPicture() {}
   virtual int UsesHistoryGroup(int /*id*/) { return 0; }
   virtual void RemoveHistoryGroup(int /*id*/) {}
+  // The history curve's time axis follows the data-saving interval and its zoom.
+  virtual void UpdateTimeScale() {}
   virtual CAttributeBase* GetDataBlockAttribute() { return nullptr; }
   virtual int GetExtraPartCount() { return 0; }
   virtual int HasExtraParts() { return 0; }

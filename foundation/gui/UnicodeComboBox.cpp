@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ui/WideWindow.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/win/LastError.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "foundation/gui/UnicodeEdit.h"
 
 #include "platform/ui/WideWindow.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 namespace {
 // One buffer for the whole process: the UI thread is the only reader.

@@ -58,6 +58,14 @@ void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const char* const kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
 extern const char* const kModbusReplyTokens[];
+void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
+extern const char* const kMbapReplyTokens[];
+void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
+extern const char* const kRelayPayloadTokens[];
+void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
+extern const char* const kHidReportTokens[];
+void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
+extern const char* const kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const char* const kLzoTokens[];
 
@@ -89,6 +97,10 @@ const FuzzEntry kFuzzEntries[] = {
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
+    {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
+    {"hid-report", FuzzReadHidReport, kHidReportTokens},
+    {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
 };
 
