@@ -210,9 +210,10 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
     }
     node->m_bDigitsOnly = 0;
   } else {
-    node = new CompileFontMGNode(this, face, size, digitsOnly, percent);
-    node->m_bUsed = used ? 1 : 0;
-    m_nodes.AddTail(node);
+    auto owned = std::make_unique<CompileFontMGNode>(this, face, size, digitsOnly, percent);
+    owned->m_bUsed = used ? 1 : 0;
+    node = owned.get();
+    if (!m_nodes.AdoptTail(owned)) return nullptr;
     // Digit nodes start together once every control has registered, so percent requests
     // are in before they render.
     if (digitsOnly) return node;
