@@ -171,24 +171,11 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
     }
   }
   std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
-  CLSID jpeg{};
-  if (!bitmap || !GetEncoderClsid(u"image/jpeg", &jpeg)) {
-    SetLastError(ERROR_GEN_FAILURE);
-    return FALSE;
-  }
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
-  }
   ULONG value = static_cast<ULONG>(quality);
   Gdiplus::EncoderParameters parameters{1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &value}}};
-  bitmap->Save(stream, &jpeg, &parameters);
-  CopyStreamToBuffer(stream, data, size);
-  const bool copied = *data != nullptr;
-  stream->Release();
-  if (!copied) SetLastError(ERROR_GEN_FAILURE);
-  return copied ? TRUE : FALSE;
+  const DWORD error = EncodeImage(bitmap.get(), u"image/jpeg", &parameters, data, size);
+  if (error) SetLastError(error);
+  return error ? FALSE : TRUE;
 }
 
 BOOL DrawPixels565(HDC surface, const WORD* pixels, int count, int x, int y, int w, int h, const COLORREF* key) {
