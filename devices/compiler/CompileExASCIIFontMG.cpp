@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/gui/GUIEXDC.h"
@@ -210,9 +211,12 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
     }
     node->m_bDigitsOnly = 0;
   } else {
-    node = new CompileFontMGNode(this, face, size, digitsOnly, percent);
-    node->m_bUsed = used ? 1 : 0;
-    m_nodes.AddTail(node);
+    auto created = std::make_unique<CompileFontMGNode>(this, face, size, digitsOnly, percent);
+    created->m_bUsed = used ? 1 : 0;
+    node = created.get();
+    // Only a change of the list from inside another change of it is refused; the node then
+    // is not the list's and goes with `created`.
+    if (!m_nodes.AdoptTail(created)) return nullptr;
     // Digit nodes start together once every control has registered, so percent requests
     // are in before they render.
     if (digitsOnly) return node;
@@ -252,6 +256,7 @@ void CCompileExASCIIFontMG::ThreadFinished() {
 int CCompileExASCIIFontMG::GetCharCellSize(COM_GUI_EX::CGUIEXDC* surface, LPCSTR face, float size, int digitsOnly,
                                            int* width, int* height) {
   CompileFontMGNode* node = FindOrAddFont(face, size, digitsOnly, 0, 0);
+  if (!node) return 0;
   int w = 0, h = 0;
   node->GetCell(w, h);
   if ((w <= 0 || h <= 0) && surface) {
