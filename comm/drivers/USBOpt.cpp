@@ -69,6 +69,9 @@ void CUSBOpt::Disconnect() {
   }
   if (port) port->Wake();
   m_changed.notify_all();
+  // The port may go away once the reader has let go of it.
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return !m_readerHoldsPort; });
 }
 
 int CUSBOpt::RegisterNotification(HWND window) {
@@ -128,15 +131,19 @@ void CUSBOpt::ReaderLoop() {
       m_changed.wait(lock, [this] { return m_stopping || (m_connected && m_port); });
       if (m_stopping) return;
       port = m_port;
+      m_readerHoldsPort = true;
     }
     const int count = port->ReadFragment(fragment, sizeof fragment);
-    if (count < 0) {
-      // The device is gone; wait until the connection changes.
-      std::unique_lock lock(m_mutex);
-      m_changed.wait(lock, [this, &port] { return m_stopping || m_port != port; });
-      continue;
-    }
     int length = 0;
-    if (collector.Add(fragment, count, length)) OnReply(collector.Data(), length);
+    const bool ended = count > 0 && collector.Add(fragment, count, length);
+    {
+      std::unique_lock lock(m_mutex);
+      m_readerHoldsPort = false;
+      port.reset();
+      m_changed.notify_all();
+      // A device that is gone is read again only after the connection changes.
+      if (count < 0) m_changed.wait(lock, [this] { return m_stopping || !m_connected; });
+    }
+    if (ended) OnReply(collector.Data(), length);
   }
 }

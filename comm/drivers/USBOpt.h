@@ -63,6 +63,7 @@ class CUSBOpt {
   std::shared_ptr<platform::io::CUsbDriverPort> m_port;
   bool m_connected = false;
   bool m_stopping = false;
+  bool m_readerHoldsPort = false;  // the reader is using a port; Disconnect waits for it
   bool m_replySignalled = false;
   int m_replyLength = 0;
   BYTE m_reply[CUsbReplyCollector::kBufferSize] = {};

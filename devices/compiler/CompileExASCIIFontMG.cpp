@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "foundation/gui/GUIEXDC.h"
@@ -211,12 +210,10 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
     }
     node->m_bDigitsOnly = 0;
   } else {
-    auto created = std::make_unique<CompileFontMGNode>(this, face, size, digitsOnly, percent);
-    created->m_bUsed = used ? 1 : 0;
-    node = created.get();
-    // Only a change of the list from inside another change of it is refused; the node then
-    // is not the list's and goes with `created`.
-    if (!m_nodes.AdoptTail(created)) return nullptr;
+    auto owned = std::make_unique<CompileFontMGNode>(this, face, size, digitsOnly, percent);
+    owned->m_bUsed = used ? 1 : 0;
+    node = owned.get();
+    if (!m_nodes.AdoptTail(owned)) return nullptr;
     // Digit nodes start together once every control has registered, so percent requests
     // are in before they render.
     if (digitsOnly) return node;

@@ -98,11 +98,15 @@ TEST_F(ThreadBaseTest, ResultsGoToTheThreadFirstThenTheWindow) {
     SCOPED_TRACE(::testing::Message() << "owner " << entry.owner << " window " << entry.window);
     CRecordingWorker worker(entry.owner ? GetCurrentThreadId() : 0, entry.window ? &m_window : nullptr);
     ASSERT_TRUE(worker.PostCommand(0x800, 1, 3));
-    ASSERT_TRUE(worker.PostCommand(0x801, 0, 0));
-    const std::vector<MSG> results = CollectResults(entry.toWindow.size() + 1);
-    ASSERT_EQ(results.size(), entry.toWindow.size());
-    for (std::size_t i = 0; i < results.size(); ++i)
-      EXPECT_EQ(results[i].hwnd, entry.toWindow[i] ? m_window.GetSafeHwnd() : nullptr);
+    ASSERT_TRUE(worker.PostCommand(0x801, 0, 0));  // reports nothing
+    ASSERT_TRUE(worker.PostCommand(0x802, 1, 4));  // marks the end
+    const std::size_t perCommand = entry.toWindow.size();
+    const std::vector<MSG> results = CollectResults(2 * perCommand);
+    ASSERT_EQ(results.size(), 2 * perCommand);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      EXPECT_EQ(results[i].wParam, i < perCommand ? 0x800u : 0x802u);
+      EXPECT_EQ(results[i].hwnd, entry.toWindow[i % perCommand] ? m_window.GetSafeHwnd() : nullptr);
+    }
   }
 }
 

@@ -45,7 +45,7 @@ TEST(TvxRtu, SendsOverASerialLineWithTheCrcAppended) {
   comm_test::CPtyPair pty;
   std::vector<unsigned char> request;
   std::thread panel([&] {
-    request = pty.PeerRead(8);
+    request = pty.PeerRead(8, 30000);  // the tool may take a while to start under load
     pty.PeerWrite({0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0B});
   });
   const ToolRun run = RunTvx("rtu --serial " + pty.PortPath() + " --baud 19200 010600010003");

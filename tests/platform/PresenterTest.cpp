@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "WindowTestSupport.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
@@ -463,15 +464,13 @@ TEST(PresenterStart, StartsOnlyWithADisplayAndWithoutTheHeadlessSwitch) {
       {":0", nullptr, nullptr, true},   {nullptr, "wayland-0", nullptr, true}, {nullptr, nullptr, nullptr, false},
       {"", "", nullptr, false},         {":0", nullptr, "1", false},           {":0", nullptr, "", false},
   };
-  const auto set = [](const char* name, const char* value) {
+  test::ScopedEnvironment environment;
+  const auto set = [&](const char* name, const char* value) {
     if (value)
-      setenv(name, value, 1);
+      environment.Set(name, value);
     else
-      unsetenv(name);
+      environment.Unset(name);
   };
-  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "TAVOLEX_NO_WINDOWS"};
-  std::vector<std::pair<bool, std::string>> saved;
-  for (const char* name : names) saved.emplace_back(std::getenv(name) != nullptr, std::getenv(name) ? std::getenv(name) : "");
   for (const Case& c : cases) {
     set("DISPLAY", c.display);
     set("WAYLAND_DISPLAY", c.wayland);
@@ -479,7 +478,6 @@ TEST(PresenterStart, StartsOnlyWithADisplayAndWithoutTheHeadlessSwitch) {
     EXPECT_EQ(platform::presenter::DisplayWanted(), c.wanted)
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.noWindows ? c.noWindows : "-");
   }
-  for (std::size_t i = 0; i < saved.size(); ++i) set(names[i], saved[i].first ? saved[i].second.c_str() : nullptr);
   EXPECT_FALSE(platform::presenter::StartPresenterOnDriver("no-such-driver"));
   EXPECT_FALSE(platform::presenter::PresenterRunning());
 }

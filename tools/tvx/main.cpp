@@ -7,6 +7,7 @@
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
+#include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
 #include "tools/tvx/RenderDemo.h"
@@ -40,6 +41,8 @@ const Subcommand kSubcommands[] = {
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
     {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
+    {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
+    {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},

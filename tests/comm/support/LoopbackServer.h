@@ -30,7 +30,7 @@ class CLoopbackServer {
     m_port = ntohs(address.sin_port);
     m_thread = std::thread([this, session = std::move(session)] {
       pollfd entry{m_listener, POLLIN, 0};
-      if (::poll(&entry, 1, 5000) <= 0) return;
+      if (::poll(&entry, 1, 30000) <= 0) return;  // a client program may start slowly
       const int connection = ::accept(m_listener, nullptr, nullptr);
       if (connection < 0) return;
       session(connection);
