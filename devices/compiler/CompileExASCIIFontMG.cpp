@@ -253,6 +253,7 @@ void CCompileExASCIIFontMG::ThreadFinished() {
 int CCompileExASCIIFontMG::GetCharCellSize(COM_GUI_EX::CGUIEXDC* surface, LPCSTR face, float size, int digitsOnly,
                                            int* width, int* height) {
   CompileFontMGNode* node = FindOrAddFont(face, size, digitsOnly, 0, 0);
+  if (!node) return 0;
   int w = 0, h = 0;
   node->GetCell(w, h);
   if ((w <= 0 || h <= 0) && surface) {
