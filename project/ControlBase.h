@@ -24,6 +24,11 @@ class CRect;
 class CScreenBase;
 class CCompileError;
 class CSystemFontsMG;
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
+class ucGUIPicture;
+struct tagFirstGenerationData;
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -40,6 +45,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
 
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (a screen): PrepareSave, then the
+  // fields.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual void GetRect(CRect& out);
   virtual CControlBase* Clone(CScreenBase* owner, int newNumber);
   virtual void CopyFrom(CControlBase& other);
@@ -50,6 +58,12 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int SetBounds(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) { return 1; }
   virtual int SetPathPoints(const POINT* /*points*/, int /*count*/) { return 1; }
   virtual int CanPasteImage();
+  // A pasted picture's PNG bytes become the picture the control shows now; answers 1.
+  virtual int ApplyImageFile(const BYTE* data, UINT size);
+  // What a first-generation panel's image holds of the control besides its record: its
+  // pictures, and its texts, values and data blocks (by kind). The base brings none.
+  virtual int CompilePicture(ucGUIPicture* /*pictures*/) { return 0; }
+  virtual int AppendCompileData(int /*kind*/, tagFirstGenerationData& /*data*/) { return 0; }
   virtual int HasText();
   virtual void SetText(LPCSTR /*text*/) {}
   virtual LPCSTR GetText() { return nullptr; }
@@ -66,10 +80,14 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual COLORREF GetItemBackColor(int item);
   virtual int GetAreaRect(int item, CRect& out);
   virtual int HasStateImageData(int /*item*/) { return 0; }
+  // The item's state bitmap for the compiled-image cache; the base has none.
+  virtual void GetStateImageData(int /*item*/, BYTE*& /*data*/, UINT& /*size*/) {}
   virtual int CanFitToPicture() { return 0; }
   virtual void FitToPicture() {}
   virtual int UsesHistoryGroup(int /*id*/) { return 0; }
   virtual void RemoveHistoryGroup(int /*id*/) {}
+  // The history curve's time axis follows the data-saving interval and its zoom.
+  virtual void UpdateTimeScale() {}
   virtual CAttributeBase* GetDataBlockAttribute() { return nullptr; }
   virtual int GetExtraPartCount() { return 0; }
   virtual int HasExtraParts() { return 0; }
@@ -81,13 +99,15 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void BindAttributes();
   virtual void ResetDefaults();
   virtual void FixAfterLoad() {}
-  virtual void AddHideAttribute(CAttributeBase* attribute);
-  virtual void AddLayoutAttribute(CAttributeBase* attribute);
-  virtual void AddDisplayAttribute(CAttributeBase* attribute);
-  virtual void InsertDisplayAttribute(CAttributeBase* attribute, int position);
-  virtual void AddCustomAttribute(CAttributeBase* attribute);
-  virtual void AddDataAttribute(CAttributeBase* attribute);
-  virtual void AddOtherAttribute(CAttributeBase* attribute);
+  // The group of that kind takes the attribute over: TRUE. A control without such a group
+  // answers FALSE and the attribute stays the caller's.
+  virtual BOOL AddHideAttribute(CAttributeBase* attribute);
+  virtual BOOL AddLayoutAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDisplayAttribute(CAttributeBase* attribute);
+  virtual BOOL InsertDisplayAttribute(CAttributeBase* attribute, int position);
+  virtual BOOL AddCustomAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDataAttribute(CAttributeBase* attribute);
+  virtual BOOL AddOtherAttribute(CAttributeBase* attribute);
   virtual CHideAttributes* GetHideAttributes();
   virtual CLayoutAttributes* GetLayoutAttributes();
   virtual CDisplayAttributes* GetDisplayAttributes();
@@ -271,13 +291,14 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void ShowCoilAddr(int shown);
 
  private:
+  void WriteFields(COMMON_EX::CByteWriter& writer);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }
   // The groups in the order the by-name setters search them.
   template <typename Visit>
   void ForEachNamed(LPCSTR name, Visit&& visit);
-  void AddToGroup(int kind, CAttributeBase* attribute);
+  BOOL AddToGroup(int kind, CAttributeBase* attribute);
   CAttributeBase* HideSlot(int slot) const;
   CAttributeBase* LayoutSlot(int slot) const;
   CAttributeBase* DisplaySlot(int slot) const;

@@ -1,6 +1,7 @@
 #include "project/CustomAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "project/events/EventControlIDChanged.h"
 #include "properties/ControlLockDspF.h"
 #include "properties/ControlPermissionDspF.h"
 #include "properties/ControlTypeDspF.h"
@@ -37,13 +38,17 @@ void CCustomAttributes::Bind() {
   if (m_pSlots[kID]) {
     m_pSlots[kID]->SetReadOnly(1);
     m_pSlots[kID]->SetShown(0);
+    m_pSlots[kID]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
   }
   if (m_pSlots[kName]) m_pSlots[kName]->SetShown(0);
   if (m_pSlots[kType]) {
     m_pSlots[kType]->SetReadOnly(1);
     m_pSlots[kType]->SetFiller(CControlTypeDspF::GetInstance());
   }
-  if (m_pSlots[kLock]) m_pSlots[kLock]->SetFiller(CControlLockDspF::GetInstance());
+  if (m_pSlots[kLock]) {
+    m_pSlots[kLock]->SetFiller(CControlLockDspF::GetInstance());
+    m_pSlots[kLock]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
+  }
   if (m_pSlots[kOpePermissions]) m_pSlots[kOpePermissions]->SetFiller(CControlPermissionDspF::GetInstance());
 
   const bool shape = IsShapeType(m_pSlots[kType] ? m_pSlots[kType]->ToInt() : 0);

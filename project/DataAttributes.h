@@ -14,5 +14,7 @@ class CDataAttributes : public CAttrList {
   void Bind() override;
 
  private:
+  void FollowOctalCoils();
+
   CAttributeBase* m_pSlots[kSlotCount] = {};
 };

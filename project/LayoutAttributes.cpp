@@ -1,6 +1,8 @@
 #include "project/LayoutAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "project/events/EventControlSizeChanged.h"
+#include "project/events/EventControlStPointChanged.h"
 
 namespace {
 
@@ -24,4 +26,10 @@ CLayoutAttributes::CLayoutAttributes(CControlBase* owner, int make) : CAttrList(
 void CLayoutAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
+  for (int slot : {kX, kY}) {
+    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventControlStPointChanged::GetInstance());
+  }
+  for (int slot : {kWidth, kHeight}) {
+    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventControlSizeChanged::GetInstance());
+  }
 }

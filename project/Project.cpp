@@ -120,10 +120,15 @@ void CProject::SetKeyTableInfo6(const tagCommAddressRecord* record) {
 int CProject::ReplaceDevice(int type) {
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(type);
   if (!device) return 0;
+  InstallDevice(std::move(device));
+  return 1;
+}
+
+void CProject::InstallDevice(std::unique_ptr<CDeviceBase> device) {
+  if (!device) return;
   // The screens keep a pointer to the old device until AttachDevice hands them the new one.
   if (m_pScreens) m_pScreens->SetDevice(device.get());
   m_pDevice = std::move(device);
-  return 1;
 }
 
 int CProject::ReplaceDeviceByName(LPCSTR name) {

@@ -73,6 +73,20 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   static LPCSTR SectionName(int index);
   int UsesSeveralStations();
 
+  // The download package through the device's compile backend: its size and a new[] buffer
+  // for the caller; 0, no buffer and the reason in `error` when it fails.
+  int Compile(BYTE*& package, CString& error);
+  // The whole image of a first-generation panel (device type 100), which the project lays
+  // out itself: without a buffer the size needed; else the bytes written, 0 when the buffer
+  // is smaller than that.
+  int CompileFirstGeneration(BYTE* buffer, UINT size);
+  // What a compile leaves for the download: the package nodes and the compiled pictures.
+  void ClearCompileCaches();
+  DWORD GetMaxPackageSize() const;
+  // Whether the panel stores data-saving records, how many, and for how many days.
+  void GetStorageEstimate(int& available, DWORD& records, double& days) const;
+  void RenewHistoryId();
+
   CDeviceBase* GetDevice() const { return m_pDevice.get(); }
   int GetDeviceType() const;
   void GetDeviceName(CString& text) const;
@@ -94,6 +108,8 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   void SetKeyTableInfo5(const tagCommAddressRecord* record);
   void SetKeyTableInfo6(const tagCommAddressRecord* record);
   int ReplaceDevice(int type);
+  // The device object itself, made by the caller; a null device changes nothing.
+  void InstallDevice(std::unique_ptr<CDeviceBase> device);
   int ReplaceDeviceByName(LPCSTR name);
   void AttachDevice();
 

@@ -5,6 +5,9 @@
 #include "project/AttributeBase.h"
 #include "project/AttributeInt.h"
 #include "project/ScreenBase.h"
+#include "project/events/EventCoilChanged.h"
+#include "project/events/EventScrRegCoilChanged.h"
+#include "project/events/EventScrStatusImageChanged.h"
 #include "properties/CurrentCoilDspF.h"
 #include "properties/CurrentRegisterDspF.h"
 #include "properties/RegisterOrCoilSelDspF.h"
@@ -53,17 +56,22 @@ CScrCloudCoverStyleAttributes::CScrCloudCoverStyleAttributes(CScreenBase* owner,
   Bind();
 }
 
-// The status filler, the file editor and the handlers of "Data type", "Coil" and the status
-// pictures come with the property grid and the change handlers.
+// The status filler and the file editor come with the property grid.
 void CScrCloudCoverStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kAddressSlots, kAddressCount, 1, 1);
   BindStatusPictures();
   SetBound(kDisplayStatus, FindNamed(kDisplayStatusId));
   GiveOwnerScreen(m_pSlots[kDisplayStatus]);
-  if (m_pSlots[kDataType]) m_pSlots[kDataType]->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
+  if (m_pSlots[kDataType]) {
+    m_pSlots[kDataType]->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
+    m_pSlots[kDataType]->SetPostChangeHandler(CEventScrRegCoilChanged::GetInstance());
+  }
   if (m_pSlots[kRegister]) m_pSlots[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
-  if (m_pSlots[kCoil]) m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
+  if (m_pSlots[kCoil]) {
+    m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
+    m_pSlots[kCoil]->SetPostChangeHandler(CEventCoilChanged::GetInstance());
+  }
   FollowDataType();
   LockStation();
 }
@@ -75,6 +83,7 @@ void CScrCloudCoverStyleAttributes::BindStatusPictures() {
     GiveOwnerScreen(image);
     GiveOwnerScreen(data);
     ShowOf(data, 0);
+    if (image) image->SetPostChangeHandler(CEventScrStatusImageChanged::GetInstance());
     SetBound(kFirstStatusImage + i, image);
     SetBound(kFirstStatusImageData + i, data);
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "project/AttributeBase.h"
+#include "project/events/EventScrStartChanged.h"
 #include "properties/SystemEditUILangDspF.h"
 #include "properties/SystemLoadScreenModeDspF.h"
 
@@ -83,6 +84,7 @@ void CScrCustomAttributes::ApplyFlags() {
     m_pSlots[slot]->SetShown(0);
   }
   m_pSlots[kPageID]->SetReadOnly(1);
+  if (m_pSlots[kStartupPage]) m_pSlots[kStartupPage]->SetPostChangeHandler(CEventScrStartChanged::GetInstance());
   m_pSlots[kStartupPreload]->SetFiller(CSystemLoadScreenModeDspF::GetInstance());
   m_pSlots[kEditUIType]->SetFiller(CSystemEditUILangDspF::GetInstance());
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/common/Language.h"
 #include "project/AttributeBase.h"
+#include "project/events/EventSystemPwdChanged.h"
+#include "project/events/EventUSBUptPwdChanged.h"
 
 namespace {
 
@@ -28,14 +30,18 @@ CScrPermissionAttributes::CScrPermissionAttributes(CScreenBase* owner, int creat
   Bind();
 }
 
-// The permission editors and the password handlers come with the property grid and the
-// change handlers.
+// The permission editors come with the property grid.
 void CScrPermissionAttributes::Bind() {
   ClearBound();
-  for (int i = 0; i < kLevelCount; ++i) SetBound(i, GetAttributeAt(i));
+  for (int i = 0; i < kLevelCount; ++i) {
+    CAttributeBase* password = GetAttributeAt(i);
+    SetBound(i, password);
+    if (password) password->SetPostChangeHandler(CEventSystemPwdChanged::GetInstance());
+  }
   SetBound(kDynamicPasswordSlot, FindNamed(kDynamicPasswordId));
   SetBound(kUSBPasswordSlot, FindNamed(kUSBPasswordId));
   if (CAttributeBase* dynamic = GetBound(kDynamicPasswordSlot)) dynamic->SetReadOnly(1);
+  if (CAttributeBase* usb = GetBound(kUSBPasswordSlot)) usb->SetPostChangeHandler(CEventUSBUptPwdChanged::GetInstance());
 }
 
 CAttributeBase* CScrPermissionAttributes::GetPasswordLevel(int level) const {

@@ -1,6 +1,7 @@
 #include "project/ScrStyleAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "project/events/EventPicChanged.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ CScrStyleAttributes::CScrStyleAttributes(CScreenBase* owner, int create) : CScrA
   Bind();
 }
 
-// The colour and file editors and the picture handler of "Back Image" come with the property
-// grid and the change handlers.
+// The colour and file editors come with the property grid.
 void CScrStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kSlots, kSlotCount, 1, 1);
   if (m_pSlots[kHeight]) m_pSlots[kHeight]->SetReadOnly(1);
   if (m_pSlots[kWidth]) m_pSlots[kWidth]->SetReadOnly(1);
+  if (m_pSlots[kBackImage]) m_pSlots[kBackImage]->SetPostChangeHandler(CEventPicChanged::GetInstance());
 }
 
 int CScrStyleAttributes::GetWidth() const { return m_pSlots[kWidth] ? m_pSlots[kWidth]->ToInt() : 0; }

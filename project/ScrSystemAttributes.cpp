@@ -1,6 +1,7 @@
 #include "project/ScrSystemAttributes.h"
 
 #include "project/AttributeBase.h"
+#include "project/events/EventHardwareExParamsChanged.h"
 
 namespace {
 
@@ -45,14 +46,17 @@ CScrSystemAttributes::CScrSystemAttributes(CScreenBase* owner, int create) : CSc
   Bind();
 }
 
-// The configuration editor, the device filler and the handler that copies changes into the
-// device's system parameters come with the property grid and the change handlers.
+// The configuration editor and the device filler come with the property grid.
 void CScrSystemAttributes::Bind() {
   BindPositions(kSlots, kPositionalCount, 0, 1);
   for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
     CAttributeBase* found = FindNamed(kSlots[slot].nameId);
     GiveOwnerScreen(found);
     SetBound(slot, found);
+  }
+  // From "Display Comm Error" on, the settings are the panel's system parameters.
+  for (int slot = kDisplayCommError; slot < kSlotCount; ++slot) {
+    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventHardwareExParamsChanged::GetInstance());
   }
   ApplyFlags();
   FollowScreenDisplay();

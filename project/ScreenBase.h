@@ -59,6 +59,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // than its bytes can hold, or holds a control type no class makes.
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (the screens list).
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual CScrHideAttributes* GetHideAttributes() { return m_pHide.get(); }
   virtual CScrSystemAttributes* GetSystemAttributes() { return m_pSystem.get(); }
   virtual CScrStyleAttributes* GetStyleAttributes() { return m_pStyle.get(); }
@@ -147,6 +149,18 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int GetDirtyRect(RECT& rect);
 
   int Validate(CCompileError* errors);
+
+  // The package compile of the page through the device's backend: its controls (shapes
+  // only through the background), message boxes last. The backend's answer for the page.
+  int CompileScreen();
+  // Controls that are not shapes, each with its extra compile items.
+  int CountCompileItems();
+  // The page's block of a first-generation image at the block address: back colour, the
+  // addresses of the control records, 0, the records. Without a buffer the size needed;
+  // 0 when the buffer is smaller.
+  int CompileFirstGeneration(BYTE* out, UINT capacity);
+  void SetBlockAddress(DWORD address) { m_dwBlockAddress = address; }
+  DWORD GetBlockAddress() const { return m_dwBlockAddress; }
   int UsesSeveralStations(int& station);
 
   // The device's answers for new controls and the address checks; 0 without a device or for
@@ -178,7 +192,6 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int ReadLists(COMMON_EX::CByteReader& reader);
   // `record` is the screen record the reader reads.
   int ReadControls(COMMON_EX::CByteReader& reader, const BYTE* record);
-  void WriteRecord(COMMON_EX::CByteWriter& writer);
   void BuildZOrder();
   void NumberLayers();
   void RemoveFromList(ControlList& list, CControlBase* control);
@@ -199,6 +212,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   GroupList m_groups;
   ControlList::tagNode* m_pZOrderCursor = nullptr;
   CScreensList* m_pScreensList = nullptr;
+  DWORD m_dwBlockAddress = 0;
   UINT m_bRefresh = 0;
   UINT m_bDeviceChanged = 0;
   UINT m_bDirty = 0;

@@ -7,15 +7,22 @@
 // screen number.
 #pragma once
 
+#include <memory>
+
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
 
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
+
 class CCompileError;
 class CDeviceBase;
 class CScreenBase;
 class CSystemFontsMG;
+struct tagFirstGenerationTables;
 
 class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
@@ -34,6 +41,8 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // trailing words; GetLoadStop then tells where.
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of the enclosing project file.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   // Offset inside the record where the last refused load stopped, and the screen it was
   // reading there (-1: the count or the trailing words).
   UINT GetLoadStopOffset() const { return m_nLoadStopOffset; }
@@ -67,7 +76,20 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void RemapFonts(CSystemFontsMG* fonts);
   int GetPortProtocolId(int port) const;
 
+  // The package compile: every control that is not a shape registers its font with the
+  // panel's font compiler, whose rasterising threads then start.
+  void CollectFonts();
+  // The screen table, then each page (with its background picture where the panel draws
+  // fonts itself); the sum of the pages' answers.
+  int CompileScreens();
+  // The pages' part of a first-generation image, from the base address: five tables, the
+  // page blocks and the screen table. Without a buffer the size needed (the tables are built
+  // and kept for the write); 0 when the buffer is smaller.
+  void SetFirstGenerationBase(DWORD address);
+  int CompileFirstGeneration(BYTE* out, UINT capacity);
+
  private:
+  void BuildFirstGenerationTables();
   ScreenList::tagNode* NodeAt(int index) const;
   void PrepareNewScreen(CScreenBase* screen);
   void RenumberAfterDelete(int deletedPosition);
@@ -82,4 +104,6 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   ScreenList::tagNode* m_pIterator = nullptr;
   UINT m_nLoadStopOffset = 0;
   int m_nLoadStopScreen = -1;
+  DWORD m_dwFirstGenerationBase = 0;
+  std::unique_ptr<tagFirstGenerationTables> m_pFirstGeneration;
 };

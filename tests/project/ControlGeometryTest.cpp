@@ -57,6 +57,8 @@ TEST_F(ControlGeometry, FitIntoScreenShrinksAndMovesOntoThePage) {
   control->GetRect(rect);
   EXPECT_EQ(rect, CRect(0, 0, 800, 480));
 
+  control->SetWidth(50);
+  control->SetHeight(50);
   control->SetX(700);
   control->SetY(10);
   control->FitIntoScreen(200, 100);

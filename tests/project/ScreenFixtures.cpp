@@ -1,6 +1,7 @@
 #include "ScreenFixtures.h"
 
 #include "foundation/gui/GUIEXDC.h"
+#include "project/EventBase.h"
 
 namespace project_test {
 
@@ -34,10 +35,13 @@ CPaintFixtureControl* CPaintFixtureType::Make(CScreenBase* owner, int x, int y, 
                                               COLORREF color) const {
   auto* control = static_cast<CPaintFixtureControl*>(CreateControl(m_nType, owner, 1, 0));
   control->SetType(m_nType);
+  // Placed as a loaded page places it, even partly off the page: no handler moves it.
+  CEventBase::SetGlobalEnabled(0);
   control->SetX(x);
   control->SetY(y);
   control->SetWidth(width);
   control->SetHeight(height);
+  CEventBase::SetGlobalEnabled(1);
   control->SetBackColor(color);
   return control;
 }

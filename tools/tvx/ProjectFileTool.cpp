@@ -17,10 +17,9 @@
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "properties/FontNameDspF.h"
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
 
 // The control classes are not part of this tool: a control of any type keeps its record as
 // its attribute lists hold it, which is all a dump or a round trip needs.
@@ -31,9 +30,14 @@ class CRecordControl : public CControlBase {
 
 CControlBase* MakeRecordControl(CScreenBase* owner, int make) { return new CRecordControl(owner, make); }
 
+}  // namespace
+
+// As the editor starts: the UI language, then the system's font list, which fonts sections
+// and font references are resolved against.
 void Prepare() {
   CLanguage::GetInstance().SelectLanguage();
   CLanguage::GetInstance().ApplyLanguage();
+  CFontNameDspF::GetInstance()->BuildFontList();
   for (int type = kFirstControlType; type <= kLastControlType; ++type) {
     const ControlMaker previous = SetControlMaker(type, MakeRecordControl);
     if (previous) SetControlMaker(type, previous);
@@ -78,6 +82,8 @@ bool Load(const char* path, CProject& project, Bytes& bytes) {
                  bytes.size());
   return used >= 0;
 }
+
+namespace {
 
 void DumpScreens(CScreensList* screens, const char* title) {
   if (!screens) return;

@@ -4,6 +4,22 @@
 // tvx roundtrip FILE.RVLM: loads and saves again; exit 0 when the bytes are identical.
 #pragma once
 
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+class CProject;
+
+using Bytes = std::vector<BYTE>;
+
+// Every command that loads, saves or compiles a project starts as the editor does.
+void Prepare();
+bool ReadFile(const char* path, Bytes& bytes);
+bool WriteFile(const char* path, const Bytes& bytes);
+Bytes Save(CProject& project);
+// As the document loads a file; a refused or partly read file is reported on stderr.
+bool Load(const char* path, CProject& project, Bytes& bytes);
+
 int RunProjectNew(int argc, char** argv);
 int RunProjectDump(int argc, char** argv);
 int RunProjectRoundTrip(int argc, char** argv);

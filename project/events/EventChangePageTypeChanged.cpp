@@ -1,0 +1,20 @@
+#include "project/events/EventChangePageTypeChanged.h"
+
+#include "project/AttributeBase.h"
+#include "project/events/EventAttributes.h"
+
+namespace {
+CEventChangePageTypeChanged g_instance;
+constexpr int kJumpToPage = 0;
+constexpr int kJumpBack = 1;
+}  // namespace
+
+CEventChangePageTypeChanged* CEventChangePageTypeChanged::GetInstance() { return &g_instance; }
+
+int CEventChangePageTypeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
+  if (!IsEnabled() || !attribute) return 0;
+  const int type = attribute->ToInt();
+  if (type != kJumpToPage && type != kJumpBack) return 1;
+  EventAttributes::Show(attribute->GetOwnerControl(), EventNames::kJumpPage, type == kJumpToPage);
+  return 1;
+}

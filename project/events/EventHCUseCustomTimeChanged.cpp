@@ -1,0 +1,16 @@
+#include "project/events/EventHCUseCustomTimeChanged.h"
+
+#include "project/AttributeBase.h"
+#include "project/events/EventAttributes.h"
+
+namespace {
+CEventHCUseCustomTimeChanged g_instance;
+}  // namespace
+
+CEventHCUseCustomTimeChanged* CEventHCUseCustomTimeChanged::GetInstance() { return &g_instance; }
+
+int CEventHCUseCustomTimeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
+  if (!IsEnabled() || !attribute) return 0;
+  EventAttributes::Show(attribute->GetOwnerControl(), EventNames::kCustomScaleLabel, attribute->ToInt() != 0);
+  return 1;
+}

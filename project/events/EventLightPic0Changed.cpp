@@ -1,0 +1,23 @@
+#include "project/events/EventLightPic0Changed.h"
+
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/events/EventAttributes.h"
+
+namespace {
+CEventLightPic0Changed g_instance;
+}  // namespace
+
+CEventLightPic0Changed* CEventLightPic0Changed::GetInstance() { return &g_instance; }
+
+// Lights are small: their pictures are limited to half the screen.
+int CEventLightPic0Changed::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
+  if (!IsEnabled() || !attribute) return 0;
+  CControlBase* control = attribute->GetOwnerControl();
+  if (!control) return 0;
+  SIZE limit{};
+  const int limited = EventAttributes::GetScreenSize(control, limit);
+  EventAttributes::StorePictureFile(attribute, EventAttributes::Find(control, EventNames::kOffPictureData), true,
+                                    limited ? &limit : nullptr);
+  return 1;
+}

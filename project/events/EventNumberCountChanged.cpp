@@ -1,0 +1,78 @@
+#include "project/events/EventNumberCountChanged.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win/String.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/events/EventAttributes.h"
+
+namespace {
+CEventNumberCountChanged g_instance;
+constexpr int kRealVarType = 5;
+constexpr int kHex16VarType = 6;
+constexpr char kSampleDigits[] = "12345678901234567890123456789012345678901234567890";
+constexpr int kSampleLength = static_cast<int>(sizeof kSampleDigits) - 1;
+
+bool IsSignedVarType(int varType) { return varType == 1 || varType == 3 || varType == 5; }
+
+// Counts from a damaged file may be anything: the sample never reaches past its digits.
+CString SampleOf(int integerCount, int floatCount, int varType) {
+  integerCount = std::clamp(integerCount, 0, kSampleLength);
+  floatCount = std::clamp(floatCount, 0, kSampleLength - integerCount);
+  std::string text(kSampleDigits, static_cast<std::size_t>(integerCount));
+  if (floatCount > 0) text += '.' + std::string(kSampleDigits + integerCount, static_cast<std::size_t>(floatCount));
+  if (integerCount == 0) text.insert(0, 1, '0');
+  if (IsSignedVarType(varType)) text.insert(0, 1, '-');
+  return CString(text);
+}
+}  // namespace
+
+CEventNumberCountChanged* CEventNumberCountChanged::GetInstance() { return &g_instance; }
+
+int CEventNumberCountChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
+  if (!IsEnabled() || !attribute) return 0;
+  CControlBase* control = attribute->GetOwnerControl();
+  if (!control || !EventAttributes::IsNumberLike(control->GetType())) return 0;
+  if (EventAttributes::IsNamed(attribute, EventNames::kIntegerCount)) {
+    const int room = EventAttributes::GetInt(control, EventNames::kMaxCount) - GetIntegerCount(control);
+    EventAttributes::SetReadOnly(control, EventNames::kFloatCount, room <= 0);
+    const int varType = EventAttributes::GetInt(control, EventNames::kVarType);
+    const bool keepsHexCounts =
+        EventAttributes::IsNumberControl(control->GetType()) && EventAttributes::IsHexVarType(varType);
+    if (varType == kRealVarType) {
+      EventAttributes::SetInt(control, EventNames::kFloatCount, std::clamp(room, 0, 2));
+    } else if (room < GetFloatCount(control) && !keepsHexCounts) {
+      EventAttributes::SetInt(control, EventNames::kFloatCount, 0);
+    }
+  }
+  RebuildSampleText(control);
+  return 1;
+}
+
+// The number display key and the picture panel draw their own sample from the counts.
+void CEventNumberCountChanged::RebuildSampleText(CControlBase* control) {
+  if (!control || !EventAttributes::IsNumberControl(control->GetType())) return;
+  const int varType = EventAttributes::GetInt(control, EventNames::kVarType);
+  CString text;
+  if (EventAttributes::IsHexVarType(varType)) {
+    text = varType == kHex16VarType ? "FFFF" : "FFFFFFFF";
+  } else {
+    text = SampleOf(GetIntegerCount(control), GetFloatCount(control), varType);
+    if (EventAttributes::GetInt(control, EventNames::kPassword)) {
+      for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] != '.') text.SetAt(i, '*');
+      }
+    }
+  }
+  control->SetText(text.GetString());
+}
+
+int CEventNumberCountChanged::GetIntegerCount(CControlBase* control) {
+  return EventAttributes::GetInt(control, EventNames::kIntegerCount);
+}
+
+int CEventNumberCountChanged::GetFloatCount(CControlBase* control) {
+  return EventAttributes::GetInt(control, EventNames::kFloatCount);
+}

@@ -1,0 +1,201 @@
+#include "tools/tvx/ProjectCompileTool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/DeviceBase.h"
+#include "devices/compiler/CompileExASCIIFontMG.h"
+#include "devices/compiler/CompileExDataMG.h"
+#include "editor/TavolexApp.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
+#include "project/DefaultAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/HideAttributes.h"
+#include "project/LayoutAttributes.h"
+#include "project/OtherAttributes.h"
+#include "project/Project.h"
+#include "project/ScrCloudCoverStyleAttributes.h"
+#include "project/ScrCustomAttributes.h"
+#include "project/ScrHideAttributes.h"
+#include "project/ScrPermissionAttributes.h"
+#include "project/ScrStyleAttributes.h"
+#include "project/ScrSystemAttributes.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "tools/tvx/ProjectFileTool.h"
+
+namespace {
+
+constexpr int kFirstGenerationType = 100;
+
+int Compile(CProject& project, Bytes& package) {
+  if (project.GetDeviceType() == kFirstGenerationType) {
+    const int size = project.CompileFirstGeneration(nullptr, 0);
+    if (size <= 0) return 0;
+    package.resize(static_cast<std::size_t>(size));
+    return project.CompileFirstGeneration(package.data(), static_cast<UINT>(size));
+  }
+  BYTE* image = nullptr;
+  CString error;
+  const int size = project.Compile(image, error);
+  std::unique_ptr<BYTE[]> owned(image);
+  if (size <= 0 || !image) {
+    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
+    return 0;
+  }
+  package.assign(image, image + size);
+  return size;
+}
+
+// The lists that hold a page's or a control's attributes, in the order they are searched.
+std::vector<CAttrList*> ListsOf(CScreenBase* screen, CControlBase* control) {
+  if (control) {
+    return {control->GetLayoutAttributes(), control->GetDisplayAttributes(), control->GetCustomAttributes(),
+            control->GetDataAttributes(),   control->GetOtherAttributes(),   control->GetHideAttributes()};
+  }
+  return {screen->GetStyleAttributes(),      screen->GetCustomAttributes(),   screen->GetSystemAttributes(),
+          screen->GetPermissionAttributes(), screen->GetCloudCoverAttributes(), screen->GetHideAttributes()};
+}
+
+struct tagShownValue {
+  CAttributeBase* attribute;
+  std::string text;
+};
+
+// Passwords are never shown: the page's password levels and every attribute named so.
+bool IsSecret(CAttributeBase* attribute, CScreenBase* screen) {
+  const char* name = attribute->GetName();
+  if (name && std::strstr(name, "assword")) return true;
+  CScrPermissionAttributes* permissions = screen->GetPermissionAttributes();
+  if (!permissions) return false;
+  for (int level = 1; level <= CScrPermissionAttributes::kLevelCount; ++level) {
+    if (permissions->GetPasswordLevel(level) == attribute) return true;
+  }
+  return permissions->GetUSBUpdatePassword() == attribute;
+}
+
+std::vector<tagShownValue> Snapshot(const std::vector<CAttrList*>& lists) {
+  std::vector<tagShownValue> values;
+  for (CAttrList* list : lists) {
+    if (!list) continue;
+    for (CAttrList::Node* node = list->GetHeadNode(); node; node = node->pNext) {
+      CString text;
+      node->pItem->ToText(text);
+      values.push_back({node->pItem, text.GetString()});
+    }
+  }
+  return values;
+}
+
+CAttributeBase* FindNamed(const std::vector<CAttrList*>& lists, const std::string& name) {
+  for (CAttrList* list : lists) {
+    if (CAttributeBase* found = list ? list->FindAttribute(name.c_str()) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+CControlBase* FindControl(CScreenBase* screen, int id) {
+  for (auto* node = screen->GetControls().GetHead(); node; node = node->pNext) {
+    if (node->pItem->GetID() == id) return node->pItem;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunProjectCompile(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tvx compile IN.RVLM OUT.bin\n");
+    return 2;
+  }
+  Prepare();
+  CProject project;
+  Bytes bytes;
+  if (!Load(argv[0], project, bytes)) {
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  Bytes package;
+  const int size = Compile(project, package);
+  WORD first = 0, second = 0;
+  CDefaultAttributes::GetInstance().GetRequiredFirmware(first, second);
+  int available = 0;
+  DWORD records = 0;
+  double days = 0;
+  project.GetStorageEstimate(available, records, days);
+  std::printf("package: %d bytes\n", size);
+  std::printf("nodes: %d\n", CCompileExDataMG::GetInstance().GetNodeCount());
+  std::printf("fonts: %d\n", CCompileExASCIIFontMG::GetInstance().GetNumberedCount());
+  std::printf("firmware: %u.%u\n", first, second);
+  std::printf("storage: %s, %lu records, %.0f days\n", available ? "yes" : "no", static_cast<unsigned long>(records),
+              days);
+  project.ClearCompileCaches();
+  theApp.SetCurrentProject(nullptr);
+  if (size <= 0) return 1;
+  return WriteFile(argv[1], package) ? 0 : 1;
+}
+
+int RunProjectSet(int argc, char** argv) {
+  if (argc < 5 || std::strcmp(argv[2], "--screen") != 0) {
+    std::fprintf(stderr, "usage: tvx set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...\n");
+    return 2;
+  }
+  int next = 4;
+  const int screenIndex = std::atoi(argv[3]);
+  int controlId = -1;
+  if (std::strcmp(argv[next], "--control") == 0) {
+    if (argc < 7) {
+      std::fprintf(stderr, "usage: tvx set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...\n");
+      return 2;
+    }
+    controlId = std::atoi(argv[next + 1]);
+    next += 2;
+  }
+  Prepare();
+  CProject project;
+  Bytes bytes;
+  if (!Load(argv[0], project, bytes)) {
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  CScreenBase* screen = project.GetScreensList() ? project.GetScreensList()->GetScreenAt(screenIndex) : nullptr;
+  CControlBase* control = screen && controlId >= 0 ? FindControl(screen, controlId) : nullptr;
+  if (!screen || (controlId >= 0 && !control)) {
+    std::fprintf(stderr, "tvx: no screen %s%s%s\n", argv[3], controlId >= 0 ? " or no control " : "",
+                 controlId >= 0 ? argv[5] : "");
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  const std::vector<CAttrList*> lists = ListsOf(screen, control);
+  const std::vector<tagShownValue> before = Snapshot(lists);
+  int status = 0;
+  for (int i = next; i < argc; ++i) {
+    const char* equals = std::strchr(argv[i], '=');
+    CAttributeBase* attribute = equals ? FindNamed(lists, std::string(argv[i], static_cast<std::size_t>(equals - argv[i]))) : nullptr;
+    if (!attribute) {
+      std::fprintf(stderr, "tvx: no attribute %.*s\n", equals ? static_cast<int>(equals - argv[i]) : 0, argv[i]);
+      status = 1;
+      continue;
+    }
+    attribute->SetFromText(equals + 1);
+  }
+  const std::vector<tagShownValue> after = Snapshot(lists);
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (before[i].text == after[i].text) continue;
+    const bool secret = IsSecret(after[i].attribute, screen);
+    std::printf("%s: %s -> %s\n", after[i].attribute->GetName() ? after[i].attribute->GetName() : "",
+                secret ? "***" : before[i].text.c_str(), secret ? "***" : after[i].text.c_str());
+  }
+  const Bytes saved = Save(project);
+  theApp.SetCurrentProject(nullptr);
+  if (saved.empty() || !WriteFile(argv[1], saved)) return 1;
+  return status;
+}

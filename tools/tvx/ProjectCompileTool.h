@@ -1,0 +1,10 @@
+// tvx compile IN.RVLM OUT.bin: compiles the project into its download package (the whole
+// image for a first-generation panel) and prints nodes, fonts, the firmware it requires and
+// the storage estimate.
+// tvx set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...: sets attributes of a
+// page or of one of its controls through their change handlers, prints every attribute that
+// changed (passwords masked) and saves the result.
+#pragma once
+
+int RunProjectCompile(int argc, char** argv);
+int RunProjectSet(int argc, char** argv);
