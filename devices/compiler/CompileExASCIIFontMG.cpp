@@ -174,7 +174,7 @@ void CCompileExASCIIFontMG::CompileFontMGNode::RenderWith(COM_GUI_EX::CGUIEXDC& 
 
 // --- the manager ---
 
-CCompileExASCIIFontMG::~CCompileExASCIIFontMG() { m_nodes.DeleteAll(); }
+CCompileExASCIIFontMG::~CCompileExASCIIFontMG() { (void)m_nodes.DeleteAll(); }
 
 CCompileExASCIIFontMG& CCompileExASCIIFontMG::GetInstance() {
   static CCompileExASCIIFontMG instance;
@@ -212,7 +212,10 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
   } else {
     node = new CompileFontMGNode(this, face, size, digitsOnly, percent);
     node->m_bUsed = used ? 1 : 0;
-    m_nodes.AddTail(node);
+    if (!m_nodes.AddTail(node)) {
+      delete node;  // a change of the list under way on this thread refused it
+      return nullptr;
+    }
     // Digit nodes start together once every control has registered, so percent requests
     // are in before they render.
     if (digitsOnly) return node;
@@ -253,12 +256,12 @@ int CCompileExASCIIFontMG::GetCharCellSize(COM_GUI_EX::CGUIEXDC* surface, LPCSTR
                                            int* width, int* height) {
   CompileFontMGNode* node = FindOrAddFont(face, size, digitsOnly, 0, 0);
   int w = 0, h = 0;
-  node->GetCell(w, h);
+  if (node) node->GetCell(w, h);
   if ((w <= 0 || h <= 0) && surface) {
     w = h = 0;
     surface->SetFontF(face, size, 0);
     surface->MeasureText(kMeasureSet, &w, &h, true);
-    if (w > 0 && h > 0) node->SetCell(w, h);
+    if (node && w > 0 && h > 0) node->SetCell(w, h);
   }
   if (width) *width = w;
   if (height) *height = h;

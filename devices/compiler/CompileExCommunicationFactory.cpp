@@ -23,7 +23,7 @@ void CCompileExCommunicationFactory::AddAddress(DWORD kind, WORD port, WORD stat
   group->port = port;
   group->station = station;
   group->group->AddReference(owner, address, count, isRegister);
-  m_groups.AddTail(group.release());
+  if (m_groups.AddTail(group.get())) (void)group.release();  // a refused item is freed here
 }
 
 BOOL CCompileExCommunicationFactory::IsCovered(WORD port, WORD station, WORD address, WORD count,
