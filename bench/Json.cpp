@@ -1,6 +1,9 @@
 // Reading and writing a large reply of the web configuration service (about 100 KB): the
-// device list with its tags, as the cloud client receives it.
+// device list with its tags, as the cloud client receives it. A mainstream parser reads the
+// same reply in the same run, as the anchor of the parse rate.
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -37,6 +40,16 @@ static void ParseReply(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
 }
 BENCHMARK(ParseReply);
+
+static void ParseReplyAnchor(benchmark::State& state) {
+  const std::string& reply = Reply();
+  for (auto _ : state) {
+    const nlohmann::json root = nlohmann::json::parse(reply);
+    benchmark::DoNotOptimize(root["code"].get<int>());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
+}
+BENCHMARK(ParseReplyAnchor);
 
 static void WriteReply(benchmark::State& state) {
   const JsonValue root = ParseJson(Reply().data(), Reply().size());

@@ -6,35 +6,16 @@
 
 #include <vector>
 
+#include "bench/PanelScreen.h"
 #include "foundation/gui/PixelExport.h"
-#include "platform/gdi/GdiDraw.h"
-#include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/Gdiplus.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
-constexpr int kPixels = kWidth * kHeight;
+using bench_screen::kHeight;
+using bench_screen::kPixels;
+using bench_screen::kWidth;
 
-// A panel screen on a memory DC: a gradient with a row of round buttons.
-HDC Screen() {
-  static HDC dc = [] {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    SelectObject(memory, CreateCompatibleBitmap(screen, kWidth, kHeight));
-    ReleaseDC(nullptr, screen);
-    Gdiplus::Graphics g(memory);
-    Gdiplus::LinearGradientBrush sky(Gdiplus::Rect(-1, 0, kWidth + 2, kHeight), Gdiplus::Color(0xFF0D47A1),
-                                     Gdiplus::Color(0xFFE3F2FD), Gdiplus::LinearGradientModeVertical);
-    g.FillRectangle(&sky, 0, 0, kWidth, kHeight);
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::SolidBrush button(Gdiplus::Color(0xFF2E7D32));
-    for (int i = 0; i < 12; ++i) g.FillEllipse(&button, 30 + i * 62, 200, 50, 50);
-    return memory;
-  }();
-  return dc;
-}
+HDC Screen() { return bench_screen::PanelScreen(); }
 
 void ExportRGB565(benchmark::State& state) {
   HDC dc = Screen();

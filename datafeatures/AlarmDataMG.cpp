@@ -30,7 +30,7 @@ CAlarmDataMG::CAlarmDataMG() {
   SetFont(defaults.GetFontName(), defaults.GetFontSize());
 }
 
-CAlarmDataMG::~CAlarmDataMG() { m_alarms.DeleteAll(); }
+CAlarmDataMG::~CAlarmDataMG() = default;
 
 // Magic, count, the alarm records, then the table settings. The settings are read only as
 // far as the record reaches, so a record cut short keeps the settings it does not hold.
@@ -41,12 +41,7 @@ int CAlarmDataMG::Load(const BYTE* data, UINT length) {
   WORD count = 0;
   if (!reader.ReadU16(magic) || magic != kMagic || !reader.ReadU16(count)) return 0;
   m_alarms.DeleteAll();
-  const std::size_t records = reader.BoundCount(count, CAlarmDataNode::kRecordSize);
-  for (std::size_t i = 0; i < records; ++i) {
-    auto node = std::make_unique<CAlarmDataNode>();
-    reader.Skip(static_cast<std::size_t>(node->Load(data + reader.Position(), static_cast<UINT>(reader.Remaining()))));
-    m_alarms.AddTail(node.release());
-  }
+  const std::size_t records = m_alarms.LoadRecords(reader, count);
   // A count the data cannot hold means the record was cut inside the records: what would
   // follow them is not there.
   if (records < count) return static_cast<int>(reader.Position());
@@ -73,18 +68,13 @@ int CAlarmDataMG::Load(const BYTE* data, UINT length) {
 
 int CAlarmDataMG::Save(BYTE* out, UINT capacity) {
   const std::size_t nameLength = static_cast<std::size_t>(m_strFontName.GetLength());
-  const std::size_t needed =
-      kHeaderSize + CAlarmDataNode::kRecordSize * static_cast<std::size_t>(GetCount()) + kSettingsSize + nameLength;
+  const std::size_t needed = kHeaderSize + m_alarms.GetStoredSize() + kSettingsSize + nameLength;
   if (!out) return static_cast<int>(needed);
   if (capacity < needed) return 0;
   COMMON_EX::CByteWriter writer(out, capacity);
   writer.WriteU16(kMagic);
   writer.WriteU16(static_cast<WORD>(GetCount()));
-  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
-    BYTE record[CAlarmDataNode::kRecordSize];
-    node->pItem->Save(record, sizeof(record));
-    writer.WriteBytes(record, sizeof(record));
-  }
+  m_alarms.WriteRecords(writer);
   writer.WriteI32(m_bBacklightOnAlarm);
   writer.WriteI32(m_nHistorySize);
   writer.WriteU16(static_cast<WORD>(nameLength));
@@ -94,57 +84,41 @@ int CAlarmDataMG::Save(BYTE* out, UINT capacity) {
 }
 
 int CAlarmDataMG::Check(const CDeviceBase* device, CCompileError* errors) {
-  return addressed_nodes::CheckAddresses(m_alarms, device, errors, CCompileError::kAlarmEntry);
+  return addressed_nodes::CheckAddresses(m_alarms.GetList(), device, errors, CCompileError::kAlarmEntry);
 }
 
-int CAlarmDataMG::HasOtherStation(int* station) { return addressed_nodes::HasOtherStation(m_alarms, station); }
+int CAlarmDataMG::HasOtherStation(int* station) { return addressed_nodes::HasOtherStation(m_alarms.GetList(), station); }
 
-void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) { addressed_nodes::ConvertAddresses(m_alarms, device); }
+void CAlarmDataMG::ConvertAddresses(const CDeviceBase* device) { addressed_nodes::ConvertAddresses(m_alarms.GetList(), device); }
 
-void CAlarmDataMG::AppendNode(std::unique_ptr<CAlarmDataNode> node) {
-  if (!node) return;
-  NodeList::tagNode* last = m_alarms.GetTail();
+BOOL CAlarmDataMG::AppendNode(std::unique_ptr<CAlarmDataNode> node) {
+  const CAlarmDataNode* last = m_alarms.Last();
   // A stored number may be the largest there is; the next one wraps rather than overflow.
-  node->Info().number = last ? static_cast<INT>(static_cast<unsigned>(last->pItem->Info().number) + 1u) : 1;
-  m_alarms.AddTail(node.release());
+  const INT number = last ? static_cast<INT>(static_cast<unsigned>(last->Info().number) + 1u) : 1;
+  CAlarmDataNode* added = m_alarms.Append(node);
+  if (added) added->Info().number = number;
+  return added ? TRUE : FALSE;
 }
 
-void CAlarmDataMG::InsertNode(std::unique_ptr<CAlarmDataNode> node, int index) {
-  if (!node) return;
-  NodeList::tagNode* before = index == 0 ? m_alarms.GetHead() : NodeAt(index);
-  if (before) {
-    m_alarms.InsertBefore(before, node.release());
-  } else {
-    m_alarms.AddTail(node.release());
-  }
+BOOL CAlarmDataMG::InsertNode(std::unique_ptr<CAlarmDataNode> node, int index) {
+  const CAlarmDataNode* added = m_alarms.Insert(node, index);
   Renumber();
+  return added ? TRUE : FALSE;
 }
 
-void CAlarmDataMG::CopyNode(int index, BOOL toEnd) {
-  if (NodeList::tagNode* source = NodeAt(index)) {
-    CAlarmDataNode* copy = source->pItem->Clone().release();
-    if (toEnd) {
-      m_alarms.AddTail(copy);
-    } else {
-      m_alarms.InsertAfter(source, copy);
-    }
-  }
+BOOL CAlarmDataMG::CopyNode(int index, BOOL toEnd) {
+  const CAlarmDataNode* added = m_alarms.Copy(index, toEnd != FALSE);
   Renumber();
+  return added ? TRUE : FALSE;
 }
 
 BOOL CAlarmDataMG::RemoveNodeAt(int index) {
-  NodeList::tagNode* node = NodeAt(index);
-  CAlarmDataNode* alarm = node ? node->pItem : nullptr;
-  if (node) m_alarms.RemoveAt(node);
-  delete alarm;
+  const bool removed = m_alarms.Remove(index) != nullptr;
   Renumber();
-  return alarm ? TRUE : FALSE;
+  return removed ? TRUE : FALSE;
 }
 
-CAlarmDataNode* CAlarmDataMG::GetNodeAt(int index) const {
-  NodeList::tagNode* node = NodeAt(index);
-  return node ? node->pItem : nullptr;
-}
+CAlarmDataNode* CAlarmDataMG::GetNodeAt(int index) const { return m_alarms.At(index); }
 
 LPCSTR CAlarmDataMG::GetTextAt(int index) const {
   const CAlarmDataNode* alarm = GetNodeAt(index);
@@ -153,12 +127,12 @@ LPCSTR CAlarmDataMG::GetTextAt(int index) const {
 }
 
 LPCSTR CAlarmDataMG::FindTextInTypeRange(int low, int high) const {
-  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) {
-    const CAlarmDataNode* alarm = node->pItem;
-    const int type = alarm->Info().type;
-    if (type >= low && type <= high && alarm->GetText()[0] != '\0') return alarm->GetText();
-  }
-  return nullptr;
+  LPCSTR found = nullptr;
+  m_alarms.ForEach([&](const CAlarmDataNode& alarm) {
+    const int type = alarm.Info().type;
+    if (!found && type >= low && type <= high && alarm.GetText()[0] != '\0') found = alarm.GetText();
+  });
+  return found;
 }
 
 BOOL CAlarmDataMG::IsNodeInRange(int index, int low, int high) const {
@@ -187,16 +161,9 @@ void CAlarmDataMG::SetFont(LPCSTR name, int size) {
   m_nFontSize = size;
 }
 
-CPList<CAlarmDataNode>::tagNode* CAlarmDataMG::NodeAt(int index) const {
-  if (index < 0) return nullptr;
-  NodeList::tagNode* node = m_alarms.GetHead();
-  for (int i = 0; node && i < index; ++i) node = node->pNext;
-  return node;
-}
-
 void CAlarmDataMG::Renumber() {
   int number = 1;
-  for (NodeList::tagNode* node = m_alarms.GetHead(); node; node = node->pNext) node->pItem->Info().number = number++;
+  m_alarms.ForEach([&](CAlarmDataNode& alarm) { alarm.Info().number = number++; });
 }
 
 // The name ends at its first zero byte and never exceeds the field.

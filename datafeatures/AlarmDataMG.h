@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "datafeatures/AlarmDataNode.h"
-#include "foundation/common/PList.h"
+#include "datafeatures/NodeTable.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
@@ -41,9 +41,11 @@ class CAlarmDataMG : public COM_INTERFACE_EX::ISerialize {
   void ConvertAddresses(const CDeviceBase* device);
   void ConvertAddresses(CProject* project);
 
-  void AppendNode(std::unique_ptr<CAlarmDataNode> node);
-  void InsertNode(std::unique_ptr<CAlarmDataNode> node, int index);
-  void CopyNode(int index, BOOL toEnd);
+  // The adding operations answer FALSE, and add nothing, once the table holds the most
+  // alarms its record can count.
+  BOOL AppendNode(std::unique_ptr<CAlarmDataNode> node);
+  BOOL InsertNode(std::unique_ptr<CAlarmDataNode> node, int index);
+  BOOL CopyNode(int index, BOOL toEnd);
   BOOL RemoveNodeAt(int index);
 
   CAlarmDataNode* GetNodeAt(int index) const;
@@ -64,13 +66,10 @@ class CAlarmDataMG : public COM_INTERFACE_EX::ISerialize {
   void SetHistorySize(int size) { m_nHistorySize = size; }
 
  private:
-  using NodeList = CPList<CAlarmDataNode>;
-
-  NodeList::tagNode* NodeAt(int index) const;
   void Renumber();
   void SetFontName(const char* name, std::size_t length);
 
-  NodeList m_alarms;
+  CNodeTable<CAlarmDataNode, CAlarmDataNode::kRecordSize> m_alarms;
   int m_bBacklightOnAlarm = 1;
   int m_nHistorySize = kDefaultHistorySize;
   CString m_strFontName;

@@ -52,61 +52,48 @@ int CCustomPrintMG::Load(const BYTE* data, UINT length) {
   DWORD tag = 0;
   if (!reader.ReadU32(tag) || tag != kTag || !reader.CanRead(kHeaderSize - sizeof(tag))) return 0;
   ReadSettings(reader, m_settings);
-  m_events.clear();
-  std::size_t position = reader.Position();
-  for (int i = 0; i < m_settings.eventCount; ++i) {
-    auto node = std::make_unique<CCustomPrintNode>(m_pProject, nullptr);
-    const int used = node->Load(data + position, static_cast<UINT>(length - position));
-    // Events after a damaged block cannot be found again: the block's own length is not
-    // trusted, so stop rather than read every later event from the same place.
-    if (used <= 0) break;
-    m_events.push_back(std::move(node));
-    position += static_cast<std::size_t>(used);
-  }
-  return static_cast<int>(position);
+  m_events.DeleteAll();
+  // Events after a damaged block cannot be found again: the block's own length is not
+  // trusted, so reading stops rather than read every later event from the same place.
+  m_events.LoadRecords(reader, m_settings.eventCount,
+                       [this] { return std::make_unique<CCustomPrintNode>(m_pProject, nullptr); });
+  return static_cast<int>(reader.Position());
 }
 
 int CCustomPrintMG::Save(BYTE* out, UINT capacity) {
-  if (m_events.empty()) return 0;
-  const std::size_t size = kHeaderSize + CCustomPrintNode::kBlockSize * m_events.size();
+  if (GetCount() == 0) return 0;
+  const std::size_t size = kHeaderSize + m_events.GetStoredSize();
   if (!out) return static_cast<int>(size);
   if (capacity < size) return 0;
   CByteWriter writer(out, capacity);
   writer.WriteU32(kTag);
   WriteSettings(writer, m_settings);
-  std::size_t position = writer.Size();
-  for (const auto& node : m_events) {
-    position += static_cast<std::size_t>(node->Save(out + position, static_cast<UINT>(capacity - position)));
-  }
-  return static_cast<int>(position);
+  m_events.WriteRecords(writer);
+  return writer.Failed() ? 0 : static_cast<int>(writer.Size());
 }
 
-CCustomPrintNode* CCustomPrintMG::GetNode(int index) const {
-  return IsInside(index) ? m_events[static_cast<std::size_t>(index)].get() : nullptr;
+CCustomPrintNode* CCustomPrintMG::GetNode(int index) const { return m_events.At(index); }
+
+BOOL CCustomPrintMG::InsertNode(CCustomPrintNode* node, int index) {
+  std::unique_ptr<CCustomPrintNode> offered(node);
+  const CCustomPrintNode* added = index < 0 ? m_events.Append(offered) : m_events.Insert(offered, index);
+  (void)offered.release();  // a refused event stays the caller's
+  return added ? TRUE : FALSE;
 }
 
-void CCustomPrintMG::InsertNode(CCustomPrintNode* node, int index) {
-  if (!node) return;
-  std::unique_ptr<CCustomPrintNode> owned(node);
-  if (index < 0 || index > GetCount()) {
-    m_events.push_back(std::move(owned));
-    return;
-  }
-  m_events.insert(m_events.begin() + index, std::move(owned));
+BOOL CCustomPrintMG::DuplicateNode(int index, BOOL append) {
+  const CCustomPrintNode* source = GetNode(index);
+  if (!source) return FALSE;
+  std::unique_ptr<CCustomPrintNode> copy(source->Clone());
+  const CCustomPrintNode* added = append ? m_events.Append(copy) : m_events.Insert(copy, index);
+  return added ? TRUE : FALSE;
 }
 
-void CCustomPrintMG::DuplicateNode(int index, BOOL append) {
-  if (!IsInside(index)) return;
-  InsertNode(GetNode(index)->Clone(), append ? -1 : index);
-}
-
-void CCustomPrintMG::RemoveNode(int index) {
-  if (IsInside(index)) m_events.erase(m_events.begin() + index);
-}
+void CCustomPrintMG::RemoveNode(int index) { m_events.Remove(index); }
 
 void CCustomPrintMG::UpdateHeaderCount() {
-  const std::size_t count = m_events.size();
-  m_settings.eventCount = static_cast<BYTE>(count > 255 ? 255 : count);
+  const int count = GetCount();
+  m_settings.eventCount = static_cast<BYTE>(count);
   m_settings.enabled = count > 0 ? 1 : 0;
 }
 
@@ -114,7 +101,7 @@ int CCustomPrintMG::CheckAddresses(CCompileError* errors, const CDeviceBase* dev
   if (!device) return 1;
   int result = 1;
   for (int i = 0; i < GetCount(); ++i) {
-    const CCustomPrintNode::tagPrintEvent& event = m_events[static_cast<std::size_t>(i)]->GetRecord();
+    const CCustomPrintNode::tagPrintEvent& event = m_events.At(i)->GetRecord();
     if (!CheckAddress(*device, event.dataType == 0, event.port, event.addressType, event.address)) {
       result = 0;
       if (errors) errors->AddItem(CCompileError::kCustomPrintTrigger, i, nullptr, nullptr);

@@ -3,10 +3,8 @@
 // section, which the device's compile backend places.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "datafeatures/CustomPrintNode.h"
+#include "datafeatures/NodeTable.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
 
@@ -45,12 +43,14 @@ class CCustomPrintMG : public COM_INTERFACE_EX::ISerialize {
   int Save(BYTE* out, UINT capacity) override;
 
   tagPrintSettings& GetSettings() { return m_settings; }
-  int GetCount() const { return static_cast<int>(m_events.size()); }
+  int GetCount() const { return m_events.GetCount(); }
   CCustomPrintNode* GetNode(int index) const;
-  // Takes ownership; before `index` when it is 0 or more, else at the end.
-  void InsertNode(CCustomPrintNode* node, int index);
+  // Takes ownership; before `index` when it is 0 or more, else at the end. The header counts
+  // events in one byte, so the list takes at most 255: a further event is refused (FALSE)
+  // and stays the caller's.
+  BOOL InsertNode(CCustomPrintNode* node, int index);
   // The copy goes before the event it copies, or at the end.
-  void DuplicateNode(int index, BOOL append);
+  BOOL DuplicateNode(int index, BOOL append);
   void RemoveNode(int index);
   // Settings bytes 4 and 5 from the list.
   void UpdateHeaderCount();
@@ -62,9 +62,7 @@ class CCustomPrintMG : public COM_INTERFACE_EX::ISerialize {
   int Check(CCompileError* errors) const;
 
  private:
-  bool IsInside(int index) const { return index >= 0 && index < GetCount(); }
-
   tagPrintSettings m_settings;
-  std::vector<std::unique_ptr<CCustomPrintNode>> m_events;
+  CNodeTable<CCustomPrintNode, CCustomPrintNode::kBlockSize, 0xFF> m_events;
   CProject* m_pProject;
 };

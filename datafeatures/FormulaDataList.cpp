@@ -1,7 +1,6 @@
 #include "datafeatures/FormulaDataList.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "datafeatures/FormulaDataNode.h"
@@ -14,6 +13,7 @@
 #include "platform/win/LastError.h"
 #include "platform/win/Rand.h"
 #include "platform/win/SystemTime.h"
+#include "project/SaveThroughWriter.h"
 
 using COMMON_EX::CByteReader;
 using COMMON_EX::CByteWriter;
@@ -39,7 +39,7 @@ void CFormulaDataList::SeedListIds(unsigned seed) {
 
 CFormulaDataList::CFormulaDataList() : m_dwListId(DrawListId()) {}
 
-CFormulaDataList::~CFormulaDataList() { m_nodes.DeleteAll(); }
+CFormulaDataList::~CFormulaDataList() = default;
 
 void CFormulaDataList::SetName(LPCSTR name) {
   if (!name) return;
@@ -94,9 +94,7 @@ void CFormulaDataList::PadValues(ULONGLONG count) {
   if (m_nodes.GetCount() == 0) return;
   // One walk over the variables' defaults instead of a list search per value.
   std::vector<double> defaults;
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) {
-    defaults.push_back(link->pItem->GetRecord().defaultValue);
-  }
+  m_nodes.ForEach([&](const CFormulaDataNode& node) { defaults.push_back(node.GetRecord().defaultValue); });
   while (m_values.size() < count) m_values.push_back(defaults[m_values.size() % defaults.size()]);
 }
 
@@ -134,36 +132,19 @@ void CFormulaDataList::RemoveValueColumn(int position, int formerCount) {
 
 // ---- variables ----
 
-CFormulaDataList::NodeLink* CFormulaDataList::LinkAt(int position) const {
-  if (position < 0) return nullptr;
-  NodeLink* link = m_nodes.GetHead();
-  for (int i = 0; link && i < position; ++i) link = link->pNext;
-  return link;
-}
-
-CFormulaDataNode* CFormulaDataList::GetNodeAt(int position) const {
-  NodeLink* link = LinkAt(position);
-  return link ? link->pItem : nullptr;
-}
+CFormulaDataNode* CFormulaDataList::GetNodeAt(int position) const { return m_nodes.At(position); }
 
 CFormulaDataNode* CFormulaDataList::FindNodeById(DWORD id) const {
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) {
-    if (link->pItem->GetRecord().id == id) return link->pItem;
-  }
-  return nullptr;
-}
-
-int CFormulaDataList::PositionOf(const CFormulaDataNode* node) const {
-  int position = 0;
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext, ++position) {
-    if (link->pItem == node) return position;
-  }
-  return -1;
+  CFormulaDataNode* found = nullptr;
+  m_nodes.ForEach([&](CFormulaDataNode& node) {
+    if (!found && node.GetRecord().id == id) found = &node;
+  });
+  return found;
 }
 
 void CFormulaDataList::Renumber() {
   DWORD number = 1;
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) link->pItem->GetRecord().number = number++;
+  m_nodes.ForEach([&](CFormulaDataNode& node) { node.GetRecord().number = number++; });
 }
 
 void CFormulaDataList::GiveVariableId(CFormulaDataNode* node) {
@@ -172,55 +153,47 @@ void CFormulaDataList::GiveVariableId(CFormulaDataNode* node) {
   m_dwNextVariableId = m_dwNextVariableId == 0xFFFFFFFF ? 1 : m_dwNextVariableId + 1;
 }
 
-void CFormulaDataList::AppendNode(CFormulaDataNode* node) {
-  if (!node) return;
-  NodeLink* last = m_nodes.GetTail();
-  node->GetRecord().number = last ? last->pItem->GetRecord().number + 1 : 1;
-  m_nodes.AddTail(node);
+void CFormulaDataList::AfterAdding(CFormulaDataNode* node) {
   RenewListId();
-  InsertValueColumn(m_nodes.GetCount() - 1, node->GetRecord().defaultValue);
+  InsertValueColumn(m_nodes.IndexOf(node), node->GetRecord().defaultValue);
   GiveVariableId(node);
 }
 
-void CFormulaDataList::InsertNode(CFormulaDataNode* node, int position) {
-  if (!node) return;
-  NodeLink* before = LinkAt(position);
-  if (position == 0) {
-    m_nodes.AddHead(node);
-  } else if (before) {
-    m_nodes.InsertBefore(before, node);
-  } else {
-    m_nodes.AddTail(node);
-  }
-  Renumber();
-  RenewListId();
-  InsertValueColumn(PositionOf(node), node->GetRecord().defaultValue);
-  GiveVariableId(node);
+BOOL CFormulaDataList::AppendNode(CFormulaDataNode* node) {
+  const CFormulaDataNode* last = m_nodes.Last();
+  const DWORD number = last ? last->GetRecord().number + 1 : 1;
+  std::unique_ptr<CFormulaDataNode> offered(node);
+  CFormulaDataNode* added = m_nodes.Append(offered);
+  (void)offered.release();  // a refused variable stays the caller's
+  if (!added) return FALSE;
+  added->GetRecord().number = number;
+  AfterAdding(added);
+  return TRUE;
 }
 
-void CFormulaDataList::CopyNode(int position, BOOL toEnd) {
-  NodeLink* original = LinkAt(position);
-  if (!original) return;
-  CFormulaDataNode* clone = original->pItem->Clone();
-  if (toEnd) {
-    m_nodes.AddTail(clone);
-  } else {
-    m_nodes.InsertAfter(original, clone);
-  }
+BOOL CFormulaDataList::InsertNode(CFormulaDataNode* node, int position) {
+  std::unique_ptr<CFormulaDataNode> offered(node);
+  CFormulaDataNode* added = m_nodes.Insert(offered, position);
+  (void)offered.release();  // a refused variable stays the caller's
+  if (!added) return FALSE;
   Renumber();
-  RenewListId();
-  InsertValueColumn(PositionOf(clone), clone->GetRecord().defaultValue);
-  GiveVariableId(clone);
+  AfterAdding(added);
+  return TRUE;
+}
+
+BOOL CFormulaDataList::CopyNode(int position, BOOL toEnd) {
+  CFormulaDataNode* clone = m_nodes.Copy(position, toEnd != FALSE);
+  if (!clone) return FALSE;
+  Renumber();
+  AfterAdding(clone);
+  return TRUE;
 }
 
 BOOL CFormulaDataList::RemoveNodeAt(int position) {
-  NodeLink* link = LinkAt(position);
-  if (!link) return FALSE;
   const int formerCount = m_nodes.GetCount();
-  CFormulaDataNode* node = link->pItem;
+  const std::unique_ptr<CFormulaDataNode> node = m_nodes.Remove(position);
+  if (!node) return FALSE;
   const DWORD id = node->GetRecord().id;
-  m_nodes.RemoveAt(link);
-  delete node;
   Renumber();
   RenewListId();
   RemoveValueColumn(position, formerCount);
@@ -228,28 +201,27 @@ BOOL CFormulaDataList::RemoveNodeAt(int position) {
   return TRUE;
 }
 
-void CFormulaDataList::DeleteNodes() { m_nodes.DeleteAll(); }
-
 // ---- check and addresses ----
 
 ULONGLONG CFormulaDataList::CountWords() const {
   ULONGLONG bits = 0;
   ULONGLONG registerWords = 0;
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) {
-    const tagFormulaVariable& record = link->pItem->GetRecord();
+  m_nodes.ForEach([&](const CFormulaDataNode& node) {
+    const tagFormulaVariable& record = node.GetRecord();
     if (record.IsBit()) {
       ++bits;
     } else {
       registerWords += static_cast<ULONGLONG>(record.GetWordCount());
     }
-  }
+  });
   const ULONGLONG wordsPerRecipe = registerWords + (bits + 15) / 16;
   return wordsPerRecipe * m_dwRecipeCount + 2;
 }
 
 int CFormulaDataList::Check(const CDeviceBase* device, CCompileError* errors, ULONGLONG& wordTotal) const {
-  for (NodeLink* link = m_nodes.GetHead(); device && link; link = link->pNext) {
-    const tagFormulaVariable& record = link->pItem->GetRecord();
+  for (CFormulaDataNode* node : CListWalk(m_nodes.GetList())) {
+    if (!device) break;
+    const tagFormulaVariable& record = node->GetRecord();
     const int port = static_cast<int>(record.port);
     const int type = static_cast<int>(record.addressType);
     const int address = static_cast<int>(record.address);
@@ -265,8 +237,8 @@ int CFormulaDataList::Check(const CDeviceBase* device, CCompileError* errors, UL
 
 void CFormulaDataList::ConvertAddresses(const CDeviceBase* device) {
   if (!device) return;
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) {
-    tagFormulaVariable& record = link->pItem->GetRecord();
+  for (CFormulaDataNode* node : CListWalk(m_nodes.GetList())) {
+    tagFormulaVariable& record = node->GetRecord();
     CPLCBase* plc = device->GetPLC(static_cast<int>(record.port));
     if (!plc) continue;
     const int from = plc->GetPreviousProtocolId();
@@ -286,7 +258,7 @@ void CFormulaDataList::ConvertAddresses(const CDeviceBase* device) {
 // ---- record ----
 
 void CFormulaDataList::ResetContent() {
-  DeleteNodes();
+  m_nodes.DeleteAll();
   m_values.clear();
   m_chosenIds.clear();
   m_dwNextVariableId = 0;
@@ -295,18 +267,6 @@ void CFormulaDataList::ResetContent() {
   m_wShownStart = 0;
   m_wShownCount = 0;
   std::memset(m_reserved, 0, sizeof(m_reserved));
-}
-
-// A variable cut short ends the record: what follows it is not the rest of this recipe.
-BOOL CFormulaDataList::ReadVariables(CByteReader& reader, WORD count) {
-  for (WORD i = 0; i < count; ++i) {
-    const BYTE* record = reader.Take(CFormulaDataNode::kRecordSize);
-    if (!record) return FALSE;
-    auto* node = new CFormulaDataNode;
-    node->Load(record, CFormulaDataNode::kRecordSize);
-    m_nodes.AddTail(node);
-  }
-  return TRUE;
 }
 
 void CFormulaDataList::ReadTail(CByteReader& reader) {
@@ -329,7 +289,7 @@ void CFormulaDataList::ReadTail(CByteReader& reader) {
 void CFormulaDataList::FinishLoad() {
   const int count = m_nodes.GetCount();
   if (m_dwNextVariableId == 0 && count > 0) {
-    for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) GiveVariableId(link->pItem);
+    m_nodes.ForEach([this](CFormulaDataNode& node) { GiveVariableId(&node); });
   }
   m_dwChosenCount = static_cast<DWORD>(m_chosenIds.size());
   // A record that ended before its values still gives every row a value.
@@ -349,7 +309,8 @@ int CFormulaDataList::Load(const BYTE* data, UINT length) {
   if (!reader.ReadBytes(name, sizeof(name)) || !reader.ReadU16(count)) return 0;
   ResetContent();
   std::memcpy(m_szName, name, sizeof(name));
-  if (ReadVariables(reader, count)) ReadTail(reader);
+  // A variable cut short ends the record: what follows it is not the rest of this recipe.
+  if (m_nodes.LoadRecords(reader, count) == count) ReadTail(reader);
   FinishLoad();
   return static_cast<int>(reader.Position());
 }
@@ -371,20 +332,11 @@ void CFormulaDataList::WriteTail(CByteWriter& writer) {
 }
 
 int CFormulaDataList::Save(BYTE* out, UINT capacity) {
-  const ULONGLONG count = static_cast<ULONGLONG>(m_nodes.GetCount());
-  const ULONGLONG size = kHeadSize + CFormulaDataNode::kRecordSize * count + kTailSize +
-                         sizeof(double) * m_dwRecipeCount * count + sizeof(DWORD) * m_chosenIds.size();
-  if (!out) return static_cast<int>(std::min<ULONGLONG>(size, INT_MAX));
-  // A buffer shorter than the record takes its fields while they fit, as the loader reads them.
-  CByteWriter writer(out, capacity);
-  writer.WriteU16(kMagic);
-  writer.WriteBytes(m_szName, kNameSize);
-  writer.WriteU16(static_cast<WORD>(count));
-  for (NodeLink* link = m_nodes.GetHead(); link; link = link->pNext) {
-    BYTE record[CFormulaDataNode::kRecordSize];
-    link->pItem->Save(record, sizeof(record));
-    writer.WriteBytes(record, sizeof(record));
-  }
-  WriteTail(writer);
-  return static_cast<int>(writer.Size());
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) {
+    writer.WriteU16(kMagic);
+    writer.WriteBytes(m_szName, kNameSize);
+    writer.WriteU16(static_cast<WORD>(m_nodes.GetCount()));
+    m_nodes.WriteRecords(writer);
+    WriteTail(writer);
+  });
 }

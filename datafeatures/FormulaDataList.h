@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "foundation/common/PList.h"
+#include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/NodeTable.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
 
-class CFormulaDataNode;
 class CDeviceBase;
 class CCompileError;
 namespace COMMON_EX {
@@ -58,14 +58,16 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   UINT GetValueCount() const { return static_cast<UINT>(m_values.size()); }
 
   int GetNodeCount() const { return m_nodes.GetCount(); }
-  void ResetNodeCursor() { m_nodes.MoveFirst(); }
-  CFormulaDataNode* GetNextNode() { return m_nodes.GetNext(); }
+  void ResetNodeCursor() { m_nodes.GetList().MoveFirst(); }
+  CFormulaDataNode* GetNextNode() { return m_nodes.GetList().GetNext(); }
   CFormulaDataNode* GetNodeAt(int position) const;
   CFormulaDataNode* FindNodeById(DWORD id) const;
-  // The list owns the variables it receives and destroys the ones it removes.
-  void AppendNode(CFormulaDataNode* node);
-  void InsertNode(CFormulaDataNode* node, int position);
-  void CopyNode(int position, BOOL toEnd);
+  // The list owns the variables it receives and destroys the ones it removes. Once it holds
+  // the most variables its record can count, it refuses more: the adding operations then
+  // answer FALSE and the variable offered stays the caller's.
+  BOOL AppendNode(CFormulaDataNode* node);
+  BOOL InsertNode(CFormulaDataNode* node, int position);
+  BOOL CopyNode(int position, BOOL toEnd);
   BOOL RemoveNodeAt(int position);
 
   WORD GetShownStart() const { return m_wShownStart; }
@@ -95,18 +97,14 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   void ConvertAddresses(const CDeviceBase* device);
 
  private:
-  void DeleteNodes();
   void GiveVariableId(CFormulaDataNode* node);
   void Renumber();
-  int PositionOf(const CFormulaDataNode* node) const;
   void InsertValueColumn(int position, double defaultValue);
   void RemoveValueColumn(int position, int formerCount);
   void PadValues(ULONGLONG count);
   double DefaultOfColumn(ULONGLONG index) const;
-  using NodeLink = CPList<CFormulaDataNode>::tagNode;
-  NodeLink* LinkAt(int position) const;
+  void AfterAdding(CFormulaDataNode* node);
   void ResetContent();
-  BOOL ReadVariables(COMMON_EX::CByteReader& reader, WORD count);
   void ReadTail(COMMON_EX::CByteReader& reader);
   void FinishLoad();
   void WriteTail(COMMON_EX::CByteWriter& writer);
@@ -114,7 +112,7 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   WORD m_wBaseWord = 0;
   WORD m_wWordsPerRecipe = 0;
   WORD m_wFirstStatusBit = 0;
-  CPList<CFormulaDataNode> m_nodes;
+  CNodeTable<CFormulaDataNode, CFormulaDataNode::kRecordSize> m_nodes;
   char m_szName[kNameSize + 1] = {};  // one more, so that 24 stored characters still end
   DWORD m_dwListId = 0;
   DWORD m_dwNextVariableId = 0;

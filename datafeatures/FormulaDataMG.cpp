@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "datafeatures/FormulaDataList.h"
 #include "devices/compiler/CompileError.h"
@@ -26,14 +27,10 @@ int CFormulaDataMG::Load(const BYTE* data, UINT length) {
   m_lists.DeleteAll();
   std::size_t position = reader.Position();
   for (WORD i = 0; i < count; ++i) {
-    auto* list = new CFormulaDataList;
+    auto list = std::make_unique<CFormulaDataList>();
     const int used = list->Load(data + position, static_cast<UINT>(length - position));
     // A refused recipe ends the table: the bytes after it are not a recipe we can place.
-    if (used <= 0) {
-      delete list;
-      break;
-    }
-    m_lists.AddTail(list);
+    if (used <= 0 || !m_lists.AdoptTail(list)) break;
     position += static_cast<std::size_t>(used);
   }
   // The recipe pages create a first, empty recipe on opening; alone it is no table.
@@ -41,19 +38,24 @@ int CFormulaDataMG::Load(const BYTE* data, UINT length) {
   return static_cast<int>(position);
 }
 
+// Every recipe is measured before anything is written, so that a buffer too small for the
+// whole table, or a recipe that cannot be saved, leaves the buffer untouched.
 int CFormulaDataMG::Save(BYTE* out, UINT capacity) {
-  if (!out) {
-    ULONGLONG size = kHeaderSize;
-    for (auto* link = m_lists.GetHead(); link; link = link->pNext) {
-      size += static_cast<ULONGLONG>(link->pItem->Save(nullptr, 0));
-    }
-    return static_cast<int>(std::min<ULONGLONG>(size, INT_MAX));
+  ULONGLONG size = kHeaderSize;
+  for (CFormulaDataList* list : CListWalk(m_lists)) {
+    const int needed = list->Save(nullptr, 0);
+    if (needed < 0) return out ? 0 : -1;
+    size += static_cast<ULONGLONG>(needed);
   }
+  if (size > static_cast<ULONGLONG>(INT_MAX)) return out ? 0 : -1;
+  if (!out) return static_cast<int>(size);
+  if (capacity < size) return 0;
   CByteWriter writer(out, capacity);
-  if (!writer.WriteU16(kMagic) || !writer.WriteU16(static_cast<WORD>(m_lists.GetCount()))) return 0;
+  writer.WriteU16(kMagic);
+  writer.WriteU16(static_cast<WORD>(m_lists.GetCount()));
   std::size_t position = writer.Size();
-  for (auto* link = m_lists.GetHead(); link && position < capacity; link = link->pNext) {
-    position += static_cast<std::size_t>(link->pItem->Save(out + position, static_cast<UINT>(capacity - position)));
+  for (CFormulaDataList* list : CListWalk(m_lists)) {
+    position += static_cast<std::size_t>(list->Save(out + position, static_cast<UINT>(capacity - position)));
   }
   return static_cast<int>(position);
 }
@@ -76,17 +78,19 @@ void CFormulaDataMG::ConvertAddresses(const CDeviceBase* device) {
   for (auto* link = m_lists.GetHead(); link; link = link->pNext) link->pItem->ConvertAddresses(device);
 }
 
-void CFormulaDataMG::AddList(CFormulaDataList* list) {
-  if (list) m_lists.AddTail(list);
+BOOL CFormulaDataMG::AddList(CFormulaDataList* list) {
+  if (!list || m_lists.GetCount() >= kMaxLists) return FALSE;
+  return m_lists.AddTail(list) ? TRUE : FALSE;
 }
 
-void CFormulaDataMG::DeleteList(CFormulaDataList* list) {
+BOOL CFormulaDataMG::DeleteList(CFormulaDataList* list) {
   for (auto* link = m_lists.GetHead(); link; link = link->pNext) {
     if (link->pItem != list) continue;
-    m_lists.RemoveAt(link);
-    break;
+    if (!m_lists.RemoveAt(link)) return FALSE;
+    delete list;
+    return TRUE;
   }
-  delete list;
+  return FALSE;
 }
 
 CFormulaDataList* CFormulaDataMG::GetListAt(int index) const {

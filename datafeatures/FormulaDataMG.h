@@ -17,6 +17,8 @@ class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
   static constexpr UINT kHeaderSize = 4;
   // Words of the panel's recipe memory.
   static constexpr ULONGLONG kMaxWords = 960;
+  // The record counts its recipes in 16 bits.
+  static constexpr int kMaxLists = 0xFFFF;
 
   CFormulaDataMG();
   CFormulaDataMG(const CFormulaDataMG&) = delete;
@@ -35,9 +37,11 @@ class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
   void ConvertAddresses(const CDeviceBase* device);
   void ConvertAddresses(CProject* project);
 
-  void AddList(CFormulaDataList* list);
-  // Destroys the recipe, also when the table does not hold it.
-  void DeleteList(CFormulaDataList* list);
+  // Takes the recipe over; FALSE when the table already holds kMaxLists recipes, and the
+  // recipe then stays the caller's.
+  BOOL AddList(CFormulaDataList* list);
+  // Destroys the recipe when the table holds it; FALSE, and the recipe left alone, when not.
+  BOOL DeleteList(CFormulaDataList* list);
   CFormulaDataList* FindListByName(LPCSTR name) const;
   bool IsNameUsedByOther(const CFormulaDataList* list) const;
   int GetListCount() const { return m_lists.GetCount(); }

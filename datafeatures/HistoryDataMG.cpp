@@ -39,7 +39,7 @@ bool IsSignedType(int dataType) { return dataType == 1 || dataType == 3 || dataT
 
 CHistoryDataMG::CHistoryDataMG() { RenewListId(); }
 
-CHistoryDataMG::~CHistoryDataMG() { m_items.DeleteAll(); }
+CHistoryDataMG::~CHistoryDataMG() = default;
 
 // Magic, count, the item records, the interval, and from version 2.12 on the list id, the
 // node id counter and the reserved blocks. Fields are read only as far as the record
@@ -51,12 +51,7 @@ int CHistoryDataMG::Load(const BYTE* data, UINT length) {
   WORD count = 0;
   if (!reader.ReadU16(magic) || magic != kMagic || !reader.ReadU16(count)) return 0;
   m_items.DeleteAll();
-  const std::size_t records = reader.BoundCount(count, CHistoryDataNode::kRecordSize);
-  for (std::size_t i = 0; i < records; ++i) {
-    auto node = std::make_unique<CHistoryDataNode>();
-    reader.Skip(static_cast<std::size_t>(node->Load(data + reader.Position(), static_cast<UINT>(reader.Remaining()))));
-    m_items.AddTail(node.release());
-  }
+  const std::size_t records = m_items.LoadRecords(reader, count);
   // A count the data cannot hold means the record was cut inside the records: what would
   // follow them is not there.
   const bool whole = records == count;
@@ -67,20 +62,14 @@ int CHistoryDataMG::Load(const BYTE* data, UINT length) {
 int CHistoryDataMG::Save(BYTE* out, UINT capacity) {
   // The string table keeps only the entries that are reported used; the size query reports
   // them too, since the table may be written first.
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext)
-    CUnicodeStringMG::GetInstance().MarkTextUsed(node->pItem->GetName());
-  const std::size_t needed =
-      kHeaderSize + CHistoryDataNode::kRecordSize * static_cast<std::size_t>(GetCount()) + kTrailerSize;
+  m_items.ForEach([](const CHistoryDataNode& item) { CUnicodeStringMG::GetInstance().MarkTextUsed(item.GetName()); });
+  const std::size_t needed = kHeaderSize + m_items.GetStoredSize() + kTrailerSize;
   if (!out) return static_cast<int>(needed);
   if (capacity < needed) return 0;
   COMMON_EX::CByteWriter writer(out, capacity);
   writer.WriteU16(kMagic);
   writer.WriteU16(static_cast<WORD>(GetCount()));
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
-    BYTE record[CHistoryDataNode::kRecordSize];
-    node->pItem->Save(record, sizeof(record));
-    writer.WriteBytes(record, sizeof(record));
-  }
+  m_items.WriteRecords(writer);
   writer.WriteU32(m_dwInterval);
   writer.WriteU32(m_dwListId);
   writer.WriteU32(m_dwNextNodeId);
@@ -91,66 +80,47 @@ int CHistoryDataMG::Save(BYTE* out, UINT capacity) {
 }
 
 int CHistoryDataMG::Check(const CDeviceBase* device, CCompileError* errors) {
-  return addressed_nodes::CheckAddresses(m_items, device, errors, CCompileError::kSaveDataEntry);
+  return addressed_nodes::CheckAddresses(m_items.GetList(), device, errors, CCompileError::kSaveDataEntry);
 }
 
-int CHistoryDataMG::HasOtherStation(int* station) { return addressed_nodes::HasOtherStation(m_items, station); }
+int CHistoryDataMG::HasOtherStation(int* station) { return addressed_nodes::HasOtherStation(m_items.GetList(), station); }
 
-void CHistoryDataMG::ConvertAddresses(const CDeviceBase* device) { addressed_nodes::ConvertAddresses(m_items, device); }
+void CHistoryDataMG::ConvertAddresses(const CDeviceBase* device) { addressed_nodes::ConvertAddresses(m_items.GetList(), device); }
 
-void CHistoryDataMG::AppendNode(std::unique_ptr<CHistoryDataNode> node) {
-  if (!node) return;
-  NodeList::tagNode* last = m_items.GetTail();
-  node->Info().number = static_cast<SHORT>(last ? last->pItem->Info().number + 1 : 1);
-  CHistoryDataNode& added = *node;
-  m_items.AddTail(node.release());
+BOOL CHistoryDataMG::AppendNode(std::unique_ptr<CHistoryDataNode> node) {
+  const CHistoryDataNode* last = m_items.Last();
+  const SHORT number = static_cast<SHORT>(last ? last->Info().number + 1 : 1);
+  CHistoryDataNode* added = m_items.Append(node);
+  if (!added) return FALSE;
+  added->Info().number = number;
   RenewListId();
-  AssignNodeId(added);
+  AssignNodeId(*added);
+  return TRUE;
 }
 
-void CHistoryDataMG::InsertNode(std::unique_ptr<CHistoryDataNode> node, int position) {
-  if (!node) return;
-  CHistoryDataNode& added = *node;
-  NodeList::tagNode* before = position == 0 ? m_items.GetHead() : NodeAt(position);
-  if (before) {
-    m_items.InsertBefore(before, node.release());
-  } else {
-    m_items.AddTail(node.release());
-  }
+BOOL CHistoryDataMG::InsertNode(std::unique_ptr<CHistoryDataNode> node, int position) {
+  CHistoryDataNode* added = m_items.Insert(node, position);
+  if (!added) return FALSE;
   Renumber();
   RenewListId();
-  AssignNodeId(added);
+  AssignNodeId(*added);
+  return TRUE;
 }
 
-void CHistoryDataMG::CopyNode(int position, BOOL toEnd) {
-  NodeList::tagNode* source = NodeAt(position);
-  if (!source) {
-    RenewListId();
-    return;
-  }
-  CHistoryDataNode* copy = source->pItem->Clone().release();
-  if (toEnd) {
-    m_items.AddTail(copy);
-  } else {
-    m_items.InsertAfter(source, copy);
-  }
-  Renumber();
+BOOL CHistoryDataMG::CopyNode(int position, BOOL toEnd) {
+  CHistoryDataNode* copy = m_items.Copy(position, toEnd != FALSE);
   RenewListId();
+  if (!copy) return FALSE;
+  Renumber();
   AssignNodeId(*copy);
+  return TRUE;
 }
 
 BOOL CHistoryDataMG::RemoveNodeAt(int position) {
-  NodeList::tagNode* node = NodeAt(position);
-  if (!node) {
-    Renumber();
-    return FALSE;
-  }
-  CHistoryDataNode* item = node->pItem;
-  m_items.RemoveAt(node);
-  delete item;
+  const bool removed = m_items.Remove(position) != nullptr;
   Renumber();
-  RenewListId();
-  return TRUE;
+  if (removed) RenewListId();
+  return removed ? TRUE : FALSE;
 }
 
 // The runtime generator gives 15 bits per draw; two draws make the id, so bits 15 and 31
@@ -163,13 +133,10 @@ void CHistoryDataMG::RenewListId() {
 }
 
 void CHistoryDataMG::AssignNodeIds() {
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) AssignNodeId(*node->pItem);
+  m_items.ForEach([this](CHistoryDataNode& item) { AssignNodeId(item); });
 }
 
-CHistoryDataNode* CHistoryDataMG::GetNodeAt(int position) const {
-  NodeList::tagNode* node = NodeAt(position);
-  return node ? node->pItem : nullptr;
-}
+CHistoryDataNode* CHistoryDataMG::GetNodeAt(int position) const { return m_items.At(position); }
 
 CHistoryDataNode* CHistoryDataMG::FindNode(int nodeId) const {
   int position = 0;
@@ -178,12 +145,13 @@ CHistoryDataNode* CHistoryDataMG::FindNode(int nodeId) const {
 
 CHistoryDataNode* CHistoryDataMG::FindNodeIndex(int nodeId, int* position) const {
   int index = 0;
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext, ++index) {
-    if (node->pItem->Info().nodeId != nodeId) continue;
-    if (position) *position = index;
-    return node->pItem;
-  }
-  return nullptr;
+  CHistoryDataNode* found = nullptr;
+  m_items.ForEach([&](CHistoryDataNode& item) {
+    if (found) return;
+    if (item.Info().nodeId == nodeId) found = &item; else ++index;
+  });
+  if (found && position) *position = index;
+  return found;
 }
 
 void CHistoryDataMG::GetNodeName(int nodeId, CString& name) const {
@@ -231,16 +199,9 @@ void CHistoryDataMG::FormatNodeAddress(const tagHistoryDataNode& record, CString
   text.Format("%s:%d@%s", port.GetString(), record.station, address.GetString());
 }
 
-CPList<CHistoryDataNode>::tagNode* CHistoryDataMG::NodeAt(int position) const {
-  if (position < 0) return nullptr;
-  NodeList::tagNode* node = m_items.GetHead();
-  for (int i = 0; node && i < position; ++i) node = node->pNext;
-  return node;
-}
-
 void CHistoryDataMG::Renumber() {
   SHORT number = 1;
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) node->pItem->Info().number = number++;
+  m_items.ForEach([&](CHistoryDataNode& item) { item.Info().number = number++; });
 }
 
 void CHistoryDataMG::AssignNodeId(CHistoryDataNode& node) {
@@ -251,12 +212,12 @@ void CHistoryDataMG::AssignNodeId(CHistoryDataNode& node) {
 void CHistoryDataMG::RaiseNextNodeIdAboveIdsInUse() {
   bool any = false;
   DWORD highest = 0;
-  for (NodeList::tagNode* node = m_items.GetHead(); node; node = node->pNext) {
-    const DWORD id = static_cast<DWORD>(node->pItem->Info().nodeId);
-    if (id > kMaxNodeId) continue;  // outside the counter's range: never handed out again
+  m_items.ForEach([&](const CHistoryDataNode& item) {
+    const DWORD id = static_cast<DWORD>(item.Info().nodeId);
+    if (id > kMaxNodeId) return;  // outside the counter's range: never handed out again
     highest = any ? std::max(highest, id) : id;
     any = true;
-  }
+  });
   if (!any || highest < m_dwNextNodeId) return;
   m_dwNextNodeId = NodeIdAfter(highest);
 }

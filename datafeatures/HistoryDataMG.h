@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "datafeatures/HistoryDataNode.h"
-#include "foundation/common/PList.h"
+#include "datafeatures/NodeTable.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
@@ -49,9 +49,11 @@ class CHistoryDataMG : public COM_INTERFACE_EX::ISerialize {
   void ConvertAddresses(const CDeviceBase* device);
   void ConvertAddresses(CProject* project);
 
-  void AppendNode(std::unique_ptr<CHistoryDataNode> node);
-  void InsertNode(std::unique_ptr<CHistoryDataNode> node, int position);
-  void CopyNode(int position, BOOL toEnd);
+  // The adding operations answer FALSE, and add nothing, once the table holds the most
+  // items its record can count.
+  BOOL AppendNode(std::unique_ptr<CHistoryDataNode> node);
+  BOOL InsertNode(std::unique_ptr<CHistoryDataNode> node, int position);
+  BOOL CopyNode(int position, BOOL toEnd);
   BOOL RemoveNodeAt(int position);
   void RenewListId();
   void AssignNodeIds();
@@ -76,9 +78,6 @@ class CHistoryDataMG : public COM_INTERFACE_EX::ISerialize {
   DWORD GetNextNodeId() const { return m_dwNextNodeId; }
 
  private:
-  using NodeList = CPList<CHistoryDataNode>;
-
-  NodeList::tagNode* NodeAt(int position) const;
   void Renumber();
   void AssignNodeId(CHistoryDataNode& node);
   // Items of a file without the counter keep their ids; new ones must not repeat them.
@@ -86,7 +85,7 @@ class CHistoryDataMG : public COM_INTERFACE_EX::ISerialize {
   bool LoadTrailer(COMMON_EX::CByteReader& reader);
   void LoadReservedBlocks(COMMON_EX::CByteReader& reader);
 
-  NodeList m_items;
+  CNodeTable<CHistoryDataNode, CHistoryDataNode::kRecordSize> m_items;
   DWORD m_dwInterval = kDefaultInterval;
   DWORD m_dwListId = 0;
   DWORD m_dwNextNodeId = 0;

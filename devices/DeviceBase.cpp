@@ -65,29 +65,6 @@ bool ReadPort(COMMON_EX::CByteReader& reader, const BYTE* data, std::unique_ptr<
   return true;
 }
 
-// Older records say 0 ports yet carry the PLC of port 0; a device saved before any PLC was
-// installed says 0 and carries none. Only a PLC record of a known model counts as present, so
-// the register records or counts that follow in the second case are never taken for one.
-bool ReadPortsOfZeroCountRecord(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
-  INT protocolId = 0;
-  if (reader.CanRead(4)) std::memcpy(&protocolId, data + reader.Position(), 4);
-  if (protocolId == CPLCBase::kLegacyModbusId) protocolId = CPLCBase::kModbusId;
-  if (!CPLCCollection::GetInstance().CreatePLC(protocolId)) return true;
-  COMMON_EX::CByteReader attempt = reader;
-  if (!ReadPort(attempt, data, record.ports[0])) return true;
-  reader = attempt;
-  record.portCount = 1;
-  return true;
-}
-
-bool ReadPorts(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
-  if (record.portCount == 0) return ReadPortsOfZeroCountRecord(reader, data, record);
-  for (int port = 0; port < record.portCount; ++port) {
-    if (!ReadPort(reader, data, record.ports[port])) return false;
-  }
-  return true;
-}
-
 bool ReadKeysAndParams(COMMON_EX::CByteReader& reader, DeviceRecord& record) {
   WORD storedParams = 0;
   if (!reader.ReadU16(record.keyCount) || !reader.ReadU16(storedParams)) return false;
@@ -102,6 +79,47 @@ bool ReadKeysAndParams(COMMON_EX::CByteReader& reader, DeviceRecord& record) {
   const int wanted = std::min<int>(storedParams, CDeviceBase::kSysParamCount);
   while (record.paramCount < wanted && reader.ReadU16(record.params[record.paramCount])) ++record.paramCount;
   if (storedParams > wanted) reader.Skip(reader.BoundCount(storedParams - wanted, 2) * 2);
+  return true;
+}
+
+bool IsKnownRegisterKind(INT kind) {
+  return kind == tagCommAddressRecord::kUnset || (kind >= CDeviceBase::kPageControl && kind <= CDeviceBase::kDynamicPassword);
+}
+
+// What follows the header: the PLC record of every port, the registers (each of a kind the
+// device knows), the keys and the parameters.
+bool ReadBody(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
+  for (int port = 0; port < record.portCount; ++port) {
+    if (!ReadPort(reader, data, record.ports[port])) return false;
+  }
+  for (int i = 0; i < record.registerCount; ++i) {
+    if (!ReadCommAddressRecord(reader, record.registers[i]) || !IsKnownRegisterKind(record.registers[i].kind)) {
+      return false;
+    }
+  }
+  return ReadKeysAndParams(reader, record);
+}
+
+// Older records say 0 ports yet carry the PLC of port 0; a device saved before any PLC was
+// installed says 0 and carries none. The PLC is taken only when it is of a known model and
+// the whole record reads with it, so the registers of the second case, whose bytes may begin
+// like a PLC id, are never taken for one, and a loaded device saves to bytes that load to it.
+bool ReadZeroPortRecordWithPLC(COMMON_EX::CByteReader& reader, const BYTE* data, DeviceRecord& record) {
+  INT protocolId = 0;
+  if (!reader.CanRead(4)) return false;
+  std::memcpy(&protocolId, data + reader.Position(), 4);
+  if (protocolId == CPLCBase::kLegacyModbusId) protocolId = CPLCBase::kModbusId;
+  if (!CPLCCollection::GetInstance().CreatePLC(protocolId)) return false;
+  COMMON_EX::CByteReader attempt = reader;
+  DeviceRecord withPLC;
+  withPLC.type = record.type;
+  withPLC.registerCount = record.registerCount;
+  withPLC.portCount = 1;
+  withPLC.width = record.width;
+  withPLC.height = record.height;
+  if (!ReadBody(attempt, data, withPLC)) return false;
+  reader = attempt;
+  record = std::move(withPLC);
   return true;
 }
 
@@ -179,11 +197,8 @@ int CDeviceBase::Load(const BYTE* data, UINT length) {
   COMMON_EX::CByteReader reader(data, length);
   DeviceRecord record;
   if (!ReadHeader(reader, record)) return -1;
-  if (!ReadPorts(reader, data, record)) return -1;
-  for (int i = 0; i < record.registerCount; ++i) {
-    if (!ReadCommAddressRecord(reader, record.registers[i])) return -1;
-  }
-  if (!ReadKeysAndParams(reader, record)) return -1;
+  const bool zeroPortPLC = record.portCount == 0 && ReadZeroPortRecordWithPLC(reader, data, record);
+  if (!zeroPortPLC && !ReadBody(reader, data, record)) return -1;
 
   m_dwType = record.type;
   m_bySystemRegisterCount = record.registerCount;

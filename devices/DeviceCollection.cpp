@@ -39,7 +39,6 @@
 namespace {
 
 constexpr char kSection[] = "Devices";
-constexpr char kLastSelectedKey[] = "LastSelected";
 constexpr char kFullScreenName[] = "Full Screen Display HMI";
 constexpr UINT kCloudCoverText = 3631;
 
@@ -59,7 +58,6 @@ const ListedModel kListedModels[] = {
     {2141, 414, "Corvane4.3H_V"},     {2111, 411, "Corvane7.0_V"},         {2121, 412, "Corvane7.0H_V"},
     {2131, 413, "Corvane10.0_V"},     {3001, 460, "CloudHMI_V Web"},       {3101, 472, "Large Dsp HMI_V Version"},
 };
-constexpr int kListedModelCount = sizeof(kListedModels) / sizeof(kListedModels[0]);
 
 struct Resolution {
   int types[4];
@@ -124,30 +122,15 @@ const ModelClass kModelClasses[] = {
     {3200, Make<CDeviceCorvaneFullScreenDspHMI>},
 };
 
-void CopyOut(LPSTR buffer, int size, const char* text) {
-  if (buffer && size > 0) std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text);
-}
-
 }  // namespace
 
-CDeviceCollection& CDeviceCollection::GetInstance() {
-  if (!g_instance) g_instance = std::make_unique<CDeviceCollection>();
-  return *g_instance;
-}
+CDeviceCollection& CDeviceCollection::GetInstance() { return Instance(g_instance); }
 
-void CDeviceCollection::DeleteInstance() { g_instance.reset(); }
+void CDeviceCollection::DeleteInstance() { CModelCatalogue::DeleteInstance(g_instance); }
 
-CDeviceCollection::CDeviceCollection()
-    : m_profile(GetApplicationProfilePath()), m_pSlots(std::make_unique<tagSlot[]>(kCapacity)) {
-  std::memset(m_pSlots.get(), 0, sizeof(tagSlot) * kCapacity);
-  m_nListedCount = kListedModelCount < kCapacity ? kListedModelCount : kCapacity;
-  for (int i = 0; i < m_nListedCount; ++i) {
-    const ListedModel& model = kListedModels[i];
-    tagSlot& slot = m_pSlots[static_cast<std::size_t>(i)];
-    slot.typeId = model.type;
-    slot.nameTextId = static_cast<int>(model.textId);
-    CopyOut(slot.name, kNameSize, CLanguage::GetInstance().LoadText(model.textId));
-    CopyOut(slot.shortName, kNameSize, model.shortName);
+CDeviceCollection::CDeviceCollection() : CModelCatalogue(kSection) {
+  for (const ListedModel& model : kListedModels) {
+    AddEntry(model.type, CLanguage::GetInstance().LoadText(model.textId), model.shortName, model.textId);
   }
 }
 
@@ -157,30 +140,20 @@ std::unique_ptr<CDeviceBase> CDeviceCollection::CreateDevice(int type) const {
   for (const ModelClass& model : kModelClasses) {
     if (model.type != type) continue;
     std::unique_ptr<CDeviceBase> device = model.make();
-    device->LoadProfileLimits(m_profile);
+    device->LoadProfileLimits(GetProfile());
     return device;
   }
   return nullptr;
 }
 
 std::unique_ptr<CDeviceBase> CDeviceCollection::CreateDeviceByName(LPCSTR name) const {
-  int type = 0;
-  for (int i = 0; name && i < m_nListedCount; ++i) {
-    if (std::strcmp(m_pSlots[static_cast<std::size_t>(i)].name, name) == 0) {
-      type = m_pSlots[static_cast<std::size_t>(i)].typeId;
-      break;
-    }
-  }
-  return CreateDevice(type);
+  return CreateDevice(FindIdByName(name));
 }
 
 LPCSTR CDeviceCollection::GetDeviceName(int type) const {
   if (type == kFullScreenType) return kFullScreenName;
   if (type == kCloudCoverType) return CLanguage::GetInstance().LoadText(kCloudCoverText);
-  for (int i = 0; i < m_nListedCount; ++i) {
-    if (m_pSlots[static_cast<std::size_t>(i)].typeId == type) return m_pSlots[static_cast<std::size_t>(i)].name;
-  }
-  return nullptr;
+  return FindName(type);
 }
 
 void CDeviceCollection::GetResolution(int type, int* width, int* height) {
@@ -202,30 +175,9 @@ void CDeviceCollection::GetResolution(int type, int* width, int* height) {
   }
 }
 
-BOOL CDeviceCollection::GetNext(int* type, LPSTR name, LPSTR shortName, int size) {
-  if (m_nCursor >= m_nListedCount) return FALSE;
-  const tagSlot& slot = m_pSlots[static_cast<std::size_t>(m_nCursor++)];
-  if (type) *type = slot.typeId;
-  CopyOut(name, size, slot.name);
-  CopyOut(shortName, size, slot.shortName);
-  return TRUE;
-}
-
-int CDeviceCollection::GetLastSelected() const {
-  char value[32] = {};
-  m_profile.GetString(kSection, kLastSelectedKey, value, sizeof value, "0");
-  return std::atoi(value);
-}
-
-void CDeviceCollection::SetLastSelected(int position) const {
-  char value[16];
-  std::snprintf(value, sizeof value, "%d", position);
-  m_profile.WriteString(kSection, kLastSelectedKey, value);
-}
-
 void CDeviceCollection::LocalizeName(CString& name) const {
-  for (int i = 0; i < m_nListedCount; ++i) {
-    const UINT id = static_cast<UINT>(m_pSlots[static_cast<std::size_t>(i)].nameTextId);
+  for (int i = 0; i < GetListedCount(); ++i) {
+    const UINT id = EntryAt(i)->nameTextId;
     if (!CLanguage::GetInstance().IsTextOf(name, id)) continue;
     name = CLanguage::GetInstance().LoadText(id);
     return;

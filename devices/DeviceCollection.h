@@ -6,20 +6,19 @@
 
 #include <memory>
 
-#include "foundation/common/InitSetting.h"
+#include "devices/ModelCatalogue.h"
 #include "platform/win/WinTypes.h"
 
 class CDeviceBase;
 class CString;
 
-class CDeviceCollection {
+class CDeviceCollection : public CModelCatalogue {
  public:
-  static constexpr int kCapacity = 100;
-  static constexpr int kNameSize = 200;
   static constexpr int kFullScreenType = 3200;
   static constexpr int kCloudCoverType = 3010;
 
-  // Made on first use (the editor's start-up, after the UI language is chosen).
+  // Made on first use (the editor's start-up, after the UI language is chosen), once also
+  // when two threads ask first.
   static CDeviceCollection& GetInstance();
   // Exit; the next GetInstance builds the catalogue anew.
   static void DeleteInstance();
@@ -27,7 +26,7 @@ class CDeviceCollection {
   CDeviceCollection();
   CDeviceCollection(const CDeviceCollection&) = delete;
   CDeviceCollection& operator=(const CDeviceCollection&) = delete;
-  virtual ~CDeviceCollection();
+  ~CDeviceCollection() override;
 
   // A new device with the profile's limits and keys; null for a type without a model.
   std::unique_ptr<CDeviceBase> CreateDevice(int type) const;
@@ -38,29 +37,10 @@ class CDeviceCollection {
   LPCSTR GetDeviceName(int type) const;
   // Leaves the outputs untouched for a type without a fixed size.
   static void GetResolution(int type, int* width, int* height);
-  int GetListedCount() const { return m_nListedCount; }
+  // Walks (CModelCatalogue::CWalk) give the type, the listed name and the short name; the
+  // last choice is a list position under "Devices", "LastSelected".
 
-  // Iteration over the listed models; the cursor is shared, so callers rewind first. Name
-  // buffers (either may be null) receive at most size - 1 characters.
-  void Rewind() { m_nCursor = 0; }
-  BOOL GetNext(int* type, LPSTR name, LPSTR shortName, int size = kNameSize);
-
-  // A list position ("Devices", "LastSelected"), not a type.
-  int GetLastSelected() const;
-  void SetLastSelected(int position) const;
   // A catalogue name in either language becomes the name in the UI language.
   void LocalizeName(CString& name) const;
 
- private:
-  struct tagSlot {
-    char name[kNameSize];
-    int typeId;
-    char shortName[kNameSize];
-    int nameTextId;
-  };
-
-  CInitSetting m_profile;
-  std::unique_ptr<tagSlot[]> m_pSlots;
-  int m_nListedCount = 0;
-  int m_nCursor = 0;
 };

@@ -7,6 +7,14 @@
 
 CTavolexApp theApp;
 
+CTavolexApp::CTavolexApp() = default;
+
+CTavolexApp::~CTavolexApp() = default;
+
+void CTavolexApp::SetDesignManager(CDesignManagement* manager) {
+  if (manager != m_pDesignManager.get()) m_pDesignManager.reset(manager);
+}
+
 void CTavolexApp::GetQuickSaveFolder(CString& folder, int key) const {
   char documents[MAX_PATH] = {};
   GetSpecialFolder(CSIDL_PERSONAL, documents);
@@ -15,7 +23,4 @@ void CTavolexApp::GetQuickSaveFolder(CString& folder, int key) const {
 
 BOOL CTavolexApp::SetQuickSaveFolder(LPCSTR folder, int key) const { return QuickSaveWriteText(folder, key); }
 
-void CTavolexApp::DeleteDesignManager() {
-  delete m_pDesignManager;
-  m_pDesignManager = nullptr;
-}
+void CTavolexApp::DeleteDesignManager() { m_pDesignManager.reset(); }

@@ -4,6 +4,8 @@
 // start-up and the commands come with the editor shell.
 #pragma once
 
+#include <memory>
+
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
@@ -12,7 +14,8 @@ class CProject;
 
 class CTavolexApp {
  public:
-  CTavolexApp() = default;
+  CTavolexApp();
+  ~CTavolexApp();
   CTavolexApp(const CTavolexApp&) = delete;
   CTavolexApp& operator=(const CTavolexApp&) = delete;
 
@@ -26,16 +29,17 @@ class CTavolexApp {
   void GetQuickSaveFolder(CString& folder, int key) const;
   BOOL SetQuickSaveFolder(LPCSTR folder, int key) const;
 
-  // The dialog look, made on first use (CDesignManagement::GetInstance); owned from then on.
-  CDesignManagement* GetDesignManager() const { return m_pDesignManager; }
-  void SetDesignManager(CDesignManagement* manager) { m_pDesignManager = manager; }
+  // The dialog look, made on first use (CDesignManagement::GetInstance); owned from then on:
+  // a replaced manager is freed, and the last one goes with the application.
+  CDesignManagement* GetDesignManager() const { return m_pDesignManager.get(); }
+  void SetDesignManager(CDesignManagement* manager);
   // Part of the application's exit handling: the fonts, brush and pen go before the
   // drawing layer does.
   void DeleteDesignManager();
 
  private:
   CProject* m_pCurrentProject = nullptr;
-  CDesignManagement* m_pDesignManager = nullptr;
+  std::unique_ptr<CDesignManagement> m_pDesignManager;
 };
 
 extern CTavolexApp theApp;

@@ -115,7 +115,7 @@ void CAttrList::CollectDifferences(CControlBase* owner, CAttrList& other, Attrib
 }
 
 void CAttrList::SetCaptionById(UINT id) {
-  LPCSTR text = CLanguage::GetInstance().LoadText(id);
+  LPCSTR text = CLanguage::GetInstance().LoadSharedText(id);
   if (*text && m_strCaption.Compare(text) != 0) SetCaption(text);
 }
 

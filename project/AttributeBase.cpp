@@ -1,14 +1,19 @@
 #include "project/AttributeBase.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/InternedText.h"
 #include "foundation/common/Language.h"
 #include "platform/win/CodePage.h"
 #include "project/AttributeBool.h"
@@ -87,6 +92,101 @@ int DecimalsNeeded(double value) {
   return 9;
 }
 
+// Whatever integer variant the value holds (SetBool stores 16 bits, SetInt 32, a record may
+// hold others); 0 for anything that is not an integer.
+int IntegerOf(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_I1: return value.cVal;
+    case VT_UI1: return value.bVal;
+    case VT_I2: return value.iVal;
+    case VT_UI2: return value.uiVal;
+    case VT_BOOL: return value.boolVal ? 1 : 0;
+    case VT_I4: return value.lVal;
+    case VT_INT: return value.intVal;
+    case VT_UI4: return ClampToInt(value.ulVal);
+    case VT_UINT: return ClampToInt(value.uintVal);
+    default: return 0;
+  }
+}
+
+// The sets of handlers, creator and filler that attributes are bound to, numbered once for
+// the process. Entry 0 is the empty set every attribute starts with. Entries never change or
+// move once made, so a number read from an attribute is valid without a lock.
+struct tagBinding {
+  CEventBase* pre = nullptr;
+  CEventBase* post = nullptr;
+  CAttrDspCreatorBase* creator = nullptr;
+  CAttrDspFillCreatorBase* filler = nullptr;
+  bool operator==(const tagBinding&) const = default;
+};
+
+enum class BindingField { kPre, kPost, kCreator, kFiller };
+
+class CBindingTable {
+ public:
+  CBindingTable() { m_chunks[0].store(new tagBinding[kChunkSize](), std::memory_order_release); }
+
+  const tagBinding& At(std::uint16_t id) const {
+    return m_chunks[id / kChunkSize].load(std::memory_order_acquire)[id % kChunkSize];
+  }
+
+  // The number of the set `from` with one field replaced by `pointer`.
+  std::uint16_t With(std::uint16_t from, BindingField field, void* pointer) {
+    // Every attribute of a type is bound the same way, so the same steps repeat: each
+    // thread remembers the last steps it took, and only a new one takes the lock.
+    struct Step {
+      std::uint16_t from;
+      BindingField field;
+      void* pointer;
+      std::uint16_t to;
+      bool valid;
+    };
+    thread_local Step steps[256] = {};
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(pointer) / 8 + from * 4 + static_cast<int>(field)) % 256;
+    Step& step = steps[slot];
+    if (step.valid && step.from == from && step.field == field && step.pointer == pointer) return step.to;
+    tagBinding wanted = At(from);
+    switch (field) {
+      case BindingField::kPre: wanted.pre = static_cast<CEventBase*>(pointer); break;
+      case BindingField::kPost: wanted.post = static_cast<CEventBase*>(pointer); break;
+      case BindingField::kCreator: wanted.creator = static_cast<CAttrDspCreatorBase*>(pointer); break;
+      case BindingField::kFiller: wanted.filler = static_cast<CAttrDspFillCreatorBase*>(pointer); break;
+    }
+    const std::uint16_t to = Find(wanted);
+    step = Step{from, field, pointer, to, true};
+    return to;
+  }
+
+ private:
+  static constexpr std::size_t kChunkSize = 256;
+  static constexpr std::size_t kChunkCount = 256;
+
+  std::uint16_t Find(const tagBinding& wanted) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t id = 0; id < m_count; ++id) {
+      if (At(static_cast<std::uint16_t>(id)) == wanted) return static_cast<std::uint16_t>(id);
+    }
+    if (m_count == kChunkSize * kChunkCount) {
+      // Sets are made of process-wide singletons, a few hundred at most: this is a fault.
+      std::fprintf(stderr, "tavolex: more than %zu attribute bindings\n", m_count);
+      std::abort();
+    }
+    std::atomic<tagBinding*>& chunk = m_chunks[m_count / kChunkSize];
+    if (!chunk.load(std::memory_order_relaxed)) chunk.store(new tagBinding[kChunkSize](), std::memory_order_release);
+    chunk.load(std::memory_order_relaxed)[m_count % kChunkSize] = wanted;
+    return static_cast<std::uint16_t>(m_count++);
+  }
+
+  std::atomic<tagBinding*> m_chunks[kChunkCount] = {};
+  std::mutex m_mutex;
+  std::size_t m_count = 1;
+};
+
+CBindingTable& Bindings() {
+  static auto* table = new CBindingTable;  // attributes may outlive static teardown
+  return *table;
+}
+
 void MakeVariant(VARIANT& value, VARTYPE type) {
   VariantInit(&value);
   value.vt = type;
@@ -96,7 +196,8 @@ void MakeVariant(VARIANT& value, VARTYPE type) {
 
 CAttributeBase::CAttributeBase(CControlBase* owner) : CAttributeBase(owner, kTypeBase) {}
 
-CAttributeBase::CAttributeBase(CControlBase* owner, int type) : m_nType(type), m_pOwnerControl(owner) {
+CAttributeBase::CAttributeBase(CControlBase* owner, int type)
+    : m_nType(static_cast<std::uint8_t>(type)), m_pOwnerControl(owner) {
   VariantInit(&m_value);
 }
 
@@ -126,7 +227,10 @@ int CAttributeBase::ReadFrom(CByteReader& reader) {
   WORD valueType = 0;
   if ((!name && nameLength > 0) || !reader.ReadU16(valueType)) return kRecordBroken;
   if (!IsStoredValueType(valueType)) return kRecordNotTaken;
-  SetName(TextOfBytes(name, static_cast<std::size_t>(nameLength)).c_str());
+  // Up to its first zero byte, as a name has always been read.
+  m_pName = name ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(name),
+                                                          static_cast<std::size_t>(nameLength)))
+                 : "";
   const int value = ReadValue(reader, valueType);
   if (value != kRecordRead) return value;
   INT readOnly = 0;
@@ -143,9 +247,14 @@ int CAttributeBase::ReadValue(CByteReader& reader, VARTYPE type) {
     if (!reader.ReadI32(count) || count < 0) return kRecordBroken;
     const BYTE* bytes = reader.Take(static_cast<std::size_t>(count));
     if (!bytes && count > 0) return kRecordBroken;
+    if (type == VT_BSTR && m_nType != kTypeString) {
+      // Another class holding a text keeps it exactly as saved, so that it saves the same.
+      SetWideValue(bytes, static_cast<std::size_t>(count) / 2);
+      return kRecordRead;
+    }
     if (count == 0) return kRecordRead;
-    // A stored text is UTF-16, yet it is taken as ANSI up to its first zero byte; the String
-    // trailer that follows restates the full text.
+    // A String's stored text is taken as ANSI up to its first zero byte, as files have always
+    // been read; its trailer restates the full text.
     if (type == VT_BSTR) SetString(TextOfBytes(bytes, static_cast<std::size_t>(count)).c_str());
     else SetBytes(bytes, static_cast<UINT>(count));
     return kRecordRead;
@@ -159,9 +268,10 @@ int CAttributeBase::ReadValue(CByteReader& reader, VARTYPE type) {
 }
 
 void CAttributeBase::WriteTo(CByteWriter& writer) {
+  const std::size_t nameLength = std::strlen(m_pName);
   writer.WriteI32(m_nType);
-  writer.WriteI32(m_strName.GetLength());
-  writer.WriteBytes(m_strName.GetString(), static_cast<std::size_t>(m_strName.GetLength()));
+  writer.WriteI32(static_cast<INT>(nameLength));
+  writer.WriteBytes(m_pName, nameLength);
   WriteValue(writer);
   writer.WriteI32(m_bReadOnly);
   writer.WriteI32(m_bShown);
@@ -188,15 +298,26 @@ void CAttributeBase::WriteValue(CByteWriter& writer) const {
 
 int CAttributeBase::SetValue(const VARIANT& value) {
   if (platform::VariantEquals(value, m_value)) return 0;
-  if (m_bEvents == 1 && m_pPreChange && !m_pPreChange->Execute(this, value)) return 0;
+  const tagBinding& binding = Bindings().At(m_nBinding);
+  if (m_bEvents == 1 && binding.pre && !binding.pre->Execute(this, value)) return 0;
   if (FAILED(VariantCopy(&m_value, &value))) return 0;
-  if (m_bEvents == 1 && m_pPostChange) m_pPostChange->Execute(this, m_value);
+  if (m_bEvents == 1 && binding.post) binding.post->Execute(this, m_value);
   if (m_pOwnerControl) m_pOwnerControl->MarkModified();
   if (m_pOwnerScreen) m_pOwnerScreen->SetModified();
   return 1;
 }
 
 void CAttributeBase::AssignValue(const VARIANT& value) { VariantCopy(&m_value, &value); }
+
+void CAttributeBase::SetWideValue(const BYTE* units, std::size_t count) {
+  std::u16string text(count, u'\0');
+  for (std::size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
+  VARIANT value;
+  MakeVariant(value, VT_BSTR);
+  value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(count));
+  SetValue(value);
+  VariantClear(&value);
+}
 
 int CAttributeBase::SetFromText(LPCSTR text) {
   if (!text) text = "";
@@ -286,10 +407,9 @@ void CAttributeBase::ToText(CString& out, LPCSTR format) {
 int CAttributeBase::ToInt() {
   switch (m_nType) {
     case kTypeBool:
-      return m_value.vt == VT_I2 ? m_value.iVal : 0;
     case kTypeInt:
     case kTypeEnum:
-      return m_value.vt == VT_I4 ? m_value.lVal : 0;
+      return IntegerOf(m_value);
     case kTypeDouble: {
       const double value = m_value.vt == VT_R8 ? m_value.dblVal + 0.5 : 0.0;
       if (!(value < 2147483648.0)) return INT_MAX;  // also NaN
@@ -309,49 +429,72 @@ CAttributeBase* CAttributeBase::Clone(CControlBase* owner) {
 }
 
 void CAttributeBase::CopyBaseTo(CAttributeBase& copy) const {
-  copy.m_strName = m_strName;
+  copy.m_pName = m_pName;
   copy.m_nType = m_nType;
   VariantCopy(&copy.m_value, &m_value);
   copy.m_bReadOnly = m_bReadOnly;
   copy.m_bShown = m_bShown;
-  copy.m_pPreChange = m_pPreChange;
-  copy.m_pPostChange = m_pPostChange;
+  // The handlers go with the copy; the property grid's creator and filler do not.
+  const tagBinding& binding = Bindings().At(m_nBinding);
+  copy.SetPreChangeHandler(binding.pre);
+  copy.SetPostChangeHandler(binding.post);
 }
 
-void CAttributeBase::SetName(LPCSTR name) { m_strName = name ? name : ""; }
+void CAttributeBase::SetName(LPCSTR name) { m_pName = name ? COMMON_EX::InternText(name) : ""; }
+
+void CAttributeBase::SetPreChangeHandler(CEventBase* handler) {
+  m_nBinding = Bindings().With(m_nBinding, BindingField::kPre, handler);
+}
+void CAttributeBase::SetPostChangeHandler(CEventBase* handler) {
+  m_nBinding = Bindings().With(m_nBinding, BindingField::kPost, handler);
+}
+CEventBase* CAttributeBase::GetPreChangeHandler() const { return Bindings().At(m_nBinding).pre; }
+CEventBase* CAttributeBase::GetPostChangeHandler() const { return Bindings().At(m_nBinding).post; }
+
+void CAttributeBase::SetEditorCreator(CAttrDspCreatorBase* creator) {
+  m_nBinding = Bindings().With(m_nBinding, BindingField::kCreator, creator);
+}
+CAttrDspCreatorBase* CAttributeBase::GetEditorCreator() const { return Bindings().At(m_nBinding).creator; }
+void CAttributeBase::SetFiller(CAttrDspFillCreatorBase* filler) {
+  m_nBinding = Bindings().With(m_nBinding, BindingField::kFiller, filler);
+}
+CAttrDspFillCreatorBase* CAttributeBase::GetFiller() const { return Bindings().At(m_nBinding).filler; }
 
 void CAttributeBase::SetNameById(UINT id) {
-  LPCSTR text = CLanguage::GetInstance().LoadText(id);
+  // Interned texts: the name is compared, and taken, by pointer.
+  LPCSTR text = CLanguage::GetInstance().LoadSharedText(id);
   // A missing text keeps whatever name the attribute has.
-  if (*text && m_strName.Compare(text) != 0) SetName(text);
+  if (*text && text != m_pName) m_pName = text;
 }
 
 int CAttributeBase::IsNamed(UINT id) {
-  if (m_strName.IsEmpty()) return 0;
+  if (!*m_pName) return 0;
   int changed = 0;
   CString translated;
-  if (!CLanguage::GetInstance().TranslateText(m_strName.GetString(), id, changed, translated)) return 0;
+  if (!CLanguage::GetInstance().TranslateText(m_pName, id, changed, translated)) return 0;
   if (changed) SetName(translated.GetString());
   return 1;
 }
 
 int CAttributeBase::IsNamedAs(LPCSTR chinese, LPCSTR english) {
-  if (m_strName.IsEmpty() || !chinese || !english) return 0;
+  if (!*m_pName || !chinese || !english) return 0;
   const bool chineseUi = CLanguage::GetInstance().IsChinese() == 1;
   LPCSTR own = chineseUi ? chinese : english;
   LPCSTR other = chineseUi ? english : chinese;
-  if (m_strName.Compare(own) == 0) return 1;
-  if (m_strName.Compare(other) != 0) return 0;
+  if (std::strcmp(m_pName, own) == 0) return 1;
+  if (std::strcmp(m_pName, other) != 0) return 0;
   SetName(own);
   return 1;
 }
 
 CAttributeDspBase* CAttributeBase::CreateEditor(const CRect& rect, UINT rowIndex, CWnd* parent) {
-  return m_pCreator ? m_pCreator->Create(this, rect, rowIndex, parent) : nullptr;
+  CAttrDspCreatorBase* creator = GetEditorCreator();
+  return creator ? creator->Create(this, rect, rowIndex, parent) : nullptr;
 }
 
 int CAttributeBase::FillEditor(CWnd* window, int reset) {
-  return m_pFiller ? m_pFiller->Fill(this, window, reset) : 0;
+  CAttrDspFillCreatorBase* filler = GetFiller();
+  return filler ? filler->Fill(this, window, reset) : 0;
 }
 
 void CAttributeBase::SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list) {
@@ -446,6 +589,22 @@ bool CAttributeBase::ReadCountedText(CByteReader& reader, CString& out) {
   if (!bytes && length > 0) return false;
   out = TextOfBytes(bytes, static_cast<std::size_t>(length)).c_str();
   return true;
+}
+
+bool CAttributeBase::ReadInternedText(CByteReader& reader, LPCSTR& out) {
+  INT length = 0;
+  if (!reader.ReadI32(length) || length < 0) return false;
+  const BYTE* bytes = reader.Take(static_cast<std::size_t>(length));
+  if (!bytes && length > 0) return false;
+  out = bytes ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)))
+              : "";
+  return true;
+}
+
+void CAttributeBase::WriteCountedText(CByteWriter& writer, LPCSTR text) {
+  const std::size_t length = std::strlen(text);
+  writer.WriteI32(static_cast<INT>(length));
+  writer.WriteBytes(text, length);
 }
 
 void CAttributeBase::WriteCountedText(CByteWriter& writer, const CString& text) {

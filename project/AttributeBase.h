@@ -10,6 +10,8 @@
 // first word is the type), i32 read-only flag, i32 shown flag; then the class's own trailer.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
@@ -60,7 +62,7 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
 
   void SetName(LPCSTR name);
   // Null when the attribute has no name.
-  LPCSTR GetName() const { return m_strName.IsEmpty() ? nullptr : m_strName.GetString(); }
+  LPCSTR GetName() const { return *m_pName ? m_pName : nullptr; }
   void SetNameById(UINT id);
   int IsNamed(UINT id);
   int IsNamedAs(LPCSTR chinese, LPCSTR english);
@@ -72,16 +74,16 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   void SetEventsEnabled(int flag) { m_bEvents = flag; }
   int AreEventsEnabled() const { return m_bEvents; }
 
-  void SetPreChangeHandler(CEventBase* handler) { m_pPreChange = handler; }
-  void SetPostChangeHandler(CEventBase* handler) { m_pPostChange = handler; }
-  CEventBase* GetPreChangeHandler() const { return m_pPreChange; }
-  CEventBase* GetPostChangeHandler() const { return m_pPostChange; }
-  int HasPostChangeHandler() const { return m_pPostChange ? 1 : 0; }
+  void SetPreChangeHandler(CEventBase* handler);
+  void SetPostChangeHandler(CEventBase* handler);
+  CEventBase* GetPreChangeHandler() const;
+  CEventBase* GetPostChangeHandler() const;
+  int HasPostChangeHandler() const { return GetPostChangeHandler() ? 1 : 0; }
 
-  void SetEditorCreator(CAttrDspCreatorBase* creator) { m_pCreator = creator; }
-  CAttrDspCreatorBase* GetEditorCreator() const { return m_pCreator; }
-  void SetFiller(CAttrDspFillCreatorBase* filler) { m_pFiller = filler; }
-  CAttrDspFillCreatorBase* GetFiller() const { return m_pFiller; }
+  void SetEditorCreator(CAttrDspCreatorBase* creator);
+  CAttrDspCreatorBase* GetEditorCreator() const;
+  void SetFiller(CAttrDspFillCreatorBase* filler);
+  CAttrDspFillCreatorBase* GetFiller() const;
   CAttributeDspBase* CreateEditor(const CRect& rect, UINT rowIndex, CWnd* parent);
   int FillEditor(CWnd* window, int reset);
 
@@ -115,28 +117,34 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   void CopyBaseTo(CAttributeBase& copy) const;
   // Sets the value without the change protocol (record trailers that restate the value).
   void AssignValue(const VARIANT& value);
+  // Sets a text value of `count` stored UTF-16LE units through the change protocol.
+  void SetWideValue(const BYTE* units, std::size_t count);
   // Reads an i32 length and that many bytes as a terminated text.
   static bool ReadCountedText(COMMON_EX::CByteReader& reader, CString& out);
+  // The same as one interned copy (InternedText.h): for texts that many attributes repeat.
+  static bool ReadInternedText(COMMON_EX::CByteReader& reader, LPCSTR& out);
   static void WriteCountedText(COMMON_EX::CByteWriter& writer, const CString& text);
+  static void WriteCountedText(COMMON_EX::CByteWriter& writer, LPCSTR text);
 
  private:
   int ReadValue(COMMON_EX::CByteReader& reader, VARTYPE type);
   void WriteValue(COMMON_EX::CByteWriter& writer) const;
 
-  CString m_strName;
-  int m_nType = kTypeBase;
+  // A project holds hundreds of thousands of attributes, so each keeps only what differs
+  // between them: the name is a pointer to its one interned copy (never null; "" for none),
+  // and the handlers, creator and filler, which are process-wide singletons bound alike on
+  // every control of a type, are one number in a process-wide table of such sets.
+  LPCSTR m_pName = "";
   VARIANT m_value;
   int m_bReadOnly = 0;
   int m_bShown = 1;
-  CEventBase* m_pPreChange = nullptr;
-  CEventBase* m_pPostChange = nullptr;
   int m_bEvents = 1;
-  CAttrDspCreatorBase* m_pCreator = nullptr;
-  CAttrDspFillCreatorBase* m_pFiller = nullptr;
-  int m_bMixed = 0;
-  COMMON_EX::CMNEXList<CAttributeBase>* m_pLinked = nullptr;
+  std::uint16_t m_nBinding = 0;
+  std::uint8_t m_nType = kTypeBase;
+  std::uint8_t m_bMixed = 0;
   CControlBase* m_pOwnerControl = nullptr;
   CScreenBase* m_pOwnerScreen = nullptr;
+  COMMON_EX::CMNEXList<CAttributeBase>* m_pLinked = nullptr;
 };
 
 // A new attribute of the class of the type code (1..6), unnamed, with its values at creation;

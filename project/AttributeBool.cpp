@@ -2,6 +2,7 @@
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/InternedText.h"
 #include "foundation/common/Language.h"
 #include "platform/ui/ComboBox.h"
 #include "properties/NormalBoolDspF.h"
@@ -17,32 +18,32 @@ CAttributeBool::CAttributeBool(CControlBase* owner) : CAttributeBase(owner, kTyp
 int CAttributeBool::ReadFrom(COMMON_EX::CByteReader& reader) {
   const int result = CAttributeBase::ReadFrom(reader);
   if (result != kRecordRead) return result;
-  if (!ReadCountedText(reader, m_strTextFor0) || !ReadCountedText(reader, m_strTextFor1)) return kRecordBroken;
+  if (!ReadInternedText(reader, m_pTextFor0) || !ReadInternedText(reader, m_pTextFor1)) return kRecordBroken;
   return kRecordRead;
 }
 
 void CAttributeBool::WriteTo(COMMON_EX::CByteWriter& writer) {
   CAttributeBase::WriteTo(writer);
-  WriteCountedText(writer, m_strTextFor0);
-  WriteCountedText(writer, m_strTextFor1);
+  WriteCountedText(writer, m_pTextFor0);
+  WriteCountedText(writer, m_pTextFor1);
 }
 
 CAttributeBase* CAttributeBool::Clone(CControlBase* owner) {
   auto* copy = new CAttributeBool(owner);
   CopyBaseTo(*copy);
-  copy->m_strTextFor0 = m_strTextFor0;
-  copy->m_strTextFor1 = m_strTextFor1;
+  copy->m_pTextFor0 = m_pTextFor0;
+  copy->m_pTextFor1 = m_pTextFor1;
   return copy;
 }
 
 void CAttributeBool::SetTexts(LPCSTR textFor0, LPCSTR textFor1) {
-  m_strTextFor0 = textFor0 ? textFor0 : "";
-  m_strTextFor1 = textFor1 ? textFor1 : "";
+  m_pTextFor0 = textFor0 ? COMMON_EX::InternText(textFor0) : "";
+  m_pTextFor1 = textFor1 ? COMMON_EX::InternText(textFor1) : "";
 }
 
 LPCSTR CAttributeBool::GetStateText(int state) const {
-  const CString& text = state ? m_strTextFor1 : m_strTextFor0;
-  return text.IsEmpty() ? nullptr : text.GetString();
+  LPCSTR text = state ? m_pTextFor1 : m_pTextFor0;
+  return *text ? text : nullptr;
 }
 
 void CAttributeBool::FillCombo(CComboBox* combo) {
@@ -50,7 +51,7 @@ void CAttributeBool::FillCombo(CComboBox* combo) {
   constexpr UINT kNoTextId = 7001;
   constexpr UINT kYesTextId = 7002;
   combo->ResetContent();
-  combo->AddString(m_strTextFor0.IsEmpty() ? CLanguage::GetInstance().LoadText(kNoTextId) : m_strTextFor0.GetString());
-  combo->AddString(m_strTextFor1.IsEmpty() ? CLanguage::GetInstance().LoadText(kYesTextId) : m_strTextFor1.GetString());
+  combo->AddString(*m_pTextFor0 ? m_pTextFor0 : CLanguage::GetInstance().LoadText(kNoTextId));
+  combo->AddString(*m_pTextFor1 ? m_pTextFor1 : CLanguage::GetInstance().LoadText(kYesTextId));
   combo->SetCurSel(ToInt());
 }

@@ -23,6 +23,7 @@ class CAttributeBool : public CAttributeBase {
   SHORT GetBool() const { return Value().iVal; }
 
  private:
-  CString m_strTextFor0;
-  CString m_strTextFor1;
+  // Interned (InternedText.h): most Bools carry the same few texts or none ("").
+  LPCSTR m_pTextFor0 = "";
+  LPCSTR m_pTextFor1 = "";
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/InternedText.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/win/CodePage.h"
 #include "project/ScreenBase.h"
@@ -21,7 +22,7 @@ int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
   if (result != kRecordRead) return result;
   INT pageList = 0;
   INT count = 0;
-  if (!ReadCountedText(reader, m_strCurrent) || !reader.ReadI32(pageList) || !reader.ReadI32(count) || count < 0)
+  if (!ReadInternedText(reader, m_pCurrent) || !reader.ReadI32(pageList) || !reader.ReadI32(count) || count < 0)
     return kRecordBroken;
   // Each item takes at least its 4-byte length.
   if (reader.BoundCount(static_cast<std::uint64_t>(count), 4) < static_cast<std::size_t>(count)) return kRecordBroken;
@@ -37,7 +38,7 @@ int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
 
 void CAttributeEnum::WriteTo(COMMON_EX::CByteWriter& writer) {
   CAttributeBase::WriteTo(writer);
-  WriteCountedText(writer, m_strCurrent);
+  WriteCountedText(writer, m_pCurrent);
   writer.WriteI32(m_bPageList);
   const int count = m_nItemCount < m_items.GetSize() ? m_nItemCount : static_cast<int>(m_items.GetSize());
   writer.WriteI32(count);
@@ -46,13 +47,13 @@ void CAttributeEnum::WriteTo(COMMON_EX::CByteWriter& writer) {
 
 int CAttributeEnum::SetValue(const VARIANT& value) {
   if (value.vt == VT_I4) {
-    m_strCurrent = GetItem(value.lVal);
+    m_pCurrent = COMMON_EX::InternText(GetItem(value.lVal));
     return CAttributeBase::SetValue(value);
   }
   if (value.vt != VT_BSTR) return 0;
   const std::u16string_view wide(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
-  m_strCurrent = platform::WideToAnsi(wide).c_str();
-  const int index = FindItem(m_strCurrent);
+  m_pCurrent = COMMON_EX::InternText(platform::WideToAnsi(wide));
+  const int index = FindItem(m_pCurrent);
   if (index < 0) return 0;
   VARIANT chosen;
   VariantInit(&chosen);
@@ -69,7 +70,7 @@ void CAttributeEnum::ToText(CString& out, LPCSTR /*format*/) {
 CAttributeBase* CAttributeEnum::Clone(CControlBase* owner) {
   auto* copy = new CAttributeEnum(owner);
   CopyBaseTo(*copy);
-  copy->m_strCurrent = m_strCurrent;
+  copy->m_pCurrent = m_pCurrent;
   copy->m_items = m_items;
   copy->m_nItemCount = m_nItemCount;
   return copy;
@@ -119,9 +120,9 @@ LPCSTR CAttributeEnum::GetItem(int index) const {
   return index >= 0 && index < m_items.GetSize() ? m_items[index].GetString() : "";
 }
 
-int CAttributeEnum::FindItem(const CString& text) const {
+int CAttributeEnum::FindItem(LPCSTR text) const {
   for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-    if (m_items[i].Compare(text.GetString()) == 0) return static_cast<int>(i);
+    if (m_items[i].Compare(text) == 0) return static_cast<int>(i);
   }
   return -1;
 }

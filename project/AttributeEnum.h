@@ -27,7 +27,7 @@ class CAttributeEnum : public CAttributeBase {
   // into `scratch` (the main frame's hidden combo box), empty entries left out.
   void LoadItemsFromFiller(CComboBox* scratch);
 
-  LPCSTR GetText() const { return m_strCurrent.GetString(); }
+  LPCSTR GetText() const { return m_pCurrent; }
   int GetItemCount() const { return m_nItemCount; }
   // Item `index` of the list (which may hold more items than are counted); empty outside it.
   LPCSTR GetItem(int index) const;
@@ -36,11 +36,11 @@ class CAttributeEnum : public CAttributeBase {
   int IsPageList() const { return m_bPageList; }
 
  private:
-  int FindItem(const CString& text) const;
+  int FindItem(LPCSTR text) const;
   void SetItemAt(int index, LPCSTR text);
 
   int m_bPageList = 0;
-  CString m_strCurrent;
+  LPCSTR m_pCurrent = "";  // interned (InternedText.h): one of a few item texts
   CStringArray m_items;
   int m_nItemCount = 0;
 };

@@ -133,19 +133,25 @@ int CControlBase::Load(const BYTE* data, UINT length) {
 }
 
 int CControlBase::Save(BYTE* out, UINT capacity) {
-  const DWORD type = static_cast<DWORD>(GetType());
   PrepareSave();
-  return SaveThroughWriter(out, capacity, [this, type](CByteWriter& writer) {
-    writer.WriteU32(type);
-    for (CAttrList* group : m_pGroups) {
-      if (group) {
-        group->WriteTo(writer);
-      } else {
-        writer.WriteI32(0);  // an empty list: no caption, no attributes
-        writer.WriteI32(0);
-      }
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteFields(writer); });
+}
+
+void CControlBase::WriteRecord(CByteWriter& writer) {
+  PrepareSave();
+  WriteFields(writer);
+}
+
+void CControlBase::WriteFields(CByteWriter& writer) {
+  writer.WriteU32(static_cast<DWORD>(GetType()));
+  for (CAttrList* group : m_pGroups) {
+    if (group) {
+      group->WriteTo(writer);
+    } else {
+      writer.WriteI32(0);  // an empty list: no caption, no attributes
+      writer.WriteI32(0);
     }
-  });
+  }
 }
 
 void CControlBase::GetRect(CRect& out) {
@@ -236,23 +242,25 @@ void CControlBase::ResetDefaults() {
   ShowDisplayControl(0);
 }
 
-void CControlBase::AddToGroup(int kind, CAttributeBase* attribute) {
-  if (!attribute) return;
-  if (CAttrList* group = GroupOfKind(kind)) group->AddAttribute(attribute);
-  else delete attribute;  // a control without groups cannot own it
+BOOL CControlBase::AddToGroup(int kind, CAttributeBase* attribute) {
+  CAttrList* group = attribute ? GroupOfKind(kind) : nullptr;
+  if (!group) return FALSE;
+  group->AddAttribute(attribute);
+  return TRUE;
 }
 
-void CControlBase::AddHideAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindHide, attribute); }
-void CControlBase::AddLayoutAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindLayout, attribute); }
-void CControlBase::AddDisplayAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindDisplay, attribute); }
-void CControlBase::AddCustomAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindCustom, attribute); }
-void CControlBase::AddDataAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindData, attribute); }
-void CControlBase::AddOtherAttribute(CAttributeBase* attribute) { AddToGroup(CAttrList::kKindOther, attribute); }
+BOOL CControlBase::AddHideAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindHide, attribute); }
+BOOL CControlBase::AddLayoutAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindLayout, attribute); }
+BOOL CControlBase::AddDisplayAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindDisplay, attribute); }
+BOOL CControlBase::AddCustomAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindCustom, attribute); }
+BOOL CControlBase::AddDataAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindData, attribute); }
+BOOL CControlBase::AddOtherAttribute(CAttributeBase* attribute) { return AddToGroup(CAttrList::kKindOther, attribute); }
 
-void CControlBase::InsertDisplayAttribute(CAttributeBase* attribute, int position) {
+BOOL CControlBase::InsertDisplayAttribute(CAttributeBase* attribute, int position) {
   CAttrList* group = GroupOfKind(CAttrList::kKindDisplay);
   // Past the end of a shorter list the attribute still needs an owner: it goes last.
-  if (!group || !group->InsertAttributeAt(attribute, position)) AddToGroup(CAttrList::kKindDisplay, attribute);
+  if (group && group->InsertAttributeAt(attribute, position)) return TRUE;
+  return AddToGroup(CAttrList::kKindDisplay, attribute);
 }
 
 void CControlBase::MarkModified() {

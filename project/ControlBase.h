@@ -24,6 +24,9 @@ class CRect;
 class CScreenBase;
 class CCompileError;
 class CSystemFontsMG;
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
 class ucGUIPicture;
 struct tagFirstGenerationData;
 namespace COM_GUI_EX {
@@ -42,6 +45,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
 
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (a screen): PrepareSave, then the
+  // fields.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual void GetRect(CRect& out);
   virtual CControlBase* Clone(CScreenBase* owner, int newNumber);
   virtual void CopyFrom(CControlBase& other);
@@ -93,13 +99,15 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void BindAttributes();
   virtual void ResetDefaults();
   virtual void FixAfterLoad() {}
-  virtual void AddHideAttribute(CAttributeBase* attribute);
-  virtual void AddLayoutAttribute(CAttributeBase* attribute);
-  virtual void AddDisplayAttribute(CAttributeBase* attribute);
-  virtual void InsertDisplayAttribute(CAttributeBase* attribute, int position);
-  virtual void AddCustomAttribute(CAttributeBase* attribute);
-  virtual void AddDataAttribute(CAttributeBase* attribute);
-  virtual void AddOtherAttribute(CAttributeBase* attribute);
+  // The group of that kind takes the attribute over: TRUE. A control without such a group
+  // answers FALSE and the attribute stays the caller's.
+  virtual BOOL AddHideAttribute(CAttributeBase* attribute);
+  virtual BOOL AddLayoutAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDisplayAttribute(CAttributeBase* attribute);
+  virtual BOOL InsertDisplayAttribute(CAttributeBase* attribute, int position);
+  virtual BOOL AddCustomAttribute(CAttributeBase* attribute);
+  virtual BOOL AddDataAttribute(CAttributeBase* attribute);
+  virtual BOOL AddOtherAttribute(CAttributeBase* attribute);
   virtual CHideAttributes* GetHideAttributes();
   virtual CLayoutAttributes* GetLayoutAttributes();
   virtual CDisplayAttributes* GetDisplayAttributes();
@@ -285,13 +293,14 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void ShowCoilAddr(int shown);
 
  private:
+  void WriteFields(COMMON_EX::CByteWriter& writer);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }
   // The groups in the order the by-name setters search them.
   template <typename Visit>
   void ForEachNamed(LPCSTR name, Visit&& visit);
-  void AddToGroup(int kind, CAttributeBase* attribute);
+  BOOL AddToGroup(int kind, CAttributeBase* attribute);
   CAttributeBase* HideSlot(int slot) const;
   CAttributeBase* LayoutSlot(int slot) const;
   CAttributeBase* DisplaySlot(int slot) const;

@@ -11,6 +11,8 @@ class CControlBase;
 class CScreenBase;
 
 // Constructs the control; with `make` it has its attributes and any set-up its type needs.
+// Without it the groups stay empty for a load or a clone to fill, but any set-up besides
+// attributes still runs.
 using ControlMaker = CControlBase* (*)(CScreenBase* owner, int make);
 
 constexpr int kFirstControlType = 1;

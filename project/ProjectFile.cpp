@@ -190,17 +190,23 @@ std::size_t CProject::SaveSections(BYTE* out, UINT capacity, std::size_t positio
 
 int CProject::Save(BYTE* out, UINT capacity) {
   CUnicodeStringMG::GetInstance().ClearUsedMarks();
-  if (!out) {
-    std::size_t size = kHeaderSize + kProjectFieldsSize;
-    if (m_pDevice) size += static_cast<std::size_t>(std::max(0, m_pDevice->Save(nullptr, 0)));
-    if (m_pScreens) size += static_cast<std::size_t>(std::max(0, m_pScreens->Save(nullptr, 0)));
-    return static_cast<int>(SaveSections(nullptr, 0, size));
-  }
-  if (capacity < kHeaderSize + kProjectFieldsSize) return 0;
+  std::size_t size = kHeaderSize + kProjectFieldsSize;
+  if (m_pDevice) size += static_cast<std::size_t>(std::max(0, m_pDevice->Save(nullptr, 0)));
+  if (m_pScreens) size += static_cast<std::size_t>(std::max(0, m_pScreens->Save(nullptr, 0)));
+  size = SaveSections(nullptr, 0, size);
+  if (!out) return static_cast<int>(size);
+  // One size query, then each record written once; short room writes nothing.
+  if (capacity < size) return 0;
+  CUnicodeStringMG::GetInstance().ClearUsedMarks();
   WriteHeader(out);
   std::size_t position = kHeaderSize;
   if (m_pDevice) position += static_cast<std::size_t>(std::max(0, m_pDevice->Save(out + position, capacity - position)));
-  if (m_pScreens) position += static_cast<std::size_t>(std::max(0, m_pScreens->Save(out + position, capacity - position)));
+  if (m_pScreens) {
+    COMMON_EX::CByteWriter writer(out + position, capacity - position);
+    m_pScreens->WriteRecord(writer);
+    if (writer.Failed()) return 0;
+    position += writer.Size();
+  }
   if (capacity - position < kProjectFieldsSize) return 0;
   WriteProjectFields(out + position);
   position += kProjectFieldsSize;

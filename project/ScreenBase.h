@@ -59,6 +59,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // than its bytes can hold, or holds a control type no class makes.
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of an enclosing record (the screens list).
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   virtual CScrHideAttributes* GetHideAttributes() { return m_pHide.get(); }
   virtual CScrSystemAttributes* GetSystemAttributes() { return m_pSystem.get(); }
   virtual CScrStyleAttributes* GetStyleAttributes() { return m_pStyle.get(); }
@@ -190,7 +192,6 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int ReadLists(COMMON_EX::CByteReader& reader);
   // `record` is the screen record the reader reads.
   int ReadControls(COMMON_EX::CByteReader& reader, const BYTE* record);
-  void WriteRecord(COMMON_EX::CByteWriter& writer);
   void BuildZOrder();
   void NumberLayers();
   void RemoveFromList(ControlList& list, CControlBase* control);

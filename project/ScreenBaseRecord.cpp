@@ -75,7 +75,9 @@ int CScreenBase::ReadControls(CByteReader& reader, const BYTE* record) {
     const std::size_t position = reader.Position();
     DWORD type = 0;
     if (!reader.ReadU32(type) || !reader.Seek(position)) return 0;
-    CControlBase* control = CreateControl(static_cast<int>(type), this, 1, 0);
+    // Made without its attributes: the record brings them all, so defaults made here would
+    // only be thrown away.
+    CControlBase* control = CreateControl(static_cast<int>(type), this, 0, 0);
     if (!control) return 0;
     const int used = control->Load(record + position, static_cast<UINT>(reader.Remaining()));
     if (used <= 0 || !reader.Skip(static_cast<std::size_t>(used))) {
@@ -107,23 +109,18 @@ void CScreenBase::NumberLayers() {
 }
 
 int CScreenBase::Save(BYTE* out, UINT capacity) {
-  if (out) NumberLayers();
   return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteRecord(writer); });
 }
 
 void CScreenBase::WriteRecord(CByteWriter& writer) {
+  // The drawing order is stored as "Layers": numbered afresh whenever bytes are written.
+  if (!writer.IsCounting()) NumberLayers();
   WriteList(writer, m_pHide.get());
   WriteList(writer, m_pStyle.get());
   WriteList(writer, m_pCustom.get());
   if (m_pCloudCover) WriteList(writer, m_pCloudCover.get());
   writer.WriteU32(static_cast<DWORD>(m_controls.GetCount()));
-  std::vector<BYTE> record;
-  for (auto* node = m_controls.GetHead(); node; node = node->pNext) {
-    const int size = node->pItem->Save(nullptr, 0);
-    record.assign(static_cast<std::size_t>(size > 0 ? size : 0), 0);
-    if (size > 0) node->pItem->Save(record.data(), static_cast<UINT>(size));
-    writer.WriteBytes(record.data(), record.size());
-  }
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->WriteRecord(writer);
 }
 
 CScreenBase* CScreenBase::Clone() {

@@ -8,6 +8,7 @@
 #include "project/DataAttributes.h"
 #include "project/FirstGenerationTables.h"
 #include "project/ScrCustomAttributes.h"
+#include "project/SaveThroughWriter.h"
 #include "project/ScreenBase.h"
 
 using COMMON_EX::CByteReader;
@@ -97,24 +98,14 @@ int CScreensList::Load(const BYTE* data, UINT length) {
 }
 
 int CScreensList::Save(BYTE* out, UINT capacity) {
-  std::size_t size = 4 + kTrailerSize;
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
-    const int screenSize = node->pItem->Save(nullptr, 0);
-    size += static_cast<std::size_t>(screenSize > 0 ? screenSize : 0);
-  }
-  if (!out) return static_cast<int>(size);
-  if (capacity < size) return 0;
-  std::size_t position = 0;
-  CByteWriter(out, 4).WriteU32(static_cast<DWORD>(m_screens.GetCount()));
-  position += 4;
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
-    const int used = node->pItem->Save(out + position, static_cast<UINT>(capacity - position));
-    if (used <= 0 || static_cast<std::size_t>(used) > capacity - position) return 0;
-    position += static_cast<std::size_t>(used);
-  }
-  CByteWriter trailer(out + position, capacity - position);
-  if (!trailer.WriteI32(m_nCurrentIndex) || !trailer.WriteU32(static_cast<DWORD>(m_nNextScreenNumber))) return 0;
-  return static_cast<int>(position + kTrailerSize);
+  return SaveThroughWriter(out, capacity, [this](CByteWriter& writer) { WriteRecord(writer); });
+}
+
+void CScreensList::WriteRecord(CByteWriter& writer) {
+  writer.WriteU32(static_cast<DWORD>(m_screens.GetCount()));
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) node->pItem->WriteRecord(writer);
+  writer.WriteI32(m_nCurrentIndex);
+  writer.WriteU32(static_cast<DWORD>(m_nNextScreenNumber));
 }
 
 void CScreensList::SetDevice(CDeviceBase* device) {

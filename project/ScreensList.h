@@ -14,6 +14,10 @@
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
 
+namespace COMMON_EX {
+class CByteWriter;
+}  // namespace COMMON_EX
+
 class CCompileError;
 class CDeviceBase;
 class CScreenBase;
@@ -37,6 +41,8 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // trailing words; GetLoadStop then tells where.
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+  // The record through the writer of the enclosing project file.
+  void WriteRecord(COMMON_EX::CByteWriter& writer);
   // Offset inside the record where the last refused load stopped, and the screen it was
   // reading there (-1: the count or the trailing words).
   UINT GetLoadStopOffset() const { return m_nLoadStopOffset; }

@@ -1,5 +1,6 @@
 #include "project/SystemFontsMG.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/common/ByteReader.h"
@@ -34,13 +35,17 @@ int CSystemFontsMG::Load(const BYTE* data, UINT length) {
 int CSystemFontsMG::Save(BYTE* out, UINT capacity) {
   const CFontNameDspF* system = CFontNameDspF::GetInstance();
   return SaveThroughWriter(out, capacity, [system](COMMON_EX::CByteWriter& writer) {
-    const int count = system->GetFontCount();
+    // The section maps font indexes, so it must reload whole: it holds as many names as its
+    // count can say (controls using a later index keep it unmapped), and a name the loader
+    // would refuse is stored empty, which keeps the indexes after it in place.
+    const int count = std::min(system->GetFontCount(), 0xFFFF);
     writer.WriteU32(kTag);
     writer.WriteU16(static_cast<WORD>(count));
     for (int i = 0; i < count; ++i) {
       const CString name = system->GetFontName(i);
-      writer.WriteU16(static_cast<WORD>(name.GetLength()));
-      writer.WriteBytes(name.GetString(), static_cast<std::size_t>(name.GetLength()));
+      const int length = static_cast<UINT>(name.GetLength()) > kMaxNameLength ? 0 : name.GetLength();
+      writer.WriteU16(static_cast<WORD>(length));
+      writer.WriteBytes(name.GetString(), static_cast<std::size_t>(length));
     }
   });
 }

@@ -3,19 +3,7 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-void PutU16(BYTE* at, unsigned value) {
-  at[0] = static_cast<BYTE>(value);
-  at[1] = static_cast<BYTE>(value >> 8);
-}
-
-void PutU32(BYTE* at, UINT value) {
-  PutU16(at, value & 0xFFFF);
-  PutU16(at + 2, value >> 16);
-}
-
-}  // namespace
+#include "foundation/common/ByteWriter.h"
 
 CCompileExImageBitsDiffMG::CCompileExImageBitsDiffMG() = default;
 CCompileExImageBitsDiffMG::~CCompileExImageBitsDiffMG() = default;
@@ -27,8 +15,9 @@ CCompileExImageBitsDiffMG& CCompileExImageBitsDiffMG::GetInstance() {
 
 void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   std::memset(m_header, 0, sizeof m_header);
-  PutU32(m_header, kTag);
-  PutU32(m_header + 4, sizeof m_header);
+  COMMON_EX::CByteWriter header(m_header, sizeof m_header);
+  header.WriteU32(kTag);
+  header.WriteU32(sizeof m_header);
   m_nWidth = static_cast<WORD>(rotated ? height : width);
   m_nHeight = static_cast<WORD>(rotated ? width : height);
   m_changed.clear();
@@ -85,21 +74,21 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(int left, int top, int width, int hei
 
 void CCompileExImageBitsDiffMG::WriteEntry(int index, int x, int y, int width, int height, UINT offset,
                                            UINT length) {
-  BYTE* entry = m_header + 8 + index * kEntrySize;
-  PutU16(entry, static_cast<unsigned>(x));
-  PutU16(entry + 2, static_cast<unsigned>(y));
-  PutU16(entry + 4, static_cast<unsigned>(width));
-  PutU16(entry + 6, static_cast<unsigned>(height));
-  PutU16(entry + 8, static_cast<unsigned>((width + 7) / 8));
-  PutU16(entry + 10, 0);
-  PutU32(entry + 12, offset);
-  PutU32(entry + 16, length);
+  COMMON_EX::CByteWriter entry(m_header + 8 + index * kEntrySize, kEntrySize);
+  entry.WriteU16(static_cast<WORD>(x));
+  entry.WriteU16(static_cast<WORD>(y));
+  entry.WriteU16(static_cast<WORD>(width));
+  entry.WriteU16(static_cast<WORD>(height));
+  entry.WriteU16(static_cast<WORD>((width + 7) / 8));
+  entry.WriteU16(0);
+  entry.WriteU32(offset);
+  entry.WriteU32(length);
 }
 
 void CCompileExImageBitsDiffMG::TakeData(BYTE** block, UINT* size) {
   if (!block || !size) return;
   const UINT total = kHeaderSize + m_masks.GetTotalLength();
-  PutU32(m_header + 4, total);
+  COMMON_EX::CByteWriter(m_header + 4, 4).WriteU32(total);
   delete[] *block;
   *block = new (std::nothrow) BYTE[total];
   *size = 0;

@@ -19,7 +19,9 @@ std::unique_ptr<BYTE[]> CLzoCodec::Compress(const BYTE* data, UINT length, UINT&
   if (!IsReady() || (!data && length > 0)) return nullptr;
   if (!m_workMemory) m_workMemory = std::make_unique<BYTE[]>(LZO1X_1_MEM_COMPRESS);
   const ULONGLONG bound = CompressBound(length);
-  auto output = std::make_unique<BYTE[]>(bound);  // zeroed
+  // Only the first outLength bytes are handed on; clearing the rest would cost a quarter of
+  // the compression itself on a flat screen.
+  auto output = std::make_unique_for_overwrite<BYTE[]>(bound);
   lzo_uint written = 0;
   if (lzo1x_1_compress(data, length, output.get(), &written, m_workMemory.get()) != LZO_E_OK || written > bound)
     return nullptr;

@@ -18,8 +18,9 @@ class CLzoCodec {
   bool IsReady();
 
   // The LZO1X-1 output of length bytes, with its length in outLength; null when the library
-  // is not ready or the compression fails. The buffer holds the worst case the library
-  // documents for incompressible data: length + length / 16 + 67 bytes.
+  // is not ready or the compression fails. The buffer has room for the worst case the library
+  // documents for incompressible data (length + length / 16 + 67 bytes); only its first
+  // outLength bytes are set.
   std::unique_ptr<BYTE[]> Compress(const BYTE* data, UINT length, UINT& outLength);
 
   // Decompresses into at most capacity bytes and returns the bytes written, or -1 when the

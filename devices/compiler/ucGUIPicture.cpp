@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/common/ByteWriter.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/GdiplusTypes.h"
 
@@ -13,16 +14,6 @@ constexpr BYTE kLevels4[4] = {0x00, 0x55, 0xAA, 0xFF};
 constexpr DWORD kWhite = 0xFFFFFF;
 
 UINT g_nCurrentOffset = 0;
-
-void PutU16(BYTE* at, unsigned value) {
-  at[0] = static_cast<BYTE>(value);
-  at[1] = static_cast<BYTE>(value >> 8);
-}
-
-void PutU32(BYTE* at, DWORD value) {
-  PutU16(at, value & 0xFFFF);
-  PutU16(at + 2, value >> 16);
-}
 
 }  // namespace
 
@@ -48,11 +39,14 @@ DWORD ucGUIPicture::PaletteColor(int index) {
 
 void ucGUIPicture::MakePalette() {
   m_pPalette = new BYTE[kPaletteBytes];
-  for (int i = 0; i < 256; ++i) PutU32(m_pPalette + 4 * i, PaletteColor(i));
+  COMMON_EX::CByteWriter palette(m_pPalette, kPaletteBytes);
+  for (int i = 0; i < 256; ++i) palette.WriteU32(PaletteColor(i));
   m_pPaletteRecord = new BYTE[kPaletteRecordBytes]();
   m_nPaletteRecordOffset = g_nCurrentOffset + kPaletteBytes;
-  PutU32(m_pPaletteRecord, 256);
-  PutU32(m_pPaletteRecord + 8, g_nCurrentOffset);
+  COMMON_EX::CByteWriter record(m_pPaletteRecord, kPaletteRecordBytes);
+  record.WriteU32(256);
+  record.WriteZeros(4);  // no transparency
+  record.WriteU32(g_nCurrentOffset);
   g_nCurrentOffset += kPaletteBytes + kPaletteRecordBytes;
   m_nSize = kPaletteBytes + kPaletteRecordBytes;
 }
@@ -83,14 +77,15 @@ UINT ucGUIPicture::Compile(const COM_GUI_EX::CGUIEXImageData* picture) {
                         (static_cast<DWORD>(source[3]) << 24));
 
   std::unique_ptr<BYTE[]> record(new BYTE[kBitmapRecordBytes]());
-  PutU16(record.get(), static_cast<unsigned>(width));
-  PutU16(record.get() + 2, static_cast<unsigned>(height));
-  PutU16(record.get() + 4, static_cast<unsigned>(width));
-  PutU16(record.get() + 6, 8);
+  COMMON_EX::CByteWriter fields(record.get(), kBitmapRecordBytes);
+  fields.WriteU16(static_cast<WORD>(width));
+  fields.WriteU16(static_cast<WORD>(height));
+  fields.WriteU16(static_cast<WORD>(width));
+  fields.WriteU16(8);
   if (GUI_PICTURE_COMPILE* same = FindIdentical(pixels.get(), length, record.get())) return same->nRecordOffset;
 
-  PutU32(record.get() + 8, g_nCurrentOffset);
-  PutU32(record.get() + 12, m_nPaletteRecordOffset);
+  fields.WriteU32(g_nCurrentOffset);
+  fields.WriteU32(m_nPaletteRecordOffset);
   auto* compiled = new GUI_PICTURE_COMPILE;
   compiled->nRecordOffset = g_nCurrentOffset + length;
   compiled->pPixels = pixels.release();

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kSection[] = "PLC";
-constexpr char kLastSelectedKey[] = "LastSelected";
 
 struct ListedModel {
   int protocolId;
@@ -26,7 +25,6 @@ const ListedModel kListedModels[] = {
     {1000, 0, "Corvane PLC"}, {9000, 10119, nullptr}, {9001, 10118, nullptr}, {9002, 10117, nullptr},
     {2000, 10120, nullptr},   {2001, 10121, nullptr}, {2002, 10122, nullptr},
 };
-constexpr int kListedModelCount = sizeof(kListedModels) / sizeof(kListedModels[0]);
 
 std::unique_ptr<CPLCCollection> g_instance;
 
@@ -52,30 +50,16 @@ std::unique_ptr<CPLCBase> MakeFamily(int protocolId) {
   }
 }
 
-void CopyOut(LPSTR buffer, int size, const char* text) {
-  if (buffer && size > 0) std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text);
-}
-
 }  // namespace
 
-CPLCCollection& CPLCCollection::GetInstance() {
-  if (!g_instance) g_instance = std::make_unique<CPLCCollection>();
-  return *g_instance;
-}
+CPLCCollection& CPLCCollection::GetInstance() { return Instance(g_instance); }
 
-void CPLCCollection::DeleteInstance() { g_instance.reset(); }
+void CPLCCollection::DeleteInstance() { CModelCatalogue::DeleteInstance(g_instance); }
 
-CPLCCollection::CPLCCollection()
-    : m_profile(GetApplicationProfilePath()), m_pSlots(std::make_unique<tagSlot[]>(kCapacity)) {
-  std::memset(m_pSlots.get(), 0, sizeof(tagSlot) * kCapacity);
-  m_nListedCount = kListedModelCount < kCapacity ? kListedModelCount : kCapacity;
-  for (int i = 0; i < m_nListedCount; ++i) {
-    const ListedModel& model = kListedModels[i];
-    tagSlot& slot = m_pSlots[static_cast<std::size_t>(i)];
-    slot.protocolId = model.protocolId;
+CPLCCollection::CPLCCollection() : CModelCatalogue(kSection) {
+  for (const ListedModel& model : kListedModels) {
     const char* name = model.textId ? CLanguage::GetInstance().LoadText(model.textId) : model.fixedName;
-    CopyOut(slot.name, kNameSize, name);
-    CopyOut(slot.secondName, kNameSize, slot.name);
+    AddEntry(model.protocolId, name, name, model.textId);
   }
 }
 
@@ -89,38 +73,3 @@ std::unique_ptr<CPLCBase> CPLCCollection::CreatePLC(int protocolId) const {
 
 std::unique_ptr<CPLCBase> CPLCCollection::CreatePLCByName(LPCSTR name) const { return CreatePLC(FindIdByName(name)); }
 
-int CPLCCollection::FindIdByName(LPCSTR name) const {
-  if (!name) return 0;
-  for (int i = 0; i < m_nListedCount; ++i) {
-    if (std::strcmp(m_pSlots[static_cast<std::size_t>(i)].name, name) == 0) return m_pSlots[static_cast<std::size_t>(i)].protocolId;
-  }
-  return 0;
-}
-
-LPCSTR CPLCCollection::GetName(int protocolId) const {
-  for (int i = 0; i < m_nListedCount; ++i) {
-    if (m_pSlots[static_cast<std::size_t>(i)].protocolId == protocolId) return m_pSlots[static_cast<std::size_t>(i)].name;
-  }
-  return nullptr;
-}
-
-BOOL CPLCCollection::GetNext(int* protocolId, LPSTR name, LPSTR secondName, int size) {
-  if (m_nCursor >= m_nListedCount) return FALSE;
-  const tagSlot& slot = m_pSlots[static_cast<std::size_t>(m_nCursor++)];
-  if (protocolId) *protocolId = slot.protocolId;
-  CopyOut(name, size, slot.name);
-  CopyOut(secondName, size, slot.secondName);
-  return TRUE;
-}
-
-int CPLCCollection::GetLastSelected() const {
-  char value[32] = {};
-  m_profile.GetString(kSection, kLastSelectedKey, value, sizeof value, "0");
-  return std::atoi(value);
-}
-
-void CPLCCollection::SetLastSelected(int position) const {
-  char value[16];
-  std::snprintf(value, sizeof value, "%d", position);
-  m_profile.WriteString(kSection, kLastSelectedKey, value);
-}

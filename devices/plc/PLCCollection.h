@@ -4,17 +4,15 @@
 
 #include <memory>
 
-#include "foundation/common/InitSetting.h"
+#include "devices/ModelCatalogue.h"
 #include "platform/win/WinTypes.h"
 
 class CPLCBase;
 
-class CPLCCollection {
+class CPLCCollection : public CModelCatalogue {
  public:
-  static constexpr int kCapacity = 100;
-  static constexpr int kNameSize = 200;
-
-  // Made on first use (the editor's start-up, after the UI language is chosen).
+  // Made on first use (the editor's start-up, after the UI language is chosen), once also
+  // when two threads ask first.
   static CPLCCollection& GetInstance();
   // Exit; the next GetInstance builds the catalogue anew.
   static void DeleteInstance();
@@ -22,36 +20,16 @@ class CPLCCollection {
   CPLCCollection();
   CPLCCollection(const CPLCCollection&) = delete;
   CPLCCollection& operator=(const CPLCCollection&) = delete;
-  virtual ~CPLCCollection();
+  ~CPLCCollection() override;
 
   // A new object of the family with its default tables; null for an id not listed.
   std::unique_ptr<CPLCBase> CreatePLC(int protocolId) const;
   std::unique_ptr<CPLCBase> CreatePLCByName(LPCSTR name) const;
   // Exact, case-sensitive comparison; 0 when no listed model has the name.
-  int FindIdByName(LPCSTR name) const;
+  using CModelCatalogue::FindIdByName;
   // Null when the id is not listed.
-  LPCSTR GetName(int protocolId) const;
-  int GetListedCount() const { return m_nListedCount; }
+  LPCSTR GetName(int protocolId) const { return FindName(protocolId); }
+  // Walks (CModelCatalogue::CWalk) give the protocol id and the two names; the last choice
+  // is a list position under "PLC", "LastSelected".
 
-  // Iteration over the listed models; the cursor is shared, so callers rewind first. Name
-  // buffers (either may be null) receive at most size - 1 characters.
-  void Rewind() { m_nCursor = 0; }
-  BOOL GetNext(int* protocolId, LPSTR name, LPSTR secondName, int size = kNameSize);
-
-  // The list position chosen last in the device selection ("PLC", "LastSelected").
-  int GetLastSelected() const;
-  void SetLastSelected(int position) const;
-  const CInitSetting& GetProfile() const { return m_profile; }
-
- private:
-  struct tagSlot {
-    char name[kNameSize];
-    int protocolId;
-    char secondName[kNameSize];
-  };
-
-  CInitSetting m_profile;
-  std::unique_ptr<tagSlot[]> m_pSlots;
-  int m_nListedCount = 0;
-  int m_nCursor = 0;
 };

@@ -25,31 +25,4 @@ bool CByteReader::ReadDouble(double& out) {
   return true;
 }
 
-bool CByteReader::ReadBytes(void* out, std::size_t count) {
-  const BYTE* bytes = Take(count);
-  if (!bytes) return count == 0 && !m_failed;
-  std::memcpy(out, bytes, count);
-  return true;
-}
-
-const BYTE* CByteReader::Take(std::size_t count) {
-  if (!CanRead(count)) {
-    m_failed = true;
-    return nullptr;
-  }
-  if (count == 0) return nullptr;
-  const BYTE* bytes = m_data + m_position;
-  m_position += count;
-  return bytes;
-}
-
-bool CByteReader::Seek(std::size_t position) {
-  if (m_failed || position > m_size) {
-    m_failed = true;
-    return false;
-  }
-  m_position = position;
-  return true;
-}
-
 }  // namespace COMMON_EX

@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <bit>
 #include <cstring>
 
 #include "platform/win/WinTypes.h"
 
 namespace COMMON_EX {
+
+static_assert(std::endian::native == std::endian::little, "records are read with the machine's byte order");
 
 class CByteReader {
  public:
@@ -37,21 +40,43 @@ class CByteReader {
   bool ReadFloat(float& out);
   bool ReadDouble(double& out);
 
-  bool ReadBytes(void* out, std::size_t count);
+  // The per-field calls stay in this header: a record of many small fields is read at
+  // memory speed only when they inline.
+  bool ReadBytes(void* out, std::size_t count) {
+    const BYTE* bytes = Take(count);
+    if (!bytes) return count == 0 && !m_failed;
+    std::memcpy(out, bytes, count);
+    return true;
+  }
   // Points at the next `count` bytes inside the record and steps over them; null when fewer
   // remain.
-  const BYTE* Take(std::size_t count);
+  const BYTE* Take(std::size_t count) {
+    if (!CanRead(count)) {
+      m_failed = true;
+      return nullptr;
+    }
+    if (count == 0) return nullptr;
+    const BYTE* bytes = m_data + m_position;
+    m_position += count;
+    return bytes;
+  }
   bool Skip(std::size_t count) { return Take(count) != nullptr || count == 0; }
-  bool Seek(std::size_t position);
+  bool Seek(std::size_t position) {
+    if (m_failed || position > m_size) {
+      m_failed = true;
+      return false;
+    }
+    m_position = position;
+    return true;
+  }
 
  private:
   template <typename T>
   bool ReadLittleEndian(T& out) {
     const BYTE* bytes = Take(sizeof(T));
     if (!bytes) return false;
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-    out = static_cast<T>(value);
+    // Little-endian as stored, which is also this machine's order: one load.
+    std::memcpy(&out, bytes, sizeof(T));
     return true;
   }
 

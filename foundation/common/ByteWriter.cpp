@@ -4,26 +4,9 @@
 
 namespace COMMON_EX {
 
-bool CByteWriter::Reserve(std::size_t count) {
-  if (m_failed) return false;
-  if (m_out && count > m_capacity - m_position) {
-    m_failed = true;
-    return false;
-  }
-  m_position += count;
-  return true;
-}
-
 bool CByteWriter::WriteFloat(float value) { return WriteU32(std::bit_cast<DWORD>(value)); }
 
 bool CByteWriter::WriteDouble(double value) { return WriteU64(std::bit_cast<ULONGLONG>(value)); }
-
-bool CByteWriter::WriteBytes(const void* data, std::size_t count) {
-  const std::size_t start = m_position;
-  if (!Reserve(count)) return false;
-  if (m_out && count) std::memcpy(m_out + start, data, count);
-  return true;
-}
 
 bool CByteWriter::WriteZeros(std::size_t count) {
   const std::size_t start = m_position;

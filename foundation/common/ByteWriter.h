@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <bit>
 #include <cstring>
 
 #include "platform/win/WinTypes.h"
 
 namespace COMMON_EX {
+
+static_assert(std::endian::native == std::endian::little, "records are written with the machine's byte order");
 
 class CByteWriter {
  public:
@@ -20,6 +23,8 @@ class CByteWriter {
   // Bytes written (or counted so far).
   std::size_t Size() const { return m_position; }
   bool Failed() const { return m_failed; }
+  // True while it only counts (made without a buffer).
+  bool IsCounting() const { return m_out == nullptr; }
 
   bool WriteU8(BYTE value) { return WriteLittleEndian(value); }
   bool WriteI8(std::int8_t value) { return WriteLittleEndian(value); }
@@ -31,22 +36,35 @@ class CByteWriter {
   bool WriteI64(LONGLONG value) { return WriteLittleEndian(value); }
   bool WriteFloat(float value);
   bool WriteDouble(double value);
-  bool WriteBytes(const void* data, std::size_t count);
+  bool WriteBytes(const void* data, std::size_t count) {
+    const std::size_t start = m_position;
+    if (!Reserve(count)) return false;
+    if (m_out && count) std::memcpy(m_out + start, data, count);
+    return true;
+  }
   bool WriteZeros(std::size_t count);
 
   // Writes a u32 at an earlier position (a size field); ignored while counting.
   bool PatchU32(std::size_t position, DWORD value);
 
  private:
-  bool Reserve(std::size_t count);
+  // Inline with the per-field writes: a record of many small fields is written at memory
+  // speed only when they inline.
+  bool Reserve(std::size_t count) {
+    if (m_failed) return false;
+    if (m_out && count > m_capacity - m_position) {
+      m_failed = true;
+      return false;
+    }
+    m_position += count;
+    return true;
+  }
 
   template <typename T>
   bool WriteLittleEndian(T value) {
     const std::size_t start = m_position;
     if (!Reserve(sizeof(T))) return false;
-    if (!m_out) return true;
-    const auto bits = static_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) m_out[start + i] = static_cast<BYTE>(bits >> (8 * i));
+    if (m_out) std::memcpy(m_out + start, &value, sizeof(T));  // little-endian, as is this machine
     return true;
   }
 

@@ -1,6 +1,8 @@
 #include "foundation/common/FileHelpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -221,20 +223,25 @@ int GetModuleFolder(HMODULE module, LPSTR out, DWORD outSize) {
 
 BOOL GetSpecialFolder(int folderId, LPSTR out) { return SHGetSpecialFolderPathA(nullptr, out, folderId, TRUE); }
 
-BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra) {
+BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra, ULONGLONG capacity) {
   ScopedHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return FALSE;
   ScopedHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
   if (!mapping.IsValid()) return FALSE;
   ScopedView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0));
   if (!view.Get()) return FALSE;
-  const DWORD size = GetFileSize(file.Get(), nullptr);
+  DWORD high = 0;
+  const DWORD low = GetFileSize(file.Get(), &high);
+  const ULONGLONG size = (static_cast<ULONGLONG>(high) << 32) | low;
+  const ULONGLONG needed = size + (extra ? std::max<ULONGLONG>(extra, 1) : 0);
+  if (needed > static_cast<ULONGLONG>(SIZE_MAX)) return FALSE;
   if (allocate) {
     delete[] buffer;
-    buffer = new BYTE[static_cast<std::size_t>(size) + extra];
+    buffer = new BYTE[static_cast<std::size_t>(needed)];
+  } else if (!buffer || needed > capacity) {
+    return FALSE;
   }
-  if (!buffer) return FALSE;
-  std::memcpy(buffer, view.Get(), size);
+  std::memcpy(buffer, view.Get(), static_cast<std::size_t>(size));
   if (extra) buffer[size] = 0;
   return TRUE;
 }

@@ -69,10 +69,11 @@ int GetModuleFolder(HMODULE module, LPSTR out, DWORD outSize);
 BOOL GetSpecialFolder(int folderId, LPSTR out);
 
 // Reads a whole file. With allocate set, the buffer it held is freed (delete[]) and a new one
-// of file size + extra bytes is made, owned by the caller; otherwise the caller's buffer must
-// be large enough. A non-zero extra puts a zero after the data. Returns 0 for a missing,
-// locked or empty file.
-BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra);
+// of file size + extra bytes is made, owned by the caller; otherwise the caller's buffer of
+// `capacity` bytes is filled, and a file that does not fit it (with the zero an extra asks
+// for) is refused, the buffer untouched. A non-zero extra puts a zero after the data.
+// Returns 0 for a missing, locked or empty file.
+BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra, ULONGLONG capacity = 0);
 // Writes exactly the data as the whole file (created or replaced in place; a longer old
 // file is cut to the new length). Returns 0 when it cannot be opened or for a size of 0.
 BOOL WriteFileMapped(LPCSTR path, const BYTE* data, DWORD size);

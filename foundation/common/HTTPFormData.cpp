@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "foundation/common/SystemHelpers.h"
 
@@ -29,15 +30,15 @@ CHTTPFormData::CHTTPFormData() { NewBoundary(); }
 CHTTPFormData::~CHTTPFormData() { m_Parts.DeleteAll(); }
 
 void CHTTPFormData::AddField(LPCSTR name, LPCSTR value) {
-  auto* part = new CHTTPFormParam;
+  auto part = std::make_unique<CHTTPFormParam>();
   part->SetField(name, value);
-  m_Parts.AddTail(part);
+  m_Parts.AdoptTail(part);
 }
 
 void CHTTPFormData::AddFile(LPCSTR name, LPCSTR fileName, const BYTE* data, int size) {
-  auto* part = new CHTTPFormParam;
+  auto part = std::make_unique<CHTTPFormParam>();
   part->SetFile(name, fileName, data, size);
-  m_Parts.AddTail(part);
+  m_Parts.AdoptTail(part);
 }
 
 void CHTTPFormData::Build() {

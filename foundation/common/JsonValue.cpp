@@ -1,17 +1,22 @@
 #include "foundation/common/JsonValue.h"
 
+#include <atomic>
 #include <utility>
 
 #include "foundation/common/JsonArray.h"
 #include "foundation/common/JsonObject.h"
 #include "foundation/common/JsonScalars.h"
 
+struct JsonShareCount {
+  std::atomic<int> shares{1};
+};
+
 JsonValue::JsonValue(IJsonValue* value) : m_pValue(value) {
-  if (m_pValue) m_pCount = new int(1);
+  if (m_pValue) m_pCount = new JsonShareCount;
 }
 
 JsonValue::JsonValue(const JsonValue& other) : m_pCount(other.m_pCount), m_pValue(other.m_pValue) {
-  if (m_pCount) ++*m_pCount;
+  if (m_pCount) m_pCount->shares.fetch_add(1, std::memory_order_relaxed);
 }
 
 JsonValue::JsonValue(JsonValue&& other) noexcept
@@ -19,7 +24,7 @@ JsonValue::JsonValue(JsonValue&& other) noexcept
 
 JsonValue& JsonValue::operator=(const JsonValue& other) {
   if (other.m_pCount == m_pCount) return *this;
-  if (other.m_pCount) ++*other.m_pCount;
+  if (other.m_pCount) other.m_pCount->shares.fetch_add(1, std::memory_order_relaxed);
   Release();
   m_pCount = other.m_pCount;
   m_pValue = other.m_pValue;
@@ -35,7 +40,8 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 }
 
 void JsonValue::Release() {
-  if (m_pCount && --*m_pCount == 0) {
+  // The last share's owner must see every write made through the others before it deletes.
+  if (m_pCount && m_pCount->shares.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     delete m_pValue;
     delete m_pCount;
   }

@@ -1,6 +1,8 @@
 // A shared handle to a JSON value: a heap reference count and the value. Copies add to the
 // count; the last handle to go deletes the value. Handles into a tree keep their part of it
-// alive after the root's handle is gone.
+// alive after the root's handle is gone. The count is atomic: replies are parsed on worker
+// threads and their handles handed to the UI thread, so two threads may copy and drop
+// handles to one value at once.
 //
 // The accessors never fail: whatever is missing or of the wrong kind reads as a new JsonNull
 // (text "null", 0, false), and an empty handle (default-made or released) reads as null too.
@@ -10,6 +12,7 @@
 
 class JsonArray;
 class JsonObject;
+struct JsonShareCount;
 
 class JsonValue {
  public:
@@ -44,6 +47,6 @@ class JsonValue {
  private:
   static JsonValue MakeNull();
 
-  int* m_pCount = nullptr;
+  JsonShareCount* m_pCount = nullptr;
   IJsonValue* m_pValue = nullptr;
 };

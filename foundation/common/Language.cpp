@@ -1,13 +1,15 @@
 #include "foundation/common/Language.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 
 #include "foundation/common/ByteReader.h"
+#include "foundation/common/InternedText.h"
 #include "foundation/common/ResourceHelpers.h"
 #include "foundation/common/SystemHelpers.h"
 #include "platform/win/CodePage.h"
@@ -23,6 +25,104 @@ constexpr BYTE kChineseMarker[CLanguage::kMarkerSize] = {'T', 'a', 'v', 'o', 'l'
 constexpr BYTE kEnglishMarker[CLanguage::kMarkerSize] = {'T', 'a', 'v', 'o', 'l', 'e', 'x', 'L',
                                                          'a', 'n', 'g', ':', 'e', 'n', 'U', 'S'};
 constexpr char kMarkerType[] = "BIN";
+
+}  // namespace
+
+namespace {
+
+// Reads text `id` of a string-table block in exactly `language`; false for a missing or empty
+// entry. The block may come from an exported program's own resources: it is read bounds-checked.
+bool ReadStringTableEntry(HMODULE module, UINT id, LANGID language, std::u16string& text) {
+  HRSRC found = FindResourceExA(module, RT_STRING, MAKEINTRESOURCE(id / 16 + 1), language);
+  if (!found) return false;
+  HGLOBAL loaded = LoadResource(module, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return false;
+  COMMON_EX::CByteReader reader(data, SizeofResource(module, found));
+  WORD length = 0;
+  for (UINT entry = 0; entry < id % 16; ++entry) {
+    if (!reader.ReadU16(length) || !reader.Skip(std::size_t{length} * 2)) return false;
+  }
+  if (!reader.ReadU16(length) || length == 0) return false;
+  const BYTE* units = reader.Take(std::size_t{length} * 2);
+  if (!units) return false;
+  text.assign(length, u'\0');
+  for (WORD i = 0; i < length; ++i) text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
+  return true;
+}
+
+std::atomic<unsigned> g_textGeneration{0};
+
+// Every attribute of a loaded project compares its name with texts of both tables, and every
+// control names its attributes when made, so the converted texts are kept: looked up once per
+// thread, by id, language and code page, without a lock. A language switch (the generation)
+// or a newly registered resource image drops them.
+class CThreadTexts {
+ public:
+  // Text `id` as plain string loading finds it: the thread's UI language, or the fallback.
+  // Null when there is none; else the interned copy.
+  LPCSTR Preferred(UINT id) {
+    DropIfStale();
+    const std::uint64_t key = KeyOf(id, GetThreadUILanguage());
+    auto found = m_preferred.find(key);
+    if (found == m_preferred.end()) found = m_preferred.emplace(key, Interned(LoadPreferred(id))).first;
+    return found->second;
+  }
+
+  // Text `id` of exactly `language` in the executable's own tables.
+  LPCSTR Exact(UINT id, LANGID language) {
+    DropIfStale();
+    const std::uint64_t key = KeyOf(id, language);
+    auto found = m_exact.find(key);
+    if (found == m_exact.end())
+      found = m_exact.emplace(key, Interned(LoadExact(GetModuleHandleA(nullptr), id, language))).first;
+    return found->second;
+  }
+
+  static std::optional<std::string> LoadExact(HMODULE module, UINT id, LANGID language) {
+    std::u16string wide;
+    if (!ReadStringTableEntry(module, id, language, wide)) return std::nullopt;
+    return platform::WideToAnsi(wide, CP_THREAD_ACP);
+  }
+
+ private:
+  using Texts = std::unordered_map<std::uint64_t, LPCSTR>;
+
+  static LPCSTR Interned(const std::optional<std::string>& text) {
+    return text ? COMMON_EX::InternText(*text) : nullptr;
+  }
+
+  static std::uint64_t KeyOf(UINT id, LANGID language) {
+    return (std::uint64_t{id} << 32) | (std::uint64_t{language} << 16) | (GetACP() & 0xFFFFu);
+  }
+
+  static std::optional<std::string> LoadPreferred(UINT id) {
+    const WCHAR* units = nullptr;
+    const int length = ::LoadStringW(GetModuleHandleA(nullptr), id, reinterpret_cast<LPWSTR>(&units), 0);
+    if (length <= 0 || !units) return std::nullopt;
+    return platform::WideToAnsi(std::u16string_view(units, static_cast<std::size_t>(length)));
+  }
+
+  void DropIfStale() {
+    const unsigned generation = g_textGeneration.load(std::memory_order_acquire);
+    const std::size_t images = platform::RegisteredResourceImages();
+    if (generation == m_generation && images == m_images) return;
+    m_preferred.clear();
+    m_exact.clear();
+    m_generation = generation;
+    m_images = images;
+  }
+
+  unsigned m_generation = 0;
+  std::size_t m_images = 0;
+  Texts m_preferred;
+  Texts m_exact;
+};
+
+CThreadTexts& ThreadTexts() {
+  thread_local CThreadTexts texts;
+  return texts;
+}
 
 }  // namespace
 
@@ -58,14 +158,25 @@ void CLanguage::ApplyLanguage() {
   // Worker threads load no texts of their own, but resources they look up follow the
   // process's choice too.
   platform::SetProcessUILanguage(ChosenLanguageId());
+  ForgetCachedTexts();
 }
 
 LPCSTR CLanguage::LoadText(UINT id) {
-  if (::LoadStringA(GetModuleHandleA(nullptr), id, m_textBuffer, kTextBufferSize) <= 0) m_textBuffer[0] = '\0';
-  return m_textBuffer;
+  thread_local std::array<std::string, kTextRingSize> ring;
+  thread_local std::size_t next = 0;
+  std::string& slot = ring[next];
+  next = (next + 1) % ring.size();
+  LPCSTR text = ThreadTexts().Preferred(id);
+  slot.assign(text ? text : "");
+  return slot.c_str();
 }
 
-void CLanguage::LoadString(CString& out, UINT id) { out = LoadText(id); }
+LPCSTR CLanguage::LoadSharedText(UINT id) {
+  LPCSTR text = ThreadTexts().Preferred(id);
+  return text ? text : "";
+}
+
+void CLanguage::LoadString(CString& out, UINT id) { out = LoadSharedText(id); }
 
 int CLanguage::LoadChineseText(CString& out, UINT id) {
   return LoadStringForLanguage(out, GetModuleHandleA(nullptr), id, m_chineseLanguage);
@@ -76,14 +187,12 @@ int CLanguage::LoadEnglishText(CString& out, UINT id) {
 }
 
 CLanguage::TextMatch CLanguage::MatchText(LPCSTR text, UINT id) {
-  CString& chosen = ChosenScratch();
-  chosen.Empty();
-  LoadStringForLanguage(chosen, GetModuleHandleA(nullptr), id, ChosenLanguageId());
-  if (chosen.Compare(text) == 0) return TextMatch::kChosen;
-  CString& other = OtherScratch();
-  other.Empty();
-  LoadStringForLanguage(other, GetModuleHandleA(nullptr), id, OtherLanguageId());
-  return other.Compare(text) == 0 ? TextMatch::kOther : TextMatch::kNone;
+  if (!text) text = "";
+  // Names made from the tables share the interned copy: most comparisons end at the pointer.
+  LPCSTR chosen = ThreadTexts().Exact(id, ChosenLanguageId());
+  if (chosen == text || std::strcmp(chosen ? chosen : "", text) == 0) return TextMatch::kChosen;
+  LPCSTR other = ThreadTexts().Exact(id, OtherLanguageId());
+  return other == text || std::strcmp(other ? other : "", text) == 0 ? TextMatch::kOther : TextMatch::kNone;
 }
 
 int CLanguage::IsTextOf(LPCSTR text, UINT id) { return MatchText(text, id) != TextMatch::kNone ? 1 : 0; }
@@ -91,7 +200,8 @@ int CLanguage::IsTextOf(LPCSTR text, UINT id) { return MatchText(text, id) != Te
 int CLanguage::TranslateText(LPCSTR text, UINT id, int& changed, CString& out) {
   const TextMatch match = MatchText(text, id);
   if (match == TextMatch::kOther) {
-    out = ChosenScratch();  // loaded by the first comparison
+    LPCSTR chosen = ThreadTexts().Exact(id, ChosenLanguageId());
+    out = chosen ? chosen : "";
     changed = 1;
   }
   return match != TextMatch::kNone ? 1 : 0;
@@ -122,65 +232,18 @@ int CLanguage::WriteLanguageMarker(HANDLE update) {
              : 0;
 }
 
-namespace {
 
-// Reads text `id` of a string-table block in exactly `language`; false for a missing or empty
-// entry. The block may come from an exported program's own resources: it is read bounds-checked.
-bool ReadStringTableEntry(HMODULE module, UINT id, LANGID language, std::u16string& text) {
-  HRSRC found = FindResourceExA(module, RT_STRING, MAKEINTRESOURCE(id / 16 + 1), language);
-  if (!found) return false;
-  HGLOBAL loaded = LoadResource(module, found);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return false;
-  COMMON_EX::CByteReader reader(data, SizeofResource(module, found));
-  WORD length = 0;
-  for (UINT entry = 0; entry < id % 16; ++entry) {
-    if (!reader.ReadU16(length) || !reader.Skip(std::size_t{length} * 2)) return false;
-  }
-  if (!reader.ReadU16(length) || length == 0) return false;
-  const BYTE* units = reader.Take(std::size_t{length} * 2);
-  if (!units) return false;
-  text.assign(length, u'\0');
-  for (WORD i = 0; i < length; ++i) text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-  return true;
-}
-
-// Every attribute of a loaded project compares its name with texts of both tables, so the
-// converted texts are kept: the tables never change while the process runs. Keyed by the code
-// page too, which a test may switch.
-class StringTableCache {
- public:
-  bool Find(HMODULE module, UINT id, LANGID language, std::string& text) {
-    const Key key{module, id, language, GetACP()};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_texts.find(key);
-    if (found == m_texts.end()) {
-      std::u16string wide;
-      std::optional<std::string> converted;
-      if (ReadStringTableEntry(module, id, language, wide)) converted = platform::WideToAnsi(wide, CP_THREAD_ACP);
-      found = m_texts.emplace(key, std::move(converted)).first;
-    }
-    if (!found->second) return false;
-    text = *found->second;
-    return true;
-  }
-
- private:
-  using Key = std::tuple<HMODULE, UINT, LANGID, UINT>;
-  std::mutex m_mutex;
-  std::map<Key, std::optional<std::string>> m_texts;
-};
-
-StringTableCache& Cache() {
-  static auto* cache = new StringTableCache;  // texts may be asked for during static teardown
-  return *cache;
-}
-
-}  // namespace
+void ForgetCachedTexts() { g_textGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 int LoadStringForLanguage(CString& out, HMODULE module, UINT id, LANGID language) {
-  std::string text;
-  if (!Cache().Find(module, id, language, text)) return 0;
-  out = text.c_str();
+  if (module != GetModuleHandleA(nullptr)) {
+    const std::optional<std::string> text = CThreadTexts::LoadExact(module, id, language);
+    if (!text) return 0;
+    out = text->c_str();
+    return 1;
+  }
+  LPCSTR text = ThreadTexts().Exact(id, language);
+  if (!text) return 0;
+  out = text;
   return 1;
 }

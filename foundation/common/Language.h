@@ -11,7 +11,7 @@
 
 class CLanguage {
  public:
-  static constexpr int kTextBufferSize = 8192;
+  static constexpr int kTextRingSize = 8;
   static constexpr UINT kMarkerResourceId = 277;
   static constexpr DWORD kMarkerSize = 16;
 
@@ -32,9 +32,13 @@ class CLanguage {
   // Makes the chosen language's table the one that plain string loading finds.
   void ApplyLanguage();
 
-  // The text in the shared buffer: valid, and unchanged, only until the next LoadText or
-  // LoadString. A missing id gives an empty text.
+  // The text in one of the calling thread's own buffers: valid, and unchanged, for the next
+  // kTextRingSize - 1 calls of LoadText on the same thread, whatever other threads load. A
+  // missing id gives an empty text.
   LPCSTR LoadText(UINT id);
+  // The same text as one process-wide copy that stays valid until exit; equal texts loaded
+  // this way share their pointer. Attribute names are taken from here.
+  LPCSTR LoadSharedText(UINT id);
   void LoadString(CString& out, UINT id);
   // 1 and the text when the table of that language has it; 0 and `out` unchanged otherwise.
   int LoadChineseText(CString& out, UINT id);
@@ -57,24 +61,22 @@ class CLanguage {
 
  private:
   enum class TextMatch { kNone, kChosen, kOther };
-  // Compares with text `id` of the chosen language, then of the other one, in the scratch
-  // strings.
+  // Compares with text `id` of the chosen language, then of the other one.
   TextMatch MatchText(LPCSTR text, UINT id);
   LANGID ChosenLanguageId() const { return m_nLanguage ? m_chineseLanguage : m_englishLanguage; }
   LANGID OtherLanguageId() const { return m_nLanguage ? m_englishLanguage : m_chineseLanguage; }
-  CString& ChosenScratch() { return m_nLanguage ? m_chineseScratch : m_englishScratch; }
-  CString& OtherScratch() { return m_nLanguage ? m_englishScratch : m_chineseScratch; }
 
   int m_nLanguage = 1;
-  char m_textBuffer[kTextBufferSize + 1] = {};
   LANGID m_chineseLanguage = LANG_CHINESE_SIMPLIFIED;
   LCID m_chineseLocale = LANG_CHINESE_SIMPLIFIED;
   LANGID m_englishLanguage = LANG_ENGLISH_US;
   LCID m_englishLocale = LANG_ENGLISH_US;
-  CString m_chineseScratch;
-  CString m_englishScratch;
 };
 
 // Loads text `id` from the string table of exactly `language`; 1 when found (a missing or
 // empty entry is not found), the text converted to the thread's ANSI code page.
 int LoadStringForLanguage(CString& out, HMODULE module, UINT id, LANGID language);
+
+// Texts are converted once per thread and kept by id, language and code page; a change of
+// the UI language drops what every thread kept. Exposed for the editor's language switch.
+void ForgetCachedTexts();

@@ -1,14 +1,19 @@
 // A doubly linked list of owned pointers whose every change of links and count is made under
 // its own lock, so that a worker thread may add or remove items while the UI thread does the
-// same. Walking is not locked: owners walk their lists on the UI thread, from the head through
-// the next pointers.
+// same. The head, tail and count are read under the lock as well. A walk that may meet a
+// worker's change goes through CListWalk, which holds the lock for the walk's length; plain
+// walks through the node links are for lists only one thread touches.
 //
-// Freed nodes go to a spare list of at most ten nodes that is only released when the list
+// Removed nodes go to a spare list of at most ten nodes that is only released when the list
 // dies; insertion always allocates a fresh node, so a node pointer an owner still holds never
-// comes back as a different item. Items are deleted only by DeleteAll.
+// comes back as a different item. A removed node keeps its links and loses its item, and
+// while a walk is under way no spare node is freed: a walker standing on a node that was
+// removed steps on into the live list, never into the spare list. Items are deleted only by
+// DeleteAll.
 #pragma once
 
 #include "foundation/common/CSLocker.h"
+#include "foundation/common/ListWalk.h"
 #include "platform/win/WinTypes.h"
 
 namespace COMMON_EX {
@@ -16,10 +21,12 @@ namespace COMMON_EX {
 template <typename T>
 class CMNEXList {
  public:
+  using ItemType = T;
   struct tagNode {
     tagNode* pPrev = nullptr;
     tagNode* pNext = nullptr;
     T* pItem = nullptr;
+    tagNode* pNextSpare = nullptr;
   };
 
   static constexpr int kMaxSpareNodes = 10;
@@ -30,21 +37,31 @@ class CMNEXList {
 
   virtual ~CMNEXList() {
     RemoveAll();
-    m_bClosing = 1;
     CCSLockScope lock(m_locker);
     while (m_pSpareHead) {
-      tagNode* next = m_pSpareHead->pNext;
+      tagNode* next = m_pSpareHead->pNextSpare;
       delete m_pSpareHead;
       m_pSpareHead = next;
     }
-    m_pSpareTail = nullptr;
     m_nSpareCount = 0;
   }
 
-  tagNode* GetHead() const { return m_pHead; }
-  tagNode* GetTail() const { return m_pTail; }
-  int GetCount() const { return m_nCount; }
-  int GetSpareCount() const { return m_nSpareCount; }
+  tagNode* GetHead() const {
+    CCSLockScope lock(m_locker);
+    return m_pHead;
+  }
+  tagNode* GetTail() const {
+    CCSLockScope lock(m_locker);
+    return m_pTail;
+  }
+  int GetCount() const {
+    CCSLockScope lock(m_locker);
+    return m_nCount;
+  }
+  int GetSpareCount() const {
+    CCSLockScope lock(m_locker);
+    return m_nSpareCount;
+  }
 
   tagNode* AddTail(T* item) {
     auto* node = new tagNode{nullptr, nullptr, item};
@@ -70,8 +87,7 @@ class CMNEXList {
     if (!node) return nullptr;
     CCSLockScope lock(m_locker);
     if (node == m_pHead) return AddHead(item);
-    auto* created = new tagNode{nullptr, node, item};
-    created->pPrev = node->pPrev;
+    auto* created = new tagNode{node->pPrev, node, item};
     node->pPrev->pNext = created;
     node->pPrev = created;
     ++m_nCount;
@@ -82,8 +98,7 @@ class CMNEXList {
     if (!node) return nullptr;
     CCSLockScope lock(m_locker);
     if (node == m_pTail) return AddTail(item);
-    auto* created = new tagNode{node, nullptr, item};
-    created->pNext = node->pNext;
+    auto* created = new tagNode{node, node->pNext, item};
     node->pNext->pPrev = created;
     node->pNext = created;
     ++m_nCount;
@@ -136,22 +151,44 @@ class CMNEXList {
     ReleaseAll(true);
   }
 
+  // Puts a node that is no longer linked in at the front of the spare list.
   void FreeNode(tagNode* node) {
     if (!node) return;
     CCSLockScope lock(m_locker);
-    *node = tagNode{};
-    node->pNext = m_pSpareHead;
-    if (m_pSpareHead) m_pSpareHead->pPrev = node; else m_pSpareTail = node;
+    node->pItem = nullptr;
+    node->pNextSpare = m_pSpareHead;
     m_pSpareHead = node;
-    if (++m_nSpareCount <= kMaxSpareNodes) return;
-    tagNode* oldest = m_pSpareTail;
-    m_pSpareTail = oldest->pPrev;
-    m_pSpareTail->pNext = nullptr;
-    delete oldest;
-    --m_nSpareCount;
+    ++m_nSpareCount;
+    TrimSpares();
   }
 
  private:
+  friend class CListWalk<CMNEXList>;
+
+  tagNode* EnterWalk() {
+    m_locker.Lock();
+    ++m_nWalks;
+    return m_pHead;
+  }
+
+  void LeaveWalk() {
+    --m_nWalks;
+    TrimSpares();
+    m_locker.Unlock();
+  }
+
+  // Frees the oldest spare nodes beyond the limit, unless a walk may stand on one of them.
+  void TrimSpares() {
+    if (m_nWalks > 0) return;
+    while (m_nSpareCount > kMaxSpareNodes) {
+      tagNode** last = &m_pSpareHead;
+      while ((*last)->pNextSpare) last = &(*last)->pNextSpare;
+      delete *last;
+      *last = nullptr;
+      --m_nSpareCount;
+    }
+  }
+
   T* Release(tagNode* node) {
     T* item = node->pItem;
     FreeNode(node);
@@ -174,10 +211,9 @@ class CMNEXList {
   tagNode* m_pTail = nullptr;
   int m_nCount = 0;
   tagNode* m_pSpareHead = nullptr;
-  tagNode* m_pSpareTail = nullptr;
   int m_nSpareCount = 0;
-  int m_bClosing = 0;
-  CCSLocker m_locker;
+  int m_nWalks = 0;
+  mutable CCSLocker m_locker;
 };
 
 }  // namespace COMMON_EX

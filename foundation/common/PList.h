@@ -1,97 +1,136 @@
-// A plain doubly linked list of pointers, without a lock, used by the compile managers, the
-// JSON values, the form data and the data-feature lists on the UI thread.
+// A doubly linked list of pointers used by the compile managers, the JSON values, the form
+// data and the data-feature lists. Every change and every read of the head, tail and count is
+// made under the list's lock, so a change from another thread waits for the one under way.
 //
-// A change made while another change of the same list is under way (a re-entrant call from a
-// destructor, say) must not corrupt the links: every change sets a busy flag while it works,
-// and a change that finds the flag set spins its delay counter up to the limit and returns
-// without effect. Items are never deleted except by DeleteAll, through their destructors.
+// A change made from inside another change of the same list on the same thread (an item's
+// destructor run by DeleteAll that adds to the list, say) would corrupt the links, so it is
+// refused: the busy flag is set while a change works. A refusal is never silent: the adding
+// operations answer null and the caller still owns the item it offered; the removing ones
+// answer false. A walk that may meet a worker's change goes through CListWalk, which holds
+// the lock for the walk's length; nodes removed during a walk keep their links until the
+// walk is over. Items are never deleted except by DeleteAll, through their destructors.
 #pragma once
 
+#include <memory>
+
+#include "foundation/common/CSLocker.h"
+#include "foundation/common/ListWalk.h"
 #include "platform/win/WinTypes.h"
 
 template <typename T>
 class CPList {
  public:
+  using ItemType = T;
   struct tagNode {
     tagNode* pPrev = nullptr;
     tagNode* pNext = nullptr;
     T* pItem = nullptr;
+    tagNode* pNextRetired = nullptr;
   };
-
-  static constexpr UINT kDelayLimit = 0xFFFF;
 
   CPList() = default;
   CPList(const CPList&) = delete;
   CPList& operator=(const CPList&) = delete;
-  virtual ~CPList() { RemoveAll(); }
+  virtual ~CPList() {
+    (void)RemoveAll();
+    FreeRetired();
+  }
 
-  tagNode* GetHead() const { return m_pHead; }
-  tagNode* GetTail() const { return m_pTail; }
-  int GetCount() const { return m_nCount; }
-  bool IsBusy() const { return m_bBusy != 0; }
+  tagNode* GetHead() const {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    return m_pHead;
+  }
+  tagNode* GetTail() const {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    return m_pTail;
+  }
+  int GetCount() const {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    return m_nCount;
+  }
+  bool IsBusy() const {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    return m_bBusy != 0;
+  }
 
-  tagNode* AddTail(T* item) {
-    BusyScope scope(*this);
+  // Null when the change is refused; the item then stays the caller's.
+  [[nodiscard]] tagNode* AddTail(T* item) {
+    ChangeScope scope(*this);
     if (!scope.Entered()) return nullptr;
     return LinkAfter(m_pTail, item);
   }
 
-  tagNode* AddHead(T* item) {
-    BusyScope scope(*this);
+  [[nodiscard]] tagNode* AddHead(T* item) {
+    ChangeScope scope(*this);
     if (!scope.Entered()) return nullptr;
     return LinkBefore(m_pHead, item);
   }
 
-  tagNode* InsertBefore(tagNode* node, T* item) {
+  [[nodiscard]] tagNode* InsertBefore(tagNode* node, T* item) {
     if (!node) return nullptr;
-    BusyScope scope(*this);
+    ChangeScope scope(*this);
     if (!scope.Entered()) return nullptr;
     return LinkBefore(node, item);
   }
 
-  tagNode* InsertAfter(tagNode* node, T* item) {
+  [[nodiscard]] tagNode* InsertAfter(tagNode* node, T* item) {
     if (!node) return nullptr;
-    BusyScope scope(*this);
+    ChangeScope scope(*this);
     if (!scope.Entered()) return nullptr;
     return LinkAfter(node, item);
   }
 
+  // The list takes the item over when it accepts it; a refused item stays with `item`.
+  tagNode* AdoptTail(std::unique_ptr<T>& item) {
+    tagNode* node = AddTail(item.get());
+    if (node) (void)item.release();
+    return node;
+  }
+
   T* RemoveHead() {
-    BusyScope scope(*this);
+    ChangeScope scope(*this);
     if (!scope.Entered() || !m_pHead) return nullptr;
     return Unlink(m_pHead);
   }
 
   T* RemoveTail() {
-    BusyScope scope(*this);
+    ChangeScope scope(*this);
     if (!scope.Entered() || !m_pTail) return nullptr;
     return Unlink(m_pTail);
   }
 
-  // Frees the node; its item stays alive.
-  void RemoveAt(tagNode* node) {
-    if (!node) return;
-    BusyScope scope(*this);
-    if (!scope.Entered()) return;
+  // Frees the node; its item stays alive. False when the change was refused.
+  bool RemoveAt(tagNode* node) {
+    if (!node) return false;
+    ChangeScope scope(*this);
+    if (!scope.Entered()) return false;
     Unlink(node);
+    return true;
   }
 
-  void RemoveAll() {
-    BusyScope scope(*this);
-    if (!scope.Entered()) return;
+  bool RemoveAll() {
+    ChangeScope scope(*this);
+    if (!scope.Entered()) return false;
     FreeNodes(false);
+    return true;
   }
 
   // Destroys every item from the last to the first, then frees the nodes.
-  void DeleteAll() {
-    BusyScope scope(*this);
-    if (!scope.Entered()) return;
+  bool DeleteAll() {
+    ChangeScope scope(*this);
+    if (!scope.Entered()) return false;
     FreeNodes(true);
+    return true;
   }
 
-  // The read cursor of the list's owner. One walk at a time: walks must not nest.
-  void MoveFirst() { m_pCursor = m_pHead; }
+  // The read cursor of the list's owner, for walks on the owner's own thread. One walk at a
+  // time: walks must not nest.
+  void MoveFirst() {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    m_pCursor = m_pHead;
+  }
   T* GetNext() {
+    COMMON_EX::CCSLockScope lock(m_locker);
     if (!m_pCursor) return nullptr;
     T* item = m_pCursor->pItem;
     m_pCursor = m_pCursor->pNext;
@@ -99,26 +138,38 @@ class CPList {
   }
 
  private:
-  class BusyScope {
+  friend class CListWalk<CPList>;
+
+  // Holds the lock for one change and marks the list busy; a change already under way on
+  // this thread makes the new one refused.
+  class ChangeScope {
    public:
-    explicit BusyScope(CPList& list) : m_list(list) {
-      m_list.m_nDelay = 0;
-      if (m_list.m_bBusy) {
-        while (m_list.m_nDelay <= m_list.m_nDelayLimit) ++m_list.m_nDelay;
-        return;
-      }
+    explicit ChangeScope(CPList& list) : m_list(list), m_lock(list.m_locker) {
+      if (m_list.m_bBusy) return;
       m_list.m_bBusy = 1;
       m_entered = true;
     }
-    ~BusyScope() {
+    ~ChangeScope() {
       if (m_entered) m_list.m_bBusy = 0;
     }
     bool Entered() const { return m_entered; }
 
    private:
     CPList& m_list;
+    COMMON_EX::CCSLockScope m_lock;
     bool m_entered = false;
   };
+
+  tagNode* EnterWalk() {
+    m_locker.Lock();
+    ++m_nWalks;
+    return m_pHead;
+  }
+
+  void LeaveWalk() {
+    if (--m_nWalks == 0) FreeRetired();
+    m_locker.Unlock();
+  }
 
   tagNode* LinkAfter(tagNode* previous, T* item) {
     auto* node = new tagNode{previous, previous ? previous->pNext : nullptr, item};
@@ -141,16 +192,35 @@ class CPList {
     if (node->pNext) node->pNext->pPrev = node->pPrev; else m_pTail = node->pPrev;
     if (m_pCursor == node) m_pCursor = node->pNext;
     T* item = node->pItem;
-    delete node;
+    Discard(node);
     --m_nCount;
     return item;
+  }
+
+  // A walk may stand on the node: it then keeps its links until the last walk ends.
+  void Discard(tagNode* node) {
+    if (m_nWalks == 0) {
+      delete node;
+      return;
+    }
+    node->pItem = nullptr;
+    node->pNextRetired = m_pRetired;
+    m_pRetired = node;
+  }
+
+  void FreeRetired() {
+    while (m_pRetired) {
+      tagNode* next = m_pRetired->pNextRetired;
+      delete m_pRetired;
+      m_pRetired = next;
+    }
   }
 
   void FreeNodes(bool deleteItems) {
     for (tagNode* node = m_pTail; node;) {
       tagNode* previous = node->pPrev;
       if (deleteItems) delete node->pItem;
-      delete node;
+      Discard(node);
       node = previous;
     }
     m_pHead = m_pTail = m_pCursor = nullptr;
@@ -161,7 +231,8 @@ class CPList {
   tagNode* m_pTail = nullptr;
   int m_nCount = 0;
   int m_bBusy = 0;
-  UINT m_nDelay = 0;
-  UINT m_nDelayLimit = kDelayLimit;
+  int m_nWalks = 0;
   tagNode* m_pCursor = nullptr;
+  tagNode* m_pRetired = nullptr;
+  mutable COMMON_EX::CCSLocker m_locker;
 };

@@ -7,7 +7,7 @@
 
 #include "foundation/common/SystemHelpers.h"
 #include "platform/ui/Beep.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 namespace {
 

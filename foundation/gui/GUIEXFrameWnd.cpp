@@ -2,7 +2,7 @@
 
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/FramePlacement.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/win/Display.h"
 

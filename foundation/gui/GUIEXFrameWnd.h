@@ -3,7 +3,7 @@
 // application's profile.
 #pragma once
 
-#include "platform/ui/MDIFrameWnd.h"
+#include "platform/framework/MDIFrameWnd.h"
 
 namespace COM_GUI_EX {
 

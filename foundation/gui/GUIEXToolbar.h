@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/gui/GUIEXToolbarStrips.h"
-#include "platform/ui/ToolBar.h"
+#include "platform/framework/ToolBar.h"
 
 namespace COM_GUI_EX {
 

@@ -38,6 +38,8 @@ BOOL CPixelCapture::CapturePixels565(HDC source, WORD* buffer, int bufferBytes, 
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
+  // A plain copy of an opaque surface's rows; the bitmap only for what that cannot serve.
+  if (ReadSurfaceRGB565(source, x, y, m_width, m_height, m_blueHigh, reinterpret_cast<BYTE*>(buffer))) return TRUE;
   HDC dc = m_graphics->GetHDC();
   if (!dc) {
     SetLastError(ERROR_BUSY);

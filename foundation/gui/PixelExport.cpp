@@ -1,12 +1,16 @@
 #include "foundation/gui/PixelExport.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/JpegCodec.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/HGlobalStream.h"
@@ -51,6 +55,42 @@ std::unique_ptr<Bitmap> CopyRegionTurned(HDC surface, int x, int y, int w, int h
   return bitmap;
 }
 
+// The opaque surface a DC draws on, when the region (moved to device pixels) lies wholly
+// inside it: its pixels are read in place, without a copy. Null otherwise.
+std::shared_ptr<platform::CSurface> OpaqueRegion(HDC dc, int& x, int& y, int w, int h) {
+  platform::DcTarget target{};
+  if (!platform::GetDcTarget(dc, &target) || !target.surface || target.monochrome) return nullptr;
+  const platform::CSurface& surface = *target.surface;
+  const long long left = static_cast<long long>(x) + target.origin.x;
+  const long long top = static_cast<long long>(y) + target.origin.y;
+  if (surface.Form() != platform::AlphaForm::Opaque || left < 0 || top < 0 || left + w > surface.Width() ||
+      top + h > surface.Height())
+    return nullptr;
+  x = static_cast<int>(left);
+  y = static_cast<int>(top);
+  return target.surface;
+}
+
+void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int blueHigh, BYTE* out) {
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* pixel = surface.Row(y + row) + x;
+    for (int column = 0; column < w; ++column) {
+      const std::uint32_t word = pixel[column];
+      const WORD value = PackRGB565(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8),
+                                    static_cast<BYTE>(word), blueHigh);
+      *out++ = static_cast<BYTE>(value);
+      *out++ = static_cast<BYTE>(value >> 8);
+    }
+  }
+}
+
+BOOL HandOver(const std::vector<BYTE>& bytes, BYTE** data, int* size) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return FALSE;
+  *data = new BYTE[bytes.size()];
+  std::memcpy(*data, bytes.data(), bytes.size());
+  *size = static_cast<int>(bytes.size());
+  return TRUE;
+}
 
 }  // namespace
 
@@ -71,11 +111,27 @@ void WriteRGB565(const BYTE* rows, int stride, int width, int height, int blueHi
   }
 }
 
+BOOL ReadSurfaceRGB565(HDC surface, int x, int y, int w, int h, int blueHigh, BYTE* out) {
+  if (!out || w <= 0 || h <= 0) return FALSE;
+  std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, x, y, w, h);
+  if (!pixels) return FALSE;
+  WriteSurfaceRGB565(*pixels, x, y, w, h, blueHigh, out);
+  return TRUE;
+}
+
 BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh) {
   ClearResult(data, size);
   if (!data || !size || !PictureFits(w, h)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+  }
+  if (TurnOf(rotation) == Gdiplus::RotateNoneFlipNone) {
+    auto bytes = std::make_unique<BYTE[]>(static_cast<std::size_t>(w) * h * 2);
+    if (ReadSurfaceRGB565(surface, x, y, w, h, blueHigh, bytes.get())) {
+      *size = w * h * 2;
+      *data = bytes.release();
+      return TRUE;
+    }
   }
   std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
   if (!bitmap) {
@@ -101,6 +157,18 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
   if (!data || !size || !PictureFits(w, h)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
+  }
+  if (TurnOf(rotation) == Gdiplus::RotateNoneFlipNone) {
+    int left = x;
+    int top = y;
+    if (std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, left, top, w, h)) {
+      thread_local std::vector<BYTE> encoded;  // kept: the next picture of the compile reuses it
+      if (platform::EncodeJpegRegion(*pixels, left, top, w, h, quality, &encoded) == Gdiplus::Ok &&
+          HandOver(encoded, data, size))
+        return TRUE;
+      SetLastError(ERROR_GEN_FAILURE);
+      return FALSE;
+    }
   }
   std::unique_ptr<Bitmap> bitmap = CopyRegionTurned(surface, x, y, w, h, rotation);
   CLSID jpeg{};

@@ -16,6 +16,11 @@ WORD PackRGB565(BYTE red, BYTE green, BYTE blue, int blueHigh);
 // little-endian values, rows packed one after the other.
 void WriteRGB565(const BYTE* rows, int stride, int width, int height, int blueHigh, BYTE* out);
 
+// The region's 5-6-5 pixels (as WriteRGB565 lays them out) read in place from the opaque
+// surface the DC draws on: FALSE, and nothing written, when the DC draws on no such surface or
+// the region does not lie wholly inside it.
+BOOL ReadSurfaceRGB565(HDC surface, int x, int y, int w, int h, int blueHigh, BYTE* out);
+
 // The region (x, y, w, h) of the surface, turned clockwise by rotation % 360 (90, 180 or
 // 270; other angles leave it as it is), as a 5-6-5 picture of output width × height × 2 bytes.
 BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh);

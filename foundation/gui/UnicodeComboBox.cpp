@@ -5,13 +5,8 @@
 #include <string>
 
 #include "platform/ui/WideWindow.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/win/LastError.h"
-
-namespace {
-// One buffer for the whole process: the UI thread is the only reader.
-WCHAR g_entryBuffer[CUnicodeComboBox::kEntryBufferUnits];
-}  // namespace
 
 CUnicodeComboBox::~CUnicodeComboBox() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
@@ -36,10 +31,12 @@ void CUnicodeComboBox::ResetContent() {
   if (m_hWnd) SendMessageW(m_hWnd, CB_RESETCONTENT, 0, 0);
 }
 
+// The buffer belongs to the call, so lists on two threads never share it.
 int CUnicodeComboBox::GetLBText(int index, CStringW& text) const {
   text.Empty();
-  const int length = GetLBText(index, g_entryBuffer, kEntryBufferUnits);
-  if (length != CB_ERR) text = CStringW(g_entryBuffer, length);
+  WCHAR entry[kEntryBufferUnits];
+  const int length = GetLBText(index, entry, kEntryBufferUnits);
+  if (length != CB_ERR) text = CStringW(entry, length);
   return length;
 }
 

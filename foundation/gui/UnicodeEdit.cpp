@@ -1,12 +1,7 @@
 #include "foundation/gui/UnicodeEdit.h"
 
 #include "platform/ui/WideWindow.h"
-#include "platform/ui/WinApp.h"
-
-namespace {
-// One buffer for the whole process: the UI thread is the only reader.
-WCHAR g_textBuffer[CUnicodeEdit::kTextCapacity + 1];
-}  // namespace
+#include "platform/framework/WinApp.h"
 
 CUnicodeEdit::~CUnicodeEdit() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
@@ -21,9 +16,12 @@ BOOL CUnicodeEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) 
   return m_hWnd ? TRUE : FALSE;
 }
 
+// The buffer belongs to the call: edits on two threads, or two edits read in one expression,
+// never share it.
 CStringW CUnicodeEdit::GetText() const {
-  const int length = GetText(g_textBuffer, kTextCapacity + 1);
-  return CStringW(g_textBuffer, length);
+  WCHAR text[kTextCapacity + 1];
+  const int length = GetText(text, kTextCapacity + 1);
+  return CStringW(text, length);
 }
 
 int CUnicodeEdit::GetText(LPWSTR buffer, int size) const {

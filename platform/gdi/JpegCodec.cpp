@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/gdi/Surface.h"
 
@@ -100,23 +101,35 @@ Gdiplus::Status DecodeJpeg(const BYTE* data, std::size_t size, DecodedImage* out
 }
 
 Gdiplus::Status EncodeJpeg(const CSurface& surface, int quality, std::vector<BYTE>* out) {
-  if (!out) return Gdiplus::InvalidParameter;
-  TurboHandle handle(tjInitCompress());
+  return EncodeJpegRegion(surface, 0, 0, surface.Width(), surface.Height(), quality, out);
+}
+
+Gdiplus::Status EncodeJpegRegion(const CSurface& surface, int x, int y, int width, int height, int quality,
+                                 std::vector<BYTE>* out) {
+  if (!out || width <= 0 || height <= 0 || x < 0 || y < 0 || width > surface.Width() - x ||
+      height > surface.Height() - y)
+    return Gdiplus::InvalidParameter;
+  // One compressor per thread, kept: making one costs more than a small picture's encoding.
+  thread_local TurboHandle handle(tjInitCompress());
   if (!handle.Get()) return Gdiplus::OutOfMemory;
-  const CSurface* source = &surface;
-  std::shared_ptr<CSurface> straight;
+  const BYTE* rows = reinterpret_cast<const BYTE*>(surface.Row(surface.IsBottomUp() ? y + height - 1 : y) + x);
+  int pitch = surface.Stride();
+  std::vector<std::uint32_t> straight;
   if (surface.Form() == AlphaForm::Premultiplied) {
-    straight = CSurface::Create(surface.Width(), surface.Height(), AlphaForm::Straight);
-    if (!straight) return Gdiplus::OutOfMemory;
-    for (int y = 0; y < surface.Height(); ++y)
-      for (int x = 0; x < surface.Width(); ++x) straight->Row(y)[x] = UnpremultiplyPixel(surface.Row(y)[x]);
-    source = straight.get();
+    straight.resize(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row) {
+      const std::uint32_t* source = surface.Row(y + row) + x;
+      std::uint32_t* target = straight.data() + static_cast<std::size_t>(row) * width;
+      for (int column = 0; column < width; ++column) target[column] = UnpremultiplyPixel(source[column]);
+    }
+    rows = reinterpret_cast<const BYTE*>(straight.data());
+    pitch = width * 4;
   }
+  const bool bottomUp = surface.IsBottomUp() && straight.empty();
   unsigned char* jpeg = nullptr;
   unsigned long jpegSize = 0;
-  int result = tjCompress2(handle.Get(), source->Bits(), source->Width(), source->Stride(), source->Height(), TJPF_BGRX,
-                           &jpeg, &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100),
-                           source->IsBottomUp() ? TJFLAG_BOTTOMUP : 0);
+  const int result = tjCompress2(handle.Get(), rows, width, pitch, height, TJPF_BGRX, &jpeg, &jpegSize, TJSAMP_420,
+                                 std::clamp(quality, 1, 100), bottomUp ? TJFLAG_BOTTOMUP : 0);
   if (result != 0) {
     tjFree(jpeg);
     return Gdiplus::GenericError;

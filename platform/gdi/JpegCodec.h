@@ -12,5 +12,9 @@ namespace platform {
 Gdiplus::Status DecodeJpeg(const BYTE* data, std::size_t size, DecodedImage* out);
 // `quality` 1…100 with 4:2:0 chroma; alpha is dropped (the straight colour is kept).
 Gdiplus::Status EncodeJpeg(const CSurface& surface, int quality, std::vector<BYTE>* out);
+// The same for the rectangle at (x, y) of `width` x `height` pixels, read in place; refused
+// (InvalidParameter) unless the rectangle lies inside the surface.
+Gdiplus::Status EncodeJpegRegion(const CSurface& surface, int x, int y, int width, int height, int quality,
+                                 std::vector<BYTE>* out);
 
 }  // namespace platform

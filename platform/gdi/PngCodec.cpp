@@ -74,6 +74,12 @@ bool ReadPng(PngReader* r) {
   png_set_sig_bytes(r->png, 8);
   png_set_user_limits(r->png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(r->png, 8u << 20);
+  // An ancillary chunk over that limit is only a warning to libpng, which still allocates its
+  // declared length: the chunks that would be kept in memory and that no picture here uses
+  // are dropped unread, so a short file that declares gigabytes fails at its end instead.
+  static constexpr png_byte kUnusedChunks[] = "sPLT\0iCCP\0tEXt\0zTXt\0iTXt\0eXIf\0pCAL\0sCAL\0hIST\0";
+  png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, 9);
+  png_set_keep_unknown_chunks(r->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_read_info(r->png, r->info);
   int interlace = 0;
   png_get_IHDR(r->png, r->info, &r->width, &r->height, &r->bitDepth, &r->colorType, &interlace, nullptr, nullptr);

@@ -1,4 +1,5 @@
-// Drawing helpers the controls' painters share; not for use outside platform/ui.
+// Drawing helpers the controls' painters share (the common dialogs' own controls in
+// platform/framework too); not for use above platform/.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// Small helpers the layer's controls share; not for use outside platform/ui.
+// Small helpers the layer's controls share (the common dialogs' own controls in
+// platform/framework too); not for use above platform/.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
@@ -20,8 +21,6 @@ using platform::ui::CWindowTable;
 using platform::ui::WindowPtr;
 
 namespace {
-
-constexpr WPARAM SC_CLOSE = 0xF060;
 
 LRESULT CalculateSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   DWORD style = 0;
@@ -139,6 +138,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         platform::ui::BeginScrollBarTracking(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, ScreenPoint(lParam));
       else if (wParam == static_cast<WPARAM>(HTMENU) && message == WM_NCLBUTTONDOWN)
         platform::ui::OpenMenuBarAt(hwnd, ScreenPoint(lParam));
+      else if (wParam == static_cast<WPARAM>(HTCAPTION) && message == WM_NCLBUTTONDOWN)
+        platform::ui::NotifyCaptionPressed(hwnd, ScreenPoint(lParam));
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowInternals.h"
@@ -337,19 +338,16 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
   LRESULT hitCode = HTNOWHERE;
   const HWND target = MouseTarget(screen, hitCode);
   if (action == MouseAction::kMove) CheckMouseLeave(target, screen);
+  // A button let go over no window (beyond the display's windows) is up all the same.
+  if (action == MouseAction::kLeftUp) SetButton(VK_LBUTTON, false);
+  if (action == MouseAction::kRightUp) SetButton(VK_RBUTTON, false);
   if (!target) return;
   switch (action) {
     case MouseAction::kMove: PostMouseMessage(target, hitCode, WM_MOUSEMOVE, screen); break;
     case MouseAction::kLeftDown: PressButton(target, hitCode, screen, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK); break;
     case MouseAction::kRightDown: PressButton(target, hitCode, screen, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK); break;
-    case MouseAction::kLeftUp:
-      SetButton(VK_LBUTTON, false);
-      PostMouseMessage(target, hitCode, WM_LBUTTONUP, screen);
-      break;
-    case MouseAction::kRightUp:
-      SetButton(VK_RBUTTON, false);
-      PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen);
-      break;
+    case MouseAction::kLeftUp: PostMouseMessage(target, hitCode, WM_LBUTTONUP, screen); break;
+    case MouseAction::kRightUp: PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen); break;
     case MouseAction::kWheel: {
       const WPARAM flags = CurrentMouseKeyFlags();
       PostKeyboardInput(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),
@@ -427,7 +425,11 @@ UINT CharacterForKeyMessage(UINT vk) {
   const bool shift = (keys[VK_SHIFT] & 0x80) != 0;
   const bool control = (keys[VK_CONTROL] & 0x80) != 0;
   const bool caps = (keys[VK_CAPITAL] & 0x01) != 0;
-  return CharacterOfKey(vk, shift, caps, control);
+  const bool alt = (keys[VK_MENU] & 0x80) != 0;
+  const UINT character = CharacterOfKey(vk, shift, caps, control);
+  // The display's text input types the printable ones (in the user's keyboard layout).
+  if (CharactersFromTextInput() && !alt && character >= 0x20 && character != 0x7F) return 0;
+  return character;
 }
 
 }  // namespace platform::ui

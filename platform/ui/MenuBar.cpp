@@ -31,7 +31,6 @@ constexpr WPARAM SC_MOVE = 0xF010;
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
-constexpr WPARAM SC_CLOSE = 0xF060;
 
 std::mutex g_systemMenusMutex;
 std::map<HWND, HMENU>& SystemMenus() {

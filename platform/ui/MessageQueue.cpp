@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Clock.h"
@@ -224,6 +225,7 @@ Retrieved CMessageQueue::Retrieve(MSG& message, const MessageFilter& filter, boo
   CWaitDispatcher& dispatcher = CWaitDispatcher::Instance();
   for (;;) {
     ProcessSentMessages();
+    RunEventPump();
     const HWND focus = KeyboardFocusOfThread();
     ULONGLONG stamp = 0;
     {
@@ -255,7 +257,10 @@ Retrieved CMessageQueue::Retrieve(MSG& message, const MessageFilter& filter, boo
       return Retrieved::kMessage;
     }
     if (!wait) return Retrieved::kNothing;
-    dispatcher.WaitLocked(lock, NextTimerDueLocked());
+    ULONGLONG deadline = NextTimerDueLocked();
+    // The display's events do not wake the dispatcher: look at them again soon.
+    if (HasEventPump()) deadline = std::min(deadline, CWaitDispatcher::DeadlineAfter(kEventPumpInterval));
+    dispatcher.WaitLocked(lock, deadline);
   }
 }
 

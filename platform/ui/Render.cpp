@@ -62,8 +62,8 @@ std::vector<HWND> ChildrenBottomFirst(HWND parent) {
   return children;
 }
 
-std::shared_ptr<CSurface> RenderTree(HWND hwnd) {
-  Repaint(hwnd);
+std::shared_ptr<CSurface> RenderTree(HWND hwnd, bool repaint) {
+  if (repaint) Repaint(hwnd);
   const std::shared_ptr<CSurface> own = platform::ui::WindowSurface(hwnd);
   if (!own) return nullptr;
   std::shared_ptr<CSurface> picture = CopyOf(*own);
@@ -79,7 +79,7 @@ std::shared_ptr<CSurface> RenderTree(HWND hwnd) {
   for (HWND child : ChildrenBottomFirst(hwnd)) {
     // The child's own visibility: a hidden window's children are rendered as they would show.
     if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
-    const std::shared_ptr<CSurface> part = RenderTree(child);
+    const std::shared_ptr<CSurface> part = RenderTree(child, repaint);
     RECT place{};
     GetWindowRect(child, &place);
     if (part) Compose(*picture, *part, place.left - outer.left, place.top - outer.top, clip);
@@ -105,7 +105,7 @@ void ComposeOwnedPopups(HWND hwnd, CSurface& picture) {
   GetWindowRect(hwnd, &outer);
   const RECT all{0, 0, picture.Width(), picture.Height()};
   for (auto it = search.found.rbegin(); it != search.found.rend(); ++it) {
-    const std::shared_ptr<CSurface> part = RenderTree(*it);
+    const std::shared_ptr<CSurface> part = RenderTree(*it, true);
     RECT place{};
     GetWindowRect(*it, &place);
     if (part) Compose(picture, *part, place.left - outer.left, place.top - outer.top, all);
@@ -121,9 +121,17 @@ std::shared_ptr<CSurface> RenderWindow(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  std::shared_ptr<CSurface> picture = RenderTree(hwnd);
+  std::shared_ptr<CSurface> picture = RenderTree(hwnd, true);
   if (picture) ComposeOwnedPopups(hwnd, *picture);
   return picture;
+}
+
+std::shared_ptr<CSurface> ComposeWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  return RenderTree(hwnd, false);
 }
 
 bool RenderWindowToPng(HWND hwnd, const std::string& path) {

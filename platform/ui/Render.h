@@ -18,7 +18,10 @@ namespace platform::ui {
 
 // The composed picture of the window, frame included; null for an invalid window.
 std::shared_ptr<CSurface> RenderWindow(HWND hwnd);
-// The same, written to a PNG file (UTF-8 path). False with the last error set on failure.
+// The window's picture as it stands, with its visible children's put on it, without
+// painting anything anew and without the popups it owns: what the presenter shows of it.
+std::shared_ptr<CSurface> ComposeWindow(HWND hwnd);
+// RenderWindow's picture, written to a PNG file (UTF-8 path). False with the last error set on failure.
 bool RenderWindowToPng(HWND hwnd, const std::string& path);
 
 }  // namespace platform::ui

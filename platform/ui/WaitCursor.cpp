@@ -1,9 +1,9 @@
 #include "platform/ui/WaitCursor.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/ui/Cursor.h"
-#include "platform/ui/WinApp.h"
 
 namespace {
 
@@ -17,6 +17,8 @@ WaitState& State() {
   static auto* state = new WaitState;
   return *state;
 }
+
+std::atomic<platform::ui::WaitCursorRoute> g_route{nullptr};
 
 }  // namespace
 
@@ -46,11 +48,13 @@ int WaitCursorCount() {
 }
 
 void RouteWaitCursor(int code) {
-  if (CWinApp* app = AfxGetApp()) {
-    app->DoWaitCursor(code);
+  if (const WaitCursorRoute route = g_route.load()) {
+    route(code);
     return;
   }
   DoWaitCursor(code);
 }
+
+void SetWaitCursorRoute(WaitCursorRoute route) { g_route.store(route); }
 
 }  // namespace platform::ui

@@ -19,4 +19,8 @@ void DoWaitCursor(int code);
 int WaitCursorCount();
 // Through the application object when there is one, so a program may override it.
 void RouteWaitCursor(int code);
+// The application framework hands its route here when an application object is made; the
+// window layer itself knows no application.
+using WaitCursorRoute = void (*)(int code);
+void SetWaitCursorRoute(WaitCursorRoute route);
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowErrors.h"
 #include "platform/ui/WindowMessages.h"
@@ -31,7 +32,11 @@ HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr)
     if (!window) return nullptr;
     client = window->clientRect;
   }
-  if (wholeWindow) return platform::CreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, surface->Width(), surface->Height()});
+  if (wholeWindow) {
+    const RECT all{0, 0, surface->Width(), surface->Height()};
+    platform::ui::NotifyPictureChanging(hwnd, all);
+    return platform::CreateSurfaceDC(surface, POINT{0, 0}, all);
+  }
   const POINT origin{client.left, client.top};
   if (paintRect) {
     CRect limit(*paintRect);
@@ -43,6 +48,7 @@ HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr)
   // pixel of its own (the drawing layer takes an empty clip as "the whole surface").
   if (client.right <= client.left || client.bottom <= client.top)
     return platform::CreateSurfaceDC(platform::CSurface::Create(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1});
+  platform::ui::NotifyPictureChanging(hwnd, client);
   return platform::CreateSurfaceDC(surface, origin, client);
 }
 

@@ -68,6 +68,11 @@ class CWindowRecord {
   // on first use and again after a resize (WindowDc.cpp).
   std::shared_ptr<platform::CSurface> surface;
 
+  // SetLayeredWindowAttributes: the constant opacity of a layered window (LWA_ALPHA).
+  DWORD layeredFlags = 0;
+  BYTE layeredAlpha = 255;
+  COLORREF layeredColorKey = 0;
+
   bool created = false;     // WM_NCCREATE has been answered
   bool destroying = false;  // WM_DESTROY has been sent
   bool minimised = false;

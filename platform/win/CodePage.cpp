@@ -178,7 +178,35 @@ std::size_t InvalidSequenceLength(UINT codePage, const char* text, std::size_t r
   return 1;
 }
 
+// Code pages whose first 128 byte values are ASCII, one byte a character both ways. Their
+// ASCII texts (nearly every name and number of a project) skip iconv.
+bool KeepsAscii(UINT codePage) {
+  switch (codePage) {
+    case CP_UTF8: case 936: case 54936: case 20127: case 28591: case 949: case 950:
+    case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAsciiBytes(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+bool IsAsciiUnits(const char16_t* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (text[i] >= 0x80) return false;
+  return true;
+}
+
 bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t size, std::u16string& result) {
+  if (KeepsAscii(codePage) && IsAsciiBytes(text, size)) {
+    result.assign(text, text + size);
+    return true;
+  }
   iconv_t converter = Converter("UTF-16LE", IconvName(codePage));
   if (converter == kNoConverter) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -204,6 +232,10 @@ bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t s
 
 bool WideToMultiByte(UINT codePage, const char16_t* text, std::size_t length, const std::string& defaultChar,
                      std::string& result, bool& usedDefault) {
+  if (KeepsAscii(codePage) && IsAsciiUnits(text, length)) {
+    result.assign(text, text + length);
+    return true;
+  }
   iconv_t converter = Converter(IconvName(codePage), "UTF-16LE");
   if (converter == kNoConverter) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -140,7 +140,8 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
   }
   const std::size_t index = number - 1;
   info->rcMonitor = monitors[index].rect;
-  info->rcWork = monitors[index].rect;
+  const RECT& work = monitors[index].work;
+  info->rcWork = (work.right > work.left && work.bottom > work.top) ? work : monitors[index].rect;
   info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
   if (info->cbSize == sizeof(MONITORINFOEXA))
     platform::DisplayDeviceName(static_cast<int>(index), static_cast<MONITORINFOEXA*>(info)->szDevice);

@@ -98,6 +98,6 @@ struct MONITORINFOEXA : MONITORINFO {
 using MONITORINFOEX = MONITORINFOEXA;
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
-// The work area is the whole monitor: there is no task bar.
+// The work area leaves out the desktop's panels where the display says where they are.
 BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 inline BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) { return GetMonitorInfoA(monitor, info); }

@@ -14,6 +14,7 @@ struct DisplayMonitor {
   RECT rect;  // on the virtual desktop
   UINT dpiX = 96;
   UINT dpiY = 96;
+  RECT work{};  // what windows may cover (not the desktop's panels); empty: the whole monitor
 };
 
 struct DisplayCaps {

@@ -41,6 +41,7 @@ bool CResourceTable::AddBuiltInImage(const std::uint8_t* data, std::size_t size)
   if (copy) m_ownedBytes.push_back(std::move(copy));
   for (const ResourceImageEntry& entry : image.entries)
     m_builtIn.try_emplace(Key(entry.type, entry.name, entry.language), entry);
+  m_builtInImages.fetch_add(1, std::memory_order_release);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // /proc/self/exe on the first look-up. Entries live as long as the process.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@ class CResourceTable {
   // Adds an image linked into the executable; an entry that an earlier image already has
   // stays as it was. False (with a line on stderr) for a malformed image.
   bool AddBuiltInImage(const std::uint8_t* data, std::size_t size);
+  std::size_t BuiltInImageCount() const { return m_builtInImages.load(std::memory_order_acquire); }
 
   // The entry in exactly this language, or null.
   const ResourceImageEntry* FindExact(const CResourceName& type, const CResourceName& name, LANGID language);
@@ -46,6 +48,7 @@ class CResourceTable {
   Entries m_appended;
   bool m_appendedReplacesBuiltIn = false;
   std::vector<std::unique_ptr<std::vector<BYTE>>> m_ownedBytes;
+  std::atomic<std::size_t> m_builtInImages{0};
 };
 
 }  // namespace platform

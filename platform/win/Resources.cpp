@@ -160,4 +160,6 @@ bool RegisterResourceImage(const void* data, std::size_t size) {
   return CResourceTable::Instance().AddBuiltInImage(static_cast<const std::uint8_t*>(data), size);
 }
 
+std::size_t RegisteredResourceImages() { return CResourceTable::Instance().BuiltInImageCount(); }
+
 }  // namespace platform

@@ -55,5 +55,8 @@ namespace platform {
 // Makes a resource image (ResourceImage.h) part of the running executable's resources. The
 // build's generated start-up code calls it; the bytes must stay valid until exit.
 bool RegisterResourceImage(const void* data, std::size_t size);
+// Counts the images registered so far: a cache of looked-up resources is current while the
+// count it saw stays the same.
+std::size_t RegisteredResourceImages();
 
 }  // namespace platform

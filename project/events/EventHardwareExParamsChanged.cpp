@@ -1,7 +1,7 @@
 #include "project/events/EventHardwareExParamsChanged.h"
 
 #include "editor/TavolexApp.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "project/AttributeBase.h"
 #include "project/Project.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintText.h"
@@ -173,7 +174,13 @@ TEST(CustomPrint, ListOperations) {
   } counts[] = {{0, 0, 0}, {1, 1, 1}, {255, 1, 255}, {256, 1, 255}};
   for (const Case& c : counts) {
     CCustomPrintMG many(kProject);
-    for (int i = 0; i < c.events; ++i) many.InsertNode(new CCustomPrintNode(nullptr, nullptr), -1);
+    for (int i = 0; i < c.events; ++i) {
+      // The header counts events in one byte: the 256th is refused and stays ours.
+      auto event = std::make_unique<CCustomPrintNode>(nullptr, nullptr);
+      if (many.InsertNode(event.get(), -1)) (void)event.release();
+      EXPECT_EQ(event == nullptr, i < 255) << i;
+    }
+    EXPECT_EQ(many.GetCount(), c.count);
     many.UpdateHeaderCount();
     EXPECT_EQ(many.GetSettings().enabled, c.enabled) << c.events;
     EXPECT_EQ(many.GetSettings().eventCount, c.count) << c.events;

@@ -446,9 +446,10 @@ TEST_F(FormulaData, NamesAndLookups) {
   EXPECT_EQ(table.GetCurrentList(), c);
   table.SetCurrentIndex(3);
   EXPECT_EQ(table.GetCurrentList(), nullptr);
-  table.DeleteList(b);
+  EXPECT_TRUE(table.DeleteList(b));
   EXPECT_EQ(table.GetListCount(), 2);
-  table.DeleteList(new CFormulaDataList);  // not held: destroyed all the same
+  CFormulaDataList notHeld;  // another owner's recipe is left alone
+  EXPECT_FALSE(table.DeleteList(&notHeld));
   EXPECT_EQ(table.GetListCount(), 2);
 
   CFormulaDataList shown;

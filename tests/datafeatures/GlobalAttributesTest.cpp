@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "datafeatures/GlobalAttributes.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "devices/DeviceCorvaneJVQ2020.h"
+#include "foundation/common/HADEXSerialAttri.h"
 
 namespace {
 
@@ -11,14 +14,17 @@ class GlobalAttributes : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(GlobalAttributes, SoftwareVersionAndStartState) {
+// A project this editor saved carries its software version; read back, it must pass every
+// gate of the fields the loaders know, or the editor would drop fields it wrote itself.
+TEST_F(GlobalAttributes, OwnFilesPassEveryKnownGate) {
   CGlobalAttributes& attributes = CGlobalAttributes::GetInstance();
-  EXPECT_EQ(&attributes, &CGlobalAttributes::GetInstance());
-  EXPECT_DOUBLE_EQ(attributes.GetSoftwareVersion(), 4.87);
-  EXPECT_EQ(attributes.GetProjectVersion(), 0.0);
-  attributes.SetProjectVersion(2.17);
-  EXPECT_EQ(attributes.GetProjectVersion(), 2.17);
-  EXPECT_DOUBLE_EQ(attributes.GetSoftwareVersion(), 4.87);  // the project never moves it
+  attributes.SetProjectVersion(attributes.GetSoftwareVersion());
+  for (WORD gate : {CHistoryDataMG::kIdsVersion, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri::kVersionWithLineTiming,
+                    CDeviceCorvaneJVQ2020::kVersionWithOwnDefaults}) {
+    EXPECT_TRUE(attributes.IsProjectVersionAbove(gate)) << "gate " << gate;
+  }
+  attributes.SetProjectVersion(-1.0);  // a read being prepared: nothing passes yet
+  EXPECT_FALSE(attributes.IsProjectVersionAbove(0));
 }
 
 TEST_F(GlobalAttributes, VersionGate) {

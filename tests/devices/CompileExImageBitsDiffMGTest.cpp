@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
+#include "devices/support/LittleEndian.h"
 
 namespace {
 
 using Frame = std::vector<WORD>;
 
-UINT U32At(const BYTE* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<UINT>(at[3]) << 24); }
-unsigned U16At(const BYTE* at) { return at[0] | (at[1] << 8); }
+using device_test::U16At;
+using device_test::U32At;
 
 struct Block {
   std::vector<BYTE> bytes;

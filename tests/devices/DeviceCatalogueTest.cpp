@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
@@ -130,18 +132,18 @@ TEST(DeviceCatalogue, NamesInBothLanguages) {
                                 "Corvane4.3H_V", "Corvane7.0_V", "Corvane7.0H_V", "Corvane10.0_V", "Corvane4.3_V",
                                 "Corvane4.3H_V", "Corvane7.0_V", "Corvane7.0H_V", "Corvane10.0_V", "CloudHMI_V Web",
                                 "Large Dsp HMI_V Version"};
-    catalogue.Rewind();
+    CModelCatalogue::CWalk walk(catalogue);
     for (int i = 0; i < 24; ++i) {
       int type = 0;
       char listed[CDeviceCollection::kNameSize];
       char shortName[CDeviceCollection::kNameSize];
-      ASSERT_TRUE(catalogue.GetNext(&type, listed, shortName));
+      ASSERT_TRUE(walk.GetNext(&type, listed, shortName));
       EXPECT_EQ(type, types[i]);
       EXPECT_STREQ(shortName, shortNames[i]);
       EXPECT_STREQ(listed, catalogue.GetDeviceName(type));
       EXPECT_EQ(catalogue.CreateDeviceByName(listed)->GetType(), type);
     }
-    EXPECT_FALSE(catalogue.GetNext(nullptr, nullptr, nullptr));
+    EXPECT_FALSE(walk.GetNext(nullptr, nullptr, nullptr));
     EXPECT_EQ(catalogue.CreateDeviceByName("corvane 7.0 hmi"), nullptr);
 
     CString localized("Corvane 7.0 HMI");
@@ -150,6 +152,36 @@ TEST(DeviceCatalogue, NamesInBothLanguages) {
     catalogue.SetLastSelected(12);
     EXPECT_EQ(catalogue.GetLastSelected(), 12);
   }
+}
+
+// Two threads asking first get one catalogue each of both kinds; two walks at once each see
+// the whole list, however they interleave.
+TEST(DeviceCatalogue, FirstUseFromTwoThreadsAndWalksSideBySide) {
+  device_test::CDeviceTestEnvironment environment(0, "");  // no catalogue made yet
+  CDeviceCollection* devicesSeen = nullptr;
+  CPLCCollection* plcsSeen = nullptr;
+  std::thread worker([&] {
+    devicesSeen = &CDeviceCollection::GetInstance();
+    plcsSeen = &CPLCCollection::GetInstance();
+  });
+  CDeviceCollection& devices = CDeviceCollection::GetInstance();
+  CPLCCollection& plcs = CPLCCollection::GetInstance();
+  worker.join();
+  EXPECT_EQ(devicesSeen, &devices);
+  EXPECT_EQ(plcsSeen, &plcs);
+
+  CModelCatalogue::CWalk outer(devices);
+  std::vector<int> outerTypes;
+  std::vector<int> innerTypes;
+  int type = 0;
+  while (outer.GetNext(&type, nullptr, nullptr)) {
+    outerTypes.push_back(type);
+    CModelCatalogue::CWalk inner(devices);  // a second caller walking meanwhile
+    innerTypes.clear();
+    while (inner.GetNext(&type, nullptr, nullptr)) innerTypes.push_back(type);
+    EXPECT_EQ(static_cast<int>(innerTypes.size()), devices.GetListedCount());
+  }
+  EXPECT_EQ(outerTypes, innerTypes);
 }
 
 TEST(DeviceCatalogue, HardwareCodes) {

@@ -83,18 +83,18 @@ TEST_F(PLCModel, CatalogueNamesAndChoice) {
   const int ids[] = {1000, 9000, 9001, 9002, 2000, 2001, 2002};
   const char* names[] = {"Corvane PLC",    "Modbus Corvane", "Modbus MCGS",   "Modbus International Standards",
                          "Mitsubishi FX1", "Mitsubishi FX2", "Mitsubishi FX3"};
-  catalogue.Rewind();
+  CModelCatalogue::CWalk walk(catalogue);
   for (int i = 0; i < 7; ++i) {
     int id = 0;
     char name[CPLCCollection::kNameSize];
     char second[CPLCCollection::kNameSize];
-    ASSERT_TRUE(catalogue.GetNext(&id, name, second));
+    ASSERT_TRUE(walk.GetNext(&id, name, second));
     EXPECT_EQ(id, ids[i]);
     EXPECT_STREQ(name, names[i]);
     EXPECT_STREQ(second, names[i]);
     EXPECT_EQ(catalogue.FindIdByName(names[i]), ids[i]);
   }
-  EXPECT_FALSE(catalogue.GetNext(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(walk.GetNext(nullptr, nullptr, nullptr));
   EXPECT_EQ(catalogue.FindIdByName("mitsubishi fx2"), 0);
   EXPECT_EQ(catalogue.GetName(1234), nullptr);
   EXPECT_EQ(catalogue.CreatePLCByName("Modbus MCGS")->GetProtocolId(), 9001);

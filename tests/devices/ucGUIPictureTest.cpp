@@ -9,11 +9,12 @@
 #include "devices/compiler/ucGUIPicture.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/GdiplusTypes.h"
+#include "devices/support/LittleEndian.h"
 
 namespace {
 
-UINT U32At(const BYTE* at) { return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<UINT>(at[3]) << 24); }
-unsigned U16At(const BYTE* at) { return at[0] | (at[1] << 8); }
+using device_test::U16At;
+using device_test::U32At;
 
 // A decoded picture record of 32-bit pixels 0xAARRGGBB.
 class Picture {

@@ -1,19 +1,29 @@
-// The application's window-free state: the current project and the remembered folders.
+// The application's window-free state: the dialog look it owns and the remembered folders.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "editor/TavolexApp.h"
+#include "foundation/gui/DesignManagement.h"
 #include "platform/TempFolder.h"
 #include "simulation/QuickSave.h"
 
-TEST(TavolexApp, CurrentProjectIsNullUntilOneIsOpened) {
-  EXPECT_EQ(theApp.GetCurrentProject(), nullptr);
-  auto* project = reinterpret_cast<CProject*>(&theApp);  // only the pointer is kept, never used
-  theApp.SetCurrentProject(project);
-  EXPECT_EQ(theApp.GetCurrentProject(), project);
-  theApp.SetCurrentProject(nullptr);
-  EXPECT_EQ(theApp.GetCurrentProject(), nullptr);
+// The application owns the dialog look it is handed: setting the one it holds again keeps
+// it, a replacement frees the one before, and the application's end frees the last (the
+// address and leak checkers see a double free or a lost manager).
+TEST(TavolexApp, OwnsItsDesignManager) {
+  CTavolexApp app;
+  EXPECT_EQ(app.GetDesignManager(), nullptr);
+  auto* first = new CDesignManagement;
+  app.SetDesignManager(first);
+  app.SetDesignManager(first);
+  EXPECT_EQ(app.GetDesignManager(), first);
+  auto* second = new CDesignManagement;
+  app.SetDesignManager(second);
+  EXPECT_EQ(app.GetDesignManager(), second);
+  app.DeleteDesignManager();
+  EXPECT_EQ(app.GetDesignManager(), nullptr);
+  app.SetDesignManager(new CDesignManagement);  // freed with the application
 }
 
 TEST(TavolexApp, RememberedFoldersDefaultToTheDocumentsFolder) {

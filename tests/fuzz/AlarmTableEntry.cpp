@@ -6,8 +6,8 @@
 #include "FuzzEntry.h"
 #include "datafeatures/AlarmDataMG.h"
 
-extern const char* const kAlarmTableTokens[] = {"\x55\x5A", "\x0F\x27\x00\x00", "\x01\x00\x00\x00", "\xFF\xFF",
-                                                "\x00\x02", "\x00\x00", "Arial", nullptr};
+extern const FuzzToken kAlarmTableTokens[] = {"\x55\x5A"sv, "\x0F\x27\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFF"sv,
+                                                "\x00\x02"sv, "\x00\x00"sv, "Arial"sv, {}};
 
 namespace {
 

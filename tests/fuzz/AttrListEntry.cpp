@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "FuzzEntry.h"
+#include "datafeatures/GlobalAttributes.h"
 #include "project/AttrList.h"
 
-extern const char* const kAttrListTokens[] = {
-    "\x01\x00\x00\x00", "\x05\x00\x00\x00", "\x06\x00\x00\x00", "\x08\x00", "\x11\x20", "\xFF\xFF\xFF\xFF",
-    "\x00\x00\x00\x00", nullptr};
+extern const FuzzToken kAttrListTokens[] = {
+    "\x01\x00\x00\x00"sv, "\x05\x00\x00\x00"sv, "\x06\x00\x00\x00"sv, "\x08\x00"sv, "\x11\x20"sv, "\xFF\xFF\xFF\xFF"sv,
+    "\x00\x00\x00\x00"sv, {}};
 
 namespace {
 
@@ -20,10 +21,28 @@ std::vector<BYTE> Saved(CAttrList& list) {
   return bytes;
 }
 
+// Lists load under the version of the project file that holds them; whatever this editor
+// saves carries its own version.
+class CProjectVersion {
+ public:
+  explicit CProjectVersion(double version) : m_previous(CGlobalAttributes::GetInstance().GetProjectVersion()) {
+    CGlobalAttributes::GetInstance().SetProjectVersion(version);
+  }
+  ~CProjectVersion() { CGlobalAttributes::GetInstance().SetProjectVersion(m_previous); }
+  CProjectVersion(const CProjectVersion&) = delete;
+  CProjectVersion& operator=(const CProjectVersion&) = delete;
+
+ private:
+  double m_previous;
+};
+
+double CurrentVersion() { return CGlobalAttributes::GetInstance().GetSoftwareVersion(); }
+
 // What a list saves after a load, it loads again and saves the same. The Custom group is
 // left out of the check: it binds by name, and this program carries no string tables.
 void CheckStable(int kind, const std::vector<BYTE>& written) {
   if (kind == CAttrList::kKindCustom) return;
+  const CProjectVersion saved(CurrentVersion());
   std::unique_ptr<CAttrList> again(kind ? CreateAttributeGroup(nullptr, kind, 0) : new CAttrList);
   if (again->Load(written.data(), static_cast<UINT>(written.size())) != static_cast<int>(written.size()) ||
       Saved(*again) != written) {
@@ -32,14 +51,23 @@ void CheckStable(int kind, const std::vector<BYTE>& written) {
   }
 }
 
-}  // namespace
-
-void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size) {
+void LoadEveryKind(const std::uint8_t* data, std::size_t size, double version) {
   for (int kind = CAttrList::kKindNone; kind <= CAttrList::kKindOther; ++kind) {
     std::unique_ptr<CAttrList> list(kind ? CreateAttributeGroup(nullptr, kind, 1) : new CAttrList);
-    const int used = list->Load(data, static_cast<UINT>(size));
+    int used = 0;
+    {
+      const CProjectVersion loaded(version);
+      used = list->Load(data, static_cast<UINT>(size));
+    }
     if (used > static_cast<int>(size)) std::abort();
     if (used < 0) continue;
     CheckStable(kind, Saved(*list));
   }
 }
+
+}  // namespace
+
+void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size) { LoadEveryKind(data, size, CurrentVersion()); }
+
+// Files from before the font-size list changed have their sizes converted on load.
+void FuzzLoadOldAttributeList(const std::uint8_t* data, std::size_t size) { LoadEveryKind(data, size, 2.0); }

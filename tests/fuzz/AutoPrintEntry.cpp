@@ -7,8 +7,8 @@
 #include "FuzzEntry.h"
 #include "datafeatures/AutoPrintMG.h"
 
-extern const char* const kAutoPrintTokens[] = {"KSPA", "\x01\x00\x00\x00", "\x80\x00\x00\x00", "\x01\x00\x00\x02",
-                                               nullptr};
+extern const FuzzToken kAutoPrintTokens[] = {"KSPA"sv, "\x01\x00\x00\x00"sv, "\x80\x00\x00\x00"sv, "\x01\x00\x00\x02"sv,
+    "\x00\x00\x00\x00"sv, "\x80\x01\x00\x00"sv, "\x00\xC2\x01\x00"sv, "\x02\x00\x00\x00"sv, {}};
 
 namespace {
 

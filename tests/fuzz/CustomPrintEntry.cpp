@@ -8,7 +8,7 @@
 #include "FuzzEntry.h"
 #include "datafeatures/CustomPrintMG.h"
 
-extern const char* const kCustomPrintTokens[] = {"dipC", "knpC", "knpC\x8C\x01\x00\x00", "\x14", "\xFF", nullptr};
+extern const FuzzToken kCustomPrintTokens[] = {"dipC"sv, "knpC"sv, "knpC\x8C\x01\x00\x00"sv, "\x14"sv, "\xFF"sv, {}};
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "FuzzEntry.h"
 #include "datafeatures/DataLinkMG.h"
 
-extern const char* const kDataLinkTokens[] = {"TSXG", "\x01\x02\x00\x00", "\x03", "\xFF\xFF", nullptr};
+extern const FuzzToken kDataLinkTokens[] = {"TSXG"sv, "\x01\x02\x00\x00"sv, "\x03"sv, "\xFF\xFF"sv, "\x01\x08\x00\x00"sv,
+    "\x00\x00"sv, "\x02"sv, "\x05"sv, "\x00\x00\x00\x00\x00\x00\x00\x00"sv, {}};
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceBase.h"
 
-extern const char* const kDeviceRecordTokens[] = {
-    "\xE4\x07", "\x0F\x27\x00\x00", "\xE8\x03\x00\x00", "\xD1\x07\x00\x00", "\x29\x23\x00\x00", "\x00\x01",
-    "\x2C\x01", "\xFF\xFF\xFF\xFF", "\x05", "\x03", "COM1", "38400", nullptr};
+extern const FuzzToken kDeviceRecordTokens[] = {
+    "\xE4\x07"sv, "\x0F\x27\x00\x00"sv, "\xE8\x03\x00\x00"sv, "\xD1\x07\x00\x00"sv, "\x29\x23\x00\x00"sv, "\x00\x01"sv,
+    "\x2C\x01"sv, "\xFF\xFF\xFF\xFF"sv, "\x05"sv, "\x03"sv, "COM1"sv, "38400"sv, {}};
 
 namespace {
 

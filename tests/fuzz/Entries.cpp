@@ -6,60 +6,69 @@
 #include "FuzzEntry.h"
 
 void FuzzLoadDeviceRecord(const std::uint8_t* data, std::size_t size);
-extern const char* const kDeviceRecordTokens[];
+extern const FuzzToken kDeviceRecordTokens[];
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
-extern const char* const kJsonTokens[];
+extern const FuzzToken kJsonTokens[];
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size);
-extern const char* const kResourceTokens[];
+extern const FuzzToken kResourceTokens[];
 void FuzzParseAppendedResources(const std::uint8_t* data, std::size_t size);
 void FuzzLoadPLCRecord(const std::uint8_t* data, std::size_t size);
-extern const char* const kPLCRecordTokens[];
+extern const FuzzToken kPLCRecordTokens[];
 void FuzzLoadSerialAttri(const std::uint8_t* data, std::size_t size);
-extern const char* const kSerialAttriTokens[];
+extern const FuzzToken kSerialAttriTokens[];
 void FuzzParseXml(const std::uint8_t* data, std::size_t size);
-extern const char* const kXmlTokens[];
+extern const FuzzToken kXmlTokens[];
 void FuzzLoadAttributeList(const std::uint8_t* data, std::size_t size);
-extern const char* const kAttrListTokens[];
+extern const FuzzToken kAttrListTokens[];
+void FuzzLoadOldAttributeList(const std::uint8_t* data, std::size_t size);
 void FuzzDecodePng(const std::uint8_t* data, std::size_t size);
-extern const char* const kPngTokens[];
+extern const FuzzToken kPngTokens[];
 void FuzzDecodeJpeg(const std::uint8_t* data, std::size_t size);
-extern const char* const kJpegTokens[];
+extern const FuzzToken kJpegTokens[];
 void FuzzDecodeGif(const std::uint8_t* data, std::size_t size);
-extern const char* const kGifTokens[];
+extern const FuzzToken kGifTokens[];
 void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size);
-extern const char* const kTiffTokens[];
+extern const FuzzToken kTiffTokens[];
 void FuzzLoadDataLinks(const std::uint8_t* data, std::size_t size);
-extern const char* const kDataLinkTokens[];
+extern const FuzzToken kDataLinkTokens[];
 void FuzzLoadGifLibrary(const std::uint8_t* data, std::size_t size);
-extern const char* const kGifLibraryTokens[];
+extern const FuzzToken kGifLibraryTokens[];
 void FuzzLoadUnicodeTable(const std::uint8_t* data, std::size_t size);
-extern const char* const kUnicodeTableTokens[];
+extern const FuzzToken kUnicodeTableTokens[];
 void FuzzLoadAlarmTable(const std::uint8_t* data, std::size_t size);
-extern const char* const kAlarmTableTokens[];
+extern const FuzzToken kAlarmTableTokens[];
 void FuzzLoadHistoryTable(const std::uint8_t* data, std::size_t size);
-extern const char* const kHistoryTableTokens[];
+extern const FuzzToken kHistoryTableTokens[];
 void FuzzLoadHistoryTitles(const std::uint8_t* data, std::size_t size);
-extern const char* const kHistoryTitlesTokens[];
+extern const FuzzToken kHistoryTitlesTokens[];
 void FuzzLoadRecipeTable(const std::uint8_t* data, std::size_t size);
-extern const char* const kRecipeTableTokens[];
+extern const FuzzToken kRecipeTableTokens[];
 void FuzzLoadCustomPrint(const std::uint8_t* data, std::size_t size);
-extern const char* const kCustomPrintTokens[];
+extern const FuzzToken kCustomPrintTokens[];
 void FuzzLoadAutoPrint(const std::uint8_t* data, std::size_t size);
-extern const char* const kAutoPrintTokens[];
+extern const FuzzToken kAutoPrintTokens[];
 void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size);
-extern const char* const kImageRecordTokens[];
+extern const FuzzToken kImageRecordTokens[];
 void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
-extern const char* const kDibTokens[];
+extern const FuzzToken kDibTokens[];
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
-extern const char* const kScreenRecordTokens[];
+extern const FuzzToken kScreenRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
-extern const char* const kFramePlacementTokens[];
+extern const FuzzToken kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
-extern const char* const kProjectFileTokens[];
+extern const FuzzToken kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
-extern const char* const kModbusReplyTokens[];
+extern const FuzzToken kModbusReplyTokens[];
+void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kMbapReplyTokens[];
+void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kRelayPayloadTokens[];
+void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kHidReportTokens[];
+void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
-extern const char* const kLzoTokens[];
+extern const FuzzToken kLzoTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -70,6 +79,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"serial", FuzzLoadSerialAttri, kSerialAttriTokens},
     {"xml", FuzzParseXml, kXmlTokens},
     {"attribute-list", FuzzLoadAttributeList, kAttrListTokens},
+    {"attribute-list-old", FuzzLoadOldAttributeList, kAttrListTokens},
     {"png", FuzzDecodePng, kPngTokens},
     {"jpeg", FuzzDecodeJpeg, kJpegTokens},
     {"gif", FuzzDecodeGif, kGifTokens},
@@ -89,6 +99,10 @@ const FuzzEntry kFuzzEntries[] = {
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
+    {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
+    {"hid-report", FuzzReadHidReport, kHidReportTokens},
+    {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
 };
 

@@ -6,7 +6,7 @@
 #include "FuzzEntry.h"
 #include "foundation/gui/FramePlacement.h"
 
-extern const char* const kFramePlacementTokens[] = {" ", ",", "-", "0100", "1500", "99999999", "\r\n", nullptr};
+extern const FuzzToken kFramePlacementTokens[] = {" "sv, ","sv, "-"sv, "0100"sv, "1500"sv, "99999999"sv, "\r\n"sv, {}};
 
 namespace {
 

@@ -6,6 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+// A token is a byte string with its own length, so it may hold zero bytes ("\x00\x01"sv).
+using FuzzToken = std::string_view;
+using namespace std::string_view_literals;
 
 using FuzzFunction = void (*)(const std::uint8_t* data, std::size_t size);
 
@@ -13,9 +18,9 @@ struct FuzzEntry {
   // Also the seed corpus folder: tests/fuzz/corpus/<name>/.
   const char* name;
   FuzzFunction run;
-  // Byte strings the mutator inserts (keywords, delimiters, magic numbers); a null-ended
-  // list, or null.
-  const char* const* tokens;
+  // Byte strings the mutator inserts (keywords, delimiters, magic numbers); a list ended by
+  // an empty token, or null.
+  const FuzzToken* tokens;
 };
 
 extern const FuzzEntry kFuzzEntries[];

@@ -13,9 +13,9 @@ const std::uint8_t kInterestingBytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE, 0x
 
 }  // namespace
 
-FuzzMutator::FuzzMutator(std::uint64_t seed, const std::vector<FuzzBytes>& seeds, const char* const* tokens)
+FuzzMutator::FuzzMutator(std::uint64_t seed, const std::vector<FuzzBytes>& seeds, const FuzzToken* tokens)
     : m_state(seed), m_seeds(seeds) {
-  for (const char* const* token = tokens; token && *token; ++token) m_tokens.push_back(*token);
+  for (const FuzzToken* token = tokens; token && !token->empty(); ++token) m_tokens.push_back(*token);
 }
 
 FuzzBytes FuzzMutator::Next() {
@@ -84,9 +84,9 @@ void FuzzMutator::DuplicateRange(FuzzBytes& bytes) {
 
 void FuzzMutator::InsertToken(FuzzBytes& bytes) {
   if (m_tokens.empty()) return InsertRandomByte(bytes);
-  const char* token = m_tokens[Below(m_tokens.size())];
+  const FuzzToken token = m_tokens[Below(m_tokens.size())];
   const auto position = bytes.begin() + static_cast<std::ptrdiff_t>(Below(bytes.size() + 1));
-  bytes.insert(position, token, token + std::strlen(token));
+  bytes.insert(position, token.begin(), token.end());
 }
 
 // The front of this input joined to the back of another seed.

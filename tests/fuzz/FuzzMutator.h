@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzEntry.h"
+
 using FuzzBytes = std::vector<std::uint8_t>;
 
 class FuzzMutator {
@@ -13,7 +15,7 @@ class FuzzMutator {
   // Inputs stay below this size, so that a run of many mutations stays short.
   static constexpr std::size_t kMaxInputSize = 4096;
 
-  FuzzMutator(std::uint64_t seed, const std::vector<FuzzBytes>& seeds, const char* const* tokens);
+  FuzzMutator(std::uint64_t seed, const std::vector<FuzzBytes>& seeds, const FuzzToken* tokens);
 
   FuzzBytes Next();
 
@@ -34,5 +36,5 @@ class FuzzMutator {
 
   std::uint64_t m_state;
   const std::vector<FuzzBytes>& m_seeds;
-  std::vector<const char*> m_tokens;
+  std::vector<FuzzToken> m_tokens;
 };

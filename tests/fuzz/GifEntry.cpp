@@ -3,7 +3,7 @@
 #include "ImageFuzzCheck.h"
 #include "platform/gdi/GifCodec.h"
 
-extern const char* const kGifTokens[] = {"!\xF9\x04", "!\xFF\x0BNETSCAPE2.0", ",", ";", "\xFF\xFF", nullptr};
+extern const FuzzToken kGifTokens[] = {"!\xF9\x04"sv, "!\xFF\x0BNETSCAPE2.0"sv, ","sv, ";"sv, "\xFF\xFF"sv, {}};
 
 void FuzzDecodeGif(const std::uint8_t* data, std::size_t size) {
   platform::DecodedImage image;

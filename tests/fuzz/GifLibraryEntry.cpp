@@ -6,8 +6,9 @@
 #include "FuzzEntry.h"
 #include "datafeatures/GifManagement.h"
 
-extern const char* const kGifLibraryTokens[] = {"\x1F\x00\x14\x10", "\x14\x00\x00\x00", "\x50\x00\x00\x00",
-                                                "\x01\x00\x00\x00", "\xFF\xFF\xFF\xFF", "GIF89a", nullptr};
+extern const FuzzToken kGifLibraryTokens[] = {"\x1F\x00\x14\x10"sv, "\x14\x00\x00\x00"sv, "\x50\x00\x00\x00"sv,
+                                                "\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF"sv, "GIF89a"sv,
+    "\x00\x00\x00\x00"sv, "\x0C\x00\x00\x00"sv, "\x00\x01"sv, "GIF87a"sv, {}};
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "datafeatures/GlobalAttributes.h"
 #include "datafeatures/HistoryDataMG.h"
 
-extern const char* const kHistoryTableTokens[] = {"\x9A\x5A", "\x58\x02\x00\x00", "\x00\x00\x00\x00",
-                                                  "\xFF\xFF\xFF\x7F", "\xFF\xFF\xFF\xFF", "\x03\x00", nullptr};
+extern const FuzzToken kHistoryTableTokens[] = {"\x9A\x5A"sv, "\x58\x02\x00\x00"sv, "\x00\x00\x00\x00"sv,
+                                                  "\xFF\xFF\xFF\x7F"sv, "\xFF\xFF\xFF\xFF"sv, "\x03\x00"sv, {}};
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include "FuzzEntry.h"
 #include "datafeatures/HistoryTitleExtraMG.h"
 
-extern const char* const kHistoryTitlesTokens[] = {"\x00\x02\x00\x00", "\xFF\x01\x00\x00", "\xFF\xFF\xFF\xFF",
-                                                   "\x01\x00\x00\x00", nullptr};
+extern const FuzzToken kHistoryTitlesTokens[] = {"\x00\x02\x00\x00"sv, "\xFF\x01\x00\x00"sv, "\xFF\xFF\xFF\xFF"sv,
+                                                   "\x01\x00\x00\x00"sv,
+    "\x00\x00\x00\x00"sv, "\x24\x00\x00\x00"sv, "\x14\x00\x00\x00"sv, "\xFF\xFF\xFF\x7F"sv, {}};
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/Gdiplus.h"
 
-extern const char* const kImageRecordTokens[] = {"\x0A\x20\x26\x00", "\x08\x18\x02\x00", "\x06\x10\x02\x00",
-                                                 "\x89PNG\r\n\x1A\n", "\x13\x00\x00\x00", nullptr};
+extern const FuzzToken kImageRecordTokens[] = {"\x0A\x20\x26\x00"sv, "\x08\x18\x02\x00"sv, "\x06\x10\x02\x00"sv,
+                                                 "\x89PNG\r\n\x1A\n"sv, "\x13\x00\x00\x00"sv, {}};
 
 void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size) {
   COM_GUI_EX::CGUIEXImageData image(data, static_cast<int>(size));
@@ -22,7 +22,7 @@ void FuzzLoadImageRecord(const std::uint8_t* data, std::size_t size) {
   COM_GUI_EX::CGUIEXImage drawable(&image);
 }
 
-extern const char* const kDibTokens[] = {"\x28\x00\x00\x00", "\x03\x00\x00\x00", "\x00\x00\xFF\x00", nullptr};
+extern const FuzzToken kDibTokens[] = {"\x28\x00\x00\x00"sv, "\x03\x00\x00\x00"sv, "\x00\x00\xFF\x00"sv, {}};
 
 void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size) {
   BYTE* png = nullptr;

@@ -3,7 +3,7 @@
 #include "ImageFuzzCheck.h"
 #include "platform/gdi/JpegCodec.h"
 
-extern const char* const kJpegTokens[] = {"\xFF\xD8", "\xFF\xC0", "\xFF\xC2", "\xFF\xC4", "\xFF\xDA", "\xFF\xD9", "\xFF\xDD", nullptr};
+extern const FuzzToken kJpegTokens[] = {"\xFF\xD8"sv, "\xFF\xC0"sv, "\xFF\xC2"sv, "\xFF\xC4"sv, "\xFF\xDA"sv, "\xFF\xD9"sv, "\xFF\xDD"sv, {}};
 
 void FuzzDecodeJpeg(const std::uint8_t* data, std::size_t size) {
   platform::DecodedImage image;

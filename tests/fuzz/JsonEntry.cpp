@@ -6,8 +6,8 @@
 #include "FuzzEntry.h"
 #include "foundation/common/JsonParser.h"
 
-extern const char* const kJsonTokens[] = {
-    "{", "}", "[", "]", "\"", "\\", "\\u", "\\u00e9", ":", ",", " ", "true", "false", "null", "-1.5e3", nullptr};
+extern const FuzzToken kJsonTokens[] = {
+    "{"sv, "}"sv, "["sv, "]"sv, "\""sv, "\\"sv, "\\u"sv, "\\u00e9"sv, ":"sv, ","sv, " "sv, "true"sv, "false"sv, "null"sv, "-1.5e3"sv, {}};
 
 namespace {
 

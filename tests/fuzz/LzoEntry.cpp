@@ -8,7 +8,7 @@
 #include "FuzzEntry.h"
 #include "devices/compiler/LzoCodec.h"
 
-extern const char* const kLzoTokens[] = {"\x11\x00\x00", "\x00\x00", "\x20", "\x40", "\xFF", "\x01", nullptr};
+extern const FuzzToken kLzoTokens[] = {"\x11\x00\x00"sv, "\x00\x00"sv, "\x20"sv, "\x40"sv, "\xFF"sv, "\x01"sv, {}};
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "FuzzEntry.h"
 #include "comm/ModbusRtuCodec.h"
 
-extern const char* const kModbusReplyTokens[] = {"\x01\x03", "\x01\x01", "\x01\x5F", "\x01\x5E", "\x01\x60",
-                                                 "\x01\x83", "\xFF\x00", "\x02", "\x04", "\xF8", nullptr};
+extern const FuzzToken kModbusReplyTokens[] = {"\x01\x03"sv, "\x01\x01"sv, "\x01\x5F"sv, "\x01\x5E"sv, "\x01\x60"sv,
+                                                 "\x01\x83"sv, "\xFF\x00"sv, "\x02"sv, "\x04"sv, "\xF8"sv, {}};
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCFX2N.h"
 
-extern const char* const kPLCRecordTokens[] = {"\x0F\x27\x00\x00", "\xD1\x07\x00\x00", "\x00\x00\x00\x00",
-                                               "\xFF\xFF\xFF\xFF", "\x03\x00\x00\x00", "COM1", "9600", "D",
-                                               "$W", nullptr};
+extern const FuzzToken kPLCRecordTokens[] = {"\x0F\x27\x00\x00"sv, "\xD1\x07\x00\x00"sv, "\x00\x00\x00\x00"sv,
+                                               "\xFF\xFF\xFF\xFF"sv, "\x03\x00\x00\x00"sv, "COM1"sv, "9600"sv, "D"sv,
+                                               "$W"sv, {}};
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ImageFuzzCheck.h"
 #include "platform/gdi/PngCodec.h"
 
-extern const char* const kPngTokens[] = {"IHDR", "IDAT", "IEND", "PLTE", "tRNS", "pHYs", "\xFF\xFF\xFF\x7F", nullptr};
+extern const FuzzToken kPngTokens[] = {"IHDR"sv, "IDAT"sv, "IEND"sv, "PLTE"sv, "tRNS"sv, "pHYs"sv, "\xFF\xFF\xFF\x7F"sv, {}};
 
 void FuzzDecodePng(const std::uint8_t* data, std::size_t size) {
   platform::DecodedImage image;

@@ -10,9 +10,9 @@
 #include "project/ControlFactory.h"
 #include "project/Project.h"
 
-extern const char* const kProjectFileTokens[] = {
-    "KVZ", "vnsP", "th", "cH", "SFNK", "STUP", "IMGb", "KSPA", "dipC", "TSXG", "\x55\x5A", "\x9A\x5A", "\xAA\x55",
-    "\xE4\x07", "\x64\x00", "\x0C\x00\x00\x00", "\xFF\xFF\xFF\xFF", nullptr};
+extern const FuzzToken kProjectFileTokens[] = {
+    "KVZ"sv, "vnsP"sv, "th"sv, "cH"sv, "SFNK"sv, "STUP"sv, "IMGb"sv, "KSPA"sv, "dipC"sv, "TSXG"sv, "\x55\x5A"sv, "\x9A\x5A"sv, "\xAA\x55"sv,
+    "\xE4\x07"sv, "\x64\x00"sv, "\x0C\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF"sv, {}};
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "FuzzEntry.h"
 #include "datafeatures/FormulaDataMG.h"
 
-extern const char* const kRecipeTableTokens[] = {"\xAA\x55", "\xAA\x55\x01\x00", "\xFF\xFF\xFF\xFF", "\x00\x00\x00\x00",
-                                                 "\x01\x00", "\x00\x00\xF8\x3F", nullptr};
+extern const FuzzToken kRecipeTableTokens[] = {"\xAA\x55"sv, "\xAA\x55\x01\x00"sv, "\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv,
+                                                 "\x01\x00"sv, "\x00\x00\xF8\x3F"sv, {}};
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/win/AppendedResources.h"
 #include "platform/win/ResourceImage.h"
 
-extern const char* const kResourceTokens[] = {"TVXRSEC", "\x7f" "ELF", "\xff\xff\xff\xff", "\0\0\0\0", nullptr};
+extern const FuzzToken kResourceTokens[] = {"TVXRSEC"sv, "\x7f" "ELF"sv, "\xff\xff\xff\xff"sv, "\0\0\0\0"sv, {}};
 
 void FuzzParseResourceImage(const std::uint8_t* data, std::size_t size) {
   platform::ResourceImage image;

@@ -9,8 +9,9 @@
 #include "datafeatures/GlobalAttributes.h"
 #include "foundation/common/HADEXSerialAttri.h"
 
-extern const char* const kSerialAttriTokens[] = {"COM1", "COM12", "38400", "115200", "-", "+", " ",
-                                                 "9999999999", "\x2C\x01", "\x01", "\x05", nullptr};
+extern const FuzzToken kSerialAttriTokens[] = {"COM1"sv, "COM12"sv, "38400"sv, "115200"sv, "-"sv, "+"sv, " "sv,
+                                                 "9999999999"sv, "\x2C\x01"sv, "\x01"sv, "\x05"sv, "\x00\x00"sv,
+    "\x00\x96\x00\x00"sv, "\x00\xC2\x01\x00"sv, "\x00"sv, {}};
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ImageFuzzCheck.h"
 #include "platform/gdi/TiffCodec.h"
 
-extern const char* const kTiffTokens[] = {"II*", "MM", "\x01\x01\x03", "\x11\x01\x04", "\x03\x01\x03", "\xFF\xFF\xFF\x7F", nullptr};
+extern const FuzzToken kTiffTokens[] = {"II*"sv, "MM"sv, "\x01\x01\x03"sv, "\x11\x01\x04"sv, "\x03\x01\x03"sv, "\xFF\xFF\xFF\x7F"sv, {}};
 
 void FuzzDecodeTiff(const std::uint8_t* data, std::size_t size) {
   platform::DecodedImage image;

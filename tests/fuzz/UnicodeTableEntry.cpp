@@ -9,9 +9,9 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "platform/win/String.h"
 
-extern const char* const kUnicodeTableTokens[] = {"\xDD\xB4\x3C\x0D\x68\x40\x6C\x3E\x7E\x7F\xE0\xAC\x16\x4B\xB5\xDA",
-                                                  "\x16\x4B\xB5\xDA", "\x01\x00\x00\x00", "\xFF\xFF", "\x00\x00",
-                                                  nullptr};
+extern const FuzzToken kUnicodeTableTokens[] = {"\xDD\xB4\x3C\x0D\x68\x40\x6C\x3E\x7E\x7F\xE0\xAC\x16\x4B\xB5\xDA"sv,
+                                                  "\x16\x4B\xB5\xDA"sv, "\x01\x00\x00\x00"sv, "\xFF\xFF"sv, "\x00\x00"sv,
+                                                  {}};
 
 namespace {
 

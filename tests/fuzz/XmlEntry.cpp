@@ -8,11 +8,11 @@
 #include "platform/io/XmlNamedNodeMap.h"
 #include "platform/io/XmlNodeList.h"
 
-extern const char* const kXmlTokens[] = {
-    "<?xml version=\"1.0\" encoding=\"gb2312\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-    "<a>", "</a>", "<b x=\"1\"/>", "<![CDATA[", "]]>", "<!--", "-->", "&amp;", "&#x4E2D;", "&e;",
-    "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]>", "<!ENTITY e SYSTEM \"file:///etc/passwd\">", "\xD6\xD0", "\xE4\xB8\xAD",
-    nullptr};
+extern const FuzzToken kXmlTokens[] = {
+    "<?xml version=\"1.0\" encoding=\"gb2312\"?>"sv, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"sv,
+    "<a>"sv, "</a>"sv, "<b x=\"1\"/>"sv, "<![CDATA["sv, "]]>"sv, "<!--"sv, "-->"sv, "&amp;"sv, "&#x4E2D;"sv, "&e;"sv,
+    "<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]>"sv, "<!ENTITY e SYSTEM \"file:///etc/passwd\">"sv, "\xD6\xD0"sv, "\xE4\xB8\xAD"sv,
+    {}};
 
 namespace {
 

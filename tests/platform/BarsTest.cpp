@@ -5,15 +5,15 @@
 
 #include "AppTestSupport.h"
 #include "platform/gdi/Surface.h"
-#include "platform/ui/DialogBar.h"
-#include "platform/ui/DockBar.h"
-#include "platform/ui/DockState.h"
+#include "platform/framework/DialogBar.h"
+#include "platform/framework/DockBar.h"
+#include "platform/framework/DockState.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/MenuCommandUI.h"
-#include "platform/ui/RecentFileList.h"
+#include "platform/framework/MenuCommandUI.h"
+#include "platform/framework/RecentFileList.h"
 #include "platform/ui/Render.h"
-#include "platform/ui/StatusBar.h"
-#include "platform/ui/ToolBar.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/framework/ToolBar.h"
 
 using app_test::AppTest;
 using app_test::Handled;

@@ -8,8 +8,8 @@
 #include "WindowTestSupport.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ui/ButtonControl.h"
-#include "platform/ui/ColorDialog.h"
-#include "platform/ui/ColorGrid.h"
+#include "platform/framework/ColorDialog.h"
+#include "platform/framework/ColorGrid.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/ModalLoop.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Resources.h"
 

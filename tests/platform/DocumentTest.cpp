@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
-#include "platform/ui/CommandLineInfo.h"
-#include "platform/ui/RecentFileList.h"
+#include "platform/framework/CommandLineInfo.h"
+#include "platform/framework/RecentFileList.h"
 #include "platform/win/File.h"
 
 using app_test::AppTest;

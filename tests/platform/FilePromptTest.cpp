@@ -1,8 +1,8 @@
 // The framework's Open and Save As commands asking through the real file dialog.
 #include "AppTestSupport.h"
 #include "platform/ui/ComboBoxControl.h"
-#include "platform/ui/FileDialogApi.h"
-#include "platform/ui/FrameworkIds.h"
+#include "platform/framework/FileDialogApi.h"
+#include "platform/framework/FrameworkIds.h"
 #include "platform/ui/ListBoxControl.h"
 
 namespace {

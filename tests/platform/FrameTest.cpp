@@ -3,7 +3,7 @@
 // view's position and DC origin.
 #include "AppTestSupport.h"
 #include "platform/ui/ClientDC.h"
-#include "platform/ui/WinAppEx.h"
+#include "platform/framework/WinAppEx.h"
 #include "platform/win/Display.h"
 
 using app_test::AppTest;

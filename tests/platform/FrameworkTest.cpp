@@ -4,7 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CmdUI.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/DialogEx.h"

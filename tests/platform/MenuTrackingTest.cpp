@@ -8,10 +8,10 @@
 
 #include "WindowTestSupport.h"
 #include "platform/gdi/Surface.h"
-#include "platform/ui/CmdUI.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuBar.h"
-#include "platform/ui/MenuCommandUI.h"
+#include "platform/framework/MenuCommandUI.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"

@@ -120,6 +120,40 @@ TEST(AttributeRecord, LoadedStringTakesTheTrailersText) {
   EXPECT_STREQ(quirk.GetText(), "A");
 }
 
+TEST(AttributeRecord, NumbersHoldingTextKeepTheirTextThroughASave) {
+  // Texts as another editor command may leave them in a number's value: two characters, a
+  // character beyond ASCII, and an empty text.
+  const std::u16string texts[] = {u"ab", u"x\u4e2dy", u""};
+  for (int type : {CAttributeBase::kTypeBool, CAttributeBase::kTypeInt, CAttributeBase::kTypeDouble}) {
+    for (const std::u16string& text : texts) {
+      auto original = Make(type, "N");
+      VARIANT value;
+      VariantInit(&value);
+      value.vt = VT_BSTR;
+      value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+      original->SetValue(value);
+      VariantClear(&value);
+
+      const Bytes record = SaveOf(*original);
+      std::unique_ptr<CAttributeBase> loaded(CreateAttribute(nullptr, type));
+      ASSERT_EQ(LoadOf(*loaded, record), static_cast<int>(record.size()));
+      EXPECT_FALSE(loaded->Differs(*original)) << "type " << type << " text of " << text.size();
+      EXPECT_EQ(SaveOf(*loaded), record) << "type " << type << " text of " << text.size();
+    }
+  }
+}
+
+TEST(AttributeText, EveryIntegerSetterReadsBack) {
+  for (int type : {CAttributeBase::kTypeBool, CAttributeBase::kTypeInt, CAttributeBase::kTypeEnum}) {
+    auto attribute = Make(type, "V");
+    attribute->SetInt(70000);
+    EXPECT_EQ(attribute->ToInt(), 70000) << "type " << type;
+    if (type == CAttributeBase::kTypeEnum) continue;  // an Enum takes only an index or an item text
+    attribute->SetBool(-3);
+    EXPECT_EQ(attribute->ToInt(), -3) << "type " << type;
+  }
+}
+
 TEST(AttributeRecord, StoredReservedWordsSurviveARoundTrip) {
   Bytes record = SaveOf(*Sample(CAttributeBase::kTypeInt));
   const std::size_t reserved = 4 + 4 + std::strlen("Sample") + 2;

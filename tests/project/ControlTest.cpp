@@ -251,3 +251,17 @@ TEST(ControlGroup, StoredNumbersFormGroupsOnLoad) {
   list.RemoveAll();
   groups.DeleteAll();
 }
+
+// A control made without attribute groups has no owner for an attribute: it refuses it and
+// the attribute stays the caller's (the address checker sees a double free otherwise).
+TEST(ControlAttributes, AControlWithoutTheGroupLeavesTheAttributeWithTheCaller) {
+  CFixtureControl bare(nullptr, 0);
+  std::unique_ptr<CAttributeBase> attribute(CreateAttribute(&bare, CAttributeBase::kTypeInt));
+  EXPECT_FALSE(bare.AddDataAttribute(attribute.get()));
+  EXPECT_FALSE(bare.InsertDisplayAttribute(attribute.get(), 0));
+  EXPECT_EQ(attribute->GetOwnerControl(), &bare);  // still alive, still ours
+
+  CFixtureType type(12);
+  std::unique_ptr<CFixtureControl> made(type.Make());
+  EXPECT_TRUE(made->AddOtherAttribute(attribute.release()));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "project/ProjectTestSupport.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "properties/FontSizeDspF.h"
 
 using namespace project_test;
 
@@ -164,6 +166,50 @@ TEST_F(ProjectFile, OlderVersionsReadTheOlderDataSavingLayout) {
     EXPECT_EQ(project.GetHistoryDataMG()->GetCount(), 1);
     EXPECT_EQ(project.GetHistoryDataMG()->GetInterval(), 30u);
     EXPECT_EQ(project.GetDataLinkMG()->GetSettings()->enable, c.complete);
+  }
+}
+
+// Each version gate of the control records: a file of that version loads its controls as the
+// version says, and what this editor saves from it loads and saves the same bytes.
+TEST_F(ProjectFile, FilesAtEachVersionGateLoadAsTheirVersionSays) {
+  const Bytes filled = FilledFile();
+  CProject source;
+  ASSERT_EQ(LoadOf(source, filled), static_cast<int>(filled.size()));
+  constexpr int kStoredSize = 14;  // 36 points in the old table, index 17 in the new one
+  for (int s = 0; s < source.GetScreenCount(); ++s) {
+    for (auto* node = source.GetScreensList()->GetScreenAt(s)->GetControls().GetHead(); node; node = node->pNext)
+      node->pItem->SetFontSizeIndex(kStoredSize);
+  }
+  const Bytes file = SaveProject(source);
+  const int converted = CFontSizeDspF::PointSizeToIndex(
+      static_cast<int>(std::lround(CFontSizeDspF::LegacyIndexToPointSize(kStoredSize, 0))));
+  ASSERT_NE(converted, kStoredSize);
+
+  struct Case {
+    double version;
+    int fontSize;
+  };
+  for (const Case& c : {Case{2.20, converted}, Case{2.21, kStoredSize}, Case{3.0, kStoredSize}, Case{kVersion, kStoredSize}}) {
+    SCOPED_TRACE(c.version);
+    Bytes bytes = file;
+    PutDouble(bytes, 3, c.version);
+    CProject project;
+    ASSERT_EQ(LoadOf(project, bytes), static_cast<int>(bytes.size()));
+    int controls = 0;
+    for (int s = 0; s < project.GetScreenCount(); ++s) {
+      for (auto* node = project.GetScreensList()->GetScreenAt(s)->GetControls().GetHead(); node; node = node->pNext) {
+        EXPECT_EQ(node->pItem->GetFontSizeIndex(), c.fontSize);
+        ++controls;
+      }
+    }
+    EXPECT_EQ(controls, 2 + 3 + 4);
+    const Bytes saved = SaveProject(project);
+    if (c.fontSize == kStoredSize) {
+      EXPECT_EQ(saved, file);
+    }
+    CProject again;
+    ASSERT_EQ(LoadOf(again, saved), static_cast<int>(saved.size()));
+    EXPECT_EQ(SaveProject(again), saved);
   }
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ToolbarResource.h"
+#include "platform/framework/ToolbarResource.h"
 
 class CToolbarScript {
  public:

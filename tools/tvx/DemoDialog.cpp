@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenter/Presenter.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
@@ -15,12 +16,14 @@
 #include "platform/ui/ImageListApi.h"
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
+#include "tools/tvx/LiveWindow.h"
 
 namespace {
 
@@ -129,7 +132,51 @@ std::vector<BYTE> BuildTemplate() {
   return out.bytes;
 }
 
-INT_PTR DemoProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+constexpr WORD kOkButton = 101;
+constexpr WORD kCancelButton = 102;
+
+// What a person left in the dialog, one line per control: "ID CLASS check=N text=TEXT"
+// (UTF-8; a password edit's text masked).
+BOOL PrintControl(HWND control, LPARAM) {
+  char className[64] = {};
+  GetClassNameA(control, className, sizeof className);
+  char text[1024] = {};
+  GetWindowTextA(control, text, sizeof text);
+  std::string shown;
+  for (const char c : platform::AnsiToUtf8(text)) shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  if (GetWindowLongA(control, GWL_STYLE) & ES_PASSWORD && std::strcmp(className, "Edit") == 0)
+    shown.assign(shown.size(), '*');
+  const LRESULT check = std::strcmp(className, "Button") == 0 ? SendMessageA(control, BM_GETCHECK, 0, 0) : 0;
+  std::printf("%d %s check=%ld text=%s\n", GetDlgCtrlID(control), className, static_cast<long>(check), shown.c_str());
+  return TRUE;
+}
+
+// Where each control is on the screen, one line per control: "ID CLASS at=L,T,R,B", so that
+// a script can point at them.
+BOOL PrintPlace(HWND control, LPARAM) {
+  char className[64] = {};
+  GetClassNameA(control, className, sizeof className);
+  RECT place{};
+  GetWindowRect(control, &place);
+  std::printf("%d %s at=%ld,%ld,%ld,%ld\n", GetDlgCtrlID(control), className, static_cast<long>(place.left),
+              static_cast<long>(place.top), static_cast<long>(place.right), static_cast<long>(place.bottom));
+  return TRUE;
+}
+
+// Shown on a display, the dialog ends with its OK or Cancel button, Escape or the close
+// request, and says what it holds.
+INT_PTR DemoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  const WORD id = LOWORD(wParam);
+  const bool ending = message == WM_CLOSE ||
+                      (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
+                       (id == kOkButton || id == kCancelButton || id == IDOK || id == IDCANCEL));
+  if (!ending) return FALSE;
+  std::printf("closed by %s\n", message == WM_CLOSE ? "close" : (id == kOkButton || id == IDOK ? "ok" : "cancel"));
+  EnumChildWindows(dialog, &PrintControl, 0);
+  std::fflush(stdout);
+  DestroyWindow(dialog);
+  return TRUE;
+}
 
 HWND CreateDemo() {
   const std::vector<BYTE> bytes = BuildTemplate();
@@ -217,24 +264,58 @@ void AppendDemoLog(HWND log) {
   }
 }
 
-void SetDemoStates(HWND dialog) {
+// The picture shows the first combo box's list dropped down; on a display the person opens it.
+void SetDemoStates(HWND dialog, bool dropDown) {
   SendMessageA(GetDlgItem(dialog, 103), BM_SETSTATE, TRUE, 0);
   SendMessageA(GetDlgItem(dialog, 105), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageA(GetDlgItem(dialog, 106), BM_SETCHECK, BST_INDETERMINATE, 0);
   SendMessageA(GetDlgItem(dialog, 107), BM_SETCHECK, BST_CHECKED, 0);
   ShowWindow(dialog, SW_SHOW);
-  SendMessageA(GetDlgItem(dialog, 116), CB_SHOWDROPDOWN, TRUE, 0);
+  if (dropDown) SendMessageA(GetDlgItem(dialog, 116), CB_SHOWDROPDOWN, TRUE, 0);
   SendMessageA(GetDlgItem(dialog, 119), EM_SETBKGNDCOLOR, 0, RGB(255, 246, 214));
   AppendDemoLog(GetDlgItem(dialog, 120));
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: tvx demo-dialog --png OUT.png | --show [--png OUT.png]\n");
+  return 2;
+}
+
+// On a display until closed; --png writes the picture of what first shows.
+int ShowDemo(HWND dialog, const char* png) {
+  SetDemoStates(dialog, false);
+  UpdateWindow(dialog);
+  platform::presenter::PumpPresenter();
+  if (png && !platform::ui::RenderWindowToPng(dialog, png)) {
+    std::fprintf(stderr, "tvx: cannot write %s\n", png);
+    DestroyWindow(dialog);
+    platform::presenter::StopPresenter();
+    return 1;
+  }
+  RECT place{};
+  GetWindowRect(dialog, &place);
+  std::printf("shown at=%ld,%ld,%ld,%ld\n", static_cast<long>(place.left), static_cast<long>(place.top),
+              static_cast<long>(place.right), static_cast<long>(place.bottom));
+  EnumChildWindows(dialog, &PrintPlace, 0);
+  std::fflush(stdout);
+  RunUntilClosed(dialog);
+  return 0;
 }
 
 }  // namespace
 
 int RunDemoDialog(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[0], "--png") != 0) {
-    std::fprintf(stderr, "usage: tvx demo-dialog --png OUT.png\n");
-    return 2;
+  const bool show = argc >= 1 && std::strcmp(argv[0], "--show") == 0;
+  if (show) {
+    ++argv;
+    --argc;
   }
+  const char* png = nullptr;
+  if (argc == 2 && std::strcmp(argv[0], "--png") == 0)
+    png = argv[1];
+  else if (argc != 0 || !show)
+    return Usage();
+  if (show && !OpenLiveDisplay()) return 1;
   const HWND dialog = CreateDemo();
   if (!dialog) {
     std::fprintf(stderr, "tvx: the demo dialog could not be made\n");
@@ -242,13 +323,17 @@ int RunDemoDialog(int argc, char** argv) {
   }
   const HIMAGELIST images = MakeDemoImages();
   AddDemoList(dialog, images);
-  SetDemoStates(dialog);
-  const bool written = platform::ui::RenderWindowToPng(dialog, argv[1]);
-  DestroyWindow(dialog);
-  ImageList_Destroy(images);
-  if (!written) {
-    std::fprintf(stderr, "tvx: cannot write %s\n", argv[1]);
-    return 1;
+  int result = 0;
+  if (show) {
+    result = ShowDemo(dialog, png);
+  } else {
+    SetDemoStates(dialog, true);
+    if (!platform::ui::RenderWindowToPng(dialog, png)) {
+      std::fprintf(stderr, "tvx: cannot write %s\n", png);
+      result = 1;
+    }
   }
-  return 0;
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  ImageList_Destroy(images);
+  return result;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/Static.h"
 #include "platform/win/CodePage.h"
+#include "tools/tvx/LiveWindow.h"
 
 namespace {
 
@@ -166,10 +167,12 @@ bool BuildSample(CSampleDialog& dialog, CGUIEXHeaderCtrl& header, std::vector<st
 }  // namespace
 
 int RunRenderKit(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[0], "--png") != 0) {
-    std::fprintf(stderr, "usage: tvx render-kit --png OUT.png\n");
+  const bool show = argc == 1 && std::strcmp(argv[0], "--show") == 0;
+  if (!show && (argc < 2 || std::strcmp(argv[0], "--png") != 0)) {
+    std::fprintf(stderr, "usage: tvx render-kit --png OUT.png | --show\n");
     return 2;
   }
+  if (show && !OpenLiveDisplay()) return 1;
   COM_GUI_EX::StartupGUIKit(nullptr);
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   int result = 0;
@@ -183,6 +186,8 @@ int RunRenderKit(int argc, char** argv) {
     if (!BuildSample(dialog, header, labels, buttons)) {
       std::fprintf(stderr, "tvx: the kit sample could not be made\n");
       result = 1;
+    } else if (show) {
+      RunUntilClosed(dialog.GetSafeHwnd());
     } else if (!platform::ui::RenderWindowToPng(dialog.GetSafeHwnd(), argv[1])) {
       std::fprintf(stderr, "tvx: cannot write %s\n", argv[1]);
       result = 1;

@@ -4,9 +4,12 @@
 
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/Glyphs.h"
+#include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/ReadBlocks.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
@@ -24,13 +27,15 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"demo-dialog", "demo-dialog --png OUT.png   renders a dialog with every standard control", RunDemoDialog},
+    {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
+    {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
+    {"read-blocks", "read-blocks [--registers LIST] [--coils LIST]   merges addresses (LIST: 100,101,200+40) into read blocks", RunReadBlocks},
     {"plc-addr", "plc-addr --plc PROTOCOL [--coil] ADDRESS   prints the device address, e.g. 0x0E00", RunPlcAddr},
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
-    {"render-kit", "render-kit --png OUT.png   renders kit labels and buttons in each state", RunRenderKit},
+    {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
@@ -39,6 +44,8 @@ const Subcommand kSubcommands[] = {
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
+    {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
+    {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,30 @@ TEST_F(FileHelpers, MappedReadsAndWrites) {
   EXPECT_FALSE(ReadFileMapped(empty.c_str(), untouched, TRUE, 0));
   EXPECT_FALSE(ReadFileMapped(PathOf("missing.bin").c_str(), untouched, TRUE, 0));
   EXPECT_EQ(untouched, nullptr);
+}
+
+// Into the caller's buffer: the file and the zero an extra asks for must fit its capacity;
+// what does not fit is refused and the buffer left as it was.
+TEST_F(FileHelpers, MappedReadIntoTheCallersBufferStaysInsideIt) {
+  const std::string path = PathOf("ten.bin");
+  WriteText(path, "0123456789");
+  struct Case {
+    DWORD extra;
+    ULONGLONG capacity;
+    BOOL read;
+  };
+  const Case cases[] = {{0, 10, TRUE}, {0, 9, FALSE}, {1, 11, TRUE}, {1, 10, FALSE}, {0, 0, FALSE}};
+  for (const Case& c : cases) {
+    BYTE bytes[16];
+    std::memset(bytes, 'x', sizeof bytes);
+    BYTE* buffer = bytes;
+    EXPECT_EQ(ReadFileMapped(path.c_str(), buffer, FALSE, c.extra, c.capacity), c.read) << c.capacity;
+    const std::string expected = c.read ? "0123456789" : "xxxxxxxxxx";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 10), expected);
+    EXPECT_EQ(bytes[10], c.read && c.extra ? 0 : 'x');
+  }
+  BYTE* none = nullptr;
+  EXPECT_FALSE(ReadFileMapped(path.c_str(), none, FALSE, 0, 64));
 }
 
 TEST_F(FileHelpers, FoldersAttributesAndInformation) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "foundation/common/JsonArray.h"
 #include "foundation/common/JsonObject.h"
@@ -255,11 +257,32 @@ TEST(JsonValue, OwnedListDeletesEveryHandle) {
   int destroyed = 0;
   CPList<JsonValue> list;
   const JsonValue root = ParseExact("[{\"a\": 1}, 2]");
-  list.AddTail(new JsonValue(root.GetItem(0)));
-  list.AddTail(new JsonValue(new CountedValue(destroyed)));
-  list.AddTail(new JsonValue(ParseExact("{\"b\": [3]}")));
+  ASSERT_NE(list.AddTail(new JsonValue(root.GetItem(0))), nullptr);
+  ASSERT_NE(list.AddTail(new JsonValue(new CountedValue(destroyed))), nullptr);
+  ASSERT_NE(list.AddTail(new JsonValue(ParseExact("{\"b\": [3]}"))), nullptr);
   list.DeleteAll();
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(root.GetItem(0).GetMemberInt("a"), 1);
+}
+
+// A reply parsed on a worker is shared with the UI thread: both copy and drop handles to the
+// same value at once, and the value goes exactly once, with the last handle.
+TEST(JsonValue, HandlesSharedBetweenThreadsFreeTheValueOnce) {
+  int destroyed = 0;
+  {
+    const JsonValue shared(new CountedValue(destroyed));
+    auto churn = [&shared] {
+      for (int i = 0; i < 20000; ++i) {
+        JsonValue copy = shared;
+        JsonValue moved = std::move(copy);
+        moved.Release();
+      }
+    };
+    std::thread worker(churn);
+    churn();
+    worker.join();
+    EXPECT_EQ(destroyed, 0);
+  }
+  EXPECT_EQ(destroyed, 1);
 }

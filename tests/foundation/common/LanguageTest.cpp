@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"
@@ -84,11 +87,42 @@ TEST_F(Language, TextsInTheChosenAndTheOtherLanguage) {
   EXPECT_EQ(language.LoadChineseText(missing, 9), 0);
   EXPECT_EQ(missing, "untouched");
 
-  // The shared buffer: an earlier result shows the later text.
+  // Texts loaded one after the other (two arguments of one call) stay apart.
   LPCSTR first = language.LoadText(315);
   LPCSTR second = language.LoadText(57344);
-  EXPECT_EQ(first, second);
-  EXPECT_STREQ(first, "Tavolex");
+  EXPECT_EQ(std::string(first), kChinese315);
+  EXPECT_STREQ(second, "Tavolex");
+
+  // A language switch is seen by the next load, although the texts are kept.
+  StoreChoice("0");
+  language.SelectLanguage();
+  language.ApplyLanguage();
+  EXPECT_STREQ(language.LoadText(315), kEnglish315);
+}
+
+TEST_F(Language, ATextStaysValidWhileAnotherThreadLoadsTexts) {
+  StoreChoice("1");
+  CLanguage& language = CLanguage::GetInstance();
+  language.SelectLanguage();
+  language.ApplyLanguage();
+  std::atomic<bool> loaded{false};
+  std::atomic<bool> workerDone{false};
+  std::atomic<int> wrongTexts{0};
+  LPCSTR mine = language.LoadText(315);
+  std::thread worker([&] {
+    while (!loaded.load()) std::this_thread::yield();
+    for (int i = 0; i < 2000; ++i) {
+      if (std::strcmp(language.LoadText(i % 2 ? 57344 : 315), i % 2 ? "Tavolex" : kChinese315.c_str()) != 0) ++wrongTexts;
+    }
+    workerDone = true;
+  });
+  loaded = true;
+  while (!workerDone.load()) {
+    if (std::string(mine) != kChinese315) ++wrongTexts;
+  }
+  worker.join();
+  EXPECT_EQ(std::string(mine), kChinese315);
+  EXPECT_EQ(wrongTexts.load(), 0);
 }
 
 TEST_F(Language, RecognisesAndTranslatesTextsOfEitherLanguage) {

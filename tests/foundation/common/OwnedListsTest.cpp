@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "foundation/common/ListWalk.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/common/PList.h"
 
@@ -106,9 +109,9 @@ TEST(PList, ChangesAndTheOwnersCursor) {
   int a = 1, b = 2, c = 3, d = 4;
   CPList<int> list;
   auto* second = list.AddTail(&b);
-  list.AddHead(&a);
-  list.InsertAfter(second, &d);
-  list.InsertBefore(list.GetTail(), &c);
+  ASSERT_NE(list.AddHead(&a), nullptr);
+  ASSERT_NE(list.InsertAfter(second, &d), nullptr);
+  ASSERT_NE(list.InsertBefore(list.GetTail(), &c), nullptr);
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(IdsBackwards(list), (std::vector<int>{4, 3, 2, 1}));
   EXPECT_EQ(list.InsertAfter(nullptr, &a), nullptr);
@@ -139,14 +142,142 @@ struct ReentrantItem {
 
 TEST(PList, ReentrantChangeDuringDeleteAllHasNoEffect) {
   CPList<ReentrantItem> list;
-  list.AddTail(new ReentrantItem(list));
-  list.AddTail(new ReentrantItem(list));
-  list.DeleteAll();
+  ASSERT_NE(list.AddTail(new ReentrantItem(list)), nullptr);
+  ASSERT_NE(list.AddTail(new ReentrantItem(list)), nullptr);
+  EXPECT_TRUE(list.DeleteAll());
   EXPECT_EQ(ReentrantItem::addedDuringDelete, nullptr);
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_FALSE(list.IsBusy());
   auto* again = new ReentrantItem(list);
   EXPECT_NE(list.AddTail(again), nullptr);  // usable again once the change is over
-  list.RemoveAll();
+  EXPECT_TRUE(list.RemoveAll());
   delete again;  // its destructor adds it once more; the list's own end frees that node
+}
+
+// The item a refused change was offered stays the caller's: AdoptTail leaves it in place.
+struct AdoptingItem {
+  explicit AdoptingItem(CPList<AdoptingItem>& owner) : owner(owner) {}
+  virtual ~AdoptingItem() {
+    if (quiet) return;
+    auto offered = std::make_unique<AdoptingItem>(owner, nullptr);
+    refusedStillOwned = owner.AdoptTail(offered) == nullptr && offered != nullptr;
+  }
+  AdoptingItem(CPList<AdoptingItem>& owner, std::nullptr_t) : owner(owner), quiet(true) {}
+  CPList<AdoptingItem>& owner;
+  bool quiet = false;
+  static inline bool refusedStillOwned = false;
+};
+
+TEST(PList, RefusedAdoptionLeavesTheItemWithTheCaller) {
+  CPList<AdoptingItem> list;
+  auto item = std::make_unique<AdoptingItem>(list);
+  ASSERT_NE(list.AdoptTail(item), nullptr);
+  EXPECT_EQ(item, nullptr);
+  EXPECT_TRUE(list.DeleteAll());
+  EXPECT_TRUE(AdoptingItem::refusedStillOwned);
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Changes from two threads wait for each other instead of being refused.
+TEST(PList, ChangesFromTwoThreadsAreNeverRefused) {
+  constexpr int kPerThread = 3000;
+  std::vector<int> items(2 * kPerThread);
+  CPList<int> list;
+  std::atomic<int> refused{0};
+  auto add = [&](int first) {
+    for (int i = 0; i < kPerThread; ++i) {
+      if (!list.AddTail(&items[first + i])) ++refused;
+      if (i % 4 == 3 && !list.RemoveHead()) ++refused;
+    }
+  };
+  std::thread worker(add, kPerThread);
+  add(0);
+  worker.join();
+  EXPECT_EQ(refused.load(), 0);
+  EXPECT_EQ(list.GetCount(), 2 * kPerThread - 2 * (kPerThread / 4));
+  EXPECT_EQ(static_cast<int>(Ids(list).size()), list.GetCount());
+}
+
+// A walker that removes the node it stands on steps on to that node's successor, never into
+// the removed nodes; nodes removed during a walk are kept until it ends.
+TEST(MNEXList, RemovingTheCurrentNodeDuringAWalkStepsOnIntoTheList) {
+  std::vector<int> items{1, 2, 3, 4, 5};
+  CMNEXList<int> list;
+  for (int& item : items) list.AddTail(&item);
+  auto* spareOnly = list.AddTail(&items[0]);
+  list.RemoveAt(spareOnly);  // a spare node the walk must never reach
+
+  auto* second = list.GetHead()->pNext;
+  list.RemoveAt(second);
+  ASSERT_NE(second->pNext, nullptr);
+  EXPECT_EQ(*second->pNext->pItem, 3);
+
+  std::vector<int> walked;
+  {
+    CListWalk walk(list);
+    for (auto it = walk.begin(); it != walk.end(); ++it) {
+      walked.push_back(**it);
+      list.RemoveAt(it.GetNode());
+    }
+    EXPECT_EQ(list.GetSpareCount(), 6);
+  }
+  EXPECT_EQ(walked, (std::vector<int>{1, 3, 4, 5}));
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(MNEXList, SparesBeyondTheLimitAreFreedWhenTheWalkEnds) {
+  std::vector<int> items(15);
+  CMNEXList<int> list;
+  for (int& item : items) list.AddTail(&item);
+  {
+    CListWalk walk(list);
+    for (int i = 0; i < 15; ++i) list.RemoveHead();
+    EXPECT_EQ(list.GetSpareCount(), 15);
+  }
+  EXPECT_EQ(list.GetSpareCount(), 10);
+}
+
+namespace {
+
+// The UI thread walks while a worker adds and removes: every walk sees whole links, as many
+// items as the count says, and only live items.
+template <typename List>
+void WalkWhileAWorkerChanges(List& list, std::vector<int>& items) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int round = 0; round < 400; ++round) {
+      for (int i = 0; i < 8; ++i) ASSERT_NE(list.AddTail(&items[static_cast<std::size_t>(i)]), nullptr);
+      for (int i = 0; i < 8; ++i) EXPECT_NE(list.RemoveHead(), nullptr);
+    }
+    done = true;
+  });
+  int walks = 0;
+  while (!done || walks == 0) {
+    CListWalk walk(list);
+    int seen = 0;
+    for (int* item : walk) {
+      ASSERT_NE(item, nullptr);
+      EXPECT_GE(*item, 0);
+      EXPECT_LT(*item, 8);
+      ++seen;
+    }
+    EXPECT_EQ(seen, list.GetCount());
+    ++walks;
+  }
+  worker.join();
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+}  // namespace
+
+TEST(OwnedListsThreads, AWalkIsUndisturbedByAWorkersChanges) {
+  std::vector<int> items{0, 1, 2, 3, 4, 5, 6, 7};
+  {
+    CMNEXList<int> list;
+    WalkWhileAWorkerChanges(list, items);
+  }
+  {
+    CPList<int> list;
+    WalkWhileAWorkerChanges(list, items);
+  }
 }

@@ -38,15 +38,29 @@ TEST(SystemHelpers, GuidTextIsUpperCaseHexInFiveGroups) {
   EXPECT_STRNE(first, second);
 }
 
-TEST(SystemHelpers, InputMethodSwitchAndConversions) {
+// The switch acts on the window it is given and on no other.
+TEST(SystemHelpers, InputMethodSwitchFollowsTheWindow) {
   HWND window = reinterpret_cast<HWND>(0x1234);
+  HWND other = reinterpret_cast<HWND>(0x5678);
+  SetImeOpen(other, FALSE);
   SetImeOpen(window, TRUE);
   EXPECT_TRUE(platform::IsImeOpen(window));
+  EXPECT_FALSE(platform::IsImeOpen(other));
   SetImeOpen(window, FALSE);
   EXPECT_FALSE(platform::IsImeOpen(window));
-  EXPECT_TRUE(IsVistaOrLater());
+}
 
-  CString text("old");
-  WideToAnsiString(u"\u5B8B\u4F53A", text);
-  EXPECT_EQ(text, "\xCB\xCE\xCC\xE5" "A");
+// The result replaces what the string held; what the code page cannot hold becomes '?'.
+TEST(SystemHelpers, WideToAnsiStringUsesTheCodePage) {
+  struct Case {
+    std::u16string wide;
+    const char* ansi;
+  };
+  const Case cases[] = {
+      {u"", ""}, {u"A", "A"}, {u"\u5B8B\u4F53A", "\xCB\xCE\xCC\xE5" "A"}, {u"a\u0E01b", "a?b"}};
+  for (const Case& c : cases) {
+    CString text("old text");
+    WideToAnsiString(c.wide.c_str(), text);
+    EXPECT_EQ(text, c.ansi) << c.ansi;
+  }
 }

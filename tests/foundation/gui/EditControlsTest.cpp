@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KitWindowSupport.h"
@@ -449,3 +450,35 @@ TEST_F(EditControlsTest, CallersBufferIsNeverWrittenPastItsSize) {
 }
 
 }  // namespace
+
+// Each reading has a buffer of its own: an edit and a list read on a worker thread while the
+// UI thread reads its own give every reader its own text.
+TEST(UnicodeTextThreads, ReadersOnTwoThreadsEachGetTheirOwnText) {
+  auto readOwnTexts = [](const std::u16string& mine, int* wrong) {
+    kit_test::CTwoColourParent parent;
+    CUnicodeEdit edit;
+    CUnicodeComboBox list;
+    if (!parent.Make() || !edit.Create(0, CRect(0, 0, 100, 20), &parent, 1) ||
+        !list.Create(0, CRect(0, 30, 100, 80), &parent, 2)) {
+      ++*wrong;
+      return;
+    }
+    edit.SetText(mine.c_str());
+    list.AddString(mine.c_str());
+    CStringW entry;
+    for (int i = 0; i < 2000; ++i) {
+      if (edit.GetText().Str() != mine) ++*wrong;
+      if (list.GetLBText(0, entry) == CB_ERR || entry.Str() != mine) ++*wrong;
+    }
+    list.DestroyWindow();
+    edit.DestroyWindow();
+    parent.DestroyWindow();
+  };
+  int workerWrong = 0;
+  int uiWrong = 0;
+  std::thread worker(readOwnTexts, std::u16string(300, u'\u0E01'), &workerWrong);
+  readOwnTexts(u"\U0001F600 ui", &uiWrong);
+  worker.join();
+  EXPECT_EQ(workerWrong, 0);
+  EXPECT_EQ(uiWrong, 0);
+}

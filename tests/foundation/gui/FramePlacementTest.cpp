@@ -9,7 +9,7 @@
 #include "foundation/gui/GUIEXFrameWnd.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/ui/Message.h"
-#include "platform/ui/WinApp.h"
+#include "platform/framework/WinApp.h"
 #include "platform/ui/WindowPlacement.h"
 
 using COM_GUI_EX::CGUIEXFrameWnd;

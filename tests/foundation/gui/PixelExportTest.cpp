@@ -88,6 +88,28 @@ TEST(PixelExport, ExportsTheRegionTurnedClockwiseInBothColourOrders) {
   }
 }
 
+TEST(PixelExport, ARegionPastTheEdgeAgreesWithTheInPlaceReadInside) {
+  // Inside the surface the rows are read in place; a region reaching past the right edge
+  // goes through a copy. Both must give the same pixels where they overlap.
+  test::GdiCanvas canvas(8, 5);
+  PaintPicture(canvas);
+  for (int blueHigh : {0, 1}) {
+    BYTE* inside = nullptr;
+    BYTE* past = nullptr;
+    int insideSize = 0;
+    int pastSize = 0;
+    ASSERT_TRUE(ExportRGB565(canvas.Dc(), &inside, &insideSize, 2, 1, 3, 2, 0, blueHigh));
+    std::unique_ptr<BYTE[]> ownedInside(inside);
+    ASSERT_TRUE(ExportRGB565(canvas.Dc(), &past, &pastSize, 2, 1, 7, 2, 0, blueHigh));
+    std::unique_ptr<BYTE[]> ownedPast(past);
+    ASSERT_EQ(pastSize, 7 * 2 * 2);
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(std::vector<BYTE>(past + row * 14, past + row * 14 + 6), std::vector<BYTE>(inside + row * 6, inside + row * 6 + 6))
+          << "row " << row << " blueHigh " << blueHigh;
+    }
+  }
+}
+
 TEST(PixelExport, TurnedExportSwapsTheSizeOfALargeRegion) {
   test::GdiCanvas canvas(120, 50);
   BYTE* data = nullptr;

@@ -1,39 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "foundation/common/ByteWriter.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
 
 namespace {
 
-// A model object in the system's style: one writer routine serves both the size query and the
-// save.
-class SampleRecord : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
- public:
-  int Save(BYTE* out, UINT capacity) override {
-    COMMON_EX::CByteWriter writer(out, capacity);
-    writer.WriteU32(0x11223344);
-    writer.WriteBytes("name", 4);
-    if (writer.Failed()) return 0;
-    return static_cast<int>(writer.Size());
-  }
-};
+// The part table belongs to the interface itself; any model class carries it.
+class CompiledPart : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {};
 
 }  // namespace
 
-TEST(SerialiseInterfaces, SizeQueryMatchesTheSave) {
-  SampleRecord record;
+// The serial port record, a saver of the kit: the size query answers what the save writes,
+// and a buffer one byte short gets nothing written and the answer 0.
+TEST(SerialiseInterfaces, TheSerialRecordKeepsTheSizeConvention) {
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri record;
   const int needed = record.Save(nullptr, 0);
-  std::vector<BYTE> buffer(needed + 4, 0xEE);
-  EXPECT_EQ(record.Save(buffer.data(), needed), needed);
-  EXPECT_EQ(buffer[needed], 0xEE);  // nothing past the record
-  EXPECT_EQ(record.Save(buffer.data(), needed - 1), 0);
+  ASSERT_GT(needed, 0);
+  constexpr BYTE kUntouched = 0xEE;
+  std::vector<BYTE> buffer(static_cast<std::size_t>(needed) + 1, kUntouched);
+  EXPECT_EQ(record.Save(buffer.data(), static_cast<UINT>(needed - 1)), 0);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), kUntouched), needed + 1);
+  EXPECT_EQ(record.Save(buffer.data(), static_cast<UINT>(needed)), needed);
+  EXPECT_EQ(buffer[static_cast<std::size_t>(needed)], kUntouched);  // nothing past the record
+
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri loaded;
+  EXPECT_EQ(loaded.Load(buffer.data(), static_cast<UINT>(needed)), needed);
+  std::vector<BYTE> again(static_cast<std::size_t>(needed));
+  EXPECT_EQ(loaded.Save(again.data(), static_cast<UINT>(needed)), needed);
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), buffer.begin()));
 }
 
 TEST(SerialiseInterfaces, PartTableHoldsAtMostTenEntries) {
-  SampleRecord record;
+  CompiledPart record;
   EXPECT_EQ(record.GetPartCount(), 0);
   BYTE* data = nullptr;
   UINT size = 7;

@@ -1,0 +1,105 @@
+#include "comm/drivers/NetTCPDrive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/io/Socket.h"
+#include "platform/win/SystemTime.h"
+
+namespace {
+
+constexpr DWORD kConnectTimeoutMs = 1000;
+constexpr DWORD kSendTimeoutMs = 1000;
+constexpr int kMinimumReadWaitMs = 3000;
+constexpr std::size_t kHeaderSize = CMbapReplyAssembler::kHeaderSize;
+constexpr std::size_t kMaxFrameLength = CMbapReplyAssembler::kMaxFrameLength;
+
+}  // namespace
+
+NetTCPDrive::NetTCPDrive() : m_socket(std::make_unique<platform::io::CTcpSocket>()) {}
+
+NetTCPDrive::~NetTCPDrive() = default;
+
+int NetTCPDrive::Fail(int error) {
+  m_lastError = error;
+  return 0;
+}
+
+void NetTCPDrive::SetAddress(DWORD address, WORD port) {
+  m_address = address;
+  m_port = port;
+}
+
+void NetTCPDrive::GetAddress(DWORD& address, WORD& port) {
+  address = m_address;
+  port = m_port;
+}
+
+int NetTCPDrive::GetSocket() { return m_socket->Descriptor(); }
+
+int NetTCPDrive::Open() {
+  m_replies.Clear();
+  // An address never set (0.0.0.0) would reach this machine; it names no peer.
+  if (m_address == 0) return Fail(WSAEADDRNOTAVAIL);
+  const int error = m_socket->Connect(m_address, m_port, kConnectTimeoutMs);
+  if (error != 0) return Fail(error);
+  return 1;
+}
+
+void NetTCPDrive::Close() {
+  m_socket->Close();
+  m_replies.Clear();
+}
+
+int NetTCPDrive::Write(const BYTE* data, int length, int) {
+  // Station and function at least, then the CRC; the length field is one byte.
+  if (length < 4 || length - 2 > static_cast<int>(kMaxFrameLength)) return Fail(WSAEMSGSIZE);
+  const int payload = length - 2;
+  BYTE frame[kHeaderSize + kMaxFrameLength];
+  frame[0] = static_cast<BYTE>(m_transactionId >> 8);
+  frame[1] = static_cast<BYTE>(m_transactionId & 0xFF);
+  frame[2] = 0;
+  frame[3] = 0;
+  frame[4] = 0;
+  frame[5] = static_cast<BYTE>(payload);
+  std::memcpy(frame + kHeaderSize, data, static_cast<std::size_t>(payload));
+  m_lastSentId = m_transactionId;
+  ++m_transactionId;
+  int error = 0;
+  const int total = static_cast<int>(kHeaderSize) + payload;
+  const int sent = m_socket->Send(frame, static_cast<std::size_t>(total), kSendTimeoutMs, error);
+  if (sent < total) return Fail(error != 0 ? error : WSAEWOULDBLOCK);
+  return sent - 4;
+}
+
+int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
+  if (!m_socket->IsOpen()) return Fail(WSAENOTSOCK);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, kMinimumReadWaitMs));
+  // A reply may come in several segments: collect until one whole frame that answers the
+  // last request is there; frames of other transactions (late replies) are dropped.
+  for (;;) {
+    int length = 0;
+    const CMbapReplyAssembler::Outcome outcome = m_replies.TakeReply(m_lastSentId, buffer, size, length);
+    if (outcome == CMbapReplyAssembler::Outcome::kReply) {
+      m_lastError = 0;
+      return length;
+    }
+    if (outcome == CMbapReplyAssembler::Outcome::kBroken) return Fail(WSAEMSGSIZE);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      Sleep(5);
+      return Fail(WSAEWOULDBLOCK);
+    }
+    BYTE chunk[512];
+    int error = 0;
+    const int got = m_socket->Receive(chunk, sizeof chunk, static_cast<DWORD>(left), error);
+    if (got == 0) return Fail(WSAECONNRESET);  // the peer has closed: no reply will come
+    if (got < 0) {
+      if (error == WSAEWOULDBLOCK) continue;
+      return Fail(error);
+    }
+    m_replies.Append(chunk, static_cast<std::size_t>(got));
+  }
+}

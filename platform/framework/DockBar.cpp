@@ -1,0 +1,173 @@
+#include "platform/framework/DockBar.h"
+
+#include <algorithm>
+
+#include "platform/gdi/DC.h"
+#include "platform/ui/PaintDC.h"
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+  ON_MESSAGE(WM_SIZEPARENT, OnSizeParentMessage)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL CDockBar::Create(CWnd* parent, DWORD style, UINT id) {
+  m_dwStyle = style & CBRS_ALL;
+  SetBorders(0, 0, 0, 0);
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
+                    parent, id))
+    return FALSE;
+  JoinFrame(parent);
+  return TRUE;
+}
+
+CSize CDockBar::BarSize(CControlBar* bar) const {
+  if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE)) return CSize(0, 0);
+  if (bar->m_dwStyle & CBRS_SIZE_DYNAMIC)
+    return bar->CalcDynamicLayout(-1, Horizontal() ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
+  return bar->CalcFixedLayout(FALSE, Horizontal());
+}
+
+std::vector<int> CDockBar::RowThickness() const {
+  std::vector<int> thickness;
+  for (const Row& row : m_rows) {
+    int most = 0;
+    for (const Docked& docked : row) {
+      const CSize size = BarSize(docked.bar);
+      most = std::max<int>(most, Horizontal() ? size.cy : size.cx);
+    }
+    thickness.push_back(most);
+  }
+  return thickness;
+}
+
+// The row whose strip holds `across`; -1 before the first, the row count past the last.
+int CDockBar::RowAt(int across) const {
+  if (across < 0) return -1;
+  const std::vector<int> thickness = RowThickness();
+  int start = 0;
+  for (std::size_t i = 0; i < thickness.size(); ++i) {
+    if (thickness[i] > 0 && across < start + thickness[i]) return static_cast<int>(i);
+    start += thickness[i];
+  }
+  return static_cast<int>(m_rows.size());
+}
+
+void CDockBar::InsertIntoRow(Row& row, CControlBar* bar, int position) {
+  const auto at = std::find_if(row.begin(), row.end(), [&](const Docked& docked) { return docked.position > position; });
+  row.insert(at, Docked{bar, position});
+}
+
+void CDockBar::Adopt(CControlBar* bar) {
+  if (bar->m_pDockBar && bar->m_pDockBar != this) bar->m_pDockBar->RemoveControlBar(bar);
+  RemoveControlBar(bar);
+  if (::GetParent(bar->m_hWnd) != m_hWnd) ::SetParent(bar->m_hWnd, m_hWnd);
+  bar->m_pDockBar = this;
+  if (!bar->m_pDockSite) bar->m_pDockSite = m_pDockSite;
+  bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (m_dwStyle & CBRS_ALIGN_ANY));
+}
+
+void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
+  if (!bar || !bar->m_hWnd) return;
+  if (!rect) {
+    PlaceControlBar(bar, GetRowCount(), 0);
+    return;
+  }
+  CRect place(*rect);
+  ScreenToClient(&place);
+  // Finding the row reads the current rows, so the bar leaves them first.
+  RemoveControlBar(bar);
+  const int across = Horizontal() ? place.top : place.left;
+  const int along = std::max<int>(Horizontal() ? place.left : place.top, 0);
+  const int row = RowAt(across);
+  if (row < 0) {
+    m_rows.insert(m_rows.begin(), Row{});
+    PlaceControlBar(bar, 0, along);
+    return;
+  }
+  PlaceControlBar(bar, row, along);
+}
+
+void CDockBar::PlaceControlBar(CControlBar* bar, int row, int position) {
+  if (!bar || !bar->m_hWnd) return;
+  Adopt(bar);
+  if (row < 0) row = 0;
+  if (row >= GetRowCount()) {
+    m_rows.emplace_back();
+    row = GetRowCount() - 1;
+  }
+  InsertIntoRow(m_rows[static_cast<std::size_t>(row)], bar, std::max(position, 0));
+  Invalidate();
+}
+
+BOOL CDockBar::RemoveControlBar(CControlBar* bar) {
+  for (auto row = m_rows.begin(); row != m_rows.end(); ++row) {
+    const auto found = std::find_if(row->begin(), row->end(), [&](const Docked& docked) { return docked.bar == bar; });
+    if (found == row->end()) continue;
+    row->erase(found);
+    if (row->empty()) m_rows.erase(row);
+    if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CDockBar::FindControlBar(const CControlBar* bar, int& row, int& position) const {
+  for (std::size_t r = 0; r < m_rows.size(); ++r)
+    for (const Docked& docked : m_rows[r])
+      if (docked.bar == bar) {
+        row = static_cast<int>(r);
+        position = docked.position;
+        return TRUE;
+      }
+  return FALSE;
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  int across = 0;
+  for (int thickness : RowThickness()) across += thickness;
+  int along = 0;
+  for (const Row& row : m_rows) {
+    int end = 0;
+    for (const Docked& docked : row) {
+      const CSize size = BarSize(docked.bar);
+      const int length = Horizontal() ? size.cx : size.cy;
+      if (length > 0) end = std::max(end, docked.position) + length;
+    }
+    along = std::max(along, end);
+  }
+  if (stretch) along = 32767;
+  return horz ? CSize(along, across) : CSize(across, along);
+}
+
+// Each bar at its wanted offset unless the bar before it reaches further.
+void CDockBar::ArrangeBars() {
+  const std::vector<int> thickness = RowThickness();
+  int start = 0;
+  for (std::size_t r = 0; r < m_rows.size(); ++r) {
+    int end = 0;
+    for (const Docked& docked : m_rows[r]) {
+      const CSize size = BarSize(docked.bar);
+      if (size.cx <= 0 && size.cy <= 0) continue;
+      const int offset = std::max(end, docked.position);
+      if (Horizontal())
+        docked.bar->MoveWindow(offset, start, size.cx, size.cy, TRUE);
+      else
+        docked.bar->MoveWindow(start, offset, size.cx, size.cy, TRUE);
+      end = offset + (Horizontal() ? size.cx : size.cy);
+    }
+    start += thickness[r];
+  }
+}
+
+LRESULT CDockBar::OnSizeParentMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CControlBar::OnSizeParent(wParam, lParam);
+  ArrangeBars();
+  return result;
+}
+
+void CDockBar::OnPaint() {
+  CPaintDC dc(this);
+  DoPaint(&dc);
+}

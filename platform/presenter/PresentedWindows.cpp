@@ -1,0 +1,263 @@
+#include "platform/presenter/PresentedWindows.h"
+
+#include <SDL2/SDL_video.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/LayeredWindow.h"
+#include "platform/ui/Render.h"
+#include "platform/ui/Window.h"
+#include "platform/win/CodePage.h"
+
+namespace platform::presenter {
+
+namespace {
+
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+BOOL CollectTopLevel(HWND hwnd, LPARAM parameter) {
+  reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(hwnd);
+  return TRUE;
+}
+
+bool ShowsOnDisplay(HWND hwnd) { return IsWindowVisible(hwnd) && !IsIconic(hwnd); }
+
+std::string TitleOf(HWND hwnd) {
+  char text[512] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return platform::AnsiToUtf8(text);
+}
+
+BYTE OpacityOf(HWND hwnd) {
+  BYTE alpha = 255;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA)) return alpha;
+  return 255;
+}
+
+// Owned popups without a caption (menus, drop-down lists) show above everything and take
+// no focus; the rest are ordinary windows whose frame and caption the layer draws itself.
+bool ShowsAsPopup(HWND hwnd) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  return GetWindow(hwnd, GW_OWNER) && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+}  // namespace
+
+CPresentedWindows::~CPresentedWindows() { CloseAll(); }
+
+void CPresentedWindows::MarkChanging(HWND hwnd, const RECT& rect) {
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (!root) return;
+  RECT own{};
+  RECT top{};
+  if (!GetWindowRect(hwnd, &own) || !GetWindowRect(root, &top)) return;
+  const LONG dx = own.left - top.left;
+  const LONG dy = own.top - top.top;
+  const RECT moved{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+  std::lock_guard<std::mutex> lock(m_changedMutex);
+  m_changed[root] = Union(m_changed[root], moved);
+}
+
+void CPresentedWindows::MarkAllChanged(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_changedMutex);
+  m_changed[hwnd] = RECT{0, 0, 1 << 15, 1 << 15};
+  m_whole.insert(hwnd);
+}
+
+RECT CPresentedWindows::TakeChanged(HWND hwnd, bool& whole) {
+  std::lock_guard<std::mutex> lock(m_changedMutex);
+  whole = m_whole.erase(hwnd) != 0;
+  const auto it = m_changed.find(hwnd);
+  if (it == m_changed.end()) return RECT{};
+  const RECT changed = it->second;
+  m_changed.erase(it);
+  return changed;
+}
+
+// A DC covers more than its drawing touches: of the rectangle, only the rows and columns
+// whose pixels differ from what the display was given last need to go.
+RECT CPresentedWindows::NarrowToDifferences(const CSurface& now, const CSurface& before, const RECT& rect) {
+  if (now.Width() != before.Width() || now.Height() != before.Height()) return rect;
+  RECT found{rect.right, rect.bottom, rect.left, rect.top};
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const std::uint32_t* a = now.Row(y);
+    const std::uint32_t* b = before.Row(y);
+    int left = rect.left;
+    while (left < rect.right && a[left] == b[left]) ++left;
+    if (left == rect.right) continue;
+    int right = rect.right;
+    while (right > left && a[right - 1] == b[right - 1]) --right;
+    found = RECT{std::min<LONG>(found.left, left), std::min<LONG>(found.top, y), std::max<LONG>(found.right, right),
+                 std::max<LONG>(found.bottom, y + 1)};
+  }
+  return found;
+}
+
+void CPresentedWindows::Synchronise() {
+  std::vector<HWND> windows;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  std::set<HWND> showing;
+  // Bottom of the z-order first, so that a window shown later opens above its owner.
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const HWND hwnd = *it;
+    if (!ShowsOnDisplay(hwnd)) continue;
+    auto shown = m_shown.find(hwnd);
+    if (shown == m_shown.end()) {
+      Shown opened;
+      if (!Open(hwnd, opened)) continue;
+      shown = m_shown.emplace(hwnd, opened).first;
+      MarkAllChanged(hwnd);
+    }
+    showing.insert(hwnd);
+    Follow(hwnd, shown->second);
+  }
+  for (auto it = m_shown.begin(); it != m_shown.end();) {
+    if (showing.count(it->first)) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyWindow(it->second.window);
+    it = m_shown.erase(it);
+  }
+  for (auto& [hwnd, shown] : m_shown) {
+    bool whole = false;
+    const RECT changed = TakeChanged(hwnd, whole);
+    if (!IsEmpty(changed)) Upload(hwnd, shown, changed, whole);
+  }
+  std::lock_guard<std::mutex> lock(m_changedMutex);
+  std::erase_if(m_changed, [&](const auto& entry) { return !m_shown.count(entry.first); });
+  std::erase_if(m_whole, [&](HWND hwnd) { return !m_shown.count(hwnd); });
+}
+
+bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
+  RECT place{};
+  GetWindowRect(hwnd, &place);
+  if (IsEmpty(place)) return false;
+  shown.popup = ShowsAsPopup(hwnd);
+  shown.title = TitleOf(hwnd);
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  if (shown.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  shown.window = SDL_CreateWindow(shown.title.c_str(), place.left + m_origin.x, place.top + m_origin.y,
+                                  place.right - place.left, place.bottom - place.top, flags);
+  if (!shown.window) {
+    std::fprintf(stderr, "tavolex: a window cannot show on the display: %s\n", SDL_GetError());
+    return false;
+  }
+  shown.place = place;
+  SDL_ShowWindow(shown.window);
+  if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);
+  return true;
+}
+
+void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
+  RECT place{};
+  GetWindowRect(hwnd, &place);
+  if (!SameRect(place, shown.place) && !IsEmpty(place)) {
+    const bool resized = place.right - place.left != shown.place.right - shown.place.left ||
+                         place.bottom - place.top != shown.place.bottom - shown.place.top;
+    if (resized) SDL_SetWindowSize(shown.window, place.right - place.left, place.bottom - place.top);
+    SDL_SetWindowPosition(shown.window, place.left + m_origin.x, place.top + m_origin.y);
+    shown.place = place;
+    MarkAllChanged(hwnd);
+  }
+  std::string title = TitleOf(hwnd);
+  if (title != shown.title) {
+    SDL_SetWindowTitle(shown.window, title.c_str());
+    shown.title = std::move(title);
+  }
+  const BYTE alpha = OpacityOf(hwnd);
+  if (alpha != shown.alpha) {
+    SDL_SetWindowOpacity(shown.window, static_cast<float>(alpha) / 255.0f);
+    shown.alpha = alpha;
+  }
+}
+
+void CPresentedWindows::Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole) {
+  SDL_Surface* target = SDL_GetWindowSurface(shown.window);
+  if (!target) return;
+  const std::shared_ptr<CSurface> picture = platform::ui::ComposeWindow(hwnd);
+  if (!picture) return;
+  const int width = std::min(picture->Width(), target->w);
+  const int height = std::min(picture->Height(), target->h);
+  RECT part{std::clamp<LONG>(changed.left, 0, width), std::clamp<LONG>(changed.top, 0, height),
+            std::clamp<LONG>(changed.right, 0, width), std::clamp<LONG>(changed.bottom, 0, height)};
+  if (!whole && shown.uploaded) part = NarrowToDifferences(*picture, *shown.uploaded, part);
+  shown.uploaded = picture;
+  if (IsEmpty(part)) return;
+  SDL_Rect rect{part.left, part.top, part.right - part.left, part.bottom - part.top};
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture->Bits(), picture->Width(), picture->Height(), 32,
+                                                           picture->Stride(), SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect into = rect;
+  SDL_BlitSurface(source, &rect, target, &into);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurfaceRects(shown.window, &rect, 1);
+}
+
+HWND CPresentedWindows::WindowOfDisplayId(std::uint32_t id) const {
+  for (const auto& [hwnd, shown] : m_shown)
+    if (SDL_GetWindowID(shown.window) == id) return hwnd;
+  return nullptr;
+}
+
+std::uint32_t CPresentedWindows::DisplayIdOf(HWND hwnd) const {
+  const auto it = m_shown.find(hwnd);
+  return it == m_shown.end() ? 0 : SDL_GetWindowID(it->second.window);
+}
+
+bool CPresentedWindows::IsPopup(HWND hwnd) const {
+  const auto it = m_shown.find(hwnd);
+  return it != m_shown.end() && it->second.popup;
+}
+
+void CPresentedWindows::FollowDisplayPlace(HWND hwnd) {
+  const auto it = m_shown.find(hwnd);
+  if (it == m_shown.end()) return;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(it->second.window, &x, &y);
+  SDL_GetWindowSize(it->second.window, &width, &height);
+  const RECT place{x - m_origin.x, y - m_origin.y, x - m_origin.x + width, y - m_origin.y + height};
+  if (SameRect(place, it->second.place) || IsEmpty(place)) return;
+  it->second.place = place;
+  SetWindowPos(hwnd, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  MarkAllChanged(hwnd);
+}
+
+void CPresentedWindows::MoveTogether(HWND hwnd, POINT topLeft) {
+  const auto it = m_shown.find(hwnd);
+  if (it == m_shown.end()) return;
+  SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT place{};
+  GetWindowRect(hwnd, &place);
+  it->second.place = place;
+  SDL_SetWindowPosition(it->second.window, place.left + m_origin.x, place.top + m_origin.y);
+}
+
+void CPresentedWindows::CloseAll() {
+  for (auto& [hwnd, shown] : m_shown) SDL_DestroyWindow(shown.window);
+  m_shown.clear();
+  std::lock_guard<std::mutex> lock(m_changedMutex);
+  m_changed.clear();
+}
+
+}  // namespace platform::presenter

@@ -1,0 +1,165 @@
+#include "platform/presenter/Presenter.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/presenter/DisplayLayout.h"
+#include "platform/presenter/InputTranslator.h"
+#include "platform/presenter/PresentedWindows.h"
+#include "platform/presenter/SystemClipboard.h"
+#include "platform/presenter/SystemCursors.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ModalLoop.h"
+#include "platform/ui/PresenterHooks.h"
+#include "platform/ui/Window.h"
+#include "platform/win/Ime.h"
+#include "platform/win/Thread.h"
+
+namespace platform::presenter {
+
+namespace {
+
+struct PresenterState {
+  DWORD thread = 0;
+  CPresentedWindows windows;
+  CInputTranslator input{windows};
+  CSystemCursors cursors;
+  CSystemClipboard clipboard;
+  bool textInput = false;
+};
+
+std::atomic<PresenterState*> g_presenter{nullptr};
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+PresenterState* OnPresenterThread() {
+  PresenterState* state = g_presenter.load();
+  return state && state->thread == GetCurrentThreadId() ? state : nullptr;
+}
+
+void OnPictureChanging(HWND hwnd, const RECT& windowRect) {
+  if (PresenterState* state = g_presenter.load()) state->windows.MarkChanging(hwnd, windowRect);
+}
+
+void OnCaptionPressed(HWND hwnd, POINT screen) {
+  if (PresenterState* state = OnPresenterThread()) state->input.BeginCaptionMove(GetAncestor(hwnd, GA_ROOT), screen);
+}
+
+void PumpHook() { PumpPresenter(); }
+
+void TakeDisplayLayout(PresenterState& state) {
+  const DisplayLayout layout = ReadDisplayLayout();
+  if (layout.monitors.empty() || !platform::SetDisplay(layout.monitors)) return;
+  state.windows.SetDisplayOrigin(layout.origin);
+}
+
+// Text input (and with it the input method) is on while the focus window wants it; number
+// fields take their input method away (ImmAssociateContext with none) and type by keys.
+void FollowTextInput(PresenterState& state) {
+  const HWND focus = GetFocus();
+  const HIMC context = focus ? ImmGetContext(focus) : nullptr;
+  if (context) ImmReleaseContext(focus, context);
+  const bool wanted = context != nullptr;
+  if (wanted == state.textInput) return;
+  state.textInput = wanted;
+  if (wanted)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+  platform::ui::SetCharactersFromTextInput(wanted);
+}
+
+bool IsHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+bool DisplayWanted() {
+  return (EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY")) && !std::getenv("TAVOLEX_NO_WINDOWS");
+}
+
+bool StartPresenter() { return DisplayWanted() && StartPresenterOnDriver(nullptr); }
+
+bool StartPresenterOnDriver(const char* videoDriver) {
+  if (g_presenter.load()) return true;
+  if (videoDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
+  // The input method draws its own composition window; the committed text comes as text.
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // A click into an inactive window activates it and clicks, as on the desktop platform.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Pictures go to the display's own window surfaces, without a 3D renderer in between.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "tavolex: no display (%s); running without windows\n", SDL_GetError());
+    return false;
+  }
+  auto state = std::make_unique<PresenterState>();
+  state->thread = GetCurrentThreadId();
+  TakeDisplayLayout(*state);
+  state->input.SetGlobalMouseKnown(!IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
+  SDL_StopTextInput();
+  state->clipboard.Refresh();
+  g_presenter.store(state.release());
+  platform::ui::SetPictureObserver(&OnPictureChanging);
+  platform::ui::SetCaptionDragHandler(&OnCaptionPressed);
+  platform::ui::SetClipboardSeam(&g_presenter.load()->clipboard);
+  platform::ui::SetPresenterAttached(true);
+  platform::ui::SetEventPump(GetCurrentThreadId(), &PumpHook);
+  return true;
+}
+
+void StopPresenter() {
+  PresenterState* state = OnPresenterThread();
+  if (!state) return;
+  platform::ui::SetEventPump(0, nullptr);
+  platform::ui::SetPresenterAttached(false);
+  platform::ui::SetClipboardSeam(nullptr);
+  platform::ui::SetCaptionDragHandler(nullptr);
+  platform::ui::SetPictureObserver(nullptr);
+  platform::ui::SetCharactersFromTextInput(false);
+  g_presenter.store(nullptr);
+  delete state;
+  platform::ResetDisplay();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+bool PresenterRunning() { return g_presenter.load() != nullptr; }
+
+void PumpPresenter() {
+  PresenterState* state = OnPresenterThread();
+  if (!state) return;
+  state->clipboard.Publish();
+  bool displaysChanged = false;
+  bool clipboardChanged = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_DISPLAYEVENT) displaysChanged = true;
+    if (event.type == SDL_CLIPBOARDUPDATE) clipboardChanged = true;
+    // Text copied in another program is taken when one of our windows comes forward.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) clipboardChanged = true;
+    state->input.Translate(event);
+  }
+  if (displaysChanged) TakeDisplayLayout(*state);
+  if (clipboardChanged) state->clipboard.Refresh();
+  state->windows.Synchronise();
+  FollowTextInput(*state);
+  state->cursors.Follow();
+}
+
+std::uint32_t PresentedWindowId(HWND hwnd) {
+  PresenterState* state = OnPresenterThread();
+  return state ? state->windows.DisplayIdOf(hwnd) : 0;
+}
+
+}  // namespace platform::presenter

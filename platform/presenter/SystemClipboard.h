@@ -1,0 +1,37 @@
+// Text on the clipboard goes through the display's clipboard, so copy and paste work
+// between two of our processes and with other programs. Every other format stays within
+// the process.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ClipboardStore.h"
+
+namespace platform::presenter {
+
+// The text (UTF-8) that clipboard content offers to other programs: its CF_UNICODETEXT,
+// else its CF_TEXT in the process's code page; empty when it holds no text.
+std::string TextOfClipboardItems(const std::vector<platform::ui::ClipboardItem>& items);
+// Text from another program as clipboard content: CF_UNICODETEXT, the layer offers CF_TEXT.
+std::vector<platform::ui::ClipboardItem> ClipboardItemsOfText(const std::string& utf8);
+
+class CSystemClipboard : public platform::ui::CClipboardSeam {
+ public:
+  // Content changed here: may be called on any thread; published by the next Publish.
+  void OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) override;
+  // On the presenter's thread: hands our latest text to the display's clipboard.
+  void Publish();
+  // On the presenter's thread: takes text that another program put on the display's
+  // clipboard. Our own text coming back is left alone, so richer content stays ours.
+  void Refresh();
+
+ private:
+  std::mutex m_mutex;
+  std::optional<std::string> m_pending;
+  std::string m_published;
+};
+
+}  // namespace platform::presenter

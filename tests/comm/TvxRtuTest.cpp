@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "comm/support/LoopbackServer.h"
+#include "comm/support/PtyPair.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+ToolRun RunTvx(const std::string& arguments) {
+  ToolRun run;
+  const std::string command = std::string(TAVOLEX_TVX) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) run.output += chunk;
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(TvxRtu, SendsOverTcpAndPrintsTheReply) {
+  std::vector<unsigned char> request;
+  comm_test::CLoopbackServer server([&](int connection) {
+    request = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+    comm_test::CLoopbackServer::Send(connection, {0, 0, 0, 0, 0, 5, 1, 3, 2, 0x12, 0x34});
+  });
+  const ToolRun run = RunTvx("rtu --tcp 127.0.0.1:" + std::to_string(server.Port()) + " 010300100002");
+  server.Join();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("01 03 02 12 34 ", 0), 0u) << run.output;
+  EXPECT_EQ(request, (std::vector<unsigned char>{0, 0, 0, 0, 0, 6, 1, 3, 0, 0x10, 0, 2}));
+}
+
+TEST(TvxRtu, SendsOverASerialLineWithTheCrcAppended) {
+  comm_test::CPtyPair pty;
+  std::vector<unsigned char> request;
+  std::thread panel([&] {
+    request = pty.PeerRead(8, 30000);  // the tool may take a while to start under load
+    pty.PeerWrite({0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0B});
+  });
+  const ToolRun run = RunTvx("rtu --serial " + pty.PortPath() + " --baud 19200 010600010003");
+  panel.join();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "01 06 00 01 00 03 98 0B\n");
+  EXPECT_EQ(request, (std::vector<unsigned char>{0x01, 0x06, 0x00, 0x01, 0x00, 0x03, 0x98, 0x0B}));
+}
+
+TEST(TvxRtu, ErrorsAndWrongCommandLines) {
+  const ToolRun refused = RunTvx("rtu --tcp 127.0.0.1:" + std::to_string(comm_test::UnusedLoopbackPort()) + " 0103");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("10061"), std::string::npos) << refused.output;
+  for (const char* wrong : {"rtu 0103", "rtu --tcp 127.0.0.1:502", "rtu --tcp 127.0.0.1:502 01X3",
+                            "rtu --tcp 127.0.0.1:502 --serial /dev/null 0103", "rtu --tcp localhost 0103"})
+    EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "comm/drivers/USBOpt.h"
+#include "comm/drivers/UsbReplyCollector.h"
+#include "platform/io/UsbDriverPort.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// A device of the first-generation driver inside the process: it keeps the fragments written
+// to it and answers with the fragments its responder gives.
+class CUsbDriverDouble : public platform::io::CUsbDriverBackend, public platform::io::CUsbDriverPort {
+ public:
+  using Responder = std::function<std::vector<Bytes>(const Bytes& fragment)>;
+
+  bool FindDevicePath(std::string& path) override {
+    path = "\\\\?\\usb#vid_0483&pid_5720#6&1a2b#{1cd961b7-470e-4586-954d-e6b8411b55c7}";
+    return true;
+  }
+  std::unique_ptr<platform::io::CUsbDriverPort> Open(const std::string&) override {
+    return std::make_unique<CPortHandle>(*this);
+  }
+
+  bool WriteFragment(const BYTE* data, std::size_t length, DWORD) override {
+    std::lock_guard lock(m_mutex);
+    if (m_failWrites) return false;
+    m_written.emplace_back(data, data + length);
+    if (m_responder)
+      for (Bytes& answer : m_responder(m_written.back())) m_pending.push_back(std::move(answer));
+    m_changed.notify_all();
+    return true;
+  }
+  int ReadFragment(BYTE* buffer, std::size_t size) override {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_woken || !m_pending.empty(); });
+    if (m_pending.empty()) {
+      m_woken = false;
+      return 0;
+    }
+    Bytes next = std::move(m_pending.front());
+    m_pending.pop_front();
+    const std::size_t count = std::min(size, next.size());
+    std::copy(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(count), buffer);
+    return static_cast<int>(count);
+  }
+  void Wake() override {
+    std::lock_guard lock(m_mutex);
+    m_woken = true;
+    m_changed.notify_all();
+  }
+
+  void SetResponder(Responder responder) {
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+  }
+  void FailWrites() {
+    std::lock_guard lock(m_mutex);
+    m_failWrites = true;
+  }
+  std::vector<Bytes> TakeWritten() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_written, {});
+  }
+
+ private:
+  // The handle the driver holds; the device outlives it.
+  class CPortHandle : public platform::io::CUsbDriverPort {
+   public:
+    explicit CPortHandle(CUsbDriverDouble& device) : m_device(device) {}
+    bool WriteFragment(const BYTE* data, std::size_t length, DWORD timeoutMs) override {
+      return m_device.WriteFragment(data, length, timeoutMs);
+    }
+    int ReadFragment(BYTE* buffer, std::size_t size) override { return m_device.ReadFragment(buffer, size); }
+    void Wake() override { m_device.Wake(); }
+
+   private:
+    CUsbDriverDouble& m_device;
+  };
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Bytes> m_written;
+  std::deque<Bytes> m_pending;
+  Responder m_responder;
+  bool m_woken = false;
+  bool m_failWrites = false;
+};
+
+class USBOptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::io::InstallUsbDriverBackend(&m_device); }
+  void TearDown() override {
+    CUSBOpt::GetInstance().Disconnect();
+    platform::io::InstallUsbDriverBackend(nullptr);
+  }
+  CUsbDriverDouble m_device;
+};
+
+Bytes Message(int length) {
+  Bytes message(static_cast<std::size_t>(length));
+  for (int i = 0; i < length; ++i) message[static_cast<std::size_t>(i)] = static_cast<BYTE>(i * 7);
+  return message;
+}
+
+TEST(USBOptWithoutDriver, NothingIsFoundAndNothingSent) {
+  CUSBOpt& usb = CUSBOpt::GetInstance();
+  EXPECT_EQ(usb.Connect(), 0);
+  const BYTE data[4] = {1, 2, 3, 4};
+  EXPECT_EQ(usb.Transfer(data, 4, 100), CUSBOpt::kNotConnected);
+}
+
+TEST_F(USBOptTest, MessagesGoOutInFragmentsOf63Bytes) {
+  CUSBOpt& usb = CUSBOpt::GetInstance();
+  ASSERT_EQ(usb.Connect(), 1);
+  EXPECT_EQ(usb.GetDevicePath().rfind("\\\\?\\USB#VID_0483", 0), 0u);
+  const struct {
+    int length;
+    int result;
+    std::vector<std::pair<BYTE, std::size_t>> fragments;  // header and bytes written
+  } cases[] = {
+      {4, 0, {{0x80, 5}}},
+      {63, 0, {{0x80, 64}}},
+      {64, 0, {{0x00, 64}, {0x81, 2}}},
+      {2080, CUSBOpt::kBadLength, {}},
+      {0, CUSBOpt::kBadLength, {}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.length);
+    const Bytes message = Message(std::max(entry.length, 1));
+    EXPECT_EQ(usb.Transfer(message.data(), entry.length, 0), entry.result);
+    const std::vector<Bytes> written = m_device.TakeWritten();
+    ASSERT_EQ(written.size(), entry.fragments.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      EXPECT_EQ(written[i][0], entry.fragments[i].first);
+      EXPECT_EQ(written[i].size(), entry.fragments[i].second);
+      EXPECT_TRUE(std::equal(written[i].begin() + 1, written[i].end(), message.begin() + static_cast<std::ptrdiff_t>(63 * i)));
+    }
+  }
+  const Bytes longest = Message(2079);
+  EXPECT_EQ(usb.Transfer(longest.data(), 2079, 0), 0);
+  const std::vector<Bytes> written = m_device.TakeWritten();
+  ASSERT_EQ(written.size(), 33u);
+  EXPECT_EQ(written.back()[0], 0xA0);
+  EXPECT_EQ(written.back().size(), 64u);
+}
+
+TEST_F(USBOptTest, ReplyIsCollectedByTheReader) {
+  CUSBOpt& usb = CUSBOpt::GetInstance();
+  ASSERT_EQ(usb.Connect(), 1);
+  m_device.SetResponder([](const Bytes& fragment) {
+    std::vector<Bytes> answer;
+    if ((fragment[0] & 0x80) == 0) return answer;
+    Bytes first(64, 0x11);
+    first[0] = 0x00;
+    answer.push_back(first);
+    answer.push_back({0x81, 0x22, 0x33});
+    return answer;
+  });
+  const BYTE request[4] = {1, 0, 0, 0};
+  ASSERT_EQ(usb.Transfer(request, 4, 2000), 65);
+  EXPECT_EQ(usb.GetReplyBuffer()[0], 0x11);
+  EXPECT_EQ(usb.GetReplyBuffer()[62], 0x11);
+  EXPECT_EQ(usb.GetReplyBuffer()[63], 0x22);
+  EXPECT_EQ(usb.GetReplyBuffer()[64], 0x33);
+
+  m_device.SetResponder(nullptr);
+  EXPECT_EQ(usb.Transfer(request, 4, 50), CUSBOpt::kNoReply);
+  m_device.FailWrites();
+  EXPECT_EQ(usb.Transfer(request, 4, 50), CUSBOpt::kWriteTimedOut);
+}
+
+TEST(UsbReplyCollector, FragmentSequences) {
+  auto fragment = [](BYTE header, std::size_t payload) {
+    Bytes bytes(payload + 1, 0x5A);
+    bytes[0] = header;
+    return bytes;
+  };
+  std::vector<Bytes> tooMany;
+  for (int i = 0; i <= 33; ++i) tooMany.push_back(fragment(static_cast<BYTE>(i | (i == 33 ? 0x80 : 0)), 63));
+  const struct {
+    const char* what;
+    std::vector<Bytes> fragments;
+    int length;
+  } cases[] = {
+      {"one fragment of 5 bytes", {fragment(0x80, 4)}, 4},
+      {"two fragments", {fragment(0x00, 63), fragment(0x81, 10)}, 73},
+      {"a gap", {fragment(0x00, 63), fragment(0x01, 63), fragment(0x83, 1)}, -1},
+      {"no first fragment", {fragment(0x02, 63), fragment(0x83, 1)}, -1},
+      {"more than 33 fragments", tooMany, -1},
+      {"longest", std::vector<Bytes>(tooMany.begin(), tooMany.begin() + 32), 0},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    CUsbReplyCollector collector;
+    std::vector<Bytes> fragments = entry.fragments;
+    int expected = entry.length;
+    if (expected == 0) {  // 0..32, the last marked: the full 2079 bytes
+      fragments.push_back(fragment(0x80 | 32, 63));
+      expected = 2079;
+    }
+    int length = 0;
+    int ended = 0;
+    for (const Bytes& bytes : fragments)
+      if (collector.Add(bytes.data(), static_cast<int>(bytes.size()), length)) ++ended;
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(length, expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "tools/tvx/PanelLink.h"
+
+#include <arpa/inet.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/ModbusRtuCodec.h"
+#include "comm/drivers/KlHidDrive.h"
+#include "comm/drivers/NetTCPDrive.h"
+#include "comm/drivers/SerialComm.h"
+#include "ivrana/SystemDevUsbMG.h"
+#include "platform/io/SerialPort.h"
+#include "platform/win/LastError.h"
+
+namespace {
+
+// The port number a device path given on the command line is reached through.
+constexpr int kCommandLinePort = 9999;
+constexpr int kReplyWaitMs = 1000;
+// Silence after the last byte that ends a reply on a serial line.
+constexpr DWORD kFrameGapMs = 50;
+
+int RtuUsage() {
+  std::fprintf(stderr,
+               "usage: tvx rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   (for example --tcp 127.0.0.1:502 "
+               "010300100002)\n");
+  return 2;
+}
+
+bool ParseHex(const std::string& text, std::vector<BYTE>& bytes) {
+  std::string digits;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else if (c != ' ' && c != ':')
+      return false;
+  }
+  if (digits.empty() || digits.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < digits.size(); i += 2)
+    bytes.push_back(static_cast<BYTE>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
+  return true;
+}
+
+bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  in_addr parsed{};
+  if (inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1) return false;
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (end == nullptr || *end != 0 || number < 1 || number > 65535) return false;
+  address = parsed.s_addr;
+  port = static_cast<WORD>(number);
+  return true;
+}
+
+void PrintBytes(const BYTE* bytes, int count) {
+  for (int i = 0; i < count; ++i) std::printf("%s%02X", i == 0 ? "" : " ", bytes[i]);
+  std::printf("\n");
+}
+
+// A serial reply ends with a pause on the line.
+int ReadSerialReply(DriveInterface& driver, BYTE* reply, int size) {
+  int received = 0;
+  DWORD wait = kReplyWaitMs;
+  while (received < size && driver.WaitForData(wait) == 1) {
+    const int got = driver.Read(reply + received, size - received, 0);
+    if (got <= 0) break;
+    received += got;
+    wait = kFrameGapMs;
+  }
+  return received;
+}
+
+}  // namespace
+
+int RunPorts(int, char**) {
+  for (const platform::io::SerialPortName& port : platform::io::CSerialPort::ListPorts())
+    std::printf("COM%d %s\n", port.number, port.path.c_str());
+  CSystemDevUsbMG& panels = CSystemDevUsbMG::Instance();
+  panels.Refresh();
+  for (int i = 0; i < panels.GetCount(); ++i) {
+    CString name(panels.GetPath(i));
+    CSystemDevUsbMG::GetDisplayName(panels.GetPath(i), name);
+    CKl_Hid_Drive driver;
+    driver.SetDevicePath(panels.GetPath(i));
+    const int open = driver.Open();
+    std::printf("USB #%d %s %s\n", i + 1, name.GetString(),
+                open == 0 ? "(not opened)" : driver.IsBootMode() ? "boot loader" : "application");
+  }
+  if (panels.GetCount() == 0) std::printf("no panel attached\n");
+  return 0;
+}
+
+int RunRtu(int argc, char** argv) {
+  std::string tcp, serial, hex;
+  int baud = 9600;
+  for (int i = 0; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
+      tcp = argv[++i];
+    } else if (std::strcmp(argv[i], "--serial") == 0 && hasValue) {
+      serial = argv[++i];
+    } else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) {
+      baud = std::atoi(argv[++i]);
+      if (baud <= 0) return RtuUsage();
+    } else if (argv[i][0] != '-' && hex.empty()) {
+      hex = argv[i];
+    } else {
+      return RtuUsage();
+    }
+  }
+  std::vector<BYTE> frame;
+  if (tcp.empty() == serial.empty() || !ParseHex(hex, frame) || frame.size() > 254) return RtuUsage();
+  frame.resize(frame.size() + 2);
+  ModbusAppendCrc(frame.data(), static_cast<int>(frame.size()));
+
+  std::unique_ptr<DriveInterface> driver;
+  if (!tcp.empty()) {
+    DWORD address = 0;
+    WORD port = 0;
+    if (!ParseEndpoint(tcp, address, port)) return RtuUsage();
+    driver = std::make_unique<NetTCPDrive>();
+    driver->SetAddress(address, port);
+  } else {
+    auto line = std::make_unique<CSerialComm>();
+    if (serial.rfind("COM", 0) == 0 || serial.rfind("com", 0) == 0) {
+      line->SetPortName(serial.c_str());
+    } else {
+      platform::io::CSerialPort::SetPathOverride(kCommandLinePort, serial);
+      line->Configure(kCommandLinePort, baud, 8, 2, 0, 0);
+    }
+    int port, unusedBaud, bits, parity, stop;
+    line->GetParams(port, unusedBaud, bits, parity, stop);
+    line->Configure(port, baud, bits, parity, stop, 0);
+    driver = std::move(line);
+  }
+  if (driver->Open() != 1) {
+    std::fprintf(stderr, "tvx rtu: open failed, error %d\n", driver->GetLastError());
+    return 1;
+  }
+  const int length = static_cast<int>(frame.size());
+  if (driver->Write(frame.data(), length, 0) != length) {
+    std::fprintf(stderr, "tvx rtu: send failed, error %d\n", driver->GetLastError());
+    return 1;
+  }
+  BYTE reply[300];
+  const int received = tcp.empty() ? ReadSerialReply(*driver, reply, sizeof reply)
+                                   : driver->Read(reply, sizeof reply, kReplyWaitMs);
+  if (received <= 0) {
+    const int error = driver->GetLastError();
+    std::fprintf(stderr, "tvx rtu: no reply, error %d\n", error != 0 ? error : static_cast<int>(ERROR_TIMEOUT));
+    return 1;
+  }
+  PrintBytes(reply, received);
+  if (!ModbusCheckCrc(reply, received)) {
+    std::fprintf(stderr, "tvx rtu: the reply's CRC does not match\n");
+    return 1;
+  }
+  return 0;
+}
