@@ -212,7 +212,10 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
   } else {
     node = new CompileFontMGNode(this, face, size, digitsOnly, percent);
     node->m_bUsed = used ? 1 : 0;
-    m_nodes.AddTail(node);
+    if (!m_nodes.AddTail(node)) {
+      delete node;
+      return nullptr;
+    }
     // Digit nodes start together once every control has registered, so percent requests
     // are in before they render.
     if (digitsOnly) return node;

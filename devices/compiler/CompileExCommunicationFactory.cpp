@@ -23,7 +23,7 @@ void CCompileExCommunicationFactory::AddAddress(DWORD kind, WORD port, WORD stat
   group->port = port;
   group->station = station;
   group->group->AddReference(owner, address, count, isRegister);
-  m_groups.AddTail(group.release());
+  if (m_groups.AddTail(group.get())) group.release();
 }
 
 BOOL CCompileExCommunicationFactory::IsCovered(WORD port, WORD station, WORD address, WORD count,
