@@ -130,6 +130,42 @@ void CopyProjectBytes(benchmark::State& state) {
 }
 BENCHMARK(CopyProjectBytes);
 
+bool LoadGenerated(CProject& project, benchmark::State& state) {
+  const std::vector<BYTE>& bytes = GeneratedProject();
+  if (project.Load(bytes.data(), static_cast<UINT>(bytes.size())) == static_cast<int>(bytes.size())) return true;
+  state.SkipWithError("the generated project did not load whole");
+  return false;
+}
+
+// The whole first-generation image of the same project (size query and write, as the
+// document does), beside a plain copy of as many bytes.
+void FirstGenerationImage(benchmark::State& state) {
+  CProject project;
+  if (!LoadGenerated(project, state)) return;
+  std::vector<BYTE> image(static_cast<std::size_t>(project.CompileFirstGeneration(nullptr, 0)));
+  for (auto _ : state) {
+    const int size = project.CompileFirstGeneration(nullptr, 0);
+    benchmark::DoNotOptimize(project.CompileFirstGeneration(image.data(), static_cast<UINT>(size)));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+  state.counters["image_bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(FirstGenerationImage)->Unit(benchmark::kMillisecond);
+
+void CopyFirstGenerationBytes(benchmark::State& state) {
+  CProject project;
+  if (!LoadGenerated(project, state)) return;
+  std::vector<BYTE> image(static_cast<std::size_t>(project.CompileFirstGeneration(nullptr, 0)));
+  project.CompileFirstGeneration(image.data(), static_cast<UINT>(image.size()));
+  std::vector<BYTE> out(image.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), image.data(), image.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(CopyFirstGenerationBytes);
+
 // The screens list of the generated project, as its own record.
 const std::vector<BYTE>& ScreensRecord() {
   static const std::vector<BYTE> bytes = [] {
