@@ -5,7 +5,7 @@ CCompileExCommunicationFactory& CCompileExCommunicationFactory::GetInstance() {
   return factory;
 }
 
-CCompileExCommunicationFactory::~CCompileExCommunicationFactory() { m_groups.DeleteAll(); }
+CCompileExCommunicationFactory::~CCompileExCommunicationFactory() { (void)m_groups.DeleteAll(); }
 
 void CCompileExCommunicationFactory::AddAddress(DWORD kind, WORD port, WORD station, CControlBase* owner,
                                                 WORD address, WORD count, BOOL isRegister) {
@@ -43,8 +43,7 @@ void CCompileExCommunicationFactory::RemoveGroups(DWORD mask) {
       CompileCommMGNode* group = node->pItem;
       if (m_pCurrentGroup == group) m_pCurrentGroup = nullptr;
       if (m_pNextGroup == node) m_pNextGroup = next;
-      m_groups.RemoveAt(node);
-      delete group;
+      if (m_groups.RemoveAt(node)) delete group;
     }
     node = next;
   }

@@ -28,8 +28,7 @@ void InsertCandidate(Runs& runs, int start, int count) {
   auto candidate = std::make_unique<MOULD_COMM_LIST>();
   candidate->start = static_cast<WORD>(start);
   candidate->count = static_cast<BYTE>(count);
-  RunNode* linked = node ? runs.InsertAfter(node, candidate.get()) : runs.AddHead(candidate.get());
-  if (linked) (void)candidate.release();
+  if (node ? runs.InsertAfter(node, candidate.get()) : runs.AddHead(candidate.get())) (void)candidate.release();
 }
 
 void AppendCandidate(Runs& runs, int start) {
@@ -61,8 +60,8 @@ void CutRuns(Runs& runs, std::array<BYTE, kAddressSpace>& map) {
   for (RunNode* node = runs.GetHead(); node;) {
     RunNode* next = node->pNext;
     if (node->pItem->count == 0) {
-      delete node->pItem;
-      runs.RemoveAt(node);
+      MOULD_COMM_LIST* empty = node->pItem;
+      if (runs.RemoveAt(node)) delete empty;
     }
     node = next;
   }
@@ -87,9 +86,9 @@ void TakeSpan(MOULD_COMM_LIST& block, const Span& span) {
 }  // namespace
 
 CCompileExCommunicationMG::~CCompileExCommunicationMG() {
-  m_coilReferences.DeleteAll();
-  m_registerReferences.DeleteAll();
-  m_blocks.DeleteAll();
+  (void)m_coilReferences.DeleteAll();
+  (void)m_registerReferences.DeleteAll();
+  (void)m_blocks.DeleteAll();
 }
 
 void CCompileExCommunicationMG::AddReference(CControlBase* owner, WORD address, WORD count, BOOL isRegister) {
@@ -152,8 +151,8 @@ void CCompileExCommunicationMG::MergePass(const References& references, BYTE kin
   for (RunNode* node = runs.GetHead(); node; node = node->pNext) {
     MOULD_COMM_LIST& run = *node->pItem;
     if (!block) {
-      AddBlock(kind, run.start, run.count);
-      block = m_blocks.GetTail()->pItem;
+      block = AddBlock(kind, run.start, run.count);
+      if (!block) break;
       continue;
     }
     const Span withBlock = Union(*block, run);
@@ -166,19 +165,20 @@ void CCompileExCommunicationMG::MergePass(const References& references, BYTE kin
     } else if (fitsNext) {
       TakeSpan(*next, withNext);  // the run travels on with the next one
     } else {
-      AddBlock(kind, run.start, run.count);
-      block = m_blocks.GetTail()->pItem;
+      block = AddBlock(kind, run.start, run.count);
+      if (!block) break;
     }
   }
-  runs.DeleteAll();
+  (void)runs.DeleteAll();
 }
 
-void CCompileExCommunicationMG::AddBlock(BYTE kind, int start, int count) {
+MOULD_COMM_LIST* CCompileExCommunicationMG::AddBlock(BYTE kind, int start, int count) {
   auto block = std::make_unique<MOULD_COMM_LIST>();
   block->kind = kind;
   block->start = static_cast<WORD>(start);
   block->count = static_cast<BYTE>(count);
-  (void)m_blocks.AdoptTail(block);
+  MOULD_COMM_LIST* added = block.get();
+  return m_blocks.AdoptTail(block) ? added : nullptr;
 }
 
 void CCompileExCommunicationMG::SumTotal() {

@@ -66,7 +66,7 @@ class CCompileExCommunicationMG {
   using Blocks = CPList<MOULD_COMM_LIST>;
 
   void MergePass(const References& references, BYTE kind);
-  void AddBlock(BYTE kind, int start, int count);
+  MOULD_COMM_LIST* AddBlock(BYTE kind, int start, int count);  // null when the list refuses it
   void SumTotal();
 
   References m_coilReferences;
