@@ -1,6 +1,6 @@
 // The 2020 panel generation (model 2020, 800 x 480) and the base of every later model: its
-// default system parameters, its limits and the compile backend that builds the download
-// package.
+// default system parameters and passwords, its control limits and its storage estimate.
+// Building the download package for it is not here.
 #pragma once
 
 #include "devices/DeviceBase.h"

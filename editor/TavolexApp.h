@@ -1,7 +1,7 @@
-// The editor's application object: exactly one, `theApp`, which every subsystem reaches for
-// the process-wide state it owns. For now it holds the state that needs no window: the
-// current project and the remembered folders; the application framework's base class, the
-// start-up and the commands come with the editor shell.
+// The editor's application object: exactly one, `theApp`, through which every subsystem
+// reaches the process-wide state: the current project, the remembered folders and the
+// dialog look. It needs no window; it is not an application of platform/framework and has
+// no start-up or commands of its own.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/HGlobalStream.h"
+#include "platform/win/LastError.h"
 #include "platform/win/Resources.h"
 
 using namespace Gdiplus;
@@ -33,14 +34,7 @@ Bitmap* DecodeCopy(const void* bytes, int size) {
 }
 
 int SaveAsPng(Bitmap* bitmap, BYTE** out, int* size) {
-  *out = nullptr;
-  *size = 0;
-  CLSID png{};
-  if (!GetEncoderClsid(u"image/png", &png)) return 0;
-  IStream* stream = CreateMemoryStream(0);
-  if (!stream) return 0;
-  if (bitmap->Save(stream, &png) == Ok) CopyStreamToBuffer(stream, out, size);
-  ReleaseMemoryStream(stream);
+  EncodeImage(bitmap, u"image/png", nullptr, out, size);
   return *size;
 }
 
@@ -261,6 +255,26 @@ void CopyStreamToBuffer(IStream* stream, BYTE** out, int* size) {
     std::memcpy(*out, bytes, static_cast<std::size_t>(*size));
   }
   GlobalUnlock(block);
+}
+
+DWORD EncodeImage(Image* image, LPCWSTR mimeType, const EncoderParameters* parameters, BYTE** out, int* size) {
+  *out = nullptr;
+  *size = 0;
+  CLSID encoder{};
+  if (!image || !GetEncoderClsid(mimeType, &encoder)) return ERROR_GEN_FAILURE;
+  IStream* stream = CreateMemoryStream(0);
+  if (!stream) return ERROR_NOT_ENOUGH_MEMORY;
+  if (image->Save(stream, &encoder, parameters) == Ok) CopyStreamToBuffer(stream, out, size);
+  ReleaseMemoryStream(stream);
+  return *out ? 0 : ERROR_GEN_FAILURE;
+}
+
+std::vector<BYTE> EncodeImage(Image* image, LPCWSTR mimeType) {
+  BYTE* bytes = nullptr;
+  int size = 0;
+  if (EncodeImage(image, mimeType, nullptr, &bytes, &size) != 0) return {};
+  std::unique_ptr<BYTE[]> owned(bytes);
+  return std::vector<BYTE>(bytes, bytes + size);
 }
 
 void ReleaseMemoryStream(IStream* stream) {

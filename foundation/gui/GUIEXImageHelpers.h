@@ -3,12 +3,16 @@
 // picture files to PNG bytes. Buffers handed out are new[] blocks the caller delete[]s.
 #pragma once
 
+#include <vector>
+
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/GdiplusTypes.h"
 
 class IStream;
 namespace Gdiplus {
 class Bitmap;
+class Image;
+struct EncoderParameters;
 }
 
 namespace COM_GUI_EX {
@@ -31,6 +35,15 @@ IStream* CreateStreamFromMemory(const void* bytes, int size);
 IStream* CreateMemoryStream(int size);
 void CopyStreamToBuffer(IStream* stream, BYTE** out, int* size);
 void ReleaseMemoryStream(IStream* stream);
+
+// Encodes `image` in the format of `mimeType` ("image/png", "image/jpeg" …), with the
+// encoder's parameters when given. Answers 0 and hands out the bytes, or the error with
+// nothing handed out: ERROR_GEN_FAILURE when there is no such encoder or the encoding fails,
+// ERROR_NOT_ENOUGH_MEMORY when no stream can be made.
+DWORD EncodeImage(Gdiplus::Image* image, LPCWSTR mimeType, const Gdiplus::EncoderParameters* parameters, BYTE** out,
+                  int* size);
+// The same bytes in a vector; empty on any error.
+std::vector<BYTE> EncodeImage(Gdiplus::Image* image, LPCWSTR mimeType);
 
 int ConvertDibToPng(const BITMAPINFO* dib, int dibSize, BYTE** out, int* size);
 // `screen` is the open project's panel size, or null when no project is open; the kit does

@@ -220,16 +220,10 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
 
 LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   EditState& state = State(hwnd);
-  const auto start = static_cast<int>(wParam);
-  const auto end = static_cast<int>(lParam);
-  const std::size_t length = state.text.size();
   state.caretAtLineEnd = false;
-  if (start == -1) {
-    state.anchor = state.caret;  // keeps the caret, drops the selection
-    return 0;
-  }
-  state.anchor = CharacterStart(state.text, std::min(static_cast<std::size_t>(std::max(start, 0)), length));
-  state.caret = end < 0 ? length : CharacterStart(state.text, std::min(static_cast<std::size_t>(end), length));
+  platform::ui::ApplyEditSelection(wParam, lParam, state.text.size(), state.anchor, state.caret,
+                                   [&](std::size_t at) { return CharacterStart(state.text, at); });
+  // A dropped selection is drawn away too.
   InvalidateRect(hwnd, nullptr, FALSE);
   return 0;
 }

@@ -2,6 +2,7 @@
 // for use outside platform/ui.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,21 @@ EditState& EditStateOf(HWND hwnd);
 // EM_GETSEL's answer: the offsets into the callers' DWORDs where given, both in the result
 // (each cut to 16 bits).
 LRESULT ReportEditSelection(std::size_t start, std::size_t end, WPARAM wParam, LPARAM lParam);
+// EM_SETSEL's rule for a text of `length` units: a start of -1 keeps the caret and drops the
+// selection; otherwise the start is clamped into the text and an end below 0 means the
+// text's end. `boundary` moves an offset back to the start of its character.
+template <class Boundary>
+void ApplyEditSelection(WPARAM wParam, LPARAM lParam, std::size_t length, std::size_t& anchor, std::size_t& caret,
+                        Boundary boundary) {
+  const auto start = static_cast<int>(wParam);
+  const auto end = static_cast<int>(lParam);
+  if (start == -1) {
+    anchor = caret;
+    return;
+  }
+  anchor = boundary(std::min(static_cast<std::size_t>(std::max(start, 0)), length));
+  caret = end < 0 ? length : boundary(std::min(static_cast<std::size_t>(end), length));
+}
 // The text messages of a Unicode edit window; false for the messages it shares with the
 // ANSI edit.
 bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

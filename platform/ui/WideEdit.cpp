@@ -162,15 +162,8 @@ bool OnKeyDown(HWND hwnd, WPARAM key) {
 
 LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   EditState& state = State(hwnd);
-  const auto start = static_cast<int>(wParam);
-  const auto end = static_cast<int>(lParam);
-  const std::size_t length = state.wideText.size();
-  if (start == -1) {
-    state.wideAnchor = state.wideCaret;
-  } else {
-    state.wideAnchor = UnitBoundary(state.wideText, static_cast<std::size_t>(std::max(start, 0)));
-    state.wideCaret = end < 0 ? length : UnitBoundary(state.wideText, static_cast<std::size_t>(end));
-  }
+  platform::ui::ApplyEditSelection(wParam, lParam, state.wideText.size(), state.wideAnchor, state.wideCaret,
+                                   [&](std::size_t at) { return UnitBoundary(state.wideText, at); });
   Mirror(state);
   InvalidateRect(hwnd, nullptr, FALSE);
   return 0;

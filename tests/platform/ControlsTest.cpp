@@ -7,6 +7,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/StaticControl.h"
 
 using window_test::Log;
@@ -210,6 +211,11 @@ TEST_F(ControlsTest, EditSelectionTextAndModifiedFlag) {
   EXPECT_EQ(SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)),
             MAKELONG(2, 6));
   EXPECT_EQ(end, 6u);
+  // A start of -1 drops the selection at the caret, and the highlight is drawn away.
+  ValidateRect(edit, nullptr);
+  SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  EXPECT_EQ(SendMessageA(edit, EM_GETSEL, 0, 0), MAKELONG(6, 6));
+  EXPECT_TRUE(GetUpdateRect(edit, nullptr, FALSE));
   SendMessageA(edit, EM_SETSEL, 4, 1);  // backwards is the same selection
   SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("XY"));
   EXPECT_EQ(Text(edit), "sXYet");

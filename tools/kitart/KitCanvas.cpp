@@ -90,15 +90,5 @@ void CKitCanvas::Box(const RectF& r, ARGB colour) {
 
 std::vector<BYTE> CKitCanvas::Png() {
   m_graphics->Flush();
-  CLSID clsid{};
-  COM_GUI_EX::GetEncoderClsid(u"image/png", &clsid);
-  IStream* stream = COM_GUI_EX::CreateMemoryStream(0);
-  m_bitmap->Save(stream, &clsid);
-  BYTE* bytes = nullptr;
-  int size = 0;
-  COM_GUI_EX::CopyStreamToBuffer(stream, &bytes, &size);
-  COM_GUI_EX::ReleaseMemoryStream(stream);
-  std::vector<BYTE> out(bytes, bytes + size);
-  delete[] bytes;
-  return out;
+  return COM_GUI_EX::EncodeImage(m_bitmap.get(), u"image/png");
 }

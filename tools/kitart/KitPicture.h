@@ -17,6 +17,7 @@ struct KitPicture {
 const std::vector<KitPicture>& SkinPictures();
 const std::vector<KitPicture>& ButtonPictures();
 const std::vector<KitPicture>& DesignPictures();
+const std::vector<KitPicture>& MessageBoxPictures();
 
 namespace kit_colour {
 constexpr Gdiplus::ARGB Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color::MakeARGB(255, r, g, b); }

@@ -2,7 +2,7 @@
 // that the committed files are exactly what it draws (--check), so that the pictures can
 // always be made again from this source.
 //
-//   kitart --write ROOT    writes resources/kit/*.png and foundation/gui/MessageBoxPictures.cpp
+//   kitart --write ROOT    writes resources/kit/*.png
 //   kitart --check ROOT    exit status 1 and the differing files named when any differs
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "tools/kitart/KitPicture.h"
-#include "tools/kitart/MessageBoxPixels.h"
 
 namespace {
 
@@ -39,8 +38,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(SkinPictures(), outputs);
   AddPictures(ButtonPictures(), outputs);
   AddPictures(DesignPictures(), outputs);
-  const std::string source = MessageBoxPicturesSource();
-  outputs.push_back({"foundation/gui/MessageBoxPictures.cpp", std::vector<BYTE>(source.begin(), source.end())});
+  AddPictures(MessageBoxPictures(), outputs);
   return outputs;
 }
 

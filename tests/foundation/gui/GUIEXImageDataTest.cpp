@@ -10,7 +10,7 @@ using namespace Gdiplus;
 
 TEST(GUIEXImageData, DecodedPngBecomesAnOwnedArgbRecord) {
   auto picture = Picture(3, 2, {0xFF102030, 0x80405060, 0xFFFFFFFF, 0xFF000000, 0xFF0000FF, 0xFFFF0000});
-  std::vector<BYTE> png = EncodeAs(picture.get(), u"image/png");
+  std::vector<BYTE> png = COM_GUI_EX::EncodeImage(picture.get(), u"image/png");
   CGUIEXImageData image(png.data(), static_cast<int>(png.size()));
   ASSERT_NE(image.GetRecord(), nullptr);
   EXPECT_NE(image.GetRecord(), png.data());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KitImageSupport.h"
+#include "platform/win/LastError.h"
 #include "platform/win/Stream.h"
 
 using namespace COM_GUI_EX;
@@ -89,6 +90,26 @@ TEST(GUIEXImageHelpers, EncoderFoundByExactMimeType) {
   EXPECT_EQ(std::memcmp(&clsid, &EncoderClsidPNG, sizeof(CLSID)), 0);
   EXPECT_FALSE(GetEncoderClsid(u"image/JPEG", &clsid));
   EXPECT_FALSE(GetEncoderClsid(u"image/tga", &clsid));
+}
+
+TEST(GUIEXImageHelpers, EncodedImageDecodesToItsPixelsAndFailuresHandOutNothing) {
+  auto picture = Picture(3, 2, {0xFF102030, 0x80FFFFFF, 0xFF00FF00});
+  BYTE* bytes = nullptr;
+  int size = 0;
+  ASSERT_EQ(EncodeImage(picture.get(), u"image/png", nullptr, &bytes, &size), 0u);
+  auto decoded = DecodeAndFree(bytes, size);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(PixelOf(*decoded, 0, 0), 0xFF102030u);
+  EXPECT_EQ(PixelOf(*decoded, 1, 0), 0x80FFFFFFu);
+  EXPECT_EQ(PixelOf(*decoded, 2, 1), 0xFF00FF00u);
+  EXPECT_EQ(EncodeImage(picture.get(), u"image/png").size(), static_cast<size_t>(size));
+
+  bytes = reinterpret_cast<BYTE*>(&size);  // whatever the caller had is not kept
+  EXPECT_EQ(EncodeImage(picture.get(), u"image/tga", nullptr, &bytes, &size), ERROR_GEN_FAILURE);
+  EXPECT_EQ(bytes, nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(EncodeImage(nullptr, u"image/png", nullptr, &bytes, &size), ERROR_GEN_FAILURE);
+  EXPECT_TRUE(EncodeImage(picture.get(), u"image/tga").empty());
 }
 
 TEST(GUIEXImageHelpers, MemoryStreamsCopyInAndOut) {
@@ -177,7 +198,7 @@ TEST(GUIEXImageHelpers, RgbDibBecomesPngAndShortDibsAreRefused) {
 
 TEST(GUIEXImageHelpers, ImageFilesBecomePngLimitedOnlyWhenTrueColour) {
   auto photo = Picture(1000, 500, {0xFF336699});
-  std::string photoPath = WriteTempFile("kit-photo.png", EncodeAs(photo.get(), u"image/png"));
+  std::string photoPath = WriteTempFile("kit-photo.png", COM_GUI_EX::EncodeImage(photo.get(), u"image/png"));
   std::string gifPath = WriteTempFile("kit-indexed.gif", Gif(1000, 600, {{1, 0}}));
   const SIZE panel{480, 272};
   const struct {

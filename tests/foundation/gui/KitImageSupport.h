@@ -42,20 +42,6 @@ inline std::unique_ptr<Gdiplus::Bitmap> Picture(int width, int height, const std
   return bitmap;
 }
 
-inline std::vector<BYTE> EncodeAs(Gdiplus::Image* image, LPCWSTR mime) {
-  CLSID clsid{};
-  COM_GUI_EX::GetEncoderClsid(mime, &clsid);
-  IStream* stream = COM_GUI_EX::CreateMemoryStream(0);
-  image->Save(stream, &clsid);
-  BYTE* bytes = nullptr;
-  int size = 0;
-  COM_GUI_EX::CopyStreamToBuffer(stream, &bytes, &size);
-  COM_GUI_EX::ReleaseMemoryStream(stream);
-  std::vector<BYTE> out(bytes, bytes + size);
-  delete[] bytes;
-  return out;
-}
-
 // One frame of a GIF: every pixel the same index of the four-colour table, shown for
 // `delay` hundredths of a second.
 struct GifFrame {

@@ -39,7 +39,7 @@ inline void RegisterTestPictures() {
     platform::ResourceImage image;
     for (const Entry& e : entries) {
       auto picture = Picture(e.width, e.height, {e.colour});
-      pngs.push_back(EncodeAs(picture.get(), u"image/png"));
+      pngs.push_back(COM_GUI_EX::EncodeImage(picture.get(), u"image/png"));
       platform::ResourceImageEntry entry;
       entry.type = platform::CResourceName(std::string_view(kPictureType));
       entry.name = platform::CResourceName(static_cast<WORD>(e.id));
