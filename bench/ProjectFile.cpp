@@ -119,8 +119,8 @@ void SaveProject(benchmark::State& state) {
 }
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 
-void CopyProjectBytes(benchmark::State& state) {
-  const std::vector<BYTE>& bytes = GeneratedProject();
+// The anchor of a rate: a plain copy of as many bytes.
+void CopyBytes(benchmark::State& state, const std::vector<BYTE>& bytes) {
   std::vector<BYTE> out(bytes.size());
   for (auto _ : state) {
     std::memcpy(out.data(), bytes.data(), bytes.size());
@@ -128,6 +128,8 @@ void CopyProjectBytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
+
+void CopyProjectBytes(benchmark::State& state) { CopyBytes(state, GeneratedProject()); }
 BENCHMARK(CopyProjectBytes);
 
 bool LoadGenerated(CProject& project, benchmark::State& state) {
@@ -157,12 +159,7 @@ void CopyFirstGenerationBytes(benchmark::State& state) {
   if (!LoadGenerated(project, state)) return;
   std::vector<BYTE> image(static_cast<std::size_t>(project.CompileFirstGeneration(nullptr, 0)));
   project.CompileFirstGeneration(image.data(), static_cast<UINT>(image.size()));
-  std::vector<BYTE> out(image.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), image.data(), image.size());
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+  CopyBytes(state, image);
 }
 BENCHMARK(CopyFirstGenerationBytes);
 
