@@ -1,9 +1,10 @@
 // What the compiler pays per panel screen: an 800 × 480 surface exported as 5-6-5 pixels and
 // encoded as a JPEG file at quality 90, in pixels per second (items/s), beside libjpeg-turbo's
-// own compressor on the same pixels.
+// own compressor on the same pixels, and the export beside a plain conversion loop.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "bench/PanelScreen.h"
@@ -30,6 +31,23 @@ void ExportRGB565(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
 BENCHMARK(ExportRGB565)->Arg(0)->Arg(270)->Unit(benchmark::kMillisecond);
+
+// The anchor of the export: the same pixels converted by a plain loop into a kept buffer.
+void PlainRGB565Loop(benchmark::State& state) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kPixels));
+  GetBitmapBits(static_cast<HBITMAP>(GetCurrentObject(Screen(), OBJ_BITMAP)), static_cast<LONG>(pixels.size() * 4),
+                pixels.data());
+  std::vector<std::uint16_t> out(pixels.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const std::uint32_t p = pixels[i];
+      out[i] = static_cast<std::uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(PlainRGB565Loop)->Unit(benchmark::kMillisecond);
 
 void EncodeJpegQuality90(benchmark::State& state) {
   HDC dc = Screen();

@@ -25,10 +25,16 @@ constexpr int kBoxType = 12;
 constexpr int kScreens = 100;
 constexpr int kControlsPerScreen = 50;
 
-// A control of the kind the screen tests place: only the base's attribute groups.
+// A control of the kind the screen tests place: only the base's attribute groups. Made as a
+// concrete class makes itself: its type first, then its binding, whose data flags depend on
+// the type (so the file holds what a load of it will hold).
 class CBenchBox : public CControlBase {
  public:
-  CBenchBox(CScreenBase* owner, int make) : CControlBase(owner, make) {}
+  CBenchBox(CScreenBase* owner, int make) : CControlBase(owner, make) {
+    if (!make) return;
+    SetType(kBoxType);
+    BindAttributes();
+  }
 };
 
 CControlBase* MakeBox(CScreenBase* owner, int make) { return new CBenchBox(owner, make); }
@@ -53,7 +59,6 @@ const std::vector<BYTE>& GeneratedProject() {
       CScreenBase* screen = screens->GetScreenAt(s);
       for (int c = 0; c < kControlsPerScreen; ++c) {
         CControlBase* box = CreateControl(kBoxType, screen, 1, 0);
-        box->SetType(kBoxType);
         box->SetX(c * 10);
         box->SetY(s);
         box->SetWidth(40);
@@ -69,17 +74,25 @@ const std::vector<BYTE>& GeneratedProject() {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// Timed from the empty project to the loaded one; freeing it is left out.
 void LoadProject(benchmark::State& state) {
   const std::vector<BYTE>& bytes = GeneratedProject();
   std::size_t held = 0;
-  for (auto _ : state) {
+  {
     const std::size_t before = HeapInUse();
     CProject project;
-    if (project.Load(bytes.data(), static_cast<UINT>(bytes.size())) != static_cast<int>(bytes.size())) {
+    project.Load(bytes.data(), static_cast<UINT>(bytes.size()));
+    held = HeapInUse() - before;
+  }
+  for (auto _ : state) {
+    auto project = std::make_unique<CProject>();
+    if (project->Load(bytes.data(), static_cast<UINT>(bytes.size())) != static_cast<int>(bytes.size())) {
       state.SkipWithError("the generated project did not load whole");
       return;
     }
-    held = HeapInUse() - before;
+    state.PauseTiming();
+    project.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   state.counters["heap_per_file_byte"] = static_cast<double>(held) / static_cast<double>(bytes.size());
@@ -99,6 +112,10 @@ void SaveProject(benchmark::State& state) {
     benchmark::DoNotOptimize(project.Save(out.data(), static_cast<UINT>(out.size())));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  // A load changes no stored value: the saved file is the loaded one, byte for byte.
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) differing += out[i] != bytes[i] ? 1 : 0;
+  state.counters["resaved_bytes_differing"] = static_cast<double>(differing);
 }
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 
@@ -112,6 +129,42 @@ void CopyProjectBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(CopyProjectBytes);
+
+bool LoadGenerated(CProject& project, benchmark::State& state) {
+  const std::vector<BYTE>& bytes = GeneratedProject();
+  if (project.Load(bytes.data(), static_cast<UINT>(bytes.size())) == static_cast<int>(bytes.size())) return true;
+  state.SkipWithError("the generated project did not load whole");
+  return false;
+}
+
+// The whole first-generation image of the same project (size query and write, as the
+// document does), beside a plain copy of as many bytes.
+void FirstGenerationImage(benchmark::State& state) {
+  CProject project;
+  if (!LoadGenerated(project, state)) return;
+  std::vector<BYTE> image(static_cast<std::size_t>(project.CompileFirstGeneration(nullptr, 0)));
+  for (auto _ : state) {
+    const int size = project.CompileFirstGeneration(nullptr, 0);
+    benchmark::DoNotOptimize(project.CompileFirstGeneration(image.data(), static_cast<UINT>(size)));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+  state.counters["image_bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(FirstGenerationImage)->Unit(benchmark::kMillisecond);
+
+void CopyFirstGenerationBytes(benchmark::State& state) {
+  CProject project;
+  if (!LoadGenerated(project, state)) return;
+  std::vector<BYTE> image(static_cast<std::size_t>(project.CompileFirstGeneration(nullptr, 0)));
+  project.CompileFirstGeneration(image.data(), static_cast<UINT>(image.size()));
+  std::vector<BYTE> out(image.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), image.data(), image.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(CopyFirstGenerationBytes);
 
 // The screens list of the generated project, as its own record.
 const std::vector<BYTE>& ScreensRecord() {

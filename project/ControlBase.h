@@ -149,6 +149,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int Validate(CCompileError* errors);
   virtual int CheckAddresses(CCompileError* errors);
   virtual void ConvertAddresses(int /*sourceProtocolId*/, int /*targetProtocolId*/) {}
+  // The port's PLC model changed: the register and coil move to the new model's areas.
+  virtual void UpdatePortDefaults();
   virtual void CallRefreshDataFlags(int /*unused*/) { RefreshDataFlags(); }
   virtual void RefreshDataFlags();
   virtual void UpdateDataFlagByType();

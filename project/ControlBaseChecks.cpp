@@ -6,13 +6,19 @@
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
+#include "devices/plc/PLCBase.h"
+#include "editor/TavolexApp.h"
 #include "platform/win/Geometry.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/DataAttributes.h"
 #include "project/DisplayAttributes.h"
 #include "project/EventBase.h"
+#include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "project/events/EventCOMPortChanged.h"
+#include "project/events/EventCoilChanged.h"
 #include "properties/CtrlDisplayVisibleDsp.h"
 #include "properties/FontSizeDspF.h"
 
@@ -217,4 +223,46 @@ int CControlBase::CanChoosePort() {
   CScreenBase* screen = GetOwnerScreen();
   CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
   return !device || device->HasExternalPLC() ? 1 : 0;
+}
+
+namespace {
+
+// The type and address of one data slot on the new model; 1 when it could be mapped.
+int ConvertSlot(BOOL isRegister, int from, int to, CAttributeBase* type, CAttributeBase* address, int& newType,
+                int& newAddress) {
+  newType = type->ToInt();
+  newAddress = address->ToInt();
+  return CPLCAddressConvert::GetInstance().Convert(isRegister, from, newType, newAddress, to, &newType, &newAddress) ? 1
+                                                                                                                   : 0;
+}
+
+}  // namespace
+
+// The panel model's own change (rescaling from the previous model) comes with the device
+// selection, which knows the previous model.
+void CControlBase::UpdatePortDefaults() {
+  CProject* project = theApp.GetCurrentProject();
+  CPLCBase* plc = project ? project->GetPortPLC(GetCOMPort()) : nullptr;
+  if (!plc) return;
+  const int from = plc->GetPreviousProtocolId();
+  const int to = plc->GetProtocolId();
+  if (from == 0 || from == to) return;
+  CAttributeBase* registerType = DataSlot(CDataAttributes::kRegister);
+  CAttributeBase* registerAddress = DataSlot(CDataAttributes::kRegisterAddr);
+  int type = 0, address = 0;
+  if (registerType && registerAddress && registerType->IsShown() &&
+      ConvertSlot(TRUE, from, to, registerType, registerAddress, type, address)) {
+    if (type != registerType->ToInt()) registerType->SetInt(type);
+    if (address != registerAddress->ToInt()) registerAddress->SetInt(address);
+  }
+  CAttributeBase* coilType = DataSlot(CDataAttributes::kCoil);
+  CAttributeBase* coilAddress = DataSlot(CDataAttributes::kCoilAddr);
+  if (coilType && coilAddress && coilType->IsShown() && ConvertSlot(FALSE, from, to, coilType, coilAddress, type, address)) {
+    // The same coil type on another model may differ in octal numbering all the same.
+    if (type == coilType->ToInt()) CEventCoilChanged::GetInstance()->Execute(coilType, coilType->Value());
+    else coilType->SetInt(type);
+    if (address != coilAddress->ToInt()) coilAddress->SetInt(address);
+  }
+  ConvertAddresses(from, to);
+  if (CAttributeBase* port = DataSlot(CDataAttributes::kCOMPort)) CEventCOMPortChanged::GetInstance()->Execute(port, port->Value());
 }

@@ -90,6 +90,7 @@ class CCompileExASCIIFontMG {
 
   // The glyph set the control's type and attributes need, registered under its face and size.
   void RegisterControlFont(CControlBase* control, int used);
+  // Null only when the list refuses the new node (a change of it already under way).
   CompileFontMGNode* FindOrAddFont(LPCSTR face, float size, int digitsOnly, int used, int percent);
   CompileFontMGNode* FindFont(LPCSTR face, float size) const;
   // The cell the font's glyphs get; measured on the surface when the node has none yet.

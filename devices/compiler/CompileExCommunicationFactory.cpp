@@ -23,7 +23,7 @@ void CCompileExCommunicationFactory::AddAddress(DWORD kind, WORD port, WORD stat
   group->port = port;
   group->station = station;
   group->group->AddReference(owner, address, count, isRegister);
-  m_groups.AddTail(group.release());
+  (void)m_groups.AdoptTail(group);
 }
 
 BOOL CCompileExCommunicationFactory::IsCovered(WORD port, WORD station, WORD address, WORD count,

@@ -28,16 +28,15 @@ void InsertCandidate(Runs& runs, int start, int count) {
   auto candidate = std::make_unique<MOULD_COMM_LIST>();
   candidate->start = static_cast<WORD>(start);
   candidate->count = static_cast<BYTE>(count);
-  MOULD_COMM_LIST* item = candidate.release();
-  if (node) runs.InsertAfter(node, item);
-  else runs.AddHead(item);
+  RunNode* linked = node ? runs.InsertAfter(node, candidate.get()) : runs.AddHead(candidate.get());
+  if (linked) (void)candidate.release();
 }
 
 void AppendCandidate(Runs& runs, int start) {
   auto candidate = std::make_unique<MOULD_COMM_LIST>();
   candidate->start = static_cast<WORD>(start);
   candidate->count = 1;
-  runs.AddTail(candidate.release());
+  (void)runs.AdoptTail(candidate);
 }
 
 // Extends each candidate over its marked stretch, down to the stretch's first address and up
@@ -99,12 +98,12 @@ void CCompileExCommunicationMG::AddReference(CControlBase* owner, WORD address, 
   if (isRegister) {
     reference->start = address;
     reference->count = count;
-    m_registerReferences.AddTail(reference.release());
+    (void)m_registerReferences.AdoptTail(reference);
     return;
   }
   reference->start = static_cast<WORD>(address & ~0xF);
   reference->count = static_cast<WORD>(count + (address & 0xF));
-  m_coilReferences.AddTail(reference.release());
+  (void)m_coilReferences.AdoptTail(reference);
 }
 
 BOOL CCompileExCommunicationMG::IsCovered(WORD address, WORD count, BOOL isRegister) const {
@@ -179,7 +178,7 @@ void CCompileExCommunicationMG::AddBlock(BYTE kind, int start, int count) {
   block->kind = kind;
   block->start = static_cast<WORD>(start);
   block->count = static_cast<BYTE>(count);
-  m_blocks.AddTail(block.release());
+  (void)m_blocks.AdoptTail(block);
 }
 
 void CCompileExCommunicationMG::SumTotal() {

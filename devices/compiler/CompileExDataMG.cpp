@@ -64,7 +64,7 @@ UINT CCompileExDataMG::WriteImage(BYTE* buffer, UINT size) {
 }
 
 void CCompileExDataMG::RemoveAll() {
-  m_nodes.DeleteAll();
+  (void)m_nodes.DeleteAll();
   m_nTotalLength = 0;
   m_bFailed = 0;
 }

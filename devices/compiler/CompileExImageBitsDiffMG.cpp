@@ -37,16 +37,29 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
   const int w = m_nWidth, h = m_nHeight;
   int left = w, top = h, right = -1, bottom = -1;
   for (int r = 0; r < h; ++r) {
-    for (int c = 0; c < w; ++c) {
-      const std::size_t at = rotated ? static_cast<std::size_t>(c) * h + (h - 1 - r) : static_cast<std::size_t>(r) * w + c;
-      const BYTE differs = previous[at] != current[at] ? 1 : 0;
-      m_changed[static_cast<std::size_t>(r) * w + c] = differs;
-      if (!differs) continue;
-      if (c < left) left = c;
-      if (c > right) right = c;
-      if (r < top) top = r;
-      if (r > bottom) bottom = r;
+    BYTE* flags = &m_changed[static_cast<std::size_t>(r) * w];
+    const std::size_t rowStart = static_cast<std::size_t>(r) * w;
+    // Most of a sweep's rows do not change: an upright row is compared whole first.
+    if (!rotated && std::memcmp(previous + rowStart, current + rowStart, w * sizeof(WORD)) == 0) {
+      std::memset(flags, 0, static_cast<std::size_t>(w));
+      continue;
     }
+    if (rotated) {
+      for (int c = 0; c < w; ++c) {
+        const std::size_t at = static_cast<std::size_t>(c) * h + (h - 1 - r);
+        flags[c] = previous[at] != current[at] ? 1 : 0;
+      }
+    } else {
+      for (int c = 0; c < w; ++c) flags[c] = previous[rowStart + c] != current[rowStart + c] ? 1 : 0;
+    }
+    int first = 0, last = w - 1;
+    while (first < w && !flags[first]) ++first;
+    if (first == w) continue;
+    while (!flags[last]) --last;
+    if (first < left) left = first;
+    if (last > right) right = last;
+    if (r < top) top = r;
+    bottom = r;
   }
   if (right < 0) return kNoChange;
   const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;

@@ -71,16 +71,46 @@ std::shared_ptr<platform::CSurface> OpaqueRegion(HDC dc, int& x, int& y, int w, 
   return target.surface;
 }
 
-void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int blueHigh, BYTE* out) {
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* pixel = surface.Row(y + row) + x;
-    for (int column = 0; column < w; ++column) {
-      const std::uint32_t word = pixel[column];
-      const WORD value = PackRGB565(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8),
-                                    static_cast<BYTE>(word), blueHigh);
-      *out++ = static_cast<BYTE>(value);
-      *out++ = static_cast<BYTE>(value >> 8);
-    }
+void PutRGB565(std::uint32_t word, int blueHigh, BYTE*& out) {
+  const WORD value =
+      PackRGB565(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word), blueHigh);
+  *out++ = static_cast<BYTE>(value);
+  *out++ = static_cast<BYTE>(value >> 8);
+}
+
+// The region at (x, y) turned clockwise by `turn` (0, 90, 180 or 270), row after row of the
+// turned picture.
+void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
+                        BYTE* out) {
+  auto at = [&](int column, int row) { return surface.Row(y + row)[x + column]; };
+  switch (turn) {
+    case 90:  // h wide, w high: output (i, j) is source (j, h - 1 - i)
+      for (int j = 0; j < w; ++j)
+        for (int i = 0; i < h; ++i) PutRGB565(at(j, h - 1 - i), blueHigh, out);
+      return;
+    case 180:
+      for (int row = h - 1; row >= 0; --row)
+        for (int column = w - 1; column >= 0; --column) PutRGB565(at(column, row), blueHigh, out);
+      return;
+    case 270:  // h wide, w high: output (i, j) is source (w - 1 - j, i)
+      for (int j = 0; j < w; ++j)
+        for (int i = 0; i < h; ++i) PutRGB565(at(w - 1 - j, i), blueHigh, out);
+      return;
+    default:
+      for (int row = 0; row < h; ++row) {
+        const std::uint32_t* pixel = surface.Row(y + row) + x;
+        for (int column = 0; column < w; ++column) PutRGB565(pixel[column], blueHigh, out);
+      }
+      return;
+  }
+}
+
+int TurnDegrees(int rotation) {
+  switch (TurnOf(rotation)) {
+    case Gdiplus::Rotate90FlipNone: return 90;
+    case Gdiplus::Rotate180FlipNone: return 180;
+    case Gdiplus::Rotate270FlipNone: return 270;
+    default: return 0;
   }
 }
 
@@ -115,7 +145,7 @@ BOOL ReadSurfaceRGB565(HDC surface, int x, int y, int w, int h, int blueHigh, BY
   if (!out || w <= 0 || h <= 0) return FALSE;
   std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, x, y, w, h);
   if (!pixels) return FALSE;
-  WriteSurfaceRGB565(*pixels, x, y, w, h, blueHigh, out);
+  WriteSurfaceRGB565(*pixels, x, y, w, h, 0, blueHigh, out);
   return TRUE;
 }
 
@@ -125,11 +155,13 @@ BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int 
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (TurnOf(rotation) == Gdiplus::RotateNoneFlipNone) {
-    auto bytes = std::make_unique<BYTE[]>(static_cast<std::size_t>(w) * h * 2);
-    if (ReadSurfaceRGB565(surface, x, y, w, h, blueHigh, bytes.get())) {
+  {
+    int left = x;
+    int top = y;
+    if (std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, left, top, w, h)) {
       *size = w * h * 2;
-      *data = bytes.release();
+      *data = new BYTE[static_cast<std::size_t>(*size)];
+      WriteSurfaceRGB565(*pixels, left, top, w, h, TurnDegrees(rotation), blueHigh, *data);
       return TRUE;
     }
   }

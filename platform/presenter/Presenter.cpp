@@ -101,6 +101,7 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tavolex: no display (%s); running without windows\n", SDL_GetError());
+    SDL_Quit();  // what the attempt started (the session bus) goes again
     return false;
   }
   auto state = std::make_unique<PresenterState>();

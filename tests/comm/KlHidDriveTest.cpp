@@ -7,6 +7,10 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "platform/io/HidApiBackend.h"
 #include "platform/io/HidLoopback.h"
+#include "platform/ui/DeviceNotification.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowClass.h"
 #include "platform/win/LastError.h"
 
 namespace {
@@ -186,6 +190,29 @@ TEST_F(KlHidDriveTest, ProbeClearsTheNoPanelFlag) {
   EXPECT_EQ(ProbeHidDevice(), 1);
   EXPECT_EQ(g_noPanelAttached.load(), 0);
   EXPECT_EQ(panel->OpenHandles(), 0);
+}
+
+int g_deviceChanges = 0;
+
+LRESULT CountDeviceChanges(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DEVICECHANGE) return DefWindowProcA(hwnd, message, wParam, lParam);
+  ++g_deviceChanges;
+  return TRUE;
+}
+
+TEST(UsbDeviceNotification, TheWindowHearsOfEveryInterfaceClass) {
+  platform::ui::UseInjectedDevicesOnly();
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CountDeviceChanges;
+  windowClass.lpszClassName = "PanelPresence";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND window = CreateWindowExA(0, "PanelPresence", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(RegisterUsbDeviceNotification(window), 1);
+  g_deviceChanges = 0;
+  platform::ui::InjectDeviceChange({platform::ui::DeviceKind::kHid, true, "/dev/hidraw5"});
+  platform::ui::InjectDeviceChange({platform::ui::DeviceKind::kUsbDevice, false, "/dev/bus/usb/001/009"});
+  EXPECT_EQ(g_deviceChanges, 2);
+  DestroyWindow(window);
 }
 
 // The system's backend on a machine with HID devices: paths have the desktop form.

@@ -8,9 +8,15 @@
 #include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExDataMG.h"
+#include "devices/plc/PLCAddressConvert.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "editor/TavolexApp.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "platform/win/AppendedResources.h"
+#include "project/AttributeInt.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 #include "project/DefaultAttributes.h"
 #include "project/FirstGenerationTables.h"
 #include "project/Project.h"
@@ -227,4 +233,31 @@ TEST(FirstGeneration, TwoEmptyScreensMakeTheWholeImage) {
   const DWORD stored = u32(76);
   image[76] = image[77] = image[78] = image[79] = 0;
   EXPECT_EQ(platform::Crc32(image.data(), image.size()), stored);
+}
+
+TEST(PortDefaults, AControlFollowsItsPortToAnotherPLCModel) {
+  SelectLanguage(0);
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: X coils in octal
+  theApp.SetCurrentProject(&project);
+  CFixtureType type(kNumberType);
+  CScreenBase* page = project.GetScreensList()->GetFirstScreen();
+  std::unique_ptr<CFixtureControl> control(type.Make(page));
+  CAttributeBase* coil = control->GetDataAttributes()->GetBound(CDataAttributes::kCoil);
+  auto* coilAddress = static_cast<CAttributeInt*>(control->GetDataAttributes()->GetBound(CDataAttributes::kCoilAddr));
+  coil->SetInt(0);
+  coilAddress->SetInt(8);
+  ASSERT_EQ(coilAddress->IsOctal(), 1);
+
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(9000));  // a Modbus PLC
+  project.GetDevice()->SetPLCPreviousProtocolId(0, 2001);
+  int expectedType = 0, expectedAddress = 0;
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(FALSE, 2001, 0, 8, 9000, &expectedType, &expectedAddress));
+  control->UpdatePortDefaults();
+  EXPECT_EQ(coil->ToInt(), expectedType);
+  EXPECT_EQ(coilAddress->ToInt(), expectedAddress);
+  EXPECT_EQ(coilAddress->IsOctal(), 0);
+  theApp.SetCurrentProject(nullptr);
 }

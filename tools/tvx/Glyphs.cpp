@@ -73,7 +73,7 @@ int RunGlyphs(int argc, char** argv) {
       fonts.FindOrAddFont(options.face.c_str(), options.size, !options.full, 1, options.percent);
   fonts.StartPendingThreads();
   while (!fonts.AllThreadsDone()) Sleep(1);
-  if (node->m_wMagic != CCompileExASCIIFontMG::kMagic || !node->m_pData) {
+  if (!node || node->m_wMagic != CCompileExASCIIFontMG::kMagic || !node->m_pData) {
     std::fprintf(stderr, "tvx glyphs: the font could not be rendered\n");
     return 1;
   }

@@ -62,6 +62,7 @@ TEST_F(GUIEXDCPixels, ExportAndCaptureReadTheSurfacesPixels) {
 // One 12 x 16 cell per character, two bytes a row: a letter leaves ink in its own cell, a
 // space none, and a text's cells are those of its characters drawn alone.
 TEST_F(GUIEXDCPixels, GlyphCellsHoldEachCharactersInk) {
+  CGUIEXDC surface(reference.get(), 48, 32);  // room for the cells the glyphs are drawn in
   surface.SetDefaultFont();
   constexpr std::size_t kCell = 16 * 2;
   const std::vector<BYTE> a = Glyphs(surface, "a");

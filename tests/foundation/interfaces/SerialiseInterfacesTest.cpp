@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafeatures/GlobalAttributes.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
@@ -27,8 +28,14 @@ TEST(SerialiseInterfaces, TheSerialRecordKeepsTheSizeConvention) {
   EXPECT_EQ(record.Save(buffer.data(), static_cast<UINT>(needed)), needed);
   EXPECT_EQ(buffer[static_cast<std::size_t>(needed)], kUntouched);  // nothing past the record
 
+  // Read back as a file of this editor's version holds it.
+  CGlobalAttributes& versions = CGlobalAttributes::GetInstance();
+  const double previous = versions.GetProjectVersion();
+  versions.SetProjectVersion(versions.GetSoftwareVersion());
   COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri loaded;
-  EXPECT_EQ(loaded.Load(buffer.data(), static_cast<UINT>(needed)), needed);
+  const int used = loaded.Load(buffer.data(), static_cast<UINT>(needed));
+  versions.SetProjectVersion(previous);
+  EXPECT_EQ(used, needed);
   std::vector<BYTE> again(static_cast<std::size_t>(needed));
   EXPECT_EQ(loaded.Save(again.data(), static_cast<UINT>(needed)), needed);
   EXPECT_TRUE(std::equal(again.begin(), again.end(), buffer.begin()));
