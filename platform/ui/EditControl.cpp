@@ -228,11 +228,6 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  const EditState& state = State(hwnd);
-  return platform::ui::ReportEditSelection(SelectionStart(state), SelectionEnd(state), wParam, lParam);
-}
-
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   EditState& state = State(hwnd);
   const char* text = reinterpret_cast<const char*>(lParam);
@@ -278,9 +273,9 @@ namespace platform::ui {
 
 EditState& EditStateOf(HWND hwnd) { return State(hwnd); }
 
-LRESULT ReportEditSelection(std::size_t start, std::size_t end, WPARAM wParam, LPARAM lParam) {
-  const auto first = static_cast<DWORD>(start);
-  const auto last = static_cast<DWORD>(end);
+LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam, LPARAM lParam) {
+  const auto first = static_cast<DWORD>(std::min(anchor, caret));
+  const auto last = static_cast<DWORD>(std::max(anchor, caret));
   if (wParam) *reinterpret_cast<DWORD*>(wParam) = first;
   if (lParam) *reinterpret_cast<DWORD*>(lParam) = last;
   return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<DWORD>(first, 0xFFFF)),
@@ -305,7 +300,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
       if (!(Style(hwnd) & ES_READONLY) && State(hwnd).anchor != State(hwnd).caret) DeleteForward(hwnd);
       return 0;
-    case EM_GETSEL: return OnGetSel(hwnd, wParam, lParam);
+    case EM_GETSEL: return platform::ui::ReportEditSelection(State(hwnd).anchor, State(hwnd).caret, wParam, lParam);
     case EM_SETSEL: return OnSetSel(hwnd, wParam, lParam);
     case EM_REPLACESEL: {
       const char* text = reinterpret_cast<const char*>(lParam);

@@ -55,9 +55,9 @@ struct EditState : CControlState {
 };
 
 EditState& EditStateOf(HWND hwnd);
-// EM_GETSEL's answer: the offsets into the callers' DWORDs where given, both in the result
-// (each cut to 16 bits).
-LRESULT ReportEditSelection(std::size_t start, std::size_t end, WPARAM wParam, LPARAM lParam);
+// EM_GETSEL's answer for the selection between `anchor` and `caret` (either first): its start
+// and end into the callers' DWORDs where given, both in the result (each cut to 16 bits).
+LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam, LPARAM lParam);
 // EM_SETSEL's rule for a text of `length` units: a start of -1 keeps the caret and drops the
 // selection; otherwise the start is clamped into the text and an end below 0 means the
 // text's end. `boundary` moves an offset back to the start of its character.

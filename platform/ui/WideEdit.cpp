@@ -169,11 +169,6 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT OnGetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  const EditState& state = State(hwnd);
-  return platform::ui::ReportEditSelection(Start(state), End(state), wParam, lParam);
-}
-
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   EditState& state = State(hwnd);
   const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
@@ -201,7 +196,9 @@ bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CHAR: result = OnChar(hwnd, wParam); return true;
     case WM_KEYDOWN: result = 0; return OnKeyDown(hwnd, wParam);
     case EM_SETSEL: result = OnSetSel(hwnd, wParam, lParam); return true;
-    case EM_GETSEL: result = OnGetSel(hwnd, wParam, lParam); return true;
+    case EM_GETSEL:
+      result = ReportEditSelection(State(hwnd).wideAnchor, State(hwnd).wideCaret, wParam, lParam);
+      return true;
     case EM_REPLACESEL: {
       const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
       ReplaceSelection(hwnd, text ? text : u"");
