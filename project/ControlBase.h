@@ -133,6 +133,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void DrawAddressLabel(COM_GUI_EX::CGUIEXDC* surface);
   virtual void GetAddressText(CString& text);
   virtual void DrawGroupHandles(COM_GUI_EX::CGUIEXDC* target);
+  // Every item's picture into the compiled-image cache, each drawn over what the target
+  // holds beneath the control; (rotate, blueHigh) go to the pixel conversion.
+  virtual void CompileImages(COM_GUI_EX::CGUIEXDC* target, int rotate, int blueHigh);
 
   // Geometry while dragging and when the panel model changes.
   virtual void GetMinimumSize(int& width, int& height);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devices/DeviceBase.h"
+#include "devices/compiler/CompileExImageMG.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -185,4 +186,44 @@ void CControlBase::DrawGroupHandles(CGUIEXDC* target) {
   CRect rect;
   GetRect(rect);
   screen->DrawHandles(target, rect, GetMultiSelect() >= 2);
+}
+
+// A state bitmap goes into the cache as it is; a drawn item as a picture when its quality
+// asks for one, else as the mask of what differs from the item's back colour.
+void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
+  CCompileExImageMG& images = CCompileExImageMG::GetInstance();
+  const int count = GetItemCount();
+  for (int i = 0; i < count; ++i) {
+    POSITION position = nullptr;
+    CGUIEXDC* surface = images.AddControlImage(this, i, &position, nullptr);
+    if (!surface) continue;
+    CRect rect(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
+    if (HasStateImageData(i)) {
+      BYTE* data = nullptr;
+      UINT size = 0;
+      GetStateImageData(i, data, size);
+      if (!images.SetFileData(position, rect, data, size)) delete[] data;
+      continue;
+    }
+    BlitCache(surface, target, rect);
+    SetCurrentItem(i);
+    DrawDesign(surface, 0, 0);
+    GetAreaRect(i, rect);
+    if (rect.IsRectEmpty()) continue;
+    int quality = 0;
+    if (GetImageQuality(i, quality) == 1) images.UpdateImage(position, rect, rotate, blueHigh);
+    else images.RenderMask(position, rect, GetItemBackColor(i));
+  }
+  SetCurrentItem(-1);
+  if (!IsMessageBox()) return;
+  RECT overlay{0, 0, 0, 0};
+  LayoutOverlay(overlay, 1);
+  POSITION position = nullptr;
+  CGUIEXDC* surface = images.AddControlImage(this, count, &position, nullptr, &overlay);
+  if (!surface) return;
+  const int width = overlay.right - overlay.left;
+  const int height = overlay.bottom - overlay.top;
+  DrawOverlayContent(surface, width, height, 1);
+  int quality = 0;
+  if (GetImageQuality(count, quality) == 1) images.UpdateImage(position, CRect(0, 0, width, height), rotate, blueHigh);
 }

@@ -181,6 +181,12 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // overlays, on the same surface.
   void DrawBackground(COM_GUI_EX::CGUIEXDC* dc);
   void DrawControls(COM_GUI_EX::CGUIEXDC* dc);
+  // The page's background picture in the compiled-image cache: the page with its shapes and
+  // the first item of each control that allows it baked in; the other controls then render
+  // their own pictures over it. (rotate, blueHigh) go to the pixel conversion.
+  void RenderPackageBackground(int rotate, int blueHigh);
+  // The same picture for the cloud export, as entry `kind`.
+  void RenderBackgroundImage(int kind, int webFlag);
   // The 12 x 6 handle picture (a filled and an outlined square), made on first use.
   COM_GUI_EX::CGUIEXDC* MakeHandleMarker(COM_GUI_EX::CGUIEXDC* target);
   // Eight handles around the rectangle from the marker: filled, or outlined.
@@ -196,6 +202,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void NumberLayers();
   void RemoveFromList(ControlList& list, CControlBase* control);
   void DrawPicture(COM_GUI_EX::CGUIEXDC* dc, const BYTE* bytes, UINT size);
+  void RenderBackground(int kind, int package, int rotate, int blueHigh);
 
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pHandleMarker;
   std::unique_ptr<CScrHideAttributes> m_pHide;

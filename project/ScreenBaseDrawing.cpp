@@ -3,9 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "devices/compiler/CompileExImageMG.h"
 #include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
 #include "project/ScrCloudCoverStyleAttributes.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr COLORREF kHandleColor = 0x6E543F;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
+constexpr int kBeepType = 30;
 
 }  // namespace
 
@@ -90,4 +94,59 @@ void CScreenBase::DrawHandles(CGUIEXDC* target, const RECT& rect, int outlined) 
                           {x + (w - s) / 2, y + h}, {x + w, y + h}};
   const int cell = outlined ? s : 0;
   for (const POINT& place : places) target->GetDC()->BitBlt(place.x, place.y, s, s, marker->GetDC(), cell, 0, SRCCOPY);
+}
+
+void CScreenBase::RenderPackageBackground(int rotate, int blueHigh) { RenderBackground(0, 1, rotate, blueHigh); }
+
+void CScreenBase::RenderBackgroundImage(int kind, int /*webFlag*/) { RenderBackground(kind, 0, 0, 0); }
+
+// The first surface becomes the background picture. The second holds only the page and its
+// shapes: the controls draw their own pictures over what lies beneath them there, as the
+// panel shows them over the background.
+void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHigh) {
+  CCompileExImageMG& images = CCompileExImageMG::GetInstance();
+  POSITION position = nullptr;
+  CGUIEXDC* surface = images.AddImage(this, &position, kind);
+  if (!surface || !surface->GetDC()) return;
+  const int width = GetWidth();
+  const int height = GetHeight();
+  const CSize size = surface->GetSize();
+  surface->FillRect(0, 0, size.cx, size.cy, GetBackColor());
+  DrawBackground(surface);
+  CDC* dc = surface->GetDC();
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  CDesignManagement* design = CDesignManagement::GetInstance();
+  CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
+  CGUIEXDC beneath(dc, size.cx, size.cy);
+  if (beneath.GetDC()) beneath.GetDC()->BitBlt(0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+
+  std::vector<CControlBase*> ownPictures;
+  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    if (control->GetType() == kBeepType) continue;
+    if (control->IsShapeType()) {
+      control->MarkModified();
+      control->Draw(surface, 0);
+      control->MarkModified();
+      if (beneath.GetDC()) control->Draw(&beneath, 0);
+      continue;
+    }
+    // Every other control's pictures go into the package, also those of one whose first
+    // item is baked in: the panel shows them when its state changes.
+    if (package) ownPictures.push_back(control);
+    if (control->GetItemCount() <= 0 || (package && !control->IsBackgroundDrawable())) continue;
+    control->SetCurrentItem(0);
+    control->MarkModified();
+    control->Draw(surface, 0);
+    control->SetCurrentItem(-1);
+  }
+
+  if (design) dc->SelectObject(oldFont);
+  dc->SetBkMode(oldMode);
+  if (width > 0 && height > 0) images.UpdateImage(position, CRect(0, 0, width, height), rotate, blueHigh);
+  if (!package) return;
+  for (CControlBase* control : ownPictures) {
+    control->CompileImages(&beneath, rotate, blueHigh);
+    control->MarkModified();
+  }
 }

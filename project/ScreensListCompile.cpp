@@ -49,7 +49,9 @@ void CScreensList::CollectFonts() {
 int CScreensList::CompileScreens() {
   if (!m_pDevice) return 0;
   int result = m_pDevice->CompileScreenTable(this);
+  const int fonts = m_pDevice->NeedsFontCompile();
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
+    if (fonts) node->pItem->RenderPackageBackground(m_pDevice->IsVertical(), static_cast<int>(m_pDevice->GetPixelOrder()));
     result += node->pItem->CompileScreen();
     CCompileExImageMG::GetInstance().RemoveAll();
   }

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+#include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/win/Geometry.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/EventBase.h"
+#include "project/ProjectTestSupport.h"
+#include "project/ScrStyleAttributes.h"
+#include "project/ScreenBase.h"
+
+using namespace project_test;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kItemBack = RGB(10, 20, 30);
+constexpr WORD kRed565 = 0xF800;
+constexpr WORD kRed565BlueHigh = 0x001F;
+constexpr BYTE kStateBytes[5] = {1, 2, 3, 4, 5};
+
+// Four items, one of each way into the cache: 0 a picture, 1 a mask of one dark pixel on
+// the item's back colour, 2 a state bitmap, 3 an empty area. Item 0 is red.
+class CItemControl : public CControlBase {
+ public:
+  CItemControl(CScreenBase* owner, int make) : CControlBase(owner, make) {}
+  int GetItemCount() override { return 4; }
+  int GetImageQuality(int item, int& quality) override {
+    quality = 100;
+    return item == 0 || item == 4 ? 1 : 0;  // 4: a message box's overlay
+  }
+  COLORREF GetItemBackColor(int /*item*/) override { return kItemBack; }
+  int HasStateImageData(int item) override { return item == 2; }
+  void GetStateImageData(int /*item*/, BYTE*& data, UINT& size) override {
+    data = new BYTE[sizeof kStateBytes];
+    std::copy(kStateBytes, kStateBytes + sizeof kStateBytes, data);
+    size = sizeof kStateBytes;
+  }
+  int GetAreaRect(int item, CRect& out) override {
+    out = item == 3 ? CRect(0, 0, 0, 0) : CRect(0, 0, GetWidth(), GetHeight());
+    return 1;
+  }
+  void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override {
+    ++m_nDrawn;
+    const int item = GetCurrentItem() < 0 ? 0 : GetCurrentItem();
+    surface->FillRect(x, y, GetWidth(), GetHeight(), item == 0 ? (GetType() == 30 ? kGreen : kRed) : kItemBack);
+    if (item == 1) surface->FillRect(x, y, 1, 1, RGB(0, 0, 0));
+  }
+  void LayoutOverlay(RECT& out, int /*flag*/) override { out = {100, 50, 120, 60}; }
+  void DrawOverlayContent(COM_GUI_EX::CGUIEXDC* surface, int width, int height, int /*flag*/) override {
+    surface->FillRect(0, 0, width, height, kRed);
+  }
+  int m_nDrawn = 0;
+};
+
+CControlBase* MakeItemControl(CScreenBase* owner, int make) { return new CItemControl(owner, make); }
+
+class CompiledPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SelectLanguage(0);
+    m_images.RemoveAll();
+    m_images.SetProjectPath("/tmp/pictures.RVLM");
+  }
+  void TearDown() override {
+    m_images.RemoveAll();
+    m_images.SetProjectPath("");
+    for (const auto& [type, maker] : m_makers) SetControlMaker(type, maker);
+  }
+  CItemControl* Place(int type, int x, int y, int width, int height) {
+    m_makers.emplace_back(type, SetControlMaker(type, MakeItemControl));
+    auto* control = static_cast<CItemControl*>(CreateControl(type, &m_screen, 1, 0));
+    control->SetType(type);
+    CEventBase::SetGlobalEnabled(0);
+    control->SetX(x);
+    control->SetY(y);
+    control->SetWidth(width);
+    control->SetHeight(height);
+    CEventBase::SetGlobalEnabled(1);
+    m_screen.AddControl(control, 1);
+    return control;
+  }
+  UINT Length(CControlBase* control, int key, BYTE** data = nullptr) {
+    UINT length = 0;
+    EXPECT_TRUE(m_images.FindImage(nullptr, control, key, data, &length)) << key;
+    return length;
+  }
+  static WORD PixelAt(const BYTE* data, int width, int x, int y) {
+    const std::size_t at = 2 * (static_cast<std::size_t>(y) * width + x);
+    return static_cast<WORD>(data[at] | data[at + 1] << 8);
+  }
+
+  CCompileExImageMG& m_images = CCompileExImageMG::GetInstance();
+  CScreenBase m_screen{1};
+  std::vector<std::pair<int, ControlMaker>> m_makers;
+};
+
+}  // namespace
+
+TEST_F(CompiledPictures, EachItemTakesItsWayIntoTheCache) {
+  CItemControl* control = Place(13, 40, 30, 8, 6);
+  COM_GUI_EX::CGUIEXDC target(nullptr, 200, 100);
+  control->CompileImages(&target, 0, 1);
+
+  BYTE* data = nullptr;
+  ASSERT_EQ(Length(control, 0, &data), 8u * 6u * 2u);  // a 5-6-5 picture of the whole area
+  EXPECT_EQ(PixelAt(data, 8, 7, 5), kRed565BlueHigh);   // the colour order reached the conversion
+
+  const UINT maskLength = Length(control, 1, &data);
+  ASSERT_GT(maskLength, 0u);
+  EXPECT_NE(maskLength, 8u * 6u * 2u);
+  int setBits = 0;
+  for (UINT i = 0; i < maskLength; ++i) setBits += std::popcount(static_cast<unsigned>(data[i]));
+  EXPECT_EQ(setBits, 1);  // only the pixel that differs from the item's back colour
+
+  ASSERT_EQ(Length(control, 2, &data), sizeof kStateBytes);
+  EXPECT_EQ(data[4], 5);
+  EXPECT_EQ(Length(control, 3), 0u);  // an empty area stores nothing
+  EXPECT_FALSE(m_images.FindImage(nullptr, control, 4, nullptr, nullptr));
+  EXPECT_EQ(control->m_nDrawn, 3);  // the state bitmap needs no drawing
+  EXPECT_EQ(control->GetCurrentItem(), -1);
+}
+
+TEST_F(CompiledPictures, AMessageBoxAddsItsOverlayAfterTheItems) {
+  CItemControl* box = Place(38, 0, 0, 8, 6);
+  COM_GUI_EX::CGUIEXDC target(nullptr, 200, 100);
+  box->CompileImages(&target, 0, 0);
+  BYTE* data = nullptr;
+  ASSERT_EQ(Length(box, 4, &data), 20u * 10u * 2u);
+  EXPECT_EQ(PixelAt(data, 20, 19, 9), kRed565);
+}
+
+TEST_F(CompiledPictures, WithoutACompilePathNothingIsDrawn) {
+  CItemControl* control = Place(13, 0, 0, 8, 6);
+  m_images.SetProjectPath("");
+  COM_GUI_EX::CGUIEXDC target(nullptr, 200, 100);
+  control->CompileImages(&target, 0, 0);
+  EXPECT_EQ(m_images.GetCount(), 0);
+  EXPECT_EQ(control->m_nDrawn, 0);
+}
+
+// The first item of an ordinary control is baked into the page picture, a beep is not;
+// every control but the beep still brings its own pictures.
+TEST_F(CompiledPictures, ThePageBackgroundBakesFirstItemsAndSkipsBeeps) {
+  CItemControl* number = Place(13, 40, 30, 8, 6);
+  CItemControl* beep = Place(30, 60, 30, 8, 6);
+  m_screen.GetStyleAttributes()->SetWidth(100);
+  m_screen.GetStyleAttributes()->SetHeight(50);
+  m_screen.RenderPackageBackground(0, 0);
+
+  BYTE* page = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(m_images.FindImage(&m_screen, nullptr, 0, &page, &length));
+  const int width = m_screen.GetWidth();
+  ASSERT_EQ(length, static_cast<UINT>(width * m_screen.GetHeight() * 2));
+  EXPECT_EQ(PixelAt(page, width, 41, 31), kRed565);
+  EXPECT_EQ(PixelAt(page, width, 61, 31), PixelAt(page, width, 0, 0));  // no beep on the page
+  EXPECT_NE(PixelAt(page, width, 0, 0), kRed565);
+
+  EXPECT_EQ(Length(number, 0), 8u * 6u * 2u);
+  EXPECT_FALSE(m_images.FindImage(nullptr, beep, 0, nullptr, nullptr));
+  EXPECT_EQ(beep->m_nDrawn, 0);
+  EXPECT_EQ(number->GetCurrentItem(), -1);
+}
