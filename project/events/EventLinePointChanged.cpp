@@ -31,3 +31,16 @@ int CEventLinePointChanged::Execute(CAttributeBase* attribute, const VARIANT& /*
   control->SetHeight(lineWidth + std::abs(endY - startY) + 1);
   return 1;
 }
+
+void CEventLinePointChanged::PlacePointsOnBounds(CControlBase* control, int inset) {
+  using namespace EventNames;
+  const int x = control->GetX(), y = control->GetY();
+  const int right = x + control->GetWidth() - inset, bottom = y + control->GetHeight() - inset;
+  const bool rightward = EventAttributes::GetInt(control, kStartX) < EventAttributes::GetInt(control, kEndX);
+  const bool downward = EventAttributes::GetInt(control, kStartY) < EventAttributes::GetInt(control, kEndY);
+  CEventSwitchOff points(GetInstance());
+  EventAttributes::SetInt(control, kStartX, rightward ? x : right);
+  EventAttributes::SetInt(control, kEndX, rightward ? right : x);
+  EventAttributes::SetInt(control, kStartY, downward ? y : bottom);
+  EventAttributes::SetInt(control, kEndY, downward ? bottom : y);
+}

@@ -21,15 +21,6 @@ int CEventLineRectChanged::Execute(CAttributeBase* attribute, const VARIANT& val
     CEventSwitchOff self(this);
     CEventControlSizeChanged::GetInstance()->Execute(attribute, value);
   }
-  using namespace EventNames;
-  const int x = control->GetX(), y = control->GetY();
-  const int right = x + control->GetWidth(), bottom = y + control->GetHeight();
-  const bool rightward = EventAttributes::GetInt(control, kStartX) < EventAttributes::GetInt(control, kEndX);
-  const bool downward = EventAttributes::GetInt(control, kStartY) < EventAttributes::GetInt(control, kEndY);
-  CEventSwitchOff points(CEventLinePointChanged::GetInstance());
-  EventAttributes::SetInt(control, kStartX, rightward ? x : right);
-  EventAttributes::SetInt(control, kEndX, rightward ? right : x);
-  EventAttributes::SetInt(control, kStartY, downward ? y : bottom);
-  EventAttributes::SetInt(control, kEndY, downward ? bottom : y);
+  CEventLinePointChanged::PlacePointsOnBounds(control, 0);
   return 1;
 }
