@@ -36,7 +36,7 @@ constexpr int kScreenSaver = 1;
 constexpr int kScreenLoop = 2;
 constexpr UINT kPortRecordSize = 16;
 constexpr int kSystemPorts = 3;
-constexpr UINT kAreaRecordSize = 8;
+constexpr UINT kSystemAreaSize = 8;
 constexpr int kBlockAreas = 5;
 // The address the panel answers on until it is given one, first octet most significant.
 constexpr DWORD kDefaultNetworkAddress = (192u << 24) | (168u << 16) | (1u << 8) | 100u;
@@ -197,15 +197,15 @@ int CDeviceCorvaneJVQ2020::CompileSystemAreas() {
       case kScreenSaverControl: GetScreenSaverControlRegister(&area); break;
       default: GetDynamicPasswordRegister(&area); break;
     }
-    BYTE* out = kind < kBlockAreas ? block + kAreasOffset + kAreaRecordSize * kind
-                                   : m_extensionData + CDeviceCorvaneJVQ2020::kExtensionAreasOffset + kAreaRecordSize * (kind - kBlockAreas);
+    BYTE* out = kind < kBlockAreas ? block + kAreasOffset + kSystemAreaSize * kind
+                                   : m_extensionData + CDeviceCorvaneJVQ2020::kExtensionAreasOffset + kSystemAreaSize * (kind - kBlockAreas);
     WriteSystemArea(kind, area, out, counter);
   }
   return 0;
 }
 
 void CDeviceCorvaneJVQ2020::WriteSystemArea(int kind, const tagCommAddressRecord& area, BYTE* out, WORD& counter) {
-  std::memset(out, 0, kAreaRecordSize);
+  std::memset(out, 0, kSystemAreaSize);
   if (!area.IsSet()) return;
   if (IsPseudoRegisterType(area.port, area.type)) {
     PutPackageU16(out, static_cast<WORD>(area.index));

@@ -42,6 +42,7 @@ const Subcommand kSubcommands[] = {
     {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
+    {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
