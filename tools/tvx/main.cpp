@@ -39,7 +39,7 @@ const Subcommand kSubcommands[] = {
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
-    {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
+    {"new", "new --device TYPE [--plc PROTOCOL] OUT.RVLM   writes a new project for a panel model, its ports on that PLC", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
