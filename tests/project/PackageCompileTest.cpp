@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kLightType = 12;
 constexpr int kNumberType = 13;
+constexpr int kTextListType = 16;
 constexpr int kCurvesType = 20;
 constexpr int kModbusPLC = 9000;
 
@@ -314,6 +315,89 @@ TEST_F(PackageCompile, AGlobalPartAbove255BytesFailsTheCompile) {
   EXPECT_EQ(device->GetCompileFailure(text), 1);
   EXPECT_FALSE(text.IsEmpty());
   EXPECT_EQ(device->GetSystemBlock()[0xB4], 0);
+}
+
+TEST_F(PackageCompile, AddressRecordsOfPanelRegistersCoilsAndMappedWords) {
+  CFixtureType light(kLightType), number(kNumberType);
+  CScreenBase* screen = FirstScreen();
+  CControlBase* lamp = Place(screen, light.Make(screen), 1, 0, 0, 10, 10);
+  lamp->SetCoilAddr(21);
+  CControlBase* value = Place(screen, number.Make(screen), 2, 50, 0, 10, 10);
+  value->SetRegisterAddr(300);
+  CControlBase* own = Place(screen, number.Make(screen), 3, 100, 0, 10, 10);
+  const int panelType = m_project.GetDevice()->GetPLC(0)->GetRegisterTypeCount();
+  own->SetRegisterType(panelType);
+  own->SetRegisterAddr(77);
+  ASSERT_FALSE(Compile().empty()) << m_error.GetString();
+
+  // The last screen's read list is still in place: positions are buffer positions.
+  CDeviceCorvaneJVQ2020* device = Device();
+  BYTE record[24];
+  BOOL isWord = TRUE;
+  int words = 0;
+  EXPECT_EQ(device->EncodeControlAddress(lamp, record, &isWord, &words, 0), 1);
+  EXPECT_EQ(isWord, FALSE);
+  EXPECT_EQ(U16(record + 20), 0x0500);
+  EXPECT_EQ(U16(record + 8), 1);
+  EXPECT_EQ(U16(record + 12), 0);
+  EXPECT_EQ(U16(record), 5);  // the coil block starts at the word of coils 16 to 31
+  EXPECT_EQ(device->EncodeControlAddress(value, record, &isWord, &words, 0), 1);
+  EXPECT_EQ(isWord, TRUE);
+  EXPECT_EQ(U16(record + 20), 0x0103);
+  EXPECT_EQ(U16(record + 8), 0x7FFF);
+  EXPECT_EQ(U16(record + 12), 0x8000);
+  EXPECT_EQ(U16(record), device->GetBitAreaEnd());  // the first word after the coils
+  EXPECT_EQ(device->EncodeControlAddress(own, record, &isWord, &words, 0), 0);
+  EXPECT_EQ(U16(record), 77);
+  EXPECT_EQ(U16(record + 2), 77);
+  EXPECT_EQ(U16(record + 20), 0x0183);
+}
+
+TEST_F(PackageCompile, AGroupOfMoreThan255RecordsFailsTheCompileNamingTheScreen) {
+  CScreenBase* screen = FirstScreen();
+  screen->SetPageName("Crowded");
+  for (int i = 0; i < 130; ++i) {
+    auto* control = new CPartsControl(screen, 1);
+    Place(screen, control, 1 + i, 100, 100, 30, 20);
+    control->SetType(kLightType);
+  }
+  EXPECT_TRUE(Compile().empty());
+  EXPECT_NE(m_error.Find("Crowded"), -1) << m_error.GetString();
+}
+
+TEST_F(PackageCompile, APictureSlotIsWrittenOnlyInsideItsRecord) {
+  CFixtureType list(kTextListType);
+  CScreenBase* screen = FirstScreen();
+  CControlBase* control = Place(screen, list.Make(screen), 5, 10, 10, 20, 10);
+  ASSERT_FALSE(Compile().empty());
+  CDeviceCorvaneJVQ2020* device = Device();
+  CCompileExImageMG& images = CCompileExImageMG::GetInstance();
+  images.RemoveAll();
+  device->BeginScreen(screen);
+  control->SetRuntimeLink(nullptr);  // its group went with the compile
+  // A 48-byte record that claims five item pictures: their offsets would lie at 56 on.
+  auto record = std::make_unique<BYTE[]>(48);
+  device->WriteRecordHead(control, 6, record.get());
+  PutPackageU16(record.get() + 44, 5);
+  device->AddControlRecord(control, std::move(record), 48);
+  ASSERT_NE(control->GetCompiledRecord(), nullptr);
+  for (int key = 0; key < 2; ++key) {
+    POSITION position = nullptr;
+    COM_GUI_EX::CGUIEXDC* surface = images.AddControlImage(control, key, &position, nullptr);
+    ASSERT_NE(surface, nullptr);
+    surface->FillRect(0, 0, 20, 10, key ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    ASSERT_TRUE(images.UpdateImage(position, CRect(0, 0, 20, 10), 0, 1));
+  }
+  device->CompileControlImages(screen);
+  const BYTE* placed = control->GetCompiledRecord();
+  EXPECT_NE(U32(placed + 36), 0u);
+  EXPECT_EQ(U32(placed + 40), 20u * 10u * 2u);
+  int pictures = 0;
+  for (auto* node = device->GetScreenNodes()->GetNodes().GetHead(); node; node = node->pNext)
+    if (node->pItem->GetType() == CDeviceCorvaneJVQ2020::kPictureNode) ++pictures;
+  EXPECT_EQ(pictures, 1);
+  images.RemoveAll();
+  control->SetCompiledRecord(nullptr, 0);
 }
 
 TEST(CloudWebControl, TheThreeSetsDifferOnlyWhereTheTableSays) {
