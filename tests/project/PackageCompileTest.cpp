@@ -26,6 +26,7 @@
 #include "editor/TavolexApp.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "project/ControlBase.h"
+#include "project/DefaultAttributes.h"
 #include "project/EventBase.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"
@@ -66,10 +67,14 @@ class PackageCompile : public ::testing::Test {
     m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbusPLC));
     theApp.SetCurrentProject(&m_project);
     CCompileExImageMG::GetInstance().SetProjectPath("/tmp/package-compile.RVLM");
+    // Ports without a PLC of their own are written with the editor's default station.
+    m_nDefaultStation = CDefaultAttributes::GetInstance().GetPLCStation();
+    CDefaultAttributes::GetInstance().SetPLCStation(1);
   }
   void TearDown() override {
     m_project.ClearCompileCaches();
     CCompileExImageMG::GetInstance().SetProjectPath("");
+    CDefaultAttributes::GetInstance().SetPLCStation(m_nDefaultStation);
     theApp.SetCurrentProject(nullptr);
   }
 
@@ -99,6 +104,7 @@ class PackageCompile : public ::testing::Test {
 
   CProject m_project;
   CString m_error;
+  int m_nDefaultStation = 0;
 };
 
 TEST_F(PackageCompile, OneScreenLaysOutSystemBlockTableAndBlock) {
@@ -162,7 +168,11 @@ TEST_F(PackageCompile, SmallProjectGivesTheCommittedPackage) {
         .write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
   std::ifstream in(golden, std::ios::binary);
   const std::vector<BYTE> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(package, expected) << "refresh with TAVOLEX_WRITE_GOLDEN=1 only after checking the change";
+  std::size_t differs = 0;
+  while (differs < package.size() && differs < expected.size() && package[differs] == expected[differs]) ++differs;
+  EXPECT_EQ(package.size(), expected.size());
+  EXPECT_EQ(differs, package.size()) << "first differing byte; refresh with TAVOLEX_WRITE_GOLDEN=1 only after checking "
+                                        "the change";
 }
 
 TEST_F(PackageCompile, SystemBlockSettingsAndPortRecords) {
