@@ -48,8 +48,6 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   static constexpr UINT kNoLoadCountOffset = 80;
   static constexpr UINT kEnglishEditCountOffset = 82;
   static constexpr UINT kCustomTextOffset = 128;
-  // A screen block is stored compressed only when that saves more than this share.
-  static constexpr double kStoredShare = 0.85;
 
   // Node types of the package and of a screen block.
   enum NodeType {
@@ -141,6 +139,10 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   // Places a control's main record in the next record slot of the screen; the control keeps
   // a pointer to it for its pictures. A record past the counted slots is dropped.
   void AddControlRecord(CControlBase* control, std::unique_ptr<BYTE[]> record, UINT length);
+  // A screen block goes out compressed only when that saves more than 15 % of it.
+  static bool PaysToCompress(UINT plainLength, UINT packedLength) {
+    return static_cast<unsigned long long>(plainLength) * 85 > static_cast<unsigned long long>(packedLength) * 100;
+  }
   // The record kind the panel draws a control type with.
   static int GetRecordKind(CControlBase* control);
   // The 12-byte head of a control record, turned into the landscape frame on vertical models.

@@ -322,7 +322,7 @@ UINT CDeviceCorvaneJVQ2020::WriteScreenEntry(CScreenBase* screen, std::unique_pt
   package.PadTo(static_cast<WORD>(kScreenAlignment));
   UINT packedLength = 0;
   std::unique_ptr<BYTE[]> packed = CompressLzo(block.get(), length, packedLength);
-  const bool pays = packed && static_cast<unsigned long long>(length) * 85 > static_cast<unsigned long long>(packedLength) * 100;
+  const bool pays = packed && PaysToCompress(length, packedLength);
   std::unique_ptr<BYTE[]>& stored = pays ? packed : block;
   const UINT storedLength = pays ? packedLength : length;
   PutPackageU32(entry + kEntryPackedOffset, pays ? packedLength : 0);

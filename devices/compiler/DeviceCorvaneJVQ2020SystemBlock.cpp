@@ -100,6 +100,7 @@ int CDeviceCorvaneJVQ2020::CompileSystemBlock() {
   m_blockAreas.clear();
   CCompileExCommunicationFactory::GetInstance().RemoveGroups(CCompileExCommunicationFactory::kAllGroups);
   CompileSystemAreas();
+  PrepareDataLinks();
   return static_cast<int>(kSystemBlockSize);
 }
 

@@ -13,6 +13,7 @@
 
 #include "cloud/CloudWebControl.h"
 #include "comm/ModbusRtuCodec.h"
+#include "devices/CommAddressRecord.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/CompileExDataMG.h"
@@ -139,6 +140,62 @@ TEST_F(PackageCompile, OneScreenLaysOutSystemBlockTableAndBlock) {
   ASSERT_EQ(CLzoCodec::Decompress(image + 1024, U32(entry + 8), block.data(), plain), static_cast<int>(plain));
   EXPECT_EQ(U32(block.data() + 4) % 32, 0u);
   EXPECT_EQ(U32(block.data() + 8), 800u * 480u * 2u);
+  // No control takes a record: no slots and no control index.
+  EXPECT_EQ(U16(block.data() + 16), 0);
+  EXPECT_EQ(U32(block.data() + 12), 0u);
+}
+
+TEST(PackageCompileChoice, ABlockIsStoredCompressedOnlyWhenThatSavesMoreThanFifteenPercent) {
+  struct tagCase {
+    UINT plain, packed;
+    bool compressed;
+  } const cases[] = {{100, 85, false}, {100, 84, true}, {1000, 851, false}, {1000, 849, true},
+                     {20, 17, false},  {0, 0, false},  {0xFFFFFFFF, 0xD9999998, true}, {0xFFFFFFFF, 0xD9999999, false}};
+  for (const tagCase& c : cases)
+    EXPECT_EQ(CDeviceCorvaneJVQ2020::PaysToCompress(c.plain, c.packed), c.compressed) << c.plain << " " << c.packed;
+}
+
+TEST_F(PackageCompile, SystemRegisterAreasTakeBufferWordsInKindOrder) {
+  CDeviceCorvaneJVQ2020* device = Device();
+  const int panelType = device->GetPLC(0)->GetRegisterTypeCount();
+  auto area = [](int kind, int type, int index) {
+    tagCommAddressRecord record;
+    record.kind = kind;
+    record.port = 0;
+    record.station = 3;
+    record.type = type;
+    record.index = index;
+    return record;
+  };
+  *device->GetSystemRegister(CDeviceBase::kPageControl) = area(CDeviceBase::kPageControl, 0, 100);
+  *device->GetSystemRegister(CDeviceBase::kBrightControl) = area(CDeviceBase::kBrightControl, panelType, 42);
+  *device->GetSystemRegister(CDeviceBase::kRtcControl) = area(CDeviceBase::kRtcControl, 0, 200);
+  device->SetSystemRegisterCount(3);
+  const tagCommAddressRecord touch = area(CDeviceBase::kTouchControl, 0, 300);
+  device->SetTouchControlRegister(&touch);
+  const tagCommAddressRecord permission = area(CDeviceBase::kPermissionControl, 0, 400);
+  device->SetPermissionControlRegister(&permission);
+  const std::vector<BYTE> package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  struct tagExpected {
+    WORD position;
+    WORD address;
+    BYTE kind;
+  } const expected[] = {{0, 100, 3}, {42, 42, 0x83}, {1, 200, 3}, {0, 300, 3}, {7, 400, 3}};
+  for (int i = 0; i < 5; ++i) {
+    const BYTE* record = package.data() + 0x24 + 8 * i;
+    EXPECT_EQ(U16(record), expected[i].position) << i;
+    EXPECT_EQ(U16(record + 2), device->IsPseudoRegisterType(0, record[6] == 0x83 ? panelType : 0)
+                                   ? expected[i].address
+                                   : device->GetRegisterDeviceAddress(0, 0, expected[i].address))
+        << i;
+    EXPECT_EQ(record[4], 0);
+    EXPECT_EQ(record[5], 3);
+    EXPECT_EQ(record[6], expected[i].kind) << i;
+    EXPECT_EQ(record[7], 1);
+  }
+  // The panel reads 1 + 6 + 1 words of them ahead of every screen's own.
+  EXPECT_EQ(package[0xB4], 2 * 8);
 }
 
 // A small project of two screens: a lamp on a coil, a number on a register, a control with
