@@ -34,17 +34,23 @@ int HasNoAddress(int type) {
 
 WORD BitWords(int count) { return count <= 0 ? 0 : static_cast<WORD>((count - 1) / 16 + 1); }
 
-}  // namespace
-
-void CDeviceCorvaneJVQ2020::ForgetScreenBlocks() {
+// Every read block the factory holds, shared areas first, with its port, station and kind.
+template <typename Visit>
+void ForEachBlock(Visit&& visit) {
   CCompileExCommunicationFactory& factory = CCompileExCommunicationFactory::GetInstance();
   factory.ResetIterator();
   WORD port = 0, station = 0;
   MOULD_COMM_LIST* block = nullptr;
   DWORD kind = 0;
-  while (factory.NextBlock(port, station, block, kind)) {
+  while (factory.NextBlock(port, station, block, kind)) visit(port, station, block, kind);
+}
+
+}  // namespace
+
+void CDeviceCorvaneJVQ2020::ForgetScreenBlocks() {
+  ForEachBlock([this](WORD, WORD, MOULD_COMM_LIST* block, DWORD kind) {
     if (kind & CCompileExCommunicationFactory::kScreen) m_blockAreas.erase(block);
-  }
+  });
 }
 
 int CDeviceCorvaneJVQ2020::StationFor(int port, int station) const { return IsPLCStationUsed(port) ? station : 0; }
@@ -189,14 +195,9 @@ int CDeviceCorvaneJVQ2020::CollectControlComm(CControlBase* control) {
 
 int CDeviceCorvaneJVQ2020::CompileScreenComm(CScreenBase* /*screen*/) {
   if (!m_pScreenNodes) return 0;
-  CCompileExCommunicationFactory& factory = CCompileExCommunicationFactory::GetInstance();
-  factory.BuildAll();
-  factory.ResetIterator();
-  WORD port = 0, station = 0;
-  MOULD_COMM_LIST* block = nullptr;
-  DWORD kind = 0;
+  CCompileExCommunicationFactory::GetInstance().BuildAll();
   UINT total = 0, global = 0, blocks = 0;
-  while (factory.NextBlock(port, station, block, kind)) {
+  ForEachBlock([&](WORD port, WORD station, MOULD_COMM_LIST* block, DWORD kind) {
     // Blocks of the shared areas stay in the factory from screen to screen: what they were
     // before the function codes replaced their area kind is remembered once.
     tagBlockArea& area = m_blockAreas.try_emplace(block, tagBlockArea{block->kind, block->count, 0}).first->second;
@@ -211,7 +212,7 @@ int CDeviceCorvaneJVQ2020::CompileScreenComm(CScreenBase* /*screen*/) {
     if (area.kind == CCompileExCommunicationMG::kCoils) m_wBitAreaEnd = static_cast<WORD>(total);
     if (kind & (CCompileExCommunicationFactory::kSystemAreas | CCompileExCommunicationFactory::kDataLinks))
       global += words;
-  }
+  });
   PutPackageU16(m_screenHeader + kCommCountOffset, static_cast<WORD>(blocks));
   m_wScreenCommWords = static_cast<WORD>(total < kMinCommWords ? kMinCommWords : total);
   BYTE* system = m_pSystemBlock ? m_pSystemBlock.get() : nullptr;
@@ -225,14 +226,9 @@ int CDeviceCorvaneJVQ2020::CompileScreenComm(CScreenBase* /*screen*/) {
 }
 
 void CDeviceCorvaneJVQ2020::FinalizeCommBlocks() {
-  CCompileExCommunicationFactory& factory = CCompileExCommunicationFactory::GetInstance();
-  factory.ResetIterator();
-  WORD port = 0, station = 0;
-  MOULD_COMM_LIST* block = nullptr;
-  DWORD kind = 0;
-  while (factory.NextBlock(port, station, block, kind)) {
+  ForEachBlock([this](WORD port, WORD, MOULD_COMM_LIST* block, DWORD) {
     auto known = m_blockAreas.find(block);
-    if (known == m_blockAreas.end() || known->second.finalized) continue;
+    if (known == m_blockAreas.end() || known->second.finalized) return;
     known->second.finalized = 1;
     if (known->second.kind == CCompileExCommunicationMG::kCoils) {
       block->kind = static_cast<BYTE>(GetFunctionCode(port, FALSE, TRUE));
@@ -247,7 +243,7 @@ void CDeviceCorvaneJVQ2020::FinalizeCommBlocks() {
       block->kind = static_cast<BYTE>(GetFunctionCode(port, TRUE, TRUE));
     }
     if (block->kind == kWriteMultiple && block->count == 1) block->kind = kWriteSingle;
-  }
+  });
 }
 
 int CDeviceCorvaneJVQ2020::ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address,
