@@ -204,12 +204,28 @@ bool CheckReplyBody(tagModbusRequest& request) {
 
 }  // namespace
 
+namespace {
+
+// The eight shifts of one byte, worked out once: the package's screen blocks run to
+// hundreds of kilobytes each.
+struct tagCrcTable {
+  WORD entries[256];
+  constexpr tagCrcTable() : entries() {
+    for (int value = 0; value < 256; ++value) {
+      WORD crc = static_cast<WORD>(value);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<WORD>(crc >> 1 ^ 0xA001) : static_cast<WORD>(crc >> 1);
+      entries[value] = crc;
+    }
+  }
+};
+
+constexpr tagCrcTable kCrcTable;
+
+}  // namespace
+
 WORD ModbusCrc16(const BYTE* data, int length) {
   WORD crc = 0xFFFF;
-  for (int i = 0; i < length; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<WORD>(crc >> 1 ^ 0xA001) : static_cast<WORD>(crc >> 1);
-  }
+  for (int i = 0; i < length; ++i) crc = static_cast<WORD>(crc >> 8 ^ kCrcTable.entries[(crc ^ data[i]) & 0xFF]);
   return crc;
 }
 

@@ -284,7 +284,7 @@ int CDeviceCorvaneJVQ2020::EndScreen(CScreenBase* screen) {
   CompileControlImages(screen);
   FinalizeCommBlocks();
   const UINT length = m_pScreenNodes->GetTotalLength();
-  auto block = std::make_unique<BYTE[]>(length ? length : 1);
+  auto block = std::make_unique_for_overwrite<BYTE[]>(length ? length : 1);
   // A block cut short would go out with a checksum that matches its damage: the compile
   // fails instead.
   if (m_pScreenNodes->WriteImage(block.get(), length) != length) {
