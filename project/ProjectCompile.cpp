@@ -88,6 +88,7 @@ int CProject::Compile(BYTE*& package, CString& error) {
   m_pDevice->CompileHistoryTitleSection();
   m_pDevice->EmitHistoryTable();
 
+  if (m_pDevice->GetCompileFailure(error)) return 0;
   const UINT length = nodes.GetTotalLength();
   std::unique_ptr<BYTE[]> image(new (std::nothrow) BYTE[length ? length : 1]);
   if (!image || nodes.WriteImage(image.get(), length) != length) return 0;
