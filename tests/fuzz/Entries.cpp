@@ -69,6 +69,8 @@ void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kLzoTokens[];
+void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kKlpcTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -104,6 +106,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"hid-report", FuzzReadHidReport, kHidReportTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
+    {"klpc", FuzzLoadKlpc, kKlpcTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
