@@ -10,6 +10,7 @@
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryTitleExtraMG.h"
+#include "datafeatures/SoftElementAnnotationMG.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCBase.h"
@@ -40,7 +41,8 @@ CProject::CProject()
       m_pCustomPrint(std::make_unique<CCustomPrintMG>(this)),
       m_pDataLinks(std::make_unique<CDataLinkMG>(this)),
       m_pHistoryTitles(std::make_unique<CHistoryTitleExtraMG>(this)),
-      m_pSaveNodes(std::make_unique<CPrjSaveNodesMG>(this)) {}
+      m_pSaveNodes(std::make_unique<CPrjSaveNodesMG>(this)),
+      m_pAnnotations(std::make_unique<CSoftElementAnnotationMG>(this)) {}
 
 // The screens go before the devices their controls were made for.
 CProject::~CProject() {

@@ -28,6 +28,7 @@ class CPLCBase;
 class CPrjSaveNodesMG;
 class CScreenBase;
 class CScreensList;
+class CSoftElementAnnotationMG;
 class CStartupDisplayMG;
 class CSystemFontsMG;
 struct tagCommAddressRecord;
@@ -145,6 +146,7 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   CDataLinkMG* GetDataLinkMG() const { return m_pDataLinks.get(); }
   CHistoryTitleExtraMG* GetHistoryTitleExtraMG() const { return m_pHistoryTitles.get(); }
   CPrjSaveNodesMG* GetSaveNodesMG() const { return m_pSaveNodes.get(); }
+  CSoftElementAnnotationMG* GetAnnotationMG() const { return m_pAnnotations.get(); }
 
   int IsAutoSavePending() const { return static_cast<int>(m_dwAutoSavePending); }
   void SetAutoSavePending(int flag) { m_dwAutoSavePending = static_cast<DWORD>(flag); }
@@ -184,6 +186,7 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   std::unique_ptr<CDataLinkMG> m_pDataLinks;
   std::unique_ptr<CHistoryTitleExtraMG> m_pHistoryTitles;
   std::unique_ptr<CPrjSaveNodesMG> m_pSaveNodes;
+  std::unique_ptr<CSoftElementAnnotationMG> m_pAnnotations;
   DWORD m_errorFocus[kErrorFocusWords] = {};
   tagLoadReport m_loadReport;
 };
