@@ -32,6 +32,8 @@ class CSoftElementAnnotationMG;
 class CStartupDisplayMG;
 class CSystemFontsMG;
 struct tagCommAddressRecord;
+struct tagCompileErrorEntry;
+class CControlBase;
 namespace COM_HARDWARE_ATTRIBUTES_EX {
 class CHADEXSerialAttri;
 }
@@ -154,6 +156,11 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   void SetJustLoaded(int flag) { m_dwJustLoaded = static_cast<DWORD>(flag); }
   DWORD* GetErrorFocus() { return m_errorFocus; }
   void SetErrorFocus(const DWORD* record);
+  // The entry the user chose in the compile error list: its code and value in words 2 and 3,
+  // its screen and control kept beside them for the document's action.
+  void SetErrorFocus(const tagCompileErrorEntry& entry);
+  CScreenBase* GetErrorFocusScreen() const { return m_pErrorScreen; }
+  CControlBase* GetErrorFocusControl() const { return m_pErrorControl; }
   void ClearErrorFocus();
 
  private:
@@ -188,5 +195,7 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   std::unique_ptr<CPrjSaveNodesMG> m_pSaveNodes;
   std::unique_ptr<CSoftElementAnnotationMG> m_pAnnotations;
   DWORD m_errorFocus[kErrorFocusWords] = {};
+  CScreenBase* m_pErrorScreen = nullptr;
+  CControlBase* m_pErrorControl = nullptr;
   tagLoadReport m_loadReport;
 };
