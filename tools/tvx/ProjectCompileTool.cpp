@@ -30,6 +30,7 @@
 #include "project/ScrSystemAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 
 namespace {
@@ -120,6 +121,11 @@ int RunProjectCompile(int argc, char** argv) {
   CProject project;
   Bytes bytes;
   if (!Load(argv[0], project, bytes)) {
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  // As the document does: the compile runs only when the project check finds nothing.
+  if (PrintCompileErrors(project) > 0) {
     theApp.SetCurrentProject(nullptr);
     return 1;
   }

@@ -35,6 +35,10 @@ class CDialogDriver {
         SendDlgItemMessageA(modal, answer, BM_CLICK, 0, 0);
         return;
       }
+      if (m_depth > 0) {
+        if (nested) nested(modal);
+        return;
+      }
       ++m_depth;
       if (script) script(modal);
       --m_depth;
@@ -49,6 +53,8 @@ class CDialogDriver {
   CDialogDriver& operator=(const CDialogDriver&) = delete;
 
   Script script;
+  // Dialogs (not boxes) that the dialog under test opens, such as a file dialog.
+  Script nested;
   std::deque<int> answers;
   std::vector<std::string> boxes;
 
