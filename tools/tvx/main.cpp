@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/Glyphs.h"
@@ -44,6 +45,7 @@ const Subcommand kSubcommands[] = {
     {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
+    {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
     {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
