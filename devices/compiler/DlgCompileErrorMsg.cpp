@@ -102,7 +102,13 @@ void CDlgCompileErrorMsg::OnListClick(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
   if (!click || !COM_GUI_EX::IsCellOfList(*m_pList, click->iItem, click->iSubItem)) return;
+  const int previous = m_nHighlighted;
   COM_GUI_EX::HighlightRow(*m_pList, m_nHighlighted, click->iItem);
+  // The action cells keep their own colours through the row's highlight.
+  for (int row : {previous, m_nHighlighted}) {
+    const tagCompileErrorEntry* shown = m_pErrors ? m_pErrors->GetEntryAtRow(row) : nullptr;
+    if (shown) m_pList->SetCellBkColor(row, kActionColumn, CCompileError::GetActionColor(shown->code));
+  }
   if (click->iSubItem != kActionColumn || !m_pErrors) return;
   tagCompileErrorEntry* entry = m_pErrors->GetEntryAtRow(click->iItem);
   if (!entry) return;

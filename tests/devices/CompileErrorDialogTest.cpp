@@ -108,6 +108,7 @@ TEST_F(CompileErrorDialog, OnlyTheActionColumnActsAndDeletingAsksFirst) {
     ClickCell(modal, CDlgCompileErrorMsg::kListId, 0, 5);
     EXPECT_EQ(dialog.GetHighlightedRow(), 1);
     EXPECT_EQ(list.GetCellBkColor(1, 0), GetStyleColor(102));
+    EXPECT_EQ(list.GetCellBkColor(1, 4), 0xFFCCAAu);
     EXPECT_FALSE(IsEnded(modal));
     // Deleting asks; Cancel keeps the dialog open, OK ends it.
     ClickCell(modal, CDlgCompileErrorMsg::kListId, 0, 4);

@@ -7,6 +7,7 @@
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
 #include "editor/TavolexApp.h"
+#include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/ModalLoop.h"
@@ -56,6 +57,8 @@ int RunCompileErrors(int argc, char** argv) {
     theApp.SetCurrentProject(nullptr);
     return 0;
   }
+  // As the editor starts: the UI metrics for the desktop before any window is made.
+  CParametersBase::GetInstance().Init(DesktopDisplayFactor());
   COM_GUI_EX::StartupGUIKit(nullptr);
   bool written = false;
   const std::string png = argv[2];

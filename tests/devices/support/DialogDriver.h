@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
@@ -23,6 +24,7 @@ class CDialogDriver {
   using Script = std::function<void(HWND dialog)>;
 
   CDialogDriver() {
+    CParametersBase::GetInstance().Init(1.0);
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
       // The dialog under test comes first; what it opens while its script runs are boxes.
