@@ -295,9 +295,7 @@ BOOL CDlgAllCommDataLists::OnInitDialog() {
 }
 
 BOOL CDlgAllCommDataLists::OnEraseBkgnd(CDC* dc) {
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(255, 255, 255));
+  COM_GUI_EX::PaintWhiteBackground(*this, dc);
   return TRUE;
 }
 

@@ -78,9 +78,7 @@ BOOL CDlgCompileImageQuality::OnInitDialog() {
 }
 
 BOOL CDlgCompileImageQuality::OnEraseBkgnd(CDC* dc) {
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(255, 255, 255));
+  COM_GUI_EX::PaintWhiteBackground(*this, dc);
   return TRUE;
 }
 

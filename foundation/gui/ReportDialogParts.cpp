@@ -5,6 +5,7 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXCtrlList.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
+#include "platform/gdi/DC.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/win/Display.h"
 
@@ -68,6 +69,13 @@ void HighlightRow(CGUIEXCtrlList& list, int& current, int row) {
   current = row;
   list.SetRowBkColor(row, GetStyleColor(kHighlightRowColour));
   list.RedrawItem(row);
+}
+
+void PaintWhiteBackground(CWnd& window, CDC* dc) {
+  if (!dc) return;
+  CRect client;
+  window.GetClientRect(&client);
+  dc->FillSolidRect(&client, RGB(255, 255, 255));
 }
 
 void PlaceCentred(CWnd& window, int width, int height) {

@@ -5,6 +5,7 @@
 
 #include "platform/win/WinTypes.h"
 
+class CDC;
 class CWnd;
 
 namespace COM_GUI_EX {
@@ -29,6 +30,8 @@ BOOL CreateCloseButton(CGUIEXSmoothBtn& button, CWnd* parent, int bottomMargin);
 void HighlightRow(CGUIEXCtrlList& list, int& current, int row);
 // Whether a click names an existing row and column of the list.
 BOOL IsCellOfList(CGUIEXCtrlList& list, int row, int column);
+// The dialogs' white background over the whole client area.
+void PaintWhiteBackground(CWnd& window, CDC* dc);
 // Sizes the window to width x height (scaled) and centres it on the screen.
 void PlaceCentred(CWnd& window, int width, int height);
 
