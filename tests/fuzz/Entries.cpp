@@ -71,6 +71,8 @@ void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kLzoTokens[];
 void FuzzReadPackage(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPackageTokens[];
+void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kKlpcTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -107,6 +109,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
     {"package", FuzzReadPackage, kPackageTokens},
+    {"klpc", FuzzLoadKlpc, kKlpcTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
