@@ -65,6 +65,8 @@ void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kRelayPayloadTokens[];
 void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kHidReportTokens[];
+void FuzzDecodePeerFrame(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPeerFrameTokens[];
 void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
@@ -106,6 +108,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
     {"hid-report", FuzzReadHidReport, kHidReportTokens},
+    {"peer-frame", FuzzDecodePeerFrame, kPeerFrameTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
     {"package", FuzzReadPackage, kPackageTokens},
