@@ -281,6 +281,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int GetDspPermissions();
   void ShowDspPermissions(int shown);
   int IsDisplayControlShown();
+  // 1 and the 8 bytes when "Display Control" holds a record of that length.
+  int ReadDisplayControl(BYTE* record);
   void ShowDisplayControl(int shown);
   int GetCOMPort();
   void SetCOMPort(int port);
@@ -322,8 +324,6 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   CAttributeBase* CustomSlot(int slot) const;
   CAttributeBase* DataSlot(int slot) const;
   int DisplayControlMode();
-  // 1 and the 8 bytes when "Display Control" holds a record of that length.
-  int ReadDisplayControl(BYTE* record);
   void DeleteGroups();
   void FreeCachedImages();
   void DrawHandleMarks(COM_GUI_EX::CGUIEXDC* target);

@@ -35,6 +35,7 @@
 #include "project/ScrSystemAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 
 namespace {
@@ -114,16 +115,6 @@ CControlBase* FindControl(CScreenBase* screen, int id) {
   return nullptr;
 }
 
-void PrintErrors(CCompileError& errors) {
-  for (POSITION at = errors.GetHeadPosition(); at;) {
-    tagCompileErrorEntry* entry = errors.GetNext(at);
-    CString message, location;
-    CCompileError::FormatErrorMessage(*entry, message);
-    if (!CCompileError::FormatProjectLocation(*entry, location) && entry->owner) location = entry->owner->GetPageName();
-    std::printf("error %d: %s [%s]\n", entry->code, message.GetString(), location.GetString());
-  }
-}
-
 void PrintNodes() {
   const CCompileExDataMG& nodes = CCompileExDataMG::GetInstance();
   for (auto* node = nodes.GetNodes().GetHead(); node; node = node->pNext) {
@@ -175,13 +166,15 @@ int RunProjectCompile(int argc, char** argv) {
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
+  // As the document does: the compile runs only when the project check finds nothing.
+  if (!CheckAndPrintErrors(project)) {
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
   // Pictures are rendered for a project that has a place on disk, as the editor's are.
   CCompileExImageMG::GetInstance().SetProjectPath(argv[0]);
-  CCompileError errors;
-  const int checked = project.CheckAll(&errors);
-  PrintErrors(errors);
   Bytes package;
-  const int size = checked ? Compile(project, package) : 0;
+  const int size = Compile(project, package);
   WORD first = 0, second = 0;
   CDefaultAttributes::GetInstance().GetRequiredFirmware(first, second);
   int available = 0;
