@@ -93,6 +93,11 @@ class CDeviceCommLogic : public CThreadBase {
   // A stop or the worker's quit was asked for: loops end between transactions.
   bool IsStopRequested() const { return m_stopRequested.load() || IsStopping(); }
 
+  // The data of the next command, for a caller that runs Process itself.
+  void SetCommandData(const BYTE* data, DWORD length) {
+    m_data = data;
+    m_dataLength = length;
+  }
   DriveInterface* GetDriver() const { return m_driver; }
   DWORD GetReadTimeout() const { return m_readTimeout; }
   int GetStepCount() const { return m_stepCount; }
@@ -103,11 +108,6 @@ class CDeviceCommLogic : public CThreadBase {
   static DWORD ReplyBudgetMs(int requestLength, int expectedLength, bool enoughHeld, bool relay);
 
  protected:
-  // The data of the next command, for a caller that runs Process itself.
-  void SetCommandData(const BYTE* data, DWORD length) {
-    m_data = data;
-    m_dataLength = length;
-  }
   const BYTE* Data() const { return m_data; }
   DWORD DataLength() const { return m_dataLength; }
   int CommandArgument(int index) const { return m_commandArgs[index & 1]; }

@@ -171,8 +171,10 @@ bool CJVQCommLogic::TakeIdentification(Identification kind, int& result) {
   }
   m_firmwareMajor = m_replyArea[10];
   m_firmwareMinor = m_replyArea[11];
+  // The firmware a package needs is known only from the project compiled with its device; a
+  // package sent without one is taken as it is.
   const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
-  if (defaults.IsFirmwareAutoUpdate() != 0 && defaults.IsBelowRequiredFirmware(m_firmwareMajor, m_firmwareMinor) != 0) {
+  if (m_device != nullptr && defaults.IsFirmwareAutoUpdate() != 0 && defaults.IsBelowRequiredFirmware(m_firmwareMajor, m_firmwareMinor) != 0) {
     result = kCommFirmwareTooOld;
     return false;
   }

@@ -65,7 +65,6 @@ class CFirmwareOption {
 class CDirectLogic : public CJVQCommLogic {
  public:
   explicit CDirectLogic(CWnd* window) : CJVQCommLogic(0, window) {}
-  using CDeviceCommLogic::SetCommandData;
 };
 
 class JVQCommLogicTest : public ::testing::Test {

@@ -36,25 +36,6 @@ namespace {
 
 constexpr int kFirstGenerationType = 100;
 
-int Compile(CProject& project, Bytes& package) {
-  if (project.GetDeviceType() == kFirstGenerationType) {
-    const int size = project.CompileFirstGeneration(nullptr, 0);
-    if (size <= 0) return 0;
-    package.resize(static_cast<std::size_t>(size));
-    return project.CompileFirstGeneration(package.data(), static_cast<UINT>(size));
-  }
-  BYTE* image = nullptr;
-  CString error;
-  const int size = project.Compile(image, error);
-  std::unique_ptr<BYTE[]> owned(image);
-  if (size <= 0 || !image) {
-    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
-    return 0;
-  }
-  package.assign(image, image + size);
-  return size;
-}
-
 // The lists that hold a page's or a control's attributes, in the order they are searched.
 std::vector<CAttrList*> ListsOf(CScreenBase* screen, CControlBase* control) {
   if (control) {
@@ -111,6 +92,25 @@ CControlBase* FindControl(CScreenBase* screen, int id) {
 
 }  // namespace
 
+int CompileProject(CProject& project, Bytes& package) {
+  if (project.GetDeviceType() == kFirstGenerationType) {
+    const int size = project.CompileFirstGeneration(nullptr, 0);
+    if (size <= 0) return 0;
+    package.resize(static_cast<std::size_t>(size));
+    return project.CompileFirstGeneration(package.data(), static_cast<UINT>(size));
+  }
+  BYTE* image = nullptr;
+  CString error;
+  const int size = project.Compile(image, error);
+  std::unique_ptr<BYTE[]> owned(image);
+  if (size <= 0 || !image) {
+    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
+    return 0;
+  }
+  package.assign(image, image + size);
+  return size;
+}
+
 int RunProjectCompile(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: tvx compile IN.RVLM OUT.bin\n");
@@ -124,7 +124,7 @@ int RunProjectCompile(int argc, char** argv) {
     return 1;
   }
   Bytes package;
-  const int size = Compile(project, package);
+  const int size = CompileProject(project, package);
   WORD first = 0, second = 0;
   CDefaultAttributes::GetInstance().GetRequiredFirmware(first, second);
   int available = 0;

@@ -6,5 +6,11 @@
 // changed (passwords masked) and saves the result.
 #pragma once
 
+#include "tools/tvx/ProjectFileTool.h"
+
+// The project's download package as the editor compiles it; its size, 0 when the compile
+// failed (reported on stderr).
+int CompileProject(CProject& project, Bytes& package);
+
 int RunProjectCompile(int argc, char** argv);
 int RunProjectSet(int argc, char** argv);

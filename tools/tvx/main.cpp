@@ -5,6 +5,7 @@
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/Glyphs.h"
 #include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/PanelDownload.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectCompileTool.h"
@@ -46,6 +47,8 @@ const Subcommand kSubcommands[] = {
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
+    {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",
+     RunDownload},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
