@@ -114,6 +114,8 @@ int CDeviceCommLogic::Process(UINT message, WPARAM, LPARAM, int& report) {
   ClearSteps();
   m_stopRequested = false;
   const bool cyclic = message == UWM_COMM_CYCLIC;
+  // The cycle that sees the stop flag ends the repetition silently.
+  const bool cycleStopped = cyclic && m_stopFlag != 0;
   switch (message) {
     case UWM_COMM_COMMAND: BuildCommandSteps(); break;
     case UWM_COMM_TRANSFER: BuildTransferSteps(); break;
@@ -121,7 +123,7 @@ int CDeviceCommLogic::Process(UINT message, WPARAM, LPARAM, int& report) {
     case UWM_COMM_PLCBIN: BuildPlcBinSteps(); break;
     case UWM_COMM_REMOTE_DOWNLOAD: BuildRemoteDownloadSteps(); break;
     case UWM_COMM_CYCLIC:
-      if (m_stopFlag != 0) {
+      if (cycleStopped) {
         BuildCyclicStopSteps();
       } else {
         BuildCyclicSteps();
@@ -129,8 +131,7 @@ int CDeviceCommLogic::Process(UINT message, WPARAM, LPARAM, int& report) {
       break;
     default: return 0;
   }
-  // The cycle that sees the stop flag ends the repetition silently.
-  report = cyclic && m_stopFlag != 0 ? 0 : 1;
+  report = cycleStopped ? 0 : 1;
   int result = kCommOk;
   RunSteps(result);
   if (result != kCommOk) {
@@ -140,7 +141,7 @@ int CDeviceCommLogic::Process(UINT message, WPARAM, LPARAM, int& report) {
     OnStepFailed(scratch, next);
     CloseStep(*this, scratch, next);
   }
-  if (cyclic && report != 0 && !IsStopping() && m_stopFlag == 0) PostCommand(UWM_COMM_CYCLIC, 0, 0);
+  if (cyclic && !cycleStopped && !IsStopping() && m_stopFlag == 0) PostCommand(UWM_COMM_CYCLIC, 0, 0);
   return result;
 }
 
