@@ -50,10 +50,12 @@ CDeviceCommLogic::~CDeviceCommLogic() {
 }
 
 void CDeviceCommLogic::ReleasePrivateDriver() {
-  if (m_deviceName.IsEmpty() || m_driver == nullptr) return;
+  // A borrowed driver belongs to the channel manager and is never given back as one's own.
+  if (!m_privateDriver || m_driver == nullptr) return;
   m_driver->Close();
   m_channels->ReleaseDriver(m_driver);
   m_driver = nullptr;
+  m_privateDriver = false;
 }
 
 void CDeviceCommLogic::SetDeviceName(LPCSTR name) { m_deviceName = name != nullptr ? name : ""; }
@@ -161,9 +163,10 @@ void CDeviceCommLogic::RunSteps(int& result) {
 }
 
 bool CDeviceCommLogic::OpenStep(CDeviceCommLogic& logic, int& result, int&) {
+  logic.ReleasePrivateDriver();
   if (!logic.m_deviceName.IsEmpty()) {
-    logic.ReleasePrivateDriver();
     logic.m_driver = logic.m_channels->CreateDriver(logic.m_deviceName);
+    logic.m_privateDriver = logic.m_driver != nullptr;
   } else {
     logic.m_driver = logic.m_channels->AcquireDriver();
   }
@@ -186,7 +189,7 @@ bool CDeviceCommLogic::CloseStep(CDeviceCommLogic& logic, int& result, int&) {
     result = kCommCloseWithoutDriver;
     return false;
   }
-  if (!logic.m_deviceName.IsEmpty()) {
+  if (logic.m_privateDriver) {
     logic.ReleasePrivateDriver();
     return true;
   }

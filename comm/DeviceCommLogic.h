@@ -120,6 +120,8 @@ class CDeviceCommLogic : public CThreadBase {
   bool CollectReply(tagModbusRequest& request, BYTE station, BYTE function, int& held);
 
   DriveInterface* m_driver = nullptr;
+  // The driver was made for the device name and is released by this object.
+  bool m_privateDriver = false;
   int m_commandArgs[2] = {0, 0};
   const BYTE* m_data = nullptr;
   DWORD m_dataLength = 0;

@@ -127,3 +127,32 @@ TEST_F(TransportDownload, CloudRelayInBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device name gets a driver of its own for the command, made and released by the logic;
+// the channel's shared driver is not touched, and serves again once the name is cleared.
+TEST(TransportDownloadPrivateDriver, DeviceNameGetsItsOwnDriver) {
+  fake_panel::CFakePanel panel;
+  auto server = fake_panel::CFakePanelServer::ServeTcp(panel);
+  auto shared = std::make_unique<fake_panel::CFakePanelDriver>(panel, kDriveModbusTcp);
+  fake_panel::CFakePanelDriver* sharedDriver = shared.get();
+  auto channels = comm_test::ChannelWith(kDriveModbusTcp, std::move(shared));
+  CJVQCommLogic logic(0, nullptr);
+  logic.SetChannelManager(channels.get());
+  logic.SetTarget(htonl(INADDR_LOOPBACK), server->Port());
+  const Bytes package(500, 0x5A);
+  logic.SetCommandData(package.data(), static_cast<DWORD>(package.size()));
+  logic.SetDeviceName("panel");
+  int report = 0;
+  EXPECT_EQ(logic.Process(UWM_COMM_DOWNLOAD, 0, 0, report), kCommOk);
+  EXPECT_EQ(sharedDriver->m_opens, 0);
+  EXPECT_EQ(logic.GetDriver(), nullptr);  // released by the close step
+  logic.SetDeviceName("");
+  EXPECT_EQ(logic.Process(UWM_COMM_DOWNLOAD, 0, 0, report), kCommOk);
+  EXPECT_EQ(sharedDriver->m_opens, 1);
+  EXPECT_EQ(logic.GetDriver(), sharedDriver);  // a borrowed driver is kept between commands
+  EXPECT_EQ(panel.Finishes(), 6);
+}
+
+}  // namespace

@@ -63,7 +63,6 @@ LRESULT NotifyProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     g_state->done = true;
     return 0;
   }
-  (void)wParam;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -243,7 +242,7 @@ int RunDownload(int argc, char** argv) {
     }
     exitCode = RunLogic(channels, device, address, port, package);
   }
-  if (device != nullptr || EndsWithProjectSuffix(arguments.file)) {
+  if (EndsWithProjectSuffix(arguments.file)) {
     project.ClearCompileCaches();
     theApp.SetCurrentProject(nullptr);
   }
