@@ -21,7 +21,9 @@
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/Wnd.h"
 #include "project/DefaultAttributes.h"
+#include "devices/compiler/CompileExImageMG.h"
 #include "project/Project.h"
+#include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
@@ -140,6 +142,10 @@ bool LoadPackage(const std::string& file, CProject& project, Bytes& package, CDe
   Prepare();
   Bytes bytes;
   if (!Load(file.c_str(), project, bytes)) return false;
+  // As the document does: the compile runs only when the project check finds nothing, and
+  // pictures are rendered for a project that has a place on disk.
+  if (!CheckAndPrintErrors(project)) return false;
+  CCompileExImageMG::GetInstance().SetProjectPath(file.c_str());
   if (CompileProject(project, package) <= 0) return false;
   device = project.GetDevice();
   return true;
@@ -244,6 +250,7 @@ int RunDownload(int argc, char** argv) {
   }
   if (EndsWithProjectSuffix(arguments.file)) {
     project.ClearCompileCaches();
+    CCompileExImageMG::GetInstance().SetProjectPath("");
     theApp.SetCurrentProject(nullptr);
   }
   return exitCode;
