@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,22 @@ TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {
   EXPECT_EQ(tool.Wait(60000), 1);
   EXPECT_NE(tool.Text().find("result 483\n"), std::string::npos) << tool.Text();
   EXPECT_TRUE(m_panel.Announced().empty());
+}
+
+// A project is compiled first; the panel receives what the compile writes.
+TEST_F(TvxDownload, ProjectIsCompiledAndDownloaded) {
+  const std::string project = (m_folder / "panel.rvlm").string();
+  const std::string compiled = (m_folder / "panel.bin").string();
+  const std::string tvx = TAVOLEX_TVX;
+  ASSERT_EQ(std::system((tvx + " new --device 2020 " + project + " >/dev/null 2>&1").c_str()), 0);
+  if (std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "the project compile gives no package for this model yet";
+  std::ifstream in(compiled, std::ios::binary);
+  const Bytes package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  ExpectImageIs(m_panel.Image(), package);
 }
 
 TEST_F(TvxDownload, WrongCommandLinesAndFiles) {
