@@ -150,6 +150,18 @@ int CSystemCommDevMG::SetType(int type, const BYTE* record, int size) {
   return 1;
 }
 
+int CSystemCommDevMG::UseType(int type) {
+  if (IsBusy() || type < 0 || type >= kDriveTypes) return 0;
+  EnsureDriver(type);
+  m_currentType = type;
+  return 1;
+}
+
+void CSystemCommDevMG::InstallDriver(int type, std::unique_ptr<DriveInterface> driver) {
+  if (type < 0 || type >= kDriveTypes) return;
+  m_drivers[type] = std::move(driver);
+}
+
 int CSystemCommDevMG::GetParams(int type, BYTE* record, int size) {
   if (IsBusy() || type < 0 || type >= kDriveTypes) return 0;
   if ((type == kDriveSerial || type == kDriveModbusTcp) && !m_drivers[type]) return 0;

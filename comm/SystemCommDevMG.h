@@ -34,6 +34,13 @@ class CSystemCommDevMG {
   void GetKLNetHistory(int& klNetType, CStringArray& history) const;
   void SetKLNetHistory(int klNetType, const CStringArray& history);
 
+  // The current type for this run only, with its driver made: the saved settings stay as
+  // they are (a tool that downloads once). 0 while busy or for a type outside 0..3.
+  int UseType(int type);
+  // Puts a driver of the caller's making in the place of a type's driver; the manager owns
+  // it from then on (a tool's or a test's own transport).
+  void InstallDriver(int type, std::unique_ptr<DriveInterface> driver);
+
   // The current type's driver for one transfer (none when it was never made); marks busy.
   DriveInterface* AcquireDriver();
   void ReleaseCurrent();

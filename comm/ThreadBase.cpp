@@ -69,6 +69,10 @@ void CThreadBase::SetNotifyWindow(CWnd* window) {
   m_notifyWindow = window;
 }
 
+CWnd* CThreadBase::GetReportWindow() const {
+  return (m_notifyFlags & kReportToWindow) != 0 ? m_notifyWindow : nullptr;
+}
+
 int CThreadBase::Process(UINT, WPARAM, LPARAM, int&) { return 0; }
 
 unsigned CThreadBase::ThreadEntry(void* self) {

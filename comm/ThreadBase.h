@@ -33,6 +33,8 @@ class CThreadBase {
   void SetNotifyWindow(CWnd* window);
   DWORD GetThreadId() const { return m_threadId; }
   bool IsStopping() const { return m_stopping.load(); }
+  // The window reports go to, or none when the worker reports to no window.
+  CWnd* GetReportWindow() const;
 
   // The subclass's handler: the result code, and `report` set to 1 for a UWM_THREAD_RESULT.
   virtual int Process(UINT message, WPARAM wParam, LPARAM lParam, int& report);

@@ -59,6 +59,8 @@ void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kModbusReplyTokens[];
+void FuzzTransactReply(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kTransactReplyTokens[];
 void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kMbapReplyTokens[];
 void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
@@ -105,6 +107,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"transact-reply", FuzzTransactReply, kTransactReplyTokens},
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
     {"hid-report", FuzzReadHidReport, kHidReportTokens},

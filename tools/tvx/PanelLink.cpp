@@ -47,19 +47,6 @@ bool ParseHex(const std::string& text, std::vector<BYTE>& bytes) {
   return true;
 }
 
-bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string::npos) return false;
-  in_addr parsed{};
-  if (inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1) return false;
-  char* end = nullptr;
-  const long number = std::strtol(text.c_str() + colon + 1, &end, 10);
-  if (end == nullptr || *end != 0 || number < 1 || number > 65535) return false;
-  address = parsed.s_addr;
-  port = static_cast<WORD>(number);
-  return true;
-}
-
 void PrintBytes(const BYTE* bytes, int count) {
   for (int i = 0; i < count; ++i) std::printf("%s%02X", i == 0 ? "" : " ", bytes[i]);
   std::printf("\n");
@@ -79,6 +66,32 @@ int ReadSerialReply(DriveInterface& driver, BYTE* reply, int size) {
 }
 
 }  // namespace
+
+bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  in_addr parsed{};
+  if (inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1) return false;
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (end == nullptr || *end != 0 || number < 1 || number > 65535) return false;
+  address = parsed.s_addr;
+  port = static_cast<WORD>(number);
+  return true;
+}
+
+void AimSerialLine(CSerialComm& line, const std::string& device, int baud) {
+  if (device.rfind("COM", 0) == 0 || device.rfind("com", 0) == 0) {
+    line.SetPortName(device.c_str());
+  } else {
+    platform::io::CSerialPort::SetPathOverride(kCommandLinePort, device);
+    line.Configure(kCommandLinePort, baud, 8, 2, 0, 0);
+  }
+  int port, unusedBaud, bits, parity, stop;
+  line.GetParams(port, unusedBaud, bits, parity, stop);
+  // Eight data bits, even parity, one stop bit: the panel's download line.
+  line.Configure(port, baud, 8, 2, 0, 0);
+}
 
 int RunPorts(int, char**) {
   for (const platform::io::SerialPortName& port : platform::io::CSerialPort::ListPorts())
@@ -130,15 +143,7 @@ int RunRtu(int argc, char** argv) {
     driver->SetAddress(address, port);
   } else {
     auto line = std::make_unique<CSerialComm>();
-    if (serial.rfind("COM", 0) == 0 || serial.rfind("com", 0) == 0) {
-      line->SetPortName(serial.c_str());
-    } else {
-      platform::io::CSerialPort::SetPathOverride(kCommandLinePort, serial);
-      line->Configure(kCommandLinePort, baud, 8, 2, 0, 0);
-    }
-    int port, unusedBaud, bits, parity, stop;
-    line->GetParams(port, unusedBaud, bits, parity, stop);
-    line->Configure(port, baud, bits, parity, stop, 0);
+    AimSerialLine(*line, serial, baud);
     driver = std::move(line);
   }
   if (driver->Open() != 1) {

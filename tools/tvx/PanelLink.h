@@ -1,5 +1,17 @@
 #pragma once
 
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+class CSerialComm;
+
+// "A.B.C.D:PORT" into an IPv4 address in network byte order and a port.
+bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port);
+// A serial driver on DEVICE (a COM name, or a device path through a port number of the
+// tool's own) at the baud rate, 8 data bits, even parity, one stop bit.
+void AimSerialLine(CSerialComm& line, const std::string& device, int baud);
+
 // tvx ports: the COM names with their device paths, and the attached panels with their
 // display names and whether they run their boot loader.
 int RunPorts(int argc, char** argv);

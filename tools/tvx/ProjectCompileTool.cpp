@@ -42,25 +42,6 @@ namespace {
 
 constexpr int kFirstGenerationType = 100;
 
-int Compile(CProject& project, Bytes& package) {
-  if (project.GetDeviceType() == kFirstGenerationType) {
-    const int size = project.CompileFirstGeneration(nullptr, 0);
-    if (size <= 0) return 0;
-    package.resize(static_cast<std::size_t>(size));
-    return project.CompileFirstGeneration(package.data(), static_cast<UINT>(size));
-  }
-  BYTE* image = nullptr;
-  CString error;
-  const int size = project.Compile(image, error);
-  std::unique_ptr<BYTE[]> owned(image);
-  if (size <= 0 || !image) {
-    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
-    return 0;
-  }
-  package.assign(image, image + size);
-  return size;
-}
-
 // The lists that hold a page's or a control's attributes, in the order they are searched.
 std::vector<CAttrList*> ListsOf(CScreenBase* screen, CControlBase* control) {
   if (control) {
@@ -138,6 +119,25 @@ void PrintScreens(const Bytes& package) {
 
 }  // namespace
 
+int CompileProject(CProject& project, Bytes& package) {
+  if (project.GetDeviceType() == kFirstGenerationType) {
+    const int size = project.CompileFirstGeneration(nullptr, 0);
+    if (size <= 0) return 0;
+    package.resize(static_cast<std::size_t>(size));
+    return project.CompileFirstGeneration(package.data(), static_cast<UINT>(size));
+  }
+  BYTE* image = nullptr;
+  CString error;
+  const int size = project.Compile(image, error);
+  std::unique_ptr<BYTE[]> owned(image);
+  if (size <= 0 || !image) {
+    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
+    return 0;
+  }
+  package.assign(image, image + size);
+  return size;
+}
+
 int RunPackageDump(int argc, char** argv) {
   if (argc != 1) {
     std::fprintf(stderr, "usage: tvx dump-package PACKAGE.bin\n");
@@ -174,7 +174,7 @@ int RunProjectCompile(int argc, char** argv) {
   // Pictures are rendered for a project that has a place on disk, as the editor's are.
   CCompileExImageMG::GetInstance().SetProjectPath(argv[0]);
   Bytes package;
-  const int size = Compile(project, package);
+  const int size = CompileProject(project, package);
   WORD first = 0, second = 0;
   CDefaultAttributes::GetInstance().GetRequiredFirmware(first, second);
   int available = 0;

@@ -6,6 +6,12 @@
 // changed (passwords masked) and saves the result.
 #pragma once
 
+#include "tools/tvx/ProjectFileTool.h"
+
+// The project's download package as the editor compiles it; its size, 0 when the compile
+// failed (reported on stderr).
+int CompileProject(CProject& project, Bytes& package);
+
 // tvx dump-package PACKAGE.bin: the system block, the screen table with each block's
 // checksum checked, every screen block unpacked and the font table; exit 0 when whole.
 int RunPackageDump(int argc, char** argv);

@@ -9,6 +9,7 @@
 #include "tools/tvx/Glyphs.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/PanelDownload.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
 #include "tools/tvx/ProjectCompileTool.h"
@@ -58,6 +59,8 @@ const Subcommand kSubcommands[] = {
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
+    {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",
+     RunDownload},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

@@ -27,6 +27,8 @@ class CPtyPair {
   CPtyPair& operator=(const CPtyPair&) = delete;
 
   const std::string& PortPath() const { return m_path; }
+  // The far side, for a peer that serves the line itself.
+  int PeerFd() const { return m_peer; }
   // The port side's line settings as the driver left them.
   termios PortLines() const {
     termios lines{};

@@ -1,0 +1,243 @@
+// The developers' tool downloads to the fake panel as a child process, over loopback TCP and
+// a pty, and its exit code tells a confirmed download from every way of failing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "comm/support/PtyPair.h"
+#include "fixtures/fakepanel/FakePanel.h"
+
+extern char** environ;
+
+namespace {
+
+using fake_panel::Bytes;
+
+// The tool as a child with its stderr collected; killed when it outlives the test's limit.
+class CToolChild {
+ public:
+  explicit CToolChild(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return;
+    m_output = pipeEnds[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<std::string> all{TAVOLEX_TVX, "download"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, TAVOLEX_TVX, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+  }
+  ~CToolChild() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_output >= 0) ::close(m_output);
+  }
+  CToolChild(const CToolChild&) = delete;
+  CToolChild& operator=(const CToolChild&) = delete;
+
+  // Reads stderr until `text` shows up or the child ends; true when it showed up.
+  bool WaitForText(const std::string& text, int limitMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (m_text.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
+    }
+    return true;
+  }
+  // The exit code, -1 when the child outlived the limit (it is then killed).
+  int Wait(int limitMs) {
+    WaitForText("\x01never", limitMs);
+    if (m_pid <= 0) return -1;
+    int status = 0;
+    for (int waited = 0; waited < 2000; waited += 10) {
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      ::usleep(10000);
+    }
+    return -1;
+  }
+  void Signal(int number) {
+    if (m_pid > 0) ::kill(m_pid, number);
+  }
+  const std::string& Text() const { return m_text; }
+
+ private:
+  bool ReadSome(int timeoutMs) {
+    pollfd entry{m_output, POLLIN, 0};
+    if (::poll(&entry, 1, timeoutMs) <= 0) return false;
+    char chunk[512];
+    const ssize_t got = ::read(m_output, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    m_text.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  pid_t m_pid = -1;
+  int m_output = -1;
+  std::string m_text;
+};
+
+class TvxDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tvx-download-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  std::string WritePackage(const Bytes& package, const char* name = "package.bin") {
+    const std::filesystem::path path = m_folder / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(package.data()),
+                                                static_cast<std::streamsize>(package.size()));
+    return path.string();
+  }
+  static Bytes Package(std::size_t size) {
+    Bytes package(size);
+    for (std::size_t i = 0; i < size; ++i) package[i] = static_cast<std::uint8_t>((i * 13 + 5) & 0xFF);
+    return package;
+  }
+  static void ExpectImageIs(const Bytes& image, const Bytes& package) {
+    ASSERT_GE(image.size(), package.size());
+    EXPECT_TRUE(std::equal(package.begin(), package.end(), image.begin()));
+  }
+
+  std::filesystem::path m_folder;
+  fake_panel::CFakePanel m_panel;
+};
+
+TEST_F(TvxDownload, TcpDownloadEndsWithTheConfirmedFinish) {
+  const Bytes package = Package(1000);
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
+  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  EXPECT_EQ(tool.Text(),
+            "progress 1/7\nprogress 2/7\nprogress 3/7\nprogress 3/7\nprogress 4/7\nprogress 5/7\nprogress 6/7\n"
+            "progress 7/7\nresult 0\n");
+  ExpectImageIs(m_panel.Image(), package);
+  EXPECT_EQ(m_panel.Finishes(), 3);
+}
+
+TEST_F(TvxDownload, SerialDownloadOverAPty) {
+  comm_test::CPtyPair pty;
+  const Bytes package = Package(5000);
+  m_panel.faults.strayBytes = 2;
+  auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd());
+  CToolChild tool({"--serial", pty.PortPath(), "--baud", "115200", WritePackage(package)});
+  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  ExpectImageIs(m_panel.Image(), package);
+}
+
+TEST_F(TvxDownload, RefusedBlocksFail) {
+  m_panel.faults.refuseBlock = 2;
+  m_panel.faults.refuseTimes = 6;
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(Package(1000))});
+  EXPECT_EQ(tool.Wait(60000), 1);
+  EXPECT_NE(tool.Text().find("result 29\n"), std::string::npos) << tool.Text();
+  EXPECT_EQ(m_panel.Finishes(), 3);
+}
+
+// Fifty identification requests, each waiting its first 300 ms and then 200 ms more.
+TEST_F(TvxDownload, SilentPanelFailsWithinItsTimeOuts) {
+  comm_test::CPtyPair pty;
+  m_panel.faults.silent = true;
+  auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd());
+  CToolChild tool({"--serial", pty.PortPath(), WritePackage(Package(100))});
+  EXPECT_EQ(tool.Wait(90000), 1);
+  EXPECT_NE(tool.Text().find("result 1460\n"), std::string::npos) << tool.Text();
+  EXPECT_EQ(m_panel.Requests(), 50);
+}
+
+// A stop signal ends the download between blocks; the panel still gets its finish writes.
+TEST_F(TvxDownload, InterruptStopsBetweenTransactions) {
+  comm_test::CPtyPair pty;
+  auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd(), 115200);
+  CToolChild tool({"--serial", pty.PortPath(), WritePackage(Package(240 * 400))});
+  ASSERT_TRUE(tool.WaitForText("progress 6/", 60000)) << tool.Text();
+  tool.Signal(SIGINT);
+  EXPECT_EQ(tool.Wait(30000), 130) << tool.Text();
+  EXPECT_NE(tool.Text().find("result 995\n"), std::string::npos) << tool.Text();
+  EXPECT_LT(m_panel.BlockAddresses().size(), 400u);
+  EXPECT_EQ(m_panel.Finishes(), 3);
+}
+
+TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {
+  const std::string project = (m_folder / "panel.RVLM").string();
+  const std::string compiled = (m_folder / "panel.bin").string();
+  const std::string tvx = TAVOLEX_TVX;
+  ASSERT_EQ(std::system((tvx + " new --device 2060 " + project + " >/dev/null 2>&1").c_str()), 0);
+  if (std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "the project compile gives no package for this model yet";
+  m_panel.identity.hardwareClass = 101;
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+  EXPECT_EQ(tool.Wait(60000), 1);
+  EXPECT_NE(tool.Text().find("result 483\n"), std::string::npos) << tool.Text();
+  EXPECT_TRUE(m_panel.Announced().empty());
+}
+
+// A project is compiled first; the panel receives what the compile writes.
+TEST_F(TvxDownload, ProjectIsCompiledAndDownloaded) {
+  const std::string project = (m_folder / "panel.rvlm").string();
+  const std::string compiled = (m_folder / "panel.bin").string();
+  const std::string tvx = TAVOLEX_TVX;
+  ASSERT_EQ(std::system((tvx + " new --device 2020 " + project + " >/dev/null 2>&1").c_str()), 0);
+  if (std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "the project compile gives no package for this model yet";
+  std::ifstream in(compiled, std::ios::binary);
+  const Bytes package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  ExpectImageIs(m_panel.Image(), package);
+}
+
+TEST_F(TvxDownload, WrongCommandLinesAndFiles) {
+  const std::string package = WritePackage(Package(10));
+  const std::string empty = WritePackage({}, "empty.bin");
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {package},
+      {"--tcp", "127.0.0.1:502"},
+      {"--tcp", "localhost:502", package},
+      {"--tcp", "127.0.0.1:0", package},
+      {"--tcp", "127.0.0.1:502", "--serial", "/dev/null", package},
+      {"--serial", "/dev/null", "--baud", "fast", package},
+      {"--tcp", "127.0.0.1:502", "--baud", "9600", package},
+      {"--tcp", "127.0.0.1:502", (m_folder / "missing.bin").string()},
+      {"--tcp", "127.0.0.1:502", empty},
+  };
+  for (const auto& arguments : wrong) {
+    CToolChild tool(arguments);
+    EXPECT_EQ(tool.Wait(30000), 2) << (arguments.empty() ? "" : arguments.back()) << tool.Text();
+  }
+}
+
+}  // namespace
