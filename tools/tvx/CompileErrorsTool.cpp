@@ -30,11 +30,11 @@ void PrintEntries(CCompileError& errors) {
 
 }  // namespace
 
-int PrintCompileErrors(CProject& project) {
+bool CheckAndPrintErrors(CProject& project) {
   CCompileError errors;
-  project.CheckAll(&errors);
+  const int valid = project.CheckAll(&errors);
   PrintEntries(errors);
-  return static_cast<int>(errors.GetCount());
+  return valid != 0 && errors.IsEmpty();
 }
 
 int RunCompileErrors(int argc, char** argv) {

@@ -5,6 +5,6 @@
 class CProject;
 
 // Runs the project check and prints its entries, one "location: message" a line on stdout;
-// returns how many there are.
-int PrintCompileErrors(CProject& project);
+// answers whether the check passed (a failed check may hold no entry).
+bool CheckAndPrintErrors(CProject& project);
 int RunCompileErrors(int argc, char** argv);
