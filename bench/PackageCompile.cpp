@@ -10,6 +10,7 @@
 
 #include "bench/GeneratedProject.h"
 #include "bench/PanelScreen.h"
+#include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
