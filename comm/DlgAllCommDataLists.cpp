@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/CustomPrintMG.h"
+#include "datafeatures/CustomPrintNode.h"
 #include "datafeatures/DataLinkMG.h"
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
@@ -35,6 +37,9 @@ constexpr UINT kPageText = 11410;
 constexpr UINT kFormulaText = 11409;
 constexpr UINT kAlarmText = 11408;
 constexpr UINT kSystemRegistersText = 11411;
+constexpr UINT kCustomPrintText = 12800;
+constexpr UINT kPrintTriggerText = 12911;
+constexpr UINT kPrintDataText = 12951;
 constexpr UINT kDataLinksText = 13050;
 constexpr UINT kLinkSourceText = 13053;
 constexpr UINT kLinkDestinationText = 13054;
@@ -186,6 +191,23 @@ void CollectRecipes(CProject& project, std::vector<tagCommListRow>& rows) {
   }
 }
 
+void CollectCustomPrint(CProject& project, std::vector<tagCommListRow>& rows) {
+  CCustomPrintMG* prints = project.GetCustomPrintMG();
+  if (!prints) return;
+  for (int i = 0; i < prints->GetCount(); ++i) {
+    const CCustomPrintNode* node = prints->GetNode(i);
+    if (!node) continue;
+    const CCustomPrintNode::tagPrintEvent& event = node->GetRecord();
+    const tagCommListAddress trigger{event.port, event.station, event.dataType, event.addressType, event.address};
+    rows.push_back(Row(project, Text(kCustomPrintText), Text(kPrintTriggerText), trigger, FALSE));
+    for (const CCustomPrintNode::tagPrintLine& line : event.lines) {
+      if (!(line.flags & CCustomPrintNode::kHasVariable)) continue;
+      const tagCommListAddress data{line.port, line.station, line.dataType, line.addressType, line.address};
+      rows.push_back(Row(project, Text(kCustomPrintText), Text(kPrintDataText), data, FALSE));
+    }
+  }
+}
+
 void CollectDataLinks(CProject& project, std::vector<tagCommListRow>& rows) {
   CDataLinkMG* links = project.GetDataLinkMG();
   if (!links || !links->GetSettings()->enable) return;
@@ -260,6 +282,7 @@ void CDlgAllCommDataLists::CollectRows(CProject& project, std::vector<tagCommLis
   CollectSystemRegisters(project, rows);
   CollectAlarms(project, rows);
   CollectRecipes(project, rows);
+  CollectCustomPrint(project, rows);
   CollectDataLinks(project, rows);
 }
 

@@ -8,6 +8,8 @@
 
 #include "comm/DlgAllCommDataLists.h"
 #include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/CustomPrintMG.h"
+#include "datafeatures/CustomPrintNode.h"
 #include "datafeatures/DataLinkMG.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCCollection.h"
@@ -103,6 +105,20 @@ TEST_F(CommDataList, RowsComeFromEverySourceInOrder) {
   std::strcpy(alarm->Info().text, "Overheat");
   ASSERT_TRUE(m_project.GetAlarmDataMG()->AppendNode(std::move(alarm)));
 
+  auto* print = new CCustomPrintNode(&m_project, m_project.GetDevice());
+  print->GetRecord().addressType = CPLCMitsubishiBase::kRegisterD;
+  print->GetRecord().dataType = 1;
+  print->GetRecord().address = 5;
+  print->GetRecord().port = 0;
+  print->GetRecord().station = 4;
+  print->GetRecord().lines[1].port = 0;
+  print->GetRecord().lines[1].station = 4;
+  print->GetRecord().lines[1].flags = CCustomPrintNode::kHasVariable;
+  print->GetRecord().lines[1].dataType = CCustomPrintNode::kStringType;
+  print->GetRecord().lines[1].addressType = CPLCMitsubishiBase::kRegisterD;
+  print->GetRecord().lines[1].address = 30;
+  ASSERT_TRUE(m_project.GetCustomPrintMG()->InsertNode(print, -1));
+
   tagDataLinkBlock* links = m_project.GetDataLinkMG()->GetSettings();
   links->enable = 1;
   links->links[0] = tagDataLinkItem{};
@@ -120,6 +136,8 @@ TEST_F(CommDataList, RowsComeFromEverySourceInOrder) {
       "Page: Main | " + TypeName(13) + "_4 | COM1:1@D100 | Signed Word",
       "System control register | Touch Control Register | COM1:2@D20 | Signed Word",
       "Alarm | Overheat | COM1:1@M8 | Bit",
+      "Customized print settings | Trigger data | COM1:4@D5 | Signed Word",
+      "Customized print settings | Detailed data | COM1:4@D30 | String",
       "Data Link Settings | Source data | COM1:1@D10 | Unsigned Word",
       "Data Link Settings | Dest data | COM2:3@ | Unsigned Word",
   };
