@@ -71,6 +71,10 @@ void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kLzoTokens[];
+void FuzzReadPackage(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPackageTokens[];
+void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kKlpcTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -107,6 +111,8 @@ const FuzzEntry kFuzzEntries[] = {
     {"peer-frame", FuzzDecodePeerFrame, kPeerFrameTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
+    {"package", FuzzReadPackage, kPackageTokens},
+    {"klpc", FuzzLoadKlpc, kKlpcTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
