@@ -15,6 +15,7 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/PeerFrame.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
@@ -85,11 +86,14 @@ CString WindowText(HWND hwnd) {
   return CString(buffer);
 }
 
+// The tool rebuilds its lists while we read them, so an item may have grown since its length
+// was asked: the buffer holds the longest text a window of another process can hand over.
 CString ComboItem(HWND combo, int index) {
   const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0) return CString();
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  if (length < 0 || length > static_cast<LRESULT>(platform::ui::kMaxPeerText)) return CString();
+  std::vector<char> buffer(platform::ui::kMaxPeerText + 1, '\0');
+  if (SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data())) < 0)
+    return CString();
   return CString(buffer.data());
 }
 

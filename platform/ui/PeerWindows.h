@@ -10,7 +10,9 @@
 // CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_SETCURSEL, BM_SETCHECK, BM_GETCHECK,
 // BM_CLICK, WM_CLOSE (sent or posted), a posted WM_COMMAND whose lParam is a control of the
 // same peer, ShowWindow, Get/SetWindowLong of GWL_STYLE and GWL_EXSTYLE, and SetWindowPos.
-// They run on the window's own thread in the peer.
+// They run on the window's own thread in the peer. A text that crosses is at most
+// kMaxPeerText bytes (PeerFrame.h): CB_GETLBTEXT, whose buffer size the caller does not
+// give, writes at most that many bytes and a zero.
 #pragma once
 
 #include <string>
