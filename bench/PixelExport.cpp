@@ -30,7 +30,7 @@ void ExportRGB565(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
-BENCHMARK(ExportRGB565)->Arg(0)->Arg(270)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRGB565)->Arg(0)->Arg(90)->Arg(270)->Unit(benchmark::kMillisecond);
 
 // The anchor of the export: the same pixels converted by a plain loop into a kept buffer.
 void PlainRGB565Loop(benchmark::State& state) {

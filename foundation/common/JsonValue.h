@@ -45,6 +45,11 @@ class JsonValue {
   JsonText GetItemString(int index) const { return GetItem(index)->AsString(); }
 
  private:
+  friend class JsonDocument;
+  // A handle that takes over one share of the count the caller already holds (or none, for a
+  // handle kept inside the count's own document).
+  JsonValue(JsonShareCount* count, IJsonValue* value) : m_pCount(count), m_pValue(value) {}
+
   static JsonValue MakeNull();
 
   JsonShareCount* m_pCount = nullptr;

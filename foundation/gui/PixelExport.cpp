@@ -1,6 +1,9 @@
 #include "foundation/gui/PixelExport.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,38 +74,99 @@ std::shared_ptr<platform::CSurface> OpaqueRegion(HDC dc, int& x, int& y, int w, 
   return target.surface;
 }
 
-void PutRGB565(std::uint32_t word, int blueHigh, BYTE*& out) {
-  const WORD value =
-      PackRGB565(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word), blueHigh);
-  *out++ = static_cast<BYTE>(value);
-  *out++ = static_cast<BYTE>(value >> 8);
+// 5-6-5 of a surface word (0x00RRGGBB), red or blue in the high bits.
+template <bool kBlueHigh>
+inline std::uint16_t Pack565(std::uint32_t word) {
+  if constexpr (kBlueHigh)
+    return static_cast<std::uint16_t>(((word << 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 19) & 0x001F));
+  else
+    return static_cast<std::uint16_t>(((word >> 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 3) & 0x001F));
+}
+
+// Little-endian, as the panel reads it.
+inline void Store565(BYTE* out, std::uint16_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &value, 2);
+  } else {
+    out[0] = static_cast<BYTE>(value);
+    out[1] = static_cast<BYTE>(value >> 8);
+  }
+}
+
+// A quarter turn turns the region's rows into the output's columns. It is walked in bands of
+// kTurnBand source rows, and each band in blocks of kTurnBlock columns: a block's rows are
+// read in order, and each of its columns is one run of an output row, so neither side is
+// walked across rows pixel by pixel.
+constexpr int kTurnBand = 16;
+constexpr int kTurnBlock = 8;
+
+// One block of a band: `rows` source rows from `top`, `columns` columns from `left`,
+// converted row by row into a small buffer, then written out column by column. Inlined into
+// the full-block case with constant sizes, so the compiler unrolls both walks.
+template <bool kBlueHigh, int kTurn>
+[[gnu::always_inline]] inline void TurnBlock(const std::uint32_t* const* band, int rows, int columns, int left, int top,
+                                             int w, int h, BYTE* out) {
+  std::uint16_t block[kTurnBand][kTurnBlock];
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < columns; ++k) block[i][k] = Pack565<kBlueHigh>(band[i][left + k]);
+  const std::ptrdiff_t outRow = static_cast<std::ptrdiff_t>(h) * 2;  // bytes per row when turned
+  for (int k = 0; k < columns; ++k) {
+    const int column = left + k;
+    if constexpr (kTurn == 90) {  // source (column, row) goes to output row column, column h - 1 - row
+      BYTE* o = out + column * outRow + (h - 1 - top) * 2;
+      for (int i = 0; i < rows; ++i, o -= 2) Store565(o, block[i][k]);
+    } else {  // source (column, row) goes to output row w - 1 - column, column row
+      BYTE* o = out + (w - 1 - column) * outRow + top * 2;
+      for (int i = 0; i < rows; ++i, o += 2) Store565(o, block[i][k]);
+    }
+  }
+}
+
+// A quarter turn (90 or 270 degrees): the output is h wide and w high.
+template <bool kBlueHigh, int kTurn>
+void WriteTurnedRGB565(const platform::CSurface& surface, int x, int y, int w, int h, BYTE* out) {
+  for (int top = 0; top < h; top += kTurnBand) {
+    const int rows = std::min(kTurnBand, h - top);
+    const std::uint32_t* band[kTurnBand];
+    for (int i = 0; i < rows; ++i) band[i] = surface.Row(y + top + i) + x;
+    for (int left = 0; left < w; left += kTurnBlock) {
+      const int columns = std::min(kTurnBlock, w - left);
+      if (rows == kTurnBand && columns == kTurnBlock)
+        TurnBlock<kBlueHigh, kTurn>(band, kTurnBand, kTurnBlock, left, top, w, h, out);
+      else
+        TurnBlock<kBlueHigh, kTurn>(band, rows, columns, left, top, w, h, out);
+    }
+  }
 }
 
 // The region at (x, y) turned clockwise by `turn` (0, 90, 180 or 270), row after row of the
 // turned picture.
-void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
-                        BYTE* out) {
-  auto at = [&](int column, int row) { return surface.Row(y + row)[x + column]; };
+template <bool kBlueHigh>
+void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, BYTE* out) {
   switch (turn) {
-    case 90:  // h wide, w high: output (i, j) is source (j, h - 1 - i)
-      for (int j = 0; j < w; ++j)
-        for (int i = 0; i < h; ++i) PutRGB565(at(j, h - 1 - i), blueHigh, out);
-      return;
+    case 90: WriteTurnedRGB565<kBlueHigh, 90>(surface, x, y, w, h, out); return;
+    case 270: WriteTurnedRGB565<kBlueHigh, 270>(surface, x, y, w, h, out); return;
     case 180:
-      for (int row = h - 1; row >= 0; --row)
-        for (int column = w - 1; column >= 0; --column) PutRGB565(at(column, row), blueHigh, out);
-      return;
-    case 270:  // h wide, w high: output (i, j) is source (w - 1 - j, i)
-      for (int j = 0; j < w; ++j)
-        for (int i = 0; i < h; ++i) PutRGB565(at(w - 1 - j, i), blueHigh, out);
+      for (int row = h - 1; row >= 0; --row) {
+        const std::uint32_t* pixel = surface.Row(y + row) + x;
+        for (int column = w - 1; column >= 0; --column, out += 2) Store565(out, Pack565<kBlueHigh>(pixel[column]));
+      }
       return;
     default:
       for (int row = 0; row < h; ++row) {
         const std::uint32_t* pixel = surface.Row(y + row) + x;
-        for (int column = 0; column < w; ++column) PutRGB565(pixel[column], blueHigh, out);
+        for (int column = 0; column < w; ++column, out += 2) Store565(out, Pack565<kBlueHigh>(pixel[column]));
       }
       return;
   }
+}
+
+void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
+                        BYTE* out) {
+  if (blueHigh)
+    WriteSurfaceRGB565<true>(surface, x, y, w, h, turn, out);
+  else
+    WriteSurfaceRGB565<false>(surface, x, y, w, h, turn, out);
 }
 
 int TurnDegrees(int rotation) {

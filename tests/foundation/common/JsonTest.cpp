@@ -286,3 +286,31 @@ TEST(JsonValue, HandlesSharedBetweenThreadsFreeTheValueOnce) {
   }
   EXPECT_EQ(destroyed, 1);
 }
+
+// Objects above a handful of members are searched by name, not in order: parsed and built
+// ones must still find every member, keep first positions and let the last setting win.
+TEST(JsonObject, LargeObjectsFindEveryMemberAndKeepFirstPositions) {
+  std::string reply = "{";
+  std::string expected = "{";
+  for (int i = 11; i >= 0; --i) {
+    reply += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    expected += "\"k" + std::to_string(i) + "\": " + std::to_string(i == 3 ? 30 : i == 0 ? 100 : i) + (i ? ", " : "}");
+  }
+  reply += "\"k3\": 30, \"k0\": 100, \"\\u00e9\": 1}";
+  expected.back() = ',';
+  expected += " \"\\\\u00e9\": 1}";
+
+  const JsonValue parsed = ParseExact(reply);
+  auto built = std::make_unique<JsonObject>();
+  for (int i = 0; i < parsed->AsInt(); ++i) built->SetMember(parsed.GetObject()->GetNameAt(i), parsed.GetItem(i));
+  built->SetMember("k3", JsonValue(new JsonNumber("30")));
+  const JsonValue made(built.release());
+
+  for (const JsonValue& object : {parsed, made}) {
+    EXPECT_EQ(Written(object), expected);
+    EXPECT_EQ(object->AsInt(), 13);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(object.GetMemberInt(("k" + std::to_string(i)).c_str()), i == 3 ? 30 : i == 0 ? 100 : i);
+    EXPECT_EQ(object.GetMemberInt("\\u00e9"), 1);
+    for (const char* missing : {"k", "k12", "", "k00", "l"}) EXPECT_FALSE(object.GetObject()->HasMember(missing)) << missing;
+  }
+}
