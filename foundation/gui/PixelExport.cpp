@@ -74,24 +74,33 @@ std::shared_ptr<platform::CSurface> OpaqueRegion(HDC dc, int& x, int& y, int w, 
   return target.surface;
 }
 
-// 5-6-5 of a surface word (0x00RRGGBB), red or blue in the high bits.
+// What a pixel walk writes per surface word (0x00RRGGBB): 5-6-5 with red or blue in the
+// high bits, little-endian as the panel reads it, or the word itself as the JPEG compressor
+// takes it.
 template <bool kBlueHigh>
-inline std::uint16_t Pack565(std::uint32_t word) {
-  if constexpr (kBlueHigh)
-    return static_cast<std::uint16_t>(((word << 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 19) & 0x001F));
-  else
-    return static_cast<std::uint16_t>(((word >> 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 3) & 0x001F));
-}
-
-// Little-endian, as the panel reads it.
-inline void Store565(BYTE* out, std::uint16_t value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &value, 2);
-  } else {
-    out[0] = static_cast<BYTE>(value);
-    out[1] = static_cast<BYTE>(value >> 8);
+struct To565 {
+  using Value = std::uint16_t;
+  static Value Convert(std::uint32_t word) {
+    if constexpr (kBlueHigh)
+      return static_cast<Value>(((word << 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 19) & 0x001F));
+    else
+      return static_cast<Value>(((word >> 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 3) & 0x001F));
   }
-}
+  static void Store(BYTE* out, Value value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &value, sizeof value);
+    } else {
+      out[0] = static_cast<BYTE>(value);
+      out[1] = static_cast<BYTE>(value >> 8);
+    }
+  }
+};
+
+struct ToSurfaceWord {
+  using Value = std::uint32_t;
+  static Value Convert(std::uint32_t word) { return word; }
+  static void Store(BYTE* out, Value value) { std::memcpy(out, &value, sizeof value); }
+};
 
 // A quarter turn turns the region's rows into the output's columns. It is walked in bands of
 // kTurnBand source rows, and each band in blocks of kTurnBlock columns: a block's rows are
@@ -103,59 +112,66 @@ constexpr int kTurnBlock = 8;
 // One block of a band: `rows` source rows from `top`, `columns` columns from `left`,
 // converted row by row into a small buffer, then written out column by column. Inlined into
 // the full-block case with constant sizes, so the compiler unrolls both walks.
-template <bool kBlueHigh, int kTurn>
+template <class Pixel, int kTurn>
 [[gnu::always_inline]] inline void TurnBlock(const std::uint32_t* const* band, int rows, int columns, int left, int top,
                                              int w, int h, BYTE* out) {
-  std::uint16_t block[kTurnBand][kTurnBlock];
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
+  typename Pixel::Value block[kTurnBand][kTurnBlock];
   for (int i = 0; i < rows; ++i)
-    for (int k = 0; k < columns; ++k) block[i][k] = Pack565<kBlueHigh>(band[i][left + k]);
-  const std::ptrdiff_t outRow = static_cast<std::ptrdiff_t>(h) * 2;  // bytes per row when turned
-  for (int k = 0; k < columns; ++k) {
-    const int column = left + k;
-    if constexpr (kTurn == 90) {  // source (column, row) goes to output row column, column h - 1 - row
-      BYTE* o = out + column * outRow + (h - 1 - top) * 2;
-      for (int i = 0; i < rows; ++i, o -= 2) Store565(o, block[i][k]);
-    } else {  // source (column, row) goes to output row w - 1 - column, column row
-      BYTE* o = out + (w - 1 - column) * outRow + top * 2;
-      for (int i = 0; i < rows; ++i, o += 2) Store565(o, block[i][k]);
+    for (int k = 0; k < columns; ++k) block[i][k] = Pixel::Convert(band[i][left + k]);
+  const std::ptrdiff_t outRow = h * kSize;  // bytes per row when turned
+  // Either way the output rows are written in order, top to bottom.
+  if constexpr (kTurn == 90) {  // source (column, row) goes to output row column, column h - 1 - row
+    for (int k = 0; k < columns; ++k) {
+      BYTE* o = out + (left + k) * outRow + (h - 1 - top) * kSize;
+      for (int i = 0; i < rows; ++i, o -= kSize) Pixel::Store(o, block[i][k]);
+    }
+  } else {  // source (column, row) goes to output row w - 1 - column, column row
+    for (int k = columns - 1; k >= 0; --k) {
+      BYTE* o = out + (w - 1 - left - k) * outRow + top * kSize;
+      for (int i = 0; i < rows; ++i, o += kSize) Pixel::Store(o, block[i][k]);
     }
   }
 }
 
 // A quarter turn (90 or 270 degrees): the output is h wide and w high.
-template <bool kBlueHigh, int kTurn>
-void WriteTurnedRGB565(const platform::CSurface& surface, int x, int y, int w, int h, BYTE* out) {
+template <class Pixel, int kTurn>
+void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, BYTE* out) {
   for (int top = 0; top < h; top += kTurnBand) {
     const int rows = std::min(kTurnBand, h - top);
     const std::uint32_t* band[kTurnBand];
     for (int i = 0; i < rows; ++i) band[i] = surface.Row(y + top + i) + x;
-    for (int left = 0; left < w; left += kTurnBlock) {
-      const int columns = std::min(kTurnBlock, w - left);
+    // Blocks from the left for 90 degrees, from the right for 270: the order the output rows
+    // come in.
+    for (int block = 0; block < w; block += kTurnBlock) {
+      const int columns = std::min(kTurnBlock, w - block);
+      const int left = kTurn == 90 ? block : w - block - columns;
       if (rows == kTurnBand && columns == kTurnBlock)
-        TurnBlock<kBlueHigh, kTurn>(band, kTurnBand, kTurnBlock, left, top, w, h, out);
+        TurnBlock<Pixel, kTurn>(band, kTurnBand, kTurnBlock, left, top, w, h, out);
       else
-        TurnBlock<kBlueHigh, kTurn>(band, rows, columns, left, top, w, h, out);
+        TurnBlock<Pixel, kTurn>(band, rows, columns, left, top, w, h, out);
     }
   }
 }
 
 // The region at (x, y) turned clockwise by `turn` (0, 90, 180 or 270), row after row of the
 // turned picture.
-template <bool kBlueHigh>
-void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, BYTE* out) {
+template <class Pixel>
+void WriteSurfacePixels(const platform::CSurface& surface, int x, int y, int w, int h, int turn, BYTE* out) {
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
   switch (turn) {
-    case 90: WriteTurnedRGB565<kBlueHigh, 90>(surface, x, y, w, h, out); return;
-    case 270: WriteTurnedRGB565<kBlueHigh, 270>(surface, x, y, w, h, out); return;
+    case 90: WriteTurned<Pixel, 90>(surface, x, y, w, h, out); return;
+    case 270: WriteTurned<Pixel, 270>(surface, x, y, w, h, out); return;
     case 180:
       for (int row = h - 1; row >= 0; --row) {
         const std::uint32_t* pixel = surface.Row(y + row) + x;
-        for (int column = w - 1; column >= 0; --column, out += 2) Store565(out, Pack565<kBlueHigh>(pixel[column]));
+        for (int column = w - 1; column >= 0; --column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
       }
       return;
     default:
       for (int row = 0; row < h; ++row) {
         const std::uint32_t* pixel = surface.Row(y + row) + x;
-        for (int column = 0; column < w; ++column, out += 2) Store565(out, Pack565<kBlueHigh>(pixel[column]));
+        for (int column = 0; column < w; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
       }
       return;
   }
@@ -164,9 +180,9 @@ void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, 
 void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
                         BYTE* out) {
   if (blueHigh)
-    WriteSurfaceRGB565<true>(surface, x, y, w, h, turn, out);
+    WriteSurfacePixels<To565<true>>(surface, x, y, w, h, turn, out);
   else
-    WriteSurfaceRGB565<false>(surface, x, y, w, h, turn, out);
+    WriteSurfacePixels<To565<false>>(surface, x, y, w, h, turn, out);
 }
 
 int TurnDegrees(int rotation) {
@@ -254,14 +270,24 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (TurnOf(rotation) == Gdiplus::RotateNoneFlipNone) {
+  {
     int left = x;
     int top = y;
     if (std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, left, top, w, h)) {
-      thread_local std::vector<BYTE> encoded;  // kept: the next picture of the compile reuses it
-      if (platform::EncodeJpegRegion(*pixels, left, top, w, h, quality, &encoded) == Gdiplus::Ok &&
-          HandOver(encoded, data, size))
-        return TRUE;
+      // Kept: the next picture of the compile reuses them.
+      thread_local std::vector<BYTE> encoded;
+      thread_local std::vector<std::uint32_t> turned;
+      const int turn = TurnDegrees(rotation);
+      Gdiplus::Status status = Gdiplus::Ok;
+      if (turn == 0) {
+        status = platform::EncodeJpegRegion(*pixels, left, top, w, h, quality, &encoded);
+      } else {
+        turned.resize(static_cast<std::size_t>(w) * h);
+        WriteSurfacePixels<ToSurfaceWord>(*pixels, left, top, w, h, turn, reinterpret_cast<BYTE*>(turned.data()));
+        const bool quarter = turn != 180;
+        status = platform::EncodeJpegPixels(turned.data(), quarter ? h : w, quarter ? w : h, quality, &encoded);
+      }
+      if (status == Gdiplus::Ok && HandOver(encoded, data, size)) return TRUE;
       SetLastError(ERROR_GEN_FAILURE);
       return FALSE;
     }

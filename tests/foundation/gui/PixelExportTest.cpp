@@ -245,6 +245,40 @@ TEST(PixelExport, JpegIsTurnedLikeTheExport) {
   ExpectNear(*decoded, 24, 56, RGB(30, 200, 40));
 }
 
+// A turned JPEG is the same file as the unturned JPEG of a canvas painted turned: the turn
+// moves pixels only, before the encoding.
+TEST(PixelExport, TurnedJpegIsTheJpegOfThePictureTurned) {
+  constexpr int kW = 37, kH = 21, kX = 2, kY = 3;
+  auto colour = [](int column, int row) { return RGB(column * 7, row * 11, (column + row) * 5); };
+  test::GdiCanvas canvas(kW + 4, kH + 5);
+  canvas.Clear(RGB(90, 90, 90));
+  for (int row = 0; row < kH; ++row)
+    for (int column = 0; column < kW; ++column) SetPixel(canvas.Dc(), kX + column, kY + row, colour(column, row));
+  for (int rotation : {90, 180, 270}) {
+    const int outWidth = rotation == 180 ? kW : kH;
+    const int outHeight = rotation == 180 ? kH : kW;
+    test::GdiCanvas turned(outWidth, outHeight);
+    for (int j = 0; j < outHeight; ++j) {
+      for (int i = 0; i < outWidth; ++i) {
+        const COLORREF c = rotation == 90    ? colour(j, kH - 1 - i)
+                           : rotation == 270 ? colour(kW - 1 - j, i)
+                                             : colour(kW - 1 - i, kH - 1 - j);
+        SetPixel(turned.Dc(), i, j, c);
+      }
+    }
+    BYTE* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(EncodeJpeg(canvas.Dc(), &data, &size, kX, kY, kW, kH, 90, rotation));
+    std::unique_ptr<BYTE[]> owned(data);
+    BYTE* expected = nullptr;
+    int expectedSize = 0;
+    ASSERT_TRUE(EncodeJpeg(turned.Dc(), &expected, &expectedSize, 0, 0, outWidth, outHeight, 90, 0));
+    std::unique_ptr<BYTE[]> ownedExpected(expected);
+    EXPECT_EQ(std::vector<BYTE>(data, data + size), std::vector<BYTE>(expected, expected + expectedSize))
+        << "rotation " << rotation;
+  }
+}
+
 TEST(PixelExport, DrawsPixelsAndLeavesOutTheKeyColour) {
   test::GdiCanvas canvas(5, 4);
   const WORD pixels[6] = {0xF800, 0xF81F, 0x07E0, 0x001F, 0x8410, 0xF81F};
