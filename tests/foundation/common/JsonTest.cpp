@@ -287,6 +287,26 @@ TEST(JsonValue, HandlesSharedBetweenThreadsFreeTheValueOnce) {
   EXPECT_EQ(destroyed, 1);
 }
 
+// Handles into one parsed reply, copied and dropped on two threads while the root's handle
+// goes: the reply stays readable while any handle is left and is freed once, with the last.
+TEST(JsonValue, ParsedReplyHandlesSharedBetweenThreadsFreeItOnce) {
+  JsonValue root = ParseExact("{\"data\": {\"list\": [\"kept\", 2]}, \"code\": 7}");
+  const JsonValue list = root.GetMember("data").GetMember("list");
+  auto churn = [&list] {
+    for (int i = 0; i < 20000; ++i) {
+      JsonValue item = list.GetItem(i % 2);
+      JsonValue moved = std::move(item);
+      moved.Release();
+    }
+  };
+  std::thread worker(churn);
+  root.Release();
+  churn();
+  worker.join();
+  EXPECT_EQ(Text(list.GetItemString(0)), "kept");
+  EXPECT_EQ(list.GetItem(1)->AsInt(), 2);
+}
+
 // Objects above a handful of members are searched by name, not in order: parsed and built
 // ones must still find every member, keep first positions and let the last setting win.
 TEST(JsonObject, LargeObjectsFindEveryMemberAndKeepFirstPositions) {
