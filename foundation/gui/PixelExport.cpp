@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/GdiDraw.h"
@@ -134,6 +139,57 @@ template <class Pixel, int kTurn>
   }
 }
 
+#if defined(__SSE2__)
+// 5-6-5 of eight surface words, as eight 16-bit lanes.
+template <bool kBlueHigh>
+inline __m128i Pack565x8(const std::uint32_t* words) {
+  auto pack4 = [](__m128i p) {
+    const __m128i high = kBlueHigh ? _mm_and_si128(_mm_slli_epi32(p, 8), _mm_set1_epi32(0xF800))
+                                   : _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xF800));
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 5), _mm_set1_epi32(0x07E0));
+    const __m128i low = kBlueHigh ? _mm_and_si128(_mm_srli_epi32(p, 19), _mm_set1_epi32(0x001F))
+                                  : _mm_and_si128(_mm_srli_epi32(p, 3), _mm_set1_epi32(0x001F));
+    // Sign-extended from 16 bits, so that the saturating pack below keeps every value as it is.
+    return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_or_si128(high, green), low), 16), 16);
+  };
+  const __m128i first = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
+  const __m128i second = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)));
+  return _mm_packs_epi32(first, second);
+}
+
+// An 8 x 8 block of a quarter turn in registers: eight source rows converted, transposed so
+// that each register holds one source column, and each column stored as one run of 16 bytes
+// of its output row. For 90 degrees the rows go in bottom first, which is the order they take
+// along the output row.
+template <bool kBlueHigh, int kTurn>
+inline void TurnBlock565x8(const std::uint32_t* const* band, int left, int top, int w, int h, BYTE* out) {
+  __m128i r[8];
+  for (int i = 0; i < 8; ++i) r[i] = Pack565x8<kBlueHigh>(band[kTurn == 90 ? 7 - i : i] + left);
+  const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+  const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+  const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+  const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+  const __m128i columns[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
+                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+  const std::ptrdiff_t outRow = static_cast<std::ptrdiff_t>(h) * 2;
+  for (int k = 0; k < 8; ++k) {
+    BYTE* o = kTurn == 90 ? out + (left + k) * outRow + (h - 8 - top) * 2 : out + (w - 1 - left - k) * outRow + top * 2;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), columns[k]);
+  }
+}
+
+template <class Pixel>
+constexpr bool kTurnsInRegisters = std::is_same_v<Pixel, To565<false>> || std::is_same_v<Pixel, To565<true>>;
+#else
+template <class Pixel>
+constexpr bool kTurnsInRegisters = false;
+#endif
+
 // A quarter turn (90 or 270 degrees): the output is h wide and w high.
 template <class Pixel, int kTurn>
 void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, BYTE* out) {
@@ -146,9 +202,18 @@ void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, 
     for (int block = 0; block < w; block += kTurnBlock) {
       const int columns = std::min(kTurnBlock, w - block);
       const int left = kTurn == 90 ? block : w - block - columns;
-      if (rows == kTurnBand && columns == kTurnBlock)
+      if (rows == kTurnBand && columns == kTurnBlock) {
+#if defined(__SSE2__)
+        if constexpr (kTurnsInRegisters<Pixel>) {
+          static_assert(kTurnBand == 16 && kTurnBlock == 8);
+          constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
+          TurnBlock565x8<kBlueHigh, kTurn>(band, left, top, w, h, out);
+          TurnBlock565x8<kBlueHigh, kTurn>(band + 8, left, top + 8, w, h, out);
+          continue;
+        }
+#endif
         TurnBlock<Pixel, kTurn>(band, kTurnBand, kTurnBlock, left, top, w, h, out);
-      else
+      } else
         TurnBlock<Pixel, kTurn>(band, rows, columns, left, top, w, h, out);
     }
   }
