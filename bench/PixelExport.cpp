@@ -30,7 +30,7 @@ void ExportRGB565(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
-BENCHMARK(ExportRGB565)->Arg(0)->Arg(270)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportRGB565)->Arg(0)->Arg(90)->Arg(270)->Unit(benchmark::kMillisecond);
 
 // The anchor of the export: the same pixels converted by a plain loop into a kept buffer.
 void PlainRGB565Loop(benchmark::State& state) {
@@ -51,16 +51,17 @@ BENCHMARK(PlainRGB565Loop)->Unit(benchmark::kMillisecond);
 
 void EncodeJpegQuality90(benchmark::State& state) {
   HDC dc = Screen();
+  const int rotation = static_cast<int>(state.range(0));
   for (auto _ : state) {
     BYTE* data = nullptr;
     int size = 0;
-    COM_GUI_EX::EncodeJpeg(dc, &data, &size, 0, 0, kWidth, kHeight, 90, 0);
+    COM_GUI_EX::EncodeJpeg(dc, &data, &size, 0, 0, kWidth, kHeight, 90, rotation);
     benchmark::DoNotOptimize(data);
     delete[] data;
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
-BENCHMARK(EncodeJpegQuality90)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeJpegQuality90)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond);
 
 void TurboJpegQuality90(benchmark::State& state) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(kPixels) * 4);

@@ -17,19 +17,19 @@ char EscapeLetter(char character) {
 
 }  // namespace
 
-void IJsonValue::WriteQuoted(JsonText& out, const JsonText& text) {
+void IJsonValue::WriteQuoted(JsonText& out, std::string_view text) {
   out.Append('"');
-  const char* characters = text.GetText();
-  const int length = text.GetLength();
-  int runStart = 0;
-  for (int i = 0; i < length; ++i) {
+  const char* characters = text.data();
+  const std::size_t length = text.size();
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < length; ++i) {
     const char letter = EscapeLetter(characters[i]);
     if (!letter) continue;
-    out.Append(characters + runStart, static_cast<std::size_t>(i - runStart));
+    out.Append(characters + runStart, i - runStart);
     out.Append('\\');
     out.Append(letter);
     runStart = i + 1;
   }
-  out.Append(characters + runStart, static_cast<std::size_t>(length - runStart));
+  out.Append(characters + runStart, length - runStart);
   out.Append('"');
 }

@@ -2,6 +2,8 @@
 // after parsing, apart from the members and elements the parser adds while it builds them.
 #pragma once
 
+#include <string_view>
+
 #include "foundation/common/JsonText.h"
 
 class IJsonValue {
@@ -25,5 +27,6 @@ class IJsonValue {
   static void StartWriting(JsonText& out) { out.Reserve(kWrittenCapacity); }
   // A string as the writer quotes it: the double quote, the backslash and the control
   // characters that have a letter escape are escaped; every other byte is written as it is.
-  static void WriteQuoted(JsonText& out, const JsonText& text);
+  static void WriteQuoted(JsonText& out, std::string_view text);
+  static void WriteQuoted(JsonText& out, const JsonText& text) { WriteQuoted(out, text.View()); }
 };

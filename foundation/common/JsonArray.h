@@ -1,15 +1,18 @@
 // A JSON array: its elements in order.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/common/IJsonValue.h"
 #include "foundation/common/JsonValue.h"
 
+class JsonDocument;
+
 class JsonArray : public IJsonValue {
  public:
-  void Append(const JsonValue& value) { m_items.push_back(value); }
-  int GetCount() const { return static_cast<int>(m_items.size()); }
+  void Append(const JsonValue& value);
+  int GetCount() const { return static_cast<int>(m_count); }
   // Null when the index is outside the array.
   const JsonValue* GetItem(int index) const;
 
@@ -20,5 +23,10 @@ class JsonArray : public IJsonValue {
   bool AsBool() const override { return GetCount() > 0; }
 
  private:
-  std::vector<JsonValue> m_items;
+  friend class JsonDocument;
+
+  // A parsed array points into its document; one built by Append into m_owned.
+  const JsonValue* m_items = nullptr;
+  std::size_t m_count = 0;
+  std::vector<JsonValue> m_owned;
 };

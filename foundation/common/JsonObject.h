@@ -2,18 +2,24 @@
 // up in byte order. Setting a member that exists replaces its value where it stands.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "foundation/common/IJsonValue.h"
 #include "foundation/common/JsonValue.h"
 
+class JsonDocument;
+
 class JsonObject : public IJsonValue {
  public:
+  JsonObject();
+  ~JsonObject() override;
+
   void SetMember(const JsonText& name, const JsonValue& value);
-  bool HasMember(std::string_view name) const { return m_members.find(name) != m_members.end(); }
-  int GetCount() const { return static_cast<int>(m_names.size()); }
+  bool HasMember(std::string_view name) const { return FindMember(name) != nullptr; }
+  int GetCount() const { return static_cast<int>(m_count); }
   // Null when there is no such member.
   const JsonValue* FindMember(std::string_view name) const;
   // The name and value at a position in insertion order; empty and null beyond the end.
@@ -27,15 +33,25 @@ class JsonObject : public IJsonValue {
   bool AsBool() const override { return GetCount() > 0; }
 
  private:
-  // Byte-wise order (string_view compares bytes as unsigned); transparent so a lookup by a
-  // plain text needs no JsonText.
-  struct NameLess {
-    using is_transparent = void;
-    bool operator()(const JsonText& a, const JsonText& b) const { return a.View() < b.View(); }
-    bool operator()(const JsonText& a, std::string_view b) const { return a.View() < b; }
-    bool operator()(std::string_view a, const JsonText& b) const { return a < b.View(); }
+  friend class JsonDocument;
+  struct Member {
+    std::string_view name;
+    JsonValue value;
   };
+  struct Owned;
 
-  std::vector<JsonText> m_names;
-  std::map<JsonText, JsonValue, NameLess> m_members;
+  // Up to this many members a lookup compares them in order; larger objects keep their
+  // positions sorted by name and search those.
+  static constexpr std::size_t kScannedMembers = 8;
+
+  // Positions of `members` sorted by name bytes; names must be unique.
+  static void SortByName(const Member* members, std::size_t count, std::uint32_t* positions);
+
+  // Members in insertion order and, for objects above kScannedMembers, their positions
+  // sorted by name. A parsed object points into its document; one built by SetMember points
+  // into its own storage.
+  const Member* m_members = nullptr;
+  const std::uint32_t* m_byName = nullptr;
+  std::size_t m_count = 0;
+  std::unique_ptr<Owned> m_owned;
 };

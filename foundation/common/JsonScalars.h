@@ -2,8 +2,12 @@
 // it was read from; nothing is converted until a caller asks.
 #pragma once
 
+#include <string_view>
+
 #include "foundation/common/IJsonValue.h"
 #include "platform/win/WinTypes.h"
+
+class JsonDocument;
 
 class JsonNull : public IJsonValue {
  public:
@@ -29,27 +33,39 @@ class JsonBoolean : public IJsonValue {
 
 class JsonNumber : public IJsonValue {
  public:
-  explicit JsonNumber(const JsonText& text) : m_text(text) {}
+  explicit JsonNumber(const JsonText& text) : m_owned(text), m_text(m_owned.View()) {}
   void Write(JsonText& out) const override;
   const char* GetTypeName() const override { return "number"; }
-  JsonText AsString() const override { return m_text; }
+  JsonText AsString() const override;
   int AsInt() const override;
   bool AsBool() const override { return AsInt() != 0; }
 
  private:
-  JsonText m_text;
+  friend class JsonDocument;
+  // A parsed value's text, kept by its document.
+  JsonNumber(JsonDocument&, std::string_view inDocument) : m_text(inDocument) {}
+
+  // Empty for a parsed value; m_text views its block otherwise.
+  JsonText m_owned;
+  std::string_view m_text;
 };
 
 class JsonString : public IJsonValue {
  public:
-  explicit JsonString(const JsonText& text) : m_text(text) {}
+  explicit JsonString(const JsonText& text) : m_owned(text), m_text(m_owned.View()) {}
   void Write(JsonText& out) const override;
   const char* GetTypeName() const override { return "string"; }
-  JsonText AsString() const override { return m_text; }
+  JsonText AsString() const override;
   int AsInt() const override;
   bool AsBool() const override { return AsInt() != 0; }
 
  private:
-  JsonText m_text;
+  friend class JsonDocument;
+  // A parsed value's text, kept by its document.
+  JsonString(JsonDocument&, std::string_view inDocument) : m_text(inDocument) {}
+
+  // Empty for a parsed value; m_text views its block otherwise.
+  JsonText m_owned;
+  std::string_view m_text;
 };
 

@@ -1,15 +1,11 @@
 #include "foundation/common/JsonValue.h"
 
-#include <atomic>
 #include <utility>
 
 #include "foundation/common/JsonArray.h"
+#include "foundation/common/JsonDocument.h"
 #include "foundation/common/JsonObject.h"
 #include "foundation/common/JsonScalars.h"
-
-struct JsonShareCount {
-  std::atomic<int> shares{1};
-};
 
 JsonValue::JsonValue(IJsonValue* value) : m_pValue(value) {
   if (m_pValue) m_pCount = new JsonShareCount;
@@ -42,8 +38,12 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 void JsonValue::Release() {
   // The last share's owner must see every write made through the others before it deletes.
   if (m_pCount && m_pCount->shares.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    delete m_pValue;
-    delete m_pCount;
+    if (m_pCount->document) {
+      delete m_pCount->document;  // the value and its count live in it
+    } else {
+      delete m_pValue;
+      delete m_pCount;
+    }
   }
   m_pCount = nullptr;
   m_pValue = nullptr;

@@ -1,8 +1,9 @@
-// A shared handle to a JSON value: a heap reference count and the value. Copies add to the
-// count; the last handle to go deletes the value. Handles into a tree keep their part of it
-// alive after the root's handle is gone. The count is atomic: replies are parsed on worker
-// threads and their handles handed to the UI thread, so two threads may copy and drop
-// handles to one value at once.
+// A shared handle to a JSON value: a reference count and the value. Copies add to the count;
+// the last handle to go deletes the value. A value made with new has a count of its own; the
+// values of a parsed reply share their document's count (JsonDocument.h), so a handle into
+// the tree keeps the whole reply alive after the root's handle is gone. The count is atomic:
+// replies are parsed on worker threads and their handles handed to the UI thread, so two
+// threads may copy and drop handles to one value at once.
 //
 // The accessors never fail: whatever is missing or of the wrong kind reads as a new JsonNull
 // (text "null", 0, false), and an empty handle (default-made or released) reads as null too.
@@ -45,6 +46,11 @@ class JsonValue {
   JsonText GetItemString(int index) const { return GetItem(index)->AsString(); }
 
  private:
+  friend class JsonDocument;
+  // A handle that takes over one share of the count the caller already holds (or none, for a
+  // handle kept inside the count's own document).
+  JsonValue(JsonShareCount* count, IJsonValue* value) : m_pCount(count), m_pValue(value) {}
+
   static JsonValue MakeNull();
 
   JsonShareCount* m_pCount = nullptr;

@@ -1,10 +1,18 @@
 #include "foundation/gui/PixelExport.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/GdiDraw.h"
@@ -71,38 +79,175 @@ std::shared_ptr<platform::CSurface> OpaqueRegion(HDC dc, int& x, int& y, int w, 
   return target.surface;
 }
 
-void PutRGB565(std::uint32_t word, int blueHigh, BYTE*& out) {
-  const WORD value =
-      PackRGB565(static_cast<BYTE>(word >> 16), static_cast<BYTE>(word >> 8), static_cast<BYTE>(word), blueHigh);
-  *out++ = static_cast<BYTE>(value);
-  *out++ = static_cast<BYTE>(value >> 8);
+// What a pixel walk writes per surface word (0x00RRGGBB): 5-6-5 with red or blue in the
+// high bits, little-endian as the panel reads it, or the word itself as the JPEG compressor
+// takes it.
+template <bool kBlueHigh>
+struct To565 {
+  using Value = std::uint16_t;
+  static Value Convert(std::uint32_t word) {
+    if constexpr (kBlueHigh)
+      return static_cast<Value>(((word << 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 19) & 0x001F));
+    else
+      return static_cast<Value>(((word >> 8) & 0xF800) | ((word >> 5) & 0x07E0) | ((word >> 3) & 0x001F));
+  }
+  static void Store(BYTE* out, Value value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, &value, sizeof value);
+    } else {
+      out[0] = static_cast<BYTE>(value);
+      out[1] = static_cast<BYTE>(value >> 8);
+    }
+  }
+};
+
+struct ToSurfaceWord {
+  using Value = std::uint32_t;
+  static Value Convert(std::uint32_t word) { return word; }
+  static void Store(BYTE* out, Value value) { std::memcpy(out, &value, sizeof value); }
+};
+
+// A quarter turn turns the region's rows into the output's columns. It is walked in bands of
+// kTurnBand source rows, and each band in blocks of kTurnBlock columns: a block's rows are
+// read in order, and each of its columns is one run of an output row, so neither side is
+// walked across rows pixel by pixel.
+constexpr int kTurnBand = 16;
+constexpr int kTurnBlock = 8;
+
+// One block of a band: `rows` source rows from `top`, `columns` columns from `left`,
+// converted row by row into a small buffer, then written out column by column. Inlined into
+// the full-block case with constant sizes, so the compiler unrolls both walks.
+template <class Pixel, int kTurn>
+[[gnu::always_inline]] inline void TurnBlock(const std::uint32_t* const* band, int rows, int columns, int left, int top,
+                                             int w, int h, BYTE* out) {
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
+  typename Pixel::Value block[kTurnBand][kTurnBlock];
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < columns; ++k) block[i][k] = Pixel::Convert(band[i][left + k]);
+  const std::ptrdiff_t outRow = h * kSize;  // bytes per row when turned
+  // Either way the output rows are written in order, top to bottom.
+  if constexpr (kTurn == 90) {  // source (column, row) goes to output row column, column h - 1 - row
+    for (int k = 0; k < columns; ++k) {
+      BYTE* o = out + (left + k) * outRow + (h - 1 - top) * kSize;
+      for (int i = 0; i < rows; ++i, o -= kSize) Pixel::Store(o, block[i][k]);
+    }
+  } else {  // source (column, row) goes to output row w - 1 - column, column row
+    for (int k = columns - 1; k >= 0; --k) {
+      BYTE* o = out + (w - 1 - left - k) * outRow + top * kSize;
+      for (int i = 0; i < rows; ++i, o += kSize) Pixel::Store(o, block[i][k]);
+    }
+  }
+}
+
+#if defined(__SSE2__)
+// 5-6-5 of eight surface words, as eight 16-bit lanes.
+template <bool kBlueHigh>
+inline __m128i Pack565x8(const std::uint32_t* words) {
+  auto pack4 = [](__m128i p) {
+    const __m128i high = kBlueHigh ? _mm_and_si128(_mm_slli_epi32(p, 8), _mm_set1_epi32(0xF800))
+                                   : _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xF800));
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 5), _mm_set1_epi32(0x07E0));
+    const __m128i low = kBlueHigh ? _mm_and_si128(_mm_srli_epi32(p, 19), _mm_set1_epi32(0x001F))
+                                  : _mm_and_si128(_mm_srli_epi32(p, 3), _mm_set1_epi32(0x001F));
+    // Sign-extended from 16 bits, so that the saturating pack below keeps every value as it is.
+    return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_or_si128(high, green), low), 16), 16);
+  };
+  const __m128i first = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
+  const __m128i second = pack4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)));
+  return _mm_packs_epi32(first, second);
+}
+
+// An 8 x 8 block of a quarter turn in registers: eight source rows converted, transposed so
+// that each register holds one source column, and each column stored as one run of 16 bytes
+// of its output row. For 90 degrees the rows go in bottom first, which is the order they take
+// along the output row.
+template <bool kBlueHigh, int kTurn>
+inline void TurnBlock565x8(const std::uint32_t* const* band, int left, int top, int w, int h, BYTE* out) {
+  __m128i r[8];
+  for (int i = 0; i < 8; ++i) r[i] = Pack565x8<kBlueHigh>(band[kTurn == 90 ? 7 - i : i] + left);
+  const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+  const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+  const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+  const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+  const __m128i columns[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
+                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+  const std::ptrdiff_t outRow = static_cast<std::ptrdiff_t>(h) * 2;
+  for (int k = 0; k < 8; ++k) {
+    BYTE* o = kTurn == 90 ? out + (left + k) * outRow + (h - 8 - top) * 2 : out + (w - 1 - left - k) * outRow + top * 2;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), columns[k]);
+  }
+}
+
+template <class Pixel>
+constexpr bool kTurnsInRegisters = std::is_same_v<Pixel, To565<false>> || std::is_same_v<Pixel, To565<true>>;
+#else
+template <class Pixel>
+constexpr bool kTurnsInRegisters = false;
+#endif
+
+// A quarter turn (90 or 270 degrees): the output is h wide and w high.
+template <class Pixel, int kTurn>
+void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, BYTE* out) {
+  for (int top = 0; top < h; top += kTurnBand) {
+    const int rows = std::min(kTurnBand, h - top);
+    const std::uint32_t* band[kTurnBand];
+    for (int i = 0; i < rows; ++i) band[i] = surface.Row(y + top + i) + x;
+    // Blocks from the left for 90 degrees, from the right for 270: the order the output rows
+    // come in.
+    for (int block = 0; block < w; block += kTurnBlock) {
+      const int columns = std::min(kTurnBlock, w - block);
+      const int left = kTurn == 90 ? block : w - block - columns;
+      if (rows == kTurnBand && columns == kTurnBlock) {
+#if defined(__SSE2__)
+        if constexpr (kTurnsInRegisters<Pixel>) {
+          static_assert(kTurnBand == 16 && kTurnBlock == 8);
+          constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
+          TurnBlock565x8<kBlueHigh, kTurn>(band, left, top, w, h, out);
+          TurnBlock565x8<kBlueHigh, kTurn>(band + 8, left, top + 8, w, h, out);
+          continue;
+        }
+#endif
+        TurnBlock<Pixel, kTurn>(band, kTurnBand, kTurnBlock, left, top, w, h, out);
+      } else
+        TurnBlock<Pixel, kTurn>(band, rows, columns, left, top, w, h, out);
+    }
+  }
 }
 
 // The region at (x, y) turned clockwise by `turn` (0, 90, 180 or 270), row after row of the
 // turned picture.
-void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
-                        BYTE* out) {
-  auto at = [&](int column, int row) { return surface.Row(y + row)[x + column]; };
+template <class Pixel>
+void WriteSurfacePixels(const platform::CSurface& surface, int x, int y, int w, int h, int turn, BYTE* out) {
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
   switch (turn) {
-    case 90:  // h wide, w high: output (i, j) is source (j, h - 1 - i)
-      for (int j = 0; j < w; ++j)
-        for (int i = 0; i < h; ++i) PutRGB565(at(j, h - 1 - i), blueHigh, out);
-      return;
+    case 90: WriteTurned<Pixel, 90>(surface, x, y, w, h, out); return;
+    case 270: WriteTurned<Pixel, 270>(surface, x, y, w, h, out); return;
     case 180:
-      for (int row = h - 1; row >= 0; --row)
-        for (int column = w - 1; column >= 0; --column) PutRGB565(at(column, row), blueHigh, out);
-      return;
-    case 270:  // h wide, w high: output (i, j) is source (w - 1 - j, i)
-      for (int j = 0; j < w; ++j)
-        for (int i = 0; i < h; ++i) PutRGB565(at(w - 1 - j, i), blueHigh, out);
+      for (int row = h - 1; row >= 0; --row) {
+        const std::uint32_t* pixel = surface.Row(y + row) + x;
+        for (int column = w - 1; column >= 0; --column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
+      }
       return;
     default:
       for (int row = 0; row < h; ++row) {
         const std::uint32_t* pixel = surface.Row(y + row) + x;
-        for (int column = 0; column < w; ++column) PutRGB565(pixel[column], blueHigh, out);
+        for (int column = 0; column < w; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
       }
       return;
   }
+}
+
+void WriteSurfaceRGB565(const platform::CSurface& surface, int x, int y, int w, int h, int turn, int blueHigh,
+                        BYTE* out) {
+  if (blueHigh)
+    WriteSurfacePixels<To565<true>>(surface, x, y, w, h, turn, out);
+  else
+    WriteSurfacePixels<To565<false>>(surface, x, y, w, h, turn, out);
 }
 
 int TurnDegrees(int rotation) {
@@ -190,14 +335,24 @@ BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h,
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (TurnOf(rotation) == Gdiplus::RotateNoneFlipNone) {
+  {
     int left = x;
     int top = y;
     if (std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, left, top, w, h)) {
-      thread_local std::vector<BYTE> encoded;  // kept: the next picture of the compile reuses it
-      if (platform::EncodeJpegRegion(*pixels, left, top, w, h, quality, &encoded) == Gdiplus::Ok &&
-          HandOver(encoded, data, size))
-        return TRUE;
+      // Kept: the next picture of the compile reuses them.
+      thread_local std::vector<BYTE> encoded;
+      thread_local std::vector<std::uint32_t> turned;
+      const int turn = TurnDegrees(rotation);
+      Gdiplus::Status status = Gdiplus::Ok;
+      if (turn == 0) {
+        status = platform::EncodeJpegRegion(*pixels, left, top, w, h, quality, &encoded);
+      } else {
+        turned.resize(static_cast<std::size_t>(w) * h);
+        WriteSurfacePixels<ToSurfaceWord>(*pixels, left, top, w, h, turn, reinterpret_cast<BYTE*>(turned.data()));
+        const bool quarter = turn != 180;
+        status = platform::EncodeJpegPixels(turned.data(), quarter ? h : w, quarter ? w : h, quality, &encoded);
+      }
+      if (status == Gdiplus::Ok && HandOver(encoded, data, size)) return TRUE;
       SetLastError(ERROR_GEN_FAILURE);
       return FALSE;
     }

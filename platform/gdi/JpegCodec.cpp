@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "platform/gdi/Surface.h"
@@ -104,14 +105,33 @@ Gdiplus::Status EncodeJpeg(const CSurface& surface, int quality, std::vector<BYT
   return EncodeJpegRegion(surface, 0, 0, surface.Width(), surface.Height(), quality, out);
 }
 
+namespace {
+
+Gdiplus::Status CompressRows(const BYTE* rows, int width, int pitch, int height, bool bottomUp, int quality,
+                             std::vector<BYTE>* out) {
+  // One compressor per thread, kept: making one costs more than a small picture's encoding.
+  thread_local TurboHandle handle(tjInitCompress());
+  if (!handle.Get()) return Gdiplus::OutOfMemory;
+  unsigned char* jpeg = nullptr;
+  unsigned long jpegSize = 0;
+  const int result = tjCompress2(handle.Get(), rows, width, pitch, height, TJPF_BGRX, &jpeg, &jpegSize, TJSAMP_420,
+                                 std::clamp(quality, 1, 100), bottomUp ? TJFLAG_BOTTOMUP : 0);
+  if (result != 0) {
+    tjFree(jpeg);
+    return Gdiplus::GenericError;
+  }
+  out->assign(jpeg, jpeg + jpegSize);
+  tjFree(jpeg);
+  return Gdiplus::Ok;
+}
+
+}  // namespace
+
 Gdiplus::Status EncodeJpegRegion(const CSurface& surface, int x, int y, int width, int height, int quality,
                                  std::vector<BYTE>* out) {
   if (!out || width <= 0 || height <= 0 || x < 0 || y < 0 || width > surface.Width() - x ||
       height > surface.Height() - y)
     return Gdiplus::InvalidParameter;
-  // One compressor per thread, kept: making one costs more than a small picture's encoding.
-  thread_local TurboHandle handle(tjInitCompress());
-  if (!handle.Get()) return Gdiplus::OutOfMemory;
   const BYTE* rows = reinterpret_cast<const BYTE*>(surface.Row(surface.IsBottomUp() ? y + height - 1 : y) + x);
   int pitch = surface.Stride();
   std::vector<std::uint32_t> straight;
@@ -125,18 +145,13 @@ Gdiplus::Status EncodeJpegRegion(const CSurface& surface, int x, int y, int widt
     rows = reinterpret_cast<const BYTE*>(straight.data());
     pitch = width * 4;
   }
-  const bool bottomUp = surface.IsBottomUp() && straight.empty();
-  unsigned char* jpeg = nullptr;
-  unsigned long jpegSize = 0;
-  const int result = tjCompress2(handle.Get(), rows, width, pitch, height, TJPF_BGRX, &jpeg, &jpegSize, TJSAMP_420,
-                                 std::clamp(quality, 1, 100), bottomUp ? TJFLAG_BOTTOMUP : 0);
-  if (result != 0) {
-    tjFree(jpeg);
-    return Gdiplus::GenericError;
-  }
-  out->assign(jpeg, jpeg + jpegSize);
-  tjFree(jpeg);
-  return Gdiplus::Ok;
+  return CompressRows(rows, width, pitch, height, surface.IsBottomUp() && straight.empty(), quality, out);
+}
+
+Gdiplus::Status EncodeJpegPixels(const std::uint32_t* pixels, int width, int height, int quality,
+                                 std::vector<BYTE>* out) {
+  if (!pixels || !out || width <= 0 || height <= 0 || width > INT_MAX / 4) return Gdiplus::InvalidParameter;
+  return CompressRows(reinterpret_cast<const BYTE*>(pixels), width, width * 4, height, false, quality, out);
 }
 
 }  // namespace platform

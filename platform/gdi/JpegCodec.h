@@ -2,6 +2,7 @@
 // and (Adobe-inverted) CMYK pictures; the JFIF density gives the resolution.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi/ImageCodecs.h"
@@ -15,6 +16,10 @@ Gdiplus::Status EncodeJpeg(const CSurface& surface, int quality, std::vector<BYT
 // The same for the rectangle at (x, y) of `width` x `height` pixels, read in place; refused
 // (InvalidParameter) unless the rectangle lies inside the surface.
 Gdiplus::Status EncodeJpegRegion(const CSurface& surface, int x, int y, int width, int height, int quality,
+                                 std::vector<BYTE>* out);
+// The same for `width` x `height` opaque pixels in the surface's word layout, rows top-down
+// and packed one after the other.
+Gdiplus::Status EncodeJpegPixels(const std::uint32_t* pixels, int width, int height, int quality,
                                  std::vector<BYTE>* out);
 
 }  // namespace platform

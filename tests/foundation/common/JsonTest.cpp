@@ -286,3 +286,51 @@ TEST(JsonValue, HandlesSharedBetweenThreadsFreeTheValueOnce) {
   }
   EXPECT_EQ(destroyed, 1);
 }
+
+// Handles into one parsed reply, copied and dropped on two threads while the root's handle
+// goes: the reply stays readable while any handle is left and is freed once, with the last.
+TEST(JsonValue, ParsedReplyHandlesSharedBetweenThreadsFreeItOnce) {
+  JsonValue root = ParseExact("{\"data\": {\"list\": [\"kept\", 2]}, \"code\": 7}");
+  const JsonValue list = root.GetMember("data").GetMember("list");
+  auto churn = [&list] {
+    for (int i = 0; i < 20000; ++i) {
+      JsonValue item = list.GetItem(i % 2);
+      JsonValue moved = std::move(item);
+      moved.Release();
+    }
+  };
+  std::thread worker(churn);
+  root.Release();
+  churn();
+  worker.join();
+  EXPECT_EQ(Text(list.GetItemString(0)), "kept");
+  EXPECT_EQ(list.GetItem(1)->AsInt(), 2);
+}
+
+// Objects above a handful of members are searched by name, not in order: parsed and built
+// ones must still find every member, keep first positions and let the last setting win.
+TEST(JsonObject, LargeObjectsFindEveryMemberAndKeepFirstPositions) {
+  std::string reply = "{";
+  std::string expected = "{";
+  for (int i = 11; i >= 0; --i) {
+    reply += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    expected += "\"k" + std::to_string(i) + "\": " + std::to_string(i == 3 ? 30 : i == 0 ? 100 : i) + (i ? ", " : "}");
+  }
+  reply += "\"k3\": 30, \"k0\": 100, \"\\u00e9\": 1}";
+  expected.back() = ',';
+  expected += " \"\\\\u00e9\": 1}";
+
+  const JsonValue parsed = ParseExact(reply);
+  auto built = std::make_unique<JsonObject>();
+  for (int i = 0; i < parsed->AsInt(); ++i) built->SetMember(parsed.GetObject()->GetNameAt(i), parsed.GetItem(i));
+  built->SetMember("k3", JsonValue(new JsonNumber("30")));
+  const JsonValue made(built.release());
+
+  for (const JsonValue& object : {parsed, made}) {
+    EXPECT_EQ(Written(object), expected);
+    EXPECT_EQ(object->AsInt(), 13);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(object.GetMemberInt(("k" + std::to_string(i)).c_str()), i == 3 ? 30 : i == 0 ? 100 : i);
+    EXPECT_EQ(object.GetMemberInt("\\u00e9"), 1);
+    for (const char* missing : {"k", "k12", "", "k00", "l"}) EXPECT_FALSE(object.GetObject()->HasMember(missing)) << missing;
+  }
+}

@@ -88,6 +88,45 @@ TEST(PixelExport, ExportsTheRegionTurnedClockwiseInBothColourOrders) {
   }
 }
 
+// A region larger than the blocks the turned export walks in, and of odd size, so that the
+// blocks at its right and bottom edges are partial: each quarter turn must move every pixel
+// of the plain export to its turned place.
+TEST(PixelExport, TurnsAnOddSizedRegionPixelForPixel) {
+  constexpr int kW = 37, kH = 21, kX = 1, kY = 2;
+  test::GdiCanvas canvas(kW + 3, kH + 4);
+  canvas.Clear(RGB(90, 90, 90));
+  for (int row = 0; row < kH; ++row)
+    for (int column = 0; column < kW; ++column)
+      SetPixel(canvas.Dc(), kX + column, kY + row, RGB(column * 7, row * 11, (column + row) * 5));
+  for (int blueHigh : {0, 1}) {
+    BYTE* plain = nullptr;
+    int plainSize = 0;
+    ASSERT_TRUE(ExportRGB565(canvas.Dc(), &plain, &plainSize, kX, kY, kW, kH, 0, blueHigh));
+    std::unique_ptr<BYTE[]> ownedPlain(plain);
+    ASSERT_EQ(plainSize, kW * kH * 2);
+    auto source = [plain](int column, int row) { return std::vector<BYTE>(plain + (row * kW + column) * 2, plain + (row * kW + column) * 2 + 2); };
+    for (int rotation : {90, 180, 270}) {
+      BYTE* data = nullptr;
+      int size = 0;
+      ASSERT_TRUE(ExportRGB565(canvas.Dc(), &data, &size, kX, kY, kW, kH, rotation, blueHigh));
+      std::unique_ptr<BYTE[]> owned(data);
+      ASSERT_EQ(size, plainSize);
+      const int outWidth = rotation == 180 ? kW : kH;
+      const int outHeight = rotation == 180 ? kH : kW;
+      int wrong = 0;
+      for (int j = 0; j < outHeight; ++j) {
+        for (int i = 0; i < outWidth; ++i) {
+          std::vector<BYTE> expected = rotation == 90    ? source(j, kH - 1 - i)
+                                       : rotation == 270 ? source(kW - 1 - j, i)
+                                                         : source(kW - 1 - i, kH - 1 - j);
+          if (std::vector<BYTE>(data + (j * outWidth + i) * 2, data + (j * outWidth + i) * 2 + 2) != expected) ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "rotation " << rotation << " blueHigh " << blueHigh;
+    }
+  }
+}
+
 TEST(PixelExport, ARegionPastTheEdgeAgreesWithTheInPlaceReadInside) {
   // Inside the surface the rows are read in place; a region reaching past the right edge
   // goes through a copy. Both must give the same pixels where they overlap.
@@ -204,6 +243,40 @@ TEST(PixelExport, JpegIsTurnedLikeTheExport) {
   ExpectNear(*decoded, 8, 8, RGB(30, 40, 210));
   ExpectNear(*decoded, 24, 8, RGB(220, 30, 30));
   ExpectNear(*decoded, 24, 56, RGB(30, 200, 40));
+}
+
+// A turned JPEG is the same file as the unturned JPEG of a canvas painted turned: the turn
+// moves pixels only, before the encoding.
+TEST(PixelExport, TurnedJpegIsTheJpegOfThePictureTurned) {
+  constexpr int kW = 37, kH = 21, kX = 2, kY = 3;
+  auto colour = [](int column, int row) { return RGB(column * 7, row * 11, (column + row) * 5); };
+  test::GdiCanvas canvas(kW + 4, kH + 5);
+  canvas.Clear(RGB(90, 90, 90));
+  for (int row = 0; row < kH; ++row)
+    for (int column = 0; column < kW; ++column) SetPixel(canvas.Dc(), kX + column, kY + row, colour(column, row));
+  for (int rotation : {90, 180, 270}) {
+    const int outWidth = rotation == 180 ? kW : kH;
+    const int outHeight = rotation == 180 ? kH : kW;
+    test::GdiCanvas turned(outWidth, outHeight);
+    for (int j = 0; j < outHeight; ++j) {
+      for (int i = 0; i < outWidth; ++i) {
+        const COLORREF c = rotation == 90    ? colour(j, kH - 1 - i)
+                           : rotation == 270 ? colour(kW - 1 - j, i)
+                                             : colour(kW - 1 - i, kH - 1 - j);
+        SetPixel(turned.Dc(), i, j, c);
+      }
+    }
+    BYTE* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(EncodeJpeg(canvas.Dc(), &data, &size, kX, kY, kW, kH, 90, rotation));
+    std::unique_ptr<BYTE[]> owned(data);
+    BYTE* expected = nullptr;
+    int expectedSize = 0;
+    ASSERT_TRUE(EncodeJpeg(turned.Dc(), &expected, &expectedSize, 0, 0, outWidth, outHeight, 90, 0));
+    std::unique_ptr<BYTE[]> ownedExpected(expected);
+    EXPECT_EQ(std::vector<BYTE>(data, data + size), std::vector<BYTE>(expected, expected + expectedSize))
+        << "rotation " << rotation;
+  }
 }
 
 TEST(PixelExport, DrawsPixelsAndLeavesOutTheKeyColour) {
