@@ -24,6 +24,10 @@ namespace {
 // Type code, empty name, a text value of no bytes and the two flags.
 constexpr std::size_t kSmallestAttributeRecord = 4 + 4 + 2 + 4 + 4 + 4;
 
+// An attribute of the usual classes with its link, for sizing the arena's blocks: a list of
+// larger ones takes a second block, one of smaller ones leaves a little room unused.
+constexpr std::size_t kTypicalAttributeRoom = sizeof(CAttrList::Node) + 120;
+
 }  // namespace
 
 CAttrList::CAttrList(CControlBase* owner, int kind) : m_nKind(kind), m_pOwnerControl(owner) {}
@@ -33,7 +37,57 @@ CAttrList::~CAttrList() { DeleteAttributes(); }
 void CAttrList::DeleteAttributes() {
   ClearBound();
   m_pIterator = nullptr;
-  m_attributes.DeleteAll();
+  {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    for (Node* node = m_pTail; node; node = node->pPrev) delete node->pItem;
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+  }
+  m_arena.Release();
+}
+
+CAttrList::Node* CAttrList::NewNode(CAttributeBase* attribute) {
+  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, nullptr, attribute, nullptr};
+}
+
+CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  node->pPrev = after;
+  node->pNext = after ? after->pNext : m_pHead;
+  if (node->pNext) node->pNext->pPrev = node; else m_pTail = node;
+  if (after) after->pNext = node; else m_pHead = node;
+  ++m_nCount;
+  return node;
+}
+
+void CAttrList::Append(Node* node) {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  Link(node, m_pTail);
+}
+
+void CAttrList::Unlink(Node* node) {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  if (node->pPrev) node->pPrev->pNext = node->pNext; else m_pHead = node->pNext;
+  if (node->pNext) node->pNext->pPrev = node->pPrev; else m_pTail = node->pPrev;
+  node->pItem = nullptr;
+  --m_nCount;
+}
+
+void CAttrList::ExpectAttributes(std::size_t count) { m_arena.Expect(count * kTypicalAttributeRoom); }
+
+int CAttrList::GetCount() const {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  return m_nCount;
+}
+
+CAttrList::Node* CAttrList::GetHeadNode() const {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  return m_pHead;
+}
+
+void CAttrList::ResetIteratorAtTail() {
+  COMMON_EX::CCSLockScope lock(m_locker);
+  m_pIterator = m_pTail;
 }
 
 int CAttrList::Load(const BYTE* data, UINT length) {
@@ -65,7 +119,9 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       result = -1;
       break;
     }
-    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type);
+    ExpectAttributes(static_cast<std::size_t>(count - i));
+    Node* node = NewNode(nullptr);
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type, m_arena);
     const int read = attribute ? attribute->ReadFrom(reader) : CAttributeBase::kRecordNotTaken;
     if (read != CAttributeBase::kRecordRead) {
       delete attribute;
@@ -75,7 +131,8 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       result = -1;
       break;
     }
-    m_attributes.AddTail(attribute);
+    node->pItem = attribute;
+    Append(node);
   }
   // Bound even when the record was refused, so that no slot keeps a deleted attribute.
   Bind();
@@ -86,8 +143,8 @@ int CAttrList::ReadFrom(CByteReader& reader) {
 void CAttrList::WriteTo(CByteWriter& writer) {
   writer.WriteI32(m_strCaption.GetLength());
   writer.WriteBytes(m_strCaption.GetString(), static_cast<std::size_t>(m_strCaption.GetLength()));
-  writer.WriteI32(m_attributes.GetCount());
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) node->pItem->WriteTo(writer);
+  writer.WriteI32(GetCount());
+  for (Node* node = GetHeadNode(); node; node = node->pNext) node->pItem->WriteTo(writer);
 }
 
 CAttrList* CAttrList::Clone(CControlBase* owner) {
@@ -96,20 +153,20 @@ CAttrList* CAttrList::Clone(CControlBase* owner) {
     copy = new CAttrList(owner, m_nKind);
     copy->SetCaption(GetCaption());
   }
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) copy->AddAttribute(node->pItem->Clone(owner));
+  for (Node* node = GetHeadNode(); node; node = node->pNext) copy->AddAttribute(node->pItem->Clone(owner));
   copy->Bind();
   return copy;
 }
 
 void CAttrList::CopyValuesFrom(CAttrList& other) {
-  Node* mine = m_attributes.GetHead();
-  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext)
+  Node* mine = GetHeadNode();
+  for (Node* theirs = other.GetHeadNode(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext)
     mine->pItem->SetValue(theirs->pItem->Value());
 }
 
 void CAttrList::CollectDifferences(CControlBase* owner, CAttrList& other, AttributeList& out) {
-  Node* mine = m_attributes.GetHead();
-  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext) {
+  Node* mine = GetHeadNode();
+  for (Node* theirs = other.GetHeadNode(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext) {
     if (!platform::VariantEquals(mine->pItem->Value(), theirs->pItem->Value())) out.AddTail(mine->pItem->Clone(owner));
   }
 }
@@ -122,14 +179,14 @@ void CAttrList::SetCaptionById(UINT id) {
 void CAttrList::SetCaption(LPCSTR caption) { m_strCaption = caption ? caption : ""; }
 
 void CAttrList::AddAttribute(CAttributeBase* attribute) {
-  if (attribute) m_attributes.AddTail(attribute);
+  if (attribute) Append(NewNode(attribute));
 }
 
 CAttrList::Node* CAttrList::InsertAttributeAt(CAttributeBase* attribute, int position) {
   if (!attribute || position < 0) return nullptr;
-  Node* node = m_attributes.GetHead();
+  Node* node = GetHeadNode();
   for (int i = 0; node && i < position; ++i) node = node->pNext;
-  return node ? m_attributes.InsertAfter(node, attribute) : nullptr;
+  return node ? Link(NewNode(attribute), node) : nullptr;
 }
 
 CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeBase* target, int after) {
@@ -138,9 +195,9 @@ CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeB
   if (!attribute || !targetNode || attribute == target) return nullptr;
   if (Node* own = FindNode(attribute)) {
     if (m_pIterator == own) m_pIterator = own->pNext;
-    m_attributes.RemoveAt(own);
+    Unlink(own);
   }
-  return after ? m_attributes.InsertAfter(targetNode, attribute) : m_attributes.InsertBefore(targetNode, attribute);
+  return Link(NewNode(attribute), after ? targetNode : targetNode->pPrev);
 }
 
 void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
@@ -150,27 +207,27 @@ void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
   for (int slot = 0; slot < m_nBoundCount; ++slot) {
     if (m_pBound[slot] == attribute) m_pBound[slot] = nullptr;
   }
-  m_attributes.RemoveAt(node);
+  Unlink(node);
   delete attribute;
 }
 
 CAttrList::Node* CAttrList::FindNode(const CAttributeBase* attribute) const {
   if (!attribute) return nullptr;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
     if (node->pItem == attribute) return node;
   }
   return nullptr;
 }
 
 CAttributeBase* CAttrList::GetAttributeAt(int position) const {
-  Node* node = m_attributes.GetHead();
+  Node* node = GetHeadNode();
   for (int i = 0; node && i < position; ++i) node = node->pNext;
   return node && position >= 0 ? node->pItem : nullptr;
 }
 
 CAttributeBase* CAttrList::FindAttribute(LPCSTR name) const {
   if (!name) return nullptr;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
     LPCSTR own = node->pItem->GetName();
     if (own && std::strcmp(own, name) == 0) return node->pItem;
   }
@@ -194,7 +251,7 @@ CAttributeBase* CAttrList::GetPrevAttribute() {
 int CAttrList::GetShownCount() const {
   if (m_nKind < kKindHide || m_nKind > kKindOther) return 0;
   int shown = 0;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) shown += node->pItem->IsShown() ? 1 : 0;
+  for (Node* node = GetHeadNode(); node; node = node->pNext) shown += node->pItem->IsShown() ? 1 : 0;
   return shown;
 }
 
@@ -218,16 +275,20 @@ void CAttrList::SetBound(int slot, CAttributeBase* attribute) {
 
 void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
   for (int i = 0; i < count; ++i) {
-    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type);
+    ExpectAttributes(static_cast<std::size_t>(count - i));
+    Node* node = NewNode(nullptr);
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type, m_arena);
+    if (!attribute) continue;
     attribute->SetNameById(slots[i].nameId);
-    AddAttribute(attribute);
+    node->pItem = attribute;
+    Append(node);
   }
 }
 
 void CAttrList::BindByPosition(const tagAttrSlot* slots, int count) {
   ClearBound();
   int slot = 0;
-  for (Node* node = m_attributes.GetHead(); node && slot < count; node = node->pNext, ++slot) {
+  for (Node* node = GetHeadNode(); node && slot < count; node = node->pNext, ++slot) {
     node->pItem->SetNameById(slots[slot].nameId);
     SetBound(slot, node->pItem);
   }

@@ -9,10 +9,12 @@
 // bound attributes in a table of slots that the list clears whenever an attribute leaves.
 #pragma once
 
+#include "foundation/common/CSLocker.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/String.h"
+#include "project/AttributeArena.h"
 
 namespace COMMON_EX {
 class CByteReader;
@@ -52,7 +54,7 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   LPCSTR GetCaption() const { return m_strCaption.IsEmpty() ? nullptr : m_strCaption.GetString(); }
   int GetKind() const { return m_nKind; }
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
-  int GetCount() const { return m_attributes.GetCount(); }
+  int GetCount() const;
 
   void AddAttribute(CAttributeBase* attribute);
   // Links the attribute after the one at `position`; null, and nothing linked (the caller
@@ -66,12 +68,12 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   // The first attribute with exactly that name; null when none.
   CAttributeBase* FindAttribute(LPCSTR name) const;
 
-  void ResetIterator() { m_pIterator = m_attributes.GetHead(); }
+  void ResetIterator() { m_pIterator = GetHeadNode(); }
   CAttributeBase* GetNextAttribute();
-  void ResetIteratorAtTail() { m_pIterator = m_attributes.GetTail(); }
+  void ResetIteratorAtTail();
   CAttributeBase* GetPrevAttribute();
   int GetShownCount() const;
-  Node* GetHeadNode() const { return m_attributes.GetHead(); }
+  Node* GetHeadNode() const;
 
   // The attribute bound to a slot of the group; null when the slot is not bound.
   CAttributeBase* GetBound(int slot) const;
@@ -93,10 +95,24 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
 
  private:
   void DeleteAttributes();
+  // The links are changed and read under the lock, as any owned list's are; a link lives in
+  // the arena beside its attribute, and one unlinked keeps its links and loses its item, so
+  // that a walk standing on it steps on into the list.
+  Node* NewNode(CAttributeBase* attribute);
+  // After `after`, or first when it is null.
+  Node* Link(Node* node, Node* after);
+  void Append(Node* node);
+  void Unlink(Node* node);
+  // Room for `count` more attributes with their links, for the arena's next block.
+  void ExpectAttributes(std::size_t count);
 
   CString m_strCaption;
   int m_nKind;
-  AttributeList m_attributes;
+  Node* m_pHead = nullptr;
+  Node* m_pTail = nullptr;
+  int m_nCount = 0;
+  mutable COMMON_EX::CCSLocker m_locker;
+  CAttributeArena m_arena;
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
   CAttributeBase** m_pBound = nullptr;
