@@ -1,10 +1,11 @@
 #include "project/AttrList.h"
 
+#include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/InternedText.h"
 #include "foundation/common/Language.h"
 #include "platform/win/Variant.h"
 #include "project/AttributeBase.h"
@@ -27,6 +28,16 @@ constexpr std::size_t kSmallestAttributeRecord = 4 + 4 + 2 + 4 + 4 + 4;
 // An attribute of the usual classes with its link, for sizing the arena's blocks: a list of
 // larger ones takes a second block, one of smaller ones leaves a little room unused.
 constexpr std::size_t kTypicalAttributeRoom = sizeof(CAttrList::Node) + 120;
+
+// Lists of one kind and length are mostly alike (the same group of controls of one type), so
+// each thread remembers the room the last one took, and the next one gets just that room.
+// Null for lists too long to be remembered.
+std::size_t* RememberedRoom(int kind, std::size_t count) {
+  constexpr int kKinds = CAttrList::kKindOther + 1;
+  constexpr std::size_t kLongest = 64;
+  thread_local std::size_t room[kKinds][kLongest] = {};
+  return kind >= 0 && kind < kKinds && count < kLongest ? &room[kind][count] : nullptr;
+}
 
 }  // namespace
 
@@ -73,7 +84,15 @@ void CAttrList::Unlink(Node* node) {
   --m_nCount;
 }
 
-void CAttrList::ExpectAttributes(std::size_t count) { m_arena.Expect(count * kTypicalAttributeRoom); }
+void CAttrList::ExpectAttributes(std::size_t left, std::size_t total) {
+  const std::size_t* remembered = RememberedRoom(m_nKind, total);
+  const std::size_t used = m_arena.Used();
+  m_arena.Expect(remembered && *remembered > used ? *remembered - used : left * kTypicalAttributeRoom);
+}
+
+void CAttrList::RememberRoom(std::size_t total) {
+  if (std::size_t* remembered = RememberedRoom(m_nKind, total)) *remembered = m_arena.Used();
+}
 
 int CAttrList::GetCount() const {
   COMMON_EX::CCSLockScope lock(m_locker);
@@ -107,9 +126,10 @@ int CAttrList::ReadFrom(CByteReader& reader) {
   if ((!caption && captionLength > 0) || !reader.ReadI32(count) || count < 0) return -1;
   if (reader.BoundCount(static_cast<std::uint64_t>(count), kSmallestAttributeRecord) < static_cast<std::size_t>(count))
     return -1;
-  const auto* captionText = reinterpret_cast<const char*>(caption);
-  SetCaption(caption ? std::string(captionText, strnlen(captionText, static_cast<std::size_t>(captionLength))).c_str()
-                     : nullptr);
+  // Up to its first zero byte, as captions have always been read.
+  m_pCaption = caption ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(caption),
+                                                                static_cast<std::size_t>(captionLength)))
+                       : "";
   DeleteAttributes();
   int result = 1;
   for (INT i = 0; i < count; ++i) {
@@ -119,7 +139,7 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       result = -1;
       break;
     }
-    ExpectAttributes(static_cast<std::size_t>(count - i));
+    ExpectAttributes(static_cast<std::size_t>(count - i), static_cast<std::size_t>(count));
     Node* node = NewNode(nullptr);
     CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type, m_arena);
     const int read = attribute ? attribute->ReadFrom(reader) : CAttributeBase::kRecordNotTaken;
@@ -134,6 +154,7 @@ int CAttrList::ReadFrom(CByteReader& reader) {
     node->pItem = attribute;
     Append(node);
   }
+  if (result == 1) RememberRoom(static_cast<std::size_t>(count));
   // Bound even when the record was refused, so that no slot keeps a deleted attribute.
   Bind();
   if (result == 1) AfterLoad();
@@ -141,8 +162,9 @@ int CAttrList::ReadFrom(CByteReader& reader) {
 }
 
 void CAttrList::WriteTo(CByteWriter& writer) {
-  writer.WriteI32(m_strCaption.GetLength());
-  writer.WriteBytes(m_strCaption.GetString(), static_cast<std::size_t>(m_strCaption.GetLength()));
+  const std::size_t captionLength = std::strlen(m_pCaption);
+  writer.WriteI32(static_cast<INT>(captionLength));
+  writer.WriteBytes(m_pCaption, captionLength);
   writer.WriteI32(GetCount());
   for (Node* node = GetHeadNode(); node; node = node->pNext) node->pItem->WriteTo(writer);
 }
@@ -173,10 +195,10 @@ void CAttrList::CollectDifferences(CControlBase* owner, CAttrList& other, Attrib
 
 void CAttrList::SetCaptionById(UINT id) {
   LPCSTR text = CLanguage::GetInstance().LoadSharedText(id);
-  if (*text && m_strCaption.Compare(text) != 0) SetCaption(text);
+  if (*text) m_pCaption = text;  // interned already
 }
 
-void CAttrList::SetCaption(LPCSTR caption) { m_strCaption = caption ? caption : ""; }
+void CAttrList::SetCaption(LPCSTR caption) { m_pCaption = caption ? COMMON_EX::InternText(caption) : ""; }
 
 void CAttrList::AddAttribute(CAttributeBase* attribute) {
   if (attribute) Append(NewNode(attribute));
@@ -274,8 +296,10 @@ void CAttrList::SetBound(int slot, CAttributeBase* attribute) {
 }
 
 void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
+  // Only a list made whole from nothing is like the next one of its kind.
+  const std::size_t total = m_arena.Used() == 0 ? static_cast<std::size_t>(count) : SIZE_MAX;
   for (int i = 0; i < count; ++i) {
-    ExpectAttributes(static_cast<std::size_t>(count - i));
+    ExpectAttributes(static_cast<std::size_t>(count - i), total);
     Node* node = NewNode(nullptr);
     CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type, m_arena);
     if (!attribute) continue;
@@ -283,6 +307,7 @@ void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
     node->pItem = attribute;
     Append(node);
   }
+  RememberRoom(total);
 }
 
 void CAttrList::BindByPosition(const tagAttrSlot* slots, int count) {

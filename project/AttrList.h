@@ -51,7 +51,7 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
 
   void SetCaption(LPCSTR caption);
   // Null when the list has no caption.
-  LPCSTR GetCaption() const { return m_strCaption.IsEmpty() ? nullptr : m_strCaption.GetString(); }
+  LPCSTR GetCaption() const { return *m_pCaption ? m_pCaption : nullptr; }
   int GetKind() const { return m_nKind; }
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
   int GetCount() const;
@@ -103,10 +103,13 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   Node* Link(Node* node, Node* after);
   void Append(Node* node);
   void Unlink(Node* node);
-  // Room for `count` more attributes with their links, for the arena's next block.
-  void ExpectAttributes(std::size_t count);
+  // Room for the `left` of `total` attributes still to be made, for the arena's next block.
+  void ExpectAttributes(std::size_t left, std::size_t total);
+  // The room a whole list of `total` attributes took, for the next list of its kind.
+  void RememberRoom(std::size_t total);
 
-  CString m_strCaption;
+  // Interned (InternedText.h): every group of a kind has the same caption.
+  LPCSTR m_pCaption = "";
   int m_nKind;
   Node* m_pHead = nullptr;
   Node* m_pTail = nullptr;

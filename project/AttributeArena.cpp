@@ -31,4 +31,5 @@ void CAttributeArena::Release() {
     m_pBlocks = next;
   }
   m_pFree = m_pEnd = nullptr;
+  m_nUsed = 0;
 }

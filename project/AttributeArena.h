@@ -31,11 +31,15 @@ class CAttributeArena {
     if (size > static_cast<std::size_t>(m_pEnd - m_pFree)) NewBlock(size > m_nExpected ? size : m_nExpected);
     std::byte* room = m_pFree;
     m_pFree += size;
+    m_nUsed += size;
     MarkInUse(room, size);
     return room;
   }
 
   void Release();
+
+  // Bytes handed out since the last Release.
+  std::size_t Used() const { return m_nUsed; }
 
   // An object made here and destroyed: its room is not to be touched again (checked by the
   // address sanitizer where it runs).
@@ -70,4 +74,5 @@ class CAttributeArena {
   std::byte* m_pFree = nullptr;
   std::byte* m_pEnd = nullptr;
   std::size_t m_nExpected = 0;
+  std::size_t m_nUsed = 0;
 };

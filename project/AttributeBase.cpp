@@ -204,7 +204,17 @@ CAttributeBase::CAttributeBase(CControlBase* owner, int type)
 
 CAttributeBase::~CAttributeBase() {
   SetLinkedAttributes(nullptr);
+  delete m_pRare;
   VariantClear(&m_value);
+}
+
+CAttributeBase::tagRareLinks& CAttributeBase::RareLinks() {
+  if (!m_pRare) m_pRare = new tagRareLinks;
+  return *m_pRare;
+}
+
+void CAttributeBase::SetOwnerScreen(CScreenBase* screen) {
+  if (screen || m_pRare) RareLinks().screen = screen;
 }
 
 int CAttributeBase::Load(const BYTE* data, UINT length) {
@@ -304,7 +314,7 @@ int CAttributeBase::SetValue(const VARIANT& value) {
   if (FAILED(VariantCopy(&m_value, &value))) return 0;
   if (m_bEvents == 1 && binding.post) binding.post->Execute(this, m_value);
   if (m_pOwnerControl) m_pOwnerControl->MarkModified();
-  if (m_pOwnerScreen) m_pOwnerScreen->SetModified();
+  if (CScreenBase* screen = GetOwnerScreen()) screen->SetModified();
   return 1;
 }
 
@@ -499,17 +509,20 @@ int CAttributeBase::FillEditor(CWnd* window, int reset) {
 }
 
 void CAttributeBase::SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list) {
-  if (m_pLinked) {
-    m_pLinked->RemoveAll();
-    delete m_pLinked;
+  if (!list && !m_pRare) return;
+  tagRareLinks& rare = RareLinks();
+  if (rare.linked) {
+    rare.linked->RemoveAll();
+    delete rare.linked;
   }
-  m_pLinked = list;
+  rare.linked = list;
 }
 
 int CAttributeBase::IsLocked() {
   if (m_pOwnerControl) return m_pOwnerControl->GetLock();
-  if (!m_pLinked) return 0;
-  for (auto* node = m_pLinked->GetHead(); node; node = node->pNext) {
+  COMMON_EX::CMNEXList<CAttributeBase>* linked = GetLinkedAttributes();
+  if (!linked) return 0;
+  for (auto* node = linked->GetHead(); node; node = node->pNext) {
     CControlBase* owner = node->pItem ? node->pItem->GetOwnerControl() : nullptr;
     if (owner && owner->GetLock() == 1) return 1;
   }

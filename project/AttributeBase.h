@@ -96,12 +96,12 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   int IsMixed() const { return m_bMixed; }
   // Takes the list (not its items) and drops the one held before.
   void SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list);
-  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pLinked; }
+  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pRare ? m_pRare->linked : nullptr; }
   int IsLocked();
 
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
-  void SetOwnerScreen(CScreenBase* screen) { m_pOwnerScreen = screen; }
-  CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  void SetOwnerScreen(CScreenBase* screen);
+  CScreenBase* GetOwnerScreen() const { return m_pRare ? m_pRare->screen : nullptr; }
 
   int Differs(const CAttributeBase& other) const;
 
@@ -149,8 +149,14 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   std::uint8_t m_bMixed : 1 = 0;
   std::uint8_t m_bInArena : 1 = 0;
   CControlBase* m_pOwnerControl = nullptr;
-  CScreenBase* m_pOwnerScreen = nullptr;
-  COMMON_EX::CMNEXList<CAttributeBase>* m_pLinked = nullptr;
+  // Only a screen's attributes have an owner screen, and only the property grid's merged
+  // rows link attributes: both are kept apart, made when first set.
+  struct tagRareLinks {
+    CScreenBase* screen = nullptr;
+    COMMON_EX::CMNEXList<CAttributeBase>* linked = nullptr;
+  };
+  tagRareLinks& RareLinks();
+  tagRareLinks* m_pRare = nullptr;
 
   friend CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena);
 };
