@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
@@ -48,36 +49,46 @@ CAttrList::~CAttrList() { DeleteAttributes(); }
 void CAttrList::DeleteAttributes() {
   ClearBound();
   m_pIterator = nullptr;
+  Node* tail = nullptr;
   {
-    COMMON_EX::CCSLockScope lock(m_locker);
-    for (Node* node = m_pTail; node; node = node->pPrev) delete node->pItem;
+    CLinkLockScope lock(m_locker);
+    tail = m_pTail;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
   }
+  for (Node* node = tail; node; node = node->pPrev) delete node->pItem;
   m_arena.Release();
 }
 
 CAttrList::Node* CAttrList::NewNode(CAttributeBase* attribute) {
-  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, nullptr, attribute, nullptr};
+  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, nullptr, attribute};
+}
+
+void CAttrList::CLinkLock::Lock() const {
+  while (m_held.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
 }
 
 CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
-  COMMON_EX::CCSLockScope lock(m_locker);
+  CLinkLockScope lock(m_locker);
+  LinkUnlocked(node, after);
+  return node;
+}
+
+void CAttrList::LinkUnlocked(Node* node, Node* after) {
   node->pPrev = after;
   node->pNext = after ? after->pNext : m_pHead;
   if (node->pNext) node->pNext->pPrev = node; else m_pTail = node;
   if (after) after->pNext = node; else m_pHead = node;
   ++m_nCount;
-  return node;
 }
 
 void CAttrList::Append(Node* node) {
-  COMMON_EX::CCSLockScope lock(m_locker);
-  Link(node, m_pTail);
+  CLinkLockScope lock(m_locker);
+  LinkUnlocked(node, m_pTail);
 }
 
 void CAttrList::Unlink(Node* node) {
-  COMMON_EX::CCSLockScope lock(m_locker);
+  CLinkLockScope lock(m_locker);
   if (node->pPrev) node->pPrev->pNext = node->pNext; else m_pHead = node->pNext;
   if (node->pNext) node->pNext->pPrev = node->pPrev; else m_pTail = node->pPrev;
   node->pItem = nullptr;
@@ -95,17 +106,17 @@ void CAttrList::RememberRoom(std::size_t total) {
 }
 
 int CAttrList::GetCount() const {
-  COMMON_EX::CCSLockScope lock(m_locker);
+  CLinkLockScope lock(m_locker);
   return m_nCount;
 }
 
 CAttrList::Node* CAttrList::GetHeadNode() const {
-  COMMON_EX::CCSLockScope lock(m_locker);
+  CLinkLockScope lock(m_locker);
   return m_pHead;
 }
 
 void CAttrList::ResetIteratorAtTail() {
-  COMMON_EX::CCSLockScope lock(m_locker);
+  CLinkLockScope lock(m_locker);
   m_pIterator = m_pTail;
 }
 

@@ -9,7 +9,8 @@
 // bound attributes in a table of slots that the list clears whenever an attribute leaves.
 #pragma once
 
-#include "foundation/common/CSLocker.h"
+#include <atomic>
+
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
@@ -27,7 +28,13 @@ class CControlBase;
 class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
   using AttributeList = COMMON_EX::CMNEXList<CAttributeBase>;
-  using Node = AttributeList::tagNode;
+  // One link of the list: walked through pNext and pPrev, the attribute in pItem.
+  struct tagNode {
+    tagNode* pPrev = nullptr;
+    tagNode* pNext = nullptr;
+    CAttributeBase* pItem = nullptr;
+  };
+  using Node = tagNode;
 
   enum : int { kKindNone = 0, kKindHide = 1, kKindLayout = 2, kKindDisplay = 3, kKindCustom = 4, kKindData = 5,
                kKindOther = 6 };
@@ -103,6 +110,29 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   Node* Link(Node* node, Node* after);
   void Append(Node* node);
   void Unlink(Node* node);
+  void LinkUnlocked(Node* node, Node* after);
+
+  // Held for a few instructions at a time, so it spins rather than sleeps; a project holds
+  // tens of thousands of lists, and this lock takes one byte where a critical section takes
+  // sixty-four. Never taken twice by one thread.
+  class CLinkLock {
+   public:
+    void Lock() const;
+    void Unlock() const { m_held.store(false, std::memory_order_release); }
+
+   private:
+    mutable std::atomic<bool> m_held{false};
+  };
+  class CLinkLockScope {
+   public:
+    explicit CLinkLockScope(const CLinkLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    CLinkLockScope(const CLinkLockScope&) = delete;
+    CLinkLockScope& operator=(const CLinkLockScope&) = delete;
+    ~CLinkLockScope() { m_lock.Unlock(); }
+
+   private:
+    const CLinkLock& m_lock;
+  };
   // Room for the `left` of `total` attributes still to be made, for the arena's next block.
   void ExpectAttributes(std::size_t left, std::size_t total);
   // The room a whole list of `total` attributes took, for the next list of its kind.
@@ -111,10 +141,10 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   // Interned (InternedText.h): every group of a kind has the same caption.
   LPCSTR m_pCaption = "";
   int m_nKind;
+  CLinkLock m_locker;
   Node* m_pHead = nullptr;
   Node* m_pTail = nullptr;
   int m_nCount = 0;
-  mutable COMMON_EX::CCSLocker m_locker;
   CAttributeArena m_arena;
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
