@@ -1,10 +1,12 @@
 #include "project/AttrList.h"
 
+#include <cstdint>
 #include <cstring>
-#include <string>
+#include <thread>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/InternedText.h"
 #include "foundation/common/Language.h"
 #include "platform/win/Variant.h"
 #include "project/AttributeBase.h"
@@ -24,6 +26,20 @@ namespace {
 // Type code, empty name, a text value of no bytes and the two flags.
 constexpr std::size_t kSmallestAttributeRecord = 4 + 4 + 2 + 4 + 4 + 4;
 
+// An attribute of the usual classes with its link, for sizing the arena's blocks: a list of
+// larger ones takes a second block, one of smaller ones leaves a little room unused.
+constexpr std::size_t kTypicalAttributeRoom = sizeof(CAttrList::Node) + 120;
+
+// Lists of one kind and length are mostly alike (the same group of controls of one type), so
+// each thread remembers the room the last one took, and the next one gets just that room.
+// Null for lists too long to be remembered.
+std::size_t* RememberedRoom(int kind, std::size_t count) {
+  constexpr int kKinds = CAttrList::kKindOther + 1;
+  constexpr std::size_t kLongest = 64;
+  thread_local std::size_t room[kKinds][kLongest] = {};
+  return kind >= 0 && kind < kKinds && count < kLongest ? &room[kind][count] : nullptr;
+}
+
 }  // namespace
 
 CAttrList::CAttrList(CControlBase* owner, int kind) : m_nKind(kind), m_pOwnerControl(owner) {}
@@ -33,7 +49,75 @@ CAttrList::~CAttrList() { DeleteAttributes(); }
 void CAttrList::DeleteAttributes() {
   ClearBound();
   m_pIterator = nullptr;
-  m_attributes.DeleteAll();
+  Node* tail = nullptr;
+  {
+    CLinkLockScope lock(m_locker);
+    tail = m_pTail;
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+  }
+  for (Node* node = tail; node; node = node->pPrev) delete node->pItem;
+  m_arena.Release();
+}
+
+CAttrList::Node* CAttrList::NewNode(CAttributeBase* attribute) {
+  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, nullptr, attribute};
+}
+
+void CAttrList::CLinkLock::Lock() const {
+  while (m_held.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+}
+
+CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
+  CLinkLockScope lock(m_locker);
+  LinkUnlocked(node, after);
+  return node;
+}
+
+void CAttrList::LinkUnlocked(Node* node, Node* after) {
+  node->pPrev = after;
+  node->pNext = after ? after->pNext : m_pHead;
+  if (node->pNext) node->pNext->pPrev = node; else m_pTail = node;
+  if (after) after->pNext = node; else m_pHead = node;
+  ++m_nCount;
+}
+
+void CAttrList::Append(Node* node) {
+  CLinkLockScope lock(m_locker);
+  LinkUnlocked(node, m_pTail);
+}
+
+void CAttrList::Unlink(Node* node) {
+  CLinkLockScope lock(m_locker);
+  if (node->pPrev) node->pPrev->pNext = node->pNext; else m_pHead = node->pNext;
+  if (node->pNext) node->pNext->pPrev = node->pPrev; else m_pTail = node->pPrev;
+  node->pItem = nullptr;
+  --m_nCount;
+}
+
+void CAttrList::ExpectAttributes(std::size_t left, std::size_t total) {
+  const std::size_t* remembered = RememberedRoom(m_nKind, total);
+  const std::size_t used = m_arena.Used();
+  m_arena.Expect(remembered && *remembered > used ? *remembered - used : left * kTypicalAttributeRoom);
+}
+
+void CAttrList::RememberRoom(std::size_t total) {
+  if (std::size_t* remembered = RememberedRoom(m_nKind, total)) *remembered = m_arena.Used();
+}
+
+int CAttrList::GetCount() const {
+  CLinkLockScope lock(m_locker);
+  return m_nCount;
+}
+
+CAttrList::Node* CAttrList::GetHeadNode() const {
+  CLinkLockScope lock(m_locker);
+  return m_pHead;
+}
+
+void CAttrList::ResetIteratorAtTail() {
+  CLinkLockScope lock(m_locker);
+  m_pIterator = m_pTail;
 }
 
 int CAttrList::Load(const BYTE* data, UINT length) {
@@ -53,9 +137,10 @@ int CAttrList::ReadFrom(CByteReader& reader) {
   if ((!caption && captionLength > 0) || !reader.ReadI32(count) || count < 0) return -1;
   if (reader.BoundCount(static_cast<std::uint64_t>(count), kSmallestAttributeRecord) < static_cast<std::size_t>(count))
     return -1;
-  const auto* captionText = reinterpret_cast<const char*>(caption);
-  SetCaption(caption ? std::string(captionText, strnlen(captionText, static_cast<std::size_t>(captionLength))).c_str()
-                     : nullptr);
+  // Up to its first zero byte, as captions have always been read.
+  m_pCaption = caption ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(caption),
+                                                                static_cast<std::size_t>(captionLength)))
+                       : "";
   DeleteAttributes();
   int result = 1;
   for (INT i = 0; i < count; ++i) {
@@ -65,7 +150,9 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       result = -1;
       break;
     }
-    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type);
+    ExpectAttributes(static_cast<std::size_t>(count - i), static_cast<std::size_t>(count));
+    Node* node = NewNode(nullptr);
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, type, m_arena);
     const int read = attribute ? attribute->ReadFrom(reader) : CAttributeBase::kRecordNotTaken;
     if (read != CAttributeBase::kRecordRead) {
       delete attribute;
@@ -75,8 +162,10 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       result = -1;
       break;
     }
-    m_attributes.AddTail(attribute);
+    node->pItem = attribute;
+    Append(node);
   }
+  if (result == 1) RememberRoom(static_cast<std::size_t>(count));
   // Bound even when the record was refused, so that no slot keeps a deleted attribute.
   Bind();
   if (result == 1) AfterLoad();
@@ -84,10 +173,11 @@ int CAttrList::ReadFrom(CByteReader& reader) {
 }
 
 void CAttrList::WriteTo(CByteWriter& writer) {
-  writer.WriteI32(m_strCaption.GetLength());
-  writer.WriteBytes(m_strCaption.GetString(), static_cast<std::size_t>(m_strCaption.GetLength()));
-  writer.WriteI32(m_attributes.GetCount());
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) node->pItem->WriteTo(writer);
+  const std::size_t captionLength = std::strlen(m_pCaption);
+  writer.WriteI32(static_cast<INT>(captionLength));
+  writer.WriteBytes(m_pCaption, captionLength);
+  writer.WriteI32(GetCount());
+  for (Node* node = GetHeadNode(); node; node = node->pNext) node->pItem->WriteTo(writer);
 }
 
 CAttrList* CAttrList::Clone(CControlBase* owner) {
@@ -96,40 +186,40 @@ CAttrList* CAttrList::Clone(CControlBase* owner) {
     copy = new CAttrList(owner, m_nKind);
     copy->SetCaption(GetCaption());
   }
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) copy->AddAttribute(node->pItem->Clone(owner));
+  for (Node* node = GetHeadNode(); node; node = node->pNext) copy->AddAttribute(node->pItem->Clone(owner));
   copy->Bind();
   return copy;
 }
 
 void CAttrList::CopyValuesFrom(CAttrList& other) {
-  Node* mine = m_attributes.GetHead();
-  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext)
+  Node* mine = GetHeadNode();
+  for (Node* theirs = other.GetHeadNode(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext)
     mine->pItem->SetValue(theirs->pItem->Value());
 }
 
 void CAttrList::CollectDifferences(CControlBase* owner, CAttrList& other, AttributeList& out) {
-  Node* mine = m_attributes.GetHead();
-  for (Node* theirs = other.m_attributes.GetHead(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext) {
+  Node* mine = GetHeadNode();
+  for (Node* theirs = other.GetHeadNode(); mine && theirs; mine = mine->pNext, theirs = theirs->pNext) {
     if (!platform::VariantEquals(mine->pItem->Value(), theirs->pItem->Value())) out.AddTail(mine->pItem->Clone(owner));
   }
 }
 
 void CAttrList::SetCaptionById(UINT id) {
   LPCSTR text = CLanguage::GetInstance().LoadSharedText(id);
-  if (*text && m_strCaption.Compare(text) != 0) SetCaption(text);
+  if (*text) m_pCaption = text;  // interned already
 }
 
-void CAttrList::SetCaption(LPCSTR caption) { m_strCaption = caption ? caption : ""; }
+void CAttrList::SetCaption(LPCSTR caption) { m_pCaption = caption ? COMMON_EX::InternText(caption) : ""; }
 
 void CAttrList::AddAttribute(CAttributeBase* attribute) {
-  if (attribute) m_attributes.AddTail(attribute);
+  if (attribute) Append(NewNode(attribute));
 }
 
 CAttrList::Node* CAttrList::InsertAttributeAt(CAttributeBase* attribute, int position) {
   if (!attribute || position < 0) return nullptr;
-  Node* node = m_attributes.GetHead();
+  Node* node = GetHeadNode();
   for (int i = 0; node && i < position; ++i) node = node->pNext;
-  return node ? m_attributes.InsertAfter(node, attribute) : nullptr;
+  return node ? Link(NewNode(attribute), node) : nullptr;
 }
 
 CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeBase* target, int after) {
@@ -138,9 +228,9 @@ CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeB
   if (!attribute || !targetNode || attribute == target) return nullptr;
   if (Node* own = FindNode(attribute)) {
     if (m_pIterator == own) m_pIterator = own->pNext;
-    m_attributes.RemoveAt(own);
+    Unlink(own);
   }
-  return after ? m_attributes.InsertAfter(targetNode, attribute) : m_attributes.InsertBefore(targetNode, attribute);
+  return Link(NewNode(attribute), after ? targetNode : targetNode->pPrev);
 }
 
 void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
@@ -150,27 +240,27 @@ void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
   for (int slot = 0; slot < m_nBoundCount; ++slot) {
     if (m_pBound[slot] == attribute) m_pBound[slot] = nullptr;
   }
-  m_attributes.RemoveAt(node);
+  Unlink(node);
   delete attribute;
 }
 
 CAttrList::Node* CAttrList::FindNode(const CAttributeBase* attribute) const {
   if (!attribute) return nullptr;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
     if (node->pItem == attribute) return node;
   }
   return nullptr;
 }
 
 CAttributeBase* CAttrList::GetAttributeAt(int position) const {
-  Node* node = m_attributes.GetHead();
+  Node* node = GetHeadNode();
   for (int i = 0; node && i < position; ++i) node = node->pNext;
   return node && position >= 0 ? node->pItem : nullptr;
 }
 
 CAttributeBase* CAttrList::FindAttribute(LPCSTR name) const {
   if (!name) return nullptr;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) {
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
     LPCSTR own = node->pItem->GetName();
     if (own && std::strcmp(own, name) == 0) return node->pItem;
   }
@@ -194,7 +284,7 @@ CAttributeBase* CAttrList::GetPrevAttribute() {
 int CAttrList::GetShownCount() const {
   if (m_nKind < kKindHide || m_nKind > kKindOther) return 0;
   int shown = 0;
-  for (Node* node = m_attributes.GetHead(); node; node = node->pNext) shown += node->pItem->IsShown() ? 1 : 0;
+  for (Node* node = GetHeadNode(); node; node = node->pNext) shown += node->pItem->IsShown() ? 1 : 0;
   return shown;
 }
 
@@ -217,17 +307,24 @@ void CAttrList::SetBound(int slot, CAttributeBase* attribute) {
 }
 
 void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
+  // Only a list made whole from nothing is like the next one of its kind.
+  const std::size_t total = m_arena.Used() == 0 ? static_cast<std::size_t>(count) : SIZE_MAX;
   for (int i = 0; i < count; ++i) {
-    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type);
+    ExpectAttributes(static_cast<std::size_t>(count - i), total);
+    Node* node = NewNode(nullptr);
+    CAttributeBase* attribute = CreateAttribute(m_pOwnerControl, slots[i].type, m_arena);
+    if (!attribute) continue;
     attribute->SetNameById(slots[i].nameId);
-    AddAttribute(attribute);
+    node->pItem = attribute;
+    Append(node);
   }
+  RememberRoom(total);
 }
 
 void CAttrList::BindByPosition(const tagAttrSlot* slots, int count) {
   ClearBound();
   int slot = 0;
-  for (Node* node = m_attributes.GetHead(); node && slot < count; node = node->pNext, ++slot) {
+  for (Node* node = GetHeadNode(); node && slot < count; node = node->pNext, ++slot) {
     node->pItem->SetNameById(slots[slot].nameId);
     SetBound(slot, node->pItem);
   }

@@ -9,10 +9,13 @@
 // bound attributes in a table of slots that the list clears whenever an attribute leaves.
 #pragma once
 
+#include <atomic>
+
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/String.h"
+#include "project/AttributeArena.h"
 
 namespace COMMON_EX {
 class CByteReader;
@@ -25,7 +28,13 @@ class CControlBase;
 class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
   using AttributeList = COMMON_EX::CMNEXList<CAttributeBase>;
-  using Node = AttributeList::tagNode;
+  // One link of the list: walked through pNext and pPrev, the attribute in pItem.
+  struct tagNode {
+    tagNode* pPrev = nullptr;
+    tagNode* pNext = nullptr;
+    CAttributeBase* pItem = nullptr;
+  };
+  using Node = tagNode;
 
   enum : int { kKindNone = 0, kKindHide = 1, kKindLayout = 2, kKindDisplay = 3, kKindCustom = 4, kKindData = 5,
                kKindOther = 6 };
@@ -49,10 +58,10 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
 
   void SetCaption(LPCSTR caption);
   // Null when the list has no caption.
-  LPCSTR GetCaption() const { return m_strCaption.IsEmpty() ? nullptr : m_strCaption.GetString(); }
+  LPCSTR GetCaption() const { return *m_pCaption ? m_pCaption : nullptr; }
   int GetKind() const { return m_nKind; }
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
-  int GetCount() const { return m_attributes.GetCount(); }
+  int GetCount() const;
 
   void AddAttribute(CAttributeBase* attribute);
   // Links the attribute after the one at `position`; null, and nothing linked (the caller
@@ -66,12 +75,12 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   // The first attribute with exactly that name; null when none.
   CAttributeBase* FindAttribute(LPCSTR name) const;
 
-  void ResetIterator() { m_pIterator = m_attributes.GetHead(); }
+  void ResetIterator() { m_pIterator = GetHeadNode(); }
   CAttributeBase* GetNextAttribute();
-  void ResetIteratorAtTail() { m_pIterator = m_attributes.GetTail(); }
+  void ResetIteratorAtTail();
   CAttributeBase* GetPrevAttribute();
   int GetShownCount() const;
-  Node* GetHeadNode() const { return m_attributes.GetHead(); }
+  Node* GetHeadNode() const;
 
   // The attribute bound to a slot of the group; null when the slot is not bound.
   CAttributeBase* GetBound(int slot) const;
@@ -93,10 +102,50 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
 
  private:
   void DeleteAttributes();
+  // The links are changed and read under the lock, as any owned list's are; a link lives in
+  // the arena beside its attribute, and one unlinked keeps its links and loses its item, so
+  // that a walk standing on it steps on into the list.
+  Node* NewNode(CAttributeBase* attribute);
+  // After `after`, or first when it is null.
+  Node* Link(Node* node, Node* after);
+  void Append(Node* node);
+  void Unlink(Node* node);
+  void LinkUnlocked(Node* node, Node* after);
 
-  CString m_strCaption;
+  // Held for a few instructions at a time, so it spins rather than sleeps; a project holds
+  // tens of thousands of lists, and this lock takes one byte where a critical section takes
+  // sixty-four. Never taken twice by one thread.
+  class CLinkLock {
+   public:
+    void Lock() const;
+    void Unlock() const { m_held.store(false, std::memory_order_release); }
+
+   private:
+    mutable std::atomic<bool> m_held{false};
+  };
+  class CLinkLockScope {
+   public:
+    explicit CLinkLockScope(const CLinkLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    CLinkLockScope(const CLinkLockScope&) = delete;
+    CLinkLockScope& operator=(const CLinkLockScope&) = delete;
+    ~CLinkLockScope() { m_lock.Unlock(); }
+
+   private:
+    const CLinkLock& m_lock;
+  };
+  // Room for the `left` of `total` attributes still to be made, for the arena's next block.
+  void ExpectAttributes(std::size_t left, std::size_t total);
+  // The room a whole list of `total` attributes took, for the next list of its kind.
+  void RememberRoom(std::size_t total);
+
+  // Interned (InternedText.h): every group of a kind has the same caption.
+  LPCSTR m_pCaption = "";
   int m_nKind;
-  AttributeList m_attributes;
+  CLinkLock m_locker;
+  Node* m_pHead = nullptr;
+  Node* m_pTail = nullptr;
+  int m_nCount = 0;
+  CAttributeArena m_arena;
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
   CAttributeBase** m_pBound = nullptr;

@@ -16,6 +16,7 @@
 #include "foundation/common/InternedText.h"
 #include "foundation/common/Language.h"
 #include "platform/win/CodePage.h"
+#include "project/AttributeArena.h"
 #include "project/AttributeBool.h"
 #include "project/AttributeBytesArray.h"
 #include "project/AttributeDouble.h"
@@ -203,7 +204,17 @@ CAttributeBase::CAttributeBase(CControlBase* owner, int type)
 
 CAttributeBase::~CAttributeBase() {
   SetLinkedAttributes(nullptr);
+  delete m_pRare;
   VariantClear(&m_value);
+}
+
+CAttributeBase::tagRareLinks& CAttributeBase::RareLinks() {
+  if (!m_pRare) m_pRare = new tagRareLinks;
+  return *m_pRare;
+}
+
+void CAttributeBase::SetOwnerScreen(CScreenBase* screen) {
+  if (screen || m_pRare) RareLinks().screen = screen;
 }
 
 int CAttributeBase::Load(const BYTE* data, UINT length) {
@@ -303,7 +314,7 @@ int CAttributeBase::SetValue(const VARIANT& value) {
   if (FAILED(VariantCopy(&m_value, &value))) return 0;
   if (m_bEvents == 1 && binding.post) binding.post->Execute(this, m_value);
   if (m_pOwnerControl) m_pOwnerControl->MarkModified();
-  if (m_pOwnerScreen) m_pOwnerScreen->SetModified();
+  if (CScreenBase* screen = GetOwnerScreen()) screen->SetModified();
   return 1;
 }
 
@@ -498,17 +509,20 @@ int CAttributeBase::FillEditor(CWnd* window, int reset) {
 }
 
 void CAttributeBase::SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list) {
-  if (m_pLinked) {
-    m_pLinked->RemoveAll();
-    delete m_pLinked;
+  if (!list && !m_pRare) return;
+  tagRareLinks& rare = RareLinks();
+  if (rare.linked) {
+    rare.linked->RemoveAll();
+    delete rare.linked;
   }
-  m_pLinked = list;
+  rare.linked = list;
 }
 
 int CAttributeBase::IsLocked() {
   if (m_pOwnerControl) return m_pOwnerControl->GetLock();
-  if (!m_pLinked) return 0;
-  for (auto* node = m_pLinked->GetHead(); node; node = node->pNext) {
+  COMMON_EX::CMNEXList<CAttributeBase>* linked = GetLinkedAttributes();
+  if (!linked) return 0;
+  for (auto* node = linked->GetHead(); node; node = node->pNext) {
     CControlBase* owner = node->pItem ? node->pItem->GetOwnerControl() : nullptr;
     if (owner && owner->GetLock() == 1) return 1;
   }
@@ -610,6 +624,54 @@ void CAttributeBase::WriteCountedText(CByteWriter& writer, LPCSTR text) {
 void CAttributeBase::WriteCountedText(CByteWriter& writer, const CString& text) {
   writer.WriteI32(text.GetLength());
   writer.WriteBytes(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+
+namespace {
+
+// The object size of the class CreateAttribute makes for the type code; 0 for none.
+std::size_t AttributeObjectSize(int type) {
+  switch (type) {
+    case CAttributeBase::kTypeBool: return sizeof(CAttributeBool);
+    case CAttributeBase::kTypeInt: return sizeof(CAttributeInt);
+    case CAttributeBase::kTypeDouble: return sizeof(CAttributeDouble);
+    case CAttributeBase::kTypeString: return sizeof(CAttributeString);
+    case CAttributeBase::kTypeEnum: return sizeof(CAttributeEnum);
+    case CAttributeBase::kTypeBytesArray: return sizeof(CAttributeBytesArray);
+    default: return 0;
+  }
+}
+
+template <typename Attribute>
+CAttributeBase* MakeIn(void* room, CControlBase* owner) {
+  static_assert(alignof(Attribute) <= 8, "the arena aligns to 8 bytes");
+  return ::new (room) Attribute(owner);
+}
+
+}  // namespace
+
+void CAttributeBase::operator delete(CAttributeBase* attribute, std::destroying_delete_t) {
+  const bool inArena = attribute->m_bInArena;
+  const std::size_t size = AttributeObjectSize(attribute->m_nType);
+  attribute->~CAttributeBase();
+  if (inArena) CAttributeArena::MarkDestroyed(attribute, size);
+  else ::operator delete(attribute);
+}
+
+CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena) {
+  const std::size_t size = AttributeObjectSize(type);
+  if (!size) return nullptr;
+  void* room = arena.Allocate(size);
+  CAttributeBase* attribute = nullptr;
+  switch (type) {
+    case CAttributeBase::kTypeBool: attribute = MakeIn<CAttributeBool>(room, owner); break;
+    case CAttributeBase::kTypeInt: attribute = MakeIn<CAttributeInt>(room, owner); break;
+    case CAttributeBase::kTypeDouble: attribute = MakeIn<CAttributeDouble>(room, owner); break;
+    case CAttributeBase::kTypeString: attribute = MakeIn<CAttributeString>(room, owner); break;
+    case CAttributeBase::kTypeEnum: attribute = MakeIn<CAttributeEnum>(room, owner); break;
+    default: attribute = MakeIn<CAttributeBytesArray>(room, owner); break;
+  }
+  attribute->m_bInArena = 1;
+  return attribute;
 }
 
 CAttributeBase* CreateAttribute(CControlBase* owner, int type) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
@@ -24,6 +25,7 @@ class CByteWriter;
 }  // namespace COMMON_EX
 
 class CAttrDspCreatorBase;
+class CAttributeArena;
 class CAttrDspFillCreatorBase;
 class CAttributeDspBase;
 class CControlBase;
@@ -42,6 +44,9 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
 
   explicit CAttributeBase(CControlBase* owner = nullptr);
   ~CAttributeBase() override;
+  // An attribute may live in its list's arena (AttributeArena.h) rather than on the heap;
+  // deleting it works the same either way.
+  void operator delete(CAttributeBase* attribute, std::destroying_delete_t);
 
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
@@ -91,12 +96,12 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   int IsMixed() const { return m_bMixed; }
   // Takes the list (not its items) and drops the one held before.
   void SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list);
-  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pLinked; }
+  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pRare ? m_pRare->linked : nullptr; }
   int IsLocked();
 
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
-  void SetOwnerScreen(CScreenBase* screen) { m_pOwnerScreen = screen; }
-  CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  void SetOwnerScreen(CScreenBase* screen);
+  CScreenBase* GetOwnerScreen() const { return m_pRare ? m_pRare->screen : nullptr; }
 
   int Differs(const CAttributeBase& other) const;
 
@@ -141,12 +146,23 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   int m_bEvents = 1;
   std::uint16_t m_nBinding = 0;
   std::uint8_t m_nType = kTypeBase;
-  std::uint8_t m_bMixed = 0;
+  std::uint8_t m_bMixed : 1 = 0;
+  std::uint8_t m_bInArena : 1 = 0;
   CControlBase* m_pOwnerControl = nullptr;
-  CScreenBase* m_pOwnerScreen = nullptr;
-  COMMON_EX::CMNEXList<CAttributeBase>* m_pLinked = nullptr;
+  // Only a screen's attributes have an owner screen, and only the property grid's merged
+  // rows link attributes: both are kept apart, made when first set.
+  struct tagRareLinks {
+    CScreenBase* screen = nullptr;
+    COMMON_EX::CMNEXList<CAttributeBase>* linked = nullptr;
+  };
+  tagRareLinks& RareLinks();
+  tagRareLinks* m_pRare = nullptr;
+
+  friend CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena);
 };
 
 // A new attribute of the class of the type code (1..6), unnamed, with its values at creation;
 // null for any other code.
 CAttributeBase* CreateAttribute(CControlBase* owner, int type);
+// The same, made in the arena: it lives until deleted or until the arena is released.
+CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena);

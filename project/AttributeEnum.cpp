@@ -1,5 +1,6 @@
 #include "project/AttributeEnum.h"
 
+#include <cstring>
 #include <string>
 
 #include "foundation/common/ByteReader.h"
@@ -28,9 +29,9 @@ int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
   if (reader.BoundCount(static_cast<std::uint64_t>(count), 4) < static_cast<std::size_t>(count)) return kRecordBroken;
   m_bPageList = pageList;
   for (INT i = 0; i < count; ++i) {
-    CString item;
-    if (!ReadCountedText(reader, item)) return kRecordBroken;
-    m_items.Add(item);
+    LPCSTR item = "";
+    if (!ReadInternedText(reader, item)) return kRecordBroken;
+    AddItem(item);
   }
   m_nItemCount = count;
   return kRecordRead;
@@ -40,9 +41,9 @@ void CAttributeEnum::WriteTo(COMMON_EX::CByteWriter& writer) {
   CAttributeBase::WriteTo(writer);
   WriteCountedText(writer, m_pCurrent);
   writer.WriteI32(m_bPageList);
-  const int count = m_nItemCount < m_items.GetSize() ? m_nItemCount : static_cast<int>(m_items.GetSize());
+  const int count = m_nItemCount < StoredItemCount() ? m_nItemCount : StoredItemCount();
   writer.WriteI32(count);
-  for (int i = 0; i < count; ++i) WriteCountedText(writer, m_items[i]);
+  for (int i = 0; i < count; ++i) WriteCountedText(writer, (*m_pItems)[static_cast<std::size_t>(i)]);
 }
 
 int CAttributeEnum::SetValue(const VARIANT& value) {
@@ -64,14 +65,14 @@ int CAttributeEnum::SetValue(const VARIANT& value) {
 
 void CAttributeEnum::ToText(CString& out, LPCSTR /*format*/) {
   const int index = Value().lVal;
-  if (index >= 0 && index < m_items.GetSize()) out = m_items[index];
+  if (index >= 0 && index < StoredItemCount()) out = (*m_pItems)[static_cast<std::size_t>(index)];
 }
 
 CAttributeBase* CAttributeEnum::Clone(CControlBase* owner) {
   auto* copy = new CAttributeEnum(owner);
   CopyBaseTo(*copy);
   copy->m_pCurrent = m_pCurrent;
-  copy->m_items = m_items;
+  if (m_pItems) copy->m_pItems = std::make_unique<std::vector<LPCSTR>>(*m_pItems);
   copy->m_nItemCount = m_nItemCount;
   return copy;
 }
@@ -93,7 +94,7 @@ void CAttributeEnum::FillCombo(CComboBox* combo) {
   if (!combo) return;
   combo->ResetContent();
   if (!m_bPageList) {
-    for (int i = 0; i < m_nItemCount && i < m_items.GetSize(); ++i) combo->AddString(m_items[i].GetString());
+    for (int i = 0; i < m_nItemCount && i < StoredItemCount(); ++i) combo->AddString(GetItem(i));
   } else if (CScreensList* pages = CScreensList::GetPageNameSource()) {
     for (int i = 0; i < pages->GetScreenCount(); ++i) combo->AddString(pages->GetScreenAt(i)->GetPageName().GetString());
   }
@@ -102,7 +103,7 @@ void CAttributeEnum::FillCombo(CComboBox* combo) {
 
 void CAttributeEnum::LoadItemsFromFiller(CComboBox* scratch) {
   if (!scratch || !scratch->GetSafeHwnd()) return;
-  m_items.RemoveAll();
+  if (m_pItems) m_pItems->clear();
   m_nItemCount = 0;
   scratch->ResetContent();
   FillEditor(scratch, 1);
@@ -111,23 +112,29 @@ void CAttributeEnum::LoadItemsFromFiller(CComboBox* scratch) {
   for (int i = 0; i < count; ++i) {
     scratch->GetLBText(i, text);
     if (text.IsEmpty()) continue;
-    m_items.Add(text);
+    AddItem(COMMON_EX::InternText(text.GetString()));
     ++m_nItemCount;
   }
 }
 
 LPCSTR CAttributeEnum::GetItem(int index) const {
-  return index >= 0 && index < m_items.GetSize() ? m_items[index].GetString() : "";
+  return index >= 0 && index < StoredItemCount() ? (*m_pItems)[static_cast<std::size_t>(index)] : "";
 }
 
 int CAttributeEnum::FindItem(LPCSTR text) const {
-  for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-    if (m_items[i].Compare(text) == 0) return static_cast<int>(i);
+  for (int i = 0; i < StoredItemCount(); ++i) {
+    if (std::strcmp((*m_pItems)[static_cast<std::size_t>(i)], text) == 0) return i;
   }
   return -1;
 }
 
+void CAttributeEnum::AddItem(LPCSTR text) {
+  if (!m_pItems) m_pItems = std::make_unique<std::vector<LPCSTR>>();
+  m_pItems->push_back(text);
+}
+
 void CAttributeEnum::SetItemAt(int index, LPCSTR text) {
-  if (index < m_items.GetSize()) m_items.SetAt(index, text ? text : "");
-  else m_items.Add(text ? text : "");
+  LPCSTR item = COMMON_EX::InternText(text ? text : "");
+  if (index < StoredItemCount()) (*m_pItems)[static_cast<std::size_t>(index)] = item;
+  else AddItem(item);
 }

@@ -2,6 +2,9 @@
 // the current item text follows the index.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/win/Collections.h"
 #include "project/AttributeBase.h"
 
@@ -38,9 +41,13 @@ class CAttributeEnum : public CAttributeBase {
  private:
   int FindItem(LPCSTR text) const;
   void SetItemAt(int index, LPCSTR text);
+  int StoredItemCount() const { return m_pItems ? static_cast<int>(m_pItems->size()) : 0; }
+  void AddItem(LPCSTR text);
 
   int m_bPageList = 0;
-  LPCSTR m_pCurrent = "";  // interned (InternedText.h): one of a few item texts
-  CStringArray m_items;
   int m_nItemCount = 0;
+  LPCSTR m_pCurrent = "";  // interned (InternedText.h): one of a few item texts
+  // Interned too, since every control of a type lists the same items; made with the first
+  // item, so that an Enum without items (most in a project) pays one pointer.
+  std::unique_ptr<std::vector<LPCSTR>> m_pItems;
 };

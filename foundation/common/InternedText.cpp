@@ -40,7 +40,21 @@ LPCSTR InternText(std::string_view text) {
   if (const void* zero = std::memchr(text.data(), 0, text.size()))
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
   if (text.empty()) return "";
-  return Texts().Intern(text);
+  // Loading a project interns the same few hundred names again and again: each thread keeps
+  // the texts it met last, by hash, so that only a text new to it takes the lock.
+  struct Recent {
+    std::size_t hash;
+    std::size_t length;
+    LPCSTR text;
+  };
+  thread_local Recent recent[256] = {};
+  const std::size_t hash = TextHash()(text);
+  Recent& slot = recent[hash % 256];
+  if (slot.text && slot.hash == hash && slot.length == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0)
+    return slot.text;
+  LPCSTR interned = Texts().Intern(text);
+  slot = Recent{hash, text.size(), interned};
+  return interned;
 }
 
 }  // namespace COMMON_EX

@@ -1,5 +1,6 @@
 #include "foundation/common/Language.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -64,8 +65,11 @@ class CThreadTexts {
   LPCSTR Preferred(UINT id) {
     DropIfStale();
     const std::uint64_t key = KeyOf(id, GetThreadUILanguage());
+    tagRecent& recent = m_recentPreferred[SlotOf(key)];
+    if (recent.key == key) return recent.text;
     auto found = m_preferred.find(key);
     if (found == m_preferred.end()) found = m_preferred.emplace(key, Interned(LoadPreferred(id))).first;
+    recent = tagRecent{key, found->second};
     return found->second;
   }
 
@@ -73,9 +77,12 @@ class CThreadTexts {
   LPCSTR Exact(UINT id, LANGID language) {
     DropIfStale();
     const std::uint64_t key = KeyOf(id, language);
+    tagRecent& recent = m_recentExact[SlotOf(key)];
+    if (recent.key == key) return recent.text;
     auto found = m_exact.find(key);
     if (found == m_exact.end())
       found = m_exact.emplace(key, Interned(LoadExact(GetModuleHandleA(nullptr), id, language))).first;
+    recent = tagRecent{key, found->second};
     return found->second;
   }
 
@@ -92,8 +99,20 @@ class CThreadTexts {
     return text ? COMMON_EX::InternText(*text) : nullptr;
   }
 
+  // Never 0: a code page is never 0, so 0 marks an empty slot of the recent texts.
   static std::uint64_t KeyOf(UINT id, LANGID language) {
     return (std::uint64_t{id} << 32) | (std::uint64_t{language} << 16) | (GetACP() & 0xFFFFu);
+  }
+
+  // In front of the maps, the text last looked up per slot: binding a loaded project looks up
+  // the same few hundred texts hundreds of thousands of times.
+  struct tagRecent {
+    std::uint64_t key = 0;
+    LPCSTR text = nullptr;
+  };
+  static constexpr std::size_t kRecentSlots = 256;
+  static std::size_t SlotOf(std::uint64_t key) {
+    return static_cast<std::size_t>(((key >> 32) * 31 + (key >> 16)) % kRecentSlots);
   }
 
   static std::optional<std::string> LoadPreferred(UINT id) {
@@ -109,6 +128,8 @@ class CThreadTexts {
     if (generation == m_generation && images == m_images) return;
     m_preferred.clear();
     m_exact.clear();
+    std::fill(std::begin(m_recentPreferred), std::end(m_recentPreferred), tagRecent{});
+    std::fill(std::begin(m_recentExact), std::end(m_recentExact), tagRecent{});
     m_generation = generation;
     m_images = images;
   }
@@ -117,6 +138,8 @@ class CThreadTexts {
   std::size_t m_images = 0;
   Texts m_preferred;
   Texts m_exact;
+  tagRecent m_recentPreferred[kRecentSlots] = {};
+  tagRecent m_recentExact[kRecentSlots] = {};
 };
 
 CThreadTexts& ThreadTexts() {

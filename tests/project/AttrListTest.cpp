@@ -281,3 +281,31 @@ TEST(AttrList, MovingInsertingAndRemoving) {
   hide->ResetIteratorAtTail();
   EXPECT_EQ(NameAt(*hide, 3), hide->GetPrevAttribute()->GetName());
 }
+
+// Loaded attributes share their list's memory; taking some out, moving one and adding one
+// made elsewhere, then loading the list again over them, leaves exactly the record's.
+TEST(AttrList, LoadedListsEditAndReloadInPlace) {
+  SelectLanguage(0);
+  CAttrList original;
+  for (int i = 0; i < 6; ++i) {
+    original.AddAttribute(CreateAttribute(nullptr, i % 2 ? CAttributeBase::kTypeInt : CAttributeBase::kTypeBool));
+    original.GetAttributeAt(i)->SetInt(i);
+  }
+  const Bytes record = SaveOf(original);
+
+  CAttrList loaded;
+  ASSERT_EQ(LoadOf(loaded, record), static_cast<int>(record.size()));
+  loaded.ResetIterator();
+  EXPECT_EQ(loaded.GetNextAttribute()->ToInt(), 0);
+  loaded.RemoveAttribute(loaded.GetAttributeAt(1));  // the iterator stood on it: it steps on
+  EXPECT_EQ(loaded.GetNextAttribute()->ToInt(), 2);
+  loaded.RemoveAttribute(loaded.GetAttributeAt(2));
+  ASSERT_NE(loaded.MoveAttribute(loaded.GetAttributeAt(3), loaded.GetAttributeAt(0), 0), nullptr);
+  ASSERT_NE(loaded.InsertAttributeAt(CreateAttribute(nullptr, CAttributeBase::kTypeString), 1), nullptr);
+  std::string values;
+  for (int i = 0; i < loaded.GetCount(); ++i) values += std::to_string(loaded.GetAttributeAt(i)->ToInt());
+  EXPECT_EQ(values, "50024");  // a new text reads as 0
+
+  ASSERT_EQ(LoadOf(loaded, record), static_cast<int>(record.size()));
+  EXPECT_EQ(SaveOf(loaded), record);
+}
