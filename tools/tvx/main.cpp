@@ -36,7 +36,7 @@ const Subcommand kSubcommands[] = {
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
-    {"render", "render OUT.png [--record OUT.bin] [--load RECORD]   draws a page with its controls", RunRenderScreen},
+    {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
     {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
