@@ -7,6 +7,7 @@
 #include "controls/ControlPButton.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "project/AttributeBase.h"
 #include "project/ScreenBase.h"
@@ -45,6 +46,23 @@ TEST_F(ButtonsTest, BitButtonChecksItsWriteCoil) {
     const tagCompileErrorEntry* entry = errors.GetNext(position);
     EXPECT_EQ(entry->code, c.code);
     EXPECT_EQ(entry->control, button.get());
+  }
+}
+
+// The write coil follows a change of PLC only while the button writes elsewhere.
+TEST_F(ButtonsTest, BitButtonConvertsItsWriteCoilWhileItDiffers) {
+  constexpr int kFX2N = 2001, kModbus = 9000;
+  int expectedType = 0, expectedAddress = 0;
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(FALSE, kFX2N, 0, 8, kModbus, &expectedType, &expectedAddress));
+  ASSERT_NE(expectedAddress, 8);
+  for (int differs : {0, 1}) {
+    auto button = Make<CControlBButton>();
+    SetNamed(*button, "RW Address Diff", differs);
+    SetNamed(*button, "Write Coil", 0);
+    SetNamed(*button, "Write Coil Address", 8);
+    button->ConvertAddresses(kFX2N, kModbus);
+    EXPECT_EQ(button->GetWriteCoil(), differs ? expectedType : 0);
+    EXPECT_EQ(button->GetWriteCoilAddress(), differs ? expectedAddress : 8);
   }
 }
 

@@ -62,6 +62,22 @@ TEST_F(ShapesTest, LineBoundsMoveTheRectangleOnlyWhenTheLastCoordinateChanges) {
   EXPECT_EQ(line->GetY(), 30);
 }
 
+// A one-pixel line keeps its thickness on a larger panel; its length and place scale.
+TEST_F(ShapesTest, LinesRescaleAllButTheirThickness) {
+  constexpr int k800x480 = 2020, k1024x600 = 2030;
+  auto horizontal = Make<CControlLine>();
+  horizontal->SetBounds(100, 100, 300, 100);
+  ASSERT_EQ(horizontal->GetHeight(), 1);
+  const int width = horizontal->GetWidth();
+  horizontal->Rescale(k800x480, k1024x600);
+  EXPECT_EQ(horizontal->GetX(), 128);
+  EXPECT_EQ(horizontal->GetY(), 125);
+  EXPECT_EQ(horizontal->GetHeight(), 1);
+  EXPECT_EQ(horizontal->GetWidth(), static_cast<int>(width * 1024.0 / 800 + 0.5));
+  horizontal->Rescale(k1024x600, 0);
+  EXPECT_EQ(horizontal->GetX(), 128) << "a panel without a size leaves the line";
+}
+
 // Files before 2.18 could hold a line of no width; the panel needs one pixel.
 TEST_F(ShapesTest, FlatLinesOfOlderFilesGainOnePixel) {
   auto line = Make<CControlLine>();
