@@ -53,11 +53,7 @@ void CControlArc::CreateAttributeGroups() {
 void CControlArc::BindAttributes() {
   m_pDirection = FromEnd(GetHideAttributes(), 0);
   Rename(m_pDirection, kDirectionName);
-  SetShown(this,
-           {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
-            &CControlBase::ShowUnderline, &CControlBase::ShowForeColor, &CControlBase::ShowBackColor,
-            &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle},
-           0);
+  shape_drawing::HideUnusedAppearance(this, shape_drawing::kKeepNone);
   CControlBase::BindAttributes();
 }
 

@@ -35,11 +35,7 @@ void CControlCircle::CreateAttributeGroups() {
 void CControlCircle::BindAttributes() {
   m_pTransparent = FromEnd(GetDisplayAttributes(), 0);
   Rename(m_pTransparent, kTransparentName);
-  SetShown(this,
-           {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
-            &CControlBase::ShowUnderline, &CControlBase::ShowForeColor, &CControlBase::ShowTransparent,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle},
-           0);
+  shape_drawing::HideUnusedAppearance(this, shape_drawing::kKeepBackColor);
   CControlBase::BindAttributes();
 }
 

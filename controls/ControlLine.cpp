@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controls/ControlParts.h"
+#include "controls/ShapeDrawing.h"
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceCollection.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -63,11 +64,7 @@ void CControlLine::BindAttributes() {
       if (CAttributeBase* size = layout->GetBound(slot)) size->SetPostChangeHandler(CEventLineRectChanged::GetInstance());
     }
   }
-  SetShown(this,
-           {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
-            &CControlBase::ShowUnderline, &CControlBase::ShowForeColor, &CControlBase::ShowBackColor,
-            &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle},
-           0);
+  shape_drawing::HideUnusedAppearance(this, shape_drawing::kKeepNone);
   CControlBase::BindAttributes();
 }
 

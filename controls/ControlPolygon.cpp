@@ -62,11 +62,7 @@ void CControlPolygon::BindAttributes() {
       if (CAttributeBase* size = layout->GetBound(slot)) size->SetPostChangeHandler(CEventPolygonSizeChanged::GetInstance());
     }
   }
-  SetShown(this,
-           {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
-            &CControlBase::ShowUnderline, &CControlBase::ShowForeColor, &CControlBase::ShowTransparent,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle},
-           0);
+  shape_drawing::HideUnusedAppearance(this, shape_drawing::kKeepBackColor);
   CControlBase::BindAttributes();
 }
 

@@ -45,11 +45,7 @@ void CControlRectangle::BindAttributes() {
     ShowOf(m_pRadius, 0);
   }
   if (m_pRoundedCorner) m_pRoundedCorner->SetPostChangeHandler(CEventRectRCornerChanged::GetInstance());
-  SetShown(this,
-           {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
-            &CControlBase::ShowUnderline, &CControlBase::ShowForeColor, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle},
-           0);
+  shape_drawing::HideUnusedAppearance(this, shape_drawing::kKeepBackColor | shape_drawing::kKeepTransparent);
   CControlBase::BindAttributes();
 }
 

@@ -9,6 +9,15 @@
 
 namespace shape_drawing {
 
+void HideUnusedAppearance(CControlBase* control, int kept) {
+  for (auto hide : {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold,
+                    &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowForeColor,
+                    &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle})
+    (control->*hide)(0);
+  if (!(kept & kKeepBackColor)) control->ShowBackColor(0);
+  if (!(kept & kKeepTransparent)) control->ShowTransparent(0);
+}
+
 CShapeTools::CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow)
     : m_pDC(surface ? surface->GetDC() : nullptr) {
   if (!m_pDC) return;

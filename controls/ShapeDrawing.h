@@ -20,6 +20,11 @@ namespace shape_drawing {
 // The line style that draws no outline.
 constexpr int kNoOutlineStyle = 5;
 
+// Shapes draw no text and no fill pattern: the grid leaves out the font, the text colour
+// and the colour key, and the fill colour and the base's transparency unless kept.
+enum KeptAppearance : int { kKeepNone = 0, kKeepBackColor = 1, kKeepTransparent = 2 };
+void HideUnusedAppearance(CControlBase* control, int kept);
+
 class CShapeTools {
  public:
   // The control's pen (Line Style, Line Width + 1, Line Color; none for style 5) and a solid

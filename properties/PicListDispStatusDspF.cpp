@@ -46,12 +46,7 @@ int CPicListDispStatusDspF::Fill(CAttributeBase* attribute, CWnd* window, int /*
   CComboBox* combo = option_filler::AsComboBox(window);
   const int count = EntryCount(attribute);
   if (!combo || count <= 0) return 0;
-  combo->ResetContent();
-  CString text;
-  for (int i = 0; i < count; ++i) {
-    text.Format("%d", i);
-    combo->AddString(text.GetString());
-  }
+  option_filler::FillCounting(*combo, count);
   const int value = attribute->ToInt();
   if (value >= 0 && value < count) {
     combo->SetCurSel(value);

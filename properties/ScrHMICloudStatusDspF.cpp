@@ -29,12 +29,7 @@ int CScrHMICloudStatusDspF::Fill(CAttributeBase* attribute, CWnd* window, int /*
   CComboBox* combo = option_filler::AsComboBox(window);
   const int count = StatusCount(attribute);
   if (!combo || count <= 0) return 0;
-  combo->ResetContent();
-  CString text;
-  for (int i = 0; i < count; ++i) {
-    text.Format("%d", i);
-    combo->AddString(text.GetString());
-  }
+  option_filler::FillCounting(*combo, count);
   const int value = attribute->ToInt();
   combo->SetCurSel(value >= 0 && value < count ? value : 0);
   return 0;
