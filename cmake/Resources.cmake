@@ -22,10 +22,16 @@ function(tavolex_compile_resources name manifest image_variable)
   set(${image_variable} ${image} PARENT_SCOPE)
 endfunction()
 
+# An optional third argument names a further image of the same target (a target may carry
+# several; each is registered on its own).
 function(tavolex_embed_resources target manifest)
-  tavolex_compile_resources(${target} ${manifest} image)
-  string(MAKE_C_IDENTIFIER "tavolex_resources_${target}" symbol)
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+  set(name ${target})
+  if(ARGC GREATER 2)
+    set(name ${ARGV2})
+  endif()
+  tavolex_compile_resources(${name} ${manifest} image)
+  string(MAKE_C_IDENTIFIER "tavolex_resources_${name}" symbol)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources)
   set(assembly ${folder}/ResourceImage.S)
   set(registration ${folder}/RegisterResources.cpp)
 

@@ -117,6 +117,9 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   virtual void EstimateStorage(DWORD /*storageStart*/, DWORD /*recordSize*/, DWORD* /*count*/) {}
   virtual DWORD GetStorageRecordCount() { return 0; }
   virtual int CompileFonts() { return 0; }
+  // 1 and the reason when the last compile could not build a sound package; the project's
+  // compile then gives no package.
+  virtual int GetCompileFailure(CString& /*text*/) { return 0; }
   // Null: the model has no download logic.
   virtual CDeviceCommLogic* CreateCommLogic(HWND /*notifyWindow*/) { return nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DefaultPasswords.h"
+#include "devices/compiler/CompileExDataMG.h"
 #include "foundation/common/Language.h"
 
 namespace {

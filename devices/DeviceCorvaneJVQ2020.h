@@ -1,9 +1,20 @@
 // The 2020 panel generation (model 2020, 800 x 480) and the base of every later model: its
-// default system parameters and passwords, its control limits and its storage estimate.
-// Building the download package for it is not here.
+// default system parameters and passwords, its control limits and its storage estimate, and
+// the backend that builds the download package for all of them: the system block, the screen
+// table and screen blocks, the control record frame, the screens' read lists, the font
+// section and the screens' pictures. The compile members live in devices/compiler/.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "devices/DeviceBase.h"
+#include "devices/compiler/CompileExImageMG.h"
+#include "platform/win/String.h"
+
+class CCompileExDataMG;
+struct MOULD_COMM_LIST;
 
 class CDeviceCorvaneJVQ2020 : public CDeviceBase {
  public:
@@ -12,6 +23,76 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   static constexpr int kMaxAlarmBars = 32;
   // Files up to this version (x 100) kept other loop times and passwords.
   static constexpr WORD kVersionWithOwnDefaults = 217;
+
+  static constexpr UINT kSystemBlockSize = 272;
+  static constexpr UINT kScreenEntrySize = 16;
+  static constexpr UINT kScreenHeaderSize = 40;
+  static constexpr UINT kAddressRecordSize = 24;
+  static constexpr UINT kRecordHeadSize = 12;
+  static constexpr UINT kAreaRecordSize = 20;
+  static constexpr UINT kExtensionDataSize = 200;
+  static constexpr WORD kSystemMagic = 0xAA59;
+  static constexpr WORD kScreenMagic = 0x55A6;
+  static constexpr WORD kMinCommWords = 8;
+  static constexpr UINT kScreenAlignment = 1024;
+  static constexpr UINT kPictureAlignment = 32;
+  // Extra parts that the history curve compiles itself carry its dynamic scale registers.
+  static constexpr int kDynamicScalePart = 23;
+  static constexpr UINT kDynamicScaleMaxOffset = 12;
+  static constexpr UINT kDynamicScaleMinOffset = 36;
+  // The extension data: the screen-saver and dynamic-password areas, then the No-Load and
+  // English-edit screen bitmaps with their counts, then the custom text record.
+  static constexpr UINT kExtensionAreasOffset = 0;
+  static constexpr UINT kNoLoadBitmapOffset = 16;
+  static constexpr UINT kEnglishEditBitmapOffset = 48;
+  static constexpr UINT kNoLoadCountOffset = 80;
+  static constexpr UINT kEnglishEditCountOffset = 82;
+  static constexpr UINT kCustomTextOffset = 128;
+
+  // Node types of the package and of a screen block.
+  enum NodeType {
+    kSystemNode = 1,
+    kScreenTableNode = 2,
+    kScreenNode = 3,
+    kScreenHeaderNode = 4,
+    kIndexNode = 5,
+    kCommNode = 6,
+    kRecordNode = 7,
+    kPictureNode = 8,
+    kFontTableNode = 9,
+    kFontNode = 10,
+  };
+
+  // System block offsets the panel reads.
+  enum SystemOffset : UINT {
+    kCrcOffset = 0x02,
+    kHeaderSizeOffset = 0x04,
+    kVersionOffset = 0x06,
+    kTypeOffset = 0x08,
+    kVerticalOffset = 0x0A,
+    kStartupOffset = 0x0B,
+    kPasswordsOffset = 0x0C,
+    kAreasOffset = 0x24,
+    kExtensionTagOffset = 0x4C,
+    kPortsOffset = 0x54,
+    kGlobalCommOffset = 0xB4,
+    kCommErrorOffset = 0xB5,
+    kScreenDisplayOffset = 0xB6,
+    kSaverFirstOffset = 0xB7,
+    kSaverSecondOffset = 0xB8,
+    kLoopTimeOffset = 0xB9,
+    kSaverTimeOffset = 0xBA,
+    kBrightOffset = 0xBC,
+    kDimOffset = 0xBE,
+    kDimBrightOffset = 0xBF,
+    kPreloadOffset = 0xC0,
+    kFontOffset = 0xE0,
+    kFontPackedOffset = 0xE4,
+    kFontLengthOffset = 0xE8,
+    kStartupScreenOffset = 0xEC,
+    kScreenCountOffset = 0xEE,
+    kScreenTableOffset = 0xF0,
+  };
 
   CDeviceCorvaneJVQ2020();
   ~CDeviceCorvaneJVQ2020() override;
@@ -24,8 +105,106 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   DWORD GetStorageRecordCount() override { return m_dwStorageRecordCount; }
   void AfterLoad() override;
 
+  int CompileSystemBlock() override;
+  void FinishPackage(BYTE* image) override;
+  int CompileScreenTable(CScreensList* list) override;
+  int BeginScreen(CScreenBase* screen) override;
+  int EndScreen(CScreenBase* screen) override;
+  int CollectControlComm(CControlBase* control) override;
+  int CompileScreenComm(CScreenBase* screen) override;
+  int CompileControl(CControlBase* control) override;
+  int CompileScreenGroups(CCompileAutoGroupList* groups) override;
+  int CompileFonts() override;
+  int GetCompileFailure(CString& text) override;
+
+  virtual void CompileControlImages(CScreenBase* screen);
+  // Places a picture into the screen block; its offset and length go to the outputs. Returns
+  // the length placed, 0 when nothing was.
+  virtual UINT AddImageData(CCompileExImageMG::tagImageNode* entry, int key, LPCSTR path, BYTE* data, UINT length,
+                            DWORD* offset, DWORD* placedLength);
+  virtual int CompileSystemAreas();
+  // Converts and registers a table's address: 0 for a PLC address, nonzero for a panel's own
+  // register or coil (left as it is).
+  virtual int ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address, int wordCount);
+  virtual std::unique_ptr<BYTE[]> CompressLzo(const BYTE* data, UINT length, UINT& outLength);
+
+  // The 24-byte address record of the control's main address (variant 0) or of its two extra
+  // addresses (1, 2). 1 for a PLC address, 0 for a panel address or a type without one.
+  int EncodeControlAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant);
+  // The record of the control's display condition; 0 when it has none by bit.
+  int EncodeConditionAddress(CControlBase* control, BYTE* record);
+  void MapConditionAddress(CControlBase* control);
+  void FinalizeCommBlocks();
+
+  // Places a control's main record in the next record slot of the screen; the control keeps
+  // a pointer to it for its pictures. A record past the counted slots is dropped.
+  void AddControlRecord(CControlBase* control, std::unique_ptr<BYTE[]> record, UINT length);
+  // A screen block goes out compressed only when that saves more than 15 % of it.
+  static bool PaysToCompress(UINT plainLength, UINT packedLength) {
+    return static_cast<unsigned long long>(plainLength) * 85 > static_cast<unsigned long long>(packedLength) * 100;
+  }
+  // The record kind the panel draws a control type with.
+  static int GetRecordKind(CControlBase* control);
+  // The 12-byte head of a control record, turned into the landscape frame on vertical models.
+  void WriteRecordHead(CControlBase* control, int kind, BYTE* record);
+
+  // What the last compile left, for tools and tests.
+  const BYTE* GetSystemBlock() const { return m_pSystemBlock.get(); }
+  const BYTE* GetScreenTable() const { return m_pScreenTable.get(); }
+  const BYTE* GetScreenHeader() const { return m_screenHeader; }
+  const BYTE* GetExtensionData() const { return m_extensionData; }
+  CCompileExDataMG* GetScreenNodes() const { return m_pScreenNodes.get(); }
+  WORD GetBitAreaEnd() const { return m_wBitAreaEnd; }
+  WORD GetScreenCommWords() const { return m_wScreenCommWords; }
+
  private:
   void SetDefaultPasswords();
+  void WritePortRecords();
+  void WriteScreenSettings(int screenCount);
+  void SetDefaultClockArea();
+  void WriteSystemArea(int kind, const tagCommAddressRecord& area, BYTE* out, WORD& counter);
+  int EncodeAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant, int& readAddress);
+  void ForgetScreenBlocks();
+  void EncodeWordAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
+  void EncodeCoilAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
+  WORD MapScreenAddress(int port, int station, int address, int wordCount, BOOL isWord) const;
+  int StationFor(int port, int station) const;
+  int AddRecordSlot(CControlBase* control, BYTE* record, UINT length, DWORD id, int main);
+  void CompileExtraParts(CControlBase* control);
+  UINT WriteScreenEntry(CScreenBase* screen, std::unique_ptr<BYTE[]> block, UINT length);
+  void WritePictureSlot(CControlBase* control, int key, DWORD offset, DWORD length);
+  void Fail(UINT textId, LPCSTR detail);
 
   DWORD m_dwStorageRecordCount = 0;
+
+  std::unique_ptr<BYTE[]> m_pSystemBlock;
+  std::unique_ptr<BYTE[]> m_pScreenTable;
+  std::unique_ptr<CCompileExDataMG> m_pScreenNodes;
+  BYTE m_screenHeader[kScreenHeaderSize] = {};
+  std::unique_ptr<BYTE[]> m_pControlIndex;
+  int m_nScreenIndex = -1;
+  int m_nControlCounter = -1;
+  int m_nSlotCount = 0;
+  WORD m_wScreenCommWords = 0;
+  WORD m_wBitAreaEnd = 0;
+  BYTE m_extensionData[kExtensionDataSize] = {};
+  void* m_pLastExtension = nullptr;
+  // Pictures that several entries share, placed once per screen: the entry that holds the
+  // bytes and where they went.
+  struct tagPlacedPicture {
+    const void* owner;
+    DWORD offset;
+    DWORD length;
+  };
+  std::vector<tagPlacedPicture> m_placed;
+  // The area kind and count each read block had when it was built; shared blocks are
+  // finalised once.
+  struct tagBlockArea {
+    BYTE kind;
+    BYTE count;
+    int finalized;
+  };
+  std::map<const MOULD_COMM_LIST*, tagBlockArea> m_blockAreas;
+  CString m_strFailure;
+  int m_bFailed = 0;
 };

@@ -95,6 +95,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int GetExtraPartCount() { return 0; }
   virtual int HasExtraParts() { return 0; }
   virtual int GetExtraPartKind(int /*part*/) { return 2; }
+  // A part of a kind other than 2, compiled by the control into its part table: its length,
+  // 0 when the control makes none.
+  virtual int CompileExtraPart(int /*counter*/, int /*part*/, int /*rotate*/, BYTE** /*out*/) { return 0; }
   virtual int CanJoinAutoGroup();
   virtual void CreateAttributeGroups();
   // The classes bind their own attributes here after every load and clone, then call the
@@ -208,6 +211,15 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void SetCommRecord(const BYTE* record);
   void ClearCommRecord();
   const BYTE* GetCommRecord() const { return m_pCommRecord; }
+  // The 8 bytes of "Display Control" when the control's visibility follows a coil (mode 1).
+  int GetDisplayCondition(BYTE* record);
+  // The control's main record in the package being built; the screen block owns the bytes.
+  void SetCompiledRecord(BYTE* record, UINT length) {
+    m_pCompiledRecord = record;
+    m_nCompiledRecordLength = record ? length : 0;
+  }
+  BYTE* GetCompiledRecord() const { return m_pCompiledRecord; }
+  UINT GetCompiledRecordLength() const { return m_nCompiledRecordLength; }
 
   int GetType();
   int IsShapeType();
@@ -283,6 +295,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int GetDspPermissions();
   void ShowDspPermissions(int shown);
   int IsDisplayControlShown();
+  // 1 and the 8 bytes when "Display Control" holds a record of that length.
+  int ReadDisplayControl(BYTE* record);
   void ShowDisplayControl(int shown);
   int GetCOMPort();
   void SetCOMPort(int port);
@@ -324,8 +338,6 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   CAttributeBase* CustomSlot(int slot) const;
   CAttributeBase* DataSlot(int slot) const;
   int DisplayControlMode();
-  // 1 and the 8 bytes when "Display Control" holds a record of that length.
-  int ReadDisplayControl(BYTE* record);
   void DeleteGroups();
   void FreeCachedImages();
   void DrawHandleMarks(COM_GUI_EX::CGUIEXDC* target);
@@ -337,6 +349,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int m_nCurrentItem = -1;
   int m_bOverlayRefresh = 0;
   BYTE* m_pCommRecord = nullptr;
+  BYTE* m_pCompiledRecord = nullptr;
+  UINT m_nCompiledRecordLength = 0;
   int m_bDesigning = 0;
   int m_nMinWidth = -1;
   int m_nMinHeight = -1;

@@ -166,6 +166,10 @@ void CControlBase::GetAddressText(CString& text) {
   text += coil;
 }
 
+int CControlBase::GetDisplayCondition(BYTE* record) {
+  return record && ReadDisplayControl(record) && record[0] == 1 ? 1 : 0;
+}
+
 int CControlBase::ReadDisplayControl(BYTE* record) {
   const CAttrList* custom = GetCustomAttributes();
   const CAttributeBase* attribute = custom ? custom->GetBound(CCustomAttributes::kDisplayControl) : nullptr;

@@ -10,7 +10,9 @@
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryTitleExtraMG.h"
+#include "datafeatures/SoftElementAnnotationMG.h"
 #include "devices/DeviceBase.h"
+#include "devices/compiler/CompileError.h"
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
@@ -40,7 +42,8 @@ CProject::CProject()
       m_pCustomPrint(std::make_unique<CCustomPrintMG>(this)),
       m_pDataLinks(std::make_unique<CDataLinkMG>(this)),
       m_pHistoryTitles(std::make_unique<CHistoryTitleExtraMG>(this)),
-      m_pSaveNodes(std::make_unique<CPrjSaveNodesMG>(this)) {}
+      m_pSaveNodes(std::make_unique<CPrjSaveNodesMG>(this)),
+      m_pAnnotations(std::make_unique<CSoftElementAnnotationMG>(this)) {}
 
 // The screens go before the devices their controls were made for.
 CProject::~CProject() {
@@ -262,4 +265,16 @@ void CProject::SetErrorFocus(const DWORD* record) {
   if (record) std::memcpy(m_errorFocus, record, sizeof(m_errorFocus));
 }
 
-void CProject::ClearErrorFocus() { std::memset(m_errorFocus, 0, sizeof(m_errorFocus)); }
+void CProject::SetErrorFocus(const tagCompileErrorEntry& entry) {
+  ClearErrorFocus();
+  m_errorFocus[2] = static_cast<DWORD>(entry.code);
+  m_errorFocus[3] = static_cast<DWORD>(entry.value);
+  m_pErrorScreen = entry.owner;
+  m_pErrorControl = entry.control;
+}
+
+void CProject::ClearErrorFocus() {
+  std::memset(m_errorFocus, 0, sizeof(m_errorFocus));
+  m_pErrorScreen = nullptr;
+  m_pErrorControl = nullptr;
+}

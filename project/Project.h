@@ -28,9 +28,12 @@ class CPLCBase;
 class CPrjSaveNodesMG;
 class CScreenBase;
 class CScreensList;
+class CSoftElementAnnotationMG;
 class CStartupDisplayMG;
 class CSystemFontsMG;
 struct tagCommAddressRecord;
+struct tagCompileErrorEntry;
+class CControlBase;
 namespace COM_HARDWARE_ATTRIBUTES_EX {
 class CHADEXSerialAttri;
 }
@@ -145,6 +148,7 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   CDataLinkMG* GetDataLinkMG() const { return m_pDataLinks.get(); }
   CHistoryTitleExtraMG* GetHistoryTitleExtraMG() const { return m_pHistoryTitles.get(); }
   CPrjSaveNodesMG* GetSaveNodesMG() const { return m_pSaveNodes.get(); }
+  CSoftElementAnnotationMG* GetAnnotationMG() const { return m_pAnnotations.get(); }
 
   int IsAutoSavePending() const { return static_cast<int>(m_dwAutoSavePending); }
   void SetAutoSavePending(int flag) { m_dwAutoSavePending = static_cast<DWORD>(flag); }
@@ -152,6 +156,11 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   void SetJustLoaded(int flag) { m_dwJustLoaded = static_cast<DWORD>(flag); }
   DWORD* GetErrorFocus() { return m_errorFocus; }
   void SetErrorFocus(const DWORD* record);
+  // The entry the user chose in the compile error list: its code and value in words 2 and 3,
+  // its screen and control kept beside them for the document's action.
+  void SetErrorFocus(const tagCompileErrorEntry& entry);
+  CScreenBase* GetErrorFocusScreen() const { return m_pErrorScreen; }
+  CControlBase* GetErrorFocusControl() const { return m_pErrorControl; }
   void ClearErrorFocus();
 
  private:
@@ -184,6 +193,9 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   std::unique_ptr<CDataLinkMG> m_pDataLinks;
   std::unique_ptr<CHistoryTitleExtraMG> m_pHistoryTitles;
   std::unique_ptr<CPrjSaveNodesMG> m_pSaveNodes;
+  std::unique_ptr<CSoftElementAnnotationMG> m_pAnnotations;
   DWORD m_errorFocus[kErrorFocusWords] = {};
+  CScreenBase* m_pErrorScreen = nullptr;
+  CControlBase* m_pErrorControl = nullptr;
   tagLoadReport m_loadReport;
 };

@@ -13,7 +13,6 @@
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
-#include "platform/win/SystemTime.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ScreensList.h"
@@ -24,12 +23,6 @@ constexpr UINT kTooManyFontsTextId = 321;
 constexpr UINT kFirstGenerationHeaderSize = 48;
 constexpr UINT kPortRecordOffset = 36;
 constexpr UINT kCrcSize = 4;
-
-// The rasterising threads run on their own; the compile waits for them a millisecond at a
-// time on the platform clock.
-void WaitForFontThreads() {
-  while (!CCompileExASCIIFontMG::GetInstance().AllThreadsDone()) Sleep(1);
-}
 
 WORD BaudRateCode(int baudRate) {
   switch (baudRate) {
@@ -68,7 +61,9 @@ int CProject::Compile(BYTE*& package, CString& error) {
     fonts.ClearUsedMarks();
     m_pScreens->CollectFonts();
     if (!fonts.AssignFontIndexes()) {
-      WaitForFontThreads();
+      // The renders just started must end before anything else uses the fonts; a render
+      // that never ends changes nothing here, the compile is refused either way.
+      fonts.WaitForThreads();
       error = CLanguage::GetInstance().LoadText(kTooManyFontsTextId);
       return 0;
     }
@@ -76,7 +71,8 @@ int CProject::Compile(BYTE*& package, CString& error) {
   m_pDevice->CompileSystemBlock();
   m_pScreens->CompileScreens();
   m_pDevice->EmitAlarmTable();
-  if (compilesFonts) WaitForFontThreads();
+  // The font section reads the glyphs: none may still be being written.
+  if (compilesFonts && !CCompileExASCIIFontMG::GetInstance().WaitForThreads()) return 0;
   m_pDevice->CompileFonts();
   m_pDevice->CompileRecipeTable(1);
   m_pDevice->CompileStartupSection();
@@ -92,6 +88,7 @@ int CProject::Compile(BYTE*& package, CString& error) {
   m_pDevice->CompileHistoryTitleSection();
   m_pDevice->EmitHistoryTable();
 
+  if (m_pDevice->GetCompileFailure(error)) return 0;
   const UINT length = nodes.GetTotalLength();
   std::unique_ptr<BYTE[]> image(new (std::nothrow) BYTE[length ? length : 1]);
   if (!image || nodes.WriteImage(image.get(), length) != length) return 0;

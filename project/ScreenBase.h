@@ -204,7 +204,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void NumberLayers();
   void RemoveFromList(ControlList& list, CControlBase* control);
   void DrawPicture(COM_GUI_EX::CGUIEXDC* dc, const BYTE* bytes, UINT size);
-  void RenderBackground(int kind, int package, int rotate, int blueHigh);
+  void RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag);
 
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pHandleMarker;
   std::unique_ptr<CScrHideAttributes> m_pHide;

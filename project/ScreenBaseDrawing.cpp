@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "cloud/CloudWebControl.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -96,14 +97,15 @@ void CScreenBase::DrawHandles(CGUIEXDC* target, const RECT& rect, int outlined) 
   for (const POINT& place : places) target->GetDC()->BitBlt(place.x, place.y, s, s, marker->GetDC(), cell, 0, SRCCOPY);
 }
 
-void CScreenBase::RenderPackageBackground(int rotate, int blueHigh) { RenderBackground(0, 1, rotate, blueHigh); }
+void CScreenBase::RenderPackageBackground(int rotate, int blueHigh) { RenderBackground(0, 1, rotate, blueHigh, 0); }
 
-void CScreenBase::RenderBackgroundImage(int kind, int /*webFlag*/) { RenderBackground(kind, 0, 0, 0); }
+void CScreenBase::RenderBackgroundImage(int kind, int webFlag) { RenderBackground(kind, 0, 0, 0, webFlag); }
 
-// The first surface becomes the background picture. The second holds only the page and its
+// The first surface becomes the background picture. For the web service the live web
+// controls stay out of it: the page shows them itself, from their own state pictures. The second holds only the page and its
 // shapes: the controls draw their own pictures over what lies beneath them there, as the
 // panel shows them over the background.
-void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHigh) {
+void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag) {
   CCompileExImageMG& images = CCompileExImageMG::GetInstance();
   POSITION position = nullptr;
   CGUIEXDC* surface = images.AddImage(this, &position, kind);
@@ -124,6 +126,10 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
     CControlBase* control = node->pItem;
     if (control->GetType() == kBeepType) continue;
+    if (!package) {
+      if (webFlag && IsCloudWebControl(control, 1, 0)) ownPictures.push_back(control);
+      if (IsCloudWebControl(control, 1, 1)) continue;
+    }
     if (control->IsShapeType()) {
       control->MarkModified();
       control->Draw(surface, 0);
@@ -144,7 +150,6 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   if (design) dc->SelectObject(oldFont);
   dc->SetBkMode(oldMode);
   if (width > 0 && height > 0) images.UpdateImage(position, CRect(0, 0, width, height), rotate, blueHigh);
-  if (!package) return;
   for (CControlBase* control : ownPictures) {
     control->CompileImages(&beneath, rotate, blueHigh);
     control->MarkModified();

@@ -3,6 +3,10 @@
 #include <initializer_list>
 
 #include "foundation/common/Language.h"
+#include "foundation/gui/GUIEXCtrlList.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/ScreenBase.h"
 #include "platform/win/String.h"
 
 namespace {
@@ -176,4 +180,53 @@ BOOL CCompileError::FormatProjectLocation(const tagCompileErrorEntry& entry, CSt
     }
   }
   return TRUE;
+}
+
+void CCompileError::FormatLocation(const tagCompileErrorEntry& entry, CString& out) {
+  if (FormatProjectLocation(entry, out)) return;
+  const CString screenName = entry.owner ? entry.owner->GetPageName() : CString();
+  if (entry.code == kTooManyAlarmBars) {
+    out = Fill(Text(13253), {screenName});
+    return;
+  }
+  CString controlName;
+  if (entry.control) {
+    CString typeName;
+    GetControlTypeName(entry.control->GetType(), typeName);
+    controlName = typeName + "_" + Number(entry.control->GetID());
+  }
+  out = Fill(Text(13251), {screenName, controlName});
+}
+
+void CCompileError::FillListView(COM_GUI_EX::CGUIEXCtrlList* list) {
+  if (!list || m_entries.IsEmpty()) return;
+  list->DeleteAllItems();
+  int row = 0;
+  for (POSITION position = m_entries.GetHeadPosition(); position; ++row) {
+    const tagCompileErrorEntry* entry = m_entries.GetNext(position);
+    CString location;
+    CString message;
+    CString action;
+    FormatLocation(*entry, location);
+    FormatErrorMessage(*entry, message);
+    GetActionText(entry->code, action);
+    list->InsertItem(row, Number(row + 1));
+    // The hidden column names the entry by its place in the list; a click finds the entry
+    // again by its row, never by reading this text back.
+    list->SetItemText(row, 1, Number(row));
+    list->SetItemText(row, 2, location);
+    list->SetItemText(row, 3, message);
+    list->SetItemText(row, 4, action);
+    list->SetCellBkColor(row, 4, GetActionColor(entry->code));
+  }
+}
+
+tagCompileErrorEntry* CCompileError::GetEntryAtRow(int row) {
+  if (row < 0) return nullptr;
+  int at = 0;
+  for (POSITION position = m_entries.GetHeadPosition(); position; ++at) {
+    tagCompileErrorEntry* entry = m_entries.GetNext(position);
+    if (at == row) return entry;
+  }
+  return nullptr;
 }

@@ -9,6 +9,9 @@
 class CScreenBase;
 class CControlBase;
 class CString;
+namespace COM_GUI_EX {
+class CGUIEXCtrlList;
+}
 
 struct tagCompileErrorEntry {
   CScreenBase* owner = nullptr;      // the faulty control's screen; a screen for code 160
@@ -83,6 +86,15 @@ class CCompileError {
   // The location column of a project error; FALSE (and `out` empty) for the errors whose
   // location names a screen or a control.
   static BOOL FormatProjectLocation(const tagCompileErrorEntry& entry, CString& out);
+  // The location column of any entry: "Screen:[…], Control:[…]" with the screen's name and
+  // the control's type name and ID for control errors, the screen for too many alarm bars,
+  // else the project location.
+  static void FormatLocation(const tagCompileErrorEntry& entry, CString& out);
+
+  // The error dialog's table: number, entry index, location, message, suggested action.
+  void FillListView(COM_GUI_EX::CGUIEXCtrlList* list);
+  // The entry shown in a row of that table (rows follow the list's order); null outside it.
+  tagCompileErrorEntry* GetEntryAtRow(int row);
 
  private:
   CList<tagCompileErrorEntry*> m_entries{10};

@@ -121,7 +121,7 @@ void CCompileExASCIIFontMG::CompileFontMGNode::SetCell(int width, int height) {
 
 DWORD CCompileExASCIIFontMG::CompileFontMGNode::RenderThreadMain(LPVOID parameter) {
   auto* node = static_cast<CompileFontMGNode*>(parameter);
-  node->Render();
+  node->m_pOwner->RenderFont(node);
   node->m_bDone.store(1, std::memory_order_release);
   node->m_pOwner->ThreadFinished();
   return 0;
@@ -222,12 +222,16 @@ CCompileExASCIIFontMG::CompileFontMGNode* CCompileExASCIIFontMG::FindOrAddFont(L
   return node;
 }
 
+void CCompileExASCIIFontMG::RenderFont(CompileFontMGNode* node) { node->Render(); }
+
 void CCompileExASCIIFontMG::EnsureRendered(CompileFontMGNode* node) {
   const int wanted = node->GetWantedGlyphCount();
   if (node->m_hThread) {
     if (node->m_nRenderingCount == wanted) return;
     // Rendered (or rendering) a smaller set: finish that, then render the set it has now.
-    WaitForSingleObject(node->m_hThread, INFINITE);
+    // A render that does not end keeps the node: a second thread must not write into it, and
+    // the unfinished one makes the compile's wait fail.
+    if (WaitForSingleObject(node->m_hThread, m_dwStallMs) != WAIT_OBJECT_0) return;
     CloseHandle(node->m_hThread);
     node->m_hThread = nullptr;
   }
@@ -281,6 +285,37 @@ int CCompileExASCIIFontMG::AllThreadsDone() {
   return m_nFinished == m_nStarted ? 1 : 0;
 }
 
+int CCompileExASCIIFontMG::FinishedCount() {
+  COMMON_EX::CCSLockScope lock(m_counterLock);
+  return m_nFinished;
+}
+
+// Renders of many fonts at once can each take long on a busy machine, so the limit runs from
+// the last render that ended, not from the start of the wait.
+template <typename Done>
+bool CCompileExASCIIFontMG::WaitWhileRendering(Done done) {
+  int finished = FinishedCount();
+  // Nothing ended since the last wait gave up: every wait on these renders would give up too.
+  if (finished == m_nStalledAt) return done();
+  ULONGLONG progressAt = GetTickCount64();
+  while (!done()) {
+    const int now = FinishedCount();
+    if (now != finished) {
+      finished = now;
+      progressAt = GetTickCount64();
+    } else if (GetTickCount64() - progressAt >= m_dwStallMs) {
+      m_nStalledAt = finished;
+      return false;
+    }
+    Sleep(1);
+  }
+  return true;
+}
+
+int CCompileExASCIIFontMG::WaitForThreads() {
+  return WaitWhileRendering([this] { return AllThreadsDone() != 0; }) ? 1 : 0;
+}
+
 int CCompileExASCIIFontMG::AssignFontIndexes() {
   int used = 0;
   for (auto* slot = m_nodes.GetHead(); slot; slot = slot->pNext)
@@ -316,7 +351,7 @@ int CCompileExASCIIFontMG::GetFontLayout(CControlBase* control, int count, int* 
   CompileFontMGNode* node = FindControlFont(control);
   // A node that was only measured for the editor has no render thread to wait for.
   if (!node || !node->IsStarted()) return -1;
-  while (!node->IsDone()) Sleep(1);
+  if (!WaitWhileRendering([node] { return node->IsDone() != 0; })) return -1;
   if (count > 0) {
     COMMON_EX::CCSLockScope lock(node->m_lock);
     const int glyphWidth = node->m_nGlyphWidth;

@@ -32,6 +32,10 @@ class CCompileExASCIIFontMG {
   static constexpr int kLastOldFirmwareIndex = 32;
   static constexpr int kLastFontIndex = 256;
   static constexpr float kSameSize = 0.01f;
+  // How long a wait for render threads goes on while none of them ends, before it gives the
+  // fonts up: far beyond the slowest render of a full set, even with every font of a project
+  // rendering at once on a busy machine.
+  static constexpr DWORD kRenderStallMs = 300000;
 
   class CompileFontMGNode {
    public:
@@ -103,6 +107,11 @@ class CCompileExASCIIFontMG {
   // has grown since it was rendered.
   void StartPendingThreads();
   int AllThreadsDone();
+  // Waits a millisecond at a time on the platform clock until every render thread has ended.
+  // 0 when none ended within the stall limit: a render that never ends must not hang a
+  // compile, which then fails instead of reading glyphs still being written.
+  int WaitForThreads();
+  void SetRenderStallLimit(DWORD milliseconds) { m_dwStallMs = milliseconds; }
   // Numbers the used fonts from 11; 0 when there are more than the panel can number.
   int AssignFontIndexes();
   int GetNumberedCount() const { return m_nNumbered; }
@@ -110,12 +119,22 @@ class CCompileExASCIIFontMG {
   void ResetIterator();
   int NextFont(CompileFontMGNode** node);
 
-  // The control's font number (-1 without a rendered node) and, for n characters, the offsets
-  // that centre them and their width.
+  // The control's font number (-1 without a rendered node, or when its render did not end
+  // within the stall limit) and, for n characters, the offsets that centre them and their width.
   int GetFontLayout(CControlBase* control, int count, int* x, int* y, int* width, int half);
   int GetFontHeight(CControlBase* control);
 
+ protected:
+  // The work of a render thread. A subclass that renders otherwise lets every render end
+  // before it is destroyed.
+  virtual void RenderFont(CompileFontMGNode* node);
+
  private:
+  // Polls a millisecond at a time until `done` holds; false once no render thread has ended
+  // for the stall limit.
+  template <typename Done>
+  bool WaitWhileRendering(Done done);
+  int FinishedCount();
   // Starts the node's render thread, first waiting for a thread rendering a set that has
   // since grown.
   void EnsureRendered(CompileFontMGNode* node);
@@ -127,4 +146,7 @@ class CCompileExASCIIFontMG {
   COMMON_EX::CCSLocker m_counterLock;
   int m_nStarted = 0;
   int m_nFinished = 0;
+  DWORD m_dwStallMs = kRenderStallMs;
+  // The finished count at which a wait last gave up; -1 while none has.
+  int m_nStalledAt = -1;
 };

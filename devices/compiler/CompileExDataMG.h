@@ -32,6 +32,7 @@ class CCompileExDataMG {
   UINT WriteImage(BYTE* buffer, UINT size);
   UINT GetTotalLength() const { return m_nTotalLength; }
   int GetNodeCount() const { return m_nodes.GetCount(); }
+  const CPList<CCompileExNode>& GetNodes() const { return m_nodes; }
   // 1 once a piece could not be stored (out of memory); cleared by RemoveAll.
   int HasFailed() const { return m_bFailed; }
   void RemoveAll();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/LayeredWindow.h"
 #include "platform/ui/Render.h"
@@ -111,7 +112,7 @@ RECT CPresentedWindows::NarrowToDifferences(const CSurface& now, const CSurface&
 
 void CPresentedWindows::Synchronise() {
   std::vector<HWND> windows;
-  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  platform::ui::EnumLocalWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
   std::set<HWND> showing;
   // Bottom of the z-order first, so that a window shown later opens above its owner.
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/win/CodePage.h"
 
 namespace platform::ui {
@@ -98,7 +99,7 @@ void CDeviceNotifier::Deliver(const DeviceEvent& event) {
   SendBroadcast(WindowsForClass(interfaceClass), eventType, record);
   if (event.kind != DeviceKind::kSerialPort) return;
   std::vector<HWND> topLevel;
-  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&topLevel));
+  platform::ui::EnumLocalWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&topLevel));
   std::vector<DWORD> port = PortBroadcast(name);
   SendBroadcast(topLevel, eventType, port);
 }

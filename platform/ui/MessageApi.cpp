@@ -1,6 +1,7 @@
 // Sending, posting, retrieving and dispatching messages; timers.
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
@@ -62,6 +63,7 @@ bool PumpMessages() {
 }  // namespace platform::ui
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::SendToForeignWindow(hwnd, message, wParam, lParam);
   DWORD threadId = 0;
   if (!WindowThread(hwnd, threadId)) return 0;
   if (threadId == GetCurrentThreadId()) return platform::ui::CallWindowProcedure(hwnd, message, wParam, lParam);
@@ -72,6 +74,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::PostToForeignWindow(hwnd, message, wParam, lParam);
   const auto queue = QueueOfWindow(hwnd);
   if (!queue) return FALSE;
   queue->Post(MSG{hwnd, message, wParam, lParam, GetTickCount(), platform::ui::CurrentCursorPosition()});

@@ -123,6 +123,16 @@ LRESULT CMessageQueue::SendFromOtherThread(HWND hwnd, UINT message, WPARAM wPara
   sent->message = message;
   sent->wParam = wParam;
   sent->lParam = lParam;
+  return WaitForAnswer(sent);
+}
+
+LRESULT CMessageQueue::RunFromOtherThread(std::function<LRESULT()> task) {
+  auto sent = std::make_shared<SentMessage>();
+  sent->task = std::move(task);
+  return WaitForAnswer(sent);
+}
+
+LRESULT CMessageQueue::WaitForAnswer(const std::shared_ptr<SentMessage>& sent) {
   std::shared_ptr<CMessageQueue> own = Current();
   CWaitDispatcher& dispatcher = CWaitDispatcher::Instance();
   auto lock = dispatcher.Lock();
@@ -149,7 +159,8 @@ bool CMessageQueue::TakeSentLocked(std::shared_ptr<SentMessage>& sent) {
 }
 
 void CMessageQueue::AnswerSent(const std::shared_ptr<SentMessage>& sent) {
-  const LRESULT result = CallWindowProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+  const LRESULT result =
+      sent->task ? sent->task() : CallWindowProcedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
   CWaitDispatcher& dispatcher = CWaitDispatcher::Instance();
   auto lock = dispatcher.Lock();
   sent->result = result;

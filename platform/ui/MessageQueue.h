@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct SentMessage {
   LPARAM lParam = 0;
   LRESULT result = 0;
   bool done = false;
+  // Set instead of a message: work that must run on the window's own thread.
+  std::function<LRESULT()> task;
 };
 
 struct MessageFilter {
@@ -58,6 +61,8 @@ class CMessageQueue {
   // Sends to a window of this queue's thread from another thread and waits for the answer,
   // answering messages sent to the waiting thread meanwhile.
   LRESULT SendFromOtherThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Runs the task on this queue's thread, the way a sent message is answered, and waits.
+  LRESULT RunFromOtherThread(std::function<LRESULT()> task);
   // Answers every message other threads have sent to this thread; call on the owner thread.
   void ProcessSentMessages();
 
@@ -94,6 +99,7 @@ class CMessageQueue {
   void BumpLocked();
 
   void AnswerSent(const std::shared_ptr<SentMessage>& sent);
+  LRESULT WaitForAnswer(const std::shared_ptr<SentMessage>& sent);
   bool FindPaint(MSG& message, const MessageFilter& filter);
   void FillTimeAndPoint(MSG& message);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/WindowErrors.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowSurface.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/win/LastError.h"
 
 namespace {
@@ -100,7 +101,7 @@ BOOL CollectOwned(HWND hwnd, LPARAM parameter) {
 
 void ComposeOwnedPopups(HWND hwnd, CSurface& picture) {
   OwnedSearch search{hwnd, {}};
-  EnumWindows(&CollectOwned, reinterpret_cast<LPARAM>(&search));
+  platform::ui::EnumLocalWindows(&CollectOwned, reinterpret_cast<LPARAM>(&search));
   RECT outer{};
   GetWindowRect(hwnd, &outer);
   const RECT all{0, 0, picture.Width(), picture.Height()};

@@ -5,6 +5,7 @@
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WideWindow.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -129,6 +130,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
 }
 
 int GetWindowTextA(HWND hwnd, LPSTR buffer, int size) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::GetForeignWindowText(hwnd, buffer, size);
   if (buffer && size > 0) buffer[0] = '\0';
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -151,6 +153,7 @@ int GetWindowTextLengthA(HWND hwnd) {
 }
 
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::GetForeignWindowLong(hwnd, index);
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = platform::ui::LookupWindow(hwnd);
   if (!window) return 0;
@@ -160,6 +163,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::SetForeignWindowLong(hwnd, index, value);
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = platform::ui::LookupWindow(hwnd);
   if (!window) return 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowInternals.h"
@@ -99,6 +100,7 @@ bool Link(CWindowTable& table, const WindowPtr& window) {
   if (!table.Add(window)) return false;
   if (!window->parent) {
     table.TopLevel().insert(table.TopLevel().begin(), window->handle);
+    platform::ui::StartPeerListener();
     return true;
   }
   table.Find(window->parent)->children.push_back(window->handle);
@@ -279,4 +281,7 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return platform::ui::FindWindowRecord(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::IsForeignWindowAlive(hwnd);
+  return platform::ui::FindWindowRecord(hwnd) ? TRUE : FALSE;
+}

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -210,6 +211,8 @@ void BringToTop(HWND hwnd) { ApplyZOrder(hwnd, HWND_TOP); }
 }  // namespace platform::ui
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  if (platform::ui::IsForeignWindow(hwnd))
+    return platform::ui::SetForeignWindowPos(hwnd, insertAfter, x, y, width, height, flags);
   Placement before;
   if (!ReadPlacement(hwnd, before)) return FALSE;
   const bool wasVisible = (before.style & WS_VISIBLE) != 0;
@@ -249,6 +252,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::ShowForeignWindow(hwnd, command);
   Placement placement;
   if (!ReadPlacement(hwnd, placement)) return FALSE;
   const bool wasVisible = (placement.style & WS_VISIBLE) != 0;

@@ -3,6 +3,7 @@
 
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowInternals.h"
@@ -200,6 +201,7 @@ HWND GetTopWindow(HWND hwnd) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
+  if (platform::ui::IsForeignWindow(dialog)) return platform::ui::GetForeignDlgItem(dialog, id);
   CWindowTable& table = CWindowTable::Instance();
   auto lock = table.Lock();
   const WindowPtr window = platform::ui::LookupWindow(dialog);
@@ -244,12 +246,16 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindWindowExA(nullptr, nullptr, className, windowName); }
 
-HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+namespace {
+
+HWND FindLocal(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName, bool& afterFound) {
   const std::vector<HWND> candidates = Snapshot(parent);
   auto it = candidates.begin();
+  afterFound = !childAfter;
   if (childAfter) {
     it = std::find(candidates.begin(), candidates.end(), childAfter);
     if (it == candidates.end()) return nullptr;
+    afterFound = true;
     ++it;
   }
   CWindowTable& table = CWindowTable::Instance();
@@ -261,7 +267,43 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
   return nullptr;
 }
 
+bool ForeignMatches(const platform::ui::ForeignWindowInfo& window, LPCSTR className, LPCSTR windowName) {
+  if (className && (IS_INTRESOURCE(className) || _stricmp(window.className.c_str(), className) != 0)) return false;
+  return TextMatches(window.title, windowName);
+}
+
+}  // namespace
+
+// Top-level windows are searched in one stable order: this process's own (top of the
+// z-order first), then those of the other processes, so "next after" walks all of them.
+HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+  const bool afterForeign = platform::ui::IsForeignWindow(childAfter);
+  if (!afterForeign) {
+    bool afterFound = false;
+    if (const HWND local = FindLocal(parent, childAfter, className, windowName, afterFound)) return local;
+    if (parent || !afterFound) return nullptr;
+  }
+  if (parent) return nullptr;
+  const auto foreign = platform::ui::ListForeignTopLevelWindows();
+  auto it = foreign.begin();
+  if (afterForeign) {
+    it = std::find_if(foreign.begin(), foreign.end(), [&](const auto& window) { return window.handle == childAfter; });
+    if (it == foreign.end()) return nullptr;
+    ++it;
+  }
+  for (; it != foreign.end(); ++it)
+    if (ForeignMatches(*it, className, windowName)) return it->handle;
+  return nullptr;
+}
+
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
+  if (!platform::ui::EnumLocalWindows(callback, parameter)) return FALSE;
+  for (const auto& window : platform::ui::ListForeignTopLevelWindows())
+    if (!callback(window.handle, parameter)) return FALSE;
+  return TRUE;
+}
+
+BOOL platform::ui::EnumLocalWindows(WNDENUMPROC callback, LPARAM parameter) {
   if (!callback) return FALSE;
   for (HWND top : Snapshot(nullptr))
     if (IsWindow(top) && !callback(top, parameter)) return FALSE;
@@ -278,6 +320,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM parameter) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  if (platform::ui::IsForeignWindow(hwnd)) return platform::ui::GetForeignWindowThreadProcessId(hwnd, processId);
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = platform::ui::LookupWindow(hwnd);
   if (!window) return 0;

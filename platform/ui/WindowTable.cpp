@@ -9,11 +9,13 @@ namespace platform::ui {
 
 namespace {
 
-// Handles stay below 2^31 so that they survive a trip through a 32-bit message parameter,
-// as the desktop platform's handles do.
+// Handles stay below 2^30 so that they survive a trip through a 32-bit message parameter,
+// as the desktop platform's handles do; bit 30 marks windows of other processes
+// (PeerWindows.h).
 constexpr std::size_t kSlotBits = 16;
 constexpr std::size_t kMaxSlots = (std::size_t{1} << kSlotBits) - 1;
-constexpr DWORD kGenerationMask = 0x7FFF;
+constexpr std::size_t kGenerationBits = 14;
+constexpr DWORD kGenerationMask = (1u << kGenerationBits) - 1;
 
 HWND MakeHandle(std::size_t slot, DWORD generation) {
   return reinterpret_cast<HWND>((static_cast<std::uintptr_t>(generation) << kSlotBits) | (slot + 1));
@@ -22,7 +24,7 @@ HWND MakeHandle(std::size_t slot, DWORD generation) {
 bool SplitHandle(HWND handle, std::size_t& slot, DWORD& generation) {
   const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(handle);
   const std::uintptr_t low = value & kMaxSlots;
-  if (low == 0 || (value >> (kSlotBits + 15)) != 0) return false;
+  if (low == 0 || (value >> (kSlotBits + kGenerationBits)) != 0) return false;
   slot = low - 1;
   generation = static_cast<DWORD>(value >> kSlotBits);
   return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -19,9 +20,20 @@ using Node = CCompileExASCIIFontMG::CompileFontMGNode;
 
 namespace {
 
-void WaitForThreads(CCompileExASCIIFontMG& fonts) {
-  while (!fonts.AllThreadsDone()) Sleep(1);
-}
+void WaitForThreads(CCompileExASCIIFontMG& fonts) { ASSERT_EQ(fonts.WaitForThreads(), 1); }
+
+// Renders that hold until the test lets them go: what a render that hangs looks like to the
+// waits.
+class CHeldRenders : public CCompileExASCIIFontMG {
+ public:
+  std::atomic<bool> m_bReleased{false};
+
+ protected:
+  void RenderFont(Node* node) override {
+    while (!m_bReleased.load()) Sleep(1);
+    CCompileExASCIIFontMG::RenderFont(node);
+  }
+};
 
 std::vector<BYTE> GlyphBytes(const Node* node) {
   return node->m_pData ? std::vector<BYTE>(node->m_pData, node->m_pData + node->m_dwDataLength) : std::vector<BYTE>{};
@@ -198,6 +210,33 @@ TEST(CompileExASCIIFontMG, LayoutCentresTheTextAndNeverWaitsForANodeThatIsNotRen
   EXPECT_EQ(fonts.GetFontLayout(control.get(), 3, &x, &y, &width, 1), 11);
   EXPECT_EQ(width, 30);  // a half-width dot
   EXPECT_EQ(fonts.GetFontHeight(control.get()), 20);
+}
+
+TEST(CompileExASCIIFontMG, ARenderThatDoesNotEndFailsTheWaitsInsteadOfHangingThem) {
+  CHeldRenders fonts;
+  fonts.SetRenderStallLimit(50);
+  auto control = Control(13, {{"Inside Font", 9}});
+  fonts.RegisterControlFont(control.get(), 1);
+  fonts.StartPendingThreads();
+  fonts.ResetIterator();
+  Node* node = nullptr;
+  ASSERT_TRUE(fonts.NextFont(&node));
+  EXPECT_EQ(fonts.WaitForThreads(), 0);
+  int x = 0, y = 0, width = 0;
+  EXPECT_EQ(fonts.GetFontLayout(control.get(), 3, &x, &y, &width, 0), -1);
+  // The set grows while the render hangs: no second thread writes into the node.
+  fonts.FindOrAddFont(node->m_strFace, node->m_fSize, 0, 1, 0);
+
+  fonts.m_bReleased = true;
+  for (int step = 0; step < 600000 && !fonts.AllThreadsDone(); ++step) Sleep(1);
+  ASSERT_EQ(fonts.AllThreadsDone(), 1);
+  EXPECT_EQ(node->m_wGlyphCount, 21);
+  fonts.SetRenderStallLimit(CCompileExASCIIFontMG::kRenderStallMs);
+  fonts.StartPendingThreads();  // the ended render makes way for the grown set
+  EXPECT_EQ(fonts.WaitForThreads(), 1);
+  EXPECT_EQ(node->m_wGlyphCount, 128);
+  EXPECT_EQ(fonts.AssignFontIndexes(), 1);
+  EXPECT_EQ(fonts.GetFontLayout(control.get(), 3, &x, &y, &width, 0), 11);
 }
 
 TEST(CompileExASCIIFontMG, TheEditorsCellIsTheRenderersCell) {

@@ -67,10 +67,16 @@ void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kRelayPayloadTokens[];
 void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kHidReportTokens[];
+void FuzzDecodePeerFrame(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPeerFrameTokens[];
 void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kLzoTokens[];
+void FuzzReadPackage(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPackageTokens[];
+void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kKlpcTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -105,8 +111,11 @@ const FuzzEntry kFuzzEntries[] = {
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
     {"hid-report", FuzzReadHidReport, kHidReportTokens},
+    {"peer-frame", FuzzDecodePeerFrame, kPeerFrameTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
+    {"package", FuzzReadPackage, kPackageTokens},
+    {"klpc", FuzzLoadKlpc, kKlpcTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

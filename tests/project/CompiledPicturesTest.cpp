@@ -167,3 +167,26 @@ TEST_F(CompiledPictures, ThePageBackgroundBakesFirstItemsAndSkipsBeeps) {
   EXPECT_EQ(beep->m_nDrawn, 0);
   EXPECT_EQ(number->GetCurrentItem(), -1);
 }
+
+// The web service shows its live controls itself: they stay out of the page picture and,
+// asked for, bring their state pictures; the picture panel is drawn and brings them too.
+TEST_F(CompiledPictures, TheWebBackgroundLeavesOutLiveWebControls) {
+  CItemControl* button = Place(8, 10, 10, 8, 6);
+  CItemControl* number = Place(13, 40, 30, 8, 6);
+  CItemControl* panel = Place(36, 60, 30, 8, 6);
+  m_screen.GetStyleAttributes()->SetWidth(100);
+  m_screen.GetStyleAttributes()->SetHeight(50);
+  for (int dynamic = 0; dynamic <= 1; ++dynamic) {
+    m_images.RemoveAll();
+    m_screen.RenderBackgroundImage(0, dynamic);
+    BYTE* page = nullptr;
+    ASSERT_TRUE(m_images.FindImage(&m_screen, nullptr, 0, &page, nullptr));
+    const int width = m_screen.GetWidth();
+    EXPECT_EQ(PixelAt(page, width, 11, 11), PixelAt(page, width, 0, 0)) << dynamic;
+    EXPECT_EQ(PixelAt(page, width, 41, 31), kRed565) << dynamic;
+    EXPECT_EQ(PixelAt(page, width, 61, 31), kRed565) << dynamic;
+    EXPECT_EQ(m_images.FindImage(nullptr, button, 0, nullptr, nullptr), dynamic);
+    EXPECT_EQ(m_images.FindImage(nullptr, panel, 0, nullptr, nullptr), dynamic);
+    EXPECT_EQ(m_images.FindImage(nullptr, number, 0, nullptr, nullptr), 0);
+  }
+}

@@ -7,6 +7,7 @@
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceBase.h"
+#include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
@@ -23,7 +24,10 @@
 #include "project/ProjectTestSupport.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "project/DisplayAttributes.h"
 #include "project/EventBase.h"
+#include "properties/FontNameDspF.h"
+#include "properties/FontSizeDspF.h"
 
 using namespace project_test;
 
@@ -72,9 +76,11 @@ class CRecordingDevice : public CDeviceBase {
   int EmitHistoryTable() override { return Log("history"); }
   int CompileFonts() override { return Log("fonts"); }
   DWORD GetStorageRecordCount() override { return m_dwRecords; }
+  int NeedsFontCompile() override { return m_bFonts; }
 
   std::vector<std::string> m_calls;
   DWORD m_dwRecords = 0;
+  int m_bFonts = 0;
   BYTE m_block[6] = {1, 2, 3, 4, 5, 6};
 
  private:
@@ -134,6 +140,56 @@ TEST_F(ProjectCompile, AsksTheBackendInOrderWithMessageBoxesLastAndNoShapes) {
   EXPECT_EQ(package[0], 0xFE);  // the backend finished what the node list wrote
   EXPECT_EQ(package[5], 6);
   EXPECT_TRUE(error.IsEmpty());
+}
+
+// Numbers with a compiled font, each on a face and size of its own: every one is a font the
+// panel must number, and the panel numbers at most 245.
+TEST_F(ProjectCompile, MoreFontsThanThePanelNumbersStopTheCompileBeforeTheBackend) {
+  CFontNameDspF::GetInstance()->BuildFontList();
+  const int faces = CFontNameDspF::GetInstance()->GetFontCount();
+  const int sizes = CFontSizeDspF::kSizeCount;
+  const int limit = CCompileExASCIIFontMG::kLastFontIndex - CCompileExASCIIFontMG::kFirstFontIndex;
+  ASSERT_GE(faces * sizes, limit + 1) << "too few installed faces for distinct fonts";
+  m_pDevice->m_bFonts = 1;
+  CFixtureType number(kNumberType);
+  CScreenBase* page = m_project.GetScreensList()->GetFirstScreen();
+  auto addNumber = [&](int n) {
+    CControlBase* control = Place(page, number, n + 1);
+    auto* insideFont = new CAttributeInt(control);
+    insideFont->SetName("Inside Font");
+    insideFont->SetInt(9);
+    control->AddCustomAttribute(insideFont);
+    CEventBase::SetGlobalEnabled(0);
+    control->GetDisplayAttributes()->GetBound(CDisplayAttributes::kFontName)->SetInt(n / sizes);
+    control->SetFontSizeIndex(n % sizes);
+    CEventBase::SetGlobalEnabled(1);
+  };
+  for (int n = 0; n < limit; ++n) addNumber(n);
+
+  BYTE* package = nullptr;
+  CString error;
+  const int size = m_project.Compile(package, error);
+  std::unique_ptr<BYTE[]> owned(package);
+  EXPECT_EQ(size, 6);
+  EXPECT_TRUE(error.IsEmpty());
+  EXPECT_EQ(CCompileExASCIIFontMG::GetInstance().GetNumberedCount(), limit);
+
+  addNumber(limit);
+  m_pDevice->m_bFonts = 0;  // a panel with built-in fonts only: nothing numbered, nothing refused
+  EXPECT_EQ(m_project.Compile(package, error), 6);
+  owned.reset(package);
+  EXPECT_TRUE(error.IsEmpty());
+  EXPECT_EQ(CCompileExASCIIFontMG::GetInstance().GetNumberedCount(), limit);
+
+  m_pDevice->m_bFonts = 1;
+  m_pDevice->m_calls.clear();
+  EXPECT_EQ(m_project.Compile(package, error), 0);
+  owned.reset(package);
+  EXPECT_EQ(package, nullptr);
+  EXPECT_STREQ(error.GetString(),
+               "Too many fonts! No more than 240 fonts (different names or sizes count as different fonts).");
+  EXPECT_TRUE(m_pDevice->m_calls.empty());
+  EXPECT_TRUE(CCompileExASCIIFontMG::GetInstance().AllThreadsDone());
 }
 
 TEST_F(ProjectCompile, CountsTheCompiledItemsOfAPage) {

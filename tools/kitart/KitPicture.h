@@ -18,6 +18,7 @@ const std::vector<KitPicture>& SkinPictures();
 const std::vector<KitPicture>& ButtonPictures();
 const std::vector<KitPicture>& DesignPictures();
 const std::vector<KitPicture>& MessageBoxPictures();
+const std::vector<KitPicture>& WaitingPictures();
 
 namespace kit_colour {
 constexpr Gdiplus::ARGB Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color::MakeARGB(255, r, g, b); }

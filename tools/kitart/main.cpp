@@ -39,6 +39,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(ButtonPictures(), outputs);
   AddPictures(DesignPictures(), outputs);
   AddPictures(MessageBoxPictures(), outputs);
+  AddPictures(WaitingPictures(), outputs);
   return outputs;
 }
 

@@ -8,7 +8,6 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/win/SystemTime.h"
 
 namespace {
 
@@ -72,7 +71,10 @@ int RunGlyphs(int argc, char** argv) {
   CCompileExASCIIFontMG::CompileFontMGNode* node =
       fonts.FindOrAddFont(options.face.c_str(), options.size, !options.full, 1, options.percent);
   fonts.StartPendingThreads();
-  while (!fonts.AllThreadsDone()) Sleep(1);
+  if (!fonts.WaitForThreads()) {
+    std::fprintf(stderr, "tvx glyphs: the font render did not end\n");
+    return 1;
+  }
   if (!node || node->m_wMagic != CCompileExASCIIFontMG::kMagic || !node->m_pData) {
     std::fprintf(stderr, "tvx glyphs: the font could not be rendered\n");
     return 1;

@@ -9,7 +9,12 @@
 
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
+#include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExDataMG.h"
+#include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/CompileExNode.h"
+#include "devices/compiler/PackageBytes.h"
+#include "devices/compiler/PackageReader.h"
 #include "editor/TavolexApp.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -30,6 +35,7 @@
 #include "project/ScrSystemAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 
 namespace {
@@ -109,7 +115,44 @@ CControlBase* FindControl(CScreenBase* screen, int id) {
   return nullptr;
 }
 
+void PrintNodes() {
+  const CCompileExDataMG& nodes = CCompileExDataMG::GetInstance();
+  for (auto* node = nodes.GetNodes().GetHead(); node; node = node->pNext) {
+    if (!node->pItem) continue;
+    std::printf("  node at %u: type 0x%X, id %d, %u bytes\n", node->pItem->GetOffset(), node->pItem->GetType(),
+                node->pItem->GetID(), node->pItem->GetLength());
+  }
+}
+
+void PrintScreens(const Bytes& package) {
+  if (package.size() < 0xF4) return;
+  const WORD screens = GetPackageU16(package.data() + 0xEE);
+  const DWORD table = GetPackageU32(package.data() + 0xF0);
+  for (WORD i = 0; i < screens && table + 16ull * (i + 1) <= package.size(); ++i) {
+    const BYTE* entry = package.data() + table + 16 * i;
+    std::printf("  screen %u: %u bytes, %s %u, crc 0x%04X, buffer %u words\n", i, GetPackageU32(entry + 4),
+                GetPackageU32(entry + 8) ? "compressed" : "stored", GetPackageU32(entry + 8),
+                GetPackageU16(entry + 12), GetPackageU16(entry + 14));
+  }
+}
+
 }  // namespace
+
+int RunPackageDump(int argc, char** argv) {
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: tvx dump-package PACKAGE.bin\n");
+    return 2;
+  }
+  Bytes package;
+  if (!ReadFile(argv[0], package)) {
+    std::fprintf(stderr, "tvx: cannot read %s\n", argv[0]);
+    return 1;
+  }
+  CString report;
+  const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report);
+  std::fputs(report.GetString(), stdout);
+  return whole ? 0 : 1;
+}
 
 int RunProjectCompile(int argc, char** argv) {
   if (argc != 2) {
@@ -123,6 +166,13 @@ int RunProjectCompile(int argc, char** argv) {
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
+  // As the document does: the compile runs only when the project check finds nothing.
+  if (!CheckAndPrintErrors(project)) {
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  // Pictures are rendered for a project that has a place on disk, as the editor's are.
+  CCompileExImageMG::GetInstance().SetProjectPath(argv[0]);
   Bytes package;
   const int size = Compile(project, package);
   WORD first = 0, second = 0;
@@ -133,11 +183,16 @@ int RunProjectCompile(int argc, char** argv) {
   project.GetStorageEstimate(available, records, days);
   std::printf("package: %d bytes\n", size);
   std::printf("nodes: %d\n", CCompileExDataMG::GetInstance().GetNodeCount());
+  if (project.GetDeviceType() != kFirstGenerationType && size > 0) {
+    PrintNodes();
+    PrintScreens(package);
+  }
   std::printf("fonts: %d\n", CCompileExASCIIFontMG::GetInstance().GetNumberedCount());
   std::printf("firmware: %u.%u\n", first, second);
   std::printf("storage: %s, %lu records, %.0f days\n", available ? "yes" : "no", static_cast<unsigned long>(records),
               days);
   project.ClearCompileCaches();
+  CCompileExImageMG::GetInstance().SetProjectPath("");
   theApp.SetCurrentProject(nullptr);
   if (size <= 0) return 1;
   return WriteFile(argv[1], package) ? 0 : 1;

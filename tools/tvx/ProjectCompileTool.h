@@ -6,5 +6,8 @@
 // changed (passwords masked) and saves the result.
 #pragma once
 
+// tvx dump-package PACKAGE.bin: the system block, the screen table with each block's
+// checksum checked, every screen block unpacked and the font table; exit 0 when whole.
+int RunPackageDump(int argc, char** argv);
 int RunProjectCompile(int argc, char** argv);
 int RunProjectSet(int argc, char** argv);

@@ -10,6 +10,8 @@
 
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
 #include "editor/TavolexApp.h"
 #include "foundation/common/Language.h"
 #include "project/ControlBase.h"
@@ -107,22 +109,65 @@ void DumpSections(CProject& project) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kMakerPLC = 1000;
+constexpr int kSettingsPorts = 3;
+constexpr int kClockRegisterIndex = 8013;
+
+// The ports as the project settings take a PLC choice: ports 0 to 2 each get an object of
+// that type with its default line settings. An all-in-one model has its own PLC built in:
+// the maker's, with the clock read from it.
+bool InstallPLC(CProject& project, int protocolId) {
+  CDeviceBase* device = project.GetDevice();
+  const bool builtIn = device->IsAllInOne() != 0;
+  if (builtIn) protocolId = kMakerPLC;
+  for (int port = 0; port < kSettingsPorts; ++port) {
+    std::unique_ptr<CPLCBase> plc = CPLCCollection::GetInstance().CreatePLC(protocolId);
+    if (!plc) return false;
+    plc->SetPreviousProtocolId(0);
+    device->SetPLC(port, std::move(plc));
+  }
+  if (!builtIn) return true;
+  device->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+  device->SetSysParam(CDeviceBase::kDefaultStationParam, static_cast<WORD>(device->GetBuiltInPLCStation()));
+  tagCommAddressRecord* clock = device->GetSystemRegister(CDeviceBase::kRtcControl);
+  clock->kind = CDeviceBase::kRtcControl;
+  clock->port = device->GetBuiltInPLCPort();
+  clock->station = device->GetBuiltInPLCStation();
+  clock->type = 0;
+  clock->index = kClockRegisterIndex;
+  clock->protocolId = static_cast<WORD>(protocolId);
+  device->SetSystemRegisterCount(CDeviceBase::kRtcControl + 1);
+  return true;
+}
+
+}  // namespace
+
 int RunProjectNew(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[0], "--device") != 0) {
-    std::fprintf(stderr, "usage: tvx new --device TYPE OUT.RVLM\n");
+  const bool withPLC = argc == 5 && std::strcmp(argv[2], "--plc") == 0;
+  if ((argc != 3 && !withPLC) || std::strcmp(argv[0], "--device") != 0) {
+    std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] OUT.RVLM\n");
     return 2;
   }
+  const char* out = withPLC ? argv[4] : argv[2];
   Prepare();
   CProject project;
   theApp.SetCurrentProject(&project);
   if (!project.ReplaceDevice(std::atoi(argv[1]))) {
     std::fprintf(stderr, "tvx: no panel model of type %s\n", argv[1]);
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  if (withPLC && !InstallPLC(project, std::atoi(argv[3]))) {
+    std::fprintf(stderr, "tvx: no PLC of protocol %s\n", argv[3]);
+    theApp.SetCurrentProject(nullptr);
     return 1;
   }
   project.AttachDevice();
   const Bytes bytes = Save(project);
   theApp.SetCurrentProject(nullptr);
-  return !bytes.empty() && WriteFile(argv[2], bytes) ? 0 : 1;
+  return !bytes.empty() && WriteFile(out, bytes) ? 0 : 1;
 }
 
 int RunProjectDump(int argc, char** argv) {

@@ -1,4 +1,6 @@
-// tvx new --device TYPE OUT.RVLM: writes a new project for a panel model.
+// tvx new --device TYPE [--plc PROTOCOL] OUT.RVLM: writes a new project for a panel model;
+// with a PLC, ports 0 to 2 take it as the project settings give it (an all-in-one model its
+// own built-in PLC).
 // tvx dump FILE.RVLM: the header, the device, the screens and the sections with their sizes;
 // stored passwords are masked.
 // tvx roundtrip FILE.RVLM: loads and saves again; exit 0 when the bytes are identical.

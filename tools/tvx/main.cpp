@@ -2,8 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/CommListTool.h"
+#include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/DemoDialog.h"
+#include "tools/tvx/FirmwareUpdate.h"
 #include "tools/tvx/Glyphs.h"
+#include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
@@ -11,6 +15,7 @@
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
 #include "tools/tvx/RenderDemo.h"
+#include "tools/tvx/RenderDialog.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
@@ -38,12 +43,19 @@ const Subcommand kSubcommands[] = {
     {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
+    {"render-dialog", "render-dialog NAME OUT.png   draws one of the system's dialogs (NAME: waiting)", RunRenderDialog},
+    {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
+    {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
-    {"new", "new --device TYPE OUT.RVLM   writes a new project for a panel model", RunProjectNew},
+    {"new", "new --device TYPE [--plc PROTOCOL] OUT.RVLM   writes a new project for a panel model, its ports on that PLC", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
+    {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
+    {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
+    {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
+    {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},

@@ -1,0 +1,20 @@
+// Reads a 2020-generation download package back for people checking it: the system block,
+// the screen table with each block's checksum checked, every screen block unpacked (header,
+// read blocks, record heads, groups, pictures) and the font table. Every offset and count is
+// checked against the bytes there are; the passwords are never shown.
+#pragma once
+
+#include "platform/win/String.h"
+#include "platform/win/WinTypes.h"
+
+struct tagPackageSummary {
+  int screens = 0;
+  int screensRead = 0;   // blocks that unpacked and whose checksum matched
+  int badChecksums = 0;  // system block or screen blocks
+  int fonts = 0;
+};
+
+// The report goes to `report` line by line. 1 when the package is whole: a sound system
+// block, every screen block read with a matching checksum, and the font section (when there
+// is one) unpacked.
+int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary = nullptr);

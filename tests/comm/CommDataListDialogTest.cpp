@@ -1,0 +1,174 @@
+// The communication address list over a small project: controls on a page, a system control
+// register, an alarm, a recipe and a data link, in that order; clicks only highlight.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/DlgAllCommDataLists.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/DataLinkMG.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "devices/plc/PLCMitsubishiBase.h"
+#include "devices/support/DeviceTestEnvironment.h"
+#include "devices/support/DialogDriver.h"
+#include "editor/TavolexApp.h"
+#include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/GUIEXCtrlList.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+
+namespace {
+
+class CListFixtureControl : public CControlBase {
+ public:
+  explicit CListFixtureControl(CScreenBase* owner) : CControlBase(owner, 1) {}
+  int PrepareSave() override { return 0; }
+  void BindAttributes() override { CControlBase::BindAttributes(); }
+};
+
+constexpr int kFX2N = 2001;
+
+class CommDataList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_project.ReplaceDevice(2020));
+    m_project.AttachDevice();
+    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+    theApp.SetCurrentProject(&m_project);
+    m_screen = m_project.AddScreen();
+    ASSERT_NE(m_screen, nullptr);
+    m_screen->SetPageName("Main");
+  }
+  void TearDown() override { theApp.SetCurrentProject(nullptr); }
+
+  CControlBase* AddControl(int type, int id) {
+    auto* control = new CListFixtureControl(m_screen);
+    control->SetType(type);
+    m_screen->AddControl(control, id);
+    control->SetID(id);
+    control->SetCOMPort(0);
+    control->SetPLCStation(1);
+    return control;
+  }
+
+  std::vector<std::string> Addresses() {
+    std::vector<tagCommListRow> rows;
+    CDlgAllCommDataLists::CollectRows(m_project, rows);
+    std::vector<std::string> out;
+    for (const tagCommListRow& row : rows)
+      out.push_back(std::string(row.where) + " | " + row.name.GetString() + " | " + row.address.GetString() + " | " +
+                    row.dataType.GetString());
+    return out;
+  }
+
+  device_test::CDeviceTestEnvironment m_environment;
+  CProject m_project;
+  CScreenBase* m_screen = nullptr;
+};
+
+std::string TypeName(int type) {
+  CString name;
+  GetControlTypeName(type, name);
+  return name.GetString();
+}
+
+}  // namespace
+
+TEST_F(CommDataList, RowsComeFromEverySourceInOrder) {
+  CControlBase* lamp = AddControl(12, 3);
+  lamp->SetCoilAddr(15);
+  CControlBase* number = AddControl(13, 4);
+  number->SetRegisterAddr(100);
+  AddControl(1, 5);  // a shape carries no address
+
+  tagCommAddressRecord touch;
+  touch.kind = 3;
+  touch.port = 0;
+  touch.station = 2;
+  touch.type = CPLCMitsubishiBase::kRegisterD;
+  touch.index = 20;
+  m_project.SetKeyTableInfo3(&touch);
+
+  auto alarm = std::make_unique<CAlarmDataNode>();
+  alarm->Info().port = 0;
+  alarm->Info().station = 1;
+  alarm->Info().dataType = 0;
+  alarm->Info().addressType = CPLCMitsubishiBase::kCoilM;
+  alarm->Info().address = 8;
+  std::strcpy(alarm->Info().text, "Overheat");
+  ASSERT_TRUE(m_project.GetAlarmDataMG()->AppendNode(std::move(alarm)));
+
+  tagDataLinkBlock* links = m_project.GetDataLinkMG()->GetSettings();
+  links->enable = 1;
+  links->links[0] = tagDataLinkItem{};
+  links->links[0].flags = tagDataLinkItem::kInUse;
+  links->links[0].varType = 2;
+  links->links[0].srcPort = 0;
+  links->links[0].srcStation = 1;
+  links->links[0].srcAddress = 10;
+  links->links[0].dstPort = 1;
+  links->links[0].dstStation = 3;
+  links->links[0].dstAddress = 11;
+
+  const std::vector<std::string> expected = {
+      "Page: Main | " + TypeName(12) + "_3 | COM1:1@X17 | Bit",
+      "Page: Main | " + TypeName(13) + "_4 | COM1:1@D100 | Signed Word",
+      "System control register | Touch Control Register | COM1:2@D20 | Signed Word",
+      "Alarm | Overheat | COM1:1@M8 | Bit",
+      "Data Link Settings | Source data | COM1:1@D10 | Unsigned Word",
+      "Data Link Settings | Dest data | COM2:3@ | Unsigned Word",
+  };
+  EXPECT_EQ(Addresses(), expected);
+}
+
+TEST_F(CommDataList, AddressAndDataTypeTexts) {
+  CString text;
+  CDlgAllCommDataLists::FormatAddress(m_project, {0, 1, 0, CPLCMitsubishiBase::kCoilY, 8}, text);
+  EXPECT_STREQ(text, "COM1:1@Y10");
+  CDlgAllCommDataLists::FormatAddress(m_project, {0, 1, 0, CPLCMitsubishiBase::kCoilM, 8}, text);
+  EXPECT_STREQ(text, "COM1:1@M8");
+  CDlgAllCommDataLists::FormatAddress(m_project, {0, 7, 1, CPLCMitsubishiBase::kRegisterT, 9}, text);
+  EXPECT_STREQ(text, "COM1:7@T9");
+  // Controls have no string text: from 6 on their types read one further.
+  const struct {
+    int type;
+    BOOL control;
+    const char* text;
+  } cases[] = {{0, TRUE, "Bit"}, {5, TRUE, "Float"}, {6, TRUE, "Hex Word"}, {6, FALSE, "String"}, {7, FALSE, "Hex Word"}};
+  for (const auto& c : cases) {
+    CDlgAllCommDataLists::FormatDataType(c.type, c.control, text);
+    EXPECT_EQ(std::string(text).substr(0, std::strlen(c.text)), c.text) << c.type;
+  }
+}
+
+TEST_F(CommDataList, TheDialogListsTheRowsAndHighlightsTheClickedOne) {
+  CControlBase* lamp = AddControl(12, 3);
+  lamp->SetCoilAddr(15);
+  AddControl(13, 4)->SetRegisterAddr(100);
+  dialog_test::CDialogDriver driver;
+  CDlgAllCommDataLists dialog(&m_project);
+  driver.script = [&](HWND modal) {
+    char title[64] = {};
+    GetWindowTextA(modal, title, sizeof title);
+    EXPECT_STREQ(title, "Communication address list");
+    COM_GUI_EX::CGUIEXCtrlList& list = dialog.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_STREQ(list.GetItemText(1, 0), "2");
+    EXPECT_STREQ(list.GetItemText(1, 3), "COM1:1@D100");
+    dialog_test::ClickCell(modal, CDlgAllCommDataLists::kListId, 0, 2);
+    dialog_test::ClickCell(modal, CDlgAllCommDataLists::kListId, 1, 4);
+    dialog_test::ClickCell(modal, CDlgAllCommDataLists::kListId, 1, 4);
+    dialog_test::ClickCell(modal, CDlgAllCommDataLists::kListId, 5, 1);
+    EXPECT_EQ(dialog.GetHighlightedRow(), 1);
+    EXPECT_EQ(list.GetCellBkColor(1, 0), GetStyleColor(102));
+    EXPECT_EQ(list.GetCellBkColor(0, 0), GetStyleColor(101));
+    EXPECT_FALSE(dialog_test::IsEnded(modal));
+    SendDlgItemMessageA(modal, IDCANCEL, BM_CLICK, 0, 0);
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
