@@ -13,23 +13,12 @@
 
 namespace bench_project {
 
-constexpr int kBoxType = 12;
 constexpr int kScreens = 100;
 constexpr int kControlsPerScreen = 50;
-
-// A control of the kind the screen tests place: only the base's attribute groups. Made as a
-// concrete class makes itself: its type first, then its binding, whose data flags depend on
-// the type (so the file holds what a load of it will hold).
-class CBenchBox : public CControlBase {
- public:
-  CBenchBox(CScreenBase* owner, int make) : CControlBase(owner, make) {
-    if (!make) return;
-    SetType(kBoxType);
-    BindAttributes();
-  }
-};
-
-inline CControlBase* MakeBox(CScreenBase* owner, int make) { return new CBenchBox(owner, make); }
+// The pages hold the control types that have their classes, in turn: shapes, texts and
+// pictures, buttons and lights.
+constexpr int kTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 29};
+constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
 
 inline std::vector<BYTE> Save(CProject& project) {
   std::vector<BYTE> bytes(static_cast<std::size_t>(project.Save(nullptr, 0)));
@@ -41,7 +30,6 @@ inline const std::vector<BYTE>& GeneratedProject() {
   static const std::vector<BYTE> bytes = [] {
     CLanguage::GetInstance().SelectLanguage();
     CLanguage::GetInstance().ApplyLanguage();
-    SetControlMaker(kBoxType, MakeBox);
     CProject project;
     project.ReplaceDevice(2020);
     project.AttachDevice();
@@ -50,12 +38,12 @@ inline const std::vector<BYTE>& GeneratedProject() {
     for (int s = 0; s < kScreens; ++s) {
       CScreenBase* screen = screens->GetScreenAt(s);
       for (int c = 0; c < kControlsPerScreen; ++c) {
-        CControlBase* box = CreateControl(kBoxType, screen, 1, 0);
-        box->SetX(c * 10);
-        box->SetY(s);
-        box->SetWidth(40);
-        box->SetHeight(20);
-        screen->AddControl(box, 1);
+        CControlBase* control = CreateControl(kTypes[(s * kControlsPerScreen + c) % kTypeCount], screen, 1, 0);
+        control->SetX(c * 10);
+        control->SetY(s);
+        control->SetWidth(40);
+        control->SetHeight(20);
+        screen->AddControl(control, 1);
       }
       screen->ClearSelection(nullptr);
     }

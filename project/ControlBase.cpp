@@ -228,6 +228,25 @@ COLORREF CControlBase::GetItemBackColor(int /*item*/) { return GetBackColor(); }
 
 int CControlBase::IsSimulationRunning() { return CHMIExecuteMG::GetInstance().IsRunning() ? 1 : 0; }
 
+namespace {
+CControlBase::RuntimeLookup g_runtimeLookup = nullptr;
+}  // namespace
+
+void CControlBase::SetRuntimeLookup(RuntimeLookup lookup) { g_runtimeLookup = lookup; }
+
+void CControlBase::GetRuntimeData(int item, std::vector<WORD>& words) {
+  words.clear();
+  if (m_pRuntimeLink && g_runtimeLookup) g_runtimeLookup(m_pRuntimeLink, item, words);
+}
+
+int CControlBase::GetRuntimeIndex(int count) {
+  if (count <= 0) return 0;
+  std::vector<WORD> words;
+  GetRuntimeData(0, words);
+  const int value = words.empty() ? 0 : words[0];
+  return value < count ? value : count - 1;
+}
+
 int CControlBase::GetAreaRect(int /*item*/, CRect& out) {
   out = CRect(0, 0, GetWidth(), GetHeight());
   return GetHeight();

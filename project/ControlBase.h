@@ -6,6 +6,8 @@
 // Appearance, Custom, Data, Other.
 #pragma once
 
+#include <vector>
+
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
@@ -56,7 +58,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int HasOverlay() { return 0; }
   virtual int IsAppearanceExempt(CAttributeBase* /*attribute*/) { return 0; }
   virtual int SetBounds(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) { return 1; }
-  virtual int SetPathPoints(const POINT* /*points*/, int /*count*/) { return 1; }
+  // The points of a polygon being drawn, in screen coordinates; `closed` when it is finished.
+  virtual int SetPathPoints(const POINT* /*points*/, int /*count*/, int /*closed*/) { return 1; }
   virtual int CanPasteImage();
   // A pasted picture's PNG bytes become the picture the control shows now; answers 1.
   virtual int ApplyImageFile(const BYTE* data, UINT size);
@@ -170,6 +173,17 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // simulation reads live values through it.
   void SetRuntimeLink(void* link) { m_pRuntimeLink = link; }
   void* GetRuntimeLink() const { return m_pRuntimeLink; }
+  // The live data words of an item, found through the link by the lookup the simulation
+  // installs; empty without a link or a lookup.
+  using RuntimeLookup = void (*)(void* link, int item, std::vector<WORD>& words);
+  static void SetRuntimeLookup(RuntimeLookup lookup);
+  void GetRuntimeData(int item, std::vector<WORD>& words);
+  // Live word 0 as an unsigned value (0 when missing), held below `count`; 0 for no count.
+  int GetRuntimeIndex(int count);
+  // Where the data block the control handed to the last compile begins in the compile's
+  // data area.
+  void SetCompileDataOffset(UINT offset) { m_nCompileDataOffset = offset; }
+  UINT GetCompileDataOffset() const { return m_nCompileDataOffset; }
   int IsDesigning() const { return m_bDesigning; }
   // The Appearance "Line Width" shown means thick outlines: the cached picture keeps a
   // margin of this many pixels around the control.
@@ -346,6 +360,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int m_nOverlayImageSize = 0;
   RECT m_overlayRect{0, 0, 0, 0};
   void* m_pRuntimeLink = nullptr;
+  UINT m_nCompileDataOffset = 0;
   // The type at the head of the loaded record: saved again when the Custom "Type" is missing.
   int m_nRecordType = 0;
 };

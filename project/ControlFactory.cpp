@@ -3,6 +3,20 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlArc.h"
+#include "controls/ControlBButton.h"
+#include "controls/ControlCircle.h"
+#include "controls/ControlFButton.h"
+#include "controls/ControlImageList.h"
+#include "controls/ControlLight.h"
+#include "controls/ControlLine.h"
+#include "controls/ControlPButton.h"
+#include "controls/ControlPicture.h"
+#include "controls/ControlPolygon.h"
+#include "controls/ControlRectangle.h"
+#include "controls/ControlSLight.h"
+#include "controls/ControlText.h"
+#include "controls/ControlWButton.h"
 #include "foundation/common/Language.h"
 #include "project/ControlBase.h"
 
@@ -13,11 +27,21 @@ struct tagControlClass {
   ControlMaker make;
 };
 
-// One line per control class and type number, for example
-//   {13, [](CScreenBase* s, int make) -> CControlBase* { ... }},
-// where types sharing a class also run their set-up when made with attributes.
+template <typename Control>
+CControlBase* Make(CScreenBase* owner, int make) {
+  return new Control(owner, make);
+}
+
+// One line per control class and type number; types sharing a class also run their set-up
+// when made with attributes.
 const std::vector<tagControlClass>& ControlClasses() {
-  static const std::vector<tagControlClass> classes = {};
+  static const std::vector<tagControlClass> classes = {
+      {1, Make<CControlLine>},       {2, Make<CControlRectangle>}, {3, Make<CControlPolygon>},
+      {4, Make<CControlCircle>},     {5, Make<CControlArc>},       {6, Make<CControlText>},
+      {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
+      {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
+      {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
+  };
   return classes;
 }
 

@@ -4,6 +4,7 @@
 // is written; they are process-wide because the records are written one control at a time.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/String.h"
@@ -22,6 +23,13 @@ struct tagFirstGenerationData {
   std::vector<CString> texts;
   std::vector<DWORD> values;
   std::vector<tagBlock> blocks;
+  // Blocks a control made for this compile: freed with the gathered data.
+  std::vector<std::unique_ptr<BYTE[]>> owned;
+  // The offset the next block takes in the blocks table: every block before it, each
+  // padded to four bytes.
+  UINT NextBlockOffset() const;
+  // Takes the block over and appends it; answers its padded length.
+  UINT AdoptBlock(std::unique_ptr<BYTE[]> block, UINT length);
 };
 
 // The five tables of an image, built by the size query and kept for the write.

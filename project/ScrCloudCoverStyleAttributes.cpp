@@ -11,6 +11,7 @@
 #include "properties/CurrentCoilDspF.h"
 #include "properties/CurrentRegisterDspF.h"
 #include "properties/RegisterOrCoilSelDspF.h"
+#include "properties/ScrHMICloudStatusDspF.h"
 
 namespace {
 
@@ -56,13 +57,14 @@ CScrCloudCoverStyleAttributes::CScrCloudCoverStyleAttributes(CScreenBase* owner,
   Bind();
 }
 
-// The status filler and the file editor come with the property grid.
+// The file editor comes with the property grid.
 void CScrCloudCoverStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kAddressSlots, kAddressCount, 1, 1);
   BindStatusPictures();
   SetBound(kDisplayStatus, FindNamed(kDisplayStatusId));
   GiveOwnerScreen(m_pSlots[kDisplayStatus]);
+  if (m_pSlots[kDisplayStatus]) m_pSlots[kDisplayStatus]->SetFiller(CScrHMICloudStatusDspF::GetInstance());
   if (m_pSlots[kDataType]) {
     m_pSlots[kDataType]->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
     m_pSlots[kDataType]->SetPostChangeHandler(CEventScrRegCoilChanged::GetInstance());

@@ -223,6 +223,10 @@ int CScreenBase::IndexOfControl(const CControlBase* control) const {
   return -1;
 }
 
+void CScreenBase::SwapPageReferences(int first, int second) {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->RenumberPage(first, second);
+}
+
 void CScreenBase::ResetControlIterator() { m_pZOrderCursor = m_zOrder.GetHead(); }
 
 CControlBase* CScreenBase::GetNextControl() {

@@ -124,6 +124,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int NextControlId();
   int GetControlCount() const { return m_controls.GetCount(); }
   int IndexOfControl(const CControlBase* control) const;
+  // Pages `first` and `second` of the screens list changed places: every control follows.
+  void SwapPageReferences(int first, int second);
   void ResetControlIterator();
   CControlBase* GetNextControl();
   const ControlList& GetControls() const { return m_controls; }

@@ -215,8 +215,7 @@ void CScreensList::RenumberAfterDelete(int deletedPosition) {
 }
 
 void CScreensList::SwapPageReferences(int first, int second) {
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext)
-    ForEachControl(node->pItem, [first, second](CControlBase* control) { control->RenumberPage(first, second); });
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) node->pItem->SwapPageReferences(first, second);
 }
 
 int CScreensList::MoveScreenDown(int index) {

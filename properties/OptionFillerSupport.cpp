@@ -51,6 +51,15 @@ void EntryText(const tagOptionEntry& entry, CString& out) {
   else out.Format(text.GetString(), entry.number);
 }
 
+void FillCounting(CComboBox& combo, int count) {
+  combo.ResetContent();
+  CString text;
+  for (int i = 0; i < count; ++i) {
+    text.Format("%d", i);
+    combo.AddString(text.GetString());
+  }
+}
+
 void Select(CComboBox& combo, int value, int last, Selection selection) {
   const bool within = value >= 0 && value <= last;
   if (selection == Selection::kAny || within) {

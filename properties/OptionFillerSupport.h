@@ -47,6 +47,8 @@ CComboBox* AsComboBox(CWnd* window);
 CControlBase* ControlOf(CAttributeBase* attribute);
 void EntryText(const tagOptionEntry& entry, CString& out);
 void Select(CComboBox& combo, int value, int last, Selection selection);
+// The entries "0" to count - 1, in place of what the combo box held.
+void FillCounting(CComboBox& combo, int count);
 // The whole protocol for a table of fixed entries; always 0.
 int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOptionTable& table);
 

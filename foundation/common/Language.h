@@ -29,6 +29,8 @@ class CLanguage {
   // Start-up: the stored choice, else the system's locale; a language marker in the
   // executable's own resources (an exported program) overrides both.
   void SelectLanguage();
+  // A choice for this process alone (the developers' tools): the stored choice stays.
+  void ChooseLanguage(int chinese) { m_nLanguage = chinese ? 1 : 0; }
   // Makes the chosen language's table the one that plain string loading finds.
   void ApplyLanguage();
 

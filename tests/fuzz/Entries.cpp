@@ -53,6 +53,8 @@ void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kDibTokens[];
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kScreenRecordTokens[];
+void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kControlRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
@@ -104,6 +106,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
+    {"control-record", FuzzLoadControlRecord, kControlRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},

@@ -6,8 +6,6 @@
 
 #include "FuzzEntry.h"
 #include "platform/win/AppendedResources.h"
-#include "project/ControlBase.h"
-#include "project/ControlFactory.h"
 #include "project/Project.h"
 
 extern const FuzzToken kProjectFileTokens[] = {
@@ -15,13 +13,6 @@ extern const FuzzToken kProjectFileTokens[] = {
     "\xE4\x07"sv, "\x64\x00"sv, "\x0C\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF"sv, {}};
 
 namespace {
-
-class CFuzzProjectControl : public CControlBase {
- public:
-  CFuzzProjectControl(CScreenBase* owner, int make) : CControlBase(owner, make) {}
-};
-
-CControlBase* MakeControl(CScreenBase* owner, int make) { return new CFuzzProjectControl(owner, make); }
 
 void Fail(const char* what) {
   std::fprintf(stderr, "project file: %s\n", what);
@@ -47,11 +38,6 @@ void CompileFirstGeneration(CProject& project) {
 
 // What loads saves as many bytes as its size query says, and those bytes load again.
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] {
-    SetControlMaker(12, MakeControl);
-    return true;
-  }();
-  (void)registered;
   CProject project;
   const int used = project.Load(data, static_cast<UINT>(size));
   if (used > static_cast<int>(size)) Fail("more bytes used than given");

@@ -1,6 +1,6 @@
-// The screen loader reads every page of a project file and of the page clipboard. Two
-// control types have a maker here, as the control classes will put theirs into the factory;
-// any other type must refuse the record.
+// The screen loader reads every page of a project file and of the page clipboard. The
+// message box has a maker here, as its class will put its own into the factory; a type
+// without a class must refuse the record.
 #include <cstdlib>
 #include <vector>
 
@@ -24,7 +24,6 @@ CControlBase* MakeFuzzControl(CScreenBase* owner, int make) { return new CFuzzCo
 
 void RegisterMakers() {
   static const bool registered = [] {
-    SetControlMaker(10, MakeFuzzControl);
     SetControlMaker(38, MakeFuzzControl);
     return true;
   }();

@@ -4,6 +4,7 @@
 
 #include "datafeatures/GlobalAttributes.h"
 #include "platform/win/Geometry.h"
+#include "controls/ControlArc.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlFactory.h"
@@ -85,13 +86,18 @@ TEST(ControlFactory, TypesNamesAndMakers) {
   SelectLanguage(0);
   EXPECT_EQ(CreateControl(0, nullptr, 1, 0), nullptr);
   EXPECT_EQ(CreateControl(39, nullptr, 1, 0), nullptr);
-  EXPECT_EQ(CreateControl(5, nullptr, 1, 0), nullptr);  // no class behind the type here
+  // A maker put behind a type replaces the class's for as long as it stands.
+  auto isArc = [] {
+    std::unique_ptr<CControlBase> made(CreateControl(5, nullptr, 1, 0));
+    return dynamic_cast<CControlArc*>(made.get()) != nullptr;
+  };
+  EXPECT_TRUE(isArc());
   {
     CFixtureType type(5);
     std::unique_ptr<CControlBase> made(CreateControl(5, nullptr, 1, 0));
-    EXPECT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<CFixtureControl*>(made.get()), nullptr);
   }
-  EXPECT_EQ(CreateControl(5, nullptr, 1, 0), nullptr);
+  EXPECT_TRUE(isArc());
 
   struct Case {
     int type;

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/ControlPButton.h"
 #include "datafeatures/GlobalAttributes.h"
+#include "foundation/common/Language.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 #include "project/ProjectTestSupport.h"
 #include "project/ScrCustomAttributes.h"
 #include "project/ScreenBase.h"
@@ -17,51 +20,22 @@ namespace {
 
 constexpr int kPlainType = 12;
 
-// A page button as far as the list needs one: "Jump Type" and "Jump Page" in its Data group,
-// and the page swaps it is told about.
-class CJumpControl : public CControlBase {
- public:
-  CJumpControl(CScreenBase* owner, int make) : CControlBase(owner, make) {
-    if (!make) return;
-    m_pJumpType = AddNamed(CScreensList::kJumpTypeNameId);
-    m_pJumpPage = AddNamed(CScreensList::kJumpPageNameId);
-  }
-  void RenumberPage(int first, int second) override { m_swaps.push_back({first, second}); }
-
-  CAttributeBase* AddNamed(UINT nameId) {
-    CAttributeBase* attribute = CreateAttribute(this, CAttributeBase::kTypeInt);
-    attribute->SetNameById(nameId);
-    AddDataAttribute(attribute);
-    return attribute;
-  }
-
-  CAttributeBase* m_pJumpType = nullptr;
-  CAttributeBase* m_pJumpPage = nullptr;
-  std::vector<std::vector<int>> m_swaps;
-};
-
-CControlBase* MakeJumpControl(CScreenBase* owner, int make) { return new CJumpControl(owner, make); }
-
 class ScreensList : public ::testing::Test {
  protected:
   void SetUp() override {
     SelectLanguage(0);
     CGlobalAttributes::GetInstance().SetProjectVersion(CGlobalAttributes::GetInstance().GetSoftwareVersion());
-    m_previous = SetControlMaker(CScreensList::kPageButtonType, MakeJumpControl);
   }
-  void TearDown() override { SetControlMaker(CScreensList::kPageButtonType, m_previous); }
 
-  CJumpControl* AddButton(CScreenBase* screen, int jumpType, int jumpPage) {
-    auto* button = static_cast<CJumpControl*>(CreateControl(CScreensList::kPageButtonType, screen, 1, 0));
-    button->SetType(CScreensList::kPageButtonType);
-    button->m_pJumpType->SetInt(jumpType);
-    button->m_pJumpPage->SetInt(jumpPage);
+  CControlPButton* AddButton(CScreenBase* screen, int jumpType, int jumpPage) {
+    auto* button = new CControlPButton(screen, 1);
+    CDataAttributes* data = button->GetDataAttributes();
+    data->FindAttribute(CLanguage::GetInstance().LoadText(CScreensList::kJumpPageNameId))->SetInt(jumpPage);
+    data->FindAttribute(CLanguage::GetInstance().LoadText(CScreensList::kJumpTypeNameId))->SetInt(jumpType);
     screen->AddControl(button, 1);
     screen->ClearSelection(nullptr);  // a loaded page has nothing selected
     return button;
   }
-
-  ControlMaker m_previous = nullptr;
 };
 
 int ScreenNumber(CScreenBase* screen) { return screen->GetCustomAttributes()->GetID(); }
@@ -163,7 +137,7 @@ TEST_F(ScreensList, DeletingAScreenRenumbersPageButtons) {
     int after;
   };
   const Case cases[] = {{0, 4, 3}, {0, 3, 2}, {0, 2, -1}, {0, 1, 1}, {0, 0, 0}, {1, 4, 4}};
-  std::vector<CJumpControl*> buttons;
+  std::vector<CControlPButton*> buttons;
   for (const Case& c : cases) buttons.push_back(AddButton(holder, c.jumpType, c.before));
   CScreenBase* doomed = list.GetScreenAt(2);
   list.SetCurrentScreen(doomed);
@@ -171,7 +145,7 @@ TEST_F(ScreensList, DeletingAScreenRenumbersPageButtons) {
   EXPECT_EQ(list.GetScreenCount(), 4);
   EXPECT_EQ(list.GetCurrentScreen(), list.GetScreenAt(3));
   EXPECT_EQ(list.GetCurrentIndex(), 3);
-  for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->m_pJumpPage->ToInt(), cases[i].after) << i;
+  for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->GetJumpPage(), cases[i].after) << i;
 
   CScreensList single;
   single.SetCurrentScreen(single.GetFirstScreen());
@@ -187,10 +161,12 @@ TEST_F(ScreensList, MovingScreensSwapsPageReferences) {
   list.AddNewScreen();
   CScreenBase* a = list.GetScreenAt(0);
   CScreenBase* c = list.GetScreenAt(2);
-  CJumpControl* button = AddButton(c, 0, 0);
+  // Each button follows the page it points at.
+  CControlPButton* toA = AddButton(c, 0, 0);
+  CControlPButton* toC = AddButton(c, 0, 2);
   EXPECT_EQ(list.MoveScreenUp(0), 0);
   EXPECT_EQ(list.MoveScreenDown(2), 0);
-  EXPECT_TRUE(button->m_swaps.empty());
+  EXPECT_EQ(toA->GetJumpPage(), 0);
 
   list.SetCurrentScreen(a);
   EXPECT_EQ(list.MoveScreenDown(0), 1);
@@ -199,7 +175,8 @@ TEST_F(ScreensList, MovingScreensSwapsPageReferences) {
   EXPECT_EQ(list.MoveScreenUp(2), 1);
   EXPECT_EQ(list.GetScreenAt(1), c);
   EXPECT_EQ(list.GetScreenAt(2), a);
-  EXPECT_EQ(button->m_swaps, (std::vector<std::vector<int>>{{0, 1}, {1, 2}}));
+  EXPECT_EQ(toA->GetJumpPage(), 2);
+  EXPECT_EQ(toC->GetJumpPage(), 1);
 }
 
 TEST_F(ScreensList, StartupFlagIsExclusive) {

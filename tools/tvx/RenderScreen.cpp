@@ -1,5 +1,7 @@
 #include "tools/tvx/RenderScreen.h"
 
+#include "tools/tvx/RenderControls.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "project/ControlBase.h"
@@ -19,6 +22,7 @@
 #include "project/DefaultAttributes.h"
 #include "project/Group.h"
 #include "project/ScreenBase.h"
+#include "properties/FontNameDspF.h"
 
 using COM_GUI_EX::CGUIEXDC;
 
@@ -26,8 +30,9 @@ namespace {
 
 constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
-// The demo's boxes stand in for page buttons (their registers get address labels) and a
-// message box (with an overlay strip).
+constexpr char kControlsPage[] = "controls-1";
+// The demo's page buttons are the real ones (their registers get address labels); a box
+// stands in for a message box (with an overlay strip).
 constexpr int kBoxType = 10;
 constexpr int kOverlayType = 38;
 
@@ -133,19 +138,33 @@ int RunRenderScreen(int argc, char** argv) {
   const char* png = nullptr;
   const char* recordOut = nullptr;
   const char* recordIn = nullptr;
+  const char* page = nullptr;
+  const char* lang = nullptr;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) recordOut = argv[++i];
     else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc) recordIn = argv[++i];
+    else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) page = argv[++i];
+    else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
     else if (!png) png = argv[i];
     else png = nullptr, i = argc;
   }
-  if (!png) {
-    std::fprintf(stderr, "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD]\n");
+  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0;
+  const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
+  if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
+    std::fprintf(stderr,
+                 "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
+                 "       tvx render OUT.png --page controls-1 [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
+  if (lang) CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
   CLanguage::GetInstance().ApplyLanguage();
-  SetControlMaker(kBoxType, MakeDemoBox);
+  // Controls name their font by its place in the installed fonts' list.
+  CFontNameDspF::GetInstance()->BuildFontList();
+  CDefaultAttributes::GetInstance().LoadDefaults();
+  // Control texts take their point sizes out of the UI scale: the unscaled one here.
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  if (page) return RenderControlsPage(png);
   SetControlMaker(kOverlayType, MakeDemoBox);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
   device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));

@@ -1,7 +1,9 @@
-// tvx render OUT.png [--record OUT.bin] [--load RECORD]: draws a page as the editor view does
-// (background, then the controls with their handles, address labels and overlays) to a PNG.
-// Without --load the page is a demo page on an 800 x 480 panel with boxes standing in for
-// the control classes; --record also writes the page's screen record.
+// tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]: draws a page as the
+// editor view does (background, then the controls with their handles, address labels and
+// overlays) to a PNG. Without --load the page is a demo page on an 800 x 480 panel with page
+// buttons and a box standing in for a message box; --record also writes the page's screen
+// record. With --page controls-1 it draws the first set of control types, row by row in
+// each of their states (tools/tvx/RenderControls.h). Exit 0 written, 1 failed, 2 usage.
 #pragma once
 
 int RunRenderScreen(int argc, char** argv);

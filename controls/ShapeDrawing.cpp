@@ -1,0 +1,49 @@
+#include "controls/ShapeDrawing.h"
+
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Pen.h"
+#include "project/ControlBase.h"
+
+namespace shape_drawing {
+
+void HideUnusedAppearance(CControlBase* control, int kept) {
+  for (auto hide : {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold,
+                    &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowForeColor,
+                    &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle})
+    (control->*hide)(0);
+  if (!(kept & kKeepBackColor)) control->ShowBackColor(0);
+  if (!(kept & kKeepTransparent)) control->ShowTransparent(0);
+}
+
+CShapeTools::CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow)
+    : m_pDC(surface ? surface->GetDC() : nullptr) {
+  if (!m_pDC) return;
+  const int style = control->GetLineStyle();
+  if (style == kNoOutlineStyle) {
+    m_pPreviousPen = m_pDC->SelectStockObject(NULL_PEN);
+  } else {
+    m_pPen = std::make_unique<CPen>(style, control->GetLineWidth() + 1, control->GetLineColor());
+    m_pPreviousPen = m_pDC->SelectObject(static_cast<CGdiObject*>(m_pPen.get()));
+  }
+  if (hollow) {
+    m_pPreviousBrush = m_pDC->SelectStockObject(NULL_BRUSH);
+  } else {
+    m_pBrush = std::make_unique<CBrush>(control->GetBackColor());
+    m_pPreviousBrush = m_pDC->SelectObject(static_cast<CGdiObject*>(m_pBrush.get()));
+  }
+}
+
+CShapeTools::~CShapeTools() {
+  if (!m_pDC) return;
+  if (m_pPreviousBrush) m_pDC->SelectObject(m_pPreviousBrush);
+  if (m_pPreviousPen) m_pDC->SelectObject(m_pPreviousPen);
+}
+
+void CShapeTools::Rectangle(int left, int top, int right, int bottom) {
+  if (m_pDC) m_pDC->Rectangle(left, top, right, bottom);
+}
+
+}  // namespace shape_drawing

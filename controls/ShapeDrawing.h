@@ -1,0 +1,48 @@
+// The pen and brush the shapes draw their outlines and fills with, selected into the
+// surface's DC for the life of the object.
+#pragma once
+
+#include <memory>
+
+#include "platform/win/WinTypes.h"
+
+class CBrush;
+class CControlBase;
+class CDC;
+class CGdiObject;
+class CPen;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
+
+namespace shape_drawing {
+
+// The line style that draws no outline.
+constexpr int kNoOutlineStyle = 5;
+
+// Shapes draw no text and no fill pattern: the grid leaves out the font, the text colour
+// and the colour key, and the fill colour and the base's transparency unless kept.
+enum KeptAppearance : int { kKeepNone = 0, kKeepBackColor = 1, kKeepTransparent = 2 };
+void HideUnusedAppearance(CControlBase* control, int kept);
+
+class CShapeTools {
+ public:
+  // The control's pen (Line Style, Line Width + 1, Line Color; none for style 5) and a solid
+  // brush of its Back color, or no brush when `hollow`.
+  CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow);
+  ~CShapeTools();
+  CShapeTools(const CShapeTools&) = delete;
+  CShapeTools& operator=(const CShapeTools&) = delete;
+
+  CDC* GetDC() const { return m_pDC; }
+  void Rectangle(int left, int top, int right, int bottom);
+
+ private:
+  CDC* m_pDC;
+  std::unique_ptr<CPen> m_pPen;
+  std::unique_ptr<CBrush> m_pBrush;
+  CGdiObject* m_pPreviousPen = nullptr;
+  CGdiObject* m_pPreviousBrush = nullptr;
+};
+
+}  // namespace shape_drawing

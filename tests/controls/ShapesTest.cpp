@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "ControlsTestSupport.h"
+#include "controls/ControlArc.h"
+#include "controls/ControlLine.h"
+#include "controls/ControlPolygon.h"
+#include "controls/ControlRectangle.h"
+#include "project/EventBase.h"
+#include "project/FirstGenerationTables.h"
+
+using namespace controls_test;
+
+namespace {
+
+class ShapesTest : public ControlsTest {};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+}  // namespace
+
+// A drag that is nearly flat draws a flat line at the start point's height (or x).
+TEST_F(ShapesTest, NearlyStraightLinesSnapToTheStartPoint) {
+  struct Case {
+    int x1, y1, x2, y2;
+    POINT inked, blank;
+  } cases[] = {
+      {10, 10, 100, 11, {60, 10}, {60, 11}},
+      {10, 10, 11, 100, {10, 60}, {11, 60}},
+      {10, 10, 100, 60, {55, 35}, {55, 10}},
+  };
+  for (const Case& c : cases) {
+    auto line = Make<CControlLine>();
+    line->SetLineColor(RGB(0, 0, 0));
+    line->SetBounds(c.x1, c.y1, c.x2, c.y2);
+    CProbeSurface surface;
+    line->DrawDesign(surface.get(), line->GetX(), line->GetY());
+    EXPECT_NE(surface.At(c.inked.x, c.inked.y), kWhite) << c.x2 << "," << c.y2;
+    EXPECT_EQ(surface.At(c.blank.x, c.blank.y), kWhite) << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(ShapesTest, LineBoundsMoveTheRectangleOnlyWhenTheLastCoordinateChanges) {
+  auto line = Make<CControlLine>();
+  EXPECT_EQ(line->SetBounds(10, 10, 100, 50), 0);
+  EXPECT_EQ(line->GetX(), 10);
+  EXPECT_EQ(line->GetY(), 10);
+  EXPECT_EQ(line->GetEndX(), 100);
+  EXPECT_EQ(line->GetEndY(), 50);
+  const int width = line->GetWidth(), height = line->GetHeight();
+  EXPECT_GT(width, 90);
+  // Only the start moves: the end is written unchanged, so the rectangle stays put.
+  line->SetBounds(40, 30, 100, 50);
+  EXPECT_EQ(line->GetStartX(), 40);
+  EXPECT_EQ(line->GetStartY(), 30);
+  EXPECT_EQ(line->GetX(), 10);
+  EXPECT_EQ(line->GetWidth(), width);
+  EXPECT_EQ(line->GetHeight(), height);
+  // A new end runs the handler once, which takes both points in.
+  line->SetBounds(40, 30, 60, 50);
+  EXPECT_EQ(line->GetX(), 40);
+  EXPECT_EQ(line->GetY(), 30);
+}
+
+// A one-pixel line keeps its thickness on a larger panel; its length and place scale.
+TEST_F(ShapesTest, LinesRescaleAllButTheirThickness) {
+  constexpr int k800x480 = 2020, k1024x600 = 2030;
+  auto horizontal = Make<CControlLine>();
+  horizontal->SetBounds(100, 100, 300, 100);
+  ASSERT_EQ(horizontal->GetHeight(), 1);
+  const int width = horizontal->GetWidth();
+  horizontal->Rescale(k800x480, k1024x600);
+  EXPECT_EQ(horizontal->GetX(), 128);
+  EXPECT_EQ(horizontal->GetY(), 125);
+  EXPECT_EQ(horizontal->GetHeight(), 1);
+  EXPECT_EQ(horizontal->GetWidth(), static_cast<int>(width * 1024.0 / 800 + 0.5));
+  horizontal->Rescale(k1024x600, 0);
+  EXPECT_EQ(horizontal->GetX(), 128) << "a panel without a size leaves the line";
+}
+
+// Files before 2.18 could hold a line of no width; the panel needs one pixel.
+TEST_F(ShapesTest, FlatLinesOfOlderFilesGainOnePixel) {
+  auto line = Make<CControlLine>();
+  CEventBase::SetGlobalEnabled(0);
+  line->SetWidth(0);
+  line->SetHeight(-3);
+  CEventBase::SetGlobalEnabled(1);
+  const Bytes record = SaveOf(*line);
+  struct Case {
+    int version, width, height;
+  } cases[] = {{217, 1, 1}, {210, 1, 1}, {218, 0, -3}, {230, 0, -3}};
+  for (const Case& c : cases) {
+    SetFileVersion(c.version);
+    auto loaded = LoadControl(CControlLine::kType, record, Page());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetWidth(), c.width) << c.version;
+    EXPECT_EQ(loaded->GetHeight(), c.height) << c.version;
+  }
+}
+
+// Corners are rounded only while they fit and the pen is thinner than the radius.
+TEST_F(ShapesTest, RoundedCornersNeedRoomAndAThinPen) {
+  struct Case {
+    int width, lineWidthIndex, rounded;
+  } cases[] = {{60, 0, 1}, {60, 9, 0}, {19, 0, 0}, {20, 0, 1}};
+  for (const Case& c : cases) {
+    auto rectangle = Make<CControlRectangle>(20, 20, c.width, 40);
+    rectangle->SetLineColor(RGB(0, 0, 0));
+    SetNamed(*rectangle, "Line Width", c.lineWidthIndex);
+    SetNamed(*rectangle, "Rounded Corner", 1);
+    ASSERT_EQ(rectangle->IsRoundedCorner(), 1);
+    ASSERT_EQ(rectangle->GetRadius(), CControlRectangle::kDefaultRadius);
+    CProbeSurface surface;
+    rectangle->DrawDesign(surface.get(), 20, 20);
+    EXPECT_EQ(surface.At(20, 20) == kWhite, c.rounded == 1) << c.width << " " << c.lineWidthIndex;
+  }
+}
+
+TEST_F(ShapesTest, RoundedRectangleWithoutOutlineIsOnlyFilled) {
+  auto rectangle = Make<CControlRectangle>(20, 20, 60, 40);
+  rectangle->SetLineColor(RGB(0, 0, 0));
+  rectangle->SetBackColor(kRed);
+  rectangle->SetTransparent(0);
+  SetNamed(*rectangle, "Line Style", 5);
+  SetNamed(*rectangle, "Rounded Corner", 1);
+  CProbeSurface surface;
+  rectangle->DrawDesign(surface.get(), 20, 20);
+  EXPECT_EQ(surface.CountOf(RECT{20, 20, 80, 60}, RGB(0, 0, 0)), 0);
+  EXPECT_EQ(surface.At(50, 21), kRed);
+  EXPECT_EQ(surface.At(50, 40), kRed);
+}
+
+TEST_F(ShapesTest, PolygonPointsBecomeItsRectangleAndARelativePath) {
+  auto polygon = Make<CControlPolygon>();
+  const POINT points[] = {{5, 5}, {25, 5}, {15, 20}};
+  EXPECT_EQ(polygon->SetPathPoints(points, 3, 0), 0);
+  EXPECT_EQ(polygon->GetX(), 5);
+  EXPECT_EQ(polygon->GetY(), 5);
+  EXPECT_EQ(polygon->GetWidth(), 20);
+  EXPECT_EQ(polygon->GetHeight(), 15);
+  const std::vector<POINT> path = polygon->GetPathPoints();
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_EQ(path[1].x, 20);
+  EXPECT_EQ(path[1].y, 0);
+  EXPECT_EQ(path[2].x, 10);
+  EXPECT_EQ(path[2].y, 15);
+  EXPECT_EQ(polygon->IsClosed(), 0);
+  polygon->SetPathPoints(points, 3, 1);
+  EXPECT_EQ(polygon->IsClosed(), 1);
+  polygon->SetPathPoints(points, 2, 0);
+  EXPECT_EQ(polygon->IsClosed(), 1) << "finishing is never undone here";
+  EXPECT_EQ(polygon->SetPathPoints(nullptr, 0, 0), 1);
+}
+
+// The panel reads 16-bit points in the first half of a block as long as the stored path;
+// each block starts where the ones before it end, padded to four bytes.
+TEST_F(ShapesTest, PolygonCompileDataIsSixteenBitPoints) {
+  auto polygon = Make<CControlPolygon>();
+  const BYTE path[] = {0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 15, 0, 1, 0};
+  polygon->SetPolygonPath(path, sizeof path);
+  auto empty = Make<CControlPolygon>();
+  tagFirstGenerationData data;
+  EXPECT_EQ(empty->AppendCompileData(tagFirstGenerationData::kBlocks, data), 0);
+  EXPECT_EQ(polygon->AppendCompileData(tagFirstGenerationData::kTexts, data), 0);
+  EXPECT_EQ(polygon->AppendCompileData(tagFirstGenerationData::kBlocks, data), 24);
+  ASSERT_EQ(data.blocks.size(), 1u);
+  const Bytes block(data.blocks[0].data, data.blocks[0].data + data.blocks[0].length);
+  const Bytes expected = {0, 0, 0, 0, 20, 0, 0, 0, 0xFF, 0xFF, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(block, expected);
+  EXPECT_EQ(polygon->GetCompileDataOffset(), 0u);
+  auto second = Make<CControlPolygon>();
+  const POINT points[] = {{0, 0}, {3, 3}};
+  second->SetPathPoints(points, 2, 1);
+  EXPECT_EQ(second->AppendCompileData(tagFirstGenerationData::kBlocks, data), 16);
+  EXPECT_EQ(second->GetCompileDataOffset(), 24u);
+}
+
+TEST_F(ShapesTest, ArcDirectionFollowsTheDrag) {
+  struct Case {
+    int x1, y1, x2, y2, direction;
+  } cases[] = {{0, 0, 10, 10, 2}, {0, 10, 10, 0, 1}, {0, 0, 10, 0, 1}, {10, 0, 0, 10, 3},
+               {0, 0, 0, 10, 3},  {10, 10, 0, 0, 4}, {5, 5, 5, 5, 4}};
+  for (const Case& c : cases) {
+    auto arc = Make<CControlArc>();
+    EXPECT_EQ(arc->GetArcDirection(), 0);
+    arc->SetBounds(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(arc->GetArcDirection(), c.direction) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+  }
+}
+
+// Direction 2 is the upper-right quarter of an ellipse centred on the bottom-left corner;
+// an arc never dragged draws a whole ellipse at the surface's origin.
+TEST_F(ShapesTest, ArcDrawsItsQuarterOrTheWholeEllipseWithoutDirection) {
+  auto arc = Make<CControlArc>(100, 50, 40, 20);
+  arc->SetLineColor(RGB(0, 0, 0));
+  arc->SetBounds(100, 50, 139, 69);
+  ASSERT_EQ(arc->GetArcDirection(), 2);
+  CProbeSurface quarter;
+  arc->DrawDesign(quarter.get(), 100, 50);
+  EXPECT_NE(quarter.InkIn(RECT{100, 49, 104, 53}), 0);
+  EXPECT_EQ(quarter.InkIn(RECT{100, 60, 110, 70}), 0);
+  auto undirected = Make<CControlArc>(100, 50, 40, 20);
+  undirected->SetLineColor(RGB(0, 0, 0));
+  CProbeSurface origin;
+  undirected->DrawDesign(origin.get(), 100, 50);
+  EXPECT_NE(origin.InkIn(RECT{0, 0, 81, 41}), 0);
+}
