@@ -1,8 +1,11 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <semaphore>
 #include <string>
+#include <thread>
 
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -119,9 +122,23 @@ void CCompileExASCIIFontMG::CompileFontMGNode::SetCell(int width, int height) {
   m_nCellHeight = height;
 }
 
+namespace {
+
+// A project can ask for a couple of hundred fonts at once. Rendering them all side by side only
+// shares the processor out so that none finishes until the end, which starves the compile's
+// progress check on a small machine; as many run at once as there are processors, the rest queue.
+std::counting_semaphore<>& RenderSlots() {
+  static std::counting_semaphore<> slots(std::max<std::ptrdiff_t>(2, std::thread::hardware_concurrency()));
+  return slots;
+}
+
+}  // namespace
+
 DWORD CCompileExASCIIFontMG::CompileFontMGNode::RenderThreadMain(LPVOID parameter) {
   auto* node = static_cast<CompileFontMGNode*>(parameter);
+  RenderSlots().acquire();
   node->m_pOwner->RenderFont(node);
+  RenderSlots().release();
   node->m_bDone.store(1, std::memory_order_release);
   node->m_pOwner->ThreadFinished();
   return 0;
