@@ -105,9 +105,10 @@ bool ReadFile(const char* path, std::vector<BYTE>& out) {
 }
 
 bool WriteRecord(CScreenBase& screen, const char* path) {
-  std::vector<BYTE> record(static_cast<std::size_t>(screen.Save(nullptr, 0)));
-  if (record.empty() || screen.Save(record.data(), static_cast<UINT>(record.size())) != static_cast<int>(record.size()))
-    return false;
+  const int size = screen.Save(nullptr, 0);
+  if (size <= 0) return false;
+  std::vector<BYTE> record(static_cast<std::size_t>(size));
+  if (screen.Save(record.data(), static_cast<UINT>(size)) != size) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   return static_cast<bool>(out);
