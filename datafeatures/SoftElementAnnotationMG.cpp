@@ -15,7 +15,7 @@ constexpr int kIndexCodes[CSoftElementAnnotationMG::kTypeCount] = {0, 1, 2, 3, 5
 
 }  // namespace
 
-CSoftElementAnnotationMG::CSoftElementAnnotationMG(CProject* project) : m_pProject(project) { BuildDefaults(); }
+CSoftElementAnnotationMG::CSoftElementAnnotationMG(CProject* project) : m_pProject(project) {}
 
 CSoftElementAnnotationMG::~CSoftElementAnnotationMG() = default;
 
@@ -70,7 +70,9 @@ void CSoftElementAnnotationMG::CopyNote(char* out, const char* text) {
   if (kept > 0) std::memcpy(out, text, static_cast<std::size_t>(kept));
 }
 
-void CSoftElementAnnotationMG::BuildDefaults() {
+void CSoftElementAnnotationMG::BuildDefaults() const {
+  if (m_bDefaultsBuilt) return;
+  m_bDefaultsBuilt = true;
   for (int index = 0; index < kTypeCount; ++index) {
     const int code = TypeIndexToCode(index);
     CString format;
@@ -93,11 +95,13 @@ void CSoftElementAnnotationMG::BuildDefaults() {
 }
 
 int CSoftElementAnnotationMG::GetCount(int code) const {
+  BuildDefaults();
   const auto type = m_notes.find(code);
   return type == m_notes.end() ? 0 : static_cast<int>(type->second.size());
 }
 
 int CSoftElementAnnotationMG::MoveFirst(int code) {
+  BuildDefaults();
   const auto type = m_notes.find(code);
   if (type == m_notes.end()) return 0;
   m_cursorCode = code;
@@ -106,6 +110,7 @@ int CSoftElementAnnotationMG::MoveFirst(int code) {
 }
 
 int CSoftElementAnnotationMG::GetNext(int code, tagSoftElementNote* out) {
+  BuildDefaults();
   const auto type = m_notes.find(code);
   if (type == m_notes.end() || code != m_cursorCode || m_cursor == type->second.end()) return 0;
   if (out) *out = m_cursor->second;
@@ -115,6 +120,7 @@ int CSoftElementAnnotationMG::GetNext(int code, tagSoftElementNote* out) {
 
 void CSoftElementAnnotationMG::ImportNotes(MemoryNoteManager* notes) {
   if (!notes) return;
+  BuildDefaults();
   notes->Rewind();
   tagMemoryNote source;
   while (notes->GetNext(source)) {
@@ -136,6 +142,7 @@ void CSoftElementAnnotationMG::ImportNotes(MemoryNoteManager* notes) {
 }
 
 void CSoftElementAnnotationMG::SetNote(int code, int address, const char* text) {
+  BuildDefaults();
   const auto type = m_notes.find(code);
   if (type == m_notes.end()) return;
   const auto record = type->second.find(address);

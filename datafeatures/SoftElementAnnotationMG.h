@@ -54,10 +54,13 @@ class CSoftElementAnnotationMG : public COM_INTERFACE_EX::ISerialize {
   void SetNoteByName(const char* name, const char* text);
 
  private:
-  void BuildDefaults();
+  // The default records run to tens of thousands; they are made on first use, not with every
+  // project (most projects never open the notes).
+  void BuildDefaults() const;
   static void CopyNote(char* out, const char* text);
 
-  std::map<INT, NoteMap> m_notes;
+  mutable std::map<INT, NoteMap> m_notes;
+  mutable bool m_bDefaultsBuilt = false;
   CProject* m_pProject = nullptr;
   int m_cursorCode = kUnknownCode;
   NoteMap::const_iterator m_cursor;
