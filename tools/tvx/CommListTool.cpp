@@ -16,10 +16,7 @@ int RunCommList(int argc, char** argv) {
   Prepare();
   CProject project;
   Bytes bytes;
-  if (!Load(argv[0], project, bytes)) {
-    theApp.SetCurrentProject(nullptr);
-    return 1;
-  }
+  if (!Load(argv[0], project, bytes)) return 1;
   std::vector<tagCommListRow> rows;
   CDlgAllCommDataLists::CollectRows(project, rows);
   std::printf("rows: %zu\n", rows.size());

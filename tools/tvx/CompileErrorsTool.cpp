@@ -45,10 +45,7 @@ int RunCompileErrors(int argc, char** argv) {
   Prepare();
   CProject project;
   Bytes bytes;
-  if (!Load(argv[0], project, bytes)) {
-    theApp.SetCurrentProject(nullptr);
-    return 1;
-  }
+  if (!Load(argv[0], project, bytes)) return 1;
   CCompileError errors;
   project.CheckAll(&errors);
   PrintEntries(errors);

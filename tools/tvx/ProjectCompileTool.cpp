@@ -162,10 +162,7 @@ int RunProjectCompile(int argc, char** argv) {
   Prepare();
   CProject project;
   Bytes bytes;
-  if (!Load(argv[0], project, bytes)) {
-    theApp.SetCurrentProject(nullptr);
-    return 1;
-  }
+  if (!Load(argv[0], project, bytes)) return 1;
   // As the document does: the compile runs only when the project check finds nothing.
   if (!CheckAndPrintErrors(project)) {
     theApp.SetCurrentProject(nullptr);
@@ -217,10 +214,7 @@ int RunProjectSet(int argc, char** argv) {
   Prepare();
   CProject project;
   Bytes bytes;
-  if (!Load(argv[0], project, bytes)) {
-    theApp.SetCurrentProject(nullptr);
-    return 1;
-  }
+  if (!Load(argv[0], project, bytes)) return 1;
   CScreenBase* screen = project.GetScreensList() ? project.GetScreensList()->GetScreenAt(screenIndex) : nullptr;
   CControlBase* control = screen && controlId >= 0 ? FindControl(screen, controlId) : nullptr;
   if (!screen || (controlId >= 0 && !control)) {

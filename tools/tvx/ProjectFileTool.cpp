@@ -82,7 +82,10 @@ bool Load(const char* path, CProject& project, Bytes& bytes) {
   if (!report.complete)
     std::fprintf(stderr, "tvx: %s: stopped at offset %u (%s) of %zu bytes\n", path, report.offset, report.part,
                  bytes.size());
-  return used >= 0;
+  if (used >= 0) return true;
+  // The refused project is about to go out of scope: nothing may find it as the current one.
+  theApp.SetCurrentProject(nullptr);
+  return false;
 }
 
 namespace {

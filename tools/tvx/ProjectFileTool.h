@@ -19,7 +19,8 @@ void Prepare();
 bool ReadFile(const char* path, Bytes& bytes);
 bool WriteFile(const char* path, const Bytes& bytes);
 Bytes Save(CProject& project);
-// As the document loads a file; a refused or partly read file is reported on stderr.
+// As the document loads a file; a refused or partly read file is reported on stderr. The
+// project is the current one afterwards, unless it was refused.
 bool Load(const char* path, CProject& project, Bytes& bytes);
 
 int RunProjectNew(int argc, char** argv);
