@@ -36,7 +36,9 @@ class SoftElementAnnotationDialog : public ::testing::Test {
   }
   std::string Cell(Dialog& dialog, int row, int column) { return dialog.GetList().GetItemText(row, column).GetString(); }
   std::string WriteKlpc(const Bytes& bytes) {
-    const std::string path = testing::TempDir() + "import.KLPC";
+    // ctest runs each test in its own process side by side: every test writes its own file.
+    const std::string path =
+        testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".KLPC";
     std::FILE* out = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
