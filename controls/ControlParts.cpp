@@ -92,6 +92,10 @@ void SetBoolOf(CAttributeBase* attribute, int value) {
   if (attribute) attribute->SetBool(static_cast<SHORT>(value != 0));
 }
 
+void SetDoubleOf(CAttributeBase* attribute, double value) {
+  if (attribute) attribute->SetDouble(value);
+}
+
 void SetTextOf(CAttributeBase* attribute, LPCSTR text) {
   if (attribute) attribute->SetString(text ? text : "");
 }

@@ -44,6 +44,7 @@ double DoubleOf(CAttributeBase* attribute);
 LPCSTR TextOf(CAttributeBase* attribute);
 int BytesLengthOf(CAttributeBase* attribute);
 void SetIntOf(CAttributeBase* attribute, int value);
+void SetDoubleOf(CAttributeBase* attribute, double value);
 void SetBoolOf(CAttributeBase* attribute, int value);
 void SetTextOf(CAttributeBase* attribute, LPCSTR text);
 void SetBytesOf(CAttributeBase* attribute, const BYTE* bytes, UINT length);
