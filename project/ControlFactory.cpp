@@ -3,8 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlAnimate.h"
 #include "controls/ControlArc.h"
+#include "controls/ControlAsciiTime.h"
 #include "controls/ControlBButton.h"
+#include "controls/ControlBeep.h"
 #include "controls/ControlCircle.h"
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
@@ -57,7 +60,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
       {13, MakeDisplayNumber},       {14, MakeInputNumber},        {17, Make<CControlSLight>},
-      {29, Make<CControlImageList>}, {34, Make<CControlDisplayKey>},
+      {18, Make<CControlAnimate>},   {19, Make<CControlAsciiTime>},{29, Make<CControlImageList>},
+      {30, Make<CControlBeep>},      {34, Make<CControlDisplayKey>},
   };
   return classes;
 }
