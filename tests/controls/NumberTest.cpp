@@ -12,6 +12,7 @@
 #include "controls/DigitFont.h"
 #include "controls/NumberText.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "project/AttrList.h"
 #include "project/CustomAttributes.h"
@@ -242,6 +243,23 @@ TEST_F(NumberTest, WriteRegisterIsCheckedWhileItDiffers) {
     if (c.valid) continue;
     POSITION at = errors.GetHeadPosition();
     EXPECT_EQ(errors.GetNext(at)->code, c.code);
+  }
+}
+
+// The write register follows a change of PLC only while the number writes elsewhere.
+TEST_F(NumberTest, WriteRegisterIsConvertedWhileItDiffers) {
+  constexpr int kFX2N = 2001, kModbus = 9000;
+  int expectedType = 0, expectedAddress = 0;
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(TRUE, kFX2N, 0, 100, kModbus, &expectedType, &expectedAddress));
+  ASSERT_TRUE(expectedType != 0 || expectedAddress != 100);
+  for (int differs : {0, 1}) {
+    auto number = MakeInput();
+    SetNamed(*number, "RW Address Diff", differs);
+    SetNamed(*number, "Write Register", 0);
+    SetNamed(*number, "Write Register Address", 100);
+    number->ConvertAddresses(kFX2N, kModbus);
+    EXPECT_EQ(number->GetWriteRegister(), differs ? expectedType : 0);
+    EXPECT_EQ(number->GetWriteRegisterAddress(), differs ? expectedAddress : 100);
   }
 }
 
