@@ -323,6 +323,14 @@ TEST_F(NumberTest, OlderRecordsGainTheAttributesAddedSince) {
   EXPECT_STREQ(backImage->pPrev->pItem->GetName(), "Dn Limit Color");
   EXPECT_STREQ(backImage->pPrev->pPrev->pItem->GetName(), "Up Limit Color");
   EXPECT_EQ(static_cast<COLORREF>(backImage->pPrev->pPrev->pItem->ToInt()), CControlNumber::kUpLimitColor);
+
+  // The number-or-password display gains only its alignment.
+  auto key = Make<CControlDisplayKey>();
+  Remove(*key, key->GetDisplayAttributes(), "Display Align");
+  std::unique_ptr<CControlBase> oldKey = LoadControl(34, SaveOf(*key), Page());
+  ASSERT_TRUE(oldKey);
+  ASSERT_NE(FindNamed(*oldKey, "Display Align"), nullptr);
+  EXPECT_EQ(FindNamed(*oldKey, "Upper Limit"), nullptr);
 }
 
 // Before 2.17 the password switch had another name; it is found after "Min".
