@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
+#include "comm/DlgCommSettings.h"
 #include "comm/DlgLoading.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/GUIKit.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
@@ -39,13 +44,11 @@ bool RenderWaiting(const std::string& png) {
   return rendered;
 }
 
-// The download window at step 3 of 7, as a 1000-byte package has it once its command is
-// posted; no download starts.
-bool RenderLoading(const std::string& png) {
-  CDlgLoading dialog;
+// Renders a dialog once its modal run has shown it (after `prepare`), then ends it.
+bool RenderShown(CDialog& dialog, const std::string& png, const std::function<void(HWND)>& prepare = {}) {
   bool rendered = false;
   const auto previous = platform::ui::SetModalHook([&](HWND window) {
-    SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+    if (prepare) prepare(window);
     PumpUntilIdle();
     rendered = platform::ui::RenderWindowToPng(window, png);
     EndDialog(window, IDCANCEL);
@@ -55,6 +58,27 @@ bool RenderLoading(const std::string& png) {
   return rendered;
 }
 
+// The download window at step 3 of 7, as a 1000-byte package has it once its command is
+// posted; no download starts.
+bool RenderLoading(const std::string& png) {
+  CDlgLoading dialog;
+  return RenderShown(dialog, png,
+                     [](HWND window) { SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3)); });
+}
+
+// The serial settings of a PLC port, in full form and in the compact form of the cloud upload.
+bool RenderCommSettings(const std::string& png, BOOL compact) {
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri record;
+  record.SetPortName("COM2");
+  record.SetBaudRate(115200);
+  CDlgCommSettings dialog(&record);
+  dialog.SetCompact(compact);
+  return RenderShown(dialog, png);
+}
+
+bool RenderCommSettingsFull(const std::string& png) { return RenderCommSettings(png, FALSE); }
+bool RenderCommSettingsCompact(const std::string& png) { return RenderCommSettings(png, TRUE); }
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -63,6 +87,8 @@ struct NamedDialog {
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
     {"loading", RenderLoading},
+    {"comm-settings", RenderCommSettingsFull},
+    {"comm-settings-compact", RenderCommSettingsCompact},
 };
 
 }  // namespace
@@ -83,7 +109,12 @@ int RunRenderDialog(int argc, char** argv) {
     if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
     CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
     CLanguage::GetInstance().ApplyLanguage();
-    if (dialog.render(png)) return 0;
+    // As the editor starts: the UI metrics before any window is made.
+    CParametersBase::GetInstance().Init(1.0);
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    const bool rendered = dialog.render(png);
+    COM_GUI_EX::ShutdownGUIKit();
+    if (rendered) return 0;
     std::fprintf(stderr, "tvx: cannot render %s to %s\n", name, png);
     return 1;
   }
