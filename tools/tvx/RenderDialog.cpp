@@ -8,6 +8,8 @@
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
 #include "comm/DlgCommSettings.h"
+#include "comm/DlgHMICommSettings.h"
+#include "comm/SystemCommDevMG.h"
 #include "comm/DlgLoading.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -79,6 +81,18 @@ bool RenderCommSettings(const std::string& png, BOOL compact) {
 bool RenderCommSettingsFull(const std::string& png) { return RenderCommSettings(png, FALSE); }
 bool RenderCommSettingsCompact(const std::string& png) { return RenderCommSettings(png, TRUE); }
 
+// The download settings over the cloud relay with the built-in plug-in and two keys used.
+bool RenderDownloadSettings(const std::string& png) {
+  CStringArray history;
+  history.Add("panel-7");
+  history.Add("panel-3");
+  CSystemCommDevMG& process = CSystemCommDevMG::GetInstance();
+  process.SetKLNetHistory(1, history);
+  process.UseType(kDriveKLNet);
+  CDlgHMICommSettings dialog;
+  return RenderShown(dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -87,6 +101,7 @@ struct NamedDialog {
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
     {"loading", RenderLoading},
+    {"download-settings", RenderDownloadSettings},
     {"comm-settings", RenderCommSettingsFull},
     {"comm-settings-compact", RenderCommSettingsCompact},
 };
