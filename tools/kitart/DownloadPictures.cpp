@@ -1,5 +1,6 @@
 // The download windows' pictures: the progress bar's ends, track and fill; the channel
 // icons and the pass-through choice of the download settings; the remote progress backdrop.
+#include "tools/kitart/KitGif.h"
 #include "tools/kitart/KitPicture.h"
 
 using namespace kit_colour;
@@ -87,4 +88,28 @@ const std::vector<KitPicture>& DownloadPictures() {
       {256, "remote-backdrop", 480, 120, RemoteBackdrop},
   };
   return pictures;
+}
+
+namespace {
+
+// The remote download: a panel whose screen fills while a ring of arcs turns around it.
+void RemoteFrame(CKitCanvas& canvas, int frame) {
+  using namespace kit_colour;
+  canvas.RoundBox(Gdiplus::RectF(40, 44, 48, 36), 4, Flat(kGreyDark), 0, 0);
+  canvas.RoundBox(Gdiplus::RectF(44, 48, 40, 28), 2, Flat(kBluePale), 0, 0);
+  canvas.Box(Gdiplus::RectF(44, 48, 5.0f * (frame + 1), 28), kBlueLight);
+  canvas.Box(Gdiplus::RectF(58, 80, 12, 6), kGreyDark);
+  for (int arc = 0; arc < 3; ++arc) {
+    const float start = 45.0f * frame + 120.0f * arc;
+    canvas.Arc(Gdiplus::RectF(14, 14, 100, 100), start, 70, arc == 0 ? kBlueBright : kBlueLine, 8);
+  }
+}
+
+}  // namespace
+
+const std::vector<KitAnimation>& DownloadAnimations() {
+  static const std::vector<KitAnimation> animations = {
+      {281, "remote-progress", 128, 128, 8, 12, RemoteFrame},
+  };
+  return animations;
 }

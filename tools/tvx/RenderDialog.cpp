@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "cloud/MQTTDataTransMG.h"
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
 #include "comm/DlgCommSettings.h"
 #include "comm/DlgHMICommSettings.h"
+#include "comm/DlgKLNETProgress.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/DlgLoading.h"
 #include "foundation/common/HADEXSerialAttri.h"
@@ -93,6 +95,34 @@ bool RenderDownloadSettings(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// A relay link that has one progress message of the panel to give.
+class CAnnouncingLink : public CMQTTDataTransMG {
+ public:
+  CAnnouncingLink() { Install(this); }
+  ~CAnnouncingLink() override { Install(nullptr); }
+  CAnnouncingLink(const CAnnouncingLink&) = delete;
+  CAnnouncingLink& operator=(const CAnnouncingLink&) = delete;
+
+  void SetReceiveCallback(ReceiveCallback) override {}
+  void Publish(const BYTE*, int) override {}
+  void ConnectDevice(const char*, BOOL) override {}
+  int WaitForReply() override { return 0; }
+  void TestConnection(const char*, HWND) override {}
+  void ListenBroadcast(const char*, HWND) override {}
+  void GetLastMessage(CString& text, SYSTEMTIME& arrival) override {
+    text = "{\"Download\":\"45\"}";
+    arrival = {2026, 12, 1, 14, 9, 30, 5, 0};
+  }
+  void Disconnect() override {}
+};
+
+// The remote progress once the panel announced 45 per cent.
+bool RenderRemoteProgress(const std::string& png) {
+  CAnnouncingLink link;
+  CDlgKLNETProgress dialog;
+  return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -102,6 +132,7 @@ const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
     {"loading", RenderLoading},
     {"download-settings", RenderDownloadSettings},
+    {"remote-progress", RenderRemoteProgress},
     {"comm-settings", RenderCommSettingsFull},
     {"comm-settings-compact", RenderCommSettingsCompact},
 };
