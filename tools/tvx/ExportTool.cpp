@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,13 +256,24 @@ int RunPackageInfo(int argc, char** argv) {
     std::fprintf(stderr, "usage: tvx pkginfo FILE\n");
     return kExitUsage;
   }
+  // An executable is looked at through its appended section only: it is large, and its
+  // ELF image says nothing about the export.
+  BYTE start[4] = {};
+  {
+    std::ifstream in(argv[0], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
+      return kExitUsage;
+    }
+    in.read(reinterpret_cast<char*>(start), sizeof start);
+  }
+  static const BYTE kElf[4] = {0x7F, 'E', 'L', 'F'};
+  if (std::memcmp(start, kElf, 4) == 0) return DescribeExecutable(argv[0]);
   Bytes bytes;
   if (!ReadFile(argv[0], bytes)) {
     std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
     return kExitUsage;
   }
-  static const BYTE kElf[4] = {0x7F, 'E', 'L', 'F'};
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), kElf, 4) == 0) return DescribeExecutable(argv[0]);
   if (bytes.size() >= 4 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24) ==
                                CDownloadPackage::kUpgradeKindWord) {
     std::string text;
