@@ -5,7 +5,11 @@
 #include <string>
 
 #include "comm/AutoUpdateMG.h"
+#include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
@@ -36,6 +40,29 @@ bool RenderWaiting(const std::string& png) {
   return rendered;
 }
 
+// The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
+bool RenderUsbPassword(const std::string& png) {
+  CLanguage::GetInstance().SelectLanguage();
+  CLanguage::GetInstance().ApplyLanguage();
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  CDlgExportUSBUpgradeCondition dialog;
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND box) {
+    HWND list = GetDlgItem(box, CDlgExportUSBUpgradeCondition::kChoiceId);
+    SendMessageA(list, CB_SETCURSEL, 1, 0);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(CDlgExportUSBUpgradeCondition::kChoiceId, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(box, png);
+    SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  COM_GUI_EX::ShutdownGUIKit();
+  return rendered;
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -43,6 +70,7 @@ struct NamedDialog {
 
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
+    {"usb-password", RenderUsbPassword},
 };
 
 }  // namespace
