@@ -19,6 +19,7 @@ const std::vector<KitPicture>& ButtonPictures();
 const std::vector<KitPicture>& DesignPictures();
 const std::vector<KitPicture>& MessageBoxPictures();
 const std::vector<KitPicture>& WaitingPictures();
+const std::vector<KitPicture>& DownloadPictures();
 
 namespace kit_colour {
 constexpr Gdiplus::ARGB Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color::MakeARGB(255, r, g, b); }

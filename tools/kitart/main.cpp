@@ -40,6 +40,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(DesignPictures(), outputs);
   AddPictures(MessageBoxPictures(), outputs);
   AddPictures(WaitingPictures(), outputs);
+  AddPictures(DownloadPictures(), outputs);
   return outputs;
 }
 

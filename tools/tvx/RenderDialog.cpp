@@ -5,11 +5,14 @@
 #include <string>
 
 #include "comm/AutoUpdateMG.h"
+#include "comm/DeviceCommLogic.h"
+#include "comm/DlgLoading.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
@@ -40,10 +43,24 @@ bool RenderWaiting(const std::string& png) {
   return rendered;
 }
 
+// The download window at step 3 of 7, as a 1000-byte package has it once its command is
+// posted; no download starts.
+bool RenderLoading(const std::string& png) {
+  CDlgLoading dialog;
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND window) {
+    SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(window, png);
+    EndDialog(window, IDCANCEL);
+  });
+  dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  return rendered;
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
-  CLanguage::GetInstance().SelectLanguage();
-  CLanguage::GetInstance().ApplyLanguage();
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   COM_GUI_EX::StartupGUIKit(nullptr);
   CDlgExportUSBUpgradeCondition dialog;
@@ -70,21 +87,33 @@ struct NamedDialog {
 
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
+    {"loading", RenderLoading},
     {"usb-password", RenderUsbPassword},
 };
 
 }  // namespace
 
 int RunRenderDialog(int argc, char** argv) {
-  if (argc == 2) {
-    for (const NamedDialog& dialog : kDialogs) {
-      if (std::strcmp(argv[0], dialog.name) != 0) continue;
-      if (dialog.render(argv[1])) return 0;
-      std::fprintf(stderr, "tvx: cannot render %s to %s\n", argv[0], argv[1]);
-      return 1;
-    }
+  const char* name = nullptr;
+  const char* png = nullptr;
+  const char* lang = "en";
+  bool extra = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
+    else if (!name) name = argv[i];
+    else if (!png) png = argv[i];
+    else extra = true;
   }
-  std::fprintf(stderr, "usage: tvx render-dialog NAME OUT.png   NAME:");
+  const bool knownLang = std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
+  for (const NamedDialog& dialog : kDialogs) {
+    if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
+    CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
+    CLanguage::GetInstance().ApplyLanguage();
+    if (dialog.render(png)) return 0;
+    std::fprintf(stderr, "tvx: cannot render %s to %s\n", name, png);
+    return 1;
+  }
+  std::fprintf(stderr, "usage: tvx render-dialog NAME [--lang en|zh] OUT.png   NAME:");
   for (const NamedDialog& dialog : kDialogs) std::fprintf(stderr, " %s", dialog.name);
   std::fprintf(stderr, "\n");
   return 2;
