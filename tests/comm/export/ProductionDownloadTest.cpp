@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "comm/DeviceCommLogic.h"
+#include "comm/ThreadBase.h"
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
@@ -193,4 +195,39 @@ TEST(ProductionCopy, AnExportedCopyOfThisProgramDownloadsItsPackageToFivePanels)
       folder.Path());
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+}
+
+TEST_F(ProductionDownload, APaneShowsEachResultAndKeepsTheFirmwareVerdict) {
+  Attach();
+  CDlgMultipleDownloadPackage dialog;
+  m_driver.script = [&](HWND modal) {
+    CPartLoadingWnd& pane = *dialog.GetPane(0);
+    EXPECT_STREQ(pane.GetStatusText().GetString(), "Waiting...");
+    const struct {
+      UINT message;
+      WPARAM wParam;
+      LPARAM lParam;
+      const char* status;
+    } steps[] = {
+        {UWM_THREAD_RESULT, 0x759, 0, "Download OK!"},
+        {UWM_THREAD_RESULT, 0x759, 483, "Type Error"},
+        {UWM_THREAD_RESULT, 0x759, 29, "Download failed! File send failed!"},
+        {UWM_THREAD_RESULT, 0x75A, 0, "Download failed! File send failed!"},  // another command: ignored
+        {0x810, 0x810, 0, "Download Success"},
+        {0x802, 0x802, 0, "Download Error"},
+        {UWM_THREAD_RESULT, 0x759, 1638, "Type Error"},
+        {UWM_THREAD_RESULT, 0x759, 0, "Type Error"},  // the old firmware is not forgotten
+    };
+    for (const auto& step : steps) {
+      pane.SendMessage(step.message, step.wParam, step.lParam);
+      EXPECT_STREQ(pane.GetStatusText().GetString(), step.status) << step.lParam;
+    }
+    // 1000 bytes make 7 steps; the pane's bar follows the logic's reports.
+    pane.SendMessage(UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+    EXPECT_DOUBLE_EQ(pane.GetProgress(), 3.0 / 7);
+    pane.SendMessage(UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(0, 7));
+    EXPECT_DOUBLE_EQ(pane.GetProgress(), 1.0);
+    SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+  };
+  dialog.DoModal();
 }
