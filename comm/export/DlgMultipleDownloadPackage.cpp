@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "comm/AutoUpdateMG.h"
+#include "comm/DlgLoading.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/drivers/KlHidDrive.h"
+#include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
 #include "comm/export/PartLoadingWnd.h"
 #include "editor/AppVersion.h"
@@ -29,6 +32,7 @@ constexpr UINT kDisconnectedText = 11706;
 constexpr UINT kNoPackageText = 11704;
 constexpr UINT kNoPanelText = 11714;
 constexpr UINT kBusyText = 11713;
+constexpr UINT kUpdateFailedText = 11605;
 constexpr int kWidth = 600;
 constexpr int kHeight = 210;
 constexpr int kHeaderHeight = 141;
@@ -52,6 +56,8 @@ BEGIN_MESSAGE_MAP(CDlgMultipleDownloadPackage, CDialog)
   ON_WM_TIMER()
   ON_WM_DEVICECHANGE()
   ON_MESSAGE(UWM_PANE_DONE, OnPaneDone)
+  ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
+  ON_MESSAGE(UWM_FWUPDATE_DONE, OnFirmwareUpdateDone)
 END_MESSAGE_MAP()
 
 CDlgMultipleDownloadPackage::CDlgMultipleDownloadPackage(CWnd* parent)
@@ -201,6 +207,20 @@ void CDlgMultipleDownloadPackage::OnCancel() {
 
 LRESULT CDlgMultipleDownloadPackage::OnPaneDone(WPARAM, LPARAM) {
   if (m_nRunning > 0) --m_nRunning;
+  return 0;
+}
+
+LRESULT CDlgMultipleDownloadPackage::OnDeviceMismatch(WPARAM wParam, LPARAM lParam) {
+  return CDlgDownloadPackage::ShowDeviceMismatch(this, wParam, lParam);
+}
+
+LRESULT CDlgMultipleDownloadPackage::OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam) {
+  if (wParam != UWM_FWUPDATE_START) return 0;
+  CAutoUpdateMG::GetInstance().CloseWaitingDlg();
+  if (lParam == 1)
+    PostMessage(WM_COMMAND, IDOK, 0);
+  else
+    ::MessageBoxA(GetSafeHwnd(), Text(kUpdateFailedText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
   return 0;
 }
 

@@ -44,6 +44,8 @@ class CDlgMultipleDownloadPackage : public CDialog {
   void OnTimer(UINT_PTR id);
   BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
   LRESULT OnPaneDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeviceMismatch(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
