@@ -1,5 +1,8 @@
 #include "comm/export/DlgDownloadPLC.h"
 
+#include "comm/AutoUpdateMG.h"
+#include "comm/DlgLoading.h"
+#include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
@@ -22,6 +25,7 @@ constexpr UINT kNotLoadedText = 12002;
 constexpr UINT kFileLabelText = 12003;
 constexpr UINT kUnselectedText = 12004;
 constexpr UINT kDownloadText = 11702;
+constexpr UINT kUpdateFailedText = 11605;
 constexpr int kWidth = 500;
 constexpr int kHeight = 180;
 constexpr int kHeaderHeight = 141;
@@ -45,6 +49,8 @@ long long FileSize(LPCSTR path) {
 BEGIN_MESSAGE_MAP(CDlgDownloadPLC, CDialog)
   ON_WM_ERASEBKGND()
   ON_BN_CLICKED(kOpenButtonId, OnOpenBinFile)
+  ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
+  ON_MESSAGE(UWM_FWUPDATE_DONE, OnFirmwareUpdateDone)
 END_MESSAGE_MAP()
 
 CDlgDownloadPLC::CDlgDownloadPLC(CWnd* parent)
@@ -122,4 +128,27 @@ void CDlgDownloadPLC::OnOK() {
     ::MessageBoxA(m_hWnd, Text(kNotLoadedText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
+  // No device name: the transport chosen in the download settings carries the image.
+  CDlgLoading loading(this);
+  loading.SetPlcBin(m_image.data(), static_cast<DWORD>(m_image.size()));
+  loading.DoModal();
+  if (!loading.IsFirmwareTooOld()) return;
+  CAutoUpdateMG& update = CAutoUpdateMG::GetInstance();
+  update.SetOwner(this);
+  update.StartUpdate(nullptr);
+  update.ShowWaitingDlg(this);
+}
+
+LRESULT CDlgDownloadPLC::OnDeviceMismatch(WPARAM wParam, LPARAM lParam) {
+  return CDlgDownloadPackage::ShowDeviceMismatch(this, wParam, lParam);
+}
+
+LRESULT CDlgDownloadPLC::OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam) {
+  if (wParam != UWM_FWUPDATE_START) return 0;
+  CAutoUpdateMG::GetInstance().CloseWaitingDlg();
+  if (lParam == 1)
+    PostMessage(WM_COMMAND, IDOK, 0);
+  else
+    ::MessageBoxA(m_hWnd, Text(kUpdateFailedText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+  return 0;
 }

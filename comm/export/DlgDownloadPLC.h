@@ -37,6 +37,8 @@ class CDlgDownloadPLC : public CDialog {
  protected:
   void OnOpenBinFile() { OpenBinFile(); }
   BOOL OnEraseBkgnd(CDC* dc);
+  LRESULT OnDeviceMismatch(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

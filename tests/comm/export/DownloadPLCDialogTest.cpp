@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "comm/SystemCommDevMG.h"
+#include "comm/drivers/DriveInterface.h"
 #include "comm/export/DlgDownloadPLC.h"
 #include "comm/export/DownloadPackage.h"
+#include "devices/DeviceBase.h"
+#include "devices/DeviceCollection.h"
+#include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
+#include "editor/TavolexApp.h"
+#include "fixtures/fakepanel/FakePanel.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/framework/FileDialogApi.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -81,4 +89,33 @@ TEST_F(DownloadPLCDialog, WithoutAnImageDownloadAsksForAFile) {
   const std::string text =
       "The PLC Bin file is not loaded. Please load the PLC Bin file first and then click the download button.";
   EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{text, text}));
+}
+
+TEST_F(DownloadPLCDialog, TheLoadedImageGoesToThePanelOverTheChosenChannel) {
+  device_test::CDeviceTestEnvironment environment;
+  CProject project;
+  project.InstallDevice(CDeviceCollection::GetInstance().CreateDevice(2020));
+  theApp.SetCurrentProject(&project);
+  fake_panel::CFakePanel panel;
+  CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
+  channels.InstallDriver(kDriveUsbHid, std::make_unique<fake_panel::CFakePanelDriver>(panel, kDriveUsbHid));
+  channels.UseType(kDriveUsbHid);
+
+  std::vector<BYTE> image(700);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>(i * 5 + 1);
+  const std::string exported = (m_folder / "plc.bin").string();
+  ASSERT_TRUE(CDownloadPackage::GetInstance().ExportBinFile(exported.c_str(), image.data(), 700));
+  CDlgDownloadPLC dialog;
+  m_driver.answers = {IDOK};
+  m_driver.script = [&](HWND modal) {
+    Choose(modal, exported);
+    m_driver.nested = {};  // the download window runs by itself
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+  };
+  dialog.DoModal();
+  theApp.SetCurrentProject(nullptr);
+  channels.InstallDriver(kDriveUsbHid, nullptr);
+  EXPECT_EQ(m_driver.boxes, std::vector<std::string>{"Download OK!"});
+  EXPECT_EQ(panel.Image(), fake_panel::Bytes(image.begin(), image.end()));
 }
