@@ -54,6 +54,15 @@ void Backdrop(CKitCanvas& c) {
   c.Circle(RectF(255, 290, 40, 40), Flat(kBlueLight), kBlueLine, 2);
 }
 
+// The USB upgrade password box: two pale rows for its labels over a white ground; the dialog
+// stretches the upper three quarters of it over its client area.
+void UsbPasswordBackdrop(CKitCanvas& c) {
+  c.Box(RectF(0, 0, 420, 256), kWhite);
+  c.RoundBox(RectF(16, 16, 388, 33), 4, Flat(kBlueLight), kBlueLine, 1);
+  c.RoundBox(RectF(16, 49, 388, 33), 4, Flat(kWhite), kBlueLine, 1);
+  c.Box(RectF(0, 236, 420, 20), kBlueSoft);
+}
+
 }  // namespace
 
 const std::vector<KitPicture>& DesignPictures() {
@@ -65,6 +74,7 @@ const std::vector<KitPicture>& DesignPictures() {
       {1025, "skin-button-hot", 96, 39, SkinButtonHot},
       {5101, "header-band", 1, 142, HeaderBand},
       {5102, "backdrop", 550, 350, Backdrop},
+      {256, "usb-password-backdrop", 420, 256, UsbPasswordBackdrop},
   };
   return pictures;
 }

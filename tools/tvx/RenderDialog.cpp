@@ -13,10 +13,12 @@
 #include "comm/DlgKLNETProgress.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/DlgLoading.h"
+#include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
@@ -121,6 +123,25 @@ bool RenderRemoteProgress(const std::string& png) {
   CAnnouncingLink link;
   CDlgKLNETProgress dialog;
   return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
+// The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
+bool RenderUsbPassword(const std::string& png) {
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  CDlgExportUSBUpgradeCondition dialog;
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND box) {
+    HWND list = GetDlgItem(box, CDlgExportUSBUpgradeCondition::kChoiceId);
+    SendMessageA(list, CB_SETCURSEL, 1, 0);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(CDlgExportUSBUpgradeCondition::kChoiceId, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(box, png);
+    SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  COM_GUI_EX::ShutdownGUIKit();
+  return rendered;
 }
 
 struct NamedDialog {
@@ -135,6 +156,7 @@ const NamedDialog kDialogs[] = {
     {"remote-progress", RenderRemoteProgress},
     {"comm-settings", RenderCommSettingsFull},
     {"comm-settings-compact", RenderCommSettingsCompact},
+    {"usb-password", RenderUsbPassword},
 };
 
 }  // namespace
