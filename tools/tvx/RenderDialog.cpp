@@ -68,8 +68,11 @@ bool RenderShown(CDialog& dialog, const std::string& png, const std::function<vo
 // posted; no download starts.
 bool RenderLoading(const std::string& png) {
   CDlgLoading dialog;
-  return RenderShown(dialog, png,
-                     [](HWND window) { SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3)); });
+  return RenderShown(dialog, png, [](HWND window) {
+    // The picture only: the download itself never starts.
+    KillTimer(window, CDlgLoading::kStartTimer);
+    SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+  });
 }
 
 // The serial settings of a PLC port, in full form and in the compact form of the cloud upload.
