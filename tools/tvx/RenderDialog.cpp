@@ -7,7 +7,10 @@
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
 #include "comm/DlgLoading.h"
+#include "comm/export/DlgDownloadPLC.h"
+#include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
+#include "comm/export/DlgMultipleDownloadPackage.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
@@ -59,6 +62,26 @@ bool RenderLoading(const std::string& png) {
   return rendered;
 }
 
+// A window of the exported programs as it opens, without a panel attached.
+template <typename Dialog>
+bool RenderAsOpened(const std::string& png) {
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  bool rendered = false;
+  {
+    Dialog dialog;
+    const auto previous = platform::ui::SetModalHook([&](HWND window) {
+      PumpUntilIdle();
+      rendered = platform::ui::RenderWindowToPng(window, png);
+      SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.DoModal();
+    platform::ui::SetModalHook(previous);
+  }
+  COM_GUI_EX::ShutdownGUIKit();
+  return rendered;
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
@@ -89,6 +112,9 @@ const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
     {"loading", RenderLoading},
     {"usb-password", RenderUsbPassword},
+    {"download-package", RenderAsOpened<CDlgDownloadPackage>},
+    {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
+    {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
 };
 
 }  // namespace
