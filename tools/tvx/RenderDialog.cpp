@@ -2,15 +2,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "cloud/MQTTDataTransMG.h"
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
+#include "comm/DlgCommSettings.h"
+#include "comm/DlgHMICommSettings.h"
+#include "comm/DlgKLNETProgress.h"
+#include "comm/SystemCommDevMG.h"
 #include "comm/DlgLoading.h"
 #include "comm/export/DlgDownloadPLC.h"
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
@@ -46,13 +53,11 @@ bool RenderWaiting(const std::string& png) {
   return rendered;
 }
 
-// The download window at step 3 of 7, as a 1000-byte package has it once its command is
-// posted; no download starts.
-bool RenderLoading(const std::string& png) {
-  CDlgLoading dialog;
+// Renders a dialog once its modal run has shown it (after `prepare`), then ends it.
+bool RenderShown(CDialog& dialog, const std::string& png, const std::function<void(HWND)>& prepare = {}) {
   bool rendered = false;
   const auto previous = platform::ui::SetModalHook([&](HWND window) {
-    SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+    if (prepare) prepare(window);
     PumpUntilIdle();
     rendered = platform::ui::RenderWindowToPng(window, png);
     EndDialog(window, IDCANCEL);
@@ -60,6 +65,67 @@ bool RenderLoading(const std::string& png) {
   dialog.DoModal();
   platform::ui::SetModalHook(previous);
   return rendered;
+}
+
+// The download window at step 3 of 7, as a 1000-byte package has it once its command is
+// posted; no download starts.
+bool RenderLoading(const std::string& png) {
+  CDlgLoading dialog;
+  return RenderShown(dialog, png,
+                     [](HWND window) { SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3)); });
+}
+
+// The serial settings of a PLC port, in full form and in the compact form of the cloud upload.
+bool RenderCommSettings(const std::string& png, BOOL compact) {
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri record;
+  record.SetPortName("COM2");
+  record.SetBaudRate(115200);
+  CDlgCommSettings dialog(&record);
+  dialog.SetCompact(compact);
+  return RenderShown(dialog, png);
+}
+
+bool RenderCommSettingsFull(const std::string& png) { return RenderCommSettings(png, FALSE); }
+bool RenderCommSettingsCompact(const std::string& png) { return RenderCommSettings(png, TRUE); }
+
+// The download settings over the cloud relay with the built-in plug-in and two keys used.
+bool RenderDownloadSettings(const std::string& png) {
+  CStringArray history;
+  history.Add("panel-7");
+  history.Add("panel-3");
+  CSystemCommDevMG& process = CSystemCommDevMG::GetInstance();
+  process.SetKLNetHistory(1, history);
+  process.UseType(kDriveKLNet);
+  CDlgHMICommSettings dialog;
+  return RenderShown(dialog, png);
+}
+
+// A relay link that has one progress message of the panel to give.
+class CAnnouncingLink : public CMQTTDataTransMG {
+ public:
+  CAnnouncingLink() { Install(this); }
+  ~CAnnouncingLink() override { Install(nullptr); }
+  CAnnouncingLink(const CAnnouncingLink&) = delete;
+  CAnnouncingLink& operator=(const CAnnouncingLink&) = delete;
+
+  void SetReceiveCallback(ReceiveCallback) override {}
+  void Publish(const BYTE*, int) override {}
+  void ConnectDevice(const char*, BOOL) override {}
+  int WaitForReply() override { return 0; }
+  void TestConnection(const char*, HWND) override {}
+  void ListenBroadcast(const char*, HWND) override {}
+  void GetLastMessage(CString& text, SYSTEMTIME& arrival) override {
+    text = "{\"Download\":\"45\"}";
+    arrival = {2026, 12, 1, 14, 9, 30, 5, 0};
+  }
+  void Disconnect() override {}
+};
+
+// The remote progress once the panel announced 45 per cent.
+bool RenderRemoteProgress(const std::string& png) {
+  CAnnouncingLink link;
+  CDlgKLNETProgress dialog;
+  return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
 }
 
 // A window of the exported programs as it opens, without a panel attached.
@@ -111,6 +177,10 @@ struct NamedDialog {
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
     {"loading", RenderLoading},
+    {"download-settings", RenderDownloadSettings},
+    {"remote-progress", RenderRemoteProgress},
+    {"comm-settings", RenderCommSettingsFull},
+    {"comm-settings-compact", RenderCommSettingsCompact},
     {"usb-password", RenderUsbPassword},
     {"download-package", RenderAsOpened<CDlgDownloadPackage>},
     {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
@@ -135,7 +205,12 @@ int RunRenderDialog(int argc, char** argv) {
     if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
     CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
     CLanguage::GetInstance().ApplyLanguage();
-    if (dialog.render(png)) return 0;
+    // As the editor starts: the UI metrics before any window is made.
+    CParametersBase::GetInstance().Init(1.0);
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    const bool rendered = dialog.render(png);
+    COM_GUI_EX::ShutdownGUIKit();
+    if (rendered) return 0;
     std::fprintf(stderr, "tvx: cannot render %s to %s\n", name, png);
     return 1;
   }
