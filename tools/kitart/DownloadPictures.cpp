@@ -1,5 +1,5 @@
 // The download windows' pictures: the progress bar's ends, track and fill; the channel
-// icons and the pass-through choice of the download settings; the remote progress backdrop.
+// icons and the pass-through choice of the download settings.
 #include "tools/kitart/KitGif.h"
 #include "tools/kitart/KitPicture.h"
 
@@ -63,15 +63,6 @@ void ChoiceOn(CKitCanvas& canvas) {
 
 void ChoiceOff(CKitCanvas& canvas) { canvas.Circle(Gdiplus::RectF(1, 1, 16, 16), Flat(kWhite), kGreyLine, 1.5f); }
 
-// Behind the remote progress: a pale band with the faint arcs of a signal.
-void RemoteBackdrop(CKitCanvas& canvas) {
-  canvas.RoundBox(Gdiplus::RectF(0, 0, 480, 120), 0, {kBluePale, kWhite}, 0, 0);
-  for (int arc = 0; arc < 4; ++arc) {
-    const float size = 40.0f + 36.0f * arc;
-    canvas.Arc(Gdiplus::RectF(420 - size / 2, 60 - size / 2, size, size), 200, 140, kBlueSoft, 4);
-  }
-}
-
 }  // namespace
 
 const std::vector<KitPicture>& DownloadPictures() {
@@ -85,7 +76,6 @@ const std::vector<KitPicture>& DownloadPictures() {
       {236, "channel-usb", 24, 24, UsbIcon},
       {303, "choice-on", 18, 18, ChoiceOn},
       {304, "choice-off", 18, 18, ChoiceOff},
-      {256, "remote-backdrop", 480, 120, RemoteBackdrop},
   };
   return pictures;
 }
