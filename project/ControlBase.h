@@ -74,6 +74,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual LPCWSTR GetTextW() { return nullptr; }
   virtual int AfterLoadHook() { return 0; }
   virtual int PrepareSave() { return 0; }
+  // Called for every control copied to the clipboard, before its record is written: what the
+  // record refers to outside itself goes along (animations add their GIFs to the copy list).
+  virtual int CollectClipboardResources() { return 0; }
   virtual int GetItemCount() { return 1; }
   // Returns the item count; an index outside the items leaves no current item (-1).
   virtual int SetCurrentItem(int index);
@@ -193,6 +196,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int IsSimulationRunning();
 
   CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  // The rectangle to repaint around the control: in view coordinates of the owner screen,
+  // with 7 pixels on every side for the handles.
+  void GetHandleRect(CRect& out);
   // Every attribute change lands here: the cached drawing and the overlay are made again.
   void MarkModified();
   int IsRedrawPending() const { return m_bRedraw; }
