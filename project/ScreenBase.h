@@ -295,9 +295,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void RemoveControl(CControlBase* control);
   void PlacePasted(CControlBase* control);
   void SetPosition(CControlBase* control, int x, int y);
-  int PlaceNewText(CControlBase* control, int measured, int width, int height);
   template <typename Text>
-  int PasteTextOf(const Text& text, int wide);
+  int PasteTextOf(const Text& text);
 
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pHandleMarker;
   std::unique_ptr<CScrHideAttributes> m_pHide;

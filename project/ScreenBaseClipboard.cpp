@@ -8,6 +8,7 @@
 // time, so the copies do not hide each other.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datafeatures/GifManagement.h"
@@ -16,6 +17,7 @@
 #include "foundation/common/ByteWriter.h"
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/win/SystemTime.h"
+#include "controls/TextMeasure.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
 #include "project/Group.h"
@@ -32,6 +34,36 @@ constexpr std::size_t kPayloadHeadSize = 12;
 // The control type and six empty list records.
 constexpr std::size_t kSmallestControlRecord = 4 + 6 * 8;
 constexpr int kPictureType = 7;
+constexpr int kTextType = 6;
+
+template <typename Char>
+bool IsWhiteSpace(Char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The first line of a clipboard text, without the white space around it.
+template <typename Char>
+std::basic_string<Char> FirstLine(const Char* text) {
+  std::basic_string<Char> line(text);
+  const Char crlf[] = {'\r', '\n', 0};
+  line = line.substr(0, line.find(crlf));
+  line = line.substr(0, line.find(Char('\n')));
+  std::size_t first = 0;
+  while (first < line.size() && IsWhiteSpace(line[first])) ++first;
+  std::size_t last = line.size();
+  while (last > first && IsWhiteSpace(line[last - 1])) --last;
+  return line.substr(first, last - first);
+}
+
+void SetTextOf(CControlBase* control, const std::string& text) { control->SetText(text.c_str()); }
+void SetTextOf(CControlBase* control, const std::u16string& text) { control->SetTextW(text.c_str()); }
+
+void MeasureOf(CControlBase* control, const std::string& text, int& width, int& height) {
+  MeasureTextSizeByIndex(control->GetFontNameIndex(), control->GetFontSizeIndex(), text.c_str(), &width, &height);
+}
+void MeasureOf(CControlBase* control, const std::u16string& text, int& width, int& height) {
+  MeasureTextSizeWByIndex(control->GetFontNameIndex(), control->GetFontSizeIndex(), text.c_str(), &width, &height);
+}
 
 }  // namespace
 
@@ -159,3 +191,34 @@ int CScreenBase::PastePicture(const BITMAPINFO* bitmap, int size) {
   MarkSelection(nullptr, 0);
   return 1;
 }
+
+template <typename Text>
+int CScreenBase::PasteTextOf(const Text& text) {
+  CControlBase* single = GetSingleSelected();
+  if (single && single->HasText()) {
+    SetTextOf(single, text);
+    return 1;
+  }
+  ClearSelection(nullptr);
+  std::unique_ptr<CControlBase> label(::CreateControl(kTextType, this, 1, 1));
+  if (!label) return 0;
+  SetTextOf(label.get(), text);
+  // One space more than the text, so the last character is not cut by the frame.
+  Text measured = text;
+  measured.push_back(' ');
+  int width = 0;
+  int height = 0;
+  MeasureOf(label.get(), measured, width, height);
+  if (kPasteStep * m_nPasteStepX + width >= GetWidth()) m_nPasteStepX = 0;
+  if (kPasteStep * m_nPasteStepY + height >= GetHeight()) m_nPasteStepY = 0;
+  SetPosition(label.get(), kPasteStep * m_nPasteStepX, kPasteStep * m_nPasteStepY);
+  label->SetWidth(width);
+  label->SetHeight(height);
+  AppendOnTop(label.release(), 0);
+  AdvancePaste();
+  MarkSelection(nullptr, 0);
+  return 1;
+}
+
+int CScreenBase::PasteText(LPCSTR text) { return text ? PasteTextOf(FirstLine(text)) : 0; }
+int CScreenBase::PasteTextW(LPCWSTR text) { return text ? PasteTextOf(FirstLine(text)) : 0; }
