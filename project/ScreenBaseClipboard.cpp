@@ -8,6 +8,7 @@
 // time, so the copies do not hide each other.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,11 @@ void MeasureOf(CControlBase* control, const std::u16string& text, int& width, in
 
 int CScreenBase::CopySelection(BYTE* buffer, UINT size, int cut) {
   CGifManagement::GetInstance().ClearCopyList();
+  std::set<CControlBase*> selected;
+  for (auto* node = m_selection.GetHead(); node; node = node->pNext) selected.insert(node->pItem);
   std::vector<CControlBase*> copied;
   for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
-    if (node->pItem->IsSelected()) copied.push_back(node->pItem);
+    if (selected.count(node->pItem)) copied.push_back(node->pItem);
   }
   const DWORD tick = GetTickCount();
   DWORD total = 0;
