@@ -504,3 +504,39 @@ TEST_F(ScreenEditingTest, PendingControlIsAddedOnlyWithASize) {
   EXPECT_EQ(CRect(drawn), CRect(13, 23, 128, 98));
   m_page->NewPendingControl(kPicture);  // left pending: the page deletes it
 }
+
+TEST_F(ScreenEditingTest, DragsMoveResizeAndCopyTheUnlockedSelection) {
+  CControlBase* a = Add(kRectangle, {10, 10, 40, 20});
+  CControlBase* locked = Add(kRectangle, {100, 10, 40, 20});
+  locked->SetLock(1);
+  m_page->SetZoomRate(2.0);  // the view's records are in view coordinates
+  Select({a, locked});
+  DragRecords records;
+  RECT bounds{};
+  m_page->RecordSelectionRects(records, bounds);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(CRect(records[0].rect), CRect(20, 20, 100, 60));
+  EXPECT_EQ(CRect(bounds), CRect(20, 20, 280, 60));
+
+  for (tagDragRecord& record : records) OffsetRect(&record.rect, 100, 40);
+  m_page->MoveSelectionTo(records);
+  EXPECT_EQ(BoxOf(a), (Box{60, 30, 40, 20}));
+  EXPECT_EQ(BoxOf(locked), (Box{100, 10, 40, 20}));
+
+  // Past the right edge: the one size event keeps the control inside with both sizes set.
+  records[0].rect = RECT{1800, 100, 1400, 20};  // dragged from the other corner
+  m_page->ResizeSelection(records, 0);
+  EXPECT_EQ(BoxOf(a), (Box{700, 10, 100, 40}));
+  EXPECT_EQ(BoxOf(locked), (Box{100, 10, 40, 20}));
+
+  records[0].rect = RECT{0, 400, 80, 440};
+  records[1].rect = RECT{200, 400, 280, 440};
+  m_page->CopySelectionTo(records);
+  const std::vector<CControlBase*> copies = Selection();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(BoxOf(copies[0]), (Box{0, 200, 100, 40}));
+  EXPECT_EQ(BoxOf(copies[1]), (Box{100, 200, 40, 20}));
+  EXPECT_EQ(copies[1]->GetLock(), 0);  // a copy of a locked control is free to move
+  EXPECT_EQ(Marks(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(m_page->GetControlCount(), 4);
+}
