@@ -70,8 +70,7 @@ void RecordModifyBesideClone(benchmark::State& state) {
     step = -step;
     second += Seconds([&] { benchmark::DoNotOptimize(undo.RecordModify()); });
     anchored += Seconds([&] {
-      for (auto* node = page.GetSelection().GetHead(); node; node = node->pNext)
-        delete node->pItem->Clone(&page, 0);
+      for (auto* node = page.GetSelection().GetHead(); node; node = node->pNext) delete node->pItem->Clone(&page, 0);
     });
   }
   state.counters["first_full_copies_ratio_to_clone"] = anchored > 0 ? first / anchored : 0;

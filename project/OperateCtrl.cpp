@@ -189,9 +189,15 @@ int COperateCtrl::Undo() {
   m_undo.pop_back();
   switch (entry->nType) {
     case kNew:
-    case kAdd: DeleteRecorded(*entry); break;
-    case kModify: ExchangeValues(*entry); break;
-    default: AddRecorded(*entry); break;
+    case kAdd:
+      DeleteRecorded(*entry);
+      break;
+    case kModify:
+      ExchangeValues(*entry);
+      break;
+    default:
+      AddRecorded(*entry);
+      break;
   }
   PushBounded(m_redo, std::move(entry));
   return 1;
@@ -202,10 +208,16 @@ int COperateCtrl::Redo() {
   std::unique_ptr<UndoEntry> entry = std::move(m_redo.back());
   m_redo.pop_back();
   switch (entry->nType) {
-    case kModify: ExchangeValues(*entry); break;
+    case kModify:
+      ExchangeValues(*entry);
+      break;
     case kDelete:
-    case kCut: DeleteRecorded(*entry); break;
-    default: AddRecorded(*entry); break;
+    case kCut:
+      DeleteRecorded(*entry);
+      break;
+    default:
+      AddRecorded(*entry);
+      break;
   }
   PushBounded(m_undo, std::move(entry));
   return 1;

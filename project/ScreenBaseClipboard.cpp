@@ -126,7 +126,8 @@ void CScreenBase::PlacePasted(CControlBase* control) {
   if (y + kPasteStep * m_nPasteStepY >= screenHeight) m_nPasteStepY = 0;
   if (x + control->GetWidth() >= screenWidth) x = screenWidth - control->GetWidth();
   if (y + control->GetHeight() >= screenHeight) y = screenHeight - control->GetHeight();
-  SetPosition(control, static_cast<int>(x + kPasteStep * m_nPasteStepX), static_cast<int>(y + kPasteStep * m_nPasteStepY));
+  SetPosition(control, static_cast<int>(x + kPasteStep * m_nPasteStepX),
+              static_cast<int>(y + kPasteStep * m_nPasteStepY));
 }
 
 void CScreenBase::SetPosition(CControlBase* control, int x, int y) {

@@ -257,8 +257,10 @@ void CScreenBase::RubberBandSelect(int shift, RECT viewRect, int intersect) {
   ViewToScreenRect(viewRect);
   CRect band(viewRect);
   band.NormalizeRect();
-  if (!shift) ClearSelection(nullptr);
-  else if (m_selection.GetCount()) m_selection.GetTail()->pItem->SetMultiSelect(kMarkMember);
+  if (!shift)
+    ClearSelection(nullptr);
+  else if (m_selection.GetCount())
+    m_selection.GetTail()->pItem->SetMultiSelect(kMarkMember);
   for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
     CControlBase* control = node->pItem;
     const CRect own = RectOf(control);
@@ -309,8 +311,10 @@ void CScreenBase::RecordSelectionRects(DragRecords& records, RECT& bounds) {
     ScreenToViewRect(own);
     records[i].pControl = node->pItem;
     records[i].rect = own;
-    if (i == 0) united = own;
-    else united.UnionRect(united, own);
+    if (i == 0)
+      united = own;
+    else
+      united.UnionRect(united, own);
   }
   bounds = united;
 }
@@ -386,10 +390,14 @@ int CScreenBase::ReorderSelected(int end, int step) {
     if ((up && !node->pNext) || (down && !node->pPrev) || (!up && !down)) continue;
     ControlList::tagNode* anchor = up ? node->pNext : node->pPrev;
     RemoveFromList(m_zOrder, control);
-    if (end == 1) m_zOrder.AddTail(control);
-    else if (end == -1) m_zOrder.AddHead(control);
-    else if (up) m_zOrder.InsertAfter(anchor, control);
-    else m_zOrder.InsertBefore(anchor, control);
+    if (end == 1)
+      m_zOrder.AddTail(control);
+    else if (end == -1)
+      m_zOrder.AddHead(control);
+    else if (up)
+      m_zOrder.InsertAfter(anchor, control);
+    else
+      m_zOrder.InsertBefore(anchor, control);
     moved = 1;
   }
   if (moved) m_bRefresh = 1;
@@ -412,13 +420,26 @@ int CScreenBase::AlignSelection(int command) {
     int x = control->GetX();
     int y = control->GetY();
     switch (command) {
-      case 2200: if (refX >= 0) x = refX; break;
-      case 1220: if (refX + refW >= 0) x = refX + refW - w; break;
-      case 2201: if (refY >= 0) y = refY; break;
-      case 2202: if (refY + refH >= 0) y = refY + refH - h; break;
-      case 2203: if (refX + (refW >> 1) >= 0) x = refX + (refW >> 1) - (w >> 1); break;
-      case 2204: if (refY + (refH >> 1) >= 0) y = refY + (refH >> 1) - (h >> 1); break;
-      default: return 0;
+      case 2200:
+        if (refX >= 0) x = refX;
+        break;
+      case 1220:
+        if (refX + refW >= 0) x = refX + refW - w;
+        break;
+      case 2201:
+        if (refY >= 0) y = refY;
+        break;
+      case 2202:
+        if (refY + refH >= 0) y = refY + refH - h;
+        break;
+      case 2203:
+        if (refX + (refW >> 1) >= 0) x = refX + (refW >> 1) - (w >> 1);
+        break;
+      case 2204:
+        if (refY + (refH >> 1) >= 0) y = refY + (refH >> 1) - (h >> 1);
+        break;
+      default:
+        return 0;
     }
     if (x == control->GetX() && y == control->GetY()) continue;
     control->SetX(x);
@@ -434,8 +455,7 @@ int CScreenBase::SpaceSelection(int vertical) {
   auto start = [vertical](CControlBase* c) { return vertical ? c->GetY() : c->GetX(); };
   auto extent = [vertical](CControlBase* c) { return vertical ? c->GetHeight() : c->GetWidth(); };
   std::vector<CControlBase*> sorted = ListOf(m_selection);
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](CControlBase* a, CControlBase* b) { return start(a) < start(b); });
+  std::stable_sort(sorted.begin(), sorted.end(), [&](CControlBase* a, CControlBase* b) { return start(a) < start(b); });
   long long sum = 0;
   for (CControlBase* control : sorted) sum += extent(control);
   CControlBase* first = sorted.front();
@@ -447,8 +467,10 @@ int CScreenBase::SpaceSelection(int vertical) {
     if (IsLocked(control)) continue;
     const int target = static_cast<int>(start(sorted[i - 1]) + extent(sorted[i - 1]) + gap);
     if (target == start(control)) continue;
-    if (vertical) control->SetY(target);
-    else control->SetX(target);
+    if (vertical)
+      control->SetY(target);
+    else
+      control->SetX(target);
     moved = 1;
   }
   return moved;
@@ -538,8 +560,10 @@ void CScreenBase::MultipleCopy(int columns, int rows, int dx, int dy, int increa
     counted = CountedAddress::kCoil;
     value = source->GetCoilAddr();
   }
-  const long long spacingX = static_cast<long long>(dx) + static_cast<long long>(source->GetWidth()) * (dx < 0 ? -1 : 1);
-  const long long spacingY = static_cast<long long>(dy) + static_cast<long long>(source->GetHeight()) * (dy < 0 ? -1 : 1);
+  const long long spacingX =
+      static_cast<long long>(dx) + static_cast<long long>(source->GetWidth()) * (dx < 0 ? -1 : 1);
+  const long long spacingY =
+      static_cast<long long>(dy) + static_cast<long long>(source->GetHeight()) * (dy < 0 ? -1 : 1);
   const int outer = rowOrder ? rows : columns;
   const int inner = rowOrder ? columns : rows;
   for (int o = 0; o < outer; ++o) {
@@ -550,8 +574,10 @@ void CScreenBase::MultipleCopy(int columns, int rows, int dx, int dy, int increa
       if (counted != CountedAddress::kNone) value = increasing ? value + step : std::max(0, value - step);
       CControlBase* copy = source->Clone(this, 1);
       if (!copy) continue;
-      if (counted == CountedAddress::kRegister) copy->SetRegisterAddr(value);
-      else if (counted == CountedAddress::kCoil) copy->SetCoilAddr(value);
+      if (counted == CountedAddress::kRegister)
+        copy->SetRegisterAddr(value);
+      else if (counted == CountedAddress::kCoil)
+        copy->SetCoilAddr(value);
       copy->SetX(static_cast<int>(source->GetX() + column * spacingX));
       copy->SetY(static_cast<int>(source->GetY() + row * spacingY));
       copy->SetSelected(1);

@@ -175,9 +175,8 @@ TEST_F(ScreenEditingTest, BandAndKeyboardSelection) {
     int result;
   };
   const Case cases[] = {
-      {a, 0, b, 0},        {b, 1, a, 0},
-      {c, 0, a, 1},        // forward from the top control starts again at the bottom
-      {a, 1, c, 1},        {nullptr, 0, a, 1},
+      {a, 0, b, 0}, {b, 1, a, 0},       {c, 0, a, 1},  // forward from the top control starts again at the bottom
+      {a, 1, c, 1}, {nullptr, 0, a, 1},
   };
   for (const Case& k : cases) {
     m_page->ClearSelection(nullptr);
@@ -253,8 +252,7 @@ TEST_F(ScreenEditingTest, ZOrderCommands) {
   };
   const Case cases[] = {
       {a, 1, 0, 1, {b, c, a}},  {a, 1, 0, 0, {b, c, a}},  // already on top
-      {a, -1, 0, 1, {a, b, c}}, {a, 0, 1, 1, {b, a, c}},
-      {c, 0, 1, 0, {b, a, c}},  {c, 0, -1, 1, {b, c, a}},
+      {a, -1, 0, 1, {a, b, c}}, {a, 0, 1, 1, {b, a, c}}, {c, 0, 1, 0, {b, a, c}}, {c, 0, -1, 1, {b, c, a}},
   };
   for (const Case& k : cases) {
     Select({k.selected});
@@ -276,7 +274,8 @@ TEST_F(ScreenEditingTest, DeleteLeavesLockedControlsAndGroupsFlatten) {
   m_page->GroupSelected();  // both groups merge into one of all four
   ASSERT_EQ(m_page->GetGroups().GetCount(), 1);
   EXPECT_EQ(m_page->GetGroups().GetHead()->pItem->GetCount(), 2);
-  for (CControlBase* control : {a, c}) EXPECT_EQ(control->GetGroup(), m_page->GetGroups().GetHead()->pItem->GetNumber());
+  for (CControlBase* control : {a, c})
+    EXPECT_EQ(control->GetGroup(), m_page->GetGroups().GetHead()->pItem->GetNumber());
   EXPECT_EQ(b->GetGroup() + d->GetGroup(), 0);
   m_page->UngroupSelected();
   EXPECT_EQ(m_page->GetGroups().GetCount(), 0);
@@ -303,9 +302,15 @@ TEST_F(ScreenEditingTest, MultipleCopyCountsTheAddressInVisitingOrder) {
   };
   // Three columns, two rows, 5 pixels apart: spacing 65 across and 35 down.
   const Case cases[] = {
-      {1, 1, 2, {102, 104, 106, 108, 110},
+      {1,
+       1,
+       2,
+       {102, 104, 106, 108, 110},
        {{75, 10, 60, 30}, {140, 10, 60, 30}, {10, 45, 60, 30}, {75, 45, 60, 30}, {140, 45, 60, 30}}},
-      {1, 0, 2, {102, 104, 106, 108, 110},
+      {1,
+       0,
+       2,
+       {102, 104, 106, 108, 110},
        {{10, 45, 60, 30}, {75, 10, 60, 30}, {75, 45, 60, 30}, {140, 10, 60, 30}, {140, 45, 60, 30}}},
       {0, 1, 30, {70, 40, 10, 0, 0}, {}},  // never below 0
   };
@@ -370,7 +375,8 @@ TEST_F(ScreenEditingTest, CopyAndPasteGiveEqualControlsWithNewIds) {
     // group number, the marks.
     EXPECT_FALSE(names.empty());
     for (const std::string& name : names)
-      EXPECT_TRUE(name == "ID" || name == "Name" || name == "Lock" || name == "Group" || name == "Selected" || name == "Multi-select")
+      EXPECT_TRUE(name == "ID" || name == "Name" || name == "Lock" || name == "Group" || name == "Selected" ||
+                  name == "Multi-select")
           << name << " of type " << source[i]->GetType();
   }
   EXPECT_EQ(std::string(pasted[0]->GetText()), "Pump 1");

@@ -9,11 +9,13 @@
 
 namespace {
 
-
 class TvxEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", Path("a.RVLM")}, m_folder.Path()).exitCode, 0);
+    ASSERT_EQ(
+        resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", Path("a.RVLM")}, m_folder.Path())
+            .exitCode,
+        0);
   }
   std::string Path(const char* name) const { return (m_folder / name).string(); }
   resource_test::RunResult Edit(const std::string& in, std::vector<std::string> ops) {
@@ -49,7 +51,8 @@ TEST_F(TvxEditTest, OperationsChangeThePageAndExitCodesTellWhy) {
   for (const Case& k : cases) {
     const resource_test::RunResult result = Edit(Path("a.RVLM"), k.ops);
     EXPECT_EQ(result.exitCode, k.exitCode) << k.ops.back() << "\n" << result.out << result.err;
-    for (const std::string& line : k.printed) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    for (const std::string& line : k.printed)
+      EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
   }
 
   // What was saved is the edited page.
@@ -60,8 +63,11 @@ TEST_F(TvxEditTest, OperationsChangeThePageAndExitCodesTellWhy) {
   EXPECT_NE(again.out.find("control 4 type 6"), std::string::npos) << again.out;
   EXPECT_EQ(again.out.find("control 5 "), std::string::npos) << again.out;
 
-  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "edit", Path("a.RVLM"), Path("b.RVLM"), "select-all"}, m_folder.Path()).exitCode, 2);
-  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "edit", Path("a.RVLM"), Path("b.RVLM"), "--screen", "4", "select-all"}, m_folder.Path())
+  EXPECT_EQ(
+      resource_test::Run({TAVOLEX_TVX, "edit", Path("a.RVLM"), Path("b.RVLM"), "select-all"}, m_folder.Path()).exitCode,
+      2);
+  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "edit", Path("a.RVLM"), Path("b.RVLM"), "--screen", "4", "select-all"},
+                               m_folder.Path())
                 .exitCode,
             1);
 }

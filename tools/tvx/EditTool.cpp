@@ -9,7 +9,6 @@
 #include "editor/TavolexApp.h"
 #include "foundation/common/ParametersBase.h"
 #include "project/DefaultAttributes.h"
-#include "platform/win/SystemTime.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
@@ -64,7 +63,8 @@ class CEditSession {
     if (name == "ungroup") return m_screen.UngroupSelected(), Done(m_screen.GetSelection().GetCount() > 0);
     if (name == "delete") return Delete();
     if (name == "copy" || name == "cut") return Copy(name == "cut");
-    if (name == "copy-to") return Copy(0) == Outcome::kDone && WriteFile(value.c_str(), m_clipboard) ? Outcome::kDone : Outcome::kRefused;
+    if (name == "copy-to")
+      return Copy(0) == Outcome::kDone && WriteFile(value.c_str(), m_clipboard) ? Outcome::kDone : Outcome::kRefused;
     if (name == "paste") return Paste(m_clipboard, 1);
     if (name == "paste-from") return PasteFrom(value);
     if (name == "paste-text") return PasteText(value);
@@ -152,7 +152,8 @@ class CEditSession {
   Outcome MultipleCopy(const std::string& value) {
     int columns = 0, rows = 0, step = 0, dx = 0, dy = 0;
     const int read = std::sscanf(value.c_str(), "%dx%d:%d:%d,%d", &columns, &rows, &step, &dx, &dy);
-    if ((read != 3 && read != 5) || columns < 1 || rows < 1 || step < -0xFFFF || step > 0xFFFF) return Outcome::kUnknown;
+    if ((read != 3 && read != 5) || columns < 1 || rows < 1 || step < -0xFFFF || step > 0xFFFF)
+      return Outcome::kUnknown;
     if (!m_screen.GetSingleSelected()) return Outcome::kRefused;
     m_screen.MultipleCopy(columns, rows, dx, dy, step >= 0, 1, static_cast<WORD>(step < 0 ? -step : step));
     m_undo.RecordAddSelected();
