@@ -196,6 +196,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int IsSimulationRunning();
 
   CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  // The rectangle to repaint around the control: in view coordinates of the owner screen,
+  // with 7 pixels on every side for the handles.
+  void GetHandleRect(CRect& out);
   // Every attribute change lands here: the cached drawing and the overlay are made again.
   void MarkModified();
   int IsRedrawPending() const { return m_bRedraw; }

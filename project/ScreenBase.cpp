@@ -266,15 +266,9 @@ void CScreenBase::RemoveFromList(ControlList& list, CControlBase* control) {
 
 int CScreenBase::DeleteControlById(int id) {
   ClearSelection(nullptr);
-  CControlBase* found = nullptr;
-  for (auto* node = m_controls.GetHead(); node && !found; node = node->pNext) {
-    if (node->pItem->GetID() == id) found = node->pItem;
-  }
+  CControlBase* found = FindControlById(id);
   if (!found) return 0;
-  if (CGroup* group = FindGroup(found->GetGroup())) group->RemoveControl(found);
-  RemoveFromList(m_zOrder, found);
-  RemoveFromList(m_controls, found);
-  delete found;
+  RemoveControl(found);
   return 1;
 }
 
@@ -292,7 +286,7 @@ int CScreenBase::ClearSelection(RECT* rect) {
     control->SetSelected(0);
     control->SetMultiSelect(0);
     CRect own;
-    control->GetRect(own);
+    control->GetHandleRect(own);
     if (node == m_selection.GetHead()) united = own;
     else united.UnionRect(united, own);
   }

@@ -32,6 +32,10 @@ constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
 constexpr char kControlsPage[] = "controls-1";
 constexpr char kSecondControlsPage[] = "controls-2";
+// The cloud cover page: the model's skin picture behind the page and the placement area's
+// guides around where controls may go.
+constexpr char kCoverPage[] = "cover";
+constexpr int kCoverDevice = 3010;
 // The demo's page buttons are the real ones (their registers get address labels); a box
 // stands in for a message box (with an overlay strip).
 constexpr int kBoxType = 10;
@@ -98,6 +102,24 @@ void FillDemo(CScreenBase& screen) {
   screen.SelectControl(screen.GetControls().GetHead()->pNext->pItem);
 }
 
+int RenderCoverPage(const char* png) {
+  std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kCoverDevice);
+  CScreenBase screen(1);
+  screen.MakeCloudCover();
+  screen.SetDevice(device.get());
+  screen.SetPageName("Cover");
+  CControlBase* label = screen.CreateControl(6);
+  if (label) {
+    label->SetText("Cloud");
+    label->SetX(20);
+    label->SetY(40);
+    label->SetWidth(120);
+    label->SetHeight(30);
+  }
+  screen.ClearSelection(nullptr);
+  return DrawPage(screen, png);
+}
+
 bool ReadFile(const char* path, std::vector<BYTE>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -115,7 +137,9 @@ bool WriteRecord(CScreenBase& screen, const char* path) {
   return static_cast<bool>(out);
 }
 
-int Draw(CScreenBase& screen, const char* png) {
+}  // namespace
+
+int DrawPage(CScreenBase& screen, const char* png) {
   HDC desktop = GetDC(nullptr);
   CDC reference;
   reference.Attach(desktop);
@@ -124,6 +148,7 @@ int Draw(CScreenBase& screen, const char* png) {
     CGUIEXDC surface(&reference, screen.GetWidth() + 40, screen.GetHeight() + 40);
     surface.Clear(RGB(96, 96, 96));
     screen.DrawBackground(&surface);
+    screen.DrawGuides(&surface);
     screen.DrawControls(&surface);
     if (!platform::WriteDcPng(surface.GetDC()->GetSafeHdc(), png)) {
       std::fprintf(stderr, "tvx: cannot write %s\n", png);
@@ -133,8 +158,6 @@ int Draw(CScreenBase& screen, const char* png) {
   ReleaseDC(nullptr, reference.Detach());
   return result;
 }
-
-}  // namespace
 
 int RunRenderScreen(int argc, char** argv) {
   const char* png = nullptr;
@@ -150,12 +173,14 @@ int RunRenderScreen(int argc, char** argv) {
     else if (!png) png = argv[i];
     else png = nullptr, i = argc;
   }
-  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0 || std::strcmp(page, kSecondControlsPage) == 0;
+  const bool cover = page && std::strcmp(page, kCoverPage) == 0;
+  const bool knownPage =
+      !page || cover || std::strcmp(page, kControlsPage) == 0 || std::strcmp(page, kSecondControlsPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-2 [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|cover [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -166,6 +191,7 @@ int RunRenderScreen(int argc, char** argv) {
   CDefaultAttributes::GetInstance().LoadDefaults();
   // Control texts take their point sizes out of the UI scale: the unscaled one here.
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  if (cover) return RenderCoverPage(png);
   if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
   SetControlMaker(kOverlayType, MakeDemoBox);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
@@ -186,5 +212,5 @@ int RunRenderScreen(int argc, char** argv) {
     std::fprintf(stderr, "tvx: cannot write %s\n", recordOut);
     return 1;
   }
-  return Draw(screen, png);
+  return DrawPage(screen, png);
 }
