@@ -157,18 +157,28 @@ std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding
   return spans;
 }
 
-std::vector<POINT> PenNib(int width) {
-  std::vector<POINT> nib;
-  double radius = width / 2.0;
-  double centre = (width % 2 == 0) ? 0.5 : 0.0;
-  LONG reach = width / 2 + 1;
-  for (LONG dy = -reach; dy <= reach; ++dy) {
-    for (LONG dx = -reach; dx <= reach; ++dx) {
-      double ox = dx - centre, oy = dy - centre;
-      if (ox * ox + oy * oy <= radius * radius) nib.push_back({dx, dy});
-    }
-  }
-  return nib;
+bool PenNibRow(LONG width, LONG dy, LONG& left, LONG& right) {
+  const double radius = width / 2.0;
+  const double centre = (width % 2 == 0) ? 0.5 : 0.0;
+  const double oy = dy - centre;
+  const double room = radius * radius - oy * oy;
+  if (room < 0) return false;
+  // The square root gives the edge columns; the exact test settles the rounding either way.
+  auto inside = [&](LONG dx) {
+    const double ox = dx - centre;
+    return ox * ox + oy * oy <= radius * radius;
+  };
+  const double half = std::sqrt(room);
+  LONG first = static_cast<LONG>(std::ceil(centre - half));
+  LONG last = static_cast<LONG>(std::floor(centre + half));
+  while (inside(first - 1)) --first;
+  while (first <= last && !inside(first)) ++first;
+  while (inside(last + 1)) ++last;
+  while (last >= first && !inside(last)) --last;
+  if (first > last) return false;
+  left = first;
+  right = last + 1;
+  return true;
 }
 
 }  // namespace platform
