@@ -6,6 +6,7 @@
 #include "controls/ControlArc.h"
 #include "controls/ControlBButton.h"
 #include "controls/ControlCircle.h"
+#include "controls/ControlDDList.h"
 #include "controls/ControlFButton.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
@@ -16,6 +17,7 @@
 #include "controls/ControlRectangle.h"
 #include "controls/ControlSLight.h"
 #include "controls/ControlText.h"
+#include "controls/ControlTextList.h"
 #include "controls/ControlWButton.h"
 #include "foundation/common/Language.h"
 #include "project/ControlBase.h"
@@ -32,6 +34,12 @@ CControlBase* Make(CScreenBase* owner, int make) {
   return new Control(owner, make);
 }
 
+CControlBase* MakeQRCodeList(CScreenBase* owner, int make) {
+  auto* list = new CControlTextList(owner, make);
+  if (make) list->SetupAsQRCodeList();
+  return list;
+}
+
 // One line per control class and type number; types sharing a class also run their set-up
 // when made with attributes.
 const std::vector<tagControlClass>& ControlClasses() {
@@ -41,6 +49,7 @@ const std::vector<tagControlClass>& ControlClasses() {
       {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
+      {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
   };
   return classes;
 }
