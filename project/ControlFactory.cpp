@@ -14,6 +14,9 @@
 #include "controls/ControlPButton.h"
 #include "controls/ControlPicture.h"
 #include "controls/ControlPolygon.h"
+#include "controls/ControlProgressBar.h"
+#include "controls/ControlProgressBarLimit.h"
+#include "controls/ControlProgressBarPic.h"
 #include "controls/ControlRectangle.h"
 #include "controls/ControlSLight.h"
 #include "controls/ControlText.h"
@@ -49,6 +52,7 @@ const std::vector<tagControlClass>& ControlClasses() {
       {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
+      {15, Make<CControlProgressBar>}, {26, Make<CControlProgressBarLimit>}, {28, Make<CControlProgressBarPic>},
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
   };
   return classes;
