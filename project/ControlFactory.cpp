@@ -11,14 +11,17 @@
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
+#include "controls/ControlMessageBox.h"
 #include "controls/ControlPButton.h"
 #include "controls/ControlPicture.h"
 #include "controls/ControlPolygon.h"
+#include "controls/ControlQRCodeGenerate.h"
 #include "controls/ControlProgressBar.h"
 #include "controls/ControlProgressBarLimit.h"
 #include "controls/ControlProgressBarPic.h"
 #include "controls/ControlRectangle.h"
 #include "controls/ControlSLight.h"
+#include "controls/ControlTable.h"
 #include "controls/ControlText.h"
 #include "controls/ControlTextList.h"
 #include "controls/ControlWButton.h"
@@ -53,6 +56,7 @@ const std::vector<tagControlClass>& ControlClasses() {
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
       {15, Make<CControlProgressBar>}, {26, Make<CControlProgressBarLimit>}, {28, Make<CControlProgressBarPic>},
+      {27, Make<CControlTable>},     {37, Make<CControlQRCodeGenerate>}, {38, Make<CControlMessageBox>},
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
   };
   return classes;
