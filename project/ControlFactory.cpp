@@ -21,6 +21,7 @@
 #include "controls/ControlProgressBarPic.h"
 #include "controls/ControlRectangle.h"
 #include "controls/ControlSLight.h"
+#include "controls/ControlSliderBarPic.h"
 #include "controls/ControlTable.h"
 #include "controls/ControlText.h"
 #include "controls/ControlTextList.h"
@@ -57,6 +58,7 @@ const std::vector<tagControlClass>& ControlClasses() {
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
       {15, Make<CControlProgressBar>}, {26, Make<CControlProgressBarLimit>}, {28, Make<CControlProgressBarPic>},
       {27, Make<CControlTable>},     {37, Make<CControlQRCodeGenerate>}, {38, Make<CControlMessageBox>},
+      {35, Make<CControlSliderBarPic>},
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
   };
   return classes;
