@@ -23,31 +23,23 @@ constexpr double kEmptyRange = 0.0001;
 
 int Round(double value) { return static_cast<int>(value + 0.5); }
 
-// The picture of the bytes, or the skin's when there are none; null when neither decodes.
-class CBarPicture {
- public:
-  CBarPicture(CAttributeBase* bytes, int skin) {
-    const int length = control_parts::BytesLengthOf(bytes);
-    if (length > 0) {
-      m_bytes.resize(static_cast<std::size_t>(length));
-      UINT copied = static_cast<UINT>(length);
-      bytes->GetBytes(m_bytes.data(), copied);
-      m_own = std::make_unique<COM_GUI_EX::CGUIEXImageData>(m_bytes.data(), static_cast<int>(copied));
-      m_image = m_own.get();
-    } else {
-      m_image = CPictureManagement::GetInstance()->GetImage(skin);
-    }
-    if (m_image && (m_image->GetWidth() <= 0 || m_image->GetHeight() <= 0)) m_image = nullptr;
-  }
-  COM_GUI_EX::CGUIEXImageData* Get() const { return m_image; }
-
- private:
-  std::vector<BYTE> m_bytes;
-  std::unique_ptr<COM_GUI_EX::CGUIEXImageData> m_own;
-  COM_GUI_EX::CGUIEXImageData* m_image = nullptr;
-};
-
 }  // namespace
+
+CBarPicture::CBarPicture(CAttributeBase* bytes, int skin) {
+  const int length = control_parts::BytesLengthOf(bytes);
+  if (length > 0) {
+    m_bytes.resize(static_cast<std::size_t>(length));
+    UINT copied = static_cast<UINT>(length);
+    bytes->GetBytes(m_bytes.data(), copied);
+    m_own = std::make_unique<COM_GUI_EX::CGUIEXImageData>(m_bytes.data(), static_cast<int>(copied));
+    m_image = m_own.get();
+  } else {
+    m_image = CPictureManagement::GetInstance()->GetImage(skin);
+  }
+  if (m_image && (m_image->GetWidth() <= 0 || m_image->GetHeight() <= 0)) m_image = nullptr;
+}
+
+CBarPicture::~CBarPicture() = default;
 
 int RuntimeValue(CControlBase* control) {
   std::vector<WORD> words;

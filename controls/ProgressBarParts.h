@@ -3,6 +3,9 @@
 // cells as the panel draws it, and the filled bar.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
@@ -10,9 +13,25 @@ class CAttributeBase;
 class CControlBase;
 namespace COM_GUI_EX {
 class CGUIEXDC;
+class CGUIEXImageData;
 }
 
 namespace progress_bar {
+
+// The picture of the bytes, or the skin's when there are none; null when neither decodes.
+class CBarPicture {
+ public:
+  CBarPicture(CAttributeBase* bytes, int skin);
+  ~CBarPicture();
+  CBarPicture(const CBarPicture&) = delete;
+  CBarPicture& operator=(const CBarPicture&) = delete;
+  COM_GUI_EX::CGUIEXImageData* Get() const { return m_image; }
+
+ private:
+  std::vector<BYTE> m_bytes;
+  std::unique_ptr<COM_GUI_EX::CGUIEXImageData> m_own;
+  COM_GUI_EX::CGUIEXImageData* m_image = nullptr;
+};
 
 // The live value (word 0, signed 16-bit) between min and max, clamped to 0..1; `preset`
 // when the range is empty.

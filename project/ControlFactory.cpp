@@ -13,6 +13,8 @@
 #include "controls/ControlLine.h"
 #include "controls/ControlMessageBox.h"
 #include "controls/ControlPButton.h"
+#include "controls/ControlPanel.h"
+#include "controls/ControlPanelPic.h"
 #include "controls/ControlPicture.h"
 #include "controls/ControlPolygon.h"
 #include "controls/ControlQRCodeGenerate.h"
@@ -58,7 +60,7 @@ const std::vector<tagControlClass>& ControlClasses() {
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
       {15, Make<CControlProgressBar>}, {26, Make<CControlProgressBarLimit>}, {28, Make<CControlProgressBarPic>},
       {27, Make<CControlTable>},     {37, Make<CControlQRCodeGenerate>}, {38, Make<CControlMessageBox>},
-      {35, Make<CControlSliderBarPic>},
+      {35, Make<CControlSliderBarPic>}, {32, Make<CControlPanel>}, {36, Make<CControlPanelPic>},
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
   };
   return classes;

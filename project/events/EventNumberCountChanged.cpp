@@ -53,7 +53,9 @@ int CEventNumberCountChanged::Execute(CAttributeBase* attribute, const VARIANT& 
 
 // The number display key and the picture panel draw their own sample from the counts.
 void CEventNumberCountChanged::RebuildSampleText(CControlBase* control) {
-  if (!control || !EventAttributes::IsNumberControl(control->GetType())) return;
+  constexpr int kPicturePanelType = 36;
+  if (!control || (!EventAttributes::IsNumberControl(control->GetType()) && control->GetType() != kPicturePanelType))
+    return;
   const int varType = EventAttributes::GetInt(control, EventNames::kVarType);
   CString text;
   if (EventAttributes::IsHexVarType(varType)) {
