@@ -214,6 +214,12 @@ int CControlPanel::GetLimitStatus() {
   return 0;
 }
 
+CString CControlPanel::ScaleLabelText(double min, double max, int i) {
+  CString label;
+  label.Format("%g", min + i * (max - min) / 10);
+  return label;
+}
+
 RECT CControlPanel::ScaleLabelBox(double x, double y, int position, int& align) {
   struct tagPlace {
     int offset;  // to the box's left edge, or its right edge when right-aligned
@@ -278,9 +284,7 @@ void CControlPanel::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
     at(radius - 10, angle, ix, iy);
     if (IntOf(m_pMainScale)) surface->DrawSmoothLineF(ox, oy, ix, iy, line, 3);
     if (IntOf(m_pLabel)) {
-      CString label;
-      label.Format("%g", min + i * (max - min) / 10);
-      DrawScaleLabel(surface, label.GetString(), ix, iy, i);
+      DrawScaleLabel(surface, ScaleLabelText(min, max, i).GetString(), ix, iy, i);
     }
     if (i < 10 && IntOf(m_pDetail)) {
       for (int k = 1; k <= 4; ++k) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win/String.h"
 #include "project/ControlBase.h"
 
 // The live value of a dial, words 0 and 1 decoded by the value type (16-bit unsigned or
@@ -26,6 +27,8 @@ class CControlPanel : public CControlBase {
 
   // The label of main tick `position` (0..10) placed from the tick's inner end.
   void DrawScaleLabel(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, double x, double y, int position);
+  // "%g" of Min + i × (Max − Min) / 10.
+  static CString ScaleLabelText(double min, double max, int i);
   // The box a label of the position takes and its alignment; an empty box for others.
   static RECT ScaleLabelBox(double x, double y, int position, int& align);
 
