@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "controls/ControlPanel.h"
@@ -10,6 +11,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "project/AttrList.h"
@@ -51,6 +53,18 @@ constexpr int kMostDecimals = 64;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 int Degrees(int angle) { return ((angle + 90) % 360 + 360) % 360; }
+
+// A copy of the picture at the frame's size on white, so that the hundred frames scale it
+// once rather than twice each; null when there is none.
+std::unique_ptr<COM_GUI_EX::CGUIEXImageData> FrameSized(COM_GUI_EX::CGUIEXImageData* picture, int width,
+                                                        int height) {
+  if (!picture || !picture->GetRecord()) return nullptr;
+  const BYTE* record = picture->GetRecord();
+  const int total = static_cast<int>(record[0] | record[1] << 8 | record[2] << 16 | static_cast<UINT>(record[3]) << 24);
+  auto copy = std::make_unique<COM_GUI_EX::CGUIEXImageData>(record, total);
+  if (copy->GetWidth() != width || copy->GetHeight() != height) copy->Resize(width, height, 32);
+  return copy->GetWidth() > 0 ? std::move(copy) : nullptr;
+}
 
 }  // namespace
 
@@ -235,8 +249,10 @@ void CControlPanelPic::RenderDialImage(BYTE** data, UINT* size) {
   CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
   const int swapped = device && device->IsVertical() ? 1 : 0;
   const int blueHigh = device ? static_cast<int>(device->GetPixelOrder()) : 0;
-  const progress_bar::CBarPicture back(m_pBackImageData, kBackSkin);
-  const progress_bar::CBarPicture fore(m_pForeImageData, kForeSkin);
+  const progress_bar::CBarPicture backPicture(m_pBackImageData, kBackSkin);
+  const progress_bar::CBarPicture forePicture(m_pForeImageData, kForeSkin);
+  const std::unique_ptr<COM_GUI_EX::CGUIEXImageData> back = FrameSized(backPicture.Get(), width, height);
+  const std::unique_ptr<COM_GUI_EX::CGUIEXImageData> fore = FrameSized(forePicture.Get(), width, height);
 
   CDC reference;
   reference.Attach(GetDC(nullptr));
@@ -250,16 +266,16 @@ void CControlPanelPic::RenderDialImage(BYTE** data, UINT* size) {
     const int bytes = count * static_cast<int>(sizeof(WORD));
     if (surface.BeginPixelCapture(width, height, 0, blueHigh)) {
       surface.Clear(kWhite);
-      if (back.Get()) surface.DrawImage(back.Get(), 0, 0, width, height, false);
+      if (back.get()) surface.DrawImage(back.get(), 0, 0, width, height, false);
       surface.CapturePixels565(buffers[0].data(), bytes, 0, 0);
       double sweep = 0;
       for (int i = 0; i < kFrames; ++i) {
         sweep += step;
         surface.Clear(kWhite);
         if (i == kFrames - 1) {
-          if (fore.Get()) surface.DrawImage(fore.Get(), 0, 0, width, height, false);
-        } else if (back.Get() && fore.Get()) {
-          surface.DrawImagePie(back.Get(), fore.Get(), start, sweep, 0, 0, width, height);
+          if (fore.get()) surface.DrawImage(fore.get(), 0, 0, width, height, false);
+        } else if (back.get() && fore.get()) {
+          surface.DrawImagePie(back.get(), fore.get(), start, sweep, 0, 0, width, height);
         }
         std::vector<WORD>& previous = buffers[i % 2];
         std::vector<WORD>& current = buffers[(i + 1) % 2];
