@@ -150,10 +150,6 @@ void CControlPanelPic::ResetDefaults() {
   SetIntOf(m_pEndAngle, 335);
 }
 
-// The number events write the sample text here: the dial shows it as its "Format".
-void CControlPanelPic::SetText(LPCSTR text) { SetFormat(text); }
-LPCSTR CControlPanelPic::GetText() { return GetFormat(); }
-
 int CControlPanelPic::GetVarType() { return IntOf(m_pVarType); }
 double CControlPanelPic::GetMax() { return DoubleOf(m_pMax); }
 double CControlPanelPic::GetMin() { return DoubleOf(m_pMin); }

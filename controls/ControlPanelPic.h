@@ -16,8 +16,6 @@ class CControlPanelPic : public CControlBase {
 
   int SetBounds(int x1, int y1, int x2, int y2) override;
   int GetItemCount() override { return 2; }
-  void SetText(LPCSTR text) override;
-  LPCSTR GetText() override;
   void CreateAttributeGroups() override;
   void BindAttributes() override;
   void ResetDefaults() override;
