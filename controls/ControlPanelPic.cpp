@@ -22,6 +22,8 @@
 #include "project/events/EventNumberFloatCountPreChange.h"
 #include "project/events/EventNumberFormatChanged.h"
 #include "project/events/EventNumberVarTypeChanged.h"
+#include "properties/NumberFloatCountDspF.h"
+#include "properties/NumberIntCountDspF.h"
 #include "properties/NumberVarTypeDspF.h"
 #include "properties/ProgressBarLMStatusDspF.h"
 
@@ -118,8 +120,12 @@ void CControlPanelPic::BindAttributes() {
     m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
     m_pVarType->SetPostChangeHandler(CEventNumberVarTypeChanged::GetInstance());
   }
-  if (m_pIntegerCount) m_pIntegerCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
+  if (m_pIntegerCount) {
+    m_pIntegerCount->SetFiller(CNumberIntCountDspF::GetInstance());
+    m_pIntegerCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
+  }
   if (m_pFloatCount) {
+    m_pFloatCount->SetFiller(CNumberFloatCountDspF::GetInstance());
     m_pFloatCount->SetPreChangeHandler(CEventNumberFloatCountPreChange::GetInstance());
     m_pFloatCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
   }

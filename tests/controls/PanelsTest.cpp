@@ -236,3 +236,16 @@ TEST_F(PanelsTest, ReplayingTheDialBlockGivesTheDrawnFrames) {
   surface->EndPixelCapture();
   EXPECT_GT(changedFrames, 20);
 }
+
+// The counts offer the picture panel's digits, and its "Format" follows them.
+TEST_F(PanelsTest, PicturePanelCountsWriteItsSampleFormat) {
+  auto panel = Make<CControlPanelPic>();
+  SetNamed(*panel, "Var Type", 1);
+  SetNamed(*panel, "Max Count", 6);
+  SetNamed(*panel, "Integer Count", 3);
+  SetNamed(*panel, "Float Count", 2);
+  EXPECT_STREQ(panel->GetFormat(), "-123.45");
+  CAttributeBase* floatCount = FindNamed(*panel, "Float Count");
+  ASSERT_NE(floatCount, nullptr);
+  EXPECT_NE(floatCount->GetFiller(), nullptr);
+}
