@@ -1,5 +1,6 @@
 #include "controls/ControlProgressBar.h"
 
+#include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ProgressBarParts.h"
 #include "project/AttrList.h"
@@ -7,17 +8,11 @@
 #include "properties/ProgressBarDisplayProcess.h"
 #include "properties/ProgressBarModeDspF.h"
 
+using namespace bar_names;
 using namespace control_parts;
 
 namespace {
 
-constexpr UINT kModeName = 7500;
-constexpr UINT kReservedName = 7501;
-constexpr UINT kMaxName = 7502;
-constexpr UINT kMinName = 7503;
-constexpr UINT kCurrentValName = 7506;
-constexpr UINT kProgressDisplayName = 7515;
-constexpr UINT kProgressDisplayColorName = 7519;
 constexpr int kNewCurrentVal = 65;
 
 }  // namespace
@@ -91,11 +86,7 @@ CControlProgressBar::CControlProgressBar(CScreenBase* owner, int make) : CContro
 int CControlProgressBar::Compile(BYTE* out, UINT capacity) { return ZeroRecord(out, capacity, kRecordSize); }
 
 void CControlProgressBar::CreateAttributeGroups() {
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kModeName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kReservedName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMaxName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMinName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kCurrentValName);
+  progress_bar::AppendRangeAttributes(this);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kProgressDisplayName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kProgressDisplayColorName);
 }

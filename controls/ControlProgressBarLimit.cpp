@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ProgressBarParts.h"
 #include "project/AttrList.h"
@@ -9,22 +10,16 @@
 #include "project/DefaultAttributes.h"
 #include "properties/ProgressBarLMStatusDspF.h"
 
+using namespace bar_names;
 using namespace control_parts;
 
 namespace {
 
-constexpr UINT kModeName = 7500;
-constexpr UINT kReservedName = 7501;
-constexpr UINT kMaxName = 7502;
-constexpr UINT kMinName = 7503;
-constexpr UINT kCurrentValName = 7506;
 constexpr UINT kUpperLimitName = 7507;
 constexpr UINT kDownLimitName = 7508;
 constexpr UINT kUpLimitColorName = 7509;
 constexpr UINT kDnLimitColorName = 7510;
 constexpr UINT kDisplayName = 7511;
-constexpr UINT kProgressDisplayName = 7515;
-constexpr UINT kProgressDisplayColorName = 7519;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr int kHighestLevel = 100;
 

@@ -2,27 +2,18 @@
 
 #include <algorithm>
 
+#include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ProgressBarParts.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/events/EventImageChanged.h"
 
+using namespace bar_names;
 using namespace control_parts;
 
 namespace {
 
-constexpr UINT kModeName = 7500;
-constexpr UINT kReservedName = 7501;
-constexpr UINT kMaxName = 7502;
-constexpr UINT kMinName = 7503;
-constexpr UINT kCurrentValName = 7506;
-constexpr UINT kBackImageDataName = 7920;
-constexpr UINT kForeImageDataName = 7921;
-constexpr UINT kBackImageName = 7922;
-constexpr UINT kForeImageName = 7923;
-constexpr UINT kProgressDisplayName = 7515;
-constexpr UINT kProgressDisplayColorName = 7519;
 // Skin pictures: horizontal background and foreground, then vertical.
 constexpr int kBackSkin[] = {20, 22};
 constexpr int kForeSkin[] = {19, 21};
@@ -43,11 +34,7 @@ CControlProgressBarPic::CControlProgressBarPic(CScreenBase* owner, int make) : C
 int CControlProgressBarPic::Compile(BYTE* out, UINT capacity) { return ZeroRecord(out, capacity, kRecordSize); }
 
 void CControlProgressBarPic::CreateAttributeGroups() {
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kModeName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kReservedName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMaxName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMinName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kCurrentValName);
+  progress_bar::AppendRangeAttributes(this);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kForeImageDataName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);

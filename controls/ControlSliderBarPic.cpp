@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ProgressBarParts.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -11,19 +12,11 @@
 #include "project/events/EventImageChanged.h"
 #include "properties/ProgressBarModeDspF.h"
 
+using namespace bar_names;
 using namespace control_parts;
 
 namespace {
 
-constexpr UINT kModeName = 7500;
-constexpr UINT kReservedName = 7501;
-constexpr UINT kMaxName = 7502;
-constexpr UINT kMinName = 7503;
-constexpr UINT kCurrentValName = 7506;
-constexpr UINT kBackImageDataName = 7920;
-constexpr UINT kForeImageDataName = 7921;
-constexpr UINT kBackImageName = 7922;
-constexpr UINT kForeImageName = 7923;
 constexpr UINT kPointerImageName = 7924;
 constexpr UINT kPointerImageDataName = 7925;
 // Skin pictures, horizontal then vertical.
@@ -48,11 +41,7 @@ CControlSliderBarPic::CControlSliderBarPic(CScreenBase* owner, int make) : CCont
 int CControlSliderBarPic::SetBounds(int x1, int y1, int x2, int y2) { return SetCommonBounds(this, x1, y1, x2, y2); }
 
 void CControlSliderBarPic::CreateAttributeGroups() {
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kModeName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kReservedName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMaxName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMinName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kCurrentValName);
+  progress_bar::AppendRangeAttributes(this);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kForeImageDataName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ShapeDrawing.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
@@ -40,6 +41,15 @@ CBarPicture::CBarPicture(CAttributeBase* bytes, int skin) {
 }
 
 CBarPicture::~CBarPicture() = default;
+
+void AppendRangeAttributes(CControlBase* control) {
+  using namespace bar_names;
+  control_parts::Append(control->GetDisplayAttributes(), control, CAttributeBase::kTypeEnum, kModeName);
+  control_parts::Append(control->GetHideAttributes(), control, CAttributeBase::kTypeInt, kReservedName);
+  control_parts::Append(control->GetDataAttributes(), control, CAttributeBase::kTypeInt, kMaxName);
+  control_parts::Append(control->GetDataAttributes(), control, CAttributeBase::kTypeInt, kMinName);
+  control_parts::Append(control->GetHideAttributes(), control, CAttributeBase::kTypeInt, kCurrentValName);
+}
 
 int RuntimeValue(CControlBase* control) {
   std::vector<WORD> words;

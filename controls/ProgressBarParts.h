@@ -33,6 +33,9 @@ class CBarPicture {
   COM_GUI_EX::CGUIEXImageData* m_image = nullptr;
 };
 
+// The first attributes of the plain and picture bars and the slider, in their order:
+// "Mode", "Reserved", "Max", "Min", "Current Val".
+void AppendRangeAttributes(CControlBase* control);
 // The live value (word 0, signed 16-bit) between min and max, clamped to 0..1; `preset`
 // when the range is empty.
 double RuntimeRatio(CControlBase* control, int min, int max, double preset);
