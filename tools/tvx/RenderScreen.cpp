@@ -1,6 +1,7 @@
 #include "tools/tvx/RenderScreen.h"
 
 #include "tools/tvx/RenderControls.h"
+#include "tools/tvx/RenderControlsSet3.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,9 @@ namespace {
 
 constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
+constexpr char kControlsPage[] = "controls-1";
+constexpr char kSecondControlsPage[] = "controls-2";
+constexpr char kThirdControlsPage[] = "controls-3";
 // The demo's page buttons are the real ones (their registers get address labels); the message
 // box shows its sample over the page.
 constexpr int kBoxType = 10;
@@ -127,12 +131,13 @@ int RunRenderScreen(int argc, char** argv) {
     else if (!png) png = argv[i];
     else png = nullptr, i = argc;
   }
-  const bool knownPage = !page || IsControlsPage(page);
+  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0 ||
+                         std::strcmp(page, kSecondControlsPage) == 0 || std::strcmp(page, kThirdControlsPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-3 [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|controls-3 [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -143,7 +148,8 @@ int RunRenderScreen(int argc, char** argv) {
   CDefaultAttributes::GetInstance().LoadDefaults();
   // Control texts take their point sizes out of the UI scale: the unscaled one here.
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
-  if (page) return RenderControlsPage(png, page);
+  if (page && std::strcmp(page, kThirdControlsPage) == 0) return RenderThirdControlsPage(png);
+  if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
   device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
   CDefaultAttributes::GetInstance().SetDisplayAddress(1);
