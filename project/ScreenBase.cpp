@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/ControlTextList.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCBase.h"
@@ -225,6 +226,15 @@ int CScreenBase::IndexOfControl(const CControlBase* control) const {
 
 void CScreenBase::SwapPageReferences(int first, int second) {
   for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->RenumberPage(first, second);
+}
+
+void CScreenBase::SetTextListValues(const BYTE* data, UINT size) {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    const int type = control->GetType();
+    if (!control->IsSelected() || (type != CControlTextList::kType && type != CControlTextList::kQRCodeType)) continue;
+    static_cast<CControlTextList*>(control)->SetListValueBytes(data, size);
+  }
 }
 
 void CScreenBase::ResetControlIterator() { m_pZOrderCursor = m_zOrder.GetHead(); }

@@ -136,6 +136,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int IndexOfControl(const CControlBase* control) const;
   // Pages `first` and `second` of the screens list changed places: every control follows.
   void SwapPageReferences(int first, int second);
+  // Every selected text list (plain or QR code) takes the bytes as its list of texts.
+  void SetTextListValues(const BYTE* data, UINT size);
   void ResetControlIterator();
   CControlBase* GetNextControl();
   const ControlList& GetControls() const { return m_controls; }
