@@ -77,10 +77,18 @@ std::vector<PixelSpan> EllipseSpans(const RECT& rawBox) {
   return spans;
 }
 
-std::vector<POINT> EllipseOutline(const RECT& rawBox) {
-  RECT box = Ordered(rawBox);
+namespace {
+
+struct AngledPixel {
+  double angle;  // screen angle of the pixel's centre
+  POINT pixel;
+};
+
+// The outline in drawing order, each pixel with its angle worked out once: the sorts and the
+// arc's choice compare angles many times over.
+std::vector<AngledPixel> AngledOutline(const RECT& box) {
   std::vector<PixelSpan> spans = EllipseSpans(box);
-  std::vector<POINT> pixels;
+  std::vector<AngledPixel> pixels;
   auto spanOf = [&](std::size_t index, LONG x) {
     return index < spans.size() && spans[index].left <= x && x < spans[index].right;
   };
@@ -88,19 +96,28 @@ std::vector<POINT> EllipseOutline(const RECT& rawBox) {
     for (LONG x = spans[i].left; x < spans[i].right; ++x) {
       bool edge = x == spans[i].left || x == spans[i].right - 1 || i == 0 || !spanOf(i - 1, x) ||
                   !spanOf(i + 1, x) || spans[i - 1].y != spans[i].y - 1;
-      if (edge) pixels.push_back({x, spans[i].y});
+      if (edge) pixels.push_back({ScreenAngle(box, x + 0.5, spans[i].y + 0.5), {x, spans[i].y}});
     }
   }
   // Drawing order: by screen angle from the right end of the middle, counter-clockwise.
-  std::stable_sort(pixels.begin(), pixels.end(), [&](const POINT& a, const POINT& b) {
-    return ScreenAngle(box, a.x + 0.5, a.y + 0.5) < ScreenAngle(box, b.x + 0.5, b.y + 0.5);
-  });
+  std::stable_sort(pixels.begin(), pixels.end(),
+                   [](const AngledPixel& a, const AngledPixel& b) { return a.angle < b.angle; });
+  return pixels;
+}
+
+}  // namespace
+
+std::vector<POINT> EllipseOutline(const RECT& rawBox) {
+  const std::vector<AngledPixel> outline = AngledOutline(Ordered(rawBox));
+  std::vector<POINT> pixels;
+  pixels.reserve(outline.size());
+  for (const AngledPixel& entry : outline) pixels.push_back(entry.pixel);
   return pixels;
 }
 
 std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool clockwise) {
   RECT box = Ordered(rawBox);
-  std::vector<POINT> outline = EllipseOutline(box);
+  const std::vector<AngledPixel> outline = AngledOutline(box);
   double startAngle = ScreenAngle(box, start.x, start.y), endAngle = ScreenAngle(box, end.x, end.y);
   auto sweepFromStart = [&](double angle) {
     double sweep = clockwise ? startAngle - angle : angle - startAngle;
@@ -109,9 +126,9 @@ std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool cl
   double sweep = sweepFromStart(endAngle);
   if (sweep == 0) sweep = 2 * M_PI;
   std::vector<std::pair<double, POINT>> chosen;
-  for (const POINT& pixel : outline) {
-    double along = sweepFromStart(ScreenAngle(box, pixel.x + 0.5, pixel.y + 0.5));
-    if (along <= sweep) chosen.push_back({along, pixel});
+  for (const AngledPixel& entry : outline) {
+    double along = sweepFromStart(entry.angle);
+    if (along <= sweep) chosen.push_back({along, entry.pixel});
   }
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<POINT> pixels;
