@@ -6,7 +6,9 @@
 #include "controls/ControlArc.h"
 #include "controls/ControlBButton.h"
 #include "controls/ControlCircle.h"
+#include "controls/ControlCurve.h"
 #include "controls/ControlFButton.h"
+#include "controls/ControlHistoryCurve.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
@@ -41,6 +43,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
       {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
+      {20, Make<CControlCurve>},
+      {23, Make<CControlHistoryCurve>},
   };
   return classes;
 }
