@@ -806,8 +806,10 @@ void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const ta
   const int textWidth = m_timeText.GetLength() * m_nCellWidth;
   RECT area{bl, bt + (m_bar.scaledHeight - m_nCellHeight + 3) / 2, bl + textWidth, 0};
   area.bottom = area.top + m_nCellHeight;
-  const int firstButton = m_bar.buttonsShown ? m_bar.buttons[0].left + plot.left : plot.right;
-  if (area.right >= firstButton) area = RECT{bl + 3, bt - 3 - m_nCellHeight, bl + 3 + textWidth, bt - 3};
+  // The text keeps clear of the bar's first part: the date box when the buttons are hidden.
+  int firstPart = m_bar.buttonsShown ? m_bar.buttons[0].left + plot.left : plot.right;
+  if (m_bar.dateShown) firstPart = std::min<int>(firstPart, m_bar.dateBox.left);
+  if (area.right >= firstPart) area = RECT{bl + 3, bt - 3 - m_nCellHeight, bl + 3 + textWidth, bt - 3};
   m_timeTextRect = area;
   DrawLabel(surface, m_timeText.GetString(), Offset(area, x, y), COM_GUI_EX::GUIEX_ALIGN_LEFT);
 }
@@ -856,17 +858,19 @@ void CControlHistoryCurve::DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagPl
     surface->FillRect(left, swatchTop, kSwatch, kSwatch, entry.colour);
     left += kSwatch + 2;
     const CString name = NodeName(entry.nodeId);
+    LPCWSTR text = DecodeStored(name.GetString());
     int textWidth = 0, textHeight = 0;
-    surface->MeasureText(name.GetString(), &textWidth, &textHeight, false);
-    DrawLabel(surface, name.GetString(), RECT{left, y + bandTop, left + textWidth + 1, y + bandTop + m_nTopBand},
-              COM_GUI_EX::GUIEX_ALIGN_LEFT);
+    surface->MeasureTextW(text, &textWidth, &textHeight);
+    const RECT area{left, y + bandTop, left + textWidth + 1, y + bandTop + m_nTopBand};
+    surface->DrawTextW(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
     left += textWidth + kLegendGap;
   }
 }
 
 RECT CControlHistoryCurve::CursorBoxRect(const tagPlot& plot, int entries) {
   const int rows = (entries + 1) / 2;
-  const int width = GetCursorBoxWidth();
+  // A box wider than the plot would cover the controls beside this one.
+  const int width = std::min(GetCursorBoxWidth(), plot.right - plot.left - 1);
   const int height = (rows + 1) * (m_nCellHeight + 10);
   const int corner = m_pCursor ? m_pCursor->GetCorner() : GetCursorDisplay();
   const bool right = corner == CControlHistoryCurveHMIOperate::kTopRight ||
