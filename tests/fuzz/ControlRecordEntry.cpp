@@ -16,7 +16,8 @@
 
 extern const FuzzToken kControlRecordTokens[] = {
     "\x01\x00\x00\x00"sv, "\x03\x00\x00\x00"sv, "\x08\x00\x00\x00"sv, "\x0C\x00\x00\x00"sv, "\x1D\x00\x00\x00"sv,
-    "\x06\x00"sv,         "\x04\x00"sv,         "edoN"sv,             "\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv, {}};
+    "\x06\x00"sv,         "\x04\x00"sv,         "edoN"sv,             "\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv,
+    "\x14\x00\x00\x00"sv, "\x17\x00\x00\x00"sv, {}};
 
 namespace {
 
@@ -56,6 +57,27 @@ void ReadBlocks(CControlBase& control) {
   }
 }
 
+// The parts a control compiles itself (a history curve's cursor box and dynamic scale): each
+// as long as it says, with and without rotation.
+void CompileExtraParts(CControlBase& control) {
+  const int parts = control.GetExtraPartCount();
+  if (parts < 0) Fail("a negative part count");
+  control.SetPartCount(static_cast<UINT>(parts));
+  for (int part = 0; part < parts && part < 10; ++part) {
+    for (int rotate : {0, 1}) {
+      BYTE* out = nullptr;
+      const int size = control.CompileExtraPart(1, part, rotate, &out);
+      if (size < 0 || (size > 0) != (out != nullptr)) Fail("a compiled part without its bytes");
+      if (size > 0) {
+        volatile BYTE last = out[size - 1];  // the sanitizer checks the whole length is there
+        (void)last;
+      }
+      delete[] out;
+    }
+  }
+  control.SetPartCount(0);
+}
+
 }  // namespace
 
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +95,7 @@ void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size) {
   (void)control->GetTextW();
   DrawEachState(*control);
   ReadBlocks(*control);
+  CompileExtraParts(*control);
   std::unique_ptr<CControlBase> again(CreateControl(type, nullptr, 0, 0));
   if (again->Load(saved.data(), static_cast<UINT>(saved.size())) > static_cast<int>(saved.size()))
     Fail("the saved record reads past itself");
