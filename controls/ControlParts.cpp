@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/Language.h"
+#include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "foundation/gui/PictureManagement.h"
@@ -92,6 +94,10 @@ void SetBoolOf(CAttributeBase* attribute, int value) {
   if (attribute) attribute->SetBool(static_cast<SHORT>(value != 0));
 }
 
+void SetDoubleOf(CAttributeBase* attribute, double value) {
+  if (attribute) attribute->SetDouble(value);
+}
+
 void SetTextOf(CAttributeBase* attribute, LPCSTR text) {
   if (attribute) attribute->SetString(text ? text : "");
 }
@@ -158,6 +164,15 @@ bool DrawPictureBytes(COM_GUI_EX::CGUIEXDC* surface, CAttributeBase* bytes, int 
 void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* surface, int index, int x, int y, int width, int height, bool grey) {
   if (COM_GUI_EX::CGUIEXImageData* image = CPictureManagement::GetInstance()->GetImage(index))
     surface->DrawImage(image, x, y, width, height, grey);
+}
+
+void DrawEmptyBox(COM_GUI_EX::CGUIEXDC* surface, const RECT& area, UINT textId) {
+  constexpr COLORREF kEmptyColor = 0xF0F0F0;
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  surface->FillSolidRect(&area, kEmptyColor);
+  CDesignManagement::GetInstance()->SelectFont(surface);
+  surface->SetBrushColor(0);
+  surface->DrawTextInRect(CLanguage::GetInstance().LoadText(textId), &area, 0, false);
 }
 
 int FontStyleOf(CControlBase* control) {

@@ -44,6 +44,7 @@ double DoubleOf(CAttributeBase* attribute);
 LPCSTR TextOf(CAttributeBase* attribute);
 int BytesLengthOf(CAttributeBase* attribute);
 void SetIntOf(CAttributeBase* attribute, int value);
+void SetDoubleOf(CAttributeBase* attribute, double value);
 void SetBoolOf(CAttributeBase* attribute, int value);
 void SetTextOf(CAttributeBase* attribute, LPCSTR text);
 void SetBytesOf(CAttributeBase* attribute, const BYTE* bytes, UINT length);
@@ -72,6 +73,9 @@ void ResetStationDefaults(CControlBase* control);
 bool DrawPictureBytes(COM_GUI_EX::CGUIEXDC* surface, CAttributeBase* bytes, int x, int y, int width, int height,
                       bool grey);
 void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* surface, int index, int x, int y, int width, int height, bool grey);
+// The box a control shows while it has nothing to show: light grey with the text in black
+// in the design font. Nothing for an empty area.
+void DrawEmptyBox(COM_GUI_EX::CGUIEXDC* surface, const RECT& area, UINT textId);
 // Bold 1, Italic 2, Underline 4.
 int FontStyleOf(CControlBase* control);
 // The control's font (face and size by its indexes) and the colour; a text of nothing or

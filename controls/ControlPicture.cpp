@@ -74,11 +74,7 @@ void CControlPicture::SetPictureData(const BYTE* bytes, UINT length) { SetBytesO
 void CControlPicture::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   const RECT area{x, y, x + GetWidth(), y + GetHeight()};
   if (BytesLengthOf(m_pPictureData) <= 0) {
-    if (area.right <= area.left || area.bottom <= area.top) return;
-    surface->FillSolidRect(&area, kEmptyColor);
-    CDesignManagement::GetInstance()->SelectFont(surface);
-    surface->SetBrushColor(0);
-    surface->DrawTextInRect(CLanguage::GetInstance().LoadText(kNoPictureText), &area, 0, false);
+    DrawEmptyBox(surface, area, kNoPictureText);
     return;
   }
   const bool keyed = IsTransparent() != 0;

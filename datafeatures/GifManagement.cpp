@@ -6,6 +6,7 @@
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/gui/GUIEXGIF.h"
 #include "platform/win/Guid.h"
 #include "platform/win/String.h"
 
@@ -60,10 +61,18 @@ std::unique_ptr<tagGifEntry> ReadEntry(const BYTE* data, std::size_t size) {
   entry->description[tagGifEntry::kDescriptionSize - 1] = '\0';
   const BYTE* gif = reader.Take(gifLength);
   entry->gif.assign(gif, gif + gifLength);
+  entry->MakePlayer();
   return entry;
 }
 
 }  // namespace
+
+tagGifEntry::tagGifEntry() = default;
+tagGifEntry::~tagGifEntry() = default;
+
+void tagGifEntry::MakePlayer() {
+  player = gif.empty() ? nullptr : std::make_unique<COM_GUI_EX::CGUIEXGIF>(gif.data(), static_cast<int>(gif.size()));
+}
 
 CGifManagement& CGifManagement::GetInstance() {
   static CGifManagement instance;
@@ -93,6 +102,7 @@ tagGifEntry* CGifManagement::AddGif(BYTE importType, LPCSTR description, const B
   if (CoCreateGuid(&entry->guid) != S_OK) CoCreateGuid(&entry->guid);
   SetFields(*entry, importType, description, frames);
   if (gif && length > 0) entry->gif.assign(gif, gif + length);
+  entry->MakePlayer();
   m_entries.push_back(std::move(entry));
   return m_entries.back().get();
 }

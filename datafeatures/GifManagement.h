@@ -12,6 +12,9 @@
 #include "platform/win/WinTypes.h"
 
 class CString;
+namespace COM_GUI_EX {
+class CGUIEXGIF;
+}
 
 struct tagGifEntry {
   static constexpr UINT kHeaderSize = 80;
@@ -26,8 +29,19 @@ struct tagGifEntry {
   char description[kDescriptionSize] = {};  // always terminated
   WORD frames[kMaxFrames] = {};
   std::vector<BYTE> gif;
+  // The player of the bytes, made when the entry is added or loaded; it shows one frame at
+  // a time for the animation controls.
+  std::unique_ptr<COM_GUI_EX::CGUIEXGIF> player;
+
+  tagGifEntry();
+  ~tagGifEntry();
+  tagGifEntry(const tagGifEntry&) = delete;
+  tagGifEntry& operator=(const tagGifEntry&) = delete;
 
   UINT GetSize() const { return kHeaderSize + static_cast<UINT>(gif.size()); }
+  // The frames the entry's states show: its state count, at most the ten it keeps.
+  int GetStateCount() const { return frameCount < kMaxFrames ? frameCount : kMaxFrames; }
+  void MakePlayer();
 };
 
 class CGifManagement : public COM_INTERFACE_EX::ISerialize {

@@ -74,6 +74,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual LPCWSTR GetTextW() { return nullptr; }
   virtual int AfterLoadHook() { return 0; }
   virtual int PrepareSave() { return 0; }
+  // Called for every control copied to the clipboard before its record is written: what the
+  // record refers to outside itself (an animation's GIF) joins the clipboard's copy.
+  virtual int CollectClipboardResources() { return 0; }
   virtual int GetItemCount() { return 1; }
   // Returns the item count; an index outside the items leaves no current item (-1).
   virtual int SetCurrentItem(int index);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "controls/NaturalSize.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/compiler/CompileError.h"
@@ -69,8 +70,8 @@ void CControlBase::ResetMinimumSize() {
   m_nMinHeight = -1;
 }
 
-// Classes with a natural size answer it; the base has none.
 int CControlBase::ComputeMinimumSize(int& width, int& height) {
+  if (GetControlNaturalSize(this, width, height)) return 1;
   width = 1;
   height = 1;
   return 0;

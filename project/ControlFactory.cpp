@@ -3,15 +3,20 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlAnimate.h"
 #include "controls/ControlArc.h"
+#include "controls/ControlAsciiTime.h"
 #include "controls/ControlBButton.h"
+#include "controls/ControlBeep.h"
 #include "controls/ControlCircle.h"
 #include "controls/ControlCurve.h"
+#include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
 #include "controls/ControlHistoryCurve.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
+#include "controls/ControlNumber.h"
 #include "controls/ControlPButton.h"
 #include "controls/ControlPicture.h"
 #include "controls/ControlPolygon.h"
@@ -34,6 +39,20 @@ CControlBase* Make(CScreenBase* owner, int make) {
   return new Control(owner, make);
 }
 
+// The display number offers to hide values out of range; the input number is set up to
+// take entries.
+CControlBase* MakeDisplayNumber(CScreenBase* owner, int make) {
+  auto* number = new CControlNumber(owner, make);
+  if (make) number->ShowOutOfRangeHidden(1);
+  return number;
+}
+
+CControlBase* MakeInputNumber(CScreenBase* owner, int make) {
+  auto* number = new CControlNumber(owner, make);
+  if (make) number->SetupAsInput();
+  return number;
+}
+
 // One line per control class and type number; types sharing a class also run their set-up
 // when made with attributes.
 const std::vector<tagControlClass>& ControlClasses() {
@@ -42,7 +61,9 @@ const std::vector<tagControlClass>& ControlClasses() {
       {4, Make<CControlCircle>},     {5, Make<CControlArc>},       {6, Make<CControlText>},
       {7, Make<CControlPicture>},    {8, Make<CControlBButton>},   {9, Make<CControlWButton>},
       {10, Make<CControlPButton>},   {11, Make<CControlFButton>},  {12, Make<CControlLight>},
-      {17, Make<CControlSLight>},    {29, Make<CControlImageList>},
+      {13, MakeDisplayNumber},       {14, MakeInputNumber},        {17, Make<CControlSLight>},
+      {18, Make<CControlAnimate>},   {19, Make<CControlAsciiTime>},{29, Make<CControlImageList>},
+      {30, Make<CControlBeep>},      {34, Make<CControlDisplayKey>},
       {20, Make<CControlCurve>},
       {23, Make<CControlHistoryCurve>},
   };

@@ -12,6 +12,7 @@ namespace {
 CEventNumberCountChanged g_instance;
 constexpr int kRealVarType = 5;
 constexpr int kHex16VarType = 6;
+constexpr int kDisplayKeyType = 34;
 constexpr char kSampleDigits[] = "12345678901234567890123456789012345678901234567890";
 constexpr int kSampleLength = static_cast<int>(sizeof kSampleDigits) - 1;
 
@@ -51,22 +52,24 @@ int CEventNumberCountChanged::Execute(CAttributeBase* attribute, const VARIANT& 
   return 1;
 }
 
-// The number display key and the picture panel draw their own sample from the counts.
+// The sample goes to the control's "Format", which the editor draws; the picture panel
+// draws its own sample from the counts.
 void CEventNumberCountChanged::RebuildSampleText(CControlBase* control) {
-  if (!control || !EventAttributes::IsNumberControl(control->GetType())) return;
+  const int type = control ? control->GetType() : 0;
+  if (!EventAttributes::IsNumberControl(type) && type != kDisplayKeyType) return;
   const int varType = EventAttributes::GetInt(control, EventNames::kVarType);
   CString text;
-  if (EventAttributes::IsHexVarType(varType)) {
+  if (EventAttributes::IsNumberControl(type) && EventAttributes::IsHexVarType(varType)) {
     text = varType == kHex16VarType ? "FFFF" : "FFFFFFFF";
   } else {
     text = SampleOf(GetIntegerCount(control), GetFloatCount(control), varType);
-    if (EventAttributes::GetInt(control, EventNames::kPassword)) {
+    if (EventAttributes::IsNumberControl(type) && EventAttributes::GetInt(control, EventNames::kPassword)) {
       for (int i = 0; i < text.GetLength(); ++i) {
         if (text[i] != '.') text.SetAt(i, '*');
       }
     }
   }
-  control->SetText(text.GetString());
+  if (CAttributeBase* format = EventAttributes::Find(control, EventNames::kFormat)) format->SetString(text.GetString());
 }
 
 int CEventNumberCountChanged::GetIntegerCount(CControlBase* control) {

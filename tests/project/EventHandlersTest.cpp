@@ -37,6 +37,7 @@
 #include "project/events/EventLinePointChanged.h"
 #include "project/events/EventLineRectChanged.h"
 #include "project/events/EventLineStPointChanged.h"
+#include "project/AttributeString.h"
 #include "project/events/EventNumberCountChanged.h"
 #include "project/events/EventNumberFloatCountPreChange.h"
 #include "project/events/EventNumberFormatChanged.h"
@@ -88,6 +89,9 @@ CAttributeBase* Named(CControlBase* control, UINT id) {
   }
   return nullptr;
 }
+
+// The sample text a number shows: its "Format".
+LPCSTR FormatText(CControlBase* control) { return static_cast<CAttributeString*>(Named(control, 7420))->GetText(); }
 
 // A 24-bit BMP file of one colour, the plainest picture a user may pick.
 std::string WriteBitmapFile(const char* name, int width, int height) {
@@ -243,8 +247,16 @@ TEST_F(EventHandlers, NumberSampleTextFollowsTheDigits) {
     Named(number.get(), 7427)->SetEventsEnabled(0);
     Named(number.get(), 7427)->SetBool(static_cast<SHORT>(c.password));
     CEventNumberCountChanged::RebuildSampleText(number.get());
-    EXPECT_STREQ(number->m_text.GetString(), c.sample) << c.varType << " " << c.integerCount;
+    EXPECT_STREQ(FormatText(number.get()), c.sample) << c.varType << " " << c.integerCount;
   }
+  // The number-or-password display shows its own sample, never in hex or starred.
+  auto display = MakeNumber(34, 6, 10);
+  SetQuietly(Named(display.get(), 7423), 3);
+  SetQuietly(Named(display.get(), 7424), 1);
+  Named(display.get(), 7427)->SetEventsEnabled(0);
+  Named(display.get(), 7427)->SetBool(1);
+  CEventNumberCountChanged::RebuildSampleText(display.get());
+  EXPECT_STREQ(FormatText(display.get()), "123.4");
 }
 
 TEST_F(EventHandlers, CountsBeyondTheSampleDigitsAreCutToThem) {
@@ -252,7 +264,7 @@ TEST_F(EventHandlers, CountsBeyondTheSampleDigitsAreCutToThem) {
   SetQuietly(Named(number.get(), 7423), 45);
   SetQuietly(Named(number.get(), 7424), 30);
   CEventNumberCountChanged::RebuildSampleText(number.get());
-  EXPECT_EQ(number->m_text.GetLength(), 51);  // 50 digits and the point
+  EXPECT_EQ(CString(FormatText(number.get())).GetLength(), 51);  // 50 digits and the point
 }
 
 TEST_F(EventHandlers, FloatCountStaysWithinTheRoomTheIntegerDigitsLeave) {
@@ -310,15 +322,15 @@ TEST_F(EventHandlers, ValueTypeSetsTheDigitCounts) {
   EXPECT_EQ(Named(number.get(), 7429)->ToInt(), 7);
   EXPECT_EQ(Named(number.get(), 7423)->ToInt(), 5);
   EXPECT_EQ(Named(number.get(), 7424)->ToInt(), 2);
-  EXPECT_STREQ(number->m_text.GetString(), "-12345.67");
+  EXPECT_STREQ(FormatText(number.get()), "-12345.67");
   varType->SetInt(6);
   EXPECT_EQ(Named(number.get(), 7423)->IsShown(), 0);
   EXPECT_EQ(Named(number.get(), 7427)->IsShown(), 0);
-  EXPECT_STREQ(number->m_text.GetString(), "FFFF");
+  EXPECT_STREQ(FormatText(number.get()), "FFFF");
   varType->SetInt(2);
   EXPECT_EQ(Named(number.get(), 7423)->IsShown(), 1);
   EXPECT_EQ(Named(number.get(), 7424)->ToInt(), 0);
-  EXPECT_STREQ(number->m_text.GetString(), "12345");
+  EXPECT_STREQ(FormatText(number.get()), "12345");
 }
 
 TEST_F(EventHandlers, SystemPasswordsAndTheUSBPasswordGoToTheParameters) {

@@ -19,6 +19,8 @@ const std::vector<KitPicture>& ButtonPictures();
 const std::vector<KitPicture>& DesignPictures();
 const std::vector<KitPicture>& MessageBoxPictures();
 const std::vector<KitPicture>& WaitingPictures();
+// The source file of the panel's digit fonts (controls/DigitFontGlyphs.cpp).
+std::vector<BYTE> DigitFontSource();
 
 namespace kit_colour {
 constexpr Gdiplus::ARGB Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color::MakeARGB(255, r, g, b); }

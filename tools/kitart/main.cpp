@@ -2,7 +2,7 @@
 // that the committed files are exactly what it draws (--check), so that the pictures can
 // always be made again from this source.
 //
-//   kitart --write ROOT    writes resources/kit/*.png
+//   kitart --write ROOT    writes resources/kit/*.png and the digit fonts' arrays
 //   kitart --check ROOT    exit status 1 and the differing files named when any differs
 #include <cstdio>
 #include <cstring>
@@ -40,6 +40,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(DesignPictures(), outputs);
   AddPictures(MessageBoxPictures(), outputs);
   AddPictures(WaitingPictures(), outputs);
+  outputs.push_back({"controls/DigitFontGlyphs.cpp", DigitFontSource()});
   return outputs;
 }
 
