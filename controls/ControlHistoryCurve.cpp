@@ -8,6 +8,7 @@
 #include "controls/ControlHistoryCurveHMIOperate.h"
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "controls/DigitFont.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
@@ -93,6 +94,8 @@ constexpr int kDateBoxPicture = 25;
 constexpr int kHideArrowPicture = 34;
 constexpr int kCornerArrowPicture = 35;
 constexpr int kEvenPausePicture = 38;
+// The panel draws the date box's text in its digit font 1.
+constexpr int kDateBoxFont = 1;
 constexpr int kOddPausePicture = 39;
 
 constexpr DWORD kNoProjectInterval = 600;
@@ -784,9 +787,7 @@ void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const ta
     const RECT box = Offset(m_bar.dateBox, x, y);
     DrawSkinPicture(surface, kDateBoxPicture, box.left, box.top, box.right - box.left, box.bottom - box.top, false);
     const CString date = simulation ? CString("----/--/--") : NowText("%Y/%m/%d");
-    surface->SetBrushColor(0x000000);
-    DrawLabel(surface, date.GetString(), box, 0);
-    surface->SetBrushColor(GetForeColor());
+    DrawDigitFontText(surface, box, 0x000000, kDateBoxFont, date.GetString());
   }
   if (m_bar.buttonsShown) {
     for (int i = 0; i < 4; ++i) {
