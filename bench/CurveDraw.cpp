@@ -15,6 +15,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "project/DefaultAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -50,8 +51,7 @@ struct tagEditor {
   CScreensList pages;
 };
 
-template <typename Control>
-void DrawBesideClear(benchmark::State& state, Control& control) {
+void DrawBesideClear(benchmark::State& state, CControlBase& control) {
   control.SetX(0);
   control.SetY(0);
   control.SetWidth(kWidth);

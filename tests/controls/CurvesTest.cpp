@@ -322,6 +322,31 @@ TEST_F(Curves, LiveCurvesPlotTheSamplesOncePerSecond) {
   platform::UseSystemClock();
 }
 
+// Saving keeps the table entries the curve refers to: both units and every channel name.
+TEST_F(Curves, SavingMarksTheTextsItRefersTo) {
+  auto marker = [](DWORD id) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%08X", CUnicodeStringMG::GetIndexMarkerPrefix(), static_cast<unsigned>(id));
+    return std::string(text);
+  };
+  auto curve = MakeCurve();
+  for (bool horizontal : {true, false}) {
+    tagCurveScale scale;
+    ASSERT_TRUE(curve->GetAxisParams(scale, horizontal));
+    std::strcpy(scale.unit, marker(horizontal ? 0x51 : 0x52).c_str());
+    curve->SetAxisParams(scale, horizontal);
+  }
+  tagCurveData data = *curve->GetCurveData();
+  std::memcpy(data.channels[2].name, marker(0x53).c_str(), marker(0x53).size());
+  curve->SetCurveData(data);
+  CUnicodeStringMG& table = CUnicodeStringMG::GetInstance();
+  table.ClearUsedMarks();
+  SaveOf(*curve);
+  for (DWORD id : {0x51u, 0x52u, 0x53u}) EXPECT_TRUE(table.IsIdUsed(id)) << id;
+  EXPECT_FALSE(table.IsIdUsed(0x54));
+  table.ClearUsedMarks();
+}
+
 TEST_F(Curves, DefaultColoursFollowTheTable) {
   const COLORREF expected[] = {0x0000FF, 0xFF0000, 0x00FF00, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0xFF7F00,
                                0x007FFF, 0xFF007F, 0x7FFF7F, 0x7F7FFF, 0x0060C0, 0xFF7F7F};

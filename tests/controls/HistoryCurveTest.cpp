@@ -16,7 +16,9 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "editor/TavolexApp.h"
 #include "foundation/gui/ColorStyleBase.h"
+#include "project/AttrList.h"
 #include "project/AttributeBase.h"
+#include "project/DisplayAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "properties/FontNameDspF.h"
@@ -267,6 +269,24 @@ TEST_F(HistoryCurves, CompiledDynamicScalePart) {
     ExpectBytes(part + 68, tail, "tail");
     delete[] part;
   }
+}
+
+// A file from before the pause button and the cursor box gains both on load, unset.
+TEST_F(HistoryCurves, OlderRecordsGainTheNewerAttributes) {
+  auto curve = MakeCurve();
+  CAttrList* display = curve->GetDisplayAttributes();
+  for (LPCSTR name : {"Display Pause Button", "Cursor Display"}) display->RemoveAttribute(display->FindAttribute(name));
+  const Bytes older = SaveOf(*curve);
+  std::unique_ptr<CControlBase> loaded = LoadControl(CControlHistoryCurve::kType, older, Page());
+  ASSERT_NE(loaded, nullptr);
+  for (LPCSTR name : {"Display Pause Button", "Cursor Display"}) {
+    CAttributeBase* attribute = FindNamed(*loaded, name);
+    ASSERT_NE(attribute, nullptr) << name;
+    EXPECT_EQ(attribute->ToInt(), 0) << name;
+  }
+  auto* history = static_cast<CControlHistoryCurve*>(loaded.get());
+  EXPECT_EQ(history->IsDisplayPauseButton(), 0);
+  EXPECT_EQ(history->GetExtraPartCount(), 0);
 }
 
 TEST_F(HistoryCurves, TooSmallAndPreviewLines) {
