@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "controls/ControlCurve.h"
 #include "controls/CurveScaleDrawing.h"
 #include "devices/DeviceCollection.h"
+#include "devices/plc/PLCAddressConvert.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "editor/TavolexApp.h"
+#include "project/Project.h"
+#include "project/ScreensList.h"
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "platform/win/Clock.h"
@@ -345,6 +352,42 @@ TEST_F(Curves, SavingMarksTheTextsItRefersTo) {
   for (DWORD id : {0x51u, 0x52u, 0x53u}) EXPECT_TRUE(table.IsIdUsed(id)) << id;
   EXPECT_FALSE(table.IsIdUsed(0x54));
   table.ClearUsedMarks();
+}
+
+// After the port's PLC model changed, bit channels convert as coils, word channels as
+// registers; a channel on another port stays.
+TEST_F(Curves, ChannelsFollowTheirPortToAnotherPLCModel) {
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N
+  theApp.SetCurrentProject(&project);
+  CControlCurve curve(project.GetScreensList()->GetFirstScreen(), 1);
+  tagCurveData data = *curve.GetCurveData();
+  const DWORD varTypes[] = {0, 1, 1};
+  const WORD ports[] = {0, 0, 1};
+  for (std::size_t i = 0; i < 3; ++i) {
+    data.channels[i].varType = varTypes[i];
+    data.channels[i].port = ports[i];
+    data.channels[i].dataType = 0;
+    data.channels[i].address = 8;
+  }
+  curve.SetCurveData(data);
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(9000));  // a Modbus PLC
+  project.GetDevice()->SetPLCPreviousProtocolId(0, 2001);
+  int coilType = 0, coilAddress = 0, registerType = 0, registerAddress = 0;
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(FALSE, 2001, 0, 8, 9000, &coilType, &coilAddress));
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(TRUE, 2001, 0, 8, 9000, &registerType, &registerAddress));
+  ASSERT_NE(std::make_pair(coilType, coilAddress), std::make_pair(registerType, registerAddress));
+  curve.UpdatePortDefaults();
+  const tagCurveData* after = curve.GetCurveData();
+  EXPECT_EQ(after->channels[0].dataType, static_cast<DWORD>(coilType));
+  EXPECT_EQ(after->channels[0].address, static_cast<DWORD>(coilAddress));
+  EXPECT_EQ(after->channels[1].dataType, static_cast<DWORD>(registerType));
+  EXPECT_EQ(after->channels[1].address, static_cast<DWORD>(registerAddress));
+  EXPECT_EQ(after->channels[2].dataType, 0u);
+  EXPECT_EQ(after->channels[2].address, 8u);
+  theApp.SetCurrentProject(nullptr);
 }
 
 TEST_F(Curves, DefaultColoursFollowTheTable) {
