@@ -11,6 +11,8 @@
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryTitleExtraMG.h"
 #include "devices/CommAddressRecord.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/Language.h"
@@ -38,6 +40,15 @@ constexpr UINT kPageText = 11410;
 constexpr UINT kFormulaText = 11409;
 constexpr UINT kAlarmText = 11408;
 constexpr UINT kSystemRegistersText = 11411;
+constexpr UINT kDataSavingText = 11407;
+constexpr UINT kSaveTriggerText = 11031;
+constexpr UINT kSaveStartStopText = 11073;
+constexpr UINT kHeaderDataText = 11080;
+// The data saving condition in the device's system parameters: the mode, then port, station,
+// data type, coil or register type and address of the watched value, and start/stop control.
+constexpr int kSaveModeParameter = 48;
+constexpr int kSaveAddressParameter = 49;
+constexpr int kSaveStartStopParameter = 58;
 constexpr UINT kCustomPrintText = 12800;
 constexpr UINT kPrintTriggerText = 12911;
 constexpr UINT kPrintDataText = 12951;
@@ -184,6 +195,44 @@ void CollectAlarms(CProject& project, std::vector<tagCommListRow>& rows) {
   }
 }
 
+// The watched address first, as the panel reads it before any item: the sample trigger in
+// trigger mode, the start/stop condition in fixed-time mode with start/stop control.
+void CollectDataSaving(CProject& project, std::vector<tagCommListRow>& rows) {
+  const CString where = Text(kDataSavingText);
+  UINT conditionText = 0;
+  if (project.GetSystemParameter(kSaveModeParameter) == 1)
+    conditionText = kSaveTriggerText;
+  else if (project.GetSystemParameter(kSaveStartStopParameter) == 1)
+    conditionText = kSaveStartStopText;
+  if (conditionText) {
+    int field[5];
+    for (int i = 0; i < 5; ++i) field[i] = project.GetSystemParameter(kSaveAddressParameter + i);
+    const tagCommListAddress address{field[0], field[1], field[2], field[3], field[4]};
+    rows.push_back(Row(project, where, Text(conditionText), address, FALSE));
+  }
+  CHistoryDataMG* table = project.GetHistoryDataMG();
+  if (!table) return;
+  CHistoryTitleExtraMG* headerData = project.GetHistoryTitleExtraMG();
+  for (int i = 0; i < table->GetCount(); ++i) {
+    const CHistoryDataNode* node = table->GetNodeAt(i);
+    if (!node) continue;
+    const tagHistoryDataNode& item = node->Info();
+    tagCommListRow row;
+    row.where = where;
+    char name[tagHistoryDataNode::kNameSize + 1] = {};
+    std::memcpy(name, item.name, tagHistoryDataNode::kNameSize);
+    row.name = name;
+    CHistoryDataMG::FormatNodeAddress(item, row.address, project.GetDevice());
+    CDlgAllCommDataLists::FormatDataType(item.dataType, FALSE, row.dataType);
+    rows.push_back(row);
+    const CHistoryTitleExtraMG::HisTitleExtraNode* entry = headerData ? headerData->FindEntry(item.nodeId) : nullptr;
+    if (!entry || entry->port < 0) continue;
+    const tagCommListAddress address{entry->port, entry->station, entry->dataType, entry->registerType,
+                                     entry->address};
+    rows.push_back(Row(project, where, Text(kHeaderDataText), address, FALSE));
+  }
+}
+
 void CollectRecipes(CProject& project, std::vector<tagCommListRow>& rows) {
   CFormulaDataMG* recipes = project.GetFormulaDataMG();
   if (!recipes) return;
@@ -296,6 +345,7 @@ void CDlgAllCommDataLists::CollectRows(CProject& project, std::vector<tagCommLis
   CollectScreens(project, rows);
   CollectSystemRegisters(project, rows);
   CollectAlarms(project, rows);
+  CollectDataSaving(project, rows);
   CollectRecipes(project, rows);
   CollectCustomPrint(project, rows);
   CollectDataLinks(project, rows);

@@ -1,6 +1,6 @@
 // A read-only report of every PLC or panel address the open project uses: the addresses of
-// the screen controls, the system control registers, the alarms, the recipes, custom printing
-// and the data links, one row each. Clicking a row only highlights it.
+// the screen controls, the system control registers, the alarms, data saving, the recipes,
+// custom printing and the data links, one row each. Clicking a row only highlights it.
 #pragma once
 
 #include <memory>

@@ -206,16 +206,22 @@ bool CheckReplyBody(tagModbusRequest& request) {
 
 namespace {
 
-// The eight shifts of one byte, worked out once: the package's screen blocks run to
-// hundreds of kilobytes each.
+// The eight shifts of one byte, worked out once, and the same byte followed by one to seven
+// zero bytes: the package's screen blocks run to hundreds of kilobytes each, and eight bytes
+// at a time take a fraction of the lookups one at a time does.
 struct tagCrcTable {
-  WORD entries[256];
+  WORD entries[8][256];
   constexpr tagCrcTable() : entries() {
     for (int value = 0; value < 256; ++value) {
       WORD crc = static_cast<WORD>(value);
       for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<WORD>(crc >> 1 ^ 0xA001) : static_cast<WORD>(crc >> 1);
-      entries[value] = crc;
+      entries[0][value] = crc;
     }
+    for (int zeros = 1; zeros < 8; ++zeros)
+      for (int value = 0; value < 256; ++value) {
+        const WORD previous = entries[zeros - 1][value];
+        entries[zeros][value] = static_cast<WORD>(previous >> 8 ^ entries[0][previous & 0xFF]);
+      }
   }
 };
 
@@ -224,8 +230,15 @@ constexpr tagCrcTable kCrcTable;
 }  // namespace
 
 WORD ModbusCrc16(const BYTE* data, int length) {
+  const auto& t = kCrcTable.entries;
   WORD crc = 0xFFFF;
-  for (int i = 0; i < length; ++i) crc = static_cast<WORD>(crc >> 8 ^ kCrcTable.entries[(crc ^ data[i]) & 0xFF]);
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const BYTE* d = data + i;
+    crc = static_cast<WORD>(t[7][(crc ^ d[0]) & 0xFF] ^ t[6][(crc >> 8 ^ d[1]) & 0xFF] ^ t[5][d[2]] ^ t[4][d[3]] ^
+                            t[3][d[4]] ^ t[2][d[5]] ^ t[1][d[6]] ^ t[0][d[7]]);
+  }
+  for (; i < length; ++i) crc = static_cast<WORD>(crc >> 8 ^ t[0][(crc ^ data[i]) & 0xFF]);
   return crc;
 }
 

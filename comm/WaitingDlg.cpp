@@ -50,11 +50,7 @@ void CWaitingDlg::BuildSurfaces() {
   m_iconRect = CRect(inset, inset, inset + kFrameSize, inset + kFrameSize);
   m_statusRect = CRect(0, height - kStatusHeight, width, height);
 
-  m_frames = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, kFrameSize * kFrameCount, kFrameSize);
-  m_frames->Clear(kWhite);
-  for (int frame = 0; frame < kFrameCount; ++frame)
-    m_frames->DrawResourceImage(kFirstFrameId + static_cast<UINT>(frame), "PNG", nullptr, frame * kFrameSize, 0,
-                                kFrameSize, kFrameSize, false);
+  m_frames = LoadFrames(&reference);
 
   // The texts stand to the right of the animation, above the status line.
   const CRect textRect(m_iconRect.right + kMargin, 0, width - kMargin, height - kStatusHeight);
@@ -73,6 +69,15 @@ void CWaitingDlg::BuildSurfaces() {
   m_textTimeout->DrawText(language.LoadText(kTimeoutText), &textRect, COM_GUI_EX::GUIEX_ALIGN_LEFT, false);
 
   m_composition = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, width, height);
+}
+
+std::unique_ptr<COM_GUI_EX::CGUIEXDC> CWaitingDlg::LoadFrames(CDC* reference) {
+  auto frames = std::make_unique<COM_GUI_EX::CGUIEXDC>(reference, kFrameSize * kFrameCount, kFrameSize);
+  frames->Clear(kWhite);
+  for (int frame = 0; frame < kFrameCount; ++frame)
+    frames->DrawResourceImage(kFirstFrameId + static_cast<UINT>(frame), "PNG", nullptr, frame * kFrameSize, 0,
+                              kFrameSize, kFrameSize, false);
+  return frames;
 }
 
 void CWaitingDlg::OnTimer(UINT_PTR id) {

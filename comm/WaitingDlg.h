@@ -35,6 +35,9 @@ class CWaitingDlg : public CDialog {
   const CString& GetStatusText() const { return m_status; }
   // The box's picture as painting makes it, for tests and the developers' tool.
   void Compose(CDC* target);
+  // The eight animation frames side by side on white, one strip that the download window
+  // shares.
+  static std::unique_ptr<COM_GUI_EX::CGUIEXDC> LoadFrames(CDC* reference);
 
  protected:
   void OnTimer(UINT_PTR id);

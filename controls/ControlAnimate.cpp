@@ -30,8 +30,9 @@ CControlAnimate::CControlAnimate(CScreenBase* owner, int make) : CControlBase(ow
 
 int CControlAnimate::Compile(BYTE* out, UINT capacity) { return ZeroRecord(out, capacity, kRecordSize); }
 
-// The one attribute is added by the constructor, so that every record keeps it last.
-void CControlAnimate::CreateAttributeGroups() { CControlBase::CreateAttributeGroups(); }
+// The one attribute is added by the constructor, after the groups the base made, so that
+// every record keeps it last of Custom.
+void CControlAnimate::CreateAttributeGroups() {}
 
 void CControlAnimate::BindAttributes() {
   m_pAnimate = FromEnd(GetCustomAttributes(), 0);

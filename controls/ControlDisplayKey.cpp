@@ -8,17 +8,6 @@
 #include "controls/NumberDrawing.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
-#include "project/events/EventImageChanged.h"
-#include "project/events/EventNumberCountChanged.h"
-#include "project/events/EventNumberFloatCountPreChange.h"
-#include "project/events/EventNumberFormatChanged.h"
-#include "project/events/EventNumberVarTypeChanged.h"
-#include "properties/InsideCtrlLayoutDspF.h"
-#include "properties/InsideFontDspF.h"
-#include "properties/NumberFloatCountDspF.h"
-#include "properties/NumberIntCountDspF.h"
-#include "properties/NumberShowTypeDspF.h"
-#include "properties/NumberVarTypeDspF.h"
 
 using namespace control_parts;
 
@@ -85,33 +74,8 @@ void CControlDisplayKey::BindAttributes() {
   m_pDisplayAlign = FindNamed(display, {kDisplayAlignName});
   if (!m_pDisplayAlign) m_pDisplayAlign = Append(display, this, CAttributeBase::kTypeEnum, kDisplayAlignName);
 
-  if (m_pVarType) {
-    m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
-    m_pVarType->SetPostChangeHandler(CEventNumberVarTypeChanged::GetInstance());
-  }
-  if (m_pDisplayMode) m_pDisplayMode->SetFiller(CNumberShowTypeDspF::GetInstance());
-  if (m_pIntegerCount) {
-    m_pIntegerCount->SetFiller(CNumberIntCountDspF::GetInstance());
-    m_pIntegerCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
-  }
-  if (m_pFloatCount) {
-    m_pFloatCount->SetFiller(CNumberFloatCountDspF::GetInstance());
-    m_pFloatCount->SetPreChangeHandler(CEventNumberFloatCountPreChange::GetInstance());
-    m_pFloatCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
-  }
-  if (m_pFormat) m_pFormat->SetPostChangeHandler(CEventNumberFormatChanged::GetInstance());
-  if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
-  if (m_pInsideFont) m_pInsideFont->SetFiller(CInsideFontDspF::GetInstance());
-  if (m_pDisplayAlign) m_pDisplayAlign->SetFiller(CInsideCtrlLayoutDspF::GetInstance());
-
-  SetShown(this,
-           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
-           0);
-  SetShown(this,
-           {&CControlBase::ShowFontName, &CControlBase::ShowFontSize, &CControlBase::ShowTransparent,
-            &CControlBase::ShowCOMPort, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
-           1);
+  number_drawing::BindShared(this, {m_pVarType, m_pDisplayMode, m_pIntegerCount, m_pFloatCount, m_pFormat,
+                                    m_pBackImage, m_pInsideFont, m_pDisplayAlign});
   CControlBase::BindAttributes();
 }
 

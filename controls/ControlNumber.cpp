@@ -14,20 +14,10 @@
 #include "project/AttributeBase.h"
 #include "project/ScreenBase.h"
 #include "project/events/EventDynamicValEnChanged.h"
-#include "project/events/EventImageChanged.h"
 #include "project/events/EventNumberCountChanged.h"
-#include "project/events/EventNumberFloatCountPreChange.h"
-#include "project/events/EventNumberFormatChanged.h"
-#include "project/events/EventNumberVarTypeChanged.h"
 #include "project/events/EventPanelUseLimitedColor.h"
 #include "project/events/EventRegisterDiffAddrChanged.h"
 #include "properties/CurrentRegisterDspF.h"
-#include "properties/InsideCtrlLayoutDspF.h"
-#include "properties/InsideFontDspF.h"
-#include "properties/NumberFloatCountDspF.h"
-#include "properties/NumberIntCountDspF.h"
-#include "properties/NumberShowTypeDspF.h"
-#include "properties/NumberVarTypeDspF.h"
 #include "properties/ProgressBarLMStatusDspF.h"
 
 using namespace control_parts;
@@ -165,29 +155,11 @@ void CControlNumber::BindAttributes() {
   BindMissing();
 
   if (m_pDisplay) m_pDisplay->SetFiller(CProgressBarLMStatusDspF::GetInstance());
-  if (m_pVarType) {
-    m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
-    m_pVarType->SetPostChangeHandler(CEventNumberVarTypeChanged::GetInstance());
-  }
-  if (m_pDisplayMode) m_pDisplayMode->SetFiller(CNumberShowTypeDspF::GetInstance());
-  if (m_pIntegerCount) {
-    m_pIntegerCount->SetFiller(CNumberIntCountDspF::GetInstance());
-    m_pIntegerCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
-  }
-  if (m_pFloatCount) {
-    m_pFloatCount->SetFiller(CNumberFloatCountDspF::GetInstance());
-    m_pFloatCount->SetPreChangeHandler(CEventNumberFloatCountPreChange::GetInstance());
-    m_pFloatCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
-  }
   if (m_pPassword) m_pPassword->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
-  if (m_pFormat) m_pFormat->SetPostChangeHandler(CEventNumberFormatChanged::GetInstance());
   if (m_pRWAddressDiff) m_pRWAddressDiff->SetPostChangeHandler(CEventRegisterDiffAddrChanged::GetInstance());
   for (CAttributeBase* registerType : {m_pWriteRegister, m_pDynamicValueRegister})
     if (registerType) registerType->SetFiller(CCurrentRegisterDspF::GetInstance());
   if (m_pDynamicMaxMin) m_pDynamicMaxMin->SetPostChangeHandler(CEventDynamicValEnChanged::GetInstance());
-  if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
-  if (m_pInsideFont) m_pInsideFont->SetFiller(CInsideFontDspF::GetInstance());
-  if (m_pDisplayAlign) m_pDisplayAlign->SetFiller(CInsideCtrlLayoutDspF::GetInstance());
   if (m_pUseLimitedBackcolor) m_pUseLimitedBackcolor->SetPostChangeHandler(CEventPanelUseLimitedColor::GetInstance());
 
   const int editable = IsEditable() ? 1 : 0;
@@ -199,14 +171,8 @@ void CControlNumber::BindAttributes() {
   RunPostChangeHandler(m_pUseLimitedBackcolor);
   RunPostChangeHandler(m_pDynamicMaxMin);
 
-  SetShown(this,
-           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
-           0);
-  SetShown(this,
-           {&CControlBase::ShowFontName, &CControlBase::ShowFontSize, &CControlBase::ShowTransparent,
-            &CControlBase::ShowCOMPort, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
-           1);
+  number_drawing::BindShared(this, {m_pVarType, m_pDisplayMode, m_pIntegerCount, m_pFloatCount, m_pFormat,
+                                    m_pBackImage, m_pInsideFont, m_pDisplayAlign});
   CControlBase::BindAttributes();
 }
 

@@ -4,7 +4,19 @@
 #include "controls/DigitFont.h"
 #include "controls/InsideFont.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/events/EventImageChanged.h"
+#include "project/events/EventNumberCountChanged.h"
+#include "project/events/EventNumberFloatCountPreChange.h"
+#include "project/events/EventNumberFormatChanged.h"
+#include "project/events/EventNumberVarTypeChanged.h"
+#include "properties/InsideCtrlLayoutDspF.h"
+#include "properties/InsideFontDspF.h"
+#include "properties/NumberFloatCountDspF.h"
+#include "properties/NumberIntCountDspF.h"
+#include "properties/NumberShowTypeDspF.h"
+#include "properties/NumberVarTypeDspF.h"
 
 namespace number_drawing {
 
@@ -12,6 +24,36 @@ namespace {
 constexpr BYTE kShadowAlpha = 51;
 constexpr BYTE kShadowWidth = 2;
 }  // namespace
+
+void BindShared(CControlBase* control, const tagNumberAttributes& a) {
+  if (a.varType) {
+    a.varType->SetFiller(CNumberVarTypeDspF::GetInstance());
+    a.varType->SetPostChangeHandler(CEventNumberVarTypeChanged::GetInstance());
+  }
+  if (a.displayMode) a.displayMode->SetFiller(CNumberShowTypeDspF::GetInstance());
+  if (a.integerCount) {
+    a.integerCount->SetFiller(CNumberIntCountDspF::GetInstance());
+    a.integerCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
+  }
+  if (a.floatCount) {
+    a.floatCount->SetFiller(CNumberFloatCountDspF::GetInstance());
+    a.floatCount->SetPreChangeHandler(CEventNumberFloatCountPreChange::GetInstance());
+    a.floatCount->SetPostChangeHandler(CEventNumberCountChanged::GetInstance());
+  }
+  if (a.format) a.format->SetPostChangeHandler(CEventNumberFormatChanged::GetInstance());
+  if (a.backImage) a.backImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
+  if (a.insideFont) a.insideFont->SetFiller(CInsideFontDspF::GetInstance());
+  if (a.displayAlign) a.displayAlign->SetFiller(CInsideCtrlLayoutDspF::GetInstance());
+  control_parts::SetShown(control,
+                          {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
+                           &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle,
+                           &CControlBase::ShowReservedStation},
+                          0);
+  control_parts::SetShown(control,
+                          {&CControlBase::ShowFontName, &CControlBase::ShowFontSize, &CControlBase::ShowTransparent,
+                           &CControlBase::ShowCOMPort, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
+                          1);
+}
 
 RECT DrawShadowBox(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, int x, int y, COLORREF fill) {
   const int width = control->GetWidth(), height = control->GetHeight();

@@ -1,5 +1,6 @@
-// How the number controls draw: a shadowed box, or a stretched picture, or nothing when
-// transparent, and the sample or live text in the inside font.
+// What the number controls share: the fillers and handlers of the attributes both have, the
+// grid flags of their base attributes, and how they draw (a shadowed box, or a stretched
+// picture, or nothing when transparent, and the sample or live text in the inside font).
 #pragma once
 
 #include "platform/win/WinTypes.h"
@@ -11,6 +12,21 @@ class CGUIEXDC;
 }
 
 namespace number_drawing {
+
+// The attributes the number and the number-or-password display both have; any may be null.
+struct tagNumberAttributes {
+  CAttributeBase* varType;
+  CAttributeBase* displayMode;
+  CAttributeBase* integerCount;
+  CAttributeBase* floatCount;
+  CAttributeBase* format;
+  CAttributeBase* backImage;
+  CAttributeBase* insideFont;
+  CAttributeBase* displayAlign;
+};
+// Attaches their fillers and handlers and sets the grid flags of the control's base
+// attributes.
+void BindShared(CControlBase* control, const tagNumberAttributes& attributes);
 
 // Dark grey: 0x33 in each of red, green and blue.
 constexpr COLORREF kLineColor = 0x333333;

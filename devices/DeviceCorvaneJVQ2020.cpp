@@ -1,9 +1,11 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 
+#include "comm/JVQCommLogic.h"
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DefaultPasswords.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "foundation/common/Language.h"
+#include "platform/ui/Wnd.h"
 
 namespace {
 
@@ -43,6 +45,19 @@ CDeviceCorvaneJVQ2020::CDeviceCorvaneJVQ2020() {
 }
 
 CDeviceCorvaneJVQ2020::~CDeviceCorvaneJVQ2020() = default;
+
+CDeviceCommLogic* CDeviceCorvaneJVQ2020::CreateCommLogic(HWND notifyWindow) {
+  // Only a window with its framework object can be told about; a temporary wrapper would be
+  // gone before the worker reports.
+  CWnd* window = CWnd::FromHandlePermanent(notifyWindow);
+  if (!m_pCommLogic) {
+    m_pCommLogic = std::make_unique<CJVQCommLogic>(0, window);
+    m_pCommLogic->SetDevice(this);
+  } else {
+    m_pCommLogic->SetNotifyWindow(window);
+  }
+  return m_pCommLogic.get();
+}
 
 void CDeviceCorvaneJVQ2020::SetDefaultPasswords() {
   DWORD passwords[kDefaultPasswordCount];

@@ -14,6 +14,7 @@
 #include "platform/win/String.h"
 
 class CCompileExDataMG;
+class CJVQCommLogic;
 struct MOULD_COMM_LIST;
 
 class CDeviceCorvaneJVQ2020 : public CDeviceBase {
@@ -116,6 +117,9 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int CompileScreenGroups(CCompileAutoGroupList* groups) override;
   int CompileFonts() override;
   int GetCompileFailure(CString& text) override;
+  // The device's one download logic, made on first use; each later window that asks becomes
+  // the one its reports go to. The window must be a framework window (a dialog).
+  CDeviceCommLogic* CreateCommLogic(HWND notifyWindow) override;
 
   virtual void CompileControlImages(CScreenBase* screen);
   // Places a picture into the screen block; its offset and length go to the outputs. Returns
@@ -207,4 +211,6 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   std::map<const MOULD_COMM_LIST*, tagBlockArea> m_blockAreas;
   CString m_strFailure;
   int m_bFailed = 0;
+  // Declared last: its worker ends before the rest of the device goes.
+  std::unique_ptr<CJVQCommLogic> m_pCommLogic;
 };

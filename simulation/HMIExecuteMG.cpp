@@ -1,6 +1,121 @@
 #include "simulation/HMIExecuteMG.h"
 
+#include <cstring>
+#include <vector>
+
+#include "comm/export/DownloadPackage.h"
+#include "datafeatures/GlobalAttributes.h"
+#include "editor/TavolexApp.h"
+#include "foundation/common/FileHelpers.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ResourceHelpers.h"
+#include "foundation/interfaces/ISerialize.h"
+#include "platform/win/ResourceUpdate.h"
+#include "platform/win/SystemTime.h"
+#include "project/Project.h"
+
+namespace {
+
+constexpr DWORD kFileSettleMs = 50;
+constexpr int kUpdateTries = 20;
+
+bool WriteProjectResources(COM_INTERFACE_EX::ISerialize* project, LPCSTR path, BYTE* marker) {
+  const int size = project->Save(nullptr, 0);
+  if (size <= 0) return false;
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  if (project->Save(bytes.data(), static_cast<UINT>(bytes.size())) != size) return false;
+  HANDLE update = BeginUpdateResourceA(path, FALSE);
+  if (!update) return false;
+  bool written = UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kProjectResource),
+                                 kPackageResourceLanguage, bytes.data(), static_cast<DWORD>(bytes.size())) != FALSE;
+  CHMIExecuteMG::BuildMarkerBlock(marker);
+  written = UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kMarkerResource),
+                            kPackageResourceLanguage, marker, CHMIExecuteMG::kMarkerSize) != FALSE &&
+            written;
+  CLanguage::GetInstance().WriteLanguageMarker(update);
+  // Without both the project and the marker the copy would start as a broken runtime or as
+  // the editor: nothing of such an update is committed.
+  if (!written) {
+    EndUpdateResourceA(update, TRUE);
+    return false;
+  }
+  return EndUpdateResourceA(update, FALSE) != FALSE;
+}
+
+}  // namespace
+
 CHMIExecuteMG& CHMIExecuteMG::GetInstance() {
   static CHMIExecuteMG instance;
   return instance;
+}
+
+CHMIExecuteMG::CHMIExecuteMG() = default;
+CHMIExecuteMG::~CHMIExecuteMG() = default;
+
+void CHMIExecuteMG::BuildMarkerBlock(BYTE* out52) {
+  std::memset(out52, 0, kMarkerSize);
+  for (int word = 0; word < 4; ++word)
+    for (int i = 0; i < 4; ++i) out52[4 * word + i] = static_cast<BYTE>(kMarkerWords[word] >> (8 * i));
+}
+
+bool CHMIExecuteMG::IsRuntimeMarker(const BYTE* data, std::size_t size) {
+  BYTE expected[kMarkerSize];
+  BuildMarkerBlock(expected);
+  return data && size >= 16 && std::memcmp(data, expected, 16) == 0;
+}
+
+bool CHMIExecuteMG::WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCSTR path) {
+  if (!CopyModuleFile(path)) return false;
+  Sleep(kFileSettleMs);
+  const DWORD copiedLength = GetFileLength(path);
+  for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
+    Sleep(kFileSettleMs);
+    if (!project) continue;
+    if (WriteProjectResources(project, path, m_markerBlock) && GetFileLength(path) > copiedLength) return true;
+  }
+  return false;
+}
+
+bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
+  BYTE* block = nullptr;
+  DWORD size = 0;
+  if (!LoadResourceData(nullptr, kMarkerResource, kPackageResourceType, block, size)) return false;
+  const bool marked = IsRuntimeMarker(block, size);
+  delete[] block;
+  if (!marked) return false;
+  block = nullptr;
+  bool loaded = false;
+  if (LoadResourceData(nullptr, kProjectResource, kPackageResourceType, block, size)) {
+    loaded = LoadProject(block, size);
+    delete[] block;
+  }
+  if (!loaded) {
+    if (failed) *failed = 1;
+    return false;
+  }
+  m_nSeveralStations = m_pProject->UsesSeveralStations() ? 1 : 0;
+  return true;
+}
+
+bool CHMIExecuteMG::LoadProject(const BYTE* data, DWORD length) {
+  m_pProject = std::make_unique<CProject>();
+  CGlobalAttributes::GetInstance().SetProjectVersion(-1.0);
+  // Controls reach the project being loaded through the application, as in the editor.
+  theApp.SetCurrentProject(m_pProject.get());
+  m_pProject->SetJustLoaded(1);
+  const int used = data ? m_pProject->Load(data, length) : -1;
+  m_pProject->SetJustLoaded(0);
+  const bool partlyRead = used >= 0 && static_cast<DWORD>(used) != length &&
+                          static_cast<unsigned long long>(used) <= static_cast<unsigned long long>(length) * 3 / 4;
+  if (used < 0 || partlyRead) {
+    theApp.SetCurrentProject(nullptr);
+    return false;
+  }
+  m_nDeviceType = m_pProject->GetDeviceType();
+  return true;
+}
+
+void CHMIExecuteMG::FreeProject() {
+  if (theApp.GetCurrentProject() == m_pProject.get()) theApp.SetCurrentProject(nullptr);
+  m_pProject.reset();
 }

@@ -53,6 +53,12 @@ void CGUIEXDC::DrawResourceImage(UINT id, LPCSTR type, HINSTANCE module, int dst
 void CGUIEXDC::DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, int dstH, bool grey, int srcX, int srcY,
                          int srcW, int srcH) {
   if (!m_pDC || !image || !image->GetRecord()) return;
+  // Recolouring reads the straight pixels; everything else draws the kept premultiplied copy.
+  Gdiplus::Bitmap* paint = !grey && !m_pImageAttributes->ChangesPixels() ? image->GetPaintBitmap() : nullptr;
+  if (paint) {
+    DrawBitmap(paint, dstX, dstY, dstW, dstH, false, srcX, srcY, srcW, srcH);
+    return;
+  }
   CGUIEXImage drawable(image);
   if (!drawable.GetBitmap()) return;
   DrawBitmap(drawable.GetBitmap(), dstX, dstY, dstW, dstH, grey, srcX, srcY, srcW, srcH);

@@ -62,6 +62,7 @@ CGUIEXImageData::CGUIEXImageData(const BYTE* bytes, int size) {
 CGUIEXImageData::~CGUIEXImageData() { FreeRecord(); }
 
 void CGUIEXImageData::FreeRecord() {
+  m_pPaint.reset();
   if (!m_bBorrowed) delete[] m_pRecord;
   m_pRecord = nullptr;
   m_bBorrowed = false;
@@ -73,6 +74,23 @@ DWORD CGUIEXImageData::Field(int offset) const {
   DWORD value = 0;
   reader.ReadU32(value);
   return value;
+}
+
+Bitmap* CGUIEXImageData::GetPaintBitmap() const {
+  if (m_pPaint || !m_pRecord) return m_pPaint.get();
+  const int width = GetWidth(), height = GetHeight();
+  auto paint = std::make_unique<Bitmap>(width, height, PixelFormat32bppPARGB);
+  BitmapData rows{};
+  rows.Width = static_cast<UINT>(width);
+  rows.Height = static_cast<UINT>(height);
+  rows.Stride = GetStride();
+  rows.PixelFormat = GetPixelFormat();
+  rows.Scan0 = const_cast<BYTE*>(GetPixels());
+  Rect all(0, 0, width, height);
+  if (paint->LockBits(&all, ImageLockModeWrite | ImageLockModeUserInputBuf, rows.PixelFormat, &rows) != Ok) return nullptr;
+  paint->UnlockBits(&rows);
+  m_pPaint = std::move(paint);
+  return m_pPaint.get();
 }
 
 int CGUIEXImageData::GetWidth() const { return static_cast<int>(Field(4)); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/win/WinTypes.h"
 
@@ -36,6 +37,11 @@ class CGUIEXImageData {
   const BYTE* GetPixels() const { return m_pRecord ? m_pRecord + kHeaderSize : nullptr; }
   int GetStride() const;
 
+  // The pixels premultiplied, made once and kept until the record changes: what drawing
+  // without recolouring reads, so a picture drawn many times is converted once. Only drawn
+  // from, never written. Null without a record.
+  Gdiplus::Bitmap* GetPaintBitmap() const;
+
   void LoadFromBitmap(Gdiplus::Bitmap* bitmap);
   int Resize(int width, int height, int bitsPerPixel);
 
@@ -50,6 +56,7 @@ class CGUIEXImageData {
 
   BYTE* m_pRecord = nullptr;
   bool m_bBorrowed = false;
+  mutable std::unique_ptr<Gdiplus::Bitmap> m_pPaint;
 };
 
 }  // namespace COM_GUI_EX

@@ -109,36 +109,49 @@ bool IsOneToOne(const Mapping& map) {
          map.sourceHeight == map.destHeight;
 }
 
+constexpr BYTE kSourceCopy = 0xCC;
+
 // The unscaled blit, the common case (double-buffered painting, pixel export): the same
-// pixels as the general path without its per-pixel sampling arithmetic. The source rows are
-// copied out first, so a blit within one surface is safe.
+// pixels as the general path without its per-pixel sampling arithmetic. Between two surfaces
+// it goes row by row straight into the destination; within one surface the source rows are
+// copied out first, so that no pixel is read after it was written.
 bool RunCopy(const StretchJob& job, SourceTranslation& translate, std::uint32_t pattern, LONG left, LONG top,
              LONG right, LONG bottom) {
   const Mapping& map = job.map;
   const CSurface& from = *job.source.surface;
-  const std::size_t width = static_cast<std::size_t>(right - left);
-  std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(bottom - top));
-  std::vector<BYTE> present(pixels.size(), 0);
-  for (LONG y = top; y < bottom; ++y) {
-    const LONG sy = map.sourceTop + (y - map.destTop);
-    const std::size_t row = static_cast<std::size_t>(y - top) * width;
-    for (LONG x = left; x < right; ++x) {
-      const LONG sx = map.sourceLeft + (x - map.destLeft);
-      if (!from.Contains(sx, sy)) continue;
-      const std::uint32_t source = from.Row(sy)[sx];
-      if (job.keyed && (source & 0x00FFFFFFu) == job.key) continue;
-      pixels[row + static_cast<std::size_t>(x - left)] = translate(source);
-      present[row + static_cast<std::size_t>(x - left)] = 1;
+  CSurface& to = *job.dest.surface;
+  const LONG dx = map.sourceLeft - map.destLeft, dy = map.sourceTop - map.destTop;
+  // The columns whose source lies inside the source surface.
+  const LONG first = std::max(left, -dx), last = std::min(right, static_cast<LONG>(from.Width()) - dx);
+  if (first >= last) return true;
+  const std::size_t width = static_cast<std::size_t>(last - first);
+  std::vector<std::uint32_t> copied;
+  if (&from == &to) copied.resize(width * static_cast<std::size_t>(bottom - top));
+  auto sourceRow = [&](LONG y) -> const std::uint32_t* {
+    const LONG sy = y + dy;
+    if (sy < 0 || sy >= from.Height()) return nullptr;
+    if (copied.empty()) return from.Row(sy) + (first + dx);
+    return copied.data() + static_cast<std::size_t>(y - top) * width;
+  };
+  if (!copied.empty()) {
+    for (LONG y = top; y < bottom; ++y) {
+      const LONG sy = y + dy;
+      if (sy < 0 || sy >= from.Height()) continue;
+      std::copy_n(from.Row(sy) + (first + dx), width, copied.data() + static_cast<std::size_t>(y - top) * width);
     }
   }
-  CSurface& to = *job.dest.surface;
+  const bool plain = job.table == kSourceCopy && !job.keyed && !translate.toColour && !translate.toMonochrome;
   for (LONG y = top; y < bottom; ++y) {
-    std::uint32_t* target = to.Row(y);
-    const std::size_t row = static_cast<std::size_t>(y - top) * width;
+    const std::uint32_t* source = sourceRow(y);
+    if (!source) continue;
+    std::uint32_t* target = to.Row(y) + first;
+    if (plain) {
+      for (std::size_t i = 0; i < width; ++i) target[i] = source[i] | 0xFF000000u;
+      continue;
+    }
     for (std::size_t i = 0; i < width; ++i) {
-      if (!present[row + i]) continue;
-      std::uint32_t& pixel = target[left + static_cast<LONG>(i)];
-      pixel = RasterPixel(job.table, pattern, pixels[row + i], pixel);
+      if (job.keyed && (source[i] & 0x00FFFFFFu) == job.key) continue;
+      target[i] = RasterPixel(job.table, pattern, translate(source[i]), target[i]);
     }
   }
   return true;

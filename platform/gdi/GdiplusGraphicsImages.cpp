@@ -9,7 +9,6 @@
 #include "platform/gdi/GdiplusGraphics.h"
 #include "platform/gdi/GdiplusImage.h"
 #include "platform/gdi/GdiplusImageAttributes.h"
-#include "platform/gdi/LockedPixels.h"
 #include "platform/gdi/Surface.h"
 
 namespace Gdiplus {
@@ -37,15 +36,44 @@ cairo_filter_t FilterOf(InterpolationMode mode) {
 }
 
 // The source pixels as Cairo paints them: premultiplied, recoloured by the attributes, with a
-// one-pixel border of the wrap colour (transparent without attributes).
+// one-pixel border of the wrap colour (transparent without attributes). A picture that is
+// already premultiplied or opaque, drawn whole without recolouring and with a transparent
+// border, is painted from its own pixels: Cairo reads nothing but transparency beyond its
+// edge then, exactly what the border would give, and the picture is not copied per call.
 struct SourcePixels {
   cairo_surface_t* surface = nullptr;
   int left = 0;  // image x of the copy's column 0
   int top = 0;
+  bool own = true;  // false: the image's own Cairo surface, not ours to destroy
   ~SourcePixels() {
-    if (surface) cairo_surface_destroy(surface);
+    if (surface && own) cairo_surface_destroy(surface);
   }
 };
+
+bool PaintsFromOwnPixels(const platform::CSurface& image, const platform::CSurface* destination, const Rect& area,
+                         const ImageAttributes* attributes) {
+  if (attributes && (attributes->ChangesPixels() || attributes->GetWrapMode() != WrapModeClamp ||
+                     platform::PremultiplyPixel(attributes->GetWrapColor().GetValue()) != 0))
+    return false;
+  return image.Form() != platform::AlphaForm::Straight && !image.IsBottomUp() && &image != destination &&
+         image.CairoSurface() && area.X == 0 && area.Y == 0 && area.Width == image.Width() &&
+         area.Height == image.Height();
+}
+
+// One row of the image as Cairo takes it. Premultiplied words go through a straight reading
+// and back, as every other pixel does, so that a word no premultiplication could give comes
+// out the same on every path.
+void PremultipliedRow(const platform::CSurface& image, int y, int left, int width, const ImageAttributes* recolour,
+                      std::uint32_t* out) {
+  const std::uint32_t* row = image.Row(y) + left;
+  const platform::AlphaForm form = image.Form();
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t straight = row[x];
+    if (form == platform::AlphaForm::Premultiplied) straight = platform::UnpremultiplyPixel(straight);
+    if (recolour) straight = recolour->Apply(straight);
+    out[x] = platform::PremultiplyPixel(straight);
+  }
+}
 
 bool CopySource(const platform::CSurface& image, const Rect& area, const ImageAttributes* attributes, SourcePixels* out) {
   const bool border = !attributes || attributes->GetWrapMode() == WrapModeClamp;
@@ -58,18 +86,16 @@ bool CopySource(const platform::CSurface& image, const Rect& area, const ImageAt
   unsigned char* bits = cairo_image_surface_get_data(out->surface);
   const int stride = cairo_image_surface_get_stride(out->surface);
   const std::uint32_t edge = attributes ? platform::PremultiplyPixel(attributes->GetWrapColor().GetValue()) : 0;
-  const bool recolour = attributes && attributes->ChangesPixels();
+  const ImageAttributes* recolour = attributes && attributes->ChangesPixels() ? attributes : nullptr;
+  const int width = area.Width + 2 * pad;
   for (int y = 0; y < area.Height + 2 * pad; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < area.Width + 2 * pad; ++x) {
-      int ix = out->left + x, iy = out->top + y;
-      if (ix < area.X || iy < area.Y || ix >= area.GetRight() || iy >= area.GetBottom()) {
-        row[x] = edge;
-        continue;
-      }
-      std::uint32_t straight = platform::StraightPixelAt(image, ix, iy);
-      row[x] = platform::PremultiplyPixel(recolour ? attributes->Apply(straight) : straight);
+    if (pad && (y == 0 || y == area.Height + 1)) {
+      std::fill(row, row + width, edge);
+      continue;
     }
+    if (pad) row[0] = row[width - 1] = edge;
+    PremultipliedRow(image, area.Y + y - pad, area.X, area.Width, recolour, row + pad);
   }
   cairo_surface_mark_dirty(out->surface);
   return true;
@@ -95,7 +121,15 @@ Status Graphics::DrawImageCore(Image* image, const RectF& source, const PointF d
   const int bottom = std::min(pixels.Height(), static_cast<int>(std::ceil(source.GetBottom())));
   if (right <= left || bottom <= top) return Ok;
   SourcePixels copy;
-  if (!CopySource(pixels, Rect(left, top, right - left, bottom - top), attributes, &copy)) return SetStatus(OutOfMemory);
+  const Rect area(left, top, right - left, bottom - top);
+  const bool own = PaintsFromOwnPixels(pixels, m_surface.get(), area, attributes);
+  if (own) {
+    copy.surface = pixels.CairoSurface();
+    copy.own = false;
+    cairo_surface_mark_dirty(copy.surface);
+  } else if (!CopySource(pixels, area, attributes, &copy)) {
+    return SetStatus(OutOfMemory);
+  }
 
   // Image coordinates to world: the source rectangle onto the parallelogram.
   const PointF& p0 = destination[0];
@@ -112,7 +146,7 @@ Status Graphics::DrawImageCore(Image* image, const RectF& source, const PointF d
   cairo_t* context = scope.Context();
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(copy.surface);
   cairo_pattern_set_matrix(pattern, &patternMatrix);
-  cairo_pattern_set_extend(pattern, ExtendOf(attributes));
+  cairo_pattern_set_extend(pattern, own ? CAIRO_EXTEND_NONE : ExtendOf(attributes));
   cairo_pattern_set_filter(pattern, FilterOf(m_state.interpolation));
   cairo_set_source(context, pattern);
   cairo_pattern_destroy(pattern);

@@ -1,5 +1,7 @@
 #include "platform/gdi/LockedPixels.h"
 
+#include <cstring>
+
 #include "platform/gdi/Surface.h"
 
 namespace platform {
@@ -89,6 +91,42 @@ std::uint32_t DecodePixel(AlphaForm form, PixelFormat format, const BYTE* at) {
   return straight;
 }
 
+// The pairs of storage and 32-bit format whose rows are the stored words themselves.
+bool SameWords(AlphaForm form, PixelFormat format) {
+  return (form == AlphaForm::Straight && format == PixelFormat32bppARGB) ||
+         (form == AlphaForm::Premultiplied && format == PixelFormat32bppPARGB);
+}
+
+// Whole rows of the common cases, each word as EncodePixel and DecodePixel would make it.
+bool ReadRowFast(AlphaForm form, const std::uint32_t* row, int width, PixelFormat format, BYTE* out) {
+  if (SameWords(form, format) || (form == AlphaForm::Opaque && format == PixelFormat32bppARGB)) {
+    std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+    return true;
+  }
+  if (form != AlphaForm::Premultiplied && format == PixelFormat32bppRGB) {
+    for (int x = 0; x < width; ++x) PutWord(out + 4 * x, row[x] | 0xFF000000u);
+    return true;
+  }
+  return false;
+}
+
+bool WriteRowFast(AlphaForm form, const BYTE* in, int width, PixelFormat format, std::uint32_t* row) {
+  if (SameWords(form, format)) {
+    std::memcpy(row, in, static_cast<std::size_t>(width) * 4);
+    return true;
+  }
+  if (form == AlphaForm::Premultiplied && format == PixelFormat32bppARGB) {
+    for (int x = 0; x < width; ++x) row[x] = PremultiplyPixel(ReadWord(in + 4 * x));
+    return true;
+  }
+  if (form != AlphaForm::Premultiplied && (format == PixelFormat32bppRGB ||
+                                           (form == AlphaForm::Opaque && format == PixelFormat32bppARGB))) {
+    for (int x = 0; x < width; ++x) row[x] = ReadWord(in + 4 * x) | 0xFF000000u;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LockableFormat(PixelFormat format) {
@@ -111,18 +149,20 @@ INT LockedStride(PixelFormat format, UINT width) {
 void ReadLockedRows(const CSurface& surface, const Rect& rect, PixelFormat format, BYTE* scan0, INT stride) {
   const int bytes = static_cast<int>(GetPixelFormatSize(format) / 8);
   for (int y = 0; y < rect.Height; ++y) {
-    const std::uint32_t* row = surface.Row(rect.Y + y);
+    const std::uint32_t* row = surface.Row(rect.Y + y) + rect.X;
     BYTE* out = scan0 + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < rect.Width; ++x) EncodePixel(surface.Form(), row[rect.X + x], format, out + x * bytes);
+    if (ReadRowFast(surface.Form(), row, rect.Width, format, out)) continue;
+    for (int x = 0; x < rect.Width; ++x) EncodePixel(surface.Form(), row[x], format, out + x * bytes);
   }
 }
 
 void WriteLockedRows(CSurface& surface, const Rect& rect, PixelFormat format, const BYTE* scan0, INT stride) {
   const int bytes = static_cast<int>(GetPixelFormatSize(format) / 8);
   for (int y = 0; y < rect.Height; ++y) {
-    std::uint32_t* row = surface.Row(rect.Y + y);
+    std::uint32_t* row = surface.Row(rect.Y + y) + rect.X;
     const BYTE* in = scan0 + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < rect.Width; ++x) row[rect.X + x] = DecodePixel(surface.Form(), format, in + x * bytes);
+    if (WriteRowFast(surface.Form(), in, rect.Width, format, row)) continue;
+    for (int x = 0; x < rect.Width; ++x) row[x] = DecodePixel(surface.Form(), format, in + x * bytes);
   }
 }
 

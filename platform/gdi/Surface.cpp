@@ -4,13 +4,63 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 constexpr int kLargestSide = 32767;
+
+// Pixel blocks of dropped surfaces, kept for the next surface of the same size. Pages and
+// pictures are made and dropped by the hundred in a compile, and memory fresh from the
+// system costs a page fault per page on first touch; a kept block is warm. Only large blocks
+// are kept (small ones come warm from the heap anyway), and only a few.
+class CPixelBlocks {
+ public:
+  static constexpr std::size_t kSmallest = 256 * 1024;
+  static constexpr std::size_t kMostBytes = 32 * 1024 * 1024;
+
+  std::unique_ptr<BYTE[]> Take(std::size_t size) {
+    if (size >= kSmallest) {
+      std::lock_guard<std::mutex> guard(m_lock);
+      for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        if (m_blocks[i].first != size) continue;
+        std::unique_ptr<BYTE[]> block = std::move(m_blocks[i].second);
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        m_bytes -= size;
+        return block;
+      }
+    }
+    return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[size]);
+  }
+
+  // Keeps the block when it is large and there is room, the newest first out.
+  void Give(std::size_t size, std::unique_ptr<BYTE[]> block) {
+    if (!block || size < kSmallest || size > kMostBytes) return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    while (!m_blocks.empty() && m_bytes + size > kMostBytes) {
+      m_bytes -= m_blocks.front().first;
+      m_blocks.erase(m_blocks.begin());
+    }
+    m_blocks.emplace_back(size, std::move(block));
+    m_bytes += size;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::pair<std::size_t, std::unique_ptr<BYTE[]>>> m_blocks;
+  std::size_t m_bytes = 0;
+};
+
+// Never destroyed: surfaces may outlive every other static.
+CPixelBlocks& PixelBlocks() {
+  static CPixelBlocks* blocks = new CPixelBlocks;
+  return *blocks;
+}
 
 }  // namespace
 
@@ -23,7 +73,7 @@ std::shared_ptr<CSurface> CSurface::Create(int width, int height, AlphaForm form
 
 CSurface::CSurface(int width, int height, AlphaForm form, bool bottomUp)
     : m_width(width), m_height(height), m_form(form), m_bottomUp(bottomUp) {
-  m_bits.reset(new (std::nothrow) BYTE[ByteSize()]);
+  m_bits = PixelBlocks().Take(ByteSize());
   if (!m_bits) return;
   Fill(form == AlphaForm::Opaque ? 0xFF000000u : 0u);
   m_cairo = cairo_image_surface_create_for_data(m_bits.get(), CAIRO_FORMAT_ARGB32, width, height, Stride());
@@ -35,6 +85,7 @@ CSurface::CSurface(int width, int height, AlphaForm form, bool bottomUp)
 
 CSurface::~CSurface() {
   if (m_cairo) cairo_surface_destroy(m_cairo);
+  PixelBlocks().Give(ByteSize(), std::move(m_bits));
 }
 
 void CSurface::Fill(std::uint32_t pixel) {

@@ -12,6 +12,8 @@
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintNode.h"
 #include "datafeatures/DataLinkMG.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryTitleExtraMG.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "devices/plc/PLCMitsubishiBase.h"
@@ -168,6 +170,63 @@ TEST_F(CommDataList, TrendCurvesListTheirChannels) {
       "Page: Main | " + TypeName(20) + "_6 | COM1:1@D100 | Unsigned Double Word",
   };
   EXPECT_EQ(Addresses(), expected);
+}
+
+// The watched address of data saving comes first, named by what it does; each item follows
+// with its own name, and its header-attached value after it when it has one.
+TEST_F(CommDataList, DataSavingRowsFollowTheAlarms) {
+  auto alarm = std::make_unique<CAlarmDataNode>();
+  alarm->Info().addressType = CPLCMitsubishiBase::kCoilM;
+  std::strcpy(alarm->Info().text, "Door");
+  ASSERT_TRUE(m_project.GetAlarmDataMG()->AppendNode(std::move(alarm)));
+
+  CHistoryDataMG* table = m_project.GetHistoryDataMG();
+  auto add = [&](const char* name, int dataType, int addressType, int address) {
+    auto node = std::make_unique<CHistoryDataNode>();
+    node->SetName(name);
+    node->Info().station = 2;
+    node->Info().dataType = dataType;
+    node->Info().addressType = addressType;
+    node->Info().address = address;
+    EXPECT_TRUE(table->AppendNode(std::move(node)));
+    return table->GetNodeAt(table->GetCount() - 1)->Info().nodeId;
+  };
+  const int pressure = add("Pressure", 5, CPLCMitsubishiBase::kRegisterD, 200);
+  add("Pump", 0, CPLCMitsubishiBase::kCoilY, 15);
+  const int level = add("Level", 2, CPLCMitsubishiBase::kRegisterD, 7);
+  CHistoryTitleExtraMG::HisTitleExtraNode batch;
+  batch.key = pressure;
+  batch.port = 1;
+  batch.station = 3;
+  batch.dataType = 4;
+  batch.address = 40;
+  CHistoryTitleExtraMG* headerData = m_project.GetHistoryTitleExtraMG();
+  headerData->AddEntry(batch);
+  CHistoryTitleExtraMG::HisTitleExtraNode cleared;  // port -1: the item's value was removed
+  cleared.key = level;
+  headerData->AddEntry(cleared);
+
+  // Port, station, data type, type and address of the condition sit in parameters 49 to 53.
+  const int condition[] = {0, 6, 0, CPLCMitsubishiBase::kCoilM, 12};
+  for (int i = 0; i < 5; ++i) m_project.SetSystemParameter(49 + i, condition[i]);
+  const std::vector<std::string> items = {
+      "Save Data | Pressure | COM1:2@D200 | Float ",  // the text keeps its blank
+      "Save Data | Exporting header-attached data | COM2:3@ | Unsigned Double Word",
+      "Save Data | Pump | COM1:2@Y17 | Bit",
+      "Save Data | Level | COM1:2@D7 | Unsigned Word",
+  };
+  const struct {
+    int mode, startStop;
+    const char* condition;
+  } cases[] = {{0, 0, nullptr}, {1, 0, "Trigger address"}, {0, 1, "Start/stop address"}, {1, 1, "Trigger address"}};
+  for (const auto& c : cases) {
+    m_project.SetSystemParameter(48, c.mode);
+    m_project.SetSystemParameter(58, c.startStop);
+    std::vector<std::string> expected = {"Alarm | Door | COM1:0@M0 | Bit"};
+    if (c.condition) expected.push_back(std::string("Save Data | ") + c.condition + " | COM1:6@M12 | Bit");
+    expected.insert(expected.end(), items.begin(), items.end());
+    EXPECT_EQ(Addresses(), expected) << c.mode << c.startStop;
+  }
 }
 
 TEST_F(CommDataList, AddressAndDataTypeTexts) {

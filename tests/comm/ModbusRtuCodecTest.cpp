@@ -53,6 +53,19 @@ TEST(ModbusCrc, CheckValueAppendAndCheck) {
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 9), 0x4B37);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 0), 0xFFFF);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), -5), 0xFFFF);
+  // Long blocks go eight bytes at a time: every length and start agrees with the bit-serial
+  // definition.
+  Bytes block(67);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<BYTE>(i * 151 + 7);
+  for (int start : {0, 1, 3})
+    for (int length = 0; length + start <= static_cast<int>(block.size()); ++length) {
+      WORD serial = 0xFFFF;
+      for (int i = 0; i < length; ++i) {
+        serial = static_cast<WORD>(serial ^ block[static_cast<std::size_t>(start + i)]);
+        for (int bit = 0; bit < 8; ++bit) serial = static_cast<WORD>((serial & 1) ? (serial >> 1) ^ 0xA001 : serial >> 1);
+      }
+      ASSERT_EQ(ModbusCrc16(block.data() + start, length), serial) << start << "+" << length;
+    }
 
   BYTE frame[11];
   std::memcpy(frame, digits, 9);

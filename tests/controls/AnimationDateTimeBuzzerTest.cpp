@@ -298,6 +298,11 @@ TEST_F(AnimationDateTimeBuzzerTest, BuzzerPictureIsCentredEvenWhenLarger) {
   EXPECT_EQ(beep->GetStopInterval(), 300);
   EXPECT_EQ(beep->GetItemCount(), 0);
   Place(*beep, 50, 50, 10, 10);
+  const Bytes saved = SaveOf(*beep);
+  std::unique_ptr<CControlBase> loaded = LoadControl(30, saved, Page());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(SaveOf(*loaded), saved);
+  EXPECT_EQ(static_cast<CControlBeep*>(loaded.get())->GetStopInterval(), 300);
   CProbeSurface surface;
   beep->DrawDesign(surface.get(), 50, 50);
   CProbeSurface expected;

@@ -12,6 +12,7 @@
 #include "controls/DigitFont.h"
 #include "controls/NumberText.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "project/AttrList.h"
 #include "project/CustomAttributes.h"
@@ -245,6 +246,23 @@ TEST_F(NumberTest, WriteRegisterIsCheckedWhileItDiffers) {
   }
 }
 
+// The write register follows a change of PLC only while the number writes elsewhere.
+TEST_F(NumberTest, WriteRegisterIsConvertedWhileItDiffers) {
+  constexpr int kFX2N = 2001, kModbus = 9000;
+  int expectedType = 0, expectedAddress = 0;
+  ASSERT_TRUE(CPLCAddressConvert::GetInstance().Convert(TRUE, kFX2N, 0, 100, kModbus, &expectedType, &expectedAddress));
+  ASSERT_TRUE(expectedType != 0 || expectedAddress != 100);
+  for (int differs : {0, 1}) {
+    auto number = MakeInput();
+    SetNamed(*number, "RW Address Diff", differs);
+    SetNamed(*number, "Write Register", 0);
+    SetNamed(*number, "Write Register Address", 100);
+    number->ConvertAddresses(kFX2N, kModbus);
+    EXPECT_EQ(number->GetWriteRegister(), differs ? expectedType : 0);
+    EXPECT_EQ(number->GetWriteRegisterAddress(), differs ? expectedAddress : 100);
+  }
+}
+
 TEST_F(NumberTest, FontFollowsANewSize) {
   const struct {
     int insideFont, oldWidth, oldHeight, newWidth, newHeight, font;
@@ -305,6 +323,14 @@ TEST_F(NumberTest, OlderRecordsGainTheAttributesAddedSince) {
   EXPECT_STREQ(backImage->pPrev->pItem->GetName(), "Dn Limit Color");
   EXPECT_STREQ(backImage->pPrev->pPrev->pItem->GetName(), "Up Limit Color");
   EXPECT_EQ(static_cast<COLORREF>(backImage->pPrev->pPrev->pItem->ToInt()), CControlNumber::kUpLimitColor);
+
+  // The number-or-password display gains only its alignment.
+  auto key = Make<CControlDisplayKey>();
+  Remove(*key, key->GetDisplayAttributes(), "Display Align");
+  std::unique_ptr<CControlBase> oldKey = LoadControl(34, SaveOf(*key), Page());
+  ASSERT_TRUE(oldKey);
+  ASSERT_NE(FindNamed(*oldKey, "Display Align"), nullptr);
+  EXPECT_EQ(FindNamed(*oldKey, "Upper Limit"), nullptr);
 }
 
 // Before 2.17 the password switch had another name; it is found after "Min".

@@ -75,6 +75,8 @@ void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kLzoTokens[];
+void FuzzReadUpgradeFile(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kUpgradeFileTokens[];
 void FuzzReadPackage(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPackageTokens[];
 void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
@@ -118,6 +120,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
     {"package", FuzzReadPackage, kPackageTokens},
+    {"upgrade-file", FuzzReadUpgradeFile, kUpgradeFileTokens},
     {"klpc", FuzzLoadKlpc, kKlpcTokens},
 };
 

@@ -54,6 +54,18 @@ void Backdrop(CKitCanvas& c) {
   c.Circle(RectF(255, 290, 40, 40), Flat(kBlueLight), kBlueLine, 2);
 }
 
+// The backdrop of the small boxes that make their controls themselves (the USB upgrade
+// password, the remote progress): a pale sky fading to white with faint signal arcs on the
+// right. The boxes stretch its upper three quarters over their client area.
+void DialogBackdrop(CKitCanvas& c) {
+  c.RoundBox(RectF(0, 0, 480, 192), 0, {kBluePale, kWhite}, 0, 0);
+  c.Box(RectF(0, 192, 480, 64), kWhite);
+  for (int arc = 0; arc < 4; ++arc) {
+    const float size = 40.0f + 36.0f * arc;
+    c.Arc(RectF(420 - size / 2, 96 - size / 2, size, size), 200, 140, kBlueSoft, 4);
+  }
+}
+
 }  // namespace
 
 const std::vector<KitPicture>& DesignPictures() {
@@ -65,6 +77,7 @@ const std::vector<KitPicture>& DesignPictures() {
       {1025, "skin-button-hot", 96, 39, SkinButtonHot},
       {5101, "header-band", 1, 142, HeaderBand},
       {5102, "backdrop", 550, 350, Backdrop},
+      {256, "dialog-backdrop", 480, 256, DialogBackdrop},
   };
   return pictures;
 }

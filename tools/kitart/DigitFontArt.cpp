@@ -1,9 +1,10 @@
 // The panel's digit fonts as generated C++ arrays (controls/DigitFontGlyphs.cpp).
 //
-// Fonts 0 to 8 are drawn here from one stroke design, scaled to each cell size and inked
-// where the anti-aliased stroke covers a pixel at least half way; font 9 shares font 8's
-// glyphs. Font 10 holds the printable ASCII characters of the kit's fixed face, rendered
-// by the kit's glyph renderer into 8 x 16 cells; every other code of font 10 stays blank.
+// Fonts 1 to 8 are drawn here from one stroke design, scaled to each cell size and inked
+// where the anti-aliased stroke covers a pixel at least half way; font 0 is drawn by hand
+// pixel by pixel; font 9 shares font 8's glyphs. Font 10 holds the printable ASCII characters of the kit's fixed face, rendered
+// by the kit's glyph renderer (at twice the size, reduced to 8 x 16 cells); every other code
+// of font 10 stays blank.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -125,22 +126,86 @@ std::vector<BYTE> DrawnFont(int width, int height) {
   return glyphs;
 }
 
+// The smallest font is drawn by hand: at 8 x 16 a scaled stroke cannot stay even. Each
+// glyph is its rows 2 to 13; the rows above and below stay blank.
+constexpr int kHandDrawnTop = 2;
+constexpr int kHandDrawnRows = 12;
+const char* const kSmallGlyphs[][kHandDrawnRows] = {
+      {"..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..####.."},  // '0'
+      {"...##...", "..###...", ".####...", "...##...", "...##...", "...##...", "...##...", "...##...", "...##...", "...##...", "...##...", ".######."},  // '1'
+      {"..####..", ".##..##.", ".##..##.", ".....##.", ".....##.", "....##..", "...##...", "..##....", ".##.....", ".##.....", ".##.....", ".######."},  // '2'
+      {"..####..", ".##..##.", ".....##.", ".....##.", ".....##.", "...###..", ".....##.", ".....##.", ".....##.", ".....##.", ".##..##.", "..####.."},  // '3'
+      {"....##..", "...###..", "...###..", "..####..", "..#.##..", ".##.##..", ".#..##..", ".######.", "....##..", "....##..", "....##..", "....##.."},  // '4'
+      {".######.", ".##.....", ".##.....", ".##.....", ".#####..", ".##..##.", ".....##.", ".....##.", ".....##.", ".....##.", ".##..##.", "..####.."},  // '5'
+      {"...###..", "..##....", ".##.....", ".##.....", ".#####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..####.."},  // '6'
+      {".######.", ".....##.", ".....##.", "....##..", "....##..", "...##...", "...##...", "...##...", "..##....", "..##....", "..##....", "..##...."},  // '7'
+      {"..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..####.."},  // '8'
+      {"..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", "..#####.", ".....##.", ".....##.", ".....##.", "....##..", "..###..."},  // '9'
+      {"...##...", "..####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".######.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##."},  // 'A'
+      {".#####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".#####..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".#####.."},  // 'B'
+      {"..####..", ".##..##.", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".##..##.", "..####.."},  // 'C'
+      {".####...", ".##.##..", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##..##.", ".##.##..", ".####..."},  // 'D'
+      {".######.", ".##.....", ".##.....", ".##.....", ".##.....", ".#####..", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".######."},  // 'E'
+      {".######.", ".##.....", ".##.....", ".##.....", ".##.....", ".#####..", ".##.....", ".##.....", ".##.....", ".##.....", ".##.....", ".##....."},  // 'F'
+      {"........", "........", "........", "........", "........", ".######.", "........", "........", "........", "........", "........", "........"},  // '-'
+      {"........", "........", "........", "........", "........", "........", "........", "........", "........", "........", ".##.....", ".##....."},  // '.'
+      {"........", "........", "........", "...##...", ".#.##.#.", "..####..", "..####..", ".#.##.#.", "...##...", "........", "........", "........"},  // '*'
+      {"........", "........", "........", "...##...", "...##...", "........", "........", "........", "........", "...##...", "...##...", "........"},  // ':'
+      {"......##", "......##", ".....##.", ".....##.", "....##..", "....##..", "...##...", "...##...", "..##....", "..##....", ".##.....", ".##....."},  // '/'
+};
+
+std::vector<BYTE> HandDrawnFont() {
+  std::vector<BYTE> glyphs;
+  for (const auto& rows : kSmallGlyphs) {
+    std::vector<BYTE> bits(16, 0);
+    for (int row = 0; row < kHandDrawnRows; ++row)
+      for (int x = 0; x < 8; ++x)
+        if (rows[row][x] == '#') bits[static_cast<std::size_t>(kHandDrawnTop + row)] |= static_cast<BYTE>(0x80 >> x);
+    glyphs.insert(glyphs.end(), bits.begin(), bits.end());
+  }
+  return glyphs;
+}
+
+// The renderer inks every pixel the anti-aliased text touches, which at 8 x 16 runs strokes
+// together: the characters are rendered at twice the size and a pixel is inked where at
+// least half of its four is.
+constexpr int kCharacterScale = 2;
+
+bool InkedAt(const BYTE* glyph, int rowBytes, int x, int y) { return (glyph[y * rowBytes + x / 8] >> (7 - x % 8)) & 1; }
+
 std::vector<BYTE> CharacterFont() {
-  const int glyphBytes = kCharacterHeight * COM_GUI_EX::MonoRowBytes(kCharacterWidth);
+  const int rowBytes = COM_GUI_EX::MonoRowBytes(kCharacterWidth);
+  const int glyphBytes = kCharacterHeight * rowBytes;
+  const int largeWidth = kCharacterWidth * kCharacterScale, largeHeight = kCharacterHeight * kCharacterScale;
+  const int largeRowBytes = COM_GUI_EX::MonoRowBytes(largeWidth);
+  const int largeGlyphBytes = largeHeight * largeRowBytes;
   std::vector<BYTE> glyphs(static_cast<std::size_t>(kCharacterGlyphs * glyphBytes), 0);
   std::string printable;
   for (int code = 0x20; code < 0x7F; ++code) printable.push_back(static_cast<char>(code));
   CDC desktop;
   desktop.Attach(::GetDC(nullptr));
   {
-    COM_GUI_EX::CGUIEXDC surface(&desktop, kCharacterWidth, kCharacterHeight);
-    surface.SetFontF("Courier New", 9.75f, 0);
+    COM_GUI_EX::CGUIEXDC surface(&desktop, largeWidth, largeHeight);
+    surface.SetFontF("Courier New", 19.5f, 0);
     surface.SetBrushColor(RGB(0, 0, 0));
     BYTE* data = nullptr;
     int size = 0;
-    if (surface.RenderGlyphs(printable.c_str(), kCharacterWidth, kCharacterHeight, &data, &size, false) &&
-        size == glyphBytes * static_cast<int>(printable.size()))
-      std::copy(data, data + size, glyphs.begin() + 0x20 * glyphBytes);
+    if (surface.RenderGlyphs(printable.c_str(), largeWidth, largeHeight, &data, &size, false) &&
+        size == largeGlyphBytes * static_cast<int>(printable.size())) {
+      for (std::size_t i = 0; i < printable.size(); ++i) {
+        const BYTE* large = data + i * static_cast<std::size_t>(largeGlyphBytes);
+        BYTE* glyph = glyphs.data() + (0x20 + i) * static_cast<std::size_t>(glyphBytes);
+        for (int y = 0; y < kCharacterHeight; ++y)
+          for (int x = 0; x < kCharacterWidth; ++x) {
+            int inked = 0;
+            for (int dy = 0; dy < kCharacterScale; ++dy)
+              for (int dx = 0; dx < kCharacterScale; ++dx)
+                inked += InkedAt(large, largeRowBytes, x * kCharacterScale + dx, y * kCharacterScale + dy);
+            if (inked * 4 >= 3 * kCharacterScale * kCharacterScale)
+              glyph[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+          }
+      }
+    }
     delete[] data;
   }
   ::ReleaseDC(nullptr, desktop.Detach());
@@ -180,7 +245,7 @@ std::vector<BYTE> DigitFontSource() {
   char name[40];
   for (int font = 0; font < kDrawnFonts; ++font) {
     std::snprintf(name, sizeof name, "kDigitFont%dGlyphs", font);
-    const std::vector<BYTE> glyphs = DrawnFont(kWidths[font], kHeights[font]);
+    const std::vector<BYTE> glyphs = font == 0 ? HandDrawnFont() : DrawnFont(kWidths[font], kHeights[font]);
     AppendArray(out, name, glyphs, static_cast<int>(glyphs.size()) / kDigitGlyphs);
   }
   AppendArray(out, "kDigitFont10Glyphs", CharacterFont(), kCharacterHeight * COM_GUI_EX::MonoRowBytes(kCharacterWidth));

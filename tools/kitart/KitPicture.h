@@ -19,6 +19,7 @@ const std::vector<KitPicture>& ButtonPictures();
 const std::vector<KitPicture>& DesignPictures();
 const std::vector<KitPicture>& MessageBoxPictures();
 const std::vector<KitPicture>& WaitingPictures();
+const std::vector<KitPicture>& DownloadPictures();
 // The source file of the panel's digit fonts (controls/DigitFontGlyphs.cpp).
 std::vector<BYTE> DigitFontSource();
 

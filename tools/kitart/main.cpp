@@ -2,7 +2,7 @@
 // that the committed files are exactly what it draws (--check), so that the pictures can
 // always be made again from this source.
 //
-//   kitart --write ROOT    writes resources/kit/*.png and the digit fonts' arrays
+//   kitart --write ROOT    writes resources/kit/*.png and *.gif and the digit fonts' arrays
 //   kitart --check ROOT    exit status 1 and the differing files named when any differs
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/kitart/KitGif.h"
 #include "tools/kitart/KitPicture.h"
 
 namespace {
@@ -40,6 +41,10 @@ std::vector<Output> DrawEverything() {
   AddPictures(DesignPictures(), outputs);
   AddPictures(MessageBoxPictures(), outputs);
   AddPictures(WaitingPictures(), outputs);
+  AddPictures(DownloadPictures(), outputs);
+  for (const KitAnimation& animation : DownloadAnimations())
+    outputs.push_back({"resources/kit/" + std::to_string(animation.id) + "-" + animation.name + ".gif",
+                       AnimatedGif(animation)});
   outputs.push_back({"controls/DigitFontGlyphs.cpp", DigitFontSource()});
   return outputs;
 }

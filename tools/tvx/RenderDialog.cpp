@@ -2,10 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "cloud/MQTTDataTransMG.h"
 #include "comm/AutoUpdateMG.h"
+#include "comm/DeviceCommLogic.h"
+#include "comm/DlgCommSettings.h"
+#include "comm/DlgHMICommSettings.h"
+#include "comm/DlgKLNETProgress.h"
+#include "comm/SystemCommDevMG.h"
+#include "comm/DlgLoading.h"
+#include "comm/export/DlgExportUSBUpgradeCondition.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
@@ -36,6 +50,100 @@ bool RenderWaiting(const std::string& png) {
   return rendered;
 }
 
+// Renders a dialog once its modal run has shown it (after `prepare`), then ends it.
+bool RenderShown(CDialog& dialog, const std::string& png, const std::function<void(HWND)>& prepare = {}) {
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND window) {
+    if (prepare) prepare(window);
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(window, png);
+    EndDialog(window, IDCANCEL);
+  });
+  dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  return rendered;
+}
+
+// The download window at step 3 of 7, as a 1000-byte package has it once its command is
+// posted; no download starts.
+bool RenderLoading(const std::string& png) {
+  CDlgLoading dialog;
+  return RenderShown(dialog, png,
+                     [](HWND window) { SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3)); });
+}
+
+// The serial settings of a PLC port, in full form and in the compact form of the cloud upload.
+bool RenderCommSettings(const std::string& png, BOOL compact) {
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri record;
+  record.SetPortName("COM2");
+  record.SetBaudRate(115200);
+  CDlgCommSettings dialog(&record);
+  dialog.SetCompact(compact);
+  return RenderShown(dialog, png);
+}
+
+bool RenderCommSettingsFull(const std::string& png) { return RenderCommSettings(png, FALSE); }
+bool RenderCommSettingsCompact(const std::string& png) { return RenderCommSettings(png, TRUE); }
+
+// The download settings over the cloud relay with the built-in plug-in and two keys used.
+bool RenderDownloadSettings(const std::string& png) {
+  CStringArray history;
+  history.Add("panel-7");
+  history.Add("panel-3");
+  CSystemCommDevMG& process = CSystemCommDevMG::GetInstance();
+  process.SetKLNetHistory(1, history);
+  process.UseType(kDriveKLNet);
+  CDlgHMICommSettings dialog;
+  return RenderShown(dialog, png);
+}
+
+// A relay link that has one progress message of the panel to give.
+class CAnnouncingLink : public CMQTTDataTransMG {
+ public:
+  CAnnouncingLink() { Install(this); }
+  ~CAnnouncingLink() override { Install(nullptr); }
+  CAnnouncingLink(const CAnnouncingLink&) = delete;
+  CAnnouncingLink& operator=(const CAnnouncingLink&) = delete;
+
+  void SetReceiveCallback(ReceiveCallback) override {}
+  void Publish(const BYTE*, int) override {}
+  void ConnectDevice(const char*, BOOL) override {}
+  int WaitForReply() override { return 0; }
+  void TestConnection(const char*, HWND) override {}
+  void ListenBroadcast(const char*, HWND) override {}
+  void GetLastMessage(CString& text, SYSTEMTIME& arrival) override {
+    text = "{\"Download\":\"45\"}";
+    arrival = {2026, 12, 1, 14, 9, 30, 5, 0};
+  }
+  void Disconnect() override {}
+};
+
+// The remote progress once the panel announced 45 per cent.
+bool RenderRemoteProgress(const std::string& png) {
+  CAnnouncingLink link;
+  CDlgKLNETProgress dialog;
+  return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
+// The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
+bool RenderUsbPassword(const std::string& png) {
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  CDlgExportUSBUpgradeCondition dialog;
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND box) {
+    HWND list = GetDlgItem(box, CDlgExportUSBUpgradeCondition::kChoiceId);
+    SendMessageA(list, CB_SETCURSEL, 1, 0);
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(CDlgExportUSBUpgradeCondition::kChoiceId, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(box, png);
+    SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  COM_GUI_EX::ShutdownGUIKit();
+  return rendered;
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -43,20 +151,42 @@ struct NamedDialog {
 
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
+    {"loading", RenderLoading},
+    {"download-settings", RenderDownloadSettings},
+    {"remote-progress", RenderRemoteProgress},
+    {"comm-settings", RenderCommSettingsFull},
+    {"comm-settings-compact", RenderCommSettingsCompact},
+    {"usb-password", RenderUsbPassword},
 };
 
 }  // namespace
 
 int RunRenderDialog(int argc, char** argv) {
-  if (argc == 2) {
-    for (const NamedDialog& dialog : kDialogs) {
-      if (std::strcmp(argv[0], dialog.name) != 0) continue;
-      if (dialog.render(argv[1])) return 0;
-      std::fprintf(stderr, "tvx: cannot render %s to %s\n", argv[0], argv[1]);
-      return 1;
-    }
+  const char* name = nullptr;
+  const char* png = nullptr;
+  const char* lang = "en";
+  bool extra = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
+    else if (!name) name = argv[i];
+    else if (!png) png = argv[i];
+    else extra = true;
   }
-  std::fprintf(stderr, "usage: tvx render-dialog NAME OUT.png   NAME:");
+  const bool knownLang = std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
+  for (const NamedDialog& dialog : kDialogs) {
+    if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
+    CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
+    CLanguage::GetInstance().ApplyLanguage();
+    // As the editor starts: the UI metrics before any window is made.
+    CParametersBase::GetInstance().Init(1.0);
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    const bool rendered = dialog.render(png);
+    COM_GUI_EX::ShutdownGUIKit();
+    if (rendered) return 0;
+    std::fprintf(stderr, "tvx: cannot render %s to %s\n", name, png);
+    return 1;
+  }
+  std::fprintf(stderr, "usage: tvx render-dialog NAME [--lang en|zh] OUT.png   NAME:");
   for (const NamedDialog& dialog : kDialogs) std::fprintf(stderr, " %s", dialog.name);
   std::fprintf(stderr, "\n");
   return 2;

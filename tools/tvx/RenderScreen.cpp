@@ -33,6 +33,7 @@ constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
 constexpr char kControlsPage[] = "controls-1";
 constexpr char kCurvesPage[] = "controls-4";
+constexpr char kSecondControlsPage[] = "controls-2";
 // The demo's page buttons are the real ones (their registers get address labels); a box
 // stands in for a message box (with an overlay strip).
 constexpr int kBoxType = 10;
@@ -151,12 +152,13 @@ int RunRenderScreen(int argc, char** argv) {
     else if (!png) png = argv[i];
     else png = nullptr, i = argc;
   }
-  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0 || std::strcmp(page, kCurvesPage) == 0;
+  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0 || std::strcmp(page, kSecondControlsPage) == 0 ||
+                         std::strcmp(page, kCurvesPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-4 [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|controls-4 [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -168,7 +170,7 @@ int RunRenderScreen(int argc, char** argv) {
   // Control texts take their point sizes out of the UI scale: the unscaled one here.
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   if (page && std::strcmp(page, kCurvesPage) == 0) return RenderCurvesPage(png);
-  if (page) return RenderControlsPage(png);
+  if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
   SetControlMaker(kOverlayType, MakeDemoBox);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
   device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));

@@ -1,0 +1,3 @@
+#include "editor/AppVersion.h"
+
+CString GetAppVersionText() { return CString("V4.87"); }
