@@ -123,25 +123,17 @@ bool RenderRemoteProgress(const std::string& png) {
   CAnnouncingLink link;
   CDlgKLNETProgress dialog;
   return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
-  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
-  COM_GUI_EX::StartupGUIKit(nullptr);
   CDlgExportUSBUpgradeCondition dialog;
-  bool rendered = false;
-  const auto previous = platform::ui::SetModalHook([&](HWND box) {
+  return RenderShown(dialog, png, [](HWND box) {
     HWND list = GetDlgItem(box, CDlgExportUSBUpgradeCondition::kChoiceId);
     SendMessageA(list, CB_SETCURSEL, 1, 0);
     SendMessageA(box, WM_COMMAND, MAKEWPARAM(CDlgExportUSBUpgradeCondition::kChoiceId, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
-    PumpUntilIdle();
-    rendered = platform::ui::RenderWindowToPng(box, png);
-    SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
   });
-  dialog.DoModal();
-  platform::ui::SetModalHook(previous);
-  COM_GUI_EX::ShutdownGUIKit();
-  return rendered;
 }
 
 struct NamedDialog {
