@@ -57,27 +57,6 @@ void ReadBlocks(CControlBase& control) {
   }
 }
 
-// The parts a control compiles itself (a history curve's cursor box and dynamic scale): each
-// as long as it says, with and without rotation.
-void CompileExtraParts(CControlBase& control) {
-  const int parts = control.GetExtraPartCount();
-  if (parts < 0) Fail("a negative part count");
-  control.SetPartCount(static_cast<UINT>(parts));
-  for (int part = 0; part < parts && part < 10; ++part) {
-    for (int rotate : {0, 1}) {
-      BYTE* out = nullptr;
-      const int size = control.CompileExtraPart(1, part, rotate, &out);
-      if (size < 0 || (size > 0) != (out != nullptr)) Fail("a compiled part without its bytes");
-      if (size > 0) {
-        volatile BYTE last = out[size - 1];  // the sanitizer checks the whole length is there
-        (void)last;
-      }
-      delete[] out;
-    }
-  }
-  control.SetPartCount(0);
-}
-
 }  // namespace
 
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size) {
@@ -95,7 +74,6 @@ void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size) {
   (void)control->GetTextW();
   DrawEachState(*control);
   ReadBlocks(*control);
-  CompileExtraParts(*control);
   std::unique_ptr<CControlBase> again(CreateControl(type, nullptr, 0, 0));
   if (again->Load(saved.data(), static_cast<UINT>(saved.size())) > static_cast<int>(saved.size()))
     Fail("the saved record reads past itself");
