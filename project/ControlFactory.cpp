@@ -10,8 +10,10 @@
 #include "controls/ControlBeep.h"
 #include "controls/ControlCircle.h"
 #include "controls/ControlDDList.h"
+#include "controls/ControlCurve.h"
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
+#include "controls/ControlHistoryCurve.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
@@ -83,6 +85,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {27, Make<CControlTable>},     {37, Make<CControlQRCodeGenerate>}, {38, Make<CControlMessageBox>},
       {35, Make<CControlSliderBarPic>}, {32, Make<CControlPanel>}, {36, Make<CControlPanelPic>},
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
+      {20, Make<CControlCurve>},
+      {23, Make<CControlHistoryCurve>},
   };
   return classes;
 }

@@ -383,6 +383,10 @@ void CScreenBase::RemoveHistoryItemReferences(int id) {
   for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->RemoveHistoryGroup(id);
 }
 
+void CScreenBase::RefreshHistoryControls() {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->UpdateTimeScale();
+}
+
 int CScreenBase::GetSysParam16() const {
   return m_pDevice ? m_pDevice->GetSysParam(CDeviceBase::kDefaultComParam) : 0;
 }

@@ -81,6 +81,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   virtual void FitSelectionToPicture();
   virtual int IsHistoryItemReferenced(int id);
   virtual void RemoveHistoryItemReferences(int id);
+  // The data-saving settings changed: every control derives its time scale again.
+  virtual void RefreshHistoryControls();
   // Hide, System, Style, Custom and Permission, with their attributes; no cloud-cover list.
   virtual void CreateAttributeLists();
 

@@ -2,6 +2,7 @@
 
 #include "tools/tvx/RenderControls.h"
 #include "tools/tvx/RenderControlsSet3.h"
+#include "tools/tvx/RenderCurves.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ namespace {
 constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
 constexpr char kControlsPage[] = "controls-1";
+constexpr char kCurvesPage[] = "controls-4";
 constexpr char kSecondControlsPage[] = "controls-2";
 // The cloud cover page: the model's skin picture behind the page and the placement area's
 // guides around where controls may go.
@@ -156,12 +158,13 @@ int RunRenderScreen(int argc, char** argv) {
   }
   const bool cover = page && std::strcmp(page, kCoverPage) == 0;
   const bool knownPage = !page || cover || std::strcmp(page, kControlsPage) == 0 ||
-                         std::strcmp(page, kSecondControlsPage) == 0 || std::strcmp(page, kThirdControlsPage) == 0;
+                         std::strcmp(page, kSecondControlsPage) == 0 || std::strcmp(page, kThirdControlsPage) == 0 ||
+                         std::strcmp(page, kCurvesPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-2|controls-3|cover [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|controls-3|controls-4|cover [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -174,6 +177,7 @@ int RunRenderScreen(int argc, char** argv) {
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   if (cover) return RenderCoverPage(png);
   if (page && std::strcmp(page, kThirdControlsPage) == 0) return RenderThirdControlsPage(png);
+  if (page && std::strcmp(page, kCurvesPage) == 0) return RenderCurvesPage(png);
   if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
   device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
