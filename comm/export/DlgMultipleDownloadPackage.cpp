@@ -9,6 +9,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
+#include "comm/export/UsbNotice.h"
 #include "comm/export/PartLoadingWnd.h"
 #include "editor/AppVersion.h"
 #include "foundation/common/Language.h"
@@ -233,10 +234,7 @@ void CDlgMultipleDownloadPackage::RefreshPanels() {
 }
 
 BOOL CDlgMultipleDownloadPackage::OnDeviceChange(UINT eventType, DWORD_PTR data) {
-  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-  if (!header || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return TRUE;
-  const auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE*>(data);
-  if (std::memcmp(&device->dbcc_classguid, &GUID_DEVINTERFACE_USB_DEVICE, sizeof(GUID)) != 0) return TRUE;
+  if (!IsUsbInterfaceNotice(data)) return TRUE;
   if (eventType == DBT_DEVICEARRIVAL)
     SetTimer(kRefreshTimer, kRefreshDelayMs, nullptr);
   else if (eventType == DBT_DEVICEREMOVECOMPLETE)
