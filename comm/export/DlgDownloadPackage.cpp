@@ -1,6 +1,5 @@
 #include "comm/export/DlgDownloadPackage.h"
 
-
 #include "comm/AutoUpdateMG.h"
 #include "comm/DlgLoading.h"
 #include "comm/SystemCommDevMG.h"
