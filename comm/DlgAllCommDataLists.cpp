@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/ControlCurve.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintNode.h"
@@ -120,6 +121,20 @@ void CollectControl(CProject& project, CScreenBase& screen, CControlBase& contro
   std::vector<tagCommListAddress> addresses;
   CDlgAllCommDataLists::GetControlAddresses(control, addresses);
   for (const tagCommListAddress& address : addresses) rows.push_back(Row(project, page, name, address, TRUE));
+  // A trend curve reads one address per channel.
+  if (auto* curve = dynamic_cast<CControlCurve*>(&control)) {
+    const tagCurveData* data = curve->GetCurveData();
+    for (std::size_t i = 0; data && i < data->channels.size(); ++i) {
+      const tagCurveChannel& channel = data->channels[i];
+      tagCommListAddress address;
+      address.port = channel.port;
+      address.station = channel.station;
+      address.dataType = static_cast<int>(channel.varType);
+      address.type = static_cast<int>(channel.dataType);
+      address.address = static_cast<int>(channel.address);
+      rows.push_back(Row(project, page, name, address, FALSE));
+    }
+  }
 
   BYTE record[8] = {};
   if (!control.IsDisplayControlShown() || !control.ReadDisplayControl(record) || record[0] != 1) return;

@@ -11,6 +11,7 @@
 #include "comm/JVQCommLogic.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/WaitingDlg.h"
+#include "comm/export/DownloadPackage.h"
 #include "comm/drivers/USBOpt.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
@@ -160,7 +161,8 @@ void CDlgLoading::ConnectRemote() {
 void CDlgLoading::CreateCommLogic() {
   ConnectRemote();
   CProject* project = theApp.GetCurrentProject();
-  CDeviceBase* device = project != nullptr ? project->GetDevice() : nullptr;
+  CDeviceBase* device = project != nullptr ? project->GetDevice()
+                                           : CDownloadPackage::GetInstance().CreateDeviceForModel(m_ownDevice);
   if (device != nullptr) m_logic = device->CreateCommLogic(GetSafeHwnd());
   if (m_logic != nullptr && !m_deviceName.IsEmpty()) m_logic->SetDeviceName(m_deviceName);
 }

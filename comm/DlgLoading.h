@@ -12,6 +12,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/win/String.h"
 
+class CDeviceBase;
 class CDeviceCommLogic;
 
 namespace COM_GUI_EX {
@@ -121,6 +122,9 @@ class CDlgLoading : public CDialog {
   BOOL m_mayClose = FALSE;
   std::thread m_usbWorker;
   CString m_deviceName;
+  // The panel model this window makes itself when no project is open (an exported download
+  // program); its logic is the one used then.
+  std::unique_ptr<CDeviceBase> m_ownDevice;
   CDeviceCommLogic* m_logic = nullptr;
   std::unique_ptr<BYTE[]> m_fileBuffer;
   DWORD m_size = 0;

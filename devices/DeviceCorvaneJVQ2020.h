@@ -175,7 +175,7 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int StationFor(int port, int station) const;
   int AddRecordSlot(CControlBase* control, BYTE* record, UINT length, DWORD id, int main);
   void CompileExtraParts(CControlBase* control);
-  UINT WriteScreenEntry(CScreenBase* screen, std::unique_ptr<BYTE[]> block, UINT length);
+  UINT WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length);
   void WritePictureSlot(CControlBase* control, int key, DWORD offset, DWORD length);
   void Fail(UINT textId, LPCSTR detail);
 
@@ -201,6 +201,8 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     DWORD length;
   };
   std::vector<tagPlacedPicture> m_placed;
+  // The plain block of the screen being finished; let go when the package is finished.
+  std::vector<BYTE> m_screenBlock;
   // The area kind and count each read block had when it was built; shared blocks are
   // finalised once.
   struct tagBlockArea {

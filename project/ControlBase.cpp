@@ -26,6 +26,7 @@ using COMMON_EX::CByteWriter;
 
 namespace {
 
+constexpr int kHandleMargin = 7;  // the handles drawn around a selected control
 constexpr int kDisplayControlRecordSize = 8;
 // Search order of the by-name setters.
 constexpr int kNamedSearchOrder[] = {CAttrList::kKindLayout, CAttrList::kKindDisplay, CAttrList::kKindCustom,
@@ -158,6 +159,12 @@ void CControlBase::GetRect(CRect& out) {
   const int x = GetX();
   const int y = GetY();
   out = CRect(x, y, x + GetWidth(), y + GetHeight());
+}
+
+void CControlBase::GetHandleRect(CRect& out) {
+  GetRect(out);
+  if (m_pOwnerScreen) m_pOwnerScreen->ScreenToViewRect(out);
+  out.InflateRect(kHandleMargin, kHandleMargin);
 }
 
 CControlBase* CControlBase::Clone(CScreenBase* owner, int newNumber) {

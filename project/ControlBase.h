@@ -101,6 +101,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // A part of a kind other than 2, compiled by the control into its part table: its length,
   // 0 when the control makes none.
   virtual int CompileExtraPart(int /*counter*/, int /*part*/, int /*rotate*/, BYTE** /*out*/) { return 0; }
+  // What the control gathered while the simulation ran (curve points) is forgotten.
+  virtual void ResetRuntimeData() {}
   virtual int CanJoinAutoGroup();
   virtual void CreateAttributeGroups();
   // The classes bind their own attributes here after every load and clone, then call the
@@ -196,6 +198,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int IsSimulationRunning();
 
   CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  // The rectangle to repaint around the control: in view coordinates of the owner screen,
+  // with 7 pixels on every side for the handles.
+  void GetHandleRect(CRect& out);
   // Every attribute change lands here: the cached drawing and the overlay are made again.
   void MarkModified();
   int IsRedrawPending() const { return m_bRedraw; }

@@ -9,18 +9,31 @@
 #include "controls/ControlBButton.h"
 #include "controls/ControlBeep.h"
 #include "controls/ControlCircle.h"
+#include "controls/ControlDDList.h"
+#include "controls/ControlCurve.h"
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
+#include "controls/ControlHistoryCurve.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
+#include "controls/ControlMessageBox.h"
 #include "controls/ControlNumber.h"
 #include "controls/ControlPButton.h"
+#include "controls/ControlPanel.h"
+#include "controls/ControlPanelPic.h"
 #include "controls/ControlPicture.h"
 #include "controls/ControlPolygon.h"
+#include "controls/ControlQRCodeGenerate.h"
+#include "controls/ControlProgressBar.h"
+#include "controls/ControlProgressBarLimit.h"
+#include "controls/ControlProgressBarPic.h"
 #include "controls/ControlRectangle.h"
 #include "controls/ControlSLight.h"
+#include "controls/ControlSliderBarPic.h"
+#include "controls/ControlTable.h"
 #include "controls/ControlText.h"
+#include "controls/ControlTextList.h"
 #include "controls/ControlWButton.h"
 #include "foundation/common/Language.h"
 #include "project/ControlBase.h"
@@ -35,6 +48,12 @@ struct tagControlClass {
 template <typename Control>
 CControlBase* Make(CScreenBase* owner, int make) {
   return new Control(owner, make);
+}
+
+CControlBase* MakeQRCodeList(CScreenBase* owner, int make) {
+  auto* list = new CControlTextList(owner, make);
+  if (make) list->SetupAsQRCodeList();
+  return list;
 }
 
 // The display number offers to hide values out of range; the input number is set up to
@@ -62,6 +81,12 @@ const std::vector<tagControlClass>& ControlClasses() {
       {13, MakeDisplayNumber},       {14, MakeInputNumber},        {17, Make<CControlSLight>},
       {18, Make<CControlAnimate>},   {19, Make<CControlAsciiTime>},{29, Make<CControlImageList>},
       {30, Make<CControlBeep>},      {34, Make<CControlDisplayKey>},
+      {15, Make<CControlProgressBar>}, {26, Make<CControlProgressBarLimit>}, {28, Make<CControlProgressBarPic>},
+      {27, Make<CControlTable>},     {37, Make<CControlQRCodeGenerate>}, {38, Make<CControlMessageBox>},
+      {35, Make<CControlSliderBarPic>}, {32, Make<CControlPanel>}, {36, Make<CControlPanelPic>},
+      {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
+      {20, Make<CControlCurve>},
+      {23, Make<CControlHistoryCurve>},
   };
   return classes;
 }

@@ -233,6 +233,10 @@ void CProject::RemoveHistoryItemReferences(int id) {
   for (int i = 0; i < GetScreenCount(); ++i) m_pScreens->GetScreenAt(i)->RemoveHistoryItemReferences(id);
 }
 
+void CProject::RefreshHistoryControls() {
+  for (int i = 0; i < GetScreenCount(); ++i) m_pScreens->GetScreenAt(i)->RefreshHistoryControls();
+}
+
 void CProject::RemapFonts() {
   if (m_pScreens && !m_pSystemFonts->IsSameAsSystem()) m_pScreens->RemapFonts(m_pSystemFonts.get());
 }

@@ -131,6 +131,8 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   int GetTotalControlCount() const;
   int IsHistoryItemReferenced(int id) const;
   void RemoveHistoryItemReferences(int id);
+  // After the data-saving interval changed: every screen's controls follow it.
+  void RefreshHistoryControls();
   void RemapFonts();
 
   int HasCloudCover() const { return m_pCloudCoverScreens ? 1 : 0; }

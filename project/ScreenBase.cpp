@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/ControlTextList.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCBase.h"
@@ -227,6 +228,15 @@ void CScreenBase::SwapPageReferences(int first, int second) {
   for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->RenumberPage(first, second);
 }
 
+void CScreenBase::SetTextListValues(const BYTE* data, UINT size) {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    const int type = control->GetType();
+    if (!control->IsSelected() || (type != CControlTextList::kType && type != CControlTextList::kQRCodeType)) continue;
+    static_cast<CControlTextList*>(control)->SetListValueBytes(data, size);
+  }
+}
+
 void CScreenBase::ResetControlIterator() { m_pZOrderCursor = m_zOrder.GetHead(); }
 
 CControlBase* CScreenBase::GetNextControl() {
@@ -266,15 +276,9 @@ void CScreenBase::RemoveFromList(ControlList& list, CControlBase* control) {
 
 int CScreenBase::DeleteControlById(int id) {
   ClearSelection(nullptr);
-  CControlBase* found = nullptr;
-  for (auto* node = m_controls.GetHead(); node && !found; node = node->pNext) {
-    if (node->pItem->GetID() == id) found = node->pItem;
-  }
+  CControlBase* found = FindControlById(id);
   if (!found) return 0;
-  if (CGroup* group = FindGroup(found->GetGroup())) group->RemoveControl(found);
-  RemoveFromList(m_zOrder, found);
-  RemoveFromList(m_controls, found);
-  delete found;
+  RemoveControl(found);
   return 1;
 }
 
@@ -292,7 +296,7 @@ int CScreenBase::ClearSelection(RECT* rect) {
     control->SetSelected(0);
     control->SetMultiSelect(0);
     CRect own;
-    control->GetRect(own);
+    control->GetHandleRect(own);
     if (node == m_selection.GetHead()) united = own;
     else united.UnionRect(united, own);
   }
@@ -377,6 +381,10 @@ int CScreenBase::IsHistoryItemReferenced(int id) {
 
 void CScreenBase::RemoveHistoryItemReferences(int id) {
   for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->RemoveHistoryGroup(id);
+}
+
+void CScreenBase::RefreshHistoryControls() {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->UpdateTimeScale();
 }
 
 int CScreenBase::GetSysParam16() const {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
@@ -40,6 +41,15 @@ class CScrPermissionAttributes;
 class CScrStyleAttributes;
 class CScrSystemAttributes;
 class CScreensList;
+struct BITMAPINFO;
+
+// One control of a mouse drag: the control and its rectangle in view coordinates, as the
+// view keeps them while it moves, resizes or copies the selection.
+struct tagDragRecord {
+  CControlBase* pControl = nullptr;
+  RECT rect{0, 0, 0, 0};
+};
+using DragRecords = std::vector<tagDragRecord>;
 
 class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
@@ -71,6 +81,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   virtual void FitSelectionToPicture();
   virtual int IsHistoryItemReferenced(int id);
   virtual void RemoveHistoryItemReferences(int id);
+  // The data-saving settings changed: every control derives its time scale again.
+  virtual void RefreshHistoryControls();
   // Hide, System, Style, Custom and Permission, with their attributes; no cloud-cover list.
   virtual void CreateAttributeLists();
 
@@ -126,6 +138,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int IndexOfControl(const CControlBase* control) const;
   // Pages `first` and `second` of the screens list changed places: every control follows.
   void SwapPageReferences(int first, int second);
+  // Every selected text list (plain or QR code) takes the bytes as its list of texts.
+  void SetTextListValues(const BYTE* data, UINT size);
   void ResetControlIterator();
   CControlBase* GetNextControl();
   const ControlList& GetControls() const { return m_controls; }
@@ -142,6 +156,78 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // 1 when something was selected; `rect` (optional) gets the union of their rectangles.
   int ClearSelection(RECT* rect);
   void CollectSelectedTypes(CArray<int, int>& types);
+
+  // Inserting. A new control is selected (the selection is not cleared first), gets a new ID
+  // and goes on top; the factory's null for an unknown type.
+  CControlBase* CreateControl(int type);
+  // The control being inserted with the mouse; owned by the screen until it is added.
+  void NewPendingControl(int type);
+  CControlBase* GetPendingControl() const { return m_pPending.get(); }
+  // Lines and polygons collect their points one click at a time (view coordinates).
+  void AddPendingPoint(POINT point);
+  // The last point: the control is added; `rect` gets its invalidation rectangle. 0 without
+  // a pending control.
+  int FinishPendingPoints(POINT point, RECT& rect);
+  void SizePendingControl(RECT viewRect, int shift);
+  // Added when the rectangle has a width or height; `rect` becomes its invalidation rectangle.
+  int FinishPendingControl(RECT& rect);
+
+  // Selecting. Marks: a single selected control 0; of several the last selected (the
+  // primary) 1, the others 2.
+  void MarkSelection(RECT* rect, int all);
+  void SelectAll();
+  int SelectByIndex(int index, RECT* rect);
+  int SelectNextPrev(int backwards);
+  int ClickSelect(int ctrl, int shift, POINT viewPoint, RECT* rect);
+  void RubberBandSelect(int shift, RECT viewRect, int intersect);
+  int IsSelectedAt(POINT viewPoint, int flag);
+  int KeepSelectionAt(POINT viewPoint);
+  CControlBase* GetSingleSelected() const;
+  int GetSelectedZIndex() const;
+  // Fills the view's drag list; `bounds` gets the union of the rectangles.
+  void RecordSelectionRects(DragRecords& records, RECT& bounds);
+
+  // Changing the selected controls; locked ones are never moved, resized, aligned or spaced.
+  int MoveSelected(int dx, int dy);
+  void MoveSelectionTo(const DragRecords& records);
+  void ResizeSelection(const DragRecords& records, int shift);
+  void CopySelectionTo(const DragRecords& records);
+  int ReorderSelected(int end, int step);
+  // The alignment commands: 2200 left, 1220 right, 2201 top, 2202 bottom, 2203 centre
+  // vertically, 2204 middle horizontally, against the primary.
+  int AlignSelection(int command);
+  // Equal gaps between three or more controls, horizontal or vertical.
+  int SpaceSelection(int vertical);
+  // Flags 1 width, 2 height, of the primary.
+  int MakeSameSize(int flags);
+  // 0 when a locked control was met (it stays), 1 otherwise.
+  int DeleteSelected();
+  void GroupSelected();
+  void UngroupSelected();
+  void MultipleCopy(int columns, int rows, int dx, int dy, int increasing, int rowOrder, WORD step);
+
+  // The clipboard payload: u32 size, u32 tick, u32 count, then the selected controls' records
+  // bottom first. Without a buffer the size; 0 when the buffer is too small. With `cut` the
+  // copied controls (locked ones too) leave the page.
+  int CopySelection(BYTE* buffer, UINT size, int cut);
+  void SetPasteSource(DWORD size, DWORD tick, int sameScreen);
+  // From the payload's count field; the bytes used.
+  int PasteControls(const BYTE* data, UINT length);
+  int PastePicture(const BITMAPINFO* bitmap, int size);
+  int PasteText(LPCSTR text);
+  int PasteTextW(LPCWSTR text);
+  void GetPasteOrigin(int x, int y, int& outX, int& outY) const;
+  void AdvancePaste();
+
+  // Hit testing and the undo support.
+  CControlBase* HitTestControl(POINT screenPoint);
+  CControlBase* FindControlNear(POINT viewPoint);
+  int OpenEditorAt(POINT viewPoint);
+  // Copies with the same IDs of the unlocked selected controls (new[] array, the caller's).
+  void SnapshotSelection(int& count, CControlBase**& copies);
+  // Each copy exchanges its values with the page's control of the same ID.
+  void RestoreControls(int count, CControlBase** copies);
+  CControlBase* FindControlById(int id) const;
 
   void SetModified() { m_bRefresh = 1; }
   int IsRefreshPending() const { return m_bRefresh; }
@@ -183,6 +269,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // overlays, on the same surface.
   void DrawBackground(COM_GUI_EX::CGUIEXDC* dc);
   void DrawControls(COM_GUI_EX::CGUIEXDC* dc);
+  // The device's placement area as a dotted frame; only the editor view draws it.
+  void DrawGuides(COM_GUI_EX::CGUIEXDC* dc);
   // The page's background picture in the compiled-image cache: the page with its shapes and
   // the first item of each control that allows it baked in; the other controls then render
   // their own pictures over it. (rotate, blueHigh) go to the pixel conversion.
@@ -205,6 +293,14 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void RemoveFromList(ControlList& list, CControlBase* control);
   void DrawPicture(COM_GUI_EX::CGUIEXDC* dc, const BYTE* bytes, UINT size);
   void RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag);
+  void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* dc);
+  void UnionHandleRect(CControlBase* control, RECT* rect);
+  void AppendOnTop(CControlBase* control, int mark);
+  void RemoveControl(CControlBase* control);
+  void PlacePasted(CControlBase* control);
+  void SetPosition(CControlBase* control, int x, int y);
+  template <typename Text>
+  int PasteTextOf(const Text& text);
 
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pHandleMarker;
   std::unique_ptr<CScrHideAttributes> m_pHide;
@@ -226,4 +322,10 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   UINT m_bDeviceChanged = 0;
   UINT m_bDirty = 0;
   RECT m_dirtyRect{0, 0, 0, 0};
+  std::unique_ptr<CControlBase> m_pPending;
+  std::vector<POINT> m_pendingPoints;
+  DWORD m_dwClipboardSize = 0;
+  DWORD m_dwClipboardTick = 0;
+  int m_nPasteStepX = 0;
+  int m_nPasteStepY = 0;
 };

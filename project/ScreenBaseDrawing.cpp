@@ -9,6 +9,9 @@
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
+#include "foundation/gui/PictureManagement.h"
+#include "devices/DeviceBase.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
@@ -25,6 +28,7 @@ constexpr COLORREF kHandleColor = 0x6E543F;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
 constexpr int kBeepType = 30;
+constexpr int kGuideColor = 576;  // scheme colour of the placement area's frame
 
 }  // namespace
 
@@ -44,6 +48,8 @@ void CScreenBase::DrawBackground(CGUIEXDC* dc) {
     std::vector<BYTE> picture(size);
     m_pHide->GetPictureData(picture.data(), size);
     DrawPicture(dc, picture.data(), size);
+  } else {
+    DrawSkinPicture(dc);
   }
   if (!m_pCloudCover) return;
   const int status = m_pCloudCover->GetDisplayStatus();
@@ -52,6 +58,25 @@ void CScreenBase::DrawBackground(CGUIEXDC* dc) {
   std::vector<BYTE> picture(static_cast<std::size_t>(statusSize));
   m_pCloudCover->GetStatusImageData(status, picture.data(), static_cast<UINT>(statusSize));
   DrawPicture(dc, picture.data(), static_cast<UINT>(statusSize));
+}
+
+// A page without a picture of its own shows the one its panel model is designed around.
+void CScreenBase::DrawSkinPicture(CGUIEXDC* dc) {
+  int index = -1;
+  if (!m_pDevice || !m_pDevice->GetCoverParameter(&index)) return;
+  CPictureManagement* pictures = CPictureManagement::GetInstance();
+  CGUIEXImageData* picture = pictures ? pictures->GetImage(index) : nullptr;
+  if (picture && picture->GetRecord()) dc->DrawImage(picture, 0, 0, GetWidth(), GetHeight(), false);
+}
+
+void CScreenBase::DrawGuides(CGUIEXDC* dc) {
+  RECT area{};
+  if (!dc || !m_pDevice || !m_pDevice->GetPlacementArea(&area)) return;
+  const COLORREF color = GetStyleColor(kGuideColor);
+  dc->DrawLine(area.left, area.top, area.right, area.top, color, 1, PS_DOT);
+  dc->DrawLine(area.right, area.top, area.right, area.bottom, color, 1, PS_DOT);
+  dc->DrawLine(area.right, area.bottom, area.left, area.bottom, color, 1, PS_DOT);
+  dc->DrawLine(area.left, area.bottom, area.left, area.top, color, 1, PS_DOT);
 }
 
 // Once a control is drawn anew, every control above it is too: its cached picture holds the
@@ -66,6 +91,8 @@ void CScreenBase::DrawControls(CGUIEXDC* dc) {
     control->Draw(dc, 1);
     if (control->HasOverlay()) overlays.Add(control);
   }
+  // The control being inserted shows where it will land, above the page's controls.
+  if (m_pPending) m_pPending->Draw(dc, 1);
   for (INT_PTR i = 0; i < overlays.GetSize(); ++i) overlays[i]->DrawOverlay(dc);
   m_bRefresh = 0;
   m_overlayControls.RemoveAll();

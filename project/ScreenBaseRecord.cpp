@@ -77,7 +77,7 @@ int CScreenBase::ReadControls(CByteReader& reader, const BYTE* record) {
     if (!reader.ReadU32(type) || !reader.Seek(position)) return 0;
     // Made without its attributes: the record brings them all, so defaults made here would
     // only be thrown away.
-    CControlBase* control = CreateControl(static_cast<int>(type), this, 0, 0);
+    CControlBase* control = ::CreateControl(static_cast<int>(type), this, 0, 0);
     if (!control) return 0;
     const int used = control->Load(record + position, static_cast<UINT>(reader.Remaining()));
     if (used <= 0 || !reader.Skip(static_cast<std::size_t>(used))) {

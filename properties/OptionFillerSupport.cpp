@@ -1,5 +1,7 @@
 #include "properties/OptionFillerSupport.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "foundation/common/Language.h"
@@ -82,6 +84,40 @@ int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOpti
     }
   }
   Select(*combo, value, table.count - 1, table.selection);
+  return 0;
+}
+
+int ChoiceCount(CAttributeBase* attribute, int (*countOf)(CControlBase* control)) {
+  if (!attribute) return 0;
+  int count = 0;
+  if (CControlBase* owner = attribute->GetOwnerControl()) {
+    count = countOf(owner);
+    if (count < 0) return 0;
+  } else {
+    const auto* targets = attribute->GetLinkedAttributes();
+    bool first = true;
+    for (const auto* node = targets ? targets->GetHead() : nullptr; node; node = node->pNext) {
+      const int own = countOf(node->pItem ? node->pItem->GetOwnerControl() : nullptr);
+      if (own < 0) return 0;
+      count = first ? own : std::min(count, own);
+      first = false;
+    }
+    if (first) return 0;
+  }
+  return count > 0 ? count : 1;
+}
+
+int FillChoice(CAttributeBase* attribute, CWnd* window, int count, void (*reset)(CAttributeBase* attribute)) {
+  CComboBox* combo = AsComboBox(window);
+  if (!combo || count <= 0) return 0;
+  FillCounting(*combo, count);
+  const int value = attribute->ToInt();
+  if (value >= 0 && value < count) {
+    combo->SetCurSel(value);
+    return 0;
+  }
+  reset(attribute);
+  combo->SetCurSel(0);
   return 0;
 }
 

@@ -49,6 +49,13 @@ void EntryText(const tagOptionEntry& entry, CString& out);
 void Select(CComboBox& combo, int value, int last, Selection selection);
 // The entries "0" to count - 1, in place of what the combo box held.
 void FillCounting(CComboBox& combo, int count);
+// The entries a display choice offers: the owner control's count or, for a merged
+// attribute, the smallest over its targets' controls; at least 1. 0 when a control is not
+// of the kind (`countOf` answers -1 for it).
+int ChoiceCount(CAttributeBase* attribute, int (*countOf)(CControlBase* control));
+// "0" to count - 1 with the stored value selected; a value past them selects the first and
+// `reset` is told, to take the choice back on the controls it keeps it for. Always 0.
+int FillChoice(CAttributeBase* attribute, CWnd* window, int count, void (*reset)(CAttributeBase* attribute));
 // The whole protocol for a table of fixed entries; always 0.
 int FillTable(CAttributeBase* attribute, CWnd* window, int refill, const tagOptionTable& table);
 

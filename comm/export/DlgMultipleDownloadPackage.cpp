@@ -76,6 +76,7 @@ BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
   CDialog::OnInitDialog();
   RegisterUsbDeviceNotification(GetSafeHwnd());
   CString caption = Text(kCaptionText);
+  caption += " ";
   caption += GetAppVersionText();
   SetWindowText(caption);
   COM_GUI_EX::PlaceCentred(*this, kWidth, kHeight);
@@ -124,6 +125,8 @@ BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
     pane->ShowWindow(SW_HIDE);
     m_panes[static_cast<std::size_t>(slot)] = std::move(pane);
   }
+  // The band lies under the labels and buttons placed on it.
+  ::SetWindowPos(m_pHeader->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RefreshAttachedPanels();
   AssignPanels();
   return TRUE;

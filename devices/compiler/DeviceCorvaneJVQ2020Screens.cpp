@@ -1,5 +1,6 @@
 // The screen table and the screen blocks: each screen's header, control index, record slots
 // with their extra parts, automatic groups and pictures, stored compressed when that pays.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -284,19 +285,21 @@ int CDeviceCorvaneJVQ2020::EndScreen(CScreenBase* screen) {
   CompileControlImages(screen);
   FinalizeCommBlocks();
   const UINT length = m_pScreenNodes->GetTotalLength();
-  auto block = std::make_unique_for_overwrite<BYTE[]>(length ? length : 1);
+  // Every screen's block is put together in the same buffer: it is kept warm from screen to
+  // screen, and only a block that goes out uncompressed needs a copy of its own.
+  if (m_screenBlock.size() < std::max(length, 1u)) m_screenBlock.resize(std::max(length, 1u));
   // A block cut short would go out with a checksum that matches its damage: the compile
   // fails instead.
-  if (m_pScreenNodes->WriteImage(block.get(), length) != length) {
+  if (m_pScreenNodes->WriteImage(m_screenBlock.data(), length) != length) {
     Fail(kScreenNotWholeText, ScreenLabel(screen, m_nScreenIndex));
     return 0;
   }
   BYTE* system = m_pSystemBlock.get();
   if (m_nScreenIndex < 0 || m_nScreenIndex >= GetPackageU16(system + kScreenCountOffset)) return 0;
-  return static_cast<int>(WriteScreenEntry(screen, std::move(block), length));
+  return static_cast<int>(WriteScreenEntry(screen, m_screenBlock.data(), length));
 }
 
-UINT CDeviceCorvaneJVQ2020::WriteScreenEntry(CScreenBase* screen, std::unique_ptr<BYTE[]> block, UINT length) {
+UINT CDeviceCorvaneJVQ2020::WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length) {
   BYTE* system = m_pSystemBlock.get();
   const int index = m_nScreenIndex;
   if (screen && screen->IsStartupPage()) PutPackageU16(system + kStartupScreenOffset, static_cast<WORD>(index));
@@ -315,15 +318,21 @@ UINT CDeviceCorvaneJVQ2020::WriteScreenEntry(CScreenBase* screen, std::unique_pt
   }
   BYTE* entry = m_pScreenTable.get() + kScreenEntrySize * static_cast<UINT>(index);
   PutPackageU32(entry + kEntryLengthOffset, length);
-  PutPackageU16(entry + kEntryCrcOffset, ModbusCrc16(block.get(), static_cast<int>(length)));
+  PutPackageU16(entry + kEntryCrcOffset, ModbusCrc16(block, static_cast<int>(length)));
   PutPackageU16(entry + kEntryCommOffset, m_wScreenCommWords);
 
   CCompileExDataMG& package = CCompileExDataMG::GetInstance();
   package.PadTo(static_cast<WORD>(kScreenAlignment));
   UINT packedLength = 0;
-  std::unique_ptr<BYTE[]> packed = CompressLzo(block.get(), length, packedLength);
+  std::unique_ptr<BYTE[]> packed = CompressLzo(block, length, packedLength);
   const bool pays = packed && PaysToCompress(length, packedLength);
-  std::unique_ptr<BYTE[]>& stored = pays ? packed : block;
+  std::unique_ptr<BYTE[]> stored;
+  if (pays) {
+    stored = std::move(packed);
+  } else {
+    stored = std::make_unique_for_overwrite<BYTE[]>(length ? length : 1);
+    std::memcpy(stored.get(), block, length);
+  }
   const UINT storedLength = pays ? packedLength : length;
   PutPackageU32(entry + kEntryPackedOffset, pays ? packedLength : 0);
   const UINT offset = package.AddNode(kScreenNode, index, stored.get(), storedLength, 1);

@@ -232,6 +232,7 @@ void CDeviceCorvaneJVQ2020::WriteSystemArea(int kind, const tagCommAddressRecord
 }
 
 void CDeviceCorvaneJVQ2020::FinishPackage(BYTE* image) {
+  std::vector<BYTE>().swap(m_screenBlock);
   if (!image) return;
   const WORD covered = GetPackageU16(image + kHeaderSizeOffset);
   if (covered < kHeaderSizeOffset) return;

@@ -1,5 +1,8 @@
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"
 
+#include <cstring>
+
+#include "controls/ControlCurve.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "platform/win/String.h"
 #include "project/ControlBase.h"
@@ -51,4 +54,38 @@ BOOL CUnicodeIdxStringCopyControlsMG::RemapText(CString& text) const {
   rewritten.ReleaseBuffer();
   if (changed) text = rewritten;
   return changed;
+}
+
+namespace {
+
+// A text field of a record, which need not end inside its bytes, through the remap.
+template <std::size_t N>
+bool RemapField(const CUnicodeIdxStringCopyControlsMG& map, char (&field)[N]) {
+  char text[N + 1] = {};
+  std::memcpy(text, field, N);
+  if (!map.RemapText(text)) return false;
+  std::memcpy(field, text, N);
+  return true;
+}
+
+void RemapCurve(const CUnicodeIdxStringCopyControlsMG& map, CControlCurve& curve) {
+  for (bool horizontal : {true, false}) {
+    tagCurveScale scale;
+    if (curve.GetAxisParams(scale, horizontal) && RemapField(map, scale.unit)) curve.SetAxisParams(scale, horizontal);
+  }
+  const std::vector<BYTE> bytes = curve.GetCurveDataBytes();
+  tagCurveData data;
+  if (!data.Read(bytes.data(), static_cast<UINT>(bytes.size()))) return;
+  bool changed = false;
+  for (tagCurveChannel& channel : data.channels) changed = RemapField(map, channel.name) || changed;
+  if (changed) curve.SetCurveData(data);
+}
+
+}  // namespace
+
+void CUnicodeIdxStringCopyControlsMG::RemapControls() {
+  if (m_idMap.empty()) return;
+  for (CControlBase* control : m_controls) {
+    if (auto* curve = dynamic_cast<CControlCurve*>(control)) RemapCurve(*this, *curve);
+  }
 }

@@ -41,6 +41,9 @@ class CUnicodeIdxStringCopyControlsMG {
   // Rewrites an index-form marker whose id the merge renumbered; TRUE when it did.
   BOOL RemapText(LPSTR text) const;
   BOOL RemapText(CString& text) const;
+  // Rewrites the kept curves' texts (both scale units, every channel name) from the
+  // complete id table; run once the whole table is merged.
+  void RemapControls();
 
  private:
   std::vector<CControlBase*> m_controls;  // not owned: the pasted controls

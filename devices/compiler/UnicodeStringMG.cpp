@@ -283,6 +283,7 @@ int CUnicodeStringMG::MergeLoad(const BYTE* data, UINT length) {
     if (used <= 0) break;
     position += static_cast<UINT>(used);
   }
+  CUnicodeIdxStringCopyControlsMG::GetInstance().RemapControls();
   return static_cast<int>(position);
 }
 

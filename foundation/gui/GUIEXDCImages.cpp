@@ -53,8 +53,9 @@ void CGUIEXDC::DrawResourceImage(UINT id, LPCSTR type, HINSTANCE module, int dst
 void CGUIEXDC::DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, int dstH, bool grey, int srcX, int srcY,
                          int srcW, int srcH) {
   if (!m_pDC || !image || !image->GetRecord()) return;
-  // Recolouring reads the straight pixels; everything else draws the kept premultiplied copy.
-  Gdiplus::Bitmap* paint = !grey && !m_pImageAttributes->ChangesPixels() ? image->GetPaintBitmap() : nullptr;
+  // Without a colour key the picture is drawn from its kept bitmap, plain or grey; a key is
+  // applied to the straight pixels at each draw.
+  Gdiplus::Bitmap* paint = !m_pImageAttributes->ChangesPixels() ? image->GetPaintBitmap(grey) : nullptr;
   if (paint) {
     DrawBitmap(paint, dstX, dstY, dstW, dstH, false, srcX, srcY, srcW, srcH);
     return;

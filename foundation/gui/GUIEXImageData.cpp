@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
 #include "foundation/gui/GUIEXImage.h"
 #include "foundation/gui/GUIEXImageHelpers.h"
+#include "foundation/gui/GrayMatrix.h"
 #include "platform/gdi/Gdiplus.h"
 
 using namespace Gdiplus;
@@ -62,7 +64,8 @@ CGUIEXImageData::CGUIEXImageData(const BYTE* bytes, int size) {
 CGUIEXImageData::~CGUIEXImageData() { FreeRecord(); }
 
 void CGUIEXImageData::FreeRecord() {
-  m_pPaint.reset();
+  m_pPaint[0].reset();
+  m_pPaint[1].reset();
   if (!m_bBorrowed) delete[] m_pRecord;
   m_pRecord = nullptr;
   m_bBorrowed = false;
@@ -76,10 +79,10 @@ DWORD CGUIEXImageData::Field(int offset) const {
   return value;
 }
 
-Bitmap* CGUIEXImageData::GetPaintBitmap() const {
-  if (m_pPaint || !m_pRecord) return m_pPaint.get();
+Bitmap* CGUIEXImageData::GetPaintBitmap(bool grey) const {
+  std::unique_ptr<Bitmap>& kept = m_pPaint[grey ? 1 : 0];
+  if (kept || !m_pRecord) return kept.get();
   const int width = GetWidth(), height = GetHeight();
-  auto paint = std::make_unique<Bitmap>(width, height, PixelFormat32bppPARGB);
   BitmapData rows{};
   rows.Width = static_cast<UINT>(width);
   rows.Height = static_cast<UINT>(height);
@@ -87,10 +90,30 @@ Bitmap* CGUIEXImageData::GetPaintBitmap() const {
   rows.PixelFormat = GetPixelFormat();
   rows.Scan0 = const_cast<BYTE*>(GetPixels());
   Rect all(0, 0, width, height);
+  auto paint = std::make_unique<Bitmap>(width, height, rows.PixelFormat);
   if (paint->LockBits(&all, ImageLockModeWrite | ImageLockModeUserInputBuf, rows.PixelFormat, &rows) != Ok) return nullptr;
   paint->UnlockBits(&rows);
-  m_pPaint = std::move(paint);
-  return m_pPaint.get();
+  if (grey) {
+    // The straight pixels, each through the matrix, as a grey draw recolours them.
+    std::vector<ARGB> pixels(static_cast<std::size_t>(width) * height);
+    rows.Stride = width * 4;
+    rows.PixelFormat = PixelFormat32bppARGB;
+    rows.Scan0 = pixels.data();
+    if (paint->LockBits(&all, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppARGB, &rows) != Ok)
+      return nullptr;
+    paint->UnlockBits(&rows);
+    ImageAttributes matrix;
+    const ColorMatrix greyMatrix = GrayColorMatrix();
+    matrix.SetColorMatrix(&greyMatrix);
+    for (ARGB& pixel : pixels) pixel = matrix.Apply(pixel);
+    paint = std::make_unique<Bitmap>(width, height, PixelFormat32bppARGB);
+    if (paint->LockBits(&all, ImageLockModeWrite | ImageLockModeUserInputBuf, PixelFormat32bppARGB, &rows) != Ok)
+      return nullptr;
+    paint->UnlockBits(&rows);
+  }
+  paint->KeepDrawingCopy(true);
+  kept = std::move(paint);
+  return kept.get();
 }
 
 int CGUIEXImageData::GetWidth() const { return static_cast<int>(Field(4)); }

@@ -37,10 +37,10 @@ class CGUIEXImageData {
   const BYTE* GetPixels() const { return m_pRecord ? m_pRecord + kHeaderSize : nullptr; }
   int GetStride() const;
 
-  // The pixels premultiplied, made once and kept until the record changes: what drawing
-  // without recolouring reads, so a picture drawn many times is converted once. Only drawn
-  // from, never written. Null without a record.
-  Gdiplus::Bitmap* GetPaintBitmap() const;
+  // The pixels as a bitmap that keeps its drawing copy, made once and kept until the record
+  // changes, so that a picture drawn many times is converted once; with `grey` the pixels as
+  // the grey colour matrix turns them. Only drawn from, never written. Null without a record.
+  Gdiplus::Bitmap* GetPaintBitmap(bool grey = false) const;
 
   void LoadFromBitmap(Gdiplus::Bitmap* bitmap);
   int Resize(int width, int height, int bitsPerPixel);
@@ -56,7 +56,7 @@ class CGUIEXImageData {
 
   BYTE* m_pRecord = nullptr;
   bool m_bBorrowed = false;
-  mutable std::unique_ptr<Gdiplus::Bitmap> m_pPaint;
+  mutable std::unique_ptr<Gdiplus::Bitmap> m_pPaint[2];  // as they are, grey
 };
 
 }  // namespace COM_GUI_EX

@@ -212,6 +212,7 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const {
 }
 
 Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
+  DropDrawingCopy();
   if (!m_surface || !m_surface->Contains(x, y)) return SetStatus(InvalidParameter);
   if (Locked()) return SetStatus(WrongState);
   platform::StoreStraightPixel(*m_surface, x, y, color.GetValue());
@@ -257,8 +258,10 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
 Status Bitmap::UnlockBits(BitmapData* data) {
   if (!data) return SetStatus(InvalidParameter);
   if (!m_locked) return SetStatus(WrongState);
-  if (m_lock.flags & ImageLockModeWrite)
+  if (m_lock.flags & ImageLockModeWrite) {
     platform::WriteLockedRows(*m_surface, m_lock.rect, m_lock.format, m_lock.scan0, m_lock.stride);
+    DropDrawingCopy();
+  }
   m_locked = false;
   m_lock = Lock{};
   return Ok;

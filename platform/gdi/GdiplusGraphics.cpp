@@ -82,6 +82,7 @@ Graphics::Graphics(Image* image) {
   }
   m_surface = image->PlatformSurface();
   m_deviceClip = RECT{0, 0, m_surface->Width(), m_surface->Height()};
+  image->KeepDrawingCopy(false);  // its pixels may change with any call from now on
 }
 
 Graphics* Graphics::FromHDC(HDC dc) { return new Graphics(dc); }

@@ -36,28 +36,27 @@ cairo_filter_t FilterOf(InterpolationMode mode) {
 }
 
 // The source pixels as Cairo paints them: premultiplied, recoloured by the attributes, with a
-// one-pixel border of the wrap colour (transparent without attributes). A picture that is
-// already premultiplied or opaque, drawn whole without recolouring and with a transparent
-// border, is painted from its own pixels: Cairo reads nothing but transparency beyond its
-// edge then, exactly what the border would give, and the picture is not copied per call.
+// one-pixel border of the wrap colour (transparent without attributes).
 struct SourcePixels {
   cairo_surface_t* surface = nullptr;
   int left = 0;  // image x of the copy's column 0
   int top = 0;
-  bool own = true;  // false: the image's own Cairo surface, not ours to destroy
   ~SourcePixels() {
-    if (surface && own) cairo_surface_destroy(surface);
+    if (surface) cairo_surface_destroy(surface);
   }
 };
 
-bool PaintsFromOwnPixels(const platform::CSurface& image, const platform::CSurface* destination, const Rect& area,
-                         const ImageAttributes* attributes) {
+// Whether the copy for this draw is the one a picture that keeps its copy holds: the whole
+// picture, not recoloured, with the transparent border. Drawing a picture onto itself always
+// copies anew.
+bool UsesKeptCopy(const Image& image, const platform::CSurface* destination, const Rect& area,
+                  const ImageAttributes* attributes) {
+  const platform::CSurface& pixels = *image.PlatformSurface();
+  if (!image.KeepsDrawingCopy() || &pixels == destination) return false;
   if (attributes && (attributes->ChangesPixels() || attributes->GetWrapMode() != WrapModeClamp ||
                      platform::PremultiplyPixel(attributes->GetWrapColor().GetValue()) != 0))
     return false;
-  return image.Form() != platform::AlphaForm::Straight && !image.IsBottomUp() && &image != destination &&
-         image.CairoSurface() && area.X == 0 && area.Y == 0 && area.Width == image.Width() &&
-         area.Height == image.Height();
+  return area.X == 0 && area.Y == 0 && area.Width == pixels.Width() && area.Height == pixels.Height();
 }
 
 // One row of the image as Cairo takes it. Premultiplied words go through a straight reading
@@ -122,13 +121,13 @@ Status Graphics::DrawImageCore(Image* image, const RectF& source, const PointF d
   if (right <= left || bottom <= top) return Ok;
   SourcePixels copy;
   const Rect area(left, top, right - left, bottom - top);
-  const bool own = PaintsFromOwnPixels(pixels, m_surface.get(), area, attributes);
-  if (own) {
-    copy.surface = pixels.CairoSurface();
-    copy.own = false;
-    cairo_surface_mark_dirty(copy.surface);
-  } else if (!CopySource(pixels, area, attributes, &copy)) {
-    return SetStatus(OutOfMemory);
+  const bool kept = UsesKeptCopy(*image, m_surface.get(), area, attributes);
+  if (kept && image->KeptDrawingCopy()) {
+    copy.surface = cairo_surface_reference(image->KeptDrawingCopy());
+    copy.left = copy.top = -1;
+  } else {
+    if (!CopySource(pixels, area, attributes, &copy)) return SetStatus(OutOfMemory);
+    if (kept) image->SetKeptDrawingCopy(copy.surface);
   }
 
   // Image coordinates to world: the source rectangle onto the parallelogram.
@@ -146,7 +145,7 @@ Status Graphics::DrawImageCore(Image* image, const RectF& source, const PointF d
   cairo_t* context = scope.Context();
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(copy.surface);
   cairo_pattern_set_matrix(pattern, &patternMatrix);
-  cairo_pattern_set_extend(pattern, own ? CAIRO_EXTEND_NONE : ExtendOf(attributes));
+  cairo_pattern_set_extend(pattern, ExtendOf(attributes));
   cairo_pattern_set_filter(pattern, FilterOf(m_state.interpolation));
   cairo_set_source(context, pattern);
   cairo_pattern_destroy(pattern);

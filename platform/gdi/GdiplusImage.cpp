@@ -1,5 +1,7 @@
 #include "platform/gdi/GdiplusImage.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -63,6 +65,16 @@ Image::Image(const WCHAR* filename, BOOL) { LoadFile(filename); }
 Image::Image(IStream* stream, BOOL) { LoadStream(stream); }
 
 Image::~Image() = default;
+
+void Image::KeepDrawingCopy(bool keep) {
+  m_keepDrawingCopy = keep;
+  if (!keep) DropDrawingCopy();
+}
+
+void Image::SetKeptDrawingCopy(cairo_surface_t* copy) const {
+  if (!m_keepDrawingCopy || !copy) return;
+  m_drawingCopy.reset(cairo_surface_reference(copy), cairo_surface_destroy);
+}
 
 Image* Image::FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement) {
   return Bitmap::FromFile(filename, useEmbeddedColorManagement);
@@ -202,6 +214,7 @@ UINT Image::GetFrameCount(const GUID* dimension) const {
 }
 
 Status Image::SelectActiveFrame(const GUID* dimension, UINT index) {
+  DropDrawingCopy();
   if (m_locked) return SetStatus(WrongState);
   if (GetFrameCount(dimension) == 0 || index >= m_frames.size()) return SetStatus(InvalidParameter);
   m_activeFrame = index;
@@ -252,6 +265,7 @@ Status Image::GetPropertyItem(PROPID id, UINT size, PropertyItem* buffer) const 
 }
 
 Status Image::RotateFlip(RotateFlipType type) {
+  DropDrawingCopy();
   if (!m_surface) return SetStatus(InvalidParameter);
   if (m_locked) return SetStatus(WrongState);
   const int quarter = type & 3;

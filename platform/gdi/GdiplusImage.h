@@ -11,6 +11,8 @@
 
 #include "platform/gdi/GdiplusTypes.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 class IStream;
 
 namespace platform {
@@ -62,6 +64,17 @@ class Image {
   // The layer's own access to the pixels of the active frame (Graphics, GetHBITMAP).
   const std::shared_ptr<platform::CSurface>& PlatformSurface() const { return m_surface; }
 
+  // The layer's own: drawing reads the pixels through a prepared copy (premultiplied, with
+  // its border). A picture that is drawn many times and not changed may keep that copy from
+  // one draw to the next. LockBits for writing, SetPixel, RotateFlip and frame selection drop
+  // it; an image that a Graphics draws on keeps none from then on.
+  void KeepDrawingCopy(bool keep);
+  bool KeepsDrawingCopy() const { return m_keepDrawingCopy; }
+  cairo_surface_t* KeptDrawingCopy() const { return m_drawingCopy.get(); }
+  // Holds a reference of its own to the copy.
+  void SetKeptDrawingCopy(cairo_surface_t* copy) const;
+  void DropDrawingCopy() const { m_drawingCopy.reset(); }
+
  protected:
   Image();
   Status SetStatus(Status status) const;
@@ -78,6 +91,8 @@ class Image {
   double m_dpiX = 96;
   double m_dpiY = 96;
   bool m_locked = false;
+  bool m_keepDrawingCopy = false;
+  mutable std::shared_ptr<cairo_surface_t> m_drawingCopy;
 
  private:
   std::vector<std::shared_ptr<platform::CSurface>> m_frames;

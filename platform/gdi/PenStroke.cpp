@@ -46,14 +46,13 @@ CPenStroke::CPenStroke(const DcState& state)
       m_gapColor(state.bkColor),
       m_paintGaps(state.bkMode == OPAQUE),
       m_pattern(m_width > 1 || !state.pen ? nullptr : PatternOf(state.pen->logPen.lopnStyle)) {
-  if (m_width > 1) m_nib = PenNib(m_width);
 }
 
 void CPenStroke::Add(const std::vector<POINT>& path) {
   if (!m_draws) return;
   for (const POINT& point : path) {
     if (m_width > 1) {
-      for (const POINT& offset : m_nib) m_dots.push_back({{point.x + offset.x, point.y + offset.y}, m_color});
+      m_centres.push_back(point);
       continue;
     }
     bool on = !m_pattern || PatternIsOn(*m_pattern, m_position++);
@@ -62,6 +61,7 @@ void CPenStroke::Add(const std::vector<POINT>& path) {
 }
 
 void CPenStroke::Paint(CPixelPainter& painter) {
+  if (!m_centres.empty()) PaintNibs(painter);
   std::stable_sort(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
     return a.point.y != b.point.y ? a.point.y < b.point.y : a.point.x < b.point.x;
   });
@@ -70,6 +70,34 @@ void CPenStroke::Paint(CPixelPainter& painter) {
   });
   for (auto dot = m_dots.begin(); dot != last; ++dot) painter.Plot(dot->point.x, dot->point.y, dot->color);
   m_dots.clear();
+}
+
+void CPenStroke::PaintNibs(CPixelPainter& painter) {
+  struct Run {
+    LONG y, left, right;
+  };
+  LONG top = 0, bottom = 0;
+  painter.LogicalRows(top, bottom);
+  const LONG reach = PenNibReach(m_width);
+  std::vector<Run> runs;
+  for (const POINT& centre : m_centres) {
+    const LONG firstRow = std::max<LONG>(-reach, top - centre.y);
+    const LONG lastRow = std::min<LONG>(reach, bottom - 1 - centre.y);
+    for (LONG dy = firstRow; dy <= lastRow; ++dy) {
+      LONG left = 0, right = 0;
+      if (PenNibRow(m_width, dy, left, right)) runs.push_back({centre.y + dy, centre.x + left, centre.x + right});
+    }
+  }
+  m_centres.clear();
+  std::sort(runs.begin(), runs.end(),
+            [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
+  // Overlapping runs of a row become one, so that every pixel is painted once.
+  for (std::size_t i = 0; i < runs.size();) {
+    Run merged = runs[i++];
+    while (i < runs.size() && runs[i].y == merged.y && runs[i].left <= merged.right)
+      merged.right = std::max(merged.right, runs[i++].right);
+    painter.Span(merged.y, merged.left, merged.right, m_color);
+  }
 }
 
 }  // namespace platform

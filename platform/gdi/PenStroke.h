@@ -23,6 +23,8 @@ class CPenStroke {
   void Paint(CPixelPainter& painter);
 
  private:
+  void PaintNibs(CPixelPainter& painter);
+
   struct Dot {
     POINT point;
     COLORREF color;
@@ -35,8 +37,8 @@ class CPenStroke {
   bool m_paintGaps;
   const std::vector<int>* m_pattern;  // null for solid
   long m_position = 0;
-  std::vector<POINT> m_nib;
-  std::vector<Dot> m_dots;
+  std::vector<Dot> m_dots;       // cosmetic pens
+  std::vector<POINT> m_centres;  // wide pens: where the nib was set down
 };
 
 }  // namespace platform

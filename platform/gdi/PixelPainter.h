@@ -24,6 +24,11 @@ class CPixelPainter {
   // Logical coordinates.
   void Plot(LONG x, LONG y, COLORREF color);
   void Span(LONG y, LONG left, LONG right, COLORREF color);
+  // The logical rows [top, bottom) the clip lets through.
+  void LogicalRows(LONG& top, LONG& bottom) const {
+    top = m_clip.top - m_origin.y;
+    bottom = m_clip.bottom - m_origin.y;
+  }
 
  private:
   std::uint32_t SourcePixel(COLORREF color) const;

@@ -77,10 +77,18 @@ std::vector<PixelSpan> EllipseSpans(const RECT& rawBox) {
   return spans;
 }
 
-std::vector<POINT> EllipseOutline(const RECT& rawBox) {
-  RECT box = Ordered(rawBox);
+namespace {
+
+struct AngledPixel {
+  double angle;  // screen angle of the pixel's centre
+  POINT pixel;
+};
+
+// The outline in drawing order, each pixel with its angle worked out once: the sorts and the
+// arc's choice compare angles many times over.
+std::vector<AngledPixel> AngledOutline(const RECT& box) {
   std::vector<PixelSpan> spans = EllipseSpans(box);
-  std::vector<POINT> pixels;
+  std::vector<AngledPixel> pixels;
   auto spanOf = [&](std::size_t index, LONG x) {
     return index < spans.size() && spans[index].left <= x && x < spans[index].right;
   };
@@ -88,19 +96,28 @@ std::vector<POINT> EllipseOutline(const RECT& rawBox) {
     for (LONG x = spans[i].left; x < spans[i].right; ++x) {
       bool edge = x == spans[i].left || x == spans[i].right - 1 || i == 0 || !spanOf(i - 1, x) ||
                   !spanOf(i + 1, x) || spans[i - 1].y != spans[i].y - 1;
-      if (edge) pixels.push_back({x, spans[i].y});
+      if (edge) pixels.push_back({ScreenAngle(box, x + 0.5, spans[i].y + 0.5), {x, spans[i].y}});
     }
   }
   // Drawing order: by screen angle from the right end of the middle, counter-clockwise.
-  std::stable_sort(pixels.begin(), pixels.end(), [&](const POINT& a, const POINT& b) {
-    return ScreenAngle(box, a.x + 0.5, a.y + 0.5) < ScreenAngle(box, b.x + 0.5, b.y + 0.5);
-  });
+  std::stable_sort(pixels.begin(), pixels.end(),
+                   [](const AngledPixel& a, const AngledPixel& b) { return a.angle < b.angle; });
+  return pixels;
+}
+
+}  // namespace
+
+std::vector<POINT> EllipseOutline(const RECT& rawBox) {
+  const std::vector<AngledPixel> outline = AngledOutline(Ordered(rawBox));
+  std::vector<POINT> pixels;
+  pixels.reserve(outline.size());
+  for (const AngledPixel& entry : outline) pixels.push_back(entry.pixel);
   return pixels;
 }
 
 std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool clockwise) {
   RECT box = Ordered(rawBox);
-  std::vector<POINT> outline = EllipseOutline(box);
+  const std::vector<AngledPixel> outline = AngledOutline(box);
   double startAngle = ScreenAngle(box, start.x, start.y), endAngle = ScreenAngle(box, end.x, end.y);
   auto sweepFromStart = [&](double angle) {
     double sweep = clockwise ? startAngle - angle : angle - startAngle;
@@ -109,9 +126,9 @@ std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool cl
   double sweep = sweepFromStart(endAngle);
   if (sweep == 0) sweep = 2 * M_PI;
   std::vector<std::pair<double, POINT>> chosen;
-  for (const POINT& pixel : outline) {
-    double along = sweepFromStart(ScreenAngle(box, pixel.x + 0.5, pixel.y + 0.5));
-    if (along <= sweep) chosen.push_back({along, pixel});
+  for (const AngledPixel& entry : outline) {
+    double along = sweepFromStart(entry.angle);
+    if (along <= sweep) chosen.push_back({along, entry.pixel});
   }
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<POINT> pixels;
@@ -157,18 +174,28 @@ std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding
   return spans;
 }
 
-std::vector<POINT> PenNib(int width) {
-  std::vector<POINT> nib;
-  double radius = width / 2.0;
-  double centre = (width % 2 == 0) ? 0.5 : 0.0;
-  LONG reach = width / 2 + 1;
-  for (LONG dy = -reach; dy <= reach; ++dy) {
-    for (LONG dx = -reach; dx <= reach; ++dx) {
-      double ox = dx - centre, oy = dy - centre;
-      if (ox * ox + oy * oy <= radius * radius) nib.push_back({dx, dy});
-    }
-  }
-  return nib;
+bool PenNibRow(LONG width, LONG dy, LONG& left, LONG& right) {
+  const double radius = width / 2.0;
+  const double centre = (width % 2 == 0) ? 0.5 : 0.0;
+  const double oy = dy - centre;
+  const double room = radius * radius - oy * oy;
+  if (room < 0) return false;
+  // The square root gives the edge columns; the exact test settles the rounding either way.
+  auto inside = [&](LONG dx) {
+    const double ox = dx - centre;
+    return ox * ox + oy * oy <= radius * radius;
+  };
+  const double half = std::sqrt(room);
+  LONG first = static_cast<LONG>(std::ceil(centre - half));
+  LONG last = static_cast<LONG>(std::floor(centre + half));
+  while (inside(first - 1)) --first;
+  while (first <= last && !inside(first)) ++first;
+  while (inside(last + 1)) ++last;
+  while (last >= first && !inside(last)) --last;
+  if (first > last) return false;
+  left = first;
+  right = last + 1;
+  return true;
 }
 
 }  // namespace platform

@@ -43,8 +43,11 @@ std::vector<POINT> ArcPixels(const RECT& box, POINT start, POINT end, bool clock
 // The interior of a closed polygon under ALTERNATE (even-odd) or WINDING (non-zero) filling.
 std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding);
 
-// The pixels a round pen of `width` (2 or more) covers around the pixel (0, 0). Odd widths are
+// The row `dy` of the pixels a round pen of `width` (2 or more) covers around the pixel (0, 0):
+// false when the nib has no pixel on that row, else its columns [left, right). Odd widths are
 // centred on the pixel; even widths reach one pixel further right and down.
-std::vector<POINT> PenNib(int width);
+bool PenNibRow(LONG width, LONG dy, LONG& left, LONG& right);
+// How far a nib of `width` can reach from its pixel, in rows and columns.
+inline LONG PenNibReach(LONG width) { return width / 2 + 1; }
 
 }  // namespace platform

@@ -52,11 +52,12 @@ int CEventNumberCountChanged::Execute(CAttributeBase* attribute, const VARIANT& 
   return 1;
 }
 
-// The sample goes to the control's "Format", which the editor draws; the picture panel
-// draws its own sample from the counts.
+// The sample goes to the control's "Format", which the editor draws (the picture panel's
+// too, in the middle of its dial).
 void CEventNumberCountChanged::RebuildSampleText(CControlBase* control) {
+  constexpr int kPicturePanelType = 36;
   const int type = control ? control->GetType() : 0;
-  if (!EventAttributes::IsNumberControl(type) && type != kDisplayKeyType) return;
+  if (!EventAttributes::IsNumberControl(type) && type != kDisplayKeyType && type != kPicturePanelType) return;
   const int varType = EventAttributes::GetInt(control, EventNames::kVarType);
   CString text;
   if (EventAttributes::IsNumberControl(type) && EventAttributes::IsHexVarType(varType)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/DlgAllCommDataLists.h"
+#include "controls/ControlCurve.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintNode.h"
@@ -142,6 +143,31 @@ TEST_F(CommDataList, RowsComeFromEverySourceInOrder) {
       "Customized print settings | Detailed data | COM1:4@D30 | String",
       "Data Link Settings | Source data | COM1:1@D10 | Unsigned Word",
       "Data Link Settings | Dest data | COM2:3@ | Unsigned Word",
+  };
+  EXPECT_EQ(Addresses(), expected);
+}
+
+// A trend curve gives one row per channel, each with the channel's own address and type.
+TEST_F(CommDataList, TrendCurvesListTheirChannels) {
+  auto* curve = new CControlCurve(m_screen, 1);
+  m_screen->AddControl(curve, 6);
+  curve->SetID(6);
+  tagCurveData data = *curve->GetCurveData();
+  data.channels.resize(2);
+  data.channels[0].varType = 0;
+  data.channels[0].dataType = CPLCMitsubishiBase::kCoilM;
+  data.channels[0].address = 8;
+  data.channels[0].station = 2;
+  data.channels[0].port = 0;
+  data.channels[1].varType = 4;
+  data.channels[1].dataType = CPLCMitsubishiBase::kRegisterD;
+  data.channels[1].address = 100;
+  data.channels[1].station = 1;
+  data.channels[1].port = 0;
+  curve->SetCurveData(data);
+  const std::vector<std::string> expected = {
+      "Page: Main | " + TypeName(20) + "_6 | COM1:2@M8 | Bit",
+      "Page: Main | " + TypeName(20) + "_6 | COM1:1@D100 | Unsigned Double Word",
   };
   EXPECT_EQ(Addresses(), expected);
 }

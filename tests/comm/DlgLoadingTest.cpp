@@ -415,6 +415,20 @@ TEST_F(DlgLoadingTest, LogicIsSharedBetweenWindows) {
   EXPECT_TRUE(second.IsDownloadSucceeded());
 }
 
+// An exported download program opens no project: the window makes the panel model of the
+// embedded model code itself and downloads through that model's logic.
+TEST_F(DlgLoadingTest, WithoutAProjectTheEmbeddedModelDownloads) {
+  theApp.SetCurrentProject(nullptr);
+  const Bytes package = Package(480);
+  CRecordingLoading dialog;
+  dialog.SetPackage(package.data(), 480);
+  Run(dialog);
+  ASSERT_NE(dialog.GetLogic(), nullptr);
+  EXPECT_NE(dialog.GetLogic(), m_project.GetDevice()->CreateCommLogic(nullptr));
+  EXPECT_EQ(m_dialogs.boxes, std::vector<std::string>{Text(10418)});
+  EXPECT_TRUE(dialog.IsDownloadSucceeded());
+}
+
 // The first-generation panel: the window sends the package itself through the maker's USB
 // driver, announced by its length, in chunks that the panel confirms one by one.
 class DlgLoadingUsbTest : public DlgLoadingTest {

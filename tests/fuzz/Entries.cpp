@@ -53,6 +53,8 @@ void FuzzConvertDibToPng(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kDibTokens[];
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kScreenRecordTokens[];
+void FuzzPasteControls(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPasteControlsTokens[];
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kControlRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
@@ -108,6 +110,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"image-record", FuzzLoadImageRecord, kImageRecordTokens},
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
+    {"paste-controls", FuzzPasteControls, kPasteControlsTokens},
     {"control-record", FuzzLoadControlRecord, kControlRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},

@@ -1,12 +1,9 @@
-// The screen loader reads every page of a project file and of the page clipboard. The
-// message box has a maker here, as its class will put its own into the factory; a type
+// The screen loader reads every page of a project file and of the page clipboard; a type
 // without a class must refuse the record.
 #include <cstdlib>
 #include <vector>
 
 #include "FuzzEntry.h"
-#include "project/ControlBase.h"
-#include "project/ControlFactory.h"
 #include "project/ScreenBase.h"
 
 extern const FuzzToken kScreenRecordTokens[] = {
@@ -14,21 +11,6 @@ extern const FuzzToken kScreenRecordTokens[] = {
     "\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv, {}};
 
 namespace {
-
-class CFuzzControl : public CControlBase {
- public:
-  CFuzzControl(CScreenBase* owner, int make) : CControlBase(owner, make) {}
-};
-
-CControlBase* MakeFuzzControl(CScreenBase* owner, int make) { return new CFuzzControl(owner, make); }
-
-void RegisterMakers() {
-  static const bool registered = [] {
-    SetControlMaker(38, MakeFuzzControl);
-    return true;
-  }();
-  (void)registered;
-}
 
 std::vector<BYTE> Saved(CScreenBase& screen) {
   std::vector<BYTE> bytes(static_cast<std::size_t>(screen.Save(nullptr, 0)));
@@ -55,7 +37,6 @@ void LoadPage(const std::uint8_t* data, std::size_t size, int cloudCover) {
 }  // namespace
 
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size) {
-  RegisterMakers();
   // One pass per input keeps the entry quick; the mutations reach both kinds of page.
   LoadPage(data, size, static_cast<int>(size & 1));
 }

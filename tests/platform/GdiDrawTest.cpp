@@ -188,6 +188,41 @@ TEST(GdiDraw, PenStylesAndWidths) {
   EXPECT_EQ(none.Count(RGB(255, 255, 255)), 16);
 }
 
+// A wide pen covers the round nib around every pixel of its path, each pixel once: under
+// R2_NOT the overlapping nibs of a short line (a wide pen also covers its end point) leave
+// exactly the union of the discs inverted.
+TEST(GdiDraw, WidePenNibsAreDiscsPaintedOnce) {
+  for (int width = 2; width <= 13; ++width) {
+    SCOPED_TRACE(width);
+    test::GdiCanvas canvas(30, 30);
+    {
+      Tools tools(canvas.Dc(), CreatePen(PS_SOLID, width, RGB(0, 0, 0)), CreateSolidBrush(0));
+      SetROP2(canvas.Dc(), R2_NOT);
+      MoveToEx(canvas.Dc(), 12, 14, nullptr);
+      LineTo(canvas.Dc(), 16, 14);
+    }
+    const double radius = width / 2.0, centre = width % 2 == 0 ? 0.5 : 0.0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        bool covered = false;
+        for (int cx = 12; cx <= 16; ++cx) {
+          const double ox = x - cx - centre, oy = y - 14 - centre;
+          covered = covered || ox * ox + oy * oy <= radius * radius;
+        }
+        ASSERT_EQ(GetPixel(canvas.Dc(), x, y), covered ? RGB(0, 0, 0) : RGB(255, 255, 255)) << x << "," << y;
+      }
+  }
+}
+
+// A pen width read from a damaged file can be far wider than the surface: the outline then
+// covers the surface, at the cost of the rows it can touch.
+TEST(GdiDraw, PenFarWiderThanTheSurfaceCoversIt) {
+  test::GdiCanvas canvas(40, 30);
+  Tools tools(canvas.Dc(), CreatePen(PS_SOLID, 51712, RGB(0, 0, 0)), GetStockObject(NULL_BRUSH));
+  Rectangle(canvas.Dc(), 5, 5, 35, 25);
+  EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 40 * 30);
+}
+
 TEST(GdiDraw, NotMixTwiceRestoresTheDrawing) {
   test::GdiCanvas canvas(12, 10);
   for (int x = 0; x < 12; ++x)

@@ -1,6 +1,6 @@
-// Pictures drawn from their own premultiplied or opaque pixels must come out exactly as the
-// same pictures drawn through a straight-alpha copy; locked rows of the 32-bit formats must
-// hold what pixel-by-pixel access reads and writes.
+// A picture that keeps its drawing copy must draw exactly as one copied afresh for each draw,
+// and must drop the copy when its pixels change; locked rows of the 32-bit formats must hold
+// what pixel-by-pixel access reads and writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -123,7 +123,7 @@ std::vector<ARGB> Draw(const DrawCase& c, Bitmap* picture) {
   return PixelsOf(*target);
 }
 
-TEST(GdiplusImageRows, PicturesDrawnFromTheirOwnPixelsMatchTheStraightCopy) {
+TEST(GdiplusImageRows, APictureKeepingItsCopyDrawsAsAFreshCopy) {
   const InterpolationMode bilinear = InterpolationModeBilinear;
   const DrawCase cases[] = {
       {"unscaled opaque", 13, 11, false, Target::Opaque24, 3, 4, 13, 11, bilinear, 0, false},
@@ -145,21 +145,52 @@ TEST(GdiplusImageRows, PicturesDrawnFromTheirOwnPixelsMatchTheStraightCopy) {
   };
   for (const DrawCase& c : cases) {
     const std::vector<ARGB> pixels = Straight(c.width, c.height, c.alpha, 7);
-    // The straight bitmap is copied and premultiplied per draw; the other two are drawn as
-    // they are stored.
+    // The straight bitmap is copied for each draw; the other, stored premultiplied or opaque,
+    // makes its copy at the first draw and draws the second from it.
     std::unique_ptr<Bitmap> copied = BitmapOf(pixels, c.width, c.height, PixelFormat32bppARGB);
-    std::unique_ptr<Bitmap> own =
+    std::unique_ptr<Bitmap> kept =
         BitmapOf(pixels, c.width, c.height, c.alpha ? PixelFormat32bppPARGB : PixelFormat32bppRGB);
+    kept->KeepDrawingCopy(true);
     const std::vector<ARGB> expected = Draw(c, copied.get());
     EXPECT_NE(expected, Straight(kSide, kSide, c.target == Target::Straight32, 99)) << c.name << ": nothing drawn";
-    EXPECT_EQ(Draw(c, own.get()), expected) << c.name;
+    EXPECT_EQ(Draw(c, kept.get()), expected) << c.name;
+    EXPECT_NE(kept->KeptDrawingCopy(), nullptr) << c.name;
+    EXPECT_EQ(Draw(c, kept.get()), expected) << c.name << ", from the kept copy";
   }
 }
 
-// A premultiplied picture drawn onto itself is read whole before it changes.
+TEST(GdiplusImageRows, AKeptCopyGoesWhenThePixelsChange) {
+  const DrawCase c{"changed", 6, 4, true, Target::Opaque24, 2, 3, 12, 8, InterpolationModeBilinear, 0, false};
+  std::vector<ARGB> pixels = Straight(c.width, c.height, true, 21);
+  std::unique_ptr<Bitmap> kept = BitmapOf(pixels, c.width, c.height, PixelFormat32bppARGB);
+  kept->KeepDrawingCopy(true);
+  const std::vector<ARGB> before = Draw(c, kept.get());
+  kept->SetPixel(1, 1, Color(0xFF00FF00));
+  pixels[1 * c.width + 1] = 0xFF00FF00;
+  EXPECT_EQ(Draw(c, BitmapOf(pixels, c.width, c.height, PixelFormat32bppARGB).get()), Draw(c, kept.get()));
+  BitmapData rows{};
+  Rect corner(4, 2, 1, 1);
+  ARGB red = 0xFFFF0000;
+  rows.Stride = 4;
+  rows.Scan0 = &red;
+  ASSERT_EQ(kept->LockBits(&corner, ImageLockModeWrite | ImageLockModeUserInputBuf, PixelFormat32bppARGB, &rows), Ok);
+  kept->UnlockBits(&rows);
+  pixels[2 * c.width + 4] = red;
+  const std::vector<ARGB> after = Draw(c, kept.get());
+  EXPECT_EQ(Draw(c, BitmapOf(pixels, c.width, c.height, PixelFormat32bppARGB).get()), after);
+  EXPECT_NE(before, after);
+  {
+    Graphics g(kept.get());  // a picture drawn on keeps no copy any more
+  }
+  EXPECT_FALSE(kept->KeepsDrawingCopy());
+  EXPECT_EQ(kept->KeptDrawingCopy(), nullptr);
+}
+
+// A picture drawn onto itself is read whole before it changes.
 TEST(GdiplusImageRows, APictureDrawnOntoItselfReadsItsPixelsFirst) {
   const std::vector<ARGB> pixels = Straight(8, 8, true, 3);
   std::unique_ptr<Bitmap> own = BitmapOf(pixels, 8, 8, PixelFormat32bppPARGB);
+  own->KeepDrawingCopy(true);
   std::unique_ptr<Bitmap> straight = BitmapOf(pixels, 8, 8, PixelFormat32bppARGB);
   std::unique_ptr<Bitmap> target = BitmapOf(pixels, 8, 8, PixelFormat32bppPARGB);
   {

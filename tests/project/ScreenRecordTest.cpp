@@ -5,6 +5,7 @@
 
 #include "datafeatures/GlobalAttributes.h"
 #include "project/ControlBase.h"
+#include "project/ControlFactory.h"
 #include "project/Group.h"
 #include "project/ProjectTestSupport.h"
 #include "project/ScrCloudCoverStyleAttributes.h"
@@ -18,7 +19,19 @@ using namespace project_test;
 namespace {
 
 constexpr int kType = 12;
+// A type the factory has no class for while the test runs (its maker is taken away).
 constexpr int kUnmadeType = 37;
+
+class CUnmadeType {
+ public:
+  CUnmadeType() : m_previous(SetControlMaker(kUnmadeType, nullptr)) {}
+  ~CUnmadeType() { SetControlMaker(kUnmadeType, m_previous); }
+  CUnmadeType(const CUnmadeType&) = delete;
+  CUnmadeType& operator=(const CUnmadeType&) = delete;
+
+ private:
+  ControlMaker m_previous;
+};
 
 void PutU32(Bytes& bytes, DWORD value) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
@@ -123,6 +136,7 @@ TEST_F(ScreenRecord, ZOrderFollowsTheStoredLayers) {
 // of a type no class makes is refused whole: the project load stops there instead of reading
 // the next page from the middle of this one.
 TEST_F(ScreenRecord, HostileRecordsAreRefused) {
+  const CUnmadeType unmade;
   CScreenBase screen(1);
   Fill(screen, 0);
   const Bytes saved = SaveOf(screen);

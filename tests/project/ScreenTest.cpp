@@ -19,6 +19,8 @@
 #include "project/ScreenBase.h"
 #include "ScreenFixtures.h"
 #include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/GUIEXImageData.h"
+#include "foundation/gui/PictureManagement.h"
 
 using namespace project_test;
 using COM_GUI_EX::CGUIEXDC;
@@ -258,4 +260,58 @@ TEST_F(ScreenTest, SelectedControlsShowTheirHandles) {
   m_screen.DrawControls(&page.dc);
   EXPECT_EQ(page.At(96, 96), RGB(0x3F, 0x54, 0x6E));  // the filled top-left handle
   EXPECT_EQ(page.At(143, 123), RGB(0x3F, 0x54, 0x6E));
+}
+
+TEST_F(ScreenTest, CloudCoverPageShowsItsSkinPictureAndGuides) {
+  std::unique_ptr<CDeviceBase> cover = CDeviceCollection::GetInstance().CreateDevice(3010);
+  CScreenBase page(1);
+  page.SetDevice(cover.get());
+  COM_GUI_EX::CGUIEXImageData* skin = CPictureManagement::GetInstance()->GetImage(40);
+  ASSERT_TRUE(skin && skin->GetRecord());
+  Surface expected(page.GetWidth(), page.GetHeight());
+  expected.dc.DrawImage(skin, 0, 0, page.GetWidth(), page.GetHeight(), false);
+
+  Surface drawn(page.GetWidth(), page.GetHeight());
+  page.DrawBackground(&drawn.dc);
+  int differing = 0, fromSkin = 0;
+  for (int y = 0; y < page.GetHeight(); y += 7) {
+    for (int x = 0; x < page.GetWidth(); x += 7) {
+      differing += drawn.At(x, y) != expected.At(x, y);
+      fromSkin += expected.At(x, y) != page.GetBackColor();
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(fromSkin, 0);  // the skin is not just the back colour
+
+  // A picture of the page's own replaces the skin.
+  const BYTE notAPicture[] = {1, 2, 3};
+  page.SetPictureData(notAPicture, sizeof notAPicture);
+  Surface own(page.GetWidth(), page.GetHeight());
+  page.DrawBackground(&own.dc);
+  int plain = 0;
+  for (int x = 0; x < page.GetWidth(); x += 7) plain += own.At(x, 100) == page.GetBackColor();
+  EXPECT_EQ(plain, (page.GetWidth() + 6) / 7);
+
+  // Guides: a dotted frame along the placement area (0, 25) - (239, 244), on the cover only.
+  const COLORREF guide = GetStyleColor(576);
+  Surface guides(page.GetWidth(), page.GetHeight());
+  page.DrawGuides(&guides.dc);
+  int onTop = 0, onLeft = 0, onRight = 0, onBottom = 0, elsewhere = 0;
+  for (int x = 0; x < 240; ++x) {
+    onTop += guides.At(x, 25) == guide;
+    onBottom += guides.At(x, 244) == guide;
+    elsewhere += x > 0 && x < 239 && guides.At(x, 100) == guide;
+  }
+  for (int y = 25; y < 245; ++y) {
+    onLeft += guides.At(0, y) == guide;
+    onRight += guides.At(239, y) == guide;
+  }
+  for (int count : {onTop, onBottom, onLeft, onRight}) {
+    EXPECT_GT(count, 60);   // drawn along the edge ...
+    EXPECT_LT(count, 200);  // ... with gaps: dotted
+  }
+  EXPECT_EQ(elsewhere, 0);
+  Surface none(100, 100);
+  m_screen.DrawGuides(&none.dc);  // a panel without a placement area
+  EXPECT_EQ(none.At(0, 25), RGB(255, 255, 255));
 }

@@ -9,11 +9,14 @@
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/ScrCloudCoverStyleAttributes.h"
+#include "controls/ControlDDList.h"
+#include "controls/ControlTextList.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/PageChangeDspF.h"
 #include "properties/PicListDispStatusDspF.h"
 #include "properties/ScrHMICloudStatusDspF.h"
+#include "properties/TextListDispStatusDspF.h"
 
 namespace {
 
@@ -79,6 +82,37 @@ TEST_F(FillerTest, MergedPictureListDisplayOffersTheFewestEntries) {
   auto other = std::make_unique<CControlPButton>(nullptr, 1);
   (void)targets->AddTail(Named(other->GetDataAttributes(), 7443));
   EXPECT_EQ(CPicListDispStatusDspF::EntryCount(&merged), 0) << "not every target is a picture list";
+}
+
+// Each list counts its own entries ("List Item Count" + 1) and resets its own choice.
+TEST_F(FillerTest, TextListDisplayStatusOffersEachListsEntries) {
+  auto textList = std::make_unique<CControlTextList>(nullptr, 1);
+  auto dropDown = std::make_unique<CControlDDList>(nullptr, 1);
+  for (CControlTextListBase* list : {static_cast<CControlTextListBase*>(textList.get()),
+                                     static_cast<CControlTextListBase*>(dropDown.get())}) {
+    CAttributeBase* status = Named(list->GetCustomAttributes(), 7543);
+    ASSERT_NE(status, nullptr);
+    list->SetListItemCount(2);
+    list->SetDisplayStatus(2);
+    status->FillEditor(&m_combo, 1);
+    EXPECT_EQ(ComboItems(), (Items{"0", "1", "2"}));
+    EXPECT_EQ(Selection(), 2);
+    list->SetDisplayStatus(3);
+    status->FillEditor(&m_combo, 1);
+    EXPECT_EQ(Selection(), 0);
+    EXPECT_EQ(list->GetDisplayStatus(), 0);
+  }
+  CAttributeBase merged;
+  auto* targets = new COMMON_EX::CMNEXList<CAttributeBase>();
+  textList->SetListItemCount(4);
+  dropDown->SetListItemCount(1);
+  (void)targets->AddTail(Named(textList->GetCustomAttributes(), 7543));
+  (void)targets->AddTail(Named(dropDown->GetCustomAttributes(), 7543));
+  merged.SetLinkedAttributes(targets);
+  EXPECT_EQ(CTextListDispStatusDspF::EntryCount(&merged), 2);
+  auto other = std::make_unique<CControlImageList>(nullptr, 1);
+  (void)targets->AddTail(Named(other->GetCustomAttributes(), 7953));
+  EXPECT_EQ(CTextListDispStatusDspF::EntryCount(&merged), 0) << "not every target is a text list";
 }
 
 TEST_F(FillerTest, CloudCoverStatusCountsTheStatesOfItsAddress) {

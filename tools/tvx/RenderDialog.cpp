@@ -13,7 +13,10 @@
 #include "comm/DlgKLNETProgress.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/DlgLoading.h"
+#include "comm/export/DlgDownloadPLC.h"
+#include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
+#include "comm/export/DlgMultipleDownloadPackage.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -68,8 +71,11 @@ bool RenderShown(CDialog& dialog, const std::string& png, const std::function<vo
 // posted; no download starts.
 bool RenderLoading(const std::string& png) {
   CDlgLoading dialog;
-  return RenderShown(dialog, png,
-                     [](HWND window) { SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3)); });
+  return RenderShown(dialog, png, [](HWND window) {
+    // The picture only: the download itself never starts.
+    KillTimer(window, CDlgLoading::kStartTimer);
+    SendMessageA(window, UWM_DOWNLOAD_PROGRESS, 0, MAKELPARAM(7, 3));
+  });
 }
 
 // The serial settings of a PLC port, in full form and in the compact form of the cloud upload.
@@ -125,6 +131,13 @@ bool RenderRemoteProgress(const std::string& png) {
   return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_MQTT_RECEIVED, 0, 0); });
 }
 
+// A window of the exported programs as it opens, without a panel attached.
+template <typename Dialog>
+bool RenderAsOpened(const std::string& png) {
+  Dialog dialog;
+  return RenderShown(dialog, png);
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
   CDlgExportUSBUpgradeCondition dialog;
@@ -149,6 +162,9 @@ const NamedDialog kDialogs[] = {
     {"comm-settings", RenderCommSettingsFull},
     {"comm-settings-compact", RenderCommSettingsCompact},
     {"usb-password", RenderUsbPassword},
+    {"download-package", RenderAsOpened<CDlgDownloadPackage>},
+    {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
+    {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
 };
 
 }  // namespace

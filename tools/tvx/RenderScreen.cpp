@@ -1,6 +1,8 @@
 #include "tools/tvx/RenderScreen.h"
 
 #include "tools/tvx/RenderControls.h"
+#include "tools/tvx/RenderControlsSet3.h"
+#include "tools/tvx/RenderCurves.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,10 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
 #include "project/ControlFactory.h"
 #include "project/DefaultAttributes.h"
 #include "project/Group.h"
@@ -31,38 +36,18 @@ namespace {
 constexpr int kDemoDevice = 2020;  // 800 x 480
 constexpr int kFX2N = 2001;
 constexpr char kControlsPage[] = "controls-1";
+constexpr char kCurvesPage[] = "controls-4";
 constexpr char kSecondControlsPage[] = "controls-2";
-// The demo's page buttons are the real ones (their registers get address labels); a box
-// stands in for a message box (with an overlay strip).
+// The cloud cover page: the model's skin picture behind the page and the placement area's
+// guides around where controls may go.
+constexpr char kCoverPage[] = "cover";
+constexpr int kCoverDevice = 3010;
+constexpr char kThirdControlsPage[] = "controls-3";
+// The demo's page buttons are the real ones (their registers get address labels); the message
+// box shows its sample over the page.
 constexpr int kBoxType = 10;
-constexpr int kOverlayType = 38;
-
-class CDemoBox : public CControlBase {
- public:
-  CDemoBox(CScreenBase* owner, int make) : CControlBase(owner, make) {}
-
-  void DrawDesign(CGUIEXDC* surface, int x, int y) override {
-    const RECT box{x, y, x + GetWidth(), y + GetHeight()};
-    surface->FillFramedRect(&box, RGB(40, 40, 40), GetBackColor());
-    surface->SetBrushColor(RGB(0, 0, 0));
-    surface->SetFont("Arial", 9);
-    CString name;
-    GetControlTypeName(GetType(), name);
-    name.AppendFormat(" %d", GetID());
-    const RECT caption{x + 4, y + 2, x + GetWidth() - 4, y + 18};
-    surface->DrawText(name.GetString(), &caption, 1, true);
-  }
-  int HasOverlay() override { return GetType() == kOverlayType; }
-  void LayoutOverlay(RECT& out, int /*flag*/) override {
-    out = RECT{GetX(), GetY() + GetHeight() + 4, GetX() + GetWidth(), GetY() + GetHeight() + 24};
-  }
-  void DrawOverlayContent(CGUIEXDC* surface, int width, int height, int /*flag*/) override {
-    surface->Clear(kOverlayKeyColor);
-    surface->FillRoundRect(0, 0, width, height, RGB(255, 196, 0));
-  }
-};
-
-CControlBase* MakeDemoBox(CScreenBase* owner, int make) { return new CDemoBox(owner, make); }
+constexpr int kMessageBoxType = 38;
+constexpr UINT kShowSampleName = 9320;
 
 CControlBase* AddBox(CScreenBase& screen, int type, int x, int y, int w, int h, COLORREF color) {
   CControlBase* control = CreateControl(type, &screen, 1, 0);
@@ -86,7 +71,9 @@ void FillDemo(CScreenBase& screen) {
   AddBox(screen, kBoxType, 180, 110, 200, 120, RGB(165, 214, 167));  // over the first
   CControlBase* grouped1 = AddBox(screen, kBoxType, 440, 60, 120, 60, RGB(255, 204, 128));
   CControlBase* grouped2 = AddBox(screen, kBoxType, 600, 60, 120, 60, RGB(255, 171, 145));
-  AddBox(screen, kOverlayType, 440, 220, 280, 80, RGB(206, 147, 216));
+  CControlBase* box = AddBox(screen, kMessageBoxType, 440, 220, 280, 80, RGB(206, 147, 216));
+  for (CAttrList::Node* node = box->GetCustomAttributes()->GetHeadNode(); node; node = node->pNext)
+    if (node->pItem->IsNamed(kShowSampleName)) node->pItem->SetBool(1);
   AddBox(screen, kBoxType, 760, 400, 100, 60, RGB(239, 154, 154));  // cut at the page's edge
   screen.ClearSelection(nullptr);
   auto* group = new CGroup(&screen, CGroup::UnusedNumber(screen.GetGroups()));
@@ -96,6 +83,24 @@ void FillDemo(CScreenBase& screen) {
   screen.SelectControl(grouped1);
   screen.SelectControl(grouped2);
   screen.SelectControl(screen.GetControls().GetHead()->pNext->pItem);
+}
+
+int RenderCoverPage(const char* png) {
+  std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kCoverDevice);
+  CScreenBase screen(1);
+  screen.MakeCloudCover();
+  screen.SetDevice(device.get());
+  screen.SetPageName("Cover");
+  CControlBase* label = screen.CreateControl(6);
+  if (label) {
+    label->SetText("Cloud");
+    label->SetX(20);
+    label->SetY(40);
+    label->SetWidth(120);
+    label->SetHeight(30);
+  }
+  screen.ClearSelection(nullptr);
+  return DrawPage(screen, png);
 }
 
 bool ReadFile(const char* path, std::vector<BYTE>& out) {
@@ -115,7 +120,9 @@ bool WriteRecord(CScreenBase& screen, const char* path) {
   return static_cast<bool>(out);
 }
 
-int Draw(CScreenBase& screen, const char* png) {
+}  // namespace
+
+int DrawPage(CScreenBase& screen, const char* png) {
   HDC desktop = GetDC(nullptr);
   CDC reference;
   reference.Attach(desktop);
@@ -124,6 +131,7 @@ int Draw(CScreenBase& screen, const char* png) {
     CGUIEXDC surface(&reference, screen.GetWidth() + 40, screen.GetHeight() + 40);
     surface.Clear(RGB(96, 96, 96));
     screen.DrawBackground(&surface);
+    screen.DrawGuides(&surface);
     screen.DrawControls(&surface);
     if (!platform::WriteDcPng(surface.GetDC()->GetSafeHdc(), png)) {
       std::fprintf(stderr, "tvx: cannot write %s\n", png);
@@ -133,8 +141,6 @@ int Draw(CScreenBase& screen, const char* png) {
   ReleaseDC(nullptr, reference.Detach());
   return result;
 }
-
-}  // namespace
 
 int RunRenderScreen(int argc, char** argv) {
   const char* png = nullptr;
@@ -150,12 +156,15 @@ int RunRenderScreen(int argc, char** argv) {
     else if (!png) png = argv[i];
     else png = nullptr, i = argc;
   }
-  const bool knownPage = !page || std::strcmp(page, kControlsPage) == 0 || std::strcmp(page, kSecondControlsPage) == 0;
+  const bool cover = page && std::strcmp(page, kCoverPage) == 0;
+  const bool knownPage = !page || cover || std::strcmp(page, kControlsPage) == 0 ||
+                         std::strcmp(page, kSecondControlsPage) == 0 || std::strcmp(page, kThirdControlsPage) == 0 ||
+                         std::strcmp(page, kCurvesPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-2 [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|controls-3|controls-4|cover [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -166,8 +175,10 @@ int RunRenderScreen(int argc, char** argv) {
   CDefaultAttributes::GetInstance().LoadDefaults();
   // Control texts take their point sizes out of the UI scale: the unscaled one here.
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  if (cover) return RenderCoverPage(png);
+  if (page && std::strcmp(page, kThirdControlsPage) == 0) return RenderThirdControlsPage(png);
+  if (page && std::strcmp(page, kCurvesPage) == 0) return RenderCurvesPage(png);
   if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
-  SetControlMaker(kOverlayType, MakeDemoBox);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
   device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
   CDefaultAttributes::GetInstance().SetDisplayAddress(1);
@@ -186,5 +197,5 @@ int RunRenderScreen(int argc, char** argv) {
     std::fprintf(stderr, "tvx: cannot write %s\n", recordOut);
     return 1;
   }
-  return Draw(screen, png);
+  return DrawPage(screen, png);
 }

@@ -15,6 +15,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
+#include "foundation/common/Language.h"
 #include "comm/export/PartLoadingWnd.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
@@ -188,6 +189,9 @@ TEST(ProductionCopy, AnExportedCopyOfThisProgramDownloadsItsPackageToFivePanels)
   const std::string copy = (folder / "TavolexPDT(Line).exe").string();
   std::vector<BYTE> package(5000);
   for (std::size_t i = 0; i < package.size(); ++i) package[i] = static_cast<BYTE>(i * 31 + 7);
+  // The copy speaks the language the exporting editor had chosen: English here, as its texts
+  // are compared below.
+  CLanguage::GetInstance().ChooseLanguage(0);
   ASSERT_TRUE(CDownloadPackage::GetInstance().ExportDownloadExe("Line", copy.c_str(), package.data(), 5000, 2020, 1));
   const auto run = resource_test::Run(
       {"env", std::string(kCopyPackageSize) + "=5000", "TAVOLEX_CODEPAGE=936", copy,

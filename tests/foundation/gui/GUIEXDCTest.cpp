@@ -224,6 +224,36 @@ TEST_F(GUIEXDCTest, GreyMatrixOnKnownColoursAndGreyLeftOffAfterTheCall) {
   EXPECT_EQ(dc->GetPixel(0, 1), RGB(255, 0, 0)) << "a grey draw leaves grey mode off";
 }
 
+// A picture is drawn from a bitmap made once that keeps its drawing copy (plain or grey); a
+// surface with a colour key still recolours the straight pixels at each draw. With a key that no pixel
+// matches, both must give the same pixels.
+TEST_F(GUIEXDCTest, KeptPictureCopiesDrawAsTheStraightPixelsDo) {
+  std::vector<DWORD> colours;
+  std::uint32_t state = 5;
+  for (int i = 0; i < 7 * 5; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const DWORD alpha = i % 3 == 0 ? 0xFF : i % 3 == 1 ? 0x00 : (state >> 24) | 1;
+    colours.push_back(alpha << 24 | (state & 0x00F0F0F0) | 0x00101010);  // no channel is 0
+  }
+  std::vector<BYTE> bytes = ArgbRecord(7, 5, colours);
+  CGUIEXImageData image(bytes.data(), static_cast<int>(bytes.size()));
+  auto kept = Surface(24, 20, RGB(40, 90, 200));
+  auto keyed = Surface(24, 20, RGB(40, 90, 200));
+  keyed->SetColorKey(true, RGB(0, 0, 0));
+  for (CGUIEXDC* surface : {kept.get(), keyed.get()}) {
+    surface->DrawImage(&image, 1, 1, 7, 5, false);
+    surface->DrawImage(&image, 9, 1, 7, 5, true);
+    surface->DrawImage(&image, 0, 7, 15, 12, true);
+    surface->DrawImage(&image, 15, 7, 9, 13, false, 2, 1, 4, 3);
+    surface->DrawImage(&image, 17, 0, 7, 5, false);  // the copy is made once and drawn again
+  }
+  int differing = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) differing += kept->GetDC()->GetPixel(x, y) != keyed->GetDC()->GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(kept->GetDC()->GetPixel(1, 1), RGB(40, 90, 200));
+}
+
 // A key of R 250, G 8, B 0 keys out 219-255, 7-9 and 0-0.
 TEST_F(GUIEXDCTest, ColourKeyMakesItsRangeTransparent) {
   const struct {
