@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <typeinfo>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
@@ -10,6 +12,7 @@
 #include "foundation/common/Language.h"
 #include "platform/win/Variant.h"
 #include "project/AttributeBase.h"
+#include "project/ControlBase.h"
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/DisplayAttributes.h"
@@ -28,40 +31,54 @@ constexpr std::size_t kSmallestAttributeRecord = 4 + 4 + 2 + 4 + 4 + 4;
 
 // An attribute of the usual classes with its link, for sizing the arena's blocks: a list of
 // larger ones takes a second block, one of smaller ones leaves a little room unused.
-constexpr std::size_t kTypicalAttributeRoom = sizeof(CAttrList::Node) + 120;
+constexpr std::size_t kTypicalAttributeRoom = sizeof(CAttrList::Node) + 72;
 
-// Lists of one kind and length are mostly alike (the same group of controls of one type), so
-// each thread remembers the room the last one took, and the next one gets just that room.
-// Null for lists too long to be remembered.
-std::size_t* RememberedRoom(int kind, std::size_t count) {
-  constexpr int kKinds = CAttrList::kKindOther + 1;
-  constexpr std::size_t kLongest = 64;
-  thread_local std::size_t room[kKinds][kLongest] = {};
-  return kind >= 0 && kind < kKinds && count < kLongest ? &room[kind][count] : nullptr;
+// Lists of one control class, kind and length are alike (the same group of controls of one
+// type), so each thread remembers the room the last one took, and the next one gets just
+// that room; a list of another class that meets its slot takes the slot over.
+std::size_t& RememberedRoom(const void* ownerClass, int kind, std::size_t count) {
+  struct tagRoom {
+    const void* ownerClass;
+    int kind;
+    std::size_t count;
+    std::size_t room;
+  };
+  constexpr std::size_t kSlots = 1024;
+  thread_local tagRoom rooms[kSlots] = {};
+  const std::size_t slot =
+      (std::hash<const void*>()(ownerClass) * 31 + static_cast<std::size_t>(kind) * 131 + count) % kSlots;
+  tagRoom& remembered = rooms[slot];
+  if (remembered.ownerClass != ownerClass || remembered.kind != kind || remembered.count != count)
+    remembered = tagRoom{ownerClass, kind, count, 0};
+  return remembered.room;
 }
+
+// The control's own class: its lists are alike.
+const void* ClassOf(const CControlBase* owner) { return owner ? static_cast<const void*>(&typeid(*owner)) : nullptr; }
 
 }  // namespace
 
-CAttrList::CAttrList(CControlBase* owner, int kind) : m_nKind(kind), m_pOwnerControl(owner) {}
+CAttrList::CAttrList(CControlBase* owner, int kind)
+    : m_pOwnerControl(owner), m_nKind(kind) {}
 
 CAttrList::~CAttrList() { DeleteAttributes(); }
 
 void CAttrList::DeleteAttributes() {
   ClearBound();
   m_pIterator = nullptr;
-  Node* tail = nullptr;
+  Node* head = nullptr;
   {
     CLinkLockScope lock(m_locker);
-    tail = m_pTail;
+    head = m_pHead;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
   }
-  for (Node* node = tail; node; node = node->pPrev) delete node->pItem;
+  for (Node* node = head; node; node = node->pNext) delete node->pItem;
   m_arena.Release();
 }
 
 CAttrList::Node* CAttrList::NewNode(CAttributeBase* attribute) {
-  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, nullptr, attribute};
+  return ::new (m_arena.Allocate(sizeof(Node))) Node{nullptr, attribute};
 }
 
 void CAttrList::CLinkLock::Lock() const {
@@ -75,11 +92,18 @@ CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
 }
 
 void CAttrList::LinkUnlocked(Node* node, Node* after) {
-  node->pPrev = after;
   node->pNext = after ? after->pNext : m_pHead;
-  if (node->pNext) node->pNext->pPrev = node; else m_pTail = node;
+  if (!node->pNext) m_pTail = node;
   if (after) after->pNext = node; else m_pHead = node;
   ++m_nCount;
+}
+
+CAttrList::Node* CAttrList::PrevUnlocked(const Node* node) const {
+  if (!node || node == m_pHead) return nullptr;
+  for (Node* walk = m_pHead; walk; walk = walk->pNext) {
+    if (walk->pNext == node) return walk;
+  }
+  return nullptr;
 }
 
 void CAttrList::Append(Node* node) {
@@ -89,20 +113,23 @@ void CAttrList::Append(Node* node) {
 
 void CAttrList::Unlink(Node* node) {
   CLinkLockScope lock(m_locker);
-  if (node->pPrev) node->pPrev->pNext = node->pNext; else m_pHead = node->pNext;
-  if (node->pNext) node->pNext->pPrev = node->pPrev; else m_pTail = node->pPrev;
+  Node* prev = PrevUnlocked(node);
+  if (prev) prev->pNext = node->pNext;
+  else if (node == m_pHead) m_pHead = node->pNext;
+  else return;  // not in the list
+  if (node == m_pTail) m_pTail = prev;
   node->pItem = nullptr;
   --m_nCount;
 }
 
 void CAttrList::ExpectAttributes(std::size_t left, std::size_t total) {
-  const std::size_t* remembered = RememberedRoom(m_nKind, total);
+  const std::size_t remembered = total != SIZE_MAX ? RememberedRoom(ClassOf(m_pOwnerControl), m_nKind, total) : 0;
   const std::size_t used = m_arena.Used();
-  m_arena.Expect(remembered && *remembered > used ? *remembered - used : left * kTypicalAttributeRoom);
+  m_arena.Expect(remembered > used ? remembered - used : left * kTypicalAttributeRoom);
 }
 
 void CAttrList::RememberRoom(std::size_t total) {
-  if (std::size_t* remembered = RememberedRoom(m_nKind, total)) *remembered = m_arena.Used();
+  if (total != SIZE_MAX) RememberedRoom(ClassOf(m_pOwnerControl), m_nKind, total) = m_arena.Used();
 }
 
 int CAttrList::GetCount() const {
@@ -143,6 +170,11 @@ int CAttrList::ReadFrom(CByteReader& reader) {
                        : "";
   DeleteAttributes();
   int result = 1;
+  // The links are chained here and joined to the (empty) list under one lock at the end,
+  // also when the record breaks off: the attributes read before stay.
+  Node* first = nullptr;
+  Node* last = nullptr;
+  int linked = 0;
   for (INT i = 0; i < count; ++i) {
     const std::size_t start = reader.Position();
     INT type = 0;
@@ -163,7 +195,15 @@ int CAttrList::ReadFrom(CByteReader& reader) {
       break;
     }
     node->pItem = attribute;
-    Append(node);
+    (last ? last->pNext : first) = node;
+    last = node;
+    ++linked;
+  }
+  if (first) {
+    CLinkLockScope lock(m_locker);
+    m_pHead = first;
+    m_pTail = last;
+    m_nCount = linked;
   }
   if (result == 1) RememberRoom(static_cast<std::size_t>(count));
   // Bound even when the record was refused, so that no slot keeps a deleted attribute.
@@ -230,7 +270,10 @@ CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeB
     if (m_pIterator == own) m_pIterator = own->pNext;
     Unlink(own);
   }
-  return Link(NewNode(attribute), after ? targetNode : targetNode->pPrev);
+  Node* node = NewNode(attribute);
+  CLinkLockScope lock(m_locker);
+  LinkUnlocked(node, after ? targetNode : PrevUnlocked(targetNode));
+  return node;
 }
 
 void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
@@ -277,7 +320,8 @@ CAttributeBase* CAttrList::GetNextAttribute() {
 CAttributeBase* CAttrList::GetPrevAttribute() {
   if (!m_pIterator) return nullptr;
   CAttributeBase* attribute = m_pIterator->pItem;
-  m_pIterator = m_pIterator->pPrev;
+  CLinkLockScope lock(m_locker);
+  m_pIterator = PrevUnlocked(m_pIterator);
   return attribute;
 }
 
@@ -294,7 +338,7 @@ CAttributeBase* CAttrList::GetBound(int slot) const {
 
 void CAttrList::UseBoundTable(CAttributeBase** table, int count) {
   m_pBound = table;
-  m_nBoundCount = count;
+  m_nBoundCount = static_cast<std::uint16_t>(count > 0 && count <= UINT16_MAX ? count : 0);
   ClearBound();
 }
 

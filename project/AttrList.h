@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
@@ -28,9 +29,10 @@ class CControlBase;
 class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
   using AttributeList = COMMON_EX::CMNEXList<CAttributeBase>;
-  // One link of the list: walked through pNext and pPrev, the attribute in pItem.
+  // One link of the list: walked through pNext, the attribute in pItem. A project holds
+  // hundreds of thousands of links and a list a few dozen, so a link keeps no pointer back:
+  // the few walks backwards look for the link before from the head.
   struct tagNode {
-    tagNode* pPrev = nullptr;
     tagNode* pNext = nullptr;
     CAttributeBase* pItem = nullptr;
   };
@@ -111,6 +113,8 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   void Append(Node* node);
   void Unlink(Node* node);
   void LinkUnlocked(Node* node, Node* after);
+  // The link before `node`; null for the head or a link not in the list.
+  Node* PrevUnlocked(const Node* node) const;
 
   // Held for a few instructions at a time, so it spins rather than sleeps; a project holds
   // tens of thousands of lists, and this lock takes one byte where a critical section takes
@@ -138,18 +142,20 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   // The room a whole list of `total` attributes took, for the next list of its kind.
   void RememberRoom(std::size_t total);
 
+  // A project holds tens of thousands of lists: the members are ordered to leave no gaps (the
+  // count fills the room after the compile interface's last member).
+  int m_nCount = 0;
   // Interned (InternedText.h): every group of a kind has the same caption.
   LPCSTR m_pCaption = "";
-  int m_nKind;
-  CLinkLock m_locker;
   Node* m_pHead = nullptr;
   Node* m_pTail = nullptr;
-  int m_nCount = 0;
-  CAttributeArena m_arena;
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
   CAttributeBase** m_pBound = nullptr;
-  int m_nBoundCount = 0;
+  CAttributeArena m_arena;
+  int m_nKind;
+  std::uint16_t m_nBoundCount = 0;  // a group binds a few dozen attributes at most
+  CLinkLock m_locker;
 };
 
 // The group factory: 1 Hide, 2 Layout, 3 Appearance, 4 Custom, 5 Data, 6 Other; null for any

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 16;  // the block header, rounded for the alignment
 constexpr std::size_t kSmallestBlock = 128;
 
 }  // namespace
@@ -15,7 +14,9 @@ void CAttributeArena::NewBlock(std::size_t size) {
   auto* block = static_cast<tagBlock*>(std::malloc(kHeaderSize + size));
   if (!block) throw std::bad_alloc();
   block->pNext = m_pBlocks;
+#if defined(__SANITIZE_ADDRESS__)
   block->nSize = size;
+#endif
   m_pBlocks = block;
   m_pFree = reinterpret_cast<std::byte*>(block) + kHeaderSize;
   m_pEnd = m_pFree + size;
@@ -26,7 +27,9 @@ void CAttributeArena::NewBlock(std::size_t size) {
 void CAttributeArena::Release() {
   while (m_pBlocks) {
     tagBlock* next = m_pBlocks->pNext;
+#if defined(__SANITIZE_ADDRESS__)
     MarkInUse(reinterpret_cast<std::byte*>(m_pBlocks) + kHeaderSize, m_pBlocks->nSize);
+#endif
     std::free(m_pBlocks);
     m_pBlocks = next;
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -23,7 +24,7 @@ class CAttributeArena {
 
   // What the owner still expects to ask for, in bytes: a block made from now on has room for
   // it, so that a list loaded or made whole takes one block.
-  void Expect(std::size_t bytes) { m_nExpected = bytes; }
+  void Expect(std::size_t bytes) { m_nExpected = bytes < UINT32_MAX ? static_cast<std::uint32_t>(bytes) : UINT32_MAX; }
 
   // Room for `size` bytes, aligned for any attribute.
   void* Allocate(std::size_t size) {
@@ -31,14 +32,14 @@ class CAttributeArena {
     if (size > static_cast<std::size_t>(m_pEnd - m_pFree)) NewBlock(size > m_nExpected ? size : m_nExpected);
     std::byte* room = m_pFree;
     m_pFree += size;
-    m_nUsed += size;
+    m_nUsed = size < UINT32_MAX - m_nUsed ? static_cast<std::uint32_t>(m_nUsed + size) : UINT32_MAX;
     MarkInUse(room, size);
     return room;
   }
 
   void Release();
 
-  // Bytes handed out since the last Release.
+  // Bytes handed out since the last Release (at most UINT32_MAX: a sizing hint).
   std::size_t Used() const { return m_nUsed; }
 
   // An object made here and destroyed: its room is not to be touched again (checked by the
@@ -65,14 +66,20 @@ class CAttributeArena {
   }
   void NewBlock(std::size_t size);
 
+  // Tens of thousands of blocks: the header is the link alone, and the size where the address
+  // sanitizer needs it to give the room back.
   struct tagBlock {
     tagBlock* pNext;
+#if defined(__SANITIZE_ADDRESS__)
     std::size_t nSize;
+#endif
   };
+  static constexpr std::size_t kHeaderSize = (sizeof(tagBlock) + kAlignment - 1) & ~(kAlignment - 1);
 
   tagBlock* m_pBlocks = nullptr;
   std::byte* m_pFree = nullptr;
   std::byte* m_pEnd = nullptr;
-  std::size_t m_nExpected = 0;
-  std::size_t m_nUsed = 0;
+  // Four bytes each: a project holds tens of thousands of arenas, and these only size blocks.
+  std::uint32_t m_nExpected = 0;
+  std::uint32_t m_nUsed = 0;
 };

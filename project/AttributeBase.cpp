@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/common/ByteReader.h"
@@ -198,23 +200,94 @@ void MakeVariant(VARIANT& value, VARTYPE type) {
 CAttributeBase::CAttributeBase(CControlBase* owner) : CAttributeBase(owner, kTypeBase) {}
 
 CAttributeBase::CAttributeBase(CControlBase* owner, int type)
-    : m_nType(static_cast<std::uint8_t>(type)), m_pOwnerControl(owner) {
+    : m_pOwnerControl(owner), m_nType(static_cast<std::uint8_t>(type)) {
   VariantInit(&m_value);
 }
 
+struct tagAttributeRare {
+  CScreenBase* screen = nullptr;
+  COMMON_EX::CMNEXList<CAttributeBase>* linked = nullptr;
+  int wide[4] = {};  // by CAttributeBase::WideField
+};
+
+namespace {
+
+class CRareTable {
+ public:
+  tagAttributeRare* Find(const CAttributeBase* attribute) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_records.find(attribute);
+    return found != m_records.end() ? found->second.get() : nullptr;
+  }
+  tagAttributeRare& Make(const CAttributeBase* attribute) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_ptr<tagAttributeRare>& record = m_records[attribute];
+    if (!record) record = std::make_unique<tagAttributeRare>();
+    return *record;
+  }
+  void Drop(const CAttributeBase* attribute) {
+    std::unique_ptr<tagAttributeRare> record;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_records.find(attribute);
+    if (found == m_records.end()) return;
+    record = std::move(found->second);
+    m_records.erase(found);
+  }
+
+ private:
+  std::mutex m_mutex;
+  // The records do not move when the table grows: a holder may keep its pointer.
+  std::unordered_map<const CAttributeBase*, std::unique_ptr<tagAttributeRare>> m_records;
+};
+
+CRareTable& RareTable() {
+  static auto* table = new CRareTable;  // attributes may outlive static teardown
+  return *table;
+}
+
+}  // namespace
+
 CAttributeBase::~CAttributeBase() {
   SetLinkedAttributes(nullptr);
-  delete m_pRare;
+  if (m_bRare) RareTable().Drop(this);
   VariantClear(&m_value);
 }
 
-CAttributeBase::tagRareLinks& CAttributeBase::RareLinks() {
-  if (!m_pRare) m_pRare = new tagRareLinks;
-  return *m_pRare;
+tagAttributeRare* CAttributeBase::FindRare() const { return m_bRare ? RareTable().Find(this) : nullptr; }
+
+tagAttributeRare& CAttributeBase::Rare() {
+  tagAttributeRare& record = RareTable().Make(this);
+  m_bRare = 1;
+  return record;
+}
+
+int CAttributeBase::WideValue(WideField field) const {
+  const tagAttributeRare* rare = FindRare();
+  return rare ? rare->wide[field] : 0;
+}
+
+void CAttributeBase::SetWideValue(std::int8_t& stored, WideField field, int value) {
+  if (value > INT8_MIN && value <= INT8_MAX) {
+    stored = static_cast<std::int8_t>(value);
+    return;
+  }
+  Rare().wide[field] = value;
+  stored = kWide;
 }
 
 void CAttributeBase::SetOwnerScreen(CScreenBase* screen) {
-  if (screen || m_pRare) RareLinks().screen = screen;
+  if (screen) Rare().screen = screen;
+  else if (tagAttributeRare* rare = FindRare()) rare->screen = nullptr;
+}
+
+CScreenBase* CAttributeBase::GetOwnerScreen() const {
+  const tagAttributeRare* rare = FindRare();
+  return rare ? rare->screen : nullptr;
+}
+
+COMMON_EX::CMNEXList<CAttributeBase>* CAttributeBase::GetLinkedAttributes() const {
+  const tagAttributeRare* rare = FindRare();
+  return rare ? rare->linked : nullptr;
 }
 
 int CAttributeBase::Load(const BYTE* data, UINT length) {
@@ -239,16 +312,16 @@ int CAttributeBase::ReadFrom(CByteReader& reader) {
   if ((!name && nameLength > 0) || !reader.ReadU16(valueType)) return kRecordBroken;
   if (!IsStoredValueType(valueType)) return kRecordNotTaken;
   // Up to its first zero byte, as a name has always been read.
-  m_pName = name ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(name),
-                                                          static_cast<std::size_t>(nameLength)))
-                 : "";
+  m_nName = name ? COMMON_EX::InternTextNumber(std::string_view(reinterpret_cast<const char*>(name),
+                                                                static_cast<std::size_t>(nameLength)))
+                 : 0;
   const int value = ReadValue(reader, valueType);
   if (value != kRecordRead) return value;
   INT readOnly = 0;
   INT shown = 0;
   if (!reader.ReadI32(readOnly) || !reader.ReadI32(shown)) return kRecordBroken;
-  m_bReadOnly = readOnly;
-  m_bShown = shown;
+  SetReadOnly(readOnly);
+  SetShown(shown);
   return kRecordRead;
 }
 
@@ -279,13 +352,11 @@ int CAttributeBase::ReadValue(CByteReader& reader, VARTYPE type) {
 }
 
 void CAttributeBase::WriteTo(CByteWriter& writer) {
-  const std::size_t nameLength = std::strlen(m_pName);
   writer.WriteI32(m_nType);
-  writer.WriteI32(static_cast<INT>(nameLength));
-  writer.WriteBytes(m_pName, nameLength);
+  WriteInternedNumber(writer, m_nName);
   WriteValue(writer);
-  writer.WriteI32(m_bReadOnly);
-  writer.WriteI32(m_bShown);
+  writer.WriteI32(IsReadOnly());
+  writer.WriteI32(IsShown());
 }
 
 void CAttributeBase::WriteValue(CByteWriter& writer) const {
@@ -310,11 +381,13 @@ void CAttributeBase::WriteValue(CByteWriter& writer) const {
 int CAttributeBase::SetValue(const VARIANT& value) {
   if (platform::VariantEquals(value, m_value)) return 0;
   const tagBinding& binding = Bindings().At(m_nBinding);
-  if (m_bEvents == 1 && binding.pre && !binding.pre->Execute(this, value)) return 0;
+  if (m_nEvents == 1 && binding.pre && !binding.pre->Execute(this, value)) return 0;
   if (FAILED(VariantCopy(&m_value, &value))) return 0;
-  if (m_bEvents == 1 && binding.post) binding.post->Execute(this, m_value);
+  if (m_nEvents == 1 && binding.post) binding.post->Execute(this, m_value);
   if (m_pOwnerControl) m_pOwnerControl->MarkModified();
-  if (CScreenBase* screen = GetOwnerScreen()) screen->SetModified();
+  if (m_bRare) {
+    if (CScreenBase* screen = GetOwnerScreen()) screen->SetModified();
+  }
   return 1;
 }
 
@@ -440,18 +513,18 @@ CAttributeBase* CAttributeBase::Clone(CControlBase* owner) {
 }
 
 void CAttributeBase::CopyBaseTo(CAttributeBase& copy) const {
-  copy.m_pName = m_pName;
+  copy.m_nName = m_nName;
   copy.m_nType = m_nType;
   VariantCopy(&copy.m_value, &m_value);
-  copy.m_bReadOnly = m_bReadOnly;
-  copy.m_bShown = m_bShown;
+  copy.SetReadOnly(IsReadOnly());
+  copy.SetShown(IsShown());
   // The handlers go with the copy; the property grid's creator and filler do not.
   const tagBinding& binding = Bindings().At(m_nBinding);
   copy.SetPreChangeHandler(binding.pre);
   copy.SetPostChangeHandler(binding.post);
 }
 
-void CAttributeBase::SetName(LPCSTR name) { m_pName = name ? COMMON_EX::InternText(name) : ""; }
+void CAttributeBase::SetName(LPCSTR name) { m_nName = name ? COMMON_EX::InternTextNumber(name) : 0; }
 
 void CAttributeBase::SetPreChangeHandler(CEventBase* handler) {
   m_nBinding = Bindings().With(m_nBinding, BindingField::kPre, handler);
@@ -475,25 +548,26 @@ void CAttributeBase::SetNameById(UINT id) {
   // Interned texts: the name is compared, and taken, by pointer.
   LPCSTR text = CLanguage::GetInstance().LoadSharedText(id);
   // A missing text keeps whatever name the attribute has.
-  if (*text && text != m_pName) m_pName = text;
+  if (*text) m_nName = COMMON_EX::InternedNumberOf(text);
 }
 
 int CAttributeBase::IsNamed(UINT id) {
-  if (!*m_pName) return 0;
-  int changed = 0;
-  CString translated;
-  if (!CLanguage::GetInstance().TranslateText(m_pName, id, changed, translated)) return 0;
-  if (changed) SetName(translated.GetString());
+  if (!m_nName) return 0;
+  // The name is interned, as the table's texts are: they match by pointer.
+  LPCSTR chosen = nullptr;
+  if (!CLanguage::GetInstance().TranslateSharedText(COMMON_EX::InternedTextOf(m_nName), id, chosen)) return 0;
+  if (chosen) m_nName = COMMON_EX::InternedNumberOf(chosen);
   return 1;
 }
 
 int CAttributeBase::IsNamedAs(LPCSTR chinese, LPCSTR english) {
-  if (!*m_pName || !chinese || !english) return 0;
+  if (!m_nName || !chinese || !english) return 0;
   const bool chineseUi = CLanguage::GetInstance().IsChinese() == 1;
   LPCSTR own = chineseUi ? chinese : english;
   LPCSTR other = chineseUi ? english : chinese;
-  if (std::strcmp(m_pName, own) == 0) return 1;
-  if (std::strcmp(m_pName, other) != 0) return 0;
+  LPCSTR name = COMMON_EX::InternedTextOf(m_nName);
+  if (std::strcmp(name, own) == 0) return 1;
+  if (std::strcmp(name, other) != 0) return 0;
   SetName(own);
   return 1;
 }
@@ -509,13 +583,13 @@ int CAttributeBase::FillEditor(CWnd* window, int reset) {
 }
 
 void CAttributeBase::SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list) {
-  if (!list && !m_pRare) return;
-  tagRareLinks& rare = RareLinks();
-  if (rare.linked) {
-    rare.linked->RemoveAll();
-    delete rare.linked;
+  tagAttributeRare* rare = list ? &Rare() : FindRare();
+  if (!rare) return;
+  if (rare->linked) {
+    rare->linked->RemoveAll();
+    delete rare->linked;
   }
-  rare.linked = list;
+  rare->linked = list;
 }
 
 int CAttributeBase::IsLocked() {
@@ -612,6 +686,13 @@ bool CAttributeBase::ReadInternedText(CByteReader& reader, LPCSTR& out) {
   if (!bytes && length > 0) return false;
   out = bytes ? COMMON_EX::InternText(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)))
               : "";
+  return true;
+}
+
+bool CAttributeBase::ReadInternedNumber(CByteReader& reader, std::uint32_t& out) {
+  LPCSTR text = "";
+  if (!ReadInternedText(reader, text)) return false;
+  out = COMMON_EX::InternedNumberOf(text);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/common/InternedText.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/interfaces/ICompile.h"
 #include "foundation/interfaces/ISerialize.h"
@@ -33,6 +34,8 @@ class CEventBase;
 class CRect;
 class CScreenBase;
 class CWnd;
+
+struct tagAttributeRare;
 
 class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::ICompile {
  public:
@@ -67,17 +70,17 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
 
   void SetName(LPCSTR name);
   // Null when the attribute has no name.
-  LPCSTR GetName() const { return *m_pName ? m_pName : nullptr; }
+  LPCSTR GetName() const { return m_nName ? COMMON_EX::InternedTextOf(m_nName) : nullptr; }
   void SetNameById(UINT id);
   int IsNamed(UINT id);
   int IsNamedAs(LPCSTR chinese, LPCSTR english);
 
-  void SetReadOnly(int flag) { m_bReadOnly = flag; }
-  int IsReadOnly() const { return m_bReadOnly; }
-  void SetShown(int flag) { m_bShown = flag; }
-  int IsShown() const { return m_bShown; }
-  void SetEventsEnabled(int flag) { m_bEvents = flag; }
-  int AreEventsEnabled() const { return m_bEvents; }
+  void SetReadOnly(int flag) { SetSmall(m_nReadOnly, kWideReadOnly, flag); }
+  int IsReadOnly() const { return Small(m_nReadOnly, kWideReadOnly); }
+  void SetShown(int flag) { SetSmall(m_nShown, kWideShown, flag); }
+  int IsShown() const { return Small(m_nShown, kWideShown); }
+  void SetEventsEnabled(int flag) { SetSmall(m_nEvents, kWideEvents, flag); }
+  int AreEventsEnabled() const { return Small(m_nEvents, kWideEvents); }
 
   void SetPreChangeHandler(CEventBase* handler);
   void SetPostChangeHandler(CEventBase* handler);
@@ -96,12 +99,12 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   int IsMixed() const { return m_bMixed; }
   // Takes the list (not its items) and drops the one held before.
   void SetLinkedAttributes(COMMON_EX::CMNEXList<CAttributeBase>* list);
-  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const { return m_pRare ? m_pRare->linked : nullptr; }
+  COMMON_EX::CMNEXList<CAttributeBase>* GetLinkedAttributes() const;
   int IsLocked();
 
   CControlBase* GetOwnerControl() const { return m_pOwnerControl; }
   void SetOwnerScreen(CScreenBase* screen);
-  CScreenBase* GetOwnerScreen() const { return m_pRare ? m_pRare->screen : nullptr; }
+  CScreenBase* GetOwnerScreen() const;
 
   int Differs(const CAttributeBase& other) const;
 
@@ -120,6 +123,8 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   CAttributeBase(CControlBase* owner, int type);
   // What Clone copies of every class; the class adds its own members.
   void CopyBaseTo(CAttributeBase& copy) const;
+  // A plain value of `type` that is all zero bits (0, 0.0), as a class's value at creation.
+  void SetZeroValue(VARTYPE type) { m_value.vt = type; }
   // Sets the value without the change protocol (record trailers that restate the value).
   void AssignValue(const VARIANT& value);
   // Sets a text value of `count` stored UTF-16LE units through the change protocol.
@@ -130,33 +135,51 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   static bool ReadInternedText(COMMON_EX::CByteReader& reader, LPCSTR& out);
   static void WriteCountedText(COMMON_EX::CByteWriter& writer, const CString& text);
   static void WriteCountedText(COMMON_EX::CByteWriter& writer, LPCSTR text);
+  // The same for an interned text kept as its number (InternedText.h).
+  static bool ReadInternedNumber(COMMON_EX::CByteReader& reader, std::uint32_t& out);
+  static void WriteInternedNumber(COMMON_EX::CByteWriter& writer, std::uint32_t number) {
+    WriteCountedText(writer, COMMON_EX::InternedTextOf(number));
+  }
+
+  // Flags and codes that are 0 or 1 in any project yet are stored as 32 bits, and must come
+  // back as stored whatever they hold: a byte each, and the rare value that does not fit in
+  // a byte kept aside (kWide marks it).
+  enum WideField : std::uint8_t { kWideReadOnly, kWideShown, kWideEvents, kWideOfClass };
+  static constexpr std::int8_t kWide = INT8_MIN;
+  int Small(std::int8_t stored, WideField field) const { return stored != kWide ? stored : WideValue(field); }
+  void SetSmall(std::int8_t& stored, WideField field, int value) {
+    if (value > INT8_MIN && value <= INT8_MAX && stored != kWide) stored = static_cast<std::int8_t>(value);
+    else SetWideValue(stored, field, value);
+  }
 
  private:
   int ReadValue(COMMON_EX::CByteReader& reader, VARTYPE type);
   void WriteValue(COMMON_EX::CByteWriter& writer) const;
+  int WideValue(WideField field) const;
+  void SetWideValue(std::int8_t& stored, WideField field, int value);
+  // Only a screen's attributes have an owner screen, only the property grid's merged rows link
+  // attributes, and hardly any flag needs more than a byte: all these are kept in a
+  // process-wide table (AttributeBase.cpp), made when first needed.
+  tagAttributeRare* FindRare() const;
+  tagAttributeRare& Rare();
 
   // A project holds hundreds of thousands of attributes, so each keeps only what differs
-  // between them: the name is a pointer to its one interned copy (never null; "" for none),
-  // and the handlers, creator and filler, which are process-wide singletons bound alike on
-  // every control of a type, are one number in a process-wide table of such sets.
-  LPCSTR m_pName = "";
+  // between them, in 64 bytes with its interfaces: the name is the number of its one
+  // interned copy (0 for none), and the handlers, creator and filler, which are process-wide
+  // singletons bound alike on every control of a type, are one number in a process-wide
+  // table of such sets. The members are ordered so that the last bytes are free for a
+  // subclass's own byte (the Int's octal flag, the Enum's page-list flag).
+  std::uint32_t m_nName = 0;
   VARIANT m_value;
-  int m_bReadOnly = 0;
-  int m_bShown = 1;
-  int m_bEvents = 1;
-  std::uint16_t m_nBinding = 0;
+  CControlBase* m_pOwnerControl = nullptr;
+  std::int8_t m_nReadOnly = 0;
+  std::int8_t m_nShown = 1;
+  std::int8_t m_nEvents = 1;
   std::uint8_t m_nType = kTypeBase;
+  std::uint16_t m_nBinding = 0;
   std::uint8_t m_bMixed : 1 = 0;
   std::uint8_t m_bInArena : 1 = 0;
-  CControlBase* m_pOwnerControl = nullptr;
-  // Only a screen's attributes have an owner screen, and only the property grid's merged
-  // rows link attributes: both are kept apart, made when first set.
-  struct tagRareLinks {
-    CScreenBase* screen = nullptr;
-    COMMON_EX::CMNEXList<CAttributeBase>* linked = nullptr;
-  };
-  tagRareLinks& RareLinks();
-  tagRareLinks* m_pRare = nullptr;
+  std::uint8_t m_bRare : 1 = 0;
 
   friend CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena);
 };

@@ -23,7 +23,8 @@ class CAttributeBool : public CAttributeBase {
   SHORT GetBool() const { return Value().iVal; }
 
  private:
-  // Interned (InternedText.h): most Bools carry the same few texts or none ("").
-  LPCSTR m_pTextFor0 = "";
-  LPCSTR m_pTextFor1 = "";
+  // The numbers of interned texts (InternedText.h): most Bools carry the same few texts or
+  // none (0).
+  std::uint32_t m_nTextFor0 = 0;
+  std::uint32_t m_nTextFor1 = 0;
 };

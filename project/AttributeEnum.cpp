@@ -12,10 +12,7 @@
 #include "project/ScreensList.h"
 
 CAttributeEnum::CAttributeEnum(CControlBase* owner) : CAttributeBase(owner, kTypeEnum) {
-  VARIANT zero;
-  VariantInit(&zero);
-  zero.vt = VT_I4;
-  AssignValue(zero);
+  SetZeroValue(VT_I4);
 }
 
 int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
@@ -23,11 +20,11 @@ int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
   if (result != kRecordRead) return result;
   INT pageList = 0;
   INT count = 0;
-  if (!ReadInternedText(reader, m_pCurrent) || !reader.ReadI32(pageList) || !reader.ReadI32(count) || count < 0)
+  if (!ReadInternedNumber(reader, m_nCurrent) || !reader.ReadI32(pageList) || !reader.ReadI32(count) || count < 0)
     return kRecordBroken;
   // Each item takes at least its 4-byte length.
   if (reader.BoundCount(static_cast<std::uint64_t>(count), 4) < static_cast<std::size_t>(count)) return kRecordBroken;
-  m_bPageList = pageList;
+  SetPageList(pageList);
   for (INT i = 0; i < count; ++i) {
     LPCSTR item = "";
     if (!ReadInternedText(reader, item)) return kRecordBroken;
@@ -39,8 +36,8 @@ int CAttributeEnum::ReadFrom(COMMON_EX::CByteReader& reader) {
 
 void CAttributeEnum::WriteTo(COMMON_EX::CByteWriter& writer) {
   CAttributeBase::WriteTo(writer);
-  WriteCountedText(writer, m_pCurrent);
-  writer.WriteI32(m_bPageList);
+  WriteInternedNumber(writer, m_nCurrent);
+  writer.WriteI32(IsPageList());
   const int count = m_nItemCount < StoredItemCount() ? m_nItemCount : StoredItemCount();
   writer.WriteI32(count);
   for (int i = 0; i < count; ++i) WriteCountedText(writer, (*m_pItems)[static_cast<std::size_t>(i)]);
@@ -48,13 +45,14 @@ void CAttributeEnum::WriteTo(COMMON_EX::CByteWriter& writer) {
 
 int CAttributeEnum::SetValue(const VARIANT& value) {
   if (value.vt == VT_I4) {
-    m_pCurrent = COMMON_EX::InternText(GetItem(value.lVal));
+    m_nCurrent = COMMON_EX::InternedNumberOf(GetItem(value.lVal));  // the items are interned
     return CAttributeBase::SetValue(value);
   }
   if (value.vt != VT_BSTR) return 0;
   const std::u16string_view wide(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
-  m_pCurrent = COMMON_EX::InternText(platform::WideToAnsi(wide));
-  const int index = FindItem(m_pCurrent);
+  LPCSTR current = COMMON_EX::InternText(platform::WideToAnsi(wide));
+  m_nCurrent = COMMON_EX::InternedNumberOf(current);
+  const int index = FindItem(current);
   if (index < 0) return 0;
   VARIANT chosen;
   VariantInit(&chosen);
@@ -71,7 +69,7 @@ void CAttributeEnum::ToText(CString& out, LPCSTR /*format*/) {
 CAttributeBase* CAttributeEnum::Clone(CControlBase* owner) {
   auto* copy = new CAttributeEnum(owner);
   CopyBaseTo(*copy);
-  copy->m_pCurrent = m_pCurrent;
+  copy->m_nCurrent = m_nCurrent;
   if (m_pItems) copy->m_pItems = std::make_unique<std::vector<LPCSTR>>(*m_pItems);
   copy->m_nItemCount = m_nItemCount;
   return copy;
@@ -93,7 +91,7 @@ void CAttributeEnum::SetItemsFromList(const LPCSTR* texts, int count) {
 void CAttributeEnum::FillCombo(CComboBox* combo) {
   if (!combo) return;
   combo->ResetContent();
-  if (!m_bPageList) {
+  if (!IsPageList()) {
     for (int i = 0; i < m_nItemCount && i < StoredItemCount(); ++i) combo->AddString(GetItem(i));
   } else if (CScreensList* pages = CScreensList::GetPageNameSource()) {
     for (int i = 0; i < pages->GetScreenCount(); ++i) combo->AddString(pages->GetScreenAt(i)->GetPageName().GetString());

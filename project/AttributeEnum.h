@@ -30,13 +30,13 @@ class CAttributeEnum : public CAttributeBase {
   // into `scratch` (the main frame's hidden combo box), empty entries left out.
   void LoadItemsFromFiller(CComboBox* scratch);
 
-  LPCSTR GetText() const { return m_pCurrent; }
+  LPCSTR GetText() const { return COMMON_EX::InternedTextOf(m_nCurrent); }
   int GetItemCount() const { return m_nItemCount; }
   // Item `index` of the list (which may hold more items than are counted); empty outside it.
   LPCSTR GetItem(int index) const;
   // The choices are the pages of the project rather than the item list.
-  void SetPageList(int flag) { m_bPageList = flag; }
-  int IsPageList() const { return m_bPageList; }
+  void SetPageList(int flag) { SetSmall(m_nPageList, kWideOfClass, flag); }
+  int IsPageList() const { return Small(m_nPageList, kWideOfClass); }
 
  private:
   int FindItem(LPCSTR text) const;
@@ -44,9 +44,10 @@ class CAttributeEnum : public CAttributeBase {
   int StoredItemCount() const { return m_pItems ? static_cast<int>(m_pItems->size()) : 0; }
   void AddItem(LPCSTR text);
 
-  int m_bPageList = 0;
+  // In the byte the base class leaves free (AttributeBase.h).
+  std::int8_t m_nPageList = 0;
   int m_nItemCount = 0;
-  LPCSTR m_pCurrent = "";  // interned (InternedText.h): one of a few item texts
+  std::uint32_t m_nCurrent = 0;  // the number of an interned text (InternedText.h): one of a few item texts
   // Interned too, since every control of a type lists the same items; made with the first
   // item, so that an Enum without items (most in a project) pays one pointer.
   std::unique_ptr<std::vector<LPCSTR>> m_pItems;

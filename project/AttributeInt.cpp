@@ -1,10 +1,7 @@
 #include "project/AttributeInt.h"
 
 CAttributeInt::CAttributeInt(CControlBase* owner) : CAttributeBase(owner, kTypeInt) {
-  VARIANT zero;
-  VariantInit(&zero);
-  zero.vt = VT_I4;
-  AssignValue(zero);
+  SetZeroValue(VT_I4);
 }
 
 CAttributeBase* CAttributeInt::Clone(CControlBase* owner) {

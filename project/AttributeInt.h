@@ -10,9 +10,11 @@ class CAttributeInt : public CAttributeBase {
 
   CAttributeBase* Clone(CControlBase* owner) override;
 
-  void SetOctal(int flag) { m_bOctal = flag; }
+  void SetOctal(int flag) { m_bOctal = flag ? 1 : 0; }
   int IsOctal() const { return m_bOctal; }
 
  private:
-  int m_bOctal = 0;
+  // In the byte the base class leaves free (AttributeBase.h): an Int takes no more room than
+  // its base.
+  std::uint8_t m_bOctal = 0;
 };

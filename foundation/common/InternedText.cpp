@@ -1,9 +1,12 @@
 #include "foundation/common/InternedText.h"
 
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
-#include <string>
-#include <unordered_set>
+#include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace COMMON_EX {
 
@@ -14,19 +17,54 @@ struct TextHash {
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
+// Each copy is kept behind its number, which is how InternedNumberOf finds it; the numbers
+// index a table of chunks that double in size, so that lookups take no lock and a few
+// hundred names take a few kilobytes.
 class CInternedTexts {
  public:
   LPCSTR Intern(std::string_view text) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_texts.find(text);
-    if (found == m_texts.end()) found = m_texts.emplace(text).first;
-    // Nodes of an unordered set stay where they are when it grows.
-    return found->c_str();
+    if (found != m_texts.end()) return found->second;
+    if (m_count == UINT32_MAX) throw std::bad_alloc();
+    const std::uint32_t number = ++m_count;
+    char* record = new char[sizeof number + text.size() + 1];
+    std::memcpy(record, &number, sizeof number);
+    char* copy = record + sizeof number;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    std::atomic<LPCSTR>* chunk = m_chunks[ChunkOf(number)].load(std::memory_order_relaxed);
+    if (!chunk) {
+      chunk = new std::atomic<LPCSTR>[ChunkSize(ChunkOf(number))]();
+      m_chunks[ChunkOf(number)].store(chunk, std::memory_order_release);
+    }
+    chunk[PlaceOf(number)].store(copy, std::memory_order_release);
+    m_texts.emplace(std::string_view(copy, text.size()), copy);
+    return copy;
+  }
+
+  LPCSTR At(std::uint32_t number) const {
+    const std::atomic<LPCSTR>* chunk = m_chunks[ChunkOf(number)].load(std::memory_order_acquire);
+    LPCSTR text = chunk ? chunk[PlaceOf(number)].load(std::memory_order_acquire) : nullptr;
+    return text ? text : "";
   }
 
  private:
+  // Chunk c holds the numbers from 2^(c+8) - 256 on, 2^(c+8) of them.
+  static constexpr int kFirstChunkBits = 8;
+  static int ChunkOf(std::uint32_t number) {
+    return std::bit_width(std::uint64_t{number} + (1u << kFirstChunkBits)) - 1 - kFirstChunkBits;
+  }
+  static std::size_t ChunkSize(int chunk) { return std::size_t{1} << (chunk + kFirstChunkBits); }
+  static std::size_t PlaceOf(std::uint32_t number) {
+    const std::uint64_t index = std::uint64_t{number} + (1u << kFirstChunkBits);
+    return static_cast<std::size_t>(index - ChunkSize(ChunkOf(number)));
+  }
+
   std::mutex m_mutex;
-  std::unordered_set<std::string, TextHash, std::equal_to<>> m_texts;
+  std::unordered_map<std::string_view, LPCSTR, TextHash, std::equal_to<>> m_texts;
+  std::uint32_t m_count = 0;
+  std::atomic<std::atomic<LPCSTR>*> m_chunks[33 - kFirstChunkBits] = {};
 };
 
 CInternedTexts& Texts() {
@@ -47,14 +85,24 @@ LPCSTR InternText(std::string_view text) {
     std::size_t length;
     LPCSTR text;
   };
-  thread_local Recent recent[256] = {};
+  constexpr std::size_t kRecentSlots = 1024;
+  thread_local Recent recent[kRecentSlots] = {};
   const std::size_t hash = TextHash()(text);
-  Recent& slot = recent[hash % 256];
+  Recent& slot = recent[hash % kRecentSlots];
   if (slot.text && slot.hash == hash && slot.length == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0)
     return slot.text;
   LPCSTR interned = Texts().Intern(text);
   slot = Recent{hash, text.size(), interned};
   return interned;
 }
+
+std::uint32_t InternedNumberOf(LPCSTR interned) {
+  if (!interned || !*interned) return 0;
+  std::uint32_t number = 0;
+  std::memcpy(&number, interned - sizeof number, sizeof number);
+  return number;
+}
+
+LPCSTR InternedTextOf(std::uint32_t number) { return number ? Texts().At(number) : ""; }
 
 }  // namespace COMMON_EX

@@ -76,7 +76,16 @@ class CThreadTexts {
   // Text `id` of exactly `language` in the executable's own tables.
   LPCSTR Exact(UINT id, LANGID language) {
     DropIfStale();
-    const std::uint64_t key = KeyOf(id, language);
+    return ExactOfCodePage(id, language, GetACP());
+  }
+
+  // Drops the texts a language switch or a newly registered resource image made stale.
+  void Refresh() { DropIfStale(); }
+
+  // The same after Refresh, in a code page the caller asked for once: the name matching
+  // of a load looks up two texts per attribute.
+  LPCSTR ExactOfCodePage(UINT id, LANGID language, UINT codePage) {
+    const std::uint64_t key = KeyOf(id, language, codePage);
     tagRecent& recent = m_recentExact[SlotOf(key)];
     if (recent.key == key) return recent.text;
     auto found = m_exact.find(key);
@@ -100,8 +109,8 @@ class CThreadTexts {
   }
 
   // Never 0: a code page is never 0, so 0 marks an empty slot of the recent texts.
-  static std::uint64_t KeyOf(UINT id, LANGID language) {
-    return (std::uint64_t{id} << 32) | (std::uint64_t{language} << 16) | (GetACP() & 0xFFFFu);
+  static std::uint64_t KeyOf(UINT id, LANGID language, UINT codePage = GetACP()) {
+    return (std::uint64_t{id} << 32) | (std::uint64_t{language} << 16) | (codePage & 0xFFFFu);
   }
 
   // In front of the maps, the text last looked up per slot: binding a loaded project looks up
@@ -216,6 +225,28 @@ CLanguage::TextMatch CLanguage::MatchText(LPCSTR text, UINT id) {
   if (chosen == text || std::strcmp(chosen ? chosen : "", text) == 0) return TextMatch::kChosen;
   LPCSTR other = ThreadTexts().Exact(id, OtherLanguageId());
   return other == text || std::strcmp(other ? other : "", text) == 0 ? TextMatch::kOther : TextMatch::kNone;
+}
+
+CLanguage::TextMatch CLanguage::MatchSharedText(LPCSTR shared, UINT id) {
+  if (!shared || !*shared) return MatchText(shared, id);
+  CThreadTexts& texts = ThreadTexts();
+  texts.Refresh();
+  const UINT codePage = GetACP();
+  if (texts.ExactOfCodePage(id, ChosenLanguageId(), codePage) == shared) return TextMatch::kChosen;
+  return texts.ExactOfCodePage(id, OtherLanguageId(), codePage) == shared ? TextMatch::kOther : TextMatch::kNone;
+}
+
+int CLanguage::IsSharedTextOf(LPCSTR shared, UINT id) {
+  return MatchSharedText(shared, id) != TextMatch::kNone ? 1 : 0;
+}
+
+int CLanguage::TranslateSharedText(LPCSTR shared, UINT id, LPCSTR& chosen) {
+  const TextMatch match = MatchSharedText(shared, id);
+  if (match == TextMatch::kOther) {
+    LPCSTR text = ThreadTexts().Exact(id, ChosenLanguageId());
+    chosen = text ? text : "";
+  }
+  return match != TextMatch::kNone ? 1 : 0;
 }
 
 int CLanguage::IsTextOf(LPCSTR text, UINT id) { return MatchText(text, id) != TextMatch::kNone ? 1 : 0; }

@@ -51,6 +51,11 @@ class CLanguage {
   // As IsTextOf; when the text is only the other language's, `out` receives the chosen
   // language's text and `changed` is set to 1 (the caller clears it first).
   int TranslateText(LPCSTR text, UINT id, int& changed, CString& out);
+  // The same for a text interned (InternedText.h), as attribute names are: it is a table's
+  // text only where it is that text's one copy, so no characters are compared. `chosen`
+  // receives the chosen language's copy when the text is only the other language's.
+  int IsSharedTextOf(LPCSTR shared, UINT id);
+  int TranslateSharedText(LPCSTR shared, UINT id, LPCSTR& chosen);
 
   // 1 and the marker's language when the running executable carries one of the two markers.
   int ReadLanguageMarker(int& flag);
@@ -65,6 +70,7 @@ class CLanguage {
   enum class TextMatch { kNone, kChosen, kOther };
   // Compares with text `id` of the chosen language, then of the other one.
   TextMatch MatchText(LPCSTR text, UINT id);
+  TextMatch MatchSharedText(LPCSTR shared, UINT id);
   LANGID ChosenLanguageId() const { return m_nLanguage ? m_chineseLanguage : m_englishLanguage; }
   LANGID OtherLanguageId() const { return m_nLanguage ? m_englishLanguage : m_chineseLanguage; }
 

@@ -26,10 +26,6 @@ class ICompile {
   // Leaves both outputs unchanged for an index outside the table.
   virtual void GetPart(UINT index, BYTE*& data, UINT& size);
 
- protected:
-  // Kept for the compiler's own use; the interface never reads it.
-  int m_nCompileTag = 0;
-
  private:
   struct tagPartTable {
     UINT count = 0;
@@ -38,6 +34,12 @@ class ICompile {
   };
 
   tagPartTable* m_pParts = nullptr;
+
+ protected:
+  // Kept for the compiler's own use; the interface never reads it. Last, so that a model
+  // class's first four-byte member fills the room after it (the project holds hundreds of
+  // thousands of model objects).
+  int m_nCompileTag = 0;
 };
 
 }  // namespace COM_INTERFACE_EX

@@ -26,7 +26,8 @@ int IsNamed(const CAttributeBase* attribute, const tagEventName& name) {
   if (!attribute || !attribute->GetName()) return 0;
   for (UINT id : name.ids) {
     if (id == 0) break;
-    if (CLanguage::GetInstance().IsTextOf(attribute->GetName(), id)) return 1;
+    // Names are interned (InternedText.h), as the table's texts are.
+    if (CLanguage::GetInstance().IsSharedTextOf(attribute->GetName(), id)) return 1;
   }
   return 0;
 }

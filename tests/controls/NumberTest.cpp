@@ -318,11 +318,15 @@ TEST_F(NumberTest, OlderRecordsGainTheAttributesAddedSince) {
   EXPECT_EQ(FindNamed(*old, "Out of range hidden")->IsShown(), 1) << "a display number offers it";
   EXPECT_EQ(FindNamed(*old, "RW Address Diff")->IsShown(), 0);
   CAttrList* display = old->GetDisplayAttributes();
-  CAttrList::Node* backImage = display->FindNode(FindNamed(*old, "Back Image"));
-  ASSERT_TRUE(backImage && backImage->pPrev && backImage->pPrev->pPrev);
-  EXPECT_STREQ(backImage->pPrev->pItem->GetName(), "Dn Limit Color");
-  EXPECT_STREQ(backImage->pPrev->pPrev->pItem->GetName(), "Up Limit Color");
-  EXPECT_EQ(static_cast<COLORREF>(backImage->pPrev->pPrev->pItem->ToInt()), CControlNumber::kUpLimitColor);
+  // The two colours go right before the back image.
+  int backImage = 0;
+  while (display->GetAttributeAt(backImage) && display->GetAttributeAt(backImage) != FindNamed(*old, "Back Image"))
+    ++backImage;
+  ASSERT_GE(backImage, 2);
+  ASSERT_NE(display->GetAttributeAt(backImage), nullptr);
+  EXPECT_STREQ(display->GetAttributeAt(backImage - 1)->GetName(), "Dn Limit Color");
+  EXPECT_STREQ(display->GetAttributeAt(backImage - 2)->GetName(), "Up Limit Color");
+  EXPECT_EQ(static_cast<COLORREF>(display->GetAttributeAt(backImage - 2)->ToInt()), CControlNumber::kUpLimitColor);
 
   // The number-or-password display gains only its alignment.
   auto key = Make<CControlDisplayKey>();

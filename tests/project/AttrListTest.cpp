@@ -309,3 +309,32 @@ TEST(AttrList, LoadedListsEditAndReloadInPlace) {
   ASSERT_EQ(LoadOf(loaded, record), static_cast<int>(record.size()));
   EXPECT_EQ(SaveOf(loaded), record);
 }
+
+// A link knows only the one after it: the walks backwards, the tail and the head must stay
+// right through removals at either end and moves to the front.
+TEST(AttrList, WalksBothWaysAfterEditsAtTheEnds) {
+  CAttrList list;
+  CAttributeBase* items[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    items[i] = CreateAttribute(nullptr, CAttributeBase::kTypeInt);
+    items[i]->SetInt(i);
+    list.AddAttribute(items[i]);
+  }
+  list.RemoveAttribute(items[4]);
+  list.RemoveAttribute(items[0]);
+  ASSERT_NE(list.MoveAttribute(items[3], items[1], 0), nullptr);  // before the head
+  ASSERT_NE(list.MoveAttribute(items[1], items[2], 1), nullptr);  // after the tail
+  CAttributeBase* last = CreateAttribute(nullptr, CAttributeBase::kTypeInt);
+  last->SetInt(9);
+  list.AddAttribute(last);
+
+  std::string forwards;
+  list.ResetIterator();
+  while (CAttributeBase* attribute = list.GetNextAttribute()) forwards += std::to_string(attribute->ToInt());
+  std::string backwards;
+  list.ResetIteratorAtTail();
+  while (CAttributeBase* attribute = list.GetPrevAttribute()) backwards += std::to_string(attribute->ToInt());
+  EXPECT_EQ(forwards, "3219");
+  EXPECT_EQ(backwards, "9123");
+  EXPECT_EQ(list.GetCount(), 4);
+}

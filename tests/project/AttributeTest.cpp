@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,6 +99,39 @@ TEST(AttributeRecord, EveryClassRoundTrips) {
       EXPECT_FALSE(loaded->Differs(*original)) << "type " << type;
       EXPECT_EQ(TextOf(*loaded), TextOf(*original)) << "type " << type;
     }
+  }
+}
+
+// The flags and the Enum's page-list flag are 0 or 1 in practice but stored as 32 bits: any
+// value comes back as stored, through a record and a clone, and a small one after a large.
+TEST(AttributeRecord, FlagsKeepAnyStoredValue) {
+  for (int value : {0, 1, -1, 127, -127, 128, -128, 1000, INT_MIN, INT_MAX}) {
+    auto original = Sample(CAttributeBase::kTypeEnum);
+    auto& choice = static_cast<CAttributeEnum&>(*original);
+    original->SetReadOnly(value);
+    original->SetShown(~value);
+    original->SetEventsEnabled(value);
+    choice.SetPageList(value / 2);
+    EXPECT_EQ(original->IsReadOnly(), value);
+    EXPECT_EQ(original->IsShown(), ~value);
+    EXPECT_EQ(original->AreEventsEnabled(), value);
+    EXPECT_EQ(choice.IsPageList(), value / 2);
+
+    const Bytes record = SaveOf(*original);
+    std::unique_ptr<CAttributeBase> loaded(CreateAttribute(nullptr, CAttributeBase::kTypeEnum));
+    ASSERT_EQ(LoadOf(*loaded, record), static_cast<int>(record.size())) << value;
+    EXPECT_EQ(SaveOf(*loaded), record) << value;
+    EXPECT_EQ(loaded->IsReadOnly(), value);
+    EXPECT_EQ(loaded->IsShown(), ~value);
+    EXPECT_EQ(static_cast<CAttributeEnum&>(*loaded).IsPageList(), value / 2);
+    std::unique_ptr<CAttributeBase> copy(original->Clone(nullptr));
+    EXPECT_EQ(copy->IsReadOnly(), value);
+    EXPECT_EQ(copy->IsShown(), ~value);
+
+    loaded->SetReadOnly(1);
+    loaded->SetShown(0);
+    EXPECT_EQ(loaded->IsReadOnly(), 1);
+    EXPECT_EQ(loaded->IsShown(), 0);
   }
 }
 
