@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "controls/ControlCurve.h"
+#include "controls/ControlMessageBox.h"
+#include "controls/ControlPButton.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintNode.h"
@@ -60,6 +62,7 @@ constexpr UINT kFirstDataTypeText = 6601;
 constexpr int kStringDataType = 6;
 constexpr int kCurveType = 20;
 constexpr int kBitButtonType = 8;
+constexpr int kPageButtonType = 10;
 // Data attributes of the controls that have them, by their names' text ids.
 constexpr UINT kCoilDiffText = 7329;
 constexpr UINT kWriteCoilText = 7330;
@@ -330,6 +333,21 @@ void CDlgAllCommDataLists::GetControlAddresses(CControlBase& control, std::vecto
     out.push_back({port, station, 0, control.GetCoilType(), control.GetCoilAddr()});
     if (type == kBitButtonType && IntOf(control, kCoilDiffText, 0))
       out.push_back({port, station, 0, IntOf(control, kWriteCoilText, 0), IntOf(control, kWriteCoilAddressText, 0)});
+    // The message box also writes its answer: to a register or to a coil, as its output type says.
+    if (auto* box = dynamic_cast<CControlMessageBox*>(&control)) {
+      if (box->GetOutputType() == 0)
+        out.push_back({port, station, 1, box->GetOutputRegister(), box->GetOutputRegisterAddr()});
+      else
+        out.push_back({port, station, 0, box->GetOutputCoil(), box->GetOutputCoilAddr()});
+    }
+    return;
+  }
+  // A page button sets a register (mode 1, in its own data format) or a coil (mode 2) on the way.
+  if (auto* page = type == kPageButtonType ? dynamic_cast<CControlPButton*>(&control) : nullptr) {
+    if (page->GetConcurrency() == 1)
+      out.push_back({port, station, page->GetVarType(), control.GetRegisterType(), control.GetRegisterAddr()});
+    else if (page->GetConcurrency() == 2)
+      out.push_back({port, station, 0, control.GetCoilType(), control.GetCoilAddr()});
     return;
   }
   if (TypeIn(type, {9, 13, 14, 15, 16, 19, 25, 26, 28, 29, 31, 32, 34, 35, 36, 37})) {

@@ -17,6 +17,9 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "devices/plc/PLCMitsubishiBase.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
+#include "project/DataAttributes.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
 #include "editor/TavolexApp.h"
@@ -170,6 +173,60 @@ TEST_F(CommDataList, TrendCurvesListTheirChannels) {
       "Page: Main | " + TypeName(20) + "_6 | COM1:1@D100 | Unsigned Double Word",
   };
   EXPECT_EQ(Addresses(), expected);
+}
+
+// Sets one data attribute of a control by its English name.
+void SetData(CControlBase& control, LPCSTR name, int value) {
+  CAttributeBase* attribute = control.GetDataAttributes()->FindAttribute(name);
+  ASSERT_NE(attribute, nullptr) << name;
+  attribute->SetInt(value);
+}
+
+// A page button lists the register or the coil it sets by its mode, nothing in plain jump mode;
+// a message box lists its coil and then the output it writes, by its output type.
+TEST_F(CommDataList, PageButtonsByModeAndMessageBoxesWithTheirOutput) {
+  const struct {
+    int type, mode;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {10, 0, {}},
+      {10, 1, {"COM1:1@D20 | Unsigned Double Word"}},
+      {10, 2, {"COM1:1@M5 | Bit"}},
+      {38, 0, {"COM1:1@M5 | Bit", "COM1:1@D30 | Signed Word"}},
+      {38, 1, {"COM1:1@M5 | Bit", "COM1:1@Y17 | Bit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.mode);
+    CScreenBase* screen = m_project.AddScreen();
+    ASSERT_NE(screen, nullptr);
+    const std::string page = "Case " + std::to_string(c.type * 10 + c.mode);
+    screen->SetPageName(page.c_str());
+    CControlBase* control = CreateControl(c.type, screen, 1, 0);
+    ASSERT_NE(control, nullptr);
+    screen->AddControl(control, 7);
+    control->SetID(7);
+    control->SetCOMPort(0);
+    control->SetPLCStation(1);
+    SetData(*control, "Coil", CPLCMitsubishiBase::kCoilM);
+    control->SetCoilAddr(5);
+    if (c.type == 10) {
+      control->SetRegisterType(CPLCMitsubishiBase::kRegisterD);
+      control->SetRegisterAddr(20);
+      SetData(*control, "Var Type", 4);
+      SetData(*control, "Concurrency", c.mode);
+    } else {
+      SetData(*control, "Output type", c.mode);
+      SetData(*control, "Output register", CPLCMitsubishiBase::kRegisterD);
+      SetData(*control, "Output register addr", 30);
+      SetData(*control, "Output coil", CPLCMitsubishiBase::kCoilY);
+      SetData(*control, "Output coil addr", 15);
+    }
+    std::vector<std::string> listed;
+    const std::string prefix = "Page: " + page + " | " + TypeName(c.type) + "_7 | ";
+    for (const std::string& row : Addresses())
+      if (row.rfind(prefix, 0) == 0) listed.push_back(row.substr(prefix.size()));
+    EXPECT_EQ(listed, c.addresses);
+  }
 }
 
 // The watched address of data saving comes first, named by what it does; each item follows
