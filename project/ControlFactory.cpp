@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlAlarmBase.h"
+#include "controls/ControlAlarmList.h"
 #include "controls/ControlAnimate.h"
 #include "controls/ControlArc.h"
 #include "controls/ControlAsciiTime.h"
@@ -87,6 +89,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
       {20, Make<CControlCurve>},
       {23, Make<CControlHistoryCurve>},
+      {21, Make<CControlAlarmBase>},
+      {22, Make<CControlAlarmList>},
   };
   return classes;
 }
