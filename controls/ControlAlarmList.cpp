@@ -1,5 +1,7 @@
 #include "controls/ControlAlarmList.h"
 
+#include <algorithm>
+
 #include "controls/ControlParts.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -172,8 +174,10 @@ void CControlAlarmList::DrawGrid(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect
     const int secondColumn = rect.left + t - n / 8 + 3;
     surface->DrawLine(secondColumn, rect.top, secondColumn, rect.bottom, colour, 1, PS_SOLID);
   }
+  // Rows below the surface would draw nothing, however many a record asks for.
+  const int bottom = std::min<int>(rect.bottom, surface->GetSize().cy);
   int rowLines = 0;
-  for (int lineY = rect.top + h; h > 0 && lineY < rect.bottom; lineY += h, ++rowLines)
+  for (int lineY = rect.top + h; h > 0 && lineY < bottom; lineY += h, ++rowLines)
     surface->DrawLine(rect.left, lineY, rect.right, lineY, colour, 1, PS_SOLID);
   if (IsWrapsDisplay()) {
     for (int k = 1; k <= rowLines + 1; ++k) {
