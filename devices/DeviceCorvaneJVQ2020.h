@@ -131,9 +131,8 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   static constexpr UINT kRecipeVariableSize = 12;
   static constexpr WORD kFirstRecipeRegister = 1000;
   static constexpr WORD kFirstRecipeRow = 640;
-  // The panel's data saving storage: sectors of this size up to the end of the storage area.
+  // The data saving storage begins on a sector boundary after the package.
   static constexpr DWORD kStorageSector = 0x40000;
-  static constexpr DWORD kStorageEnd = 0xE00000;
   // Extension sections: the 24-byte head, then the payload; each starts on 32 bytes.
   static constexpr UINT kSectionHeadSize = 24;
   static constexpr WORD kSectionAlignment = 32;
@@ -160,8 +159,20 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int CompileScreenGroups(CCompileAutoGroupList* groups) override;
   int CompileFonts() override;
   int GetCompileFailure(CString& text) override;
+  int EmitAlarmTable() override;
+  int EmitHistoryTable() override;
   // With flag 0 the recipes only learn their placement; with 1 the table joins the package.
   int CompileRecipeTable(int flag) override;
+  int CompileNoLoadSection() override;
+  int CompileRegisterAreaSection() override;
+  int CompileEditLanguageSection() override;
+  int CompileAutoPrintSection() override;
+  int CompileCustomPrintSection() override;
+  int CompilePasswordJumpSection() override;
+  int CompileUSBPasswordSection() override;
+  int PrepareDataLinks() override;
+  int CompileDataLinkSection() override;
+  int CompileHistoryTitleSection() override;
   // The device's one download logic, made on first use; each later window that asks becomes
   // the one its reports go to. The window must be a framework window (a dialog).
   CDeviceCommLogic* CreateCommLogic(HWND notifyWindow) override;
@@ -172,9 +183,13 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   virtual UINT AddImageData(CCompileExImageMG::tagImageNode* entry, int key, LPCSTR path, BYTE* data, UINT length,
                             DWORD* offset, DWORD* placedLength);
   virtual int CompileSystemAreas();
+  virtual void BuildAlarmTable();
+  virtual void BuildHistoryTable();
+  virtual void PrepareHistoryTitles();
   // Adds one recipe's list record and variable table; `number` counts the recipes with
   // variables from 0.
   virtual void CompileRecipeList(CFormulaDataList* list, int number);
+  virtual void PreparePrintAddresses();
   // Converts and registers a table's address: 0 for a PLC address, nonzero for a panel's own
   // register or coil (left as it is).
   virtual int ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address, int wordCount);
@@ -211,6 +226,8 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   const std::vector<BYTE>& GetAlarmTable() const { return m_alarmTable; }
   const std::vector<BYTE>& GetHistoryTable() const { return m_historyTable; }
   const std::vector<BYTE>& GetRecipeTable() const { return m_recipeTable; }
+  // What the last compile left out without failing (a section too large for the panel).
+  const std::vector<CString>& GetCompileNotes() const { return m_notes; }
 
  private:
   void SetDefaultPasswords();
@@ -232,6 +249,29 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   // Adds a copy of a table built in a side list to the package: its offset, or -1 when
   // nothing was added.
   long AddTable(int nodeType, const std::vector<BYTE>& table);
+  // Appends an extension section (head and payload, zero-filled to its length) to the package
+  // and to the chain from 0x4C/0x50; returns its length.
+  int AddSection(int nodeType, const char* tag, const BYTE* payload, UINT payloadLength, UINT sectionLength,
+                 DWORD entryCount = 0);
+  // A table address converted and registered as a global read, remembered for mapping into
+  // the global read blocks after the screens.
+  struct tagTableAddress {
+    UINT at;  // offset of the u16 in the table
+    int port;
+    int station;
+    WORD address;
+    WORD words;
+    BOOL isWord;
+  };
+  // Converts and registers; returns the type byte flag 0x80 for a panel address (whose index
+  // is kept), else 0 after remembering the address for the mapping.
+  BYTE ConvertTableAddress(std::vector<tagTableAddress>& addresses, UINT at, int port, int station, BOOL isWord,
+                           int type, int index, int words, WORD& address);
+  static void MapTableAddresses(std::vector<BYTE>& table, const std::vector<tagTableAddress>& addresses);
+  // A table address in the global read blocks: its buffer position, or the address itself
+  // when no block holds it.
+  static WORD MapGlobalAddress(int port, int station, WORD address, int wordCount, BOOL isWord);
+  void Note(UINT textId);
 
   DWORD m_dwStorageRecordCount = 0;
 
@@ -246,12 +286,16 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   WORD m_wScreenCommWords = 0;
   WORD m_wBitAreaEnd = 0;
   BYTE m_extensionData[kExtensionDataSize] = {};
-  void* m_pLastExtension = nullptr;
+  // The head of the last extension section added; the package list owns it.
+  BYTE* m_pLastExtension = nullptr;
   // The three tables of the last compile as the panel reads them, and where the recipe
   // variables were placed (the variables point into it).
   std::vector<BYTE> m_alarmTable;
   std::vector<BYTE> m_historyTable;
   std::vector<BYTE> m_recipeTable;
+  std::vector<tagTableAddress> m_alarmAddresses;
+  std::vector<tagTableAddress> m_historyAddresses;
+  std::vector<CString> m_notes;
   std::vector<std::unique_ptr<tagFormulaCompiledVariable>> m_recipeVariables;
   WORD m_wRecipeRegister = kFirstRecipeRegister;
   WORD m_wRecipeRow = kFirstRecipeRow;
