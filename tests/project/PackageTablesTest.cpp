@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -414,6 +418,293 @@ TEST_F(PackageTables, RecipeVariableOnAPanelRegisterKeepsItsIndex) {
   EXPECT_EQ(U32(table.data() + 4), 8u);
   EXPECT_EQ(U16(table.data() + 8 + 16 + 4), 7);  // truncated to 16 bits
   EXPECT_EQ(U16(table.data() + 8 + 24 + 4), 4321);
+}
+
+}  // namespace
+
+namespace {
+
+class PrintTables : public PackageTables {
+ protected:
+  // Event i: the trigger on a register of type i % 6 (Bit on a coil), and i % 6 lines that
+  // cycle through a variable with texts, a line feed alone, a String of 12 and a Float 7.2.
+  void AddEvents(int count) {
+    CCustomPrintMG* prints = m_project.GetCustomPrintMG();
+    for (int i = 0; i < count; ++i) {
+      auto* node = new CCustomPrintNode(&m_project, Device());
+      CCustomPrintNode::tagPrintEvent& event = node->GetRecord();
+      event.port = 0;
+      event.station = 1;
+      event.dataType = static_cast<BYTE>(i % 6);
+      event.addressType = 0;
+      event.address = static_cast<WORD>(100 + i);
+      event.condition = static_cast<BYTE>(i % 6);
+      event.value[0] = static_cast<BYTE>(i);
+      event.printFlags = static_cast<BYTE>(i % 3 == 0 ? 1 : 0);
+      for (int j = 0; j < i % 6 && j < CCustomPrintNode::kLineCount; ++j) {
+        CCustomPrintNode::tagPrintLine& line = event.lines[j];
+        line.port = 0;
+        line.station = 1;
+        line.address = static_cast<WORD>(130 + 2 * i + j);
+        switch ((i + j) % 4) {
+          case 0:
+            line.flags = CCustomPrintNode::kHasVariable | CCustomPrintNode::kHasPreamble | CCustomPrintNode::kHasPostfix;
+            line.dataType = 1;
+            line.integerPlaces = 5;
+            std::snprintf(line.preamble, sizeof line.preamble, "Event %d:", i);
+            std::snprintf(line.postfix, sizeof line.postfix, " line %d", j);
+            break;
+          case 1: line.flags = CCustomPrintNode::kLineFeed; break;
+          case 2:
+            line.flags = CCustomPrintNode::kHasVariable;
+            line.dataType = CCustomPrintNode::kStringType;
+            line.integerPlaces = 12;
+            break;
+          default:
+            line.flags = CCustomPrintNode::kHasVariable | CCustomPrintNode::kLineFeed;
+            line.dataType = 5;
+            line.integerPlaces = 7;
+            line.decimalPlaces = 2;
+            break;
+        }
+      }
+      ASSERT_TRUE(prints->InsertNode(node, -1));
+    }
+  }
+};
+
+// Twenty events compiled: header, event records with their line counts and first-line
+// indexes, line records by kind; the whole payload against the committed bytes.
+TEST_F(PrintTables, CustomPrintPayloadOfTwentyEvents) {
+  AddEvents(20);
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const BYTE* section = Section(package, "dipC");
+  ASSERT_NE(section, nullptr);
+  const DWORD length = U32(section + 20);
+  const BYTE* payload = section + 24;
+  UINT lines = 0;
+  for (int i = 0; i < 20; ++i) lines += static_cast<UINT>(i % 6);
+  ASSERT_EQ(length, 12 + 12 * 20 + 72 * lines);
+  EXPECT_EQ(Bytes(payload, payload + 12), (CBytes().u8(1).u8(20).u16(lines).u32(9600).u8(8).u8(0).u8(0).u8(2).bytes));
+  UINT before = 0;
+  for (int i = 0; i < 20; ++i) {
+    const BYTE* event = payload + 12 + 12 * i;
+    EXPECT_EQ(event[0], i % 6) << i;
+    EXPECT_EQ(event[1], i % 6) << i;
+    const BYTE codes[] = {0, 3, 4, 5, 6, 7};
+    EXPECT_EQ(event[2], codes[i % 6]) << i;
+    EXPECT_EQ(event[4], i) << i;
+    EXPECT_EQ(U16(event + 8), GlobalPosition(static_cast<WORD>(100 + i), i % 6 >= 3 ? 2 : 1, i % 6 != 0)) << i;
+    EXPECT_EQ(U16(event + 10), before) << i;
+    for (int j = 0; j < i % 6; ++j) {
+      const BYTE* line = payload + 12 + 12 * 20 + 72 * (before + static_cast<UINT>(j));
+      EXPECT_EQ(line[1], j == 0 && i % 3 == 0 ? 1 : 0) << i << " " << j;
+      switch ((i + j) % 4) {
+        case 0:
+          EXPECT_EQ(line[4], 3);
+          EXPECT_EQ(line[5], 0x50);
+          EXPECT_EQ(U16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 1, TRUE));
+          EXPECT_EQ(std::string(reinterpret_cast<const char*>(line + 8)), "Event " + std::to_string(i) + ":");
+          break;
+        case 1:
+          EXPECT_EQ(Bytes(line + 2, line + 72), Bytes(70, 0)) << "a line feed alone has no data";
+          break;
+        case 2:
+          EXPECT_EQ(line[4], 8);
+          EXPECT_EQ(line[5], 12);
+          EXPECT_EQ(U16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 6, TRUE));
+          break;
+        default: EXPECT_EQ(line[5], 0x72); break;
+      }
+    }
+    before += static_cast<UINT>(i % 6);
+  }
+  const std::string golden = std::string(TAVOLEX_TEST_FIXTURES) + "/packages/custom-print-20.bin";
+  const Bytes compiled(payload, payload + length);
+  if (std::getenv("TAVOLEX_WRITE_GOLDEN")) {
+    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(compiled.data()),
+                                                  static_cast<std::streamsize>(compiled.size()));
+  }
+  std::ifstream in(golden, std::ios::binary);
+  const Bytes committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(compiled, committed);
+}
+
+TEST_F(PrintTables, CustomPrintPastSixtyFourKilobytesIsLeftOutWithANote) {
+  // 255 events of 5 lines: the last line record begins past 65,535 bytes into the records.
+  CCustomPrintMG* prints = m_project.GetCustomPrintMG();
+  for (int i = 0; i < 255; ++i) {
+    auto* node = new CCustomPrintNode(&m_project, Device());
+    for (auto& line : node->GetRecord().lines) line.flags = CCustomPrintNode::kLineFeed;
+    ASSERT_TRUE(prints->InsertNode(node, -1));
+  }
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  EXPECT_EQ(Section(package, "dipC"), nullptr);
+  ASSERT_EQ(Device()->GetCompileNotes().size(), 1u);
+  // The largest list that compiles: 176 events, whose last record begins at
+  // 12 x 176 + 72 x 879 = 65,400; with 177 it would begin at 65,772.
+  int fits = 0;
+  while (prints->GetCount() > 0) {
+    BYTE* buffer = nullptr;
+    UINT length = 0;
+    int tooLarge = 0;
+    const int size = prints->Compile(&buffer, &length, &tooLarge);
+    std::unique_ptr<BYTE[]> owned(buffer);
+    if (size > 0) {
+      fits = prints->GetCount();
+      EXPECT_LT(12u * static_cast<UINT>(fits) + 72u * (5u * static_cast<UINT>(fits) - 1), 0x10000u);
+      break;
+    }
+    EXPECT_EQ(tooLarge, 1);
+    prints->RemoveNode(prints->GetCount() - 1);
+  }
+  EXPECT_EQ(fits, 176);
+}
+
+// Automatic print: which alarms a set prints, the modes, and when no section is made.
+TEST_F(PrintTables, AutomaticPrintCases) {
+  CAutoPrintMG* prints = m_project.GetAutoPrintMG();
+  CAutoPrintMG::tagAutoPrintNode set;
+  set.key = CAutoPrintMG::kAlarmPrinterKey;
+  set.port = 1;
+  set.baudRate = 19200;
+  set.dataBits = 8;
+  set.parity = 2;
+  set.stopBits = 0;
+  set.printerType = 1;
+  set.firstAlarmType = 0;
+  set.lastAlarmType = 255;
+  std::strcpy(set.title, "Alarm occurs");
+
+  // No sets: no section.
+  Bytes package = Compile();
+  EXPECT_EQ(Section(package, "KSPA"), nullptr);
+
+  // Alarms without a print setting: nothing, the firmware unchanged.
+  AddAlarm(5, 0, 1, 0, 100, 0, 1);
+  prints->SetSet(set.key, set);
+  package = Compile();
+  EXPECT_EQ(Section(package, "KSPA"), nullptr);
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{3}));
+
+  // Settings 2 and 4 give modes 1 and 3; type 300 is never printed by a range ending at 255.
+  m_project.GetAlarmDataMG()->GetNodeAt(0)->Info().printSetting = 2;
+  m_project.GetAlarmDataMG()->GetNodeAt(0)->SetText("Motor overheated");
+  AddAlarm(300, 0, 1, 0, 101, 0, 1);
+  m_project.GetAlarmDataMG()->GetNodeAt(1)->Info().printSetting = 1;
+  AddAlarm(9, 0, 1, 0, 102, 0, 1);
+  m_project.GetAlarmDataMG()->GetNodeAt(2)->Info().printSetting = 4;
+  package = Compile();
+  const BYTE* section = Section(package, "KSPA");
+  ASSERT_NE(section, nullptr);
+  const BYTE* payload = section + 24;
+  EXPECT_EQ(U32(section + 20), 12u + 48 + 2 * 76);
+  EXPECT_EQ(Bytes(payload, payload + 12), (CBytes().u8(1).u8(0xFE).u16(2).u32(48).u32(48 + 2 * 76).bytes));
+  EXPECT_EQ(Bytes(payload + 12, payload + 28), (CBytes().u8(1).u8(1).u16(0).u32(19200).u8(8).u8(2).u8(0).u8(1).u32(0).bytes));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(payload + 28)), "Alarm occurs");
+  const BYTE* first = payload + 60;
+  EXPECT_EQ(Bytes(first, first + 4), (Bytes{0, 0, 1, 1}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 4)), "Motor overheated");
+  EXPECT_EQ(Bytes(first + 76, first + 80), (Bytes{2, 0, 1, 3}));
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{216}, WORD{1}));
+
+  // A range that ends below the alarms prints none of them.
+  set.lastAlarmType = 4;
+  prints->SetSet(set.key, set);
+  BYTE* buffer = reinterpret_cast<BYTE*>(&set);
+  UINT length = 99;
+  EXPECT_EQ(prints->Compile(&buffer, &length), 0);
+  EXPECT_EQ(length, 0u);
+
+  // A set of another key never reaches the package.
+  prints->RemoveSet(set.key);
+  set.key = 2;
+  set.lastAlarmType = 255;
+  prints->SetSet(set.key, set);
+  package = Compile();
+  EXPECT_EQ(Section(package, "KSPA"), nullptr);
+}
+
+TEST_F(PrintTables, AutomaticPrintHoldsAtMost862DetailsBehindOneSet) {
+  CAutoPrintMG::tagAutoPrintNode set;
+  set.key = CAutoPrintMG::kAlarmPrinterKey;
+  set.lastAlarmType = 255;
+  m_project.GetAutoPrintMG()->SetSet(set.key, set);
+  for (int i = 0; i < 863; ++i) {
+    AddAlarm(1, 0, 0, 0, i, 0, 1);
+    m_project.GetAlarmDataMG()->GetNodeAt(i)->Info().printSetting = 1;
+  }
+  Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  EXPECT_EQ(Section(package, "KSPA"), nullptr);
+  EXPECT_EQ(Device()->GetCompileNotes().size(), 1u);
+  m_project.GetAlarmDataMG()->RemoveNodeAt(862);
+  package = Compile();
+  const BYTE* section = Section(package, "KSPA");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(U16(section + 24 + 2), 862);
+  EXPECT_TRUE(Device()->GetCompileNotes().empty());
+}
+
+// Data links: positions in the global reads, type codes, (216, 2) for a bit link.
+TEST_F(PackageTables, DataLinkSectionHoldsPositionsAndTypeCodes) {
+  tagDataLinkBlock* links = m_project.GetDataLinkMG()->GetSettings();
+  links->enable = 1;
+  links->reserved = 0x0101;
+  links->links[0] = tagDataLinkItem{tagDataLinkItem::kInUse, 3, 0, 1, 0, 40, 0, 1, 0, 50, 0, 0};
+  links->links[2] = tagDataLinkItem{tagDataLinkItem::kBidirectional, 0, 0, 1, 0, 7, 0, 1, 0,
+                                    8, 0, static_cast<BYTE>(Device()->GetPLC(0)->GetCoilTypeCount())};
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const BYTE* section = Section(package, "TSXG");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(U32(section + 20), 132u);
+  const BYTE* block = section + 24;
+  EXPECT_EQ(block[0], 1);
+  EXPECT_EQ(block[2], 0);
+  const BYTE* word = block + 4;
+  EXPECT_EQ(U16(word + 4), GlobalPosition(40, 2, TRUE));
+  EXPECT_EQ(U16(word + 10), GlobalPosition(50, 2, TRUE));
+  EXPECT_EQ(word[14], 5);
+  EXPECT_EQ(word[15], 5);
+  const BYTE* bit = block + 4 + 32;
+  EXPECT_EQ(U16(bit + 4), GlobalPosition(static_cast<WORD>(Device()->GetCoilDeviceAddress(0, 0, 7, TRUE)), 1, FALSE));
+  EXPECT_EQ(bit[14], 0);
+  EXPECT_EQ(U16(bit + 10), 8);  // the panel's own coil keeps its index
+  EXPECT_EQ(bit[15], 0x80);
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{216}, WORD{2}));
+  // The edited settings stay as the user left them.
+  EXPECT_EQ(links->links[0].srcType, 0);
+}
+
+// Data saving titles: only exported items that exist; the word count cleared in the package.
+TEST_F(PackageTables, DataSavingTitleSectionCountsItsEntries) {
+  AddHistoryItem("A", 1, 10);
+  AddHistoryItem("B", 1, 11, tagHistoryDataNode::kNotExported);
+  CHistoryDataMG* history = m_project.GetHistoryDataMG();
+  CHistoryTitleExtraMG* titles = m_project.GetHistoryTitleExtraMG();
+  CHistoryTitleExtraMG::HisTitleExtraNode entry;
+  entry.key = history->GetNodeAt(1)->Info().nodeId;
+  entry.port = 0;
+  entry.station = 1;
+  entry.dataType = 3;
+  entry.address = 60;
+  titles->AddEntry(entry);
+  entry.key = history->GetNodeAt(0)->Info().nodeId;
+  titles->AddEntry(entry);
+  entry.key = 12345;  // no such item
+  titles->AddEntry(entry);
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const BYTE* section = Section(package, "dteH");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(U32(section + 16), 1u);
+  EXPECT_EQ(U32(section + 20), 12u);
+  EXPECT_EQ(Bytes(section + 24, section + 36),
+            (CBytes().u8(0).u8(0).u8(1).u8(5).u16(GlobalPosition(60, 2, TRUE)).u8(5).u8(0).u32(0).bytes));
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{9}));
 }
 
 }  // namespace
