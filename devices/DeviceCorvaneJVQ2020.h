@@ -195,6 +195,9 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   virtual int ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address, int wordCount);
   virtual std::unique_ptr<BYTE[]> CompressLzo(const BYTE* data, UINT length, UINT& outLength);
 
+  enum AddressKind { kNoAddress = 0, kWordAddress, kCoilAddress };
+  struct tagAddressPlan;
+
   // The 24-byte address record of the control's main address (variant 0) or of its two extra
   // addresses (1, 2). 1 for a PLC address, 0 for a panel address or a type without one.
   int EncodeControlAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant);
@@ -214,6 +217,12 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   static int GetRecordKind(CControlBase* control);
   // The 12-byte head of a control record, turned into the landscape frame on vertical models.
   void WriteRecordHead(CControlBase* control, int kind, BYTE* record);
+
+  // Registers the channel reads of a live curve (type 20); 0 for any other control.
+  int CollectCurveComm(CControlBase* control);
+  // The message box's two addresses: its trigger coil at 12 and its output at 36 of the
+  // record. 1 when either is a PLC address.
+  int EncodeMessageBoxAddresses(CControlBase* control, BYTE* record);
 
   // What the last compile left, for tools and tests.
   const BYTE* GetSystemBlock() const { return m_pSystemBlock.get(); }
@@ -237,10 +246,28 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   void WriteSystemArea(int kind, const tagCommAddressRecord& area, BYTE* out, WORD& counter);
   int EncodeAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant, int& readAddress);
   void ForgetScreenBlocks();
-  void EncodeWordAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
-  void EncodeCoilAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
+  void PlanControlAddress(CControlBase* control, int variant, tagAddressPlan& plan);
   WORD MapScreenAddress(int port, int station, int address, int wordCount, BOOL isWord) const;
   int StationFor(int port, int station) const;
+  int EncodePlan(CControlBase* control, const tagAddressPlan& plan, BYTE* record, BOOL* isWord, int* wordCount,
+                 int& readAddress);
+  void RegisterPlan(CControlBase* control, const tagAddressPlan& plan);
+
+  // Control records, one builder per family of types (devices/compiler/*Records.cpp): each
+  // gives the zeroed record with its head and fields, or no bytes for a type without one.
+  struct tagRecord {
+    std::unique_ptr<BYTE[]> bytes;
+    UINT length = 0;
+  };
+  tagRecord NewRecord(CControlBase* control, UINT length, int kind);
+  // The address record (variant 0) at 12; answers the format it wrote.
+  WORD PutAddressRecord(CControlBase* control, BYTE* record);
+  WORD To565p(COLORREF colour);
+  tagRecord BuildButtonRecord(CControlBase* control);
+  tagRecord BuildNumberRecord(CControlBase* control);
+  tagRecord BuildListRecord(CControlBase* control);
+  tagRecord BuildGaugeRecord(CControlBase* control);
+  tagRecord BuildCurveRecord(CControlBase* control);
   int AddRecordSlot(CControlBase* control, BYTE* record, UINT length, DWORD id, int main);
   void CompileExtraParts(CControlBase* control);
   UINT WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length);
