@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -21,6 +25,7 @@
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/HideAttributes.h"
+#include "platform/ResourceTestSupport.h"
 #include "controls/ControlAlarmList.h"
 #include "controls/ControlCurve.h"
 #include "controls/ControlHistoryCurve.h"
@@ -656,6 +661,40 @@ TEST_F(ControlRecords, DynamicScalePartCarriesItsLimitRegisters) {
     EXPECT_EQ(U16(bytes + at + 20), 0x0103);
     EXPECT_EQ(bytes[at + 22], 5);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's dump decodes each record's body by its kind.
+TEST_F(ControlRecords, PackageDumpDecodesRecordBodies) {
+  CControlBase* beep = Add(30);
+  Set(beep, "Beep Interval(ms)", 20000);
+  Add(38, 10, 10, 300, 200);
+  auto* curve = static_cast<CControlCurve*>(Add(20, 10, 220, 300, 200));
+  curve->SetCurveData(tagCurveData{});
+  for (int type : {9, 14, 16, 22, 24}) Add(type, 320, 10, 150, 120);
+  BYTE* image = nullptr;
+  CString error;
+  const int size = m_project.Compile(image, error);
+  std::unique_ptr<BYTE[]> owned(image);
+  ASSERT_GT(size, 0) << error.GetString();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "control-records-dump";
+  std::filesystem::create_directories(folder);
+  const std::string package = (folder / "package.bin").string();
+  std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(image), size);
+  const resource_test::RunResult plain = resource_test::Run({TAVOLEX_TVX, "dump-package", package}, folder);
+  const resource_test::RunResult dump = resource_test::Run({TAVOLEX_TVX, "dump-package", "--records", package}, folder);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  for (const char* line : {"beep 10000 ms, stop 300 ms", "trigger: position", "output: position", "close 252,0 48x",
+                           "size 1, 0 channels"}) {
+    EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+    EXPECT_EQ(plain.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "dump-package", "--bogus", package}, folder).exitCode, 2);
+  if (!std::getenv("TAVOLEX_KEEP_DUMP")) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
