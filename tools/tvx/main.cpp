@@ -50,7 +50,7 @@ const Subcommand kSubcommands[] = {
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
-    {"new", "new --device TYPE [--plc PROTOCOL] OUT.RVLM   writes a new project for a panel model, its ports on that PLC", RunProjectNew},
+    {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},

@@ -1,0 +1,11 @@
+// The sample project of `tvx new --sample`: pages that hold one control of every type the
+// factory makes, each reading or writing PLC addresses of its own on port 0's PLC, and an
+// alarm, a data-saving item and a recipe on further addresses of that PLC, which the alarm,
+// history and recipe controls show. It is the project that compiles, downloads and exports
+// every control type, and the one a person opens to see them all.
+#pragma once
+
+class CProject;
+
+// Fills a project whose device and ports are set up; 0 when port 0 has no PLC.
+int FillSampleProject(CProject& project);
