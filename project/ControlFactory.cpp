@@ -14,6 +14,8 @@
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
 #include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/ControlHistoryList.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
@@ -87,6 +89,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
       {20, Make<CControlCurve>},
       {23, Make<CControlHistoryCurve>},
+      {24, Make<CControlHistoryList>},
+      {33, Make<CControlHistoryCurveDay>},
   };
   return classes;
 }
