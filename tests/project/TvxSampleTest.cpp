@@ -1,9 +1,8 @@
 // The sample project as the compile, download and export checks use it: tvx new --sample
-// writes pages with one control of every type the factory makes, each on addresses of its
+// writes pages with one control of each of the 38 types, each on addresses of its
 // own, and the file loads and saves to the same bytes, compiles and reads back whole.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,9 +10,7 @@
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
-#include "project/ControlBase.h"
 #include "project/ControlFactory.h"
-#include "project/ScreenBase.h"
 
 namespace {
 
@@ -41,15 +38,6 @@ class TvxSampleTest : public ::testing::Test {
   resource_test::CTemporaryFolder m_folder;
 };
 
-// The types the product's factory makes a control of.
-std::set<int> TypesWithClass() {
-  CScreenBase screen(1);
-  std::set<int> types;
-  for (int type = kFirstControlType; type <= kLastControlType; ++type)
-    if (std::unique_ptr<CControlBase>(CreateControl(type, &screen, 1, 0))) types.insert(type);
-  return types;
-}
-
 }  // namespace
 
 TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
@@ -58,7 +46,8 @@ TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
   ASSERT_EQ(made.exitCode, 0) << made.err;
 
   const std::multiset<int> types = ControlTypes(sample);
-  const std::set<int> expected = TypesWithClass();
+  std::set<int> expected;
+  for (int type = kFirstControlType; type <= kLastControlType; ++type) expected.insert(type);
   EXPECT_EQ(std::set<int>(types.begin(), types.end()), expected);
   EXPECT_EQ(types.size(), expected.size()) << "a type placed twice";
 

@@ -1,10 +1,13 @@
 #include "tools/tvx/SampleProject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "controls/ControlCurve.h"
 #include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/ControlHistoryList.h"
 #include "controls/CurveRecords.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
@@ -216,20 +219,29 @@ void AddRecipe(CFormulaDataMG& recipes, CAddressPool& pool) {
   if (recipes.AddList(recipe.get())) recipe.release();
 }
 
-// The history curve draws the data-saving items.
-void ShowSavingItems(CControlBase& control, CHistoryDataMG& history) {
-  if (control.GetType() != 23) return;
-  tagHistoryCurveData data;
-  for (int i = 0; i < history.GetCount(); ++i) {
-    tagHistoryCurveEntry entry;
-    entry.nodeId = static_cast<DWORD>(history.GetNodeAt(i)->Info().nodeId);
-    entry.colour = RGB(0, 0, 255);
-    data.entries.push_back(entry);
-  }
-  static_cast<CControlHistoryCurve&>(control).SetCurveData(data);
-}
-
 }  // namespace
+
+void ShowSavingItems(CControlBase& control, const CHistoryDataMG& history) {
+  const COLORREF colours[] = {RGB(0, 0, 255), RGB(220, 0, 0), RGB(0, 150, 0)};
+  tagHistoryCurveData curves;
+  tagHistoryListData columns;
+  for (int i = 0; i < history.GetCount(); ++i) {
+    const CHistoryDataNode* item = history.GetNodeAt(i);
+    tagHistoryCurveEntry curve;
+    curve.nodeId = static_cast<DWORD>(item->Info().nodeId);
+    curve.colour = colours[i % 3];
+    curves.entries.push_back(curve);
+    tagHistoryListEntry column;
+    column.nodeId = curve.nodeId;
+    column.colour = RGB(0, 0, 0);
+    std::copy_n(item->GetName(), std::min<std::size_t>(std::strlen(item->GetName()), tagHistoryListEntry::kLongestTitle),
+                column.title);
+    columns.entries.push_back(column);
+  }
+  if (auto* curve = dynamic_cast<CControlHistoryCurve*>(&control)) curve->SetCurveData(curves);
+  if (auto* day = dynamic_cast<CControlHistoryCurveDay*>(&control)) day->SetCurveData(curves);
+  if (auto* list = dynamic_cast<CControlHistoryList*>(&control)) list->SetDetailData(columns);
+}
 
 int FillSampleProject(CProject& project) {
   CDeviceBase* device = project.GetDevice();

@@ -5,7 +5,13 @@
 // every control type, and the one a person opens to see them all.
 #pragma once
 
+class CControlBase;
+class CHistoryDataMG;
 class CProject;
 
 // Fills a project whose device and ports are set up; 0 when port 0 has no PLC.
 int FillSampleProject(CProject& project);
+// A history curve, day curve or history list shows every data-saving item of the table:
+// curves in blue, red and green, columns titled with the items' names. Other types stay
+// as they are.
+void ShowSavingItems(CControlBase& control, const CHistoryDataMG& history);
