@@ -40,16 +40,11 @@ constexpr int kFirstRegister = 100;
 constexpr int kFirstCoil = 100;
 constexpr DWORD kSavingInterval = 600;
 constexpr UINT kCoilName = 7027;
+constexpr int kPolygonType = 3;
 constexpr UINT kAnswerRegisterName = 9322;
 constexpr UINT kAnswerRegisterAddrName = 9323;
 constexpr UINT kAnswerCoilName = 9324;
 constexpr UINT kAnswerCoilAddrName = 9325;
-
-struct tagSampleSize {
-  int type;
-  int width;
-  int height;
-};
 
 // A size at which each type shows what it is.
 constexpr tagSampleSize kSizes[] = {
@@ -221,6 +216,23 @@ void AddRecipe(CFormulaDataMG& recipes, CAddressPool& pool) {
 
 }  // namespace
 
+bool GetSampleSize(int type, int& width, int& height) {
+  for (const tagSampleSize& size : kSizes) {
+    if (size.type != type) continue;
+    width = size.width;
+    height = size.height;
+    return true;
+  }
+  return false;
+}
+
+void GiveShape(CControlBase& control, int x, int y, int width, int height) {
+  if (control.GetType() != kPolygonType) return;
+  const POINT points[] = {{x, y + height / 2}, {x + width / 2, y}, {x + width - 1, y + height / 2},
+                          {x + width / 2, y + height - 1}};
+  control.SetPathPoints(points, 4, 1);
+}
+
 void ShowSavingItems(CControlBase& control, const CHistoryDataMG& history) {
   const COLORREF colours[] = {RGB(0, 0, 255), RGB(220, 0, 0), RGB(0, 150, 0)};
   tagHistoryCurveData curves;
@@ -267,6 +279,7 @@ int FillSampleProject(CProject& project) {
     control->SetY(y);
     control->SetWidth(width);
     control->SetHeight(height);
+    GiveShape(*control, x, y, width, height);
     BindAddresses(*control, pool);
     ShowSavingItems(*control, *project.GetHistoryDataMG());
     screen->AddControl(control, 1);
