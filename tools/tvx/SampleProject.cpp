@@ -165,30 +165,30 @@ void BindAddresses(CControlBase& control, CAddressPool& pool) {
   BindChannels(control, pool);
 }
 
+// An alarm or a data-saving item reads one coil or one register of the pool's PLC.
+template <typename Info>
+void Watch(Info& info, CAddressPool& pool, bool coil) {
+  info.port = kPort;
+  info.station = pool.Station();
+  info.dataType = coil ? 0 : 1;
+  info.addressType = coil ? pool.CoilType() : pool.RegisterType();
+  info.address = coil ? pool.TakeCoils(1) : pool.TakeRegisters(1);
+}
+
 void AddSavingItem(CHistoryDataMG& history, CAddressPool& pool) {
   history.SetInterval(kSavingInterval);
   auto item = std::make_unique<CHistoryDataNode>();
   item->SetName("Temperature");
-  tagHistoryDataNode& info = item->Info();
-  info.port = kPort;
-  info.station = pool.Station();
-  info.dataType = 1;
-  info.addressType = pool.RegisterType();
-  info.address = pool.TakeRegisters(1);
-  info.integerPlaces = 3;
-  info.decimalPlaces = 1;
+  Watch(item->Info(), pool, false);
+  item->Info().integerPlaces = 3;
+  item->Info().decimalPlaces = 1;
   history.AppendNode(std::move(item));
 }
 
 void AddAlarm(CAlarmDataMG& alarms, CAddressPool& pool) {
   auto alarm = std::make_unique<CAlarmDataNode>();
-  tagAlarmInfoNode& info = alarm->Info();
-  info.port = kPort;
-  info.station = pool.Station();
-  info.dataType = 0;
-  info.addressType = pool.CoilType();
-  info.address = pool.TakeCoils(1);
-  info.condition = 1;
+  Watch(alarm->Info(), pool, true);
+  alarm->Info().condition = 1;
   alarm->SetText("Temperature high");
   alarms.AppendNode(std::move(alarm));
 }
