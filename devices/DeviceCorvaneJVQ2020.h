@@ -14,7 +14,9 @@
 #include "platform/win/String.h"
 
 class CCompileExDataMG;
+class CFormulaDataList;
 class CJVQCommLogic;
+struct tagFormulaCompiledVariable;
 struct MOULD_COMM_LIST;
 
 class CDeviceCorvaneJVQ2020 : public CDeviceBase {
@@ -62,6 +64,21 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     kPictureNode = 8,
     kFontTableNode = 9,
     kFontNode = 10,
+    kAlarmTableNode = 0x14,
+    kHistoryTableNode = 0x1E,
+    kRecipeTableNode = 0x28,
+    kRecipeListNode = 0x29,
+    kRecipeVariablesNode = 0x2A,
+    kStartupSectionNode = 0x32,
+    kNoLoadSectionNode = 0x33,
+    kRegisterAreaSectionNode = 0x34,
+    kEditLanguageSectionNode = 0x35,
+    kAutoPrintSectionNode = 0x36,
+    kCustomPrintSectionNode = 0x37,
+    kPasswordJumpSectionNode = 0x38,
+    kUSBPasswordSectionNode = 0x3A,
+    kDataLinkSectionNode = 0x3B,
+    kHistoryTitleSectionNode = 0x3C,
   };
 
   // System block offsets the panel reads.
@@ -93,7 +110,33 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     kStartupScreenOffset = 0xEC,
     kScreenCountOffset = 0xEE,
     kScreenTableOffset = 0xF0,
+    kExtensionFirstOffset = 0x50,
+    kAlarmTableOffset = 0xF4,
+    kAlarmLengthOffset = 0xF8,
+    kAlarmCrcOffset = 0xFC,
+    kHistoryCrcOffset = 0xFE,
+    kHistoryTableOffset = 0x100,
+    kHistoryLengthOffset = 0x104,
+    kRecipeTableOffset = 0x108,
+    kRecipeLengthOffset = 0x10C,
+    kRecipeCrcOffset = 0x10E,
   };
+
+  // Table layouts the panel reads.
+  static constexpr UINT kAlarmHeaderSize = 8;
+  static constexpr UINT kAlarmEntrySize = 12;
+  static constexpr UINT kHistoryHeaderSize = 20;
+  static constexpr UINT kHistoryEntrySize = 32;
+  static constexpr UINT kRecipeListHeadSize = 16;
+  static constexpr UINT kRecipeVariableSize = 12;
+  static constexpr WORD kFirstRecipeRegister = 1000;
+  static constexpr WORD kFirstRecipeRow = 640;
+  // The panel's data saving storage: sectors of this size up to the end of the storage area.
+  static constexpr DWORD kStorageSector = 0x40000;
+  static constexpr DWORD kStorageEnd = 0xE00000;
+  // Extension sections: the 24-byte head, then the payload; each starts on 32 bytes.
+  static constexpr UINT kSectionHeadSize = 24;
+  static constexpr WORD kSectionAlignment = 32;
 
   CDeviceCorvaneJVQ2020();
   ~CDeviceCorvaneJVQ2020() override;
@@ -117,6 +160,8 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int CompileScreenGroups(CCompileAutoGroupList* groups) override;
   int CompileFonts() override;
   int GetCompileFailure(CString& text) override;
+  // With flag 0 the recipes only learn their placement; with 1 the table joins the package.
+  int CompileRecipeTable(int flag) override;
   // The device's one download logic, made on first use; each later window that asks becomes
   // the one its reports go to. The window must be a framework window (a dialog).
   CDeviceCommLogic* CreateCommLogic(HWND notifyWindow) override;
@@ -127,6 +172,9 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   virtual UINT AddImageData(CCompileExImageMG::tagImageNode* entry, int key, LPCSTR path, BYTE* data, UINT length,
                             DWORD* offset, DWORD* placedLength);
   virtual int CompileSystemAreas();
+  // Adds one recipe's list record and variable table; `number` counts the recipes with
+  // variables from 0.
+  virtual void CompileRecipeList(CFormulaDataList* list, int number);
   // Converts and registers a table's address: 0 for a PLC address, nonzero for a panel's own
   // register or coil (left as it is).
   virtual int ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address, int wordCount);
@@ -160,6 +208,9 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   CCompileExDataMG* GetScreenNodes() const { return m_pScreenNodes.get(); }
   WORD GetBitAreaEnd() const { return m_wBitAreaEnd; }
   WORD GetScreenCommWords() const { return m_wScreenCommWords; }
+  const std::vector<BYTE>& GetAlarmTable() const { return m_alarmTable; }
+  const std::vector<BYTE>& GetHistoryTable() const { return m_historyTable; }
+  const std::vector<BYTE>& GetRecipeTable() const { return m_recipeTable; }
 
  private:
   void SetDefaultPasswords();
@@ -178,6 +229,9 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   UINT WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length);
   void WritePictureSlot(CControlBase* control, int key, DWORD offset, DWORD length);
   void Fail(UINT textId, LPCSTR detail);
+  // Adds a copy of a table built in a side list to the package: its offset, or -1 when
+  // nothing was added.
+  long AddTable(int nodeType, const std::vector<BYTE>& table);
 
   DWORD m_dwStorageRecordCount = 0;
 
@@ -193,6 +247,14 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   WORD m_wBitAreaEnd = 0;
   BYTE m_extensionData[kExtensionDataSize] = {};
   void* m_pLastExtension = nullptr;
+  // The three tables of the last compile as the panel reads them, and where the recipe
+  // variables were placed (the variables point into it).
+  std::vector<BYTE> m_alarmTable;
+  std::vector<BYTE> m_historyTable;
+  std::vector<BYTE> m_recipeTable;
+  std::vector<std::unique_ptr<tagFormulaCompiledVariable>> m_recipeVariables;
+  WORD m_wRecipeRegister = kFirstRecipeRegister;
+  WORD m_wRecipeRow = kFirstRecipeRow;
   // Pictures that several entries share, placed once per screen: the entry that holds the
   // bytes and where they went.
   struct tagPlacedPicture {
