@@ -114,16 +114,13 @@ tagBlockLayout MeasureBlock(CFormulaDataList& list, const CBlockFont& font, int 
   return layout;
 }
 
-// The page keeps every control inside it while its position and size change. A new control
-// still has its default size when its position is set, so a position pushed back by that
-// size is set again once the size is in place.
+// The page keeps every control inside it as its position and size change: a block taller or
+// wider than the page ends at its edge.
 void Place(CControlBase* control, int x, int y, int width, int height) {
   control->SetX(x);
   control->SetY(y);
   control->SetWidth(width);
   control->SetHeight(height);
-  if (control->GetX() != x) control->SetX(x);
-  if (control->GetY() != y) control->SetY(y);
 }
 
 // The panel's own bit and word areas are the types after the port PLC's own ones.

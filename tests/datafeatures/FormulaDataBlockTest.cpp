@@ -3,7 +3,11 @@
 // selection and one undo step around it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +22,16 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
+#include "editor/TavolexApp.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/support/ChosenLanguage.h"
+#include "platform/ResourceTestSupport.h"
 #include "platform/win/Locale.h"
 #include "project/DefaultAttributes.h"
 #include "project/OperateCtrl.h"
+#include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
 #include "properties/FontSizeDspF.h"
 
@@ -253,4 +261,242 @@ TEST_F(FormulaDataBlock, RowsCellsAndAddressesFollowTheLayout) {
   // Every control of the block stays selected.
   EXPECT_EQ(m_screen.GetSelection().GetCount(), static_cast<int>(expected.size()));
   for (CControlBase* control : Controls()) EXPECT_TRUE(control->IsSelected());
+}
+
+// No rows: the title, the header and the current-number line. The indicator lists the recipe
+// count taken as 8 bits: 258 recipes give the entries "1", "2" and "Error".
+TEST_F(FormulaDataBlock, NoShownRowsAndTheIndicatorsEntries) {
+  CFormulaDataList* list = MakeRecipe({{"A", kFormulaUnsignedWord, 0, 1, 0, 5, 0}}, {0}, 2000, 1, 700);
+  list->SetRecipeCount(258);
+  list->SetShownRange(1, 0);
+  ASSERT_TRUE(list->AddControlsToScreen(&m_screen));
+
+  std::vector<int> types;
+  for (CControlBase* control : Controls()) types.push_back(control->GetType());
+  EXPECT_EQ(types, (std::vector<int>{6, 6, 6, 6, 16}));
+  const std::vector<std::string> lines = DescribeAll();
+  const int caption = std::max(Width("Current Formula No:"), 55);
+  EXPECT_EQ(lines[3].substr(0, lines[3].find(" '")), Rect(6, Controls()[3]->GetX(), 82, caption, 32));
+  EXPECT_NE(lines[4].find(" $W1999 1/0 2/0 Error/255"), std::string::npos) << lines[4];
+}
+
+// The block is centred while it fits the page and starts at its left edge otherwise, the
+// whole total counting: with 1191 columns of 55 pixels the total lies just past 65536, which
+// as a 16-bit number would have fitted and put the block far left of the page. Twelve
+// columns nearly fill the page and the row still ends in its Read button.
+TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
+  const int number = Width("123"), read = Width("Read999 ");
+  struct Case {
+    int chosen;
+    const char* name;
+  };
+  const int sixteenBitFit = (65536 - number - read) / 55 + 1;
+  const Case cases[] = {{1, "Speed"}, {12, "T"}, {9, "Temperature of zone"}, {sixteenBitFit, "T"}};
+  for (const Case& k : cases) {
+    const int column = std::max(Width((std::string(k.name) + " ").c_str()), 55);
+    const int total = number + k.chosen * column + read;
+    const bool fits = total < kPageWidth;
+    const int left = fits ? (kPageWidth - total) / 2 : 0;
+    if (k.chosen == sixteenBitFit) {
+      ASSERT_LT(total & 0xFFFF, kPageWidth) << total;
+    }
+
+    CScreenBase screen(1);
+    screen.SetDevice(&m_device);
+    CFormulaDataMG table;
+    auto* list = new CFormulaDataList;
+    tagFormulaVariable record;
+    std::strncpy(record.name, k.name, sizeof(record.name) - 1);
+    record.dataType = kFormulaSignedWord;
+    list->AppendNode(new CFormulaDataNode(record));
+    list->SetChosenIds(std::vector<DWORD>(static_cast<std::size_t>(k.chosen), list->GetNodeAt(0)->GetRecord().id));
+    list->SetRecipeCount(1);
+    list->SetShownRange(1, fits ? 1 : 0);
+    table.AddList(list);
+    ASSERT_TRUE(table.AddControlsForCurrentList(&screen));
+
+    CControlBase* title = screen.GetControls().GetHead()->pItem;
+    CControlBase* firstName = screen.GetControls().GetHead()->pNext->pItem;
+    EXPECT_EQ(title->GetX(), left) << k.chosen;
+    EXPECT_EQ(firstName->GetX(), left + number) << k.chosen;
+    EXPECT_EQ(firstName->GetWidth(), column) << k.chosen;
+    if (!fits) continue;
+    CControlBase* readButton = nullptr;
+    for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext)
+      if (node->pItem->GetType() == CControlBButton::kType) readButton = node->pItem;
+    ASSERT_NE(readButton, nullptr);
+    EXPECT_EQ(readButton->GetX(), left + number + k.chosen * column) << k.chosen;
+    EXPECT_EQ(readButton->GetWidth(), read) << k.chosen;
+  }
+}
+
+// A variable chosen twice has two columns whose cells use the same address.
+TEST_F(FormulaDataBlock, AVariableChosenTwiceGetsTwoColumnsOnOneAddress) {
+  CFormulaDataList* list = MakeRecipe({{"Flow", kFormulaFloat, 0, 2, kBlue, 3, 2}}, {0}, 1002, 2, 640);
+  const DWORD id = list->GetNodeAt(0)->GetRecord().id;
+  list->SetChosenIds({id, id});
+  list->SetRecipeCount(1);
+  list->InitShownRange();
+  ASSERT_TRUE(list->AddControlsToScreen(&m_screen));
+
+  std::vector<CControlBase*> cells;
+  for (CControlBase* control : Controls())
+    if (control->GetType() == CControlNumber::kInputType) cells.push_back(control);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0]->GetRegisterAddr(), 1002);
+  EXPECT_EQ(cells[1]->GetRegisterAddr(), 1002);
+  EXPECT_EQ(cells[1]->GetX(), cells[0]->GetX() + cells[0]->GetWidth());
+}
+
+// A 2020 project with a Modbus PLC on COM1 and two recipes. The first takes words 1000 to
+// 1003 and bits 640 to 655; the second, two bits and a signed double word a row, all chosen,
+// starts at word 1006 with three words a row and bit 656, and shows its recipe 2.
+class C2020RecipeProject {
+ public:
+  C2020RecipeProject() {
+    CLanguage::GetInstance().ApplyLanguage();
+    if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+    CDefaultAttributes::GetInstance().LoadDefaults();
+    m_project.ReplaceDevice(CDeviceCorvaneJVQ2020::kType);
+    m_project.AttachDevice();
+    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbus));
+    theApp.SetCurrentProject(&m_project);
+
+    CFormulaDataMG& table = *m_project.GetFormulaDataMG();
+    auto* first = new CFormulaDataList;
+    tagFormulaVariable word;
+    word.dataType = kFormulaSignedWord;
+    first->AppendNode(new CFormulaDataNode(word));
+    first->SetRecipeCount(2);
+    table.AddList(first);
+    m_pSecond = new CFormulaDataList;
+    m_pSecond->SetName("Batch");
+    for (DWORD type : {kFormulaBit, kFormulaBit, kFormulaSignedDoubleWord}) {
+      tagFormulaVariable variable;
+      variable.dataType = type;
+      variable.station = 1;
+      std::snprintf(variable.name, sizeof variable.name, "V%u", type);
+      m_pSecond->AppendNode(new CFormulaDataNode(variable));
+    }
+    std::vector<DWORD> chosen;
+    for (int i = 0; i < 3; ++i) chosen.push_back(m_pSecond->GetNodeAt(i)->GetRecord().id);
+    m_pSecond->SetChosenIds(chosen);
+    m_pSecond->SetRecipeCount(4);
+    m_pSecond->SetShownRange(2, 1);
+    table.AddList(m_pSecond);
+    table.SetCurrentIndex(1);
+  }
+  ~C2020RecipeProject() { theApp.SetCurrentProject(nullptr); }
+  C2020RecipeProject(const C2020RecipeProject&) = delete;
+  C2020RecipeProject& operator=(const C2020RecipeProject&) = delete;
+
+  CScreenBase* Screen() {
+    CScreensList* screens = m_project.GetScreensList();
+    return screens->GetScreenCount() ? screens->GetScreenAt(0) : m_project.AddScreen();
+  }
+
+  language_test::CChosenLanguage m_language{0};
+  CProject m_project;
+  CFormulaDataList* m_pSecond = nullptr;
+};
+
+// Recipe 2 of the second recipe: row base 1009; its bits 1009 x 16 + 0 and + 1, its double
+// word 1009 + 1, its status bit 657; the current number in word 1005.
+const char* const kRecipeTwoAddresses[] = {"$B16144", "$B16145", "$W1010", "$B657", "$W1005"};
+
+// The view adds the block as one step that undo takes away whole and redo brings back.
+TEST(FormulaDataBlockOn2020, AddressesFollowTheCompiledLayoutAndOneUndoStepRemovesTheBlock) {
+  C2020RecipeProject world;
+  CScreenBase* screen = world.Screen();
+  ASSERT_NE(screen, nullptr);
+  CControlBase* before = screen->CreateControl(6);
+  COperateCtrl undo;
+  undo.SetScreen(screen);
+  screen->ClearSelection(nullptr);
+  ASSERT_TRUE(world.m_project.GetFormulaDataMG()->AddControlsForCurrentList(screen));
+  undo.RecordAddSelected();
+
+  EXPECT_EQ(world.m_pSecond->GetBaseWord(), 1006);
+  EXPECT_EQ(world.m_pSecond->GetWordsPerRecipe(), 3);
+  EXPECT_EQ(world.m_pSecond->GetFirstStatusBit(), 656);
+  const CPLCBase* plc = world.m_project.GetDevice()->GetPLC(0);
+  std::vector<std::string> addresses;
+  for (auto* node = screen->GetSelection().GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    CString name;
+    if (control->GetType() == CControlBButton::kType) {
+      plc->GetCoilTypeName(control->GetCoilType(), name);
+      addresses.push_back(name.GetString() + std::to_string(control->GetCoilAddr()));
+    } else if (control->GetType() != 6) {
+      plc->GetRegisterTypeName(control->GetRegisterType(), name);
+      addresses.push_back(name.GetString() + std::to_string(control->GetRegisterAddr()));
+    }
+  }
+  EXPECT_EQ(addresses, std::vector<std::string>(std::begin(kRecipeTwoAddresses), std::end(kRecipeTwoAddresses)));
+
+  const int block = screen->GetSelection().GetCount();
+  EXPECT_EQ(block, 12);
+  EXPECT_FALSE(before->IsSelected());
+  ASSERT_EQ(undo.GetUndoCount(), 1);
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(screen->GetControlCount(), 1);
+  EXPECT_EQ(screen->GetControls().GetHead()->pItem, before);
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_EQ(screen->GetControlCount(), 1 + block);
+  // The row's Read button, tenth of the block, is back with its ID and address.
+  CControlBase* read = screen->FindControlById(before->GetID() + 10);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetCoilAddr(), 657);
+}
+
+// tvx recipe-block as a user calls it on a saved 2020 project: it prints the compiled layout
+// and every control's address, saves the page with the block, and its exit codes tell a
+// recipe that places nothing (1) from a wrong command line (2).
+TEST(FormulaDataBlockOn2020, TvxRecipeBlockPrintsTheAddressesAndSavesThePage) {
+  resource_test::CTemporaryFolder folder;
+  const std::string in = (folder / "in.RVLM").string(), out = (folder / "out.RVLM").string();
+  const std::string png = (folder / "block.png").string();
+  {
+    C2020RecipeProject world;
+    ASSERT_NE(world.Screen(), nullptr);
+    const int size = world.m_project.Save(nullptr, 0);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+    ASSERT_EQ(world.m_project.Save(bytes.data(), static_cast<UINT>(size)), size);
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+  }
+  auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {TAVOLEX_TVX, "recipe-block"});
+    return resource_test::Run(arguments, folder.Path());
+  };
+
+  const resource_test::RunResult placed = run({in, out, "--screen", "0", "--recipe", "1", "--png", png});
+  ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
+  EXPECT_NE(placed.out.find("recipe \"Batch\": base word 1006, words per recipe 3, first status bit 656"),
+            std::string::npos)
+      << placed.out;
+  EXPECT_NE(placed.out.find("12 controls added"), std::string::npos) << placed.out;
+  std::size_t at = 0;
+  for (const char* address : kRecipeTwoAddresses) {
+    at = placed.out.find(std::string(" ") + address + "\n", at);
+    EXPECT_NE(at, std::string::npos) << address << "\n" << placed.out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(png));
+  const resource_test::RunResult saved =
+      resource_test::Run({TAVOLEX_TVX, "edit", out, (folder / "again.RVLM").string(), "--screen", "0", "select-all"},
+                         folder.Path());
+  EXPECT_NE(saved.out.find("type 16 at"), std::string::npos) << saved.out;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{in, out, "--screen", "0"}, 1},  // the first recipe has no chosen variable
+      {{in, out, "--screen", "0", "--recipe", "2"}, 1},
+      {{in, out, "--screen", "3"}, 1},
+      {{in, out}, 2},
+      {{in, out, "--screen", "x"}, 2},
+      {{in, out, "--screen", "0", "--colour", "1"}, 2},
+  };
+  for (const Case& k : cases) EXPECT_EQ(run(k.arguments).exitCode, k.exitCode) << k.arguments.back();
 }
