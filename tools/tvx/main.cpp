@@ -17,6 +17,7 @@
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
+#include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
 #include "tools/tvx/RenderGdiDemo.h"
@@ -59,6 +60,8 @@ const Subcommand kSubcommands[] = {
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"edit", "edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]   edits a page (select-all, align-left, copy, paste, multi-copy=3x2:2, delete, undo ...)",
      RunEdit},
+    {"recipe-block", "recipe-block IN.RVLM OUT.RVLM --screen N [--recipe I] [--png OUT.png]   places a recipe's block of controls, prints each control's address",
+     RunRecipeBlock},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
