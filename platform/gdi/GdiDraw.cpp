@@ -2,6 +2,8 @@
 #include "platform/gdi/GdiDraw.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -67,18 +69,44 @@ RECT Normalized(int left, int top, int right, int bottom) {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
+// The logical area a stroke can reach: the clip widened by the pen's reach.
+struct Window {
+  std::int64_t left, top, right, bottom;
+};
+
+// One edge of an outline, from `from` to `to` (inclusive, either direction) along x or y at
+// the fixed coordinate `at`. Only the part within [low, high) of the window is handed to the
+// stroke; the rest moves the pen's pattern on, so that what shows is what the whole edge shows.
+void AddEdge(CPenStroke& stroke, bool alongX, LONG at, LONG from, LONG to, const Window& window) {
+  const std::int64_t step = to >= from ? 1 : -1;
+  const std::int64_t length = std::abs(std::int64_t{to} - from) + 1;
+  const bool atInside = alongX ? at >= window.top && at < window.bottom : at >= window.left && at < window.right;
+  const std::int64_t low = alongX ? window.left : window.top, high = alongX ? window.right : window.bottom;
+  const std::int64_t first = std::max<std::int64_t>(std::min(from, to), low);
+  const std::int64_t last = std::min<std::int64_t>(std::max(from, to), high - 1);
+  if (!atInside || first > last) {
+    stroke.Skip(static_cast<long>(length));
+    return;
+  }
+  const std::int64_t begin = step > 0 ? first : last, end = step > 0 ? last : first;
+  stroke.Skip(static_cast<long>((begin - from) * step));
+  for (std::int64_t v = begin;; v += step) {
+    const LONG here = static_cast<LONG>(v);
+    stroke.Add(alongX ? POINT{here, at} : POINT{at, here});
+    if (v == end) break;
+  }
+  stroke.Skip(static_cast<long>((to - end) * step));
+}
+
 // The outline of a rectangle drawn with a cosmetic pen: clockwise from the top left corner,
-// right and bottom edges one pixel inside.
-std::vector<POINT> RectangleOutline(const RECT& r) {
-  std::vector<POINT> path;
-  LONG right = r.right - 1, bottom = r.bottom - 1;
-  for (LONG x = r.left; x <= right; ++x) path.push_back({x, r.top});
-  for (LONG y = r.top + 1; y <= bottom; ++y) path.push_back({right, y});
-  if (bottom > r.top)
-    for (LONG x = right - 1; x >= r.left; --x) path.push_back({x, bottom});
-  if (right > r.left)
-    for (LONG y = bottom - 1; y > r.top; --y) path.push_back({r.left, y});
-  return path;
+// right and bottom edges one pixel inside. A rectangle from a damaged file can be far larger
+// than the surface: only the pixels within `window` are stroked.
+void AddRectangleOutline(CPenStroke& stroke, const RECT& r, const Window& window) {
+  const LONG right = r.right - 1, bottom = r.bottom - 1;
+  AddEdge(stroke, true, r.top, r.left, right, window);
+  if (bottom > r.top) AddEdge(stroke, false, right, r.top + 1, bottom, window);
+  if (bottom > r.top && right > r.left) AddEdge(stroke, true, bottom, right - 1, r.left, window);
+  if (right > r.left && bottom - 1 > r.top) AddEdge(stroke, false, r.left, bottom - 1, r.top + 1, window);
 }
 
 bool StrokePath(const Canvas& canvas, const std::vector<POINT>& path) {
@@ -191,12 +219,18 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   CPenStroke stroke(canvas.dc->state);
   COLORREF brush = 0;
   CPixelPainter painter = canvas.Painter();
+  RECT window{};
+  painter.LogicalRows(window.top, window.bottom);
+  painter.LogicalColumns(window.left, window.right);
   if (SolidBrush(canvas.dc->state, &brush)) {
     LONG inset = stroke.Draws() ? 1 : 0;
-    for (LONG y = box.top + inset; y < box.bottom - 1; ++y) painter.Span(y, box.left + inset, box.right - 1, brush);
+    const LONG first = std::max(box.top + inset, window.top), last = std::min(box.bottom - 1, window.bottom);
+    for (LONG y = first; y < last; ++y) painter.Span(y, box.left + inset, box.right - 1, brush);
   }
-  if (box.right - box.left < 1 || box.bottom - box.top < 1) return TRUE;
-  stroke.Add(RectangleOutline(box));
+  if (box.right <= box.left || box.bottom <= box.top) return TRUE;
+  const std::int64_t reach = stroke.Reach();
+  AddRectangleOutline(stroke, box,
+                      {window.left - reach, window.top - reach, window.right + reach, window.bottom + reach});
   stroke.Paint(painter);
   return TRUE;
 }

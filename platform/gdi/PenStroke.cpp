@@ -49,16 +49,22 @@ CPenStroke::CPenStroke(const DcState& state)
 }
 
 void CPenStroke::Add(const std::vector<POINT>& path) {
-  if (!m_draws) return;
-  for (const POINT& point : path) {
-    if (m_width > 1) {
-      m_centres.push_back(point);
-      continue;
-    }
-    bool on = !m_pattern || PatternIsOn(*m_pattern, m_position++);
-    if (on || m_paintGaps) m_dots.push_back({point, on ? m_color : m_gapColor});
-  }
+  for (const POINT& point : path) Add(point);
 }
+
+void CPenStroke::Add(POINT point) {
+  if (!m_draws) return;
+  if (m_width > 1) {
+    m_centres.push_back(point);
+    return;
+  }
+  bool on = !m_pattern || PatternIsOn(*m_pattern, m_position++);
+  if (on || m_paintGaps) m_dots.push_back({point, on ? m_color : m_gapColor});
+}
+
+void CPenStroke::Skip(long count) { m_position += count; }
+
+LONG CPenStroke::Reach() const { return m_width > 1 ? PenNibReach(m_width) : 0; }
 
 void CPenStroke::Paint(CPixelPainter& painter) {
   if (!m_centres.empty()) PaintNibs(painter);

@@ -20,6 +20,11 @@ class CPenStroke {
   bool Draws() const { return m_draws; }
   // Path pixels in drawing order.
   void Add(const std::vector<POINT>& path);
+  void Add(POINT point);
+  // Path pixels that can paint nothing: the pen's pattern moves on as if they were drawn.
+  void Skip(long count);
+  // How far from a path pixel the pen can paint.
+  LONG Reach() const;
   void Paint(CPixelPainter& painter);
 
  private:

@@ -29,6 +29,11 @@ class CPixelPainter {
     top = m_clip.top - m_origin.y;
     bottom = m_clip.bottom - m_origin.y;
   }
+  // The logical columns [left, right) the clip lets through.
+  void LogicalColumns(LONG& left, LONG& right) const {
+    left = m_clip.left - m_origin.x;
+    right = m_clip.right - m_origin.x;
+  }
 
  private:
   std::uint32_t SourcePixel(COLORREF color) const;

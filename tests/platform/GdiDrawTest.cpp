@@ -223,6 +223,37 @@ TEST(GdiDraw, PenFarWiderThanTheSurfaceCoversIt) {
   EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 40 * 30);
 }
 
+// A rectangle from a damaged file can reach billions of pixels past the surface: only what the
+// surface shows is stroked and filled, and a dashed outline keeps the phase of the whole edge.
+TEST(GdiDraw, RectangleFarPastTheSurfaceDrawsWhatShows) {
+  test::GdiCanvas whole(200, 100), part(40, 30);
+  for (test::GdiCanvas* canvas : {&whole, &part}) {
+    SetBkMode(canvas->Dc(), TRANSPARENT);
+    Tools tools(canvas->Dc(), CreatePen(PS_DASHDOT, 1, RGB(0, 0, 0)), GetStockObject(NULL_BRUSH));
+    if (canvas == &whole) Rectangle(canvas->Dc(), 7, 3, 142, 78);
+    else Rectangle(canvas->Dc(), -113, -52, 22, 23);  // the same rectangle, 120 and 55 to the left and up
+  }
+  int differing = 0, inked = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      COLORREF shown = GetPixel(part.Dc(), x, y);
+      differing += shown != GetPixel(whole.Dc(), x + 120, y + 55);
+      inked += shown == RGB(0, 0, 0);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inked, 0);
+
+  test::GdiCanvas far(40, 30);
+  {
+    Tools tools(far.Dc(), CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), CreateSolidBrush(RGB(128, 128, 128)));
+    Rectangle(far.Dc(), -2000000000, -2000000000, 35, 25);
+  }
+  Picture picture = far.Picture();
+  EXPECT_EQ(picture[10], std::string(34, 'g') + "#.....");
+  EXPECT_EQ(picture[24], std::string(35, '#') + ".....");
+  EXPECT_EQ(picture[25], std::string(40, '.'));
+}
+
 TEST(GdiDraw, NotMixTwiceRestoresTheDrawing) {
   test::GdiCanvas canvas(12, 10);
   for (int x = 0; x < 12; ++x)
