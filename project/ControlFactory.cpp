@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlAlarmBase.h"
+#include "controls/ControlAlarmList.h"
 #include "controls/ControlAnimate.h"
 #include "controls/ControlArc.h"
 #include "controls/ControlAsciiTime.h"
@@ -91,6 +93,8 @@ const std::vector<tagControlClass>& ControlClasses() {
       {23, Make<CControlHistoryCurve>},
       {24, Make<CControlHistoryList>},
       {33, Make<CControlHistoryCurveDay>},
+      {21, Make<CControlAlarmBase>},
+      {22, Make<CControlAlarmList>},
   };
   return classes;
 }
