@@ -145,14 +145,7 @@ void CControlCurve::BindAttributes() {
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   if (m_pCurveSize) m_pCurveSize->SetFiller(CAttributesCountDspF::GetInstance());
   if (m_pZoomRate) m_pZoomRate->SetFiller(CHistoryCurveDspZoomRateDspF::GetInstance());
-  SetShown(this,
-           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
-           0);
-  if (CAttrList* data = reinterpret_cast<CAttrList*>(GetDataAttributes())) {
-    if (CAttributeBase* station = data->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);
-  }
+  HideCurveBaseAttributes(this);
   CControlBase::BindAttributes();
 }
 

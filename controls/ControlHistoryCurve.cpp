@@ -274,14 +274,7 @@ void CControlHistoryCurve::BindAttributes() {
   }
   RunPostChangeHandler(m_pUseCustomScale);
   RunPostChangeHandler(m_pDynamicVertical);
-  SetShown(this,
-           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
-           0);
-  if (CAttrList* list = reinterpret_cast<CAttrList*>(GetDataAttributes())) {
-    if (CAttributeBase* station = list->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);
-  }
+  HideCurveBaseAttributes(this);
   CControlBase::BindAttributes();
 }
 

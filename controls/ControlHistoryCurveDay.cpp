@@ -89,14 +89,7 @@ void CControlHistoryCurveDay::BindAttributes() {
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   if (m_pMode) m_pMode->SetFiller(CHistoryCurveDayDspModeDspF::GetInstance());
   if (m_pCurveSize) m_pCurveSize->SetFiller(CAttributesCountDspF::GetInstance());
-  SetShown(this,
-           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
-           0);
-  if (CAttrList* list = reinterpret_cast<CAttrList*>(GetDataAttributes())) {
-    if (CAttributeBase* station = list->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);
-  }
+  HideCurveBaseAttributes(this);
   CControlBase::BindAttributes();
 }
 

@@ -284,3 +284,18 @@ int TwoStateOf(CControlBase* control, int storedStatus) {
 }
 
 }  // namespace control_parts
+
+namespace control_parts {
+
+void HideCurveBaseAttributes(CControlBase* control) {
+  SetShown(control,
+           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
+            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
+            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
+           0);
+  if (CAttrList* data = reinterpret_cast<CAttrList*>(control->GetDataAttributes())) {
+    if (CAttributeBase* station = data->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);
+  }
+}
+
+}  // namespace control_parts

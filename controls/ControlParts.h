@@ -135,3 +135,11 @@ namespace control_parts {
 int TwoStateOf(CControlBase* control, int storedStatus);
 
 }  // namespace control_parts
+
+namespace control_parts {
+
+// What the curve controls keep out of the grid: line and fill appearance and the single PLC
+// address; "PLC Station" stays editable for the channels.
+void HideCurveBaseAttributes(CControlBase* control);
+
+}  // namespace control_parts

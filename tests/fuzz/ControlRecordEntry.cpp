@@ -23,7 +23,7 @@ extern const FuzzToken kControlRecordTokens[] = {
 namespace {
 
 // Drawing a control of any size is the surface's business; the entry keeps to sizes a
-// page can hold so that a run stays quick.
+// page can hold (none negative) so that a run stays quick.
 constexpr int kLargestDrawn = 1024;
 constexpr int kSurfaceSize = 96;
 
@@ -33,7 +33,8 @@ void Fail(const char* what) {
 }
 
 void DrawEachState(CControlBase& control) {
-  if (control.GetWidth() > kLargestDrawn || control.GetHeight() > kLargestDrawn) return;
+  const int width = control.GetWidth(), height = control.GetHeight();
+  if (width < 0 || height < 0 || width > kLargestDrawn || height > kLargestDrawn) return;
   CDC reference;
   reference.Attach(GetDC(nullptr));
   {
