@@ -31,7 +31,7 @@ constexpr UINT kBitmapSize = 32;
 constexpr UINT kScreenBitmapSection = 60;
 constexpr UINT kRegisterAreaPayload = 56;
 constexpr UINT kRegisterAreaSection = 80;
-constexpr UINT kAreaRecordSize = 8;
+constexpr UINT kRegisterAreaRecordSize = 8;
 constexpr int kPasswordJumps = 4;
 constexpr WORD kFirstJumpParam = 112;
 constexpr WORD kJumpParamStride = 9;
@@ -103,12 +103,12 @@ int CDeviceCorvaneJVQ2020::CompileEditLanguageSection() {
 int CDeviceCorvaneJVQ2020::CompileRegisterAreaSection() {
   if (!Project()) return 0;
   const BYTE* saver = m_extensionData + kExtensionAreasOffset;
-  const BYTE* password = saver + kAreaRecordSize;
+  const BYTE* password = saver + kRegisterAreaRecordSize;
   const bool saverSet = saver[7] != 0;
   const bool passwordSet = password[7] != 0;
   if (!saverSet && !passwordSet) return 0;
   BYTE payload[kRegisterAreaPayload] = {};
-  std::memcpy(payload, saver, 2 * kAreaRecordSize);
+  std::memcpy(payload, saver, 2 * kRegisterAreaRecordSize);
   if (passwordSet) CDefaultAttributes::GetInstance().RaiseRequiredFirmware(211, 2);
   return AddSection(kRegisterAreaSectionNode, "RATC", payload, sizeof payload, kRegisterAreaSection);
 }

@@ -15,6 +15,7 @@
 #include "devices/compiler/CompileExNode.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
+#include "tools/tvx/DumpSections.h"
 #include "editor/TavolexApp.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -100,8 +101,8 @@ void PrintNodes() {
   const CCompileExDataMG& nodes = CCompileExDataMG::GetInstance();
   for (auto* node = nodes.GetNodes().GetHead(); node; node = node->pNext) {
     if (!node->pItem) continue;
-    std::printf("  node at %u: type 0x%X, id %d, %u bytes\n", node->pItem->GetOffset(), node->pItem->GetType(),
-                node->pItem->GetID(), node->pItem->GetLength());
+    std::printf("  node at %u: type 0x%X%s, id %d, %u bytes\n", node->pItem->GetOffset(), node->pItem->GetType(),
+                PackageNodeName(node->pItem->GetType()), node->pItem->GetID(), node->pItem->GetLength());
   }
 }
 
@@ -139,18 +140,21 @@ int CompileProject(CProject& project, Bytes& package) {
 }
 
 int RunPackageDump(int argc, char** argv) {
-  if (argc != 1) {
-    std::fprintf(stderr, "usage: tvx dump-package PACKAGE.bin\n");
+  const bool records = argc == 2 && std::strcmp(argv[0], "--records") == 0;
+  if (argc != 1 && !records) {
+    std::fprintf(stderr, "usage: tvx dump-package [--records] PACKAGE.bin\n");
     return 2;
   }
+  const char* path = argv[argc - 1];
   Bytes package;
-  if (!ReadFile(argv[0], package)) {
-    std::fprintf(stderr, "tvx: cannot read %s\n", argv[0]);
+  if (!ReadFile(path, package)) {
+    std::fprintf(stderr, "tvx: cannot read %s\n", path);
     return 1;
   }
   CString report;
   const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report);
   std::fputs(report.GetString(), stdout);
+  if (records) DumpSections(package);
   return whole ? 0 : 1;
 }
 
@@ -184,6 +188,7 @@ int RunProjectCompile(int argc, char** argv) {
     PrintNodes();
     PrintScreens(package);
   }
+  PrintCompileNotes(project.GetDevice());
   std::printf("fonts: %d\n", CCompileExASCIIFontMG::GetInstance().GetNumberedCount());
   std::printf("firmware: %u.%u\n", first, second);
   std::printf("storage: %s, %lu records, %.0f days\n", available ? "yes" : "no", static_cast<unsigned long>(records),
