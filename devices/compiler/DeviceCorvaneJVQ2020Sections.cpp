@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "datafeatures/AutoPrintMG.h"
 #include "datafeatures/CustomPrintMG.h"
@@ -20,6 +21,7 @@
 #include "editor/TavolexApp.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "project/StartupDisplayMG.h"
 #include "properties/NumberVarTypeDspF.h"
 #include "properties/PermissionUSBPwdDsp.h"
 #include "properties/PrintDataVarTypeDspF.h"
@@ -78,6 +80,31 @@ int CDeviceCorvaneJVQ2020::AddSection(int nodeType, const char* tag, const BYTE*
   }
   m_pLastExtension = section;
   return static_cast<int>(length);
+}
+
+// "WRTS": the start-up picture as 5-6-5 pixels of the panel, packed. It is always the first
+// section, so it starts the chain.
+int CDeviceCorvaneJVQ2020::CompileStartupSection() {
+  CProject* project = Project();
+  CStartupDisplayMG* startup = project ? project->GetStartupDisplayMG() : nullptr;
+  if (!startup || !m_pSystemBlock || !startup->HasSettings()) return 0;
+  BYTE* pixels = nullptr;
+  int size = 0;
+  startup->RenderImage(pixels, size, IsVertical() ? 1 : 0);
+  std::unique_ptr<BYTE[]> plain(pixels);
+  UINT packedLength = 0;
+  std::unique_ptr<BYTE[]> packed;
+  if (plain && size > 0) packed = CompressLzo(plain.get(), static_cast<UINT>(size), packedLength);
+  if (!packed) packedLength = 0;
+  std::vector<BYTE> payload(8 + packedLength, 0);
+  PutPackageU32(payload.data(), startup->GetMode());
+  PutPackageU32(payload.data() + 4, packedLength);
+  if (packedLength) std::memcpy(payload.data() + 8, packed.get(), packedLength);
+  CDefaultAttributes::GetInstance().RaiseRequiredFirmware(215, 1);
+  std::memset(m_pSystemBlock.get() + kExtensionTagOffset, 0, 8);
+  m_pLastExtension = nullptr;
+  return AddSection(kStartupSectionNode, "WRTS", payload.data(), static_cast<UINT>(payload.size()),
+                    (kSectionAlignment + packedLength + 3) / 4 * 4);
 }
 
 // "DLON" and "EUTE": the screens marked while the screens were compiled.

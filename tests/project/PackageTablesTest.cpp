@@ -28,6 +28,7 @@
 #include "devices/CommAddressRecord.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "project/ScreenBase.h"
+#include "project/StartupDisplayMG.h"
 #include "project/ScreensList.h"
 #include "properties/PermissionUSBPwdDsp.h"
 #include "datafeatures/FormulaDataList.h"
@@ -780,6 +781,26 @@ TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
   PutPackageU32(&looped[first + 8], first);
   CString loopReport;
   EXPECT_EQ(ReadPackageSections(looped.data(), static_cast<UINT>(looped.size()), loopReport), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A start-up mode alone: "WRTS" opens the chain on a 32-byte boundary, with no picture.
+TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
+  m_project.GetStartupDisplayMG()->SetMode(2);
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const auto chain = Chain(package);
+  ASSERT_GE(chain.size(), 1u);
+  EXPECT_EQ(chain[0].first, "WRTS");
+  EXPECT_EQ(chain[0].second % 32, 0u);
+  const BYTE* section = &package[chain[0].second];
+  EXPECT_EQ(U32(section + 20), 8u);
+  EXPECT_EQ(U32(section + 24), 2u);
+  EXPECT_EQ(U32(section + 28), 0u);
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{215}, WORD{1}));
 }
 
 }  // namespace
