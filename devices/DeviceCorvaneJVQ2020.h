@@ -15,6 +15,9 @@
 
 class CCompileExDataMG;
 class CFormulaDataList;
+class CRect;
+struct tagCurveChannel;
+struct tagHistoryCurveData;
 class CJVQCommLogic;
 struct tagFormulaCompiledVariable;
 struct MOULD_COMM_LIST;
@@ -269,6 +272,21 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   tagRecord BuildListRecord(CControlBase* control);
   tagRecord BuildGaugeRecord(CControlBase* control);
   tagRecord BuildCurveRecord(CControlBase* control);
+  // How the head of a curve display turns on vertical models.
+  enum AreaHeadRule { kCurveHead, kClippedHead, kListHead };
+  void WriteAreaHead(CControlBase* control, int kind, BYTE* record, const CRect& area, int verticalRule);
+  // A live curve channel's read: the device address (or the panel index), station, words.
+  struct tagChannelAddress {
+    int read = 0;
+    int station = 0;
+    int words = 1;
+    int code = 0;
+    BOOL isWord = FALSE;
+    BOOL internal = FALSE;
+  };
+  bool ResolveChannel(const tagCurveChannel& channel, tagChannelAddress& out);
+  // History channels that still name a data saving item, `stride` bytes apart: their count.
+  int PutHistoryChannels(BYTE* at, UINT stride, const tagHistoryCurveData* data);
   int AddRecordSlot(CControlBase* control, BYTE* record, UINT length, DWORD id, int main);
   void CompileExtraParts(CControlBase* control);
   UINT WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length);

@@ -14,6 +14,8 @@
 #include "controls/ControlBButton.h"
 #include "controls/ControlDDList.h"
 #include "controls/ControlDisplayKey.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/CurveRecords.h"
 #include "controls/ControlMessageBox.h"
 #include "controls/ControlNumber.h"
 #include "controls/ControlPButton.h"
@@ -94,11 +96,14 @@ struct CDeviceCorvaneJVQ2020::tagAddressPlan {
   // Offset 8 holds a count instead of a range (ASCII text, QR code text); -1 for none.
   int countAt8 = -1;
   int words = 1;
+  // The address's own port and station where it is not the control's; -1 for the control's.
+  int port = -1, station = -1;
 };
 
 namespace {
 
 constexpr int kQrTextLimit = 256;
+constexpr BYTE kHistoryScaleDigits = 5;
 
 template <typename T>
 T* As(CControlBase* control) {
@@ -124,6 +129,21 @@ void CDeviceCorvaneJVQ2020::PlanControlAddress(CControlBase* control, int varian
   const int type = control->GetType();
   plan = tagAddressPlan{};
   if (type < 8 || type > 37 || HasNoAddress(type)) {
+    auto* history = type == CControlHistoryCurve::kType ? As<CControlHistoryCurve>(control) : nullptr;
+    if (history && history->GetDynamicVertical() == 1 && (variant == 0 || variant == 1)) {
+      // The dynamic scale reads its limits from registers of their own.
+      tagHistoryCurveLinkRegs regs;
+      const bool set = variant == 0 ? history->GetDynamicMaxLinkRegs(regs) : history->GetDynamicMinLinkRegs(regs);
+      if (!set || regs.port < 0) return;
+      plan.kind = kWordAddress;
+      plan.port = regs.port;
+      plan.station = regs.station;
+      plan.readType = plan.writeType = regs.registerType;
+      plan.readIndex = plan.writeIndex = regs.address;
+      plan.hasDigits = 1;
+      plan.digits[0] = kHistoryScaleDigits;
+      return;
+    }
     if (type == CControlPButton::kType) {
       auto* button = As<CControlPButton>(control);
       const int concurrency = button ? button->GetConcurrency() : 0;
@@ -216,9 +236,9 @@ int CDeviceCorvaneJVQ2020::EncodePlan(CControlBase* control, const tagAddressPla
   if (isWord) *isWord = FALSE;
   if (wordCount) *wordCount = 1;
   if (!control || plan.kind == kNoAddress) return 0;
-  const int port = control->GetCOMPort();
+  const int port = plan.port >= 0 ? plan.port : control->GetCOMPort();
   record[4] = static_cast<BYTE>(port);
-  record[5] = static_cast<BYTE>(control->GetPLCStation());
+  record[5] = static_cast<BYTE>(plan.station >= 0 ? plan.station : control->GetPLCStation());
   record[6] = static_cast<BYTE>(control->GetOpePermissions());
   record[7] = static_cast<BYTE>(control->GetDspPermissions());
   const BOOL word = plan.kind == kWordAddress ? TRUE : FALSE;
@@ -355,7 +375,8 @@ int CDeviceCorvaneJVQ2020::CollectControlComm(CControlBase* control) {
   }
   if (CollectCurveComm(control)) return 0;
   auto* number = As<CControlNumber>(control);
-  const int variants = number && number->IsDynamicMaxMin() ? 3 : 1;
+  auto* history = As<CControlHistoryCurve>(control);
+  const int variants = number && number->IsDynamicMaxMin() ? 3 : history && history->GetDynamicVertical() == 1 ? 2 : 1;
   for (int variant = 0; variant < variants; ++variant) {
     tagAddressPlan plan;
     PlanControlAddress(control, variant, plan);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -21,7 +25,18 @@
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/HideAttributes.h"
+#include "platform/ResourceTestSupport.h"
+#include "controls/ControlAlarmList.h"
+#include "controls/ControlCurve.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryList.h"
 #include "controls/ControlNumber.h"
+#include "controls/CurveRecords.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
+#include "platform/win/Geometry.h"
 #include "project/DisplayAttributes.h"
 #include "project/OtherAttributes.h"
 #include "devices/plc/PLCBase.h"
@@ -448,6 +463,238 @@ TEST_F(ControlRecords, BitButtonWritesAnotherCoilWhenAsked) {
   EXPECT_EQ(record[57], 0) << "set values beyond 3 are written as 0";
   CDeviceBase* device = m_project.GetDevice();
   EXPECT_EQ(U16(&record[12 + 2]), device->GetCoilDeviceAddress(0, button->GetCoilType(), 9, FALSE));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlRecords, CurvesWriteEachChannelTypedAndMarked) {
+  auto* empty = static_cast<CControlCurve*>(Add(20, 10, 10, 300, 200));
+  empty->SetCurveData(tagCurveData{});  // a new curve comes with sample channels
+  auto* curve = static_cast<CControlCurve*>(Add(20, 10, 220, 300, 200));
+  Set(curve, "Zoom Rate", 3);
+  tagCurveData data;
+  tagCurveChannel word;
+  word.port = 0;
+  word.dataType = 0;  // the PLC's first register type
+  word.address = 20;
+  word.varType = 2;   // unsigned word: rounded
+  word.colour = RGB(255, 0, 0);
+  word.minValue = 1.6;
+  word.maxValue = 70000;
+  tagCurveChannel real = word;
+  real.varType = 5;
+  real.minValue = -2.5;
+  real.maxValue = 1e3;
+  CDeviceBase* device = m_project.GetDevice();
+  int panelType = 0;
+  while (!device->IsPseudoRegisterType(0, panelType) && panelType < 64) ++panelType;
+  real.dataType = static_cast<DWORD>(panelType);
+  real.address = 33;
+  data.channels = {word, real};
+  curve->SetCurveData(data);
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+
+  const std::vector<BYTE> none = RecordOf(empty);
+  ASSERT_EQ(none.size(), 56u);
+  EXPECT_EQ(none[0], 8);
+  EXPECT_EQ(none[33], 0);
+  EXPECT_EQ(U16(&none[34]), 1);
+
+  const std::vector<BYTE> record = RecordOf(curve);
+  ASSERT_EQ(record.size(), 36u + 20 * 2);
+  EXPECT_EQ(record[33], 2);
+  CRect area;
+  curve->GetAreaRect(0, area);
+  EXPECT_EQ(U16(&record[4]), 10 + area.left);
+  EXPECT_EQ(U16(&record[8]), area.Width());
+  const BYTE* first = &record[36];
+  EXPECT_EQ(U16(first + 2), ColorTo565(RGB(255, 0, 0)));
+  EXPECT_EQ(U16(first + 4), 2);       // 1.6 rounded
+  EXPECT_EQ(U16(first + 8), 65535);   // held to the word
+  EXPECT_EQ(first[12], 4);
+  EXPECT_EQ(first[13], 6);            // zoom rate 3 shows six times
+  const BYTE* second = &record[56];
+  EXPECT_EQ(U16(second), 33) << "a panel register keeps its index";
+  EXPECT_EQ(second[12], 7 | 0x80);
+  EXPECT_FLOAT_EQ(F32(second + 4), -2.5f);
+  EXPECT_FLOAT_EQ(F32(second + 8), 1000.0f);
+}
+
+TEST_F(ControlRecords, AlarmBarGrowsWithTheProjectsAlarms) {
+  struct tagCase {
+    int alarms;
+    UINT length;
+  } const cases[] = {{1, 52}, {5, 68}};
+  for (const tagCase& c : cases) {
+    CAlarmDataMG* alarms = m_project.GetAlarmDataMG();
+    while (alarms->GetCount() > 0) alarms->RemoveNodeAt(0);
+    for (int i = 0; i < c.alarms; ++i) alarms->AppendNode(std::make_unique<CAlarmDataNode>());
+    CControlBase* bar = Add(21);
+    Set(bar, "Display Valid", 0);
+    Set(bar, "Display Confirm", 0);
+    Set(bar, "Display Removed", 0);
+    ASSERT_TRUE(Compile()) << m_error.GetString();
+    const std::vector<BYTE> record = RecordOf(bar);
+    ASSERT_EQ(record.size(), c.length) << c.alarms;
+    EXPECT_EQ(record[0], 9);
+    EXPECT_EQ(record[33], 1) << "no state chosen shows the valid ones";
+    EXPECT_EQ(record[35], c.alarms);
+    EXPECT_EQ(U16(&record[26]), 120);
+  }
+}
+
+TEST_F(ControlRecords, AlarmListWithoutRowsDividesByNothing) {
+  CControlBase* list = Add(22, 20, 20, 300, 200);
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  const std::vector<BYTE> drawn = RecordOf(list);
+  ASSERT_EQ(drawn.size(), 100u);
+  const int row = drawn[58];
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(drawn[59], 200 / row);
+  EXPECT_EQ(U16(&drawn[72]), 20 + 300 - 34);
+  EXPECT_EQ(U16(&drawn[90]), 20 + 200 - 35 - 200 % row);
+
+  // A list never laid out has a row height of 0: no rows, and no remainder taken.
+  CScreenBase* screen = m_project.GetScreensList()->GetFirstScreen();
+  auto* fresh = static_cast<CControlAlarmList*>(CreateControl(22, screen, 1, 0));
+  screen->AddControl(fresh, 0);
+  fresh->SetHeight(200);
+  ASSERT_EQ(fresh->GetRowHeight(), 0);
+  CDeviceCorvaneJVQ2020* device = static_cast<CDeviceCorvaneJVQ2020*>(m_project.GetDevice());
+  device->BeginScreen(screen);
+  list->SetRuntimeLink(nullptr);
+  fresh->SetRuntimeLink(nullptr);
+  ASSERT_EQ(device->CompileControl(fresh), 100);
+  const BYTE* record = fresh->GetCompiledRecord();
+  EXPECT_EQ(record[58], 0);
+  EXPECT_EQ(record[59], 0);
+  EXPECT_EQ(U16(record + 90), fresh->GetY() + 200 - 35);
+}
+
+TEST_F(ControlRecords, HistoryChannelsOfDeletedItemsAreSkipped) {
+  CHistoryDataMG* items = m_project.GetHistoryDataMG();
+  for (int i = 0; i < 3; ++i) {
+    auto node = std::make_unique<CHistoryDataNode>();
+    node->Info().dataType = i == 2 ? 5 : 1;
+    ASSERT_TRUE(items->AppendNode(std::move(node)));
+  }
+  items->AssignNodeIds();
+  const int kept = items->GetNodeAt(0)->Info().nodeId, real = items->GetNodeAt(2)->Info().nodeId;
+  const int deleted = items->GetNodeAt(1)->Info().nodeId;
+  ASSERT_TRUE(items->RemoveNodeAt(1));
+  tagHistoryCurveData data;
+  data.entries.resize(3);
+  data.entries[0].nodeId = static_cast<DWORD>(kept);
+  data.entries[0].min = -300;
+  data.entries[1].nodeId = static_cast<DWORD>(deleted);
+  data.entries[2].nodeId = static_cast<DWORD>(real);
+  data.entries[2].max = 12.5;
+  auto* curve = static_cast<CControlHistoryCurve*>(Add(23, 10, 10, 400, 250));
+  Set(curve, "Curve Time Type", 3);
+  curve->SetCurveData(data);
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  const std::vector<BYTE> record = RecordOf(curve);
+  ASSERT_EQ(record.size(), 72u + 12 * 3);
+  EXPECT_EQ(record[0], 11);
+  EXPECT_EQ(record[33], 2) << "the deleted item's channel is left out";
+  EXPECT_EQ(record[28], 0) << "time type 3 is written as 0";
+  EXPECT_EQ(U16(&record[72]), 0);
+  EXPECT_EQ(static_cast<short>(U16(&record[76])), -300);
+  EXPECT_EQ(U16(&record[84]), 1) << "the third item moved up to number 2";
+  EXPECT_FLOAT_EQ(F32(&record[92]), 12.5f);
+}
+
+TEST_F(ControlRecords, HistoryListCountsVisibleRowsOfItsArea) {
+  CHistoryDataMG* items = m_project.GetHistoryDataMG();
+  ASSERT_TRUE(items->AppendNode(std::make_unique<CHistoryDataNode>()));
+  items->AssignNodeIds();
+  tagHistoryListData data;
+  data.entries.resize(2);
+  data.entries[0].nodeId = static_cast<DWORD>(items->GetNodeAt(0)->Info().nodeId);
+  data.entries[1].nodeId = 0x7FFFFFF0;  // no such item
+  auto* list = static_cast<CControlHistoryList*>(Add(24, 10, 10, 400, 250));
+  list->SetDetailData(data);
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  const std::vector<BYTE> record = RecordOf(list);
+  ASSERT_EQ(record.size(), 68u + 8 * 2);
+  EXPECT_EQ(record[0], 12);
+  EXPECT_EQ(record[27], 1);
+  const int row = record[25];
+  ASSERT_GT(row, 0);
+  CRect area;
+  list->GetAreaRect(0, area);
+  EXPECT_EQ(record[26], area.Height() / row);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlRecords, DynamicScalePartCarriesItsLimitRegisters) {
+  auto* curve = static_cast<CControlHistoryCurve*>(Add(23, 10, 10, 400, 250));
+  Set(curve, "Dynamic vertical coordinate", 1);
+  tagHistoryCurveLinkRegs high;
+  high.port = 0;
+  high.station = 1;
+  high.address = 40;
+  tagHistoryCurveLinkRegs low = high;
+  low.address = 41;
+  curve->SetDynamicMaxLinkRegs(high);
+  curve->SetDynamicMinLinkRegs(low);
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  int part = -1;
+  for (int i = 0; i < curve->GetExtraPartCount(); ++i)
+    if (curve->GetExtraPartKind(i) == CDeviceCorvaneJVQ2020::kDynamicScalePart) part = i;
+  ASSERT_GE(part, 0);
+  BYTE* bytes = nullptr;
+  UINT length = 0;
+  curve->GetPart(static_cast<UINT>(part), bytes, length);
+  ASSERT_NE(bytes, nullptr);
+  ASSERT_GE(length, 60u);
+  CDeviceBase* device = m_project.GetDevice();
+  for (const auto& [at, address] : {std::pair<UINT, int>{12, 40}, std::pair<UINT, int>{36, 41}}) {
+    EXPECT_EQ(U16(bytes + at + 2), device->GetRegisterDeviceAddress(0, 0, address)) << at;
+    EXPECT_EQ(U16(bytes + at + 8), 0x7FFF);
+    EXPECT_EQ(U16(bytes + at + 12), 0x8000);
+    EXPECT_EQ(U16(bytes + at + 20), 0x0103);
+    EXPECT_EQ(bytes[at + 22], 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer's dump decodes each record's body by its kind.
+TEST_F(ControlRecords, PackageDumpDecodesRecordBodies) {
+  CControlBase* beep = Add(30);
+  Set(beep, "Beep Interval(ms)", 20000);
+  Add(38, 10, 10, 300, 200);
+  auto* curve = static_cast<CControlCurve*>(Add(20, 10, 220, 300, 200));
+  curve->SetCurveData(tagCurveData{});
+  for (int type : {9, 14, 16, 22, 24}) Add(type, 320, 10, 150, 120);
+  BYTE* image = nullptr;
+  CString error;
+  const int size = m_project.Compile(image, error);
+  std::unique_ptr<BYTE[]> owned(image);
+  ASSERT_GT(size, 0) << error.GetString();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "control-records-dump";
+  std::filesystem::create_directories(folder);
+  const std::string package = (folder / "package.bin").string();
+  std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(image), size);
+  const resource_test::RunResult plain = resource_test::Run({TAVOLEX_TVX, "dump-package", package}, folder);
+  const resource_test::RunResult dump = resource_test::Run({TAVOLEX_TVX, "dump-package", "--records", package}, folder);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(dump.exitCode, 0) << dump.err;
+  for (const char* line : {"beep 10000 ms, stop 300 ms", "trigger: position", "output: position", "close 252,0 48x",
+                           "size 1, 0 channels"}) {
+    EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+    EXPECT_EQ(plain.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "dump-package", "--bogus", package}, folder).exitCode, 2);
+  if (!std::getenv("TAVOLEX_KEEP_DUMP")) std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "devices/compiler/CompileExNode.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
+#include "tools/tvx/DumpRecords.h"
 #include "tools/tvx/DumpSections.h"
 #include "editor/TavolexApp.h"
 #include "project/AttrList.h"
@@ -152,7 +153,8 @@ int RunPackageDump(int argc, char** argv) {
     return 1;
   }
   CString report;
-  const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report);
+  const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report, nullptr,
+                                records ? DescribeControlRecord : nullptr);
   std::fputs(report.GetString(), stdout);
   if (records) DumpSections(package);
   return whole ? 0 : 1;
