@@ -1,5 +1,5 @@
-// The download package compile of the generated 100 × 50 project beside its anchor, in the
-// same loop: lzo1x_1_compress on every screen block the compile made plus tjCompress2 on every
+// The download package compile of the generated 100 × 50 project, with alarms, data saving
+// items and recipes added, beside its anchor, in the same loop: lzo1x_1_compress on every screen block the compile made plus tjCompress2 on every
 // screen's pixels, called directly. ratio = the compile's time / the anchor's.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
@@ -10,6 +10,13 @@
 
 #include "bench/GeneratedProject.h"
 #include "bench/PanelScreen.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataMG.h"
+#include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/LzoCodec.h"
@@ -64,6 +71,41 @@ std::vector<tagScreenWork> ScreensOf(const Bytes& package, int width, int height
   return screens;
 }
 
+// 200 alarms on coils, 50 data saving items on registers, 4 recipes of 10 variables and 50
+// rows: the tables the compile builds besides the screens.
+void AddTables(CProject& project) {
+  for (int i = 0; i < 200; ++i) {
+    auto alarm = std::make_unique<CAlarmDataNode>();
+    alarm->Info().type = i % 8;
+    alarm->Info().station = 1;
+    alarm->Info().address = i;
+    alarm->SetText("Alarm text of a generated alarm");
+    project.GetAlarmDataMG()->AppendNode(std::move(alarm));
+  }
+  for (int i = 0; i < 50; ++i) {
+    auto item = std::make_unique<CHistoryDataNode>();
+    item->SetName("Generated item");
+    item->Info().station = 1;
+    item->Info().dataType = 1 + i % 5;
+    item->Info().address = 2 * i;
+    project.GetHistoryDataMG()->AppendNode(std::move(item));
+  }
+  for (int r = 0; r < 4; ++r) {
+    auto* list = new CFormulaDataList;
+    for (int v = 0; v < 10; ++v) {
+      tagFormulaVariable variable;
+      variable.station = 1;
+      variable.dataType = static_cast<DWORD>(v % 6);
+      variable.address = static_cast<DWORD>(100 * r + 2 * v);
+      variable.decimalPlaces = 1;
+      variable.defaultValue = 12.3 * v;
+      list->AppendNode(new CFormulaDataNode(variable));
+    }
+    list->SetRecipeCount(50);
+    project.GetFormulaDataMG()->AddList(list);
+  }
+}
+
 void CompilePackageAgainstLibraries(benchmark::State& state) {
   const Bytes& file = bench_project::GeneratedProject();
   CProject project;
@@ -71,6 +113,7 @@ void CompilePackageAgainstLibraries(benchmark::State& state) {
     state.SkipWithError("the generated project did not load whole");
     return;
   }
+  AddTables(project);
   theApp.SetCurrentProject(&project);
   CCompileExImageMG::GetInstance().SetProjectPath("/tmp/bench-package.RVLM");
   Bytes package;

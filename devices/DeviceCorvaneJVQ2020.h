@@ -166,6 +166,7 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int EmitHistoryTable() override;
   // With flag 0 the recipes only learn their placement; with 1 the table joins the package.
   int CompileRecipeTable(int flag) override;
+  int CompileStartupSection() override;
   int CompileNoLoadSection() override;
   int CompileRegisterAreaSection() override;
   int CompileEditLanguageSection() override;

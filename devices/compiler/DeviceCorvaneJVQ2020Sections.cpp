@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "datafeatures/AutoPrintMG.h"
 #include "datafeatures/CustomPrintMG.h"
@@ -20,6 +21,7 @@
 #include "editor/TavolexApp.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "project/StartupDisplayMG.h"
 #include "properties/NumberVarTypeDspF.h"
 #include "properties/PermissionUSBPwdDsp.h"
 #include "properties/PrintDataVarTypeDspF.h"
@@ -31,7 +33,7 @@ constexpr UINT kBitmapSize = 32;
 constexpr UINT kScreenBitmapSection = 60;
 constexpr UINT kRegisterAreaPayload = 56;
 constexpr UINT kRegisterAreaSection = 80;
-constexpr UINT kAreaRecordSize = 8;
+constexpr UINT kRegisterAreaRecordSize = 8;
 constexpr int kPasswordJumps = 4;
 constexpr WORD kFirstJumpParam = 112;
 constexpr WORD kJumpParamStride = 9;
@@ -80,6 +82,31 @@ int CDeviceCorvaneJVQ2020::AddSection(int nodeType, const char* tag, const BYTE*
   return static_cast<int>(length);
 }
 
+// "WRTS": the start-up picture as 5-6-5 pixels of the panel, packed. It is always the first
+// section, so it starts the chain.
+int CDeviceCorvaneJVQ2020::CompileStartupSection() {
+  CProject* project = Project();
+  CStartupDisplayMG* startup = project ? project->GetStartupDisplayMG() : nullptr;
+  if (!startup || !m_pSystemBlock || !startup->HasSettings()) return 0;
+  BYTE* pixels = nullptr;
+  int size = 0;
+  startup->RenderImage(pixels, size, IsVertical() ? 1 : 0);
+  std::unique_ptr<BYTE[]> plain(pixels);
+  UINT packedLength = 0;
+  std::unique_ptr<BYTE[]> packed;
+  if (plain && size > 0) packed = CompressLzo(plain.get(), static_cast<UINT>(size), packedLength);
+  if (!packed) packedLength = 0;
+  std::vector<BYTE> payload(8 + packedLength, 0);
+  PutPackageU32(payload.data(), startup->GetMode());
+  PutPackageU32(payload.data() + 4, packedLength);
+  if (packedLength) std::memcpy(payload.data() + 8, packed.get(), packedLength);
+  CDefaultAttributes::GetInstance().RaiseRequiredFirmware(215, 1);
+  std::memset(m_pSystemBlock.get() + kExtensionTagOffset, 0, 8);
+  m_pLastExtension = nullptr;
+  return AddSection(kStartupSectionNode, "WRTS", payload.data(), static_cast<UINT>(payload.size()),
+                    (kSectionAlignment + packedLength + 3) / 4 * 4);
+}
+
 // "DLON" and "EUTE": the screens marked while the screens were compiled.
 int CDeviceCorvaneJVQ2020::CompileNoLoadSection() {
   const WORD count = GetPackageU16(m_extensionData + kNoLoadCountOffset);
@@ -103,12 +130,12 @@ int CDeviceCorvaneJVQ2020::CompileEditLanguageSection() {
 int CDeviceCorvaneJVQ2020::CompileRegisterAreaSection() {
   if (!Project()) return 0;
   const BYTE* saver = m_extensionData + kExtensionAreasOffset;
-  const BYTE* password = saver + kAreaRecordSize;
+  const BYTE* password = saver + kRegisterAreaRecordSize;
   const bool saverSet = saver[7] != 0;
   const bool passwordSet = password[7] != 0;
   if (!saverSet && !passwordSet) return 0;
   BYTE payload[kRegisterAreaPayload] = {};
-  std::memcpy(payload, saver, 2 * kAreaRecordSize);
+  std::memcpy(payload, saver, 2 * kRegisterAreaRecordSize);
   if (passwordSet) CDefaultAttributes::GetInstance().RaiseRequiredFirmware(211, 2);
   return AddSection(kRegisterAreaSectionNode, "RATC", payload, sizeof payload, kRegisterAreaSection);
 }

@@ -220,7 +220,7 @@ void CDeviceCorvaneJVQ2020::BuildHistoryTable() {
       const tagHistoryDataNode& info = node->Info();
       const UINT at = kHistoryHeaderSize + kHistoryEntrySize * k++;
       BYTE* entry = m_historyTable.data() + at;
-      std::strncpy(reinterpret_cast<char*>(entry), info.name, 16);
+      std::memcpy(entry, info.name, strnlen(info.name, 16));
       int words = 1;
       const int code = CNumberVarTypeDspF::ToDataTypeCode(info.dataType, words);
       WORD address = 0;

@@ -5,15 +5,17 @@
 
 #include "FuzzEntry.h"
 #include "devices/compiler/PackageReader.h"
+#include "devices/compiler/PackageSections.h"
 #include "tools/tvx/DumpRecords.h"
 
-extern const FuzzToken kPackageTokens[] = {"\x59\xAA"sv, "\xA6\x55"sv, "KSEZ"sv, "\xFF\xFF\xFF\xFF"sv,
+extern const FuzzToken kPackageTokens[] = {"\x59\xAA"sv, "\xA6\x55"sv, "KSEZ"sv, "EXSK"sv, "DLON"sv, "TSXG"sv, "dteH"sv, "\xFF\xFF\xFF\xFF"sv,
                                            "\x10\x01"sv, "\x00\x04\x00\x00"sv, {}};
 
 void FuzzReadPackage(const std::uint8_t* data, std::size_t size) {
   CString report;
   tagPackageSummary summary;
   const int whole = ReadPackage(data, static_cast<UINT>(size), report, &summary, DescribeControlRecord);
+  ReadPackageSections(data, static_cast<UINT>(size), report);
   if (summary.screensRead > summary.screens || (whole && summary.badChecksums)) {
     std::fprintf(stderr, "package: summary contradicts the result\n");
     std::abort();

@@ -28,6 +28,7 @@
 #include "devices/CommAddressRecord.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "project/ScreenBase.h"
+#include "project/StartupDisplayMG.h"
 #include "project/ScreensList.h"
 #include "properties/PermissionUSBPwdDsp.h"
 #include "datafeatures/FormulaDataList.h"
@@ -37,6 +38,7 @@
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/PackageBytes.h"
+#include "devices/compiler/PackageSections.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexApp.h"
@@ -705,6 +707,100 @@ TEST_F(PackageTables, DataSavingTitleSectionCountsItsEntries) {
   EXPECT_EQ(Bytes(section + 24, section + 36),
             (CBytes().u8(0).u8(0).u8(1).u8(5).u16(GlobalPosition(60, 2, TRUE)).u8(5).u8(0).u32(0).bytes));
   EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{9}));
+}
+
+}  // namespace
+
+namespace {
+
+// A project using every feature: the sections chain from 0x50 in slot order and the package
+// reader shows them all, the password digits masked.
+TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
+  CDeviceCorvaneJVQ2020* device = Device();
+  AddAlarm(1, 0, 1, 0, 10, 0, 1);
+  m_project.GetAlarmDataMG()->GetNodeAt(0)->Info().printSetting = 1;
+  AddHistoryItem("Level", 1, 11);
+  AddRecipe({Variable(kFormulaSignedWord, 12)}, 2, {1, 2});
+  CAutoPrintMG::tagAutoPrintNode set;
+  set.key = CAutoPrintMG::kAlarmPrinterKey;
+  set.lastAlarmType = 255;
+  m_project.GetAutoPrintMG()->SetSet(set.key, set);
+  AddEvents(3);
+  tagDataLinkBlock* links = m_project.GetDataLinkMG()->GetSettings();
+  links->enable = 1;
+  links->links[0] = tagDataLinkItem{tagDataLinkItem::kInUse, 1, 0, 1, 0, 20, 0, 1, 0, 21, 0, 0};
+  CHistoryTitleExtraMG::HisTitleExtraNode title;
+  title.key = m_project.GetHistoryDataMG()->GetNodeAt(0)->Info().nodeId;
+  title.port = 0;
+  title.station = 1;
+  title.address = 22;
+  m_project.GetHistoryTitleExtraMG()->AddEntry(title);
+  m_project.GetScreensList()->GetFirstScreen()->SetStartupPreload(2);
+  tagCommAddressRecord area;
+  area.kind = CDeviceBase::kDynamicPassword;
+  area.port = 0;
+  area.station = 1;
+  area.type = 0;
+  area.index = 23;
+  device->SetDynamicPasswordRegister(&area);
+  device->SetSysParam(112, 1);
+  device->SetSysParam(113, '9' | ('8' << 8));
+  device->SetSysParam(160, 'p' | ('w' << 8));
+
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  std::vector<std::string> tags;
+  for (const auto& [tag, at] : Chain(package)) tags.push_back(tag);
+  EXPECT_EQ(tags, (std::vector<std::string>{"DLON", "RATC", "EUTE", "KSPA", "dipC", "spjp", "wdgU", "TSXG", "dteH"}));
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{216}, WORD{1}));
+  // The data saving table closes the package, after the last section.
+  EXPECT_GT(U32(&package[0x100]), Chain(package).back().second);
+
+  CString report;
+  EXPECT_EQ(ReadPackageSections(package.data(), static_cast<UINT>(package.size()), report), 9);
+  const std::string text = report.GetString();
+  for (const char* line : {"alarm table at", "recipe table at", "data saving table at", "section \"TSXG\"", "password **",
+                           "jump 0: page 1, password **\n", "title 0: item 0"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find("98"), std::string::npos);
+  // The dynamic password area stands second in "RATC", after the unset screen-saver area.
+  const BYTE* areas = Section(package, "RATC");
+  ASSERT_NE(areas, nullptr);
+  EXPECT_EQ(Bytes(areas + 24, areas + 32), Bytes(8, 0));
+  EXPECT_EQ(U16(areas + 34), 23);
+  EXPECT_EQ(areas[39], 1);
+  EXPECT_EQ(Bytes(areas + 40, areas + 80), Bytes(40, 0));
+  EXPECT_EQ(text.find("pw"), std::string::npos);
+  if (std::getenv("TAVOLEX_WRITE_GOLDEN")) {
+    std::ofstream(std::string(TAVOLEX_TEST_FIXTURES) + "/../fuzz/corpus/package/every-section", std::ios::binary)
+        .write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
+  }
+  // A chain that points back on itself stops at once.
+  Bytes looped = package;
+  const DWORD first = U32(&looped[0x50]);
+  PutPackageU32(&looped[first + 8], first);
+  CString loopReport;
+  EXPECT_EQ(ReadPackageSections(looped.data(), static_cast<UINT>(looped.size()), loopReport), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A start-up mode alone: "WRTS" opens the chain on a 32-byte boundary, with no picture.
+TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
+  m_project.GetStartupDisplayMG()->SetMode(2);
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const auto chain = Chain(package);
+  ASSERT_GE(chain.size(), 1u);
+  EXPECT_EQ(chain[0].first, "WRTS");
+  EXPECT_EQ(chain[0].second % 32, 0u);
+  const BYTE* section = &package[chain[0].second];
+  EXPECT_EQ(U32(section + 20), 8u);
+  EXPECT_EQ(U32(section + 24), 2u);
+  EXPECT_EQ(U32(section + 28), 0u);
+  EXPECT_EQ(Firmware(), std::make_pair(WORD{215}, WORD{1}));
 }
 
 }  // namespace

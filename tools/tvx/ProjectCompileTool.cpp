@@ -16,6 +16,7 @@
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
 #include "tools/tvx/DumpRecords.h"
+#include "tools/tvx/DumpSections.h"
 #include "editor/TavolexApp.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -101,8 +102,8 @@ void PrintNodes() {
   const CCompileExDataMG& nodes = CCompileExDataMG::GetInstance();
   for (auto* node = nodes.GetNodes().GetHead(); node; node = node->pNext) {
     if (!node->pItem) continue;
-    std::printf("  node at %u: type 0x%X, id %d, %u bytes\n", node->pItem->GetOffset(), node->pItem->GetType(),
-                node->pItem->GetID(), node->pItem->GetLength());
+    std::printf("  node at %u: type 0x%X%s, id %d, %u bytes\n", node->pItem->GetOffset(), node->pItem->GetType(),
+                PackageNodeName(node->pItem->GetType()), node->pItem->GetID(), node->pItem->GetLength());
   }
 }
 
@@ -155,6 +156,7 @@ int RunPackageDump(int argc, char** argv) {
   const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report, nullptr,
                                 records ? DescribeControlRecord : nullptr);
   std::fputs(report.GetString(), stdout);
+  if (records) DumpSections(package);
   return whole ? 0 : 1;
 }
 
@@ -188,6 +190,7 @@ int RunProjectCompile(int argc, char** argv) {
     PrintNodes();
     PrintScreens(package);
   }
+  PrintCompileNotes(project.GetDevice());
   std::printf("fonts: %d\n", CCompileExASCIIFontMG::GetInstance().GetNumberedCount());
   std::printf("firmware: %u.%u\n", first, second);
   std::printf("storage: %s, %lu records, %.0f days\n", available ? "yes" : "no", static_cast<unsigned long>(records),

@@ -12,7 +12,7 @@
 // failed (reported on stderr).
 int CompileProject(CProject& project, Bytes& package);
 
-// tvx dump-package PACKAGE.bin: the system block, the screen table with each block's
+// tvx dump-package [--records] PACKAGE.bin: the system block, the screen table with each block's
 // checksum checked, every screen block unpacked and the font table; exit 0 when whole.
 int RunPackageDump(int argc, char** argv);
 int RunProjectCompile(int argc, char** argv);

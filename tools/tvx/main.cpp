@@ -54,7 +54,7 @@ const Subcommand kSubcommands[] = {
     {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
-    {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
+    {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts; with --records the tables and extension sections", RunPackageDump},
     {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
     {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
