@@ -70,36 +70,20 @@ int WordsOfFormat(WORD format) {
 }
 
 void PutRange(BYTE* record, WORD format, double maximum, double minimum) {
-  switch (format) {
-    case kFormatUnsignedWord:
-      PutTyped(record + 8, kUnsignedWord, maximum);
-      PutTyped(record + 12, kUnsignedWord, minimum);
-      break;
-    case kFormatSignedDouble:
-      PutTyped(record + 8, kSignedDouble, maximum);
-      PutTyped(record + 12, kSignedDouble, minimum);
-      break;
-    case kFormatUnsignedDouble:
-      PutTyped(record + 8, kUnsignedDouble, maximum);
-      PutTyped(record + 12, kUnsignedDouble, minimum);
-      break;
-    case kFormatFloat:
-      PutTyped(record + 8, kFloat, maximum);
-      PutTyped(record + 12, kFloat, minimum);
-      break;
-    case kFormatHexWord:
-      PutPackageU16(record + 8, 0xFFFF);
-      PutPackageU16(record + 12, 0);
-      break;
-    case kFormatHexDouble:
-      PutPackageU32(record + 8, 0xFFFFFFFF);
-      PutPackageU32(record + 12, 0);
-      break;
-    default:
-      PutTyped(record + 8, kSignedWord, maximum);
-      PutTyped(record + 12, kSignedWord, minimum);
-      break;
+  if (format == kFormatHexWord || format == kFormatHexDouble) {
+    // Hexadecimal values take every pattern of their width.
+    const bool wide = format == kFormatHexDouble;
+    PutTyped(record + 8, wide ? kUnsignedDouble : kUnsignedWord, wide ? 4294967295.0 : 65535.0);
+    PutTyped(record + 12, wide ? kUnsignedDouble : kUnsignedWord, 0);
+    return;
   }
+  const int varType = format == kFormatUnsignedWord     ? kUnsignedWord
+                      : format == kFormatSignedDouble   ? kSignedDouble
+                      : format == kFormatUnsignedDouble ? kUnsignedDouble
+                      : format == kFormatFloat          ? kFloat
+                                                        : kSignedWord;
+  PutTyped(record + 8, varType, maximum);
+  PutTyped(record + 12, varType, minimum);
 }
 
 void DigitRange(int varType, int integerPlaces, int decimalPlaces, double& maximum, double& minimum) {

@@ -698,3 +698,26 @@ TEST_F(ControlRecords, PackageDumpDecodesRecordBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a vertical model a live curve's head names its plot in the panel's landscape frame.
+TEST_F(ControlRecords, VerticalCurveHeadTurnsItsPlot) {
+  m_project.ClearCompileCaches();
+  Attach(2021);
+  auto* curve = static_cast<CControlCurve*>(Add(20, 10, 20, 300, 200));
+  curve->SetCurveData(tagCurveData{});
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  const std::vector<BYTE> record = RecordOf(curve);
+  ASSERT_EQ(record.size(), 56u);
+  CRect area;
+  curve->GetAreaRect(0, area);
+  const int deviceWidth = static_cast<int>(m_project.GetDevice()->GetWidth());
+  const int turned = deviceWidth - 10 - 300;
+  EXPECT_EQ(U16(&record[4]), 20 + area.top);
+  EXPECT_EQ(U16(&record[6]), deviceWidth - area.Width() - area.left - turned + 1);
+  EXPECT_EQ(U16(&record[8]), area.Height());
+  EXPECT_EQ(U16(&record[10]), area.Width());
+}
+
+}  // namespace
