@@ -56,15 +56,6 @@ CAlarmDataMG* ProjectAlarms() {
   return project ? project->GetAlarmDataMG() : nullptr;
 }
 
-CAttributeBase* InsertAfter(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* after) {
-  if (!group) return nullptr;
-  CAttributeBase* attribute = CreateAttribute(owner, type);
-  if (!attribute) return nullptr;
-  attribute->SetNameById(nameId);
-  if (!after || !group->MoveAttribute(attribute, after, 1)) group->AddAttribute(attribute);
-  return attribute;
-}
-
 // The scrolling bar's current event and when it was last fetched: shared by every bar of the
 // process, so that all bars move on together.
 struct tagScrollingEvent {

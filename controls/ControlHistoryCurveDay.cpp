@@ -218,7 +218,8 @@ void CControlHistoryCurveDay::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, i
   }
   const double min = DoubleOf(m_pVerticalMin), max = DoubleOf(m_pVerticalMax);
   m_nLeftMargin = history_curve::ValueScaleMargin(min, max, m_nCellWidth);
-  const bool legendBelow = LegendBelow();
+  GetCurveData();
+  const bool legendBelow = GetMode() == kModeBottom && m_pCache && !m_pCache->entries.empty();
   const tagPlot plot = PlotOf(legendBelow);
   history_curve::DrawValueScale(surface, {plot.left, plot.right, plot.top, plot.plotBottom}, x, y, min, max,
                                 IntOf(m_pVerticalMain), IntOf(m_pVerticalSub), true);

@@ -35,7 +35,8 @@ class CHMIExecuteLogicProcess {
 
   // An alarm raised (state non-zero) or removed (state 0).
   void RecordAlarmEvent(const tagAlarmEventRecord& event);
-  // A new run starts without events.
+  // A new run starts without events: called on the UI thread before the run is drawn, since
+  // the snapshot handed out by GetAlarmInfoNodes goes with it.
   void ClearAlarms();
 
  private:

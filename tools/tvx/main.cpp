@@ -17,6 +17,7 @@
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
+#include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
 #include "tools/tvx/RenderGdiDemo.h"
@@ -53,12 +54,14 @@ const Subcommand kSubcommands[] = {
     {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
-    {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
+    {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
     {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
     {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"edit", "edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]   edits a page (select-all, align-left, copy, paste, multi-copy=3x2:2, delete, undo ...)",
      RunEdit},
+    {"recipe-block", "recipe-block IN.RVLM OUT.RVLM --screen N [--recipe I] [--png OUT.png]   places a recipe's block of controls, prints each control's address",
+     RunRecipeBlock},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
