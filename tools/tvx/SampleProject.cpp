@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kPort = 0;
 constexpr int kGap = 10;
-// Each control owns a run of registers and one of coils, wide enough for the widest value a
-// control reads (a curve's channels, a table's cells), so that no two controls share one.
+// Each control owns a run of registers and one of coils, wider than the widest value a
+// control reads (a double word), so that no two controls share one.
 constexpr int kRegistersPerControl = 16;
 constexpr int kCoilsPerControl = 16;
 constexpr int kFirstRegister = 100;
@@ -64,9 +64,8 @@ class CSampleLayout {
       : m_screens(screens), m_width(width), m_height(height), m_screen(screens.GetFirstScreen()) {}
 
   CScreenBase* Place(int width, int height, int& x, int& y) {
-    if (m_x + width > m_width - kGap) NextRow();
-    if (m_y + height > m_height - kGap && m_rowHeight + m_y > kGap) NewPage();
-    if (m_x + width > m_width - kGap) NextRow();
+    if (m_x > kGap && m_x + width > m_width - kGap) NextRow();
+    if (m_y > kGap && m_y + height > m_height - kGap) NewPage();
     x = m_x;
     y = m_y;
     m_x += width + kGap;
