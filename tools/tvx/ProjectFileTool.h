@@ -16,6 +16,9 @@ using Bytes = std::vector<BYTE>;
 
 // Every command that loads, saves or compiles a project starts as the editor does.
 void Prepare();
+// The same for commands that place new controls: they take the editor's defaults, and their
+// texts are measured in their font at the unscaled UI size.
+void PrepareForNewControls();
 bool ReadFile(const char* path, Bytes& bytes);
 bool WriteFile(const char* path, const Bytes& bytes);
 Bytes Save(CProject& project);
