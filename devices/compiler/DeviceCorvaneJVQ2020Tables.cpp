@@ -10,15 +10,22 @@
 #include <new>
 
 #include "comm/ModbusRtuCodec.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
 #include "editor/TavolexApp.h"
+#include "foundation/common/Language.h"
+#include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "properties/NumberVarTypeDspF.h"
 
 namespace {
 
@@ -74,7 +81,187 @@ void PutRecipeValue(BYTE* row, const tagFormulaVariable& variable, int position,
 
 UINT RoundUp(UINT value, UINT multiple) { return (value + multiple - 1) / multiple * multiple; }
 
+// The data saving trigger's system parameters.
+constexpr WORD kSaveTypeParam = 48;
+constexpr WORD kTriggerPortParam = 49;
+constexpr WORD kTriggerStationParam = 50;
+constexpr WORD kTriggerDataTypeParam = 51;
+constexpr WORD kTriggerAddressTypeParam = 52;
+constexpr WORD kTriggerAddressParam = 53;
+constexpr WORD kTriggerConditionParam = 54;
+constexpr WORD kTriggerValueLowParam = 55;
+constexpr WORD kTriggerValueHighParam = 56;
+constexpr WORD kTriggerConfiguredParam = 57;
+constexpr WORD kStartStopParam = 58;
+constexpr BYTE kSaveByTrigger = 1;
+constexpr BYTE kSaveStartStop = 4;
+constexpr UINT kTriggerBlock = 0x24;
+constexpr BYTE kExcludedItemBit = 0x02;
+constexpr DWORD kMinimumInterval = 3;
+
 }  // namespace
+
+WORD CDeviceCorvaneJVQ2020::MapGlobalAddress(int port, int station, WORD address, int wordCount, BOOL isWord) {
+  const WORD position = CCompileExCommunicationFactory::GetInstance().MapAddress(
+      CCompileExCommunicationFactory::kDataLinks, static_cast<WORD>(port), static_cast<WORD>(station), address,
+      static_cast<WORD>(wordCount), isWord);
+  return position == 0xFFFF ? address : position;
+}
+
+BYTE CDeviceCorvaneJVQ2020::ConvertTableAddress(std::vector<tagTableAddress>& addresses, UINT at, int port,
+                                                int station, BOOL isWord, int type, int index, int words,
+                                                WORD& address) {
+  int converted = index;
+  if (ConvertCommAddress(port, &station, isWord, type, &converted, words)) {
+    address = static_cast<WORD>(index);
+    return 0x80;
+  }
+  address = static_cast<WORD>(converted);
+  addresses.push_back({at, port, station, address, static_cast<WORD>(isWord ? words : 1), isWord});
+  return 0;
+}
+
+void CDeviceCorvaneJVQ2020::MapTableAddresses(std::vector<BYTE>& table, const std::vector<tagTableAddress>& addresses) {
+  for (const tagTableAddress& a : addresses)
+    if (a.at + 2 <= table.size())
+      PutPackageU16(table.data() + a.at, MapGlobalAddress(a.port, a.station, a.address, a.words, a.isWord));
+}
+
+void CDeviceCorvaneJVQ2020::Note(UINT textId) { m_notes.push_back(CLanguage::GetInstance().LoadText(textId)); }
+
+void CDeviceCorvaneJVQ2020::BuildAlarmTable() {
+  m_alarmTable.clear();
+  m_alarmAddresses.clear();
+  CProject* project = theApp.GetCurrentProject();
+  CAlarmDataMG* alarms = project ? project->GetAlarmDataMG() : nullptr;
+  if (!alarms || alarms->GetCount() == 0) return;
+  const int count = alarms->GetCount();
+  m_alarmTable.assign(kAlarmHeaderSize + kAlarmEntrySize * static_cast<UINT>(count), 0);
+  PutPackageU16(m_alarmTable.data(), CAlarmDataMG::kMagic);
+  PutPackageU16(m_alarmTable.data() + 4, static_cast<WORD>(alarms->GetBacklightOnAlarm()));
+  WORD written = 0;
+  for (int i = 0; i < count; ++i) {
+    const CAlarmDataNode* node = alarms->GetNodeAt(i);
+    if (!node) continue;
+    const tagAlarmInfoNode& info = node->Info();
+    const UINT at = kAlarmHeaderSize + kAlarmEntrySize * written;
+    BYTE* entry = m_alarmTable.data() + at;
+    int words = 1;
+    const int code = CNumberVarTypeDspF::ToDataTypeCode(info.dataType, words);
+    entry[0] = static_cast<BYTE>(info.type);
+    entry[1] = info.priority;
+    entry[2] = static_cast<BYTE>(info.condition);
+    WORD address = 0;
+    const BYTE internal = ConvertTableAddress(m_alarmAddresses, at + 6, info.port, info.station, node->IsCoil() ? FALSE : TRUE,
+                                              info.addressType, info.address, words, address);
+    entry[3] = static_cast<BYTE>(code | internal);
+    PutPackageU16(entry + 6, address);
+    std::memcpy(entry + 8, info.triggerValue, sizeof info.triggerValue);
+    ++written;
+  }
+  PutPackageU16(m_alarmTable.data() + 2, written);
+  m_alarmTable.resize(kAlarmHeaderSize + kAlarmEntrySize * written);
+}
+
+int CDeviceCorvaneJVQ2020::EmitAlarmTable() {
+  if (m_alarmTable.empty() || !m_pSystemBlock) return 0;
+  MapTableAddresses(m_alarmTable, m_alarmAddresses);
+  const long offset = AddTable(kAlarmTableNode, m_alarmTable);
+  if (offset < 0) return static_cast<int>(m_alarmTable.size());
+  BYTE* block = m_pSystemBlock.get();
+  PutPackageU32(block + kAlarmLengthOffset, static_cast<DWORD>(m_alarmTable.size()));
+  PutPackageU16(block + kAlarmCrcOffset, ModbusCrc16(m_alarmTable.data(), static_cast<int>(m_alarmTable.size())));
+  PutPackageU32(block + kAlarmTableOffset, static_cast<DWORD>(offset));
+  return static_cast<int>(m_alarmTable.size());
+}
+
+void CDeviceCorvaneJVQ2020::BuildHistoryTable() {
+  m_historyTable.clear();
+  m_historyAddresses.clear();
+  CProject* project = theApp.GetCurrentProject();
+  CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
+  if (!history || history->GetCount() == 0) return;
+  CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  const int count = history->GetCount();
+  m_historyTable.assign(kHistoryHeaderSize + kHistoryEntrySize * static_cast<UINT>(count), 0);
+  BYTE* table = m_historyTable.data();
+  PutPackageU16(table, CHistoryDataMG::kMagic);
+  PutPackageU16(table + 2, static_cast<WORD>(history->GetInterval()));
+  if (history->GetInterval() < kMinimumInterval) defaults.RaiseRequiredFirmware(213, 5);
+  PutPackageU32(table + 4, history->GetListId());
+  PutPackageU32(table + 12, kStorageSector);
+
+  if ((GetSysParam(kSaveTypeParam) == 1 || GetSysParam(kStartStopParam) != 0) && GetSysParam(kTriggerConfiguredParam)) {
+    BYTE* trigger = table + kTriggerBlock;
+    trigger[0] = GetSysParam(kSaveTypeParam) == 1 ? kSaveByTrigger : kSaveStartStop;
+    if (trigger[0] == kSaveStartStop) defaults.RaiseRequiredFirmware(213, 2);
+    trigger[1] = static_cast<BYTE>(GetSysParam(kTriggerConditionParam));
+    int words = 1;
+    const int code = CNumberVarTypeDspF::ToDataTypeCode(GetSysParam(kTriggerDataTypeParam), words);
+    WORD address = 0;
+    const BYTE internal = ConvertTableAddress(m_historyAddresses, kTriggerBlock + 8, GetSysParam(kTriggerPortParam),
+                                              GetSysParam(kTriggerStationParam), code != 0, GetSysParam(kTriggerAddressTypeParam),
+                                              GetSysParam(kTriggerAddressParam), words, address);
+    trigger[2] = static_cast<BYTE>(code | internal);
+    PutPackageU16(trigger + 4, GetSysParam(kTriggerValueLowParam));
+    PutPackageU16(trigger + 6, GetSysParam(kTriggerValueHighParam));
+    PutPackageU16(trigger + 8, address);
+  }
+
+  // Bit items first, numbered as bits; the word items after the words the bits take.
+  UINT bits = 0;
+  UINT itemWords = 0;
+  UINT k = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) itemWords = (bits + 15) / 16;
+    for (int i = 0; i < count; ++i) {
+      const CHistoryDataNode* node = history->GetNodeAt(i);
+      if (!node || (node->Info().dataType == 0) != (pass == 0)) continue;
+      const tagHistoryDataNode& info = node->Info();
+      const UINT at = kHistoryHeaderSize + kHistoryEntrySize * k++;
+      BYTE* entry = m_historyTable.data() + at;
+      std::strncpy(reinterpret_cast<char*>(entry), info.name, 16);
+      int words = 1;
+      const int code = CNumberVarTypeDspF::ToDataTypeCode(info.dataType, words);
+      WORD address = 0;
+      const BYTE internal = ConvertTableAddress(m_historyAddresses, at + 26, info.port, info.station, pass == 1,
+                                                info.addressType, info.address, words, address);
+      PutPackageU16(entry + 26, address);
+      if (pass == 0) {
+        PutPackageU16(entry + 28, static_cast<WORD>(bits++));
+      } else {
+        PutPackageU16(entry + 28, static_cast<WORD>(itemWords));
+        itemWords += static_cast<UINT>(words);
+      }
+      entry[30] = static_cast<BYTE>(code | internal);
+      entry[31] = static_cast<BYTE>((info.integerPlaces & 0x0F) | ((info.decimalPlaces & 0x0F) << 4));
+      if (info.flags & tagHistoryDataNode::kNotExported) {
+        entry[16] |= kExcludedItemBit;
+        defaults.RaiseRequiredFirmware(212, 5);
+      }
+    }
+  }
+  PutPackageU16(m_historyTable.data() + 16, static_cast<WORD>(RoundUp(8 + 2 * itemWords, 4)));
+  PutPackageU16(m_historyTable.data() + 18, static_cast<WORD>(k));
+  m_historyTable.resize(kHistoryHeaderSize + kHistoryEntrySize * k);
+}
+
+int CDeviceCorvaneJVQ2020::EmitHistoryTable() {
+  if (m_historyTable.empty() || !m_pSystemBlock) return 0;
+  MapTableAddresses(m_historyTable, m_historyAddresses);
+  const DWORD end = static_cast<DWORD>(m_historyTable.size()) + CCompileExDataMG::GetInstance().GetTotalLength();
+  const DWORD storage = RoundUp(end, kStorageSector);
+  PutPackageU32(m_historyTable.data() + 8, storage);
+  EstimateStorage(storage, GetPackageU16(m_historyTable.data() + 16), nullptr);
+  const long offset = AddTable(kHistoryTableNode, m_historyTable);
+  if (offset < 0) return static_cast<int>(m_historyTable.size());
+  BYTE* block = m_pSystemBlock.get();
+  PutPackageU16(block + kHistoryCrcOffset, ModbusCrc16(m_historyTable.data(), static_cast<int>(m_historyTable.size())));
+  PutPackageU32(block + kHistoryLengthOffset, static_cast<DWORD>(m_historyTable.size()));
+  PutPackageU32(block + kHistoryTableOffset, static_cast<DWORD>(offset));
+  return static_cast<int>(m_historyTable.size());
+
+}
 
 long CDeviceCorvaneJVQ2020::AddTable(int nodeType, const std::vector<BYTE>& table) {
   if (table.empty() || !m_pSystemBlock) return -1;
