@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "editor/TavolexApp.h"
-#include "foundation/common/ParametersBase.h"
-#include "project/DefaultAttributes.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
@@ -203,11 +201,7 @@ int RunEdit(int argc, char** argv) {
     std::fprintf(stderr, kUsage);
     return 2;
   }
-  Prepare();
-  // New controls take the editor's defaults, and pasted texts are measured in their font at
-  // the unscaled UI size.
-  CDefaultAttributes::GetInstance().LoadDefaults();
-  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  PrepareForNewControls();
   CProject project;
   Bytes bytes;
   if (!Load(argv[0], project, bytes)) return 1;

@@ -14,8 +14,10 @@
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexApp.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
+#include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -45,6 +47,12 @@ void Prepare() {
     const ControlMaker previous = SetControlMaker(type, MakeRecordControl);
     if (previous) SetControlMaker(type, previous);
   }
+}
+
+void PrepareForNewControls() {
+  Prepare();
+  CDefaultAttributes::GetInstance().LoadDefaults();
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
 }
 
 bool HasControlClass(int type) {

@@ -17,6 +17,9 @@ using Bytes = std::vector<BYTE>;
 
 // Every command that loads, saves or compiles a project starts as the editor does.
 void Prepare();
+// The same for commands that place new controls: they take the editor's defaults, and their
+// texts are measured in their font at the unscaled UI size.
+void PrepareForNewControls();
 // After Prepare: whether the type is made by its own control class, not kept as a bare record.
 bool HasControlClass(int type);
 bool ReadFile(const char* path, Bytes& bytes);

@@ -8,10 +8,8 @@
 #include "datafeatures/FormulaDataMG.h"
 #include "devices/plc/PLCBase.h"
 #include "editor/TavolexApp.h"
-#include "foundation/common/ParametersBase.h"
 #include "platform/win/String.h"
 #include "project/ControlBase.h"
-#include "project/DefaultAttributes.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
@@ -129,11 +127,7 @@ int RunRecipeBlock(int argc, char** argv) {
     std::fprintf(stderr, kUsage);
     return 2;
   }
-  Prepare();
-  // The block's controls take the editor's defaults and are measured in the default font at
-  // the unscaled UI size.
-  CDefaultAttributes::GetInstance().LoadDefaults();
-  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  PrepareForNewControls();
   CProject project;
   Bytes bytes;
   if (!Load(arguments.in, project, bytes)) return 1;
