@@ -64,13 +64,12 @@ CAttrList::CAttrList(CControlBase* owner, int kind)
 CAttrList::~CAttrList() { DeleteAttributes(); }
 
 void CAttrList::DeleteAttributes() {
-  ClearBound();
   m_pIterator = nullptr;
   Node* head = nullptr;
   {
     CLinkLockScope lock(m_locker);
     head = m_pHead;
-    m_pHead = m_pTail = nullptr;
+    m_pHead = nullptr;
     m_nCount = 0;
   }
   for (Node* node = head; node; node = node->pNext) delete node->pItem;
@@ -93,7 +92,6 @@ CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
 
 void CAttrList::LinkUnlocked(Node* node, Node* after) {
   node->pNext = after ? after->pNext : m_pHead;
-  if (!node->pNext) m_pTail = node;
   if (after) after->pNext = node; else m_pHead = node;
   ++m_nCount;
 }
@@ -106,9 +104,15 @@ CAttrList::Node* CAttrList::PrevUnlocked(const Node* node) const {
   return nullptr;
 }
 
+CAttrList::Node* CAttrList::LastUnlocked() const {
+  Node* last = m_pHead;
+  while (last && last->pNext) last = last->pNext;
+  return last;
+}
+
 void CAttrList::Append(Node* node) {
   CLinkLockScope lock(m_locker);
-  LinkUnlocked(node, m_pTail);
+  LinkUnlocked(node, LastUnlocked());
 }
 
 void CAttrList::Unlink(Node* node) {
@@ -117,7 +121,6 @@ void CAttrList::Unlink(Node* node) {
   if (prev) prev->pNext = node->pNext;
   else if (node == m_pHead) m_pHead = node->pNext;
   else return;  // not in the list
-  if (node == m_pTail) m_pTail = prev;
   node->pItem = nullptr;
   --m_nCount;
 }
@@ -144,7 +147,7 @@ CAttrList::Node* CAttrList::GetHeadNode() const {
 
 void CAttrList::ResetIteratorAtTail() {
   CLinkLockScope lock(m_locker);
-  m_pIterator = m_pTail;
+  m_pIterator = LastUnlocked();
 }
 
 int CAttrList::Load(const BYTE* data, UINT length) {
@@ -202,7 +205,6 @@ int CAttrList::ReadFrom(CByteReader& reader) {
   if (first) {
     CLinkLockScope lock(m_locker);
     m_pHead = first;
-    m_pTail = last;
     m_nCount = linked;
   }
   if (result == 1) RememberRoom(static_cast<std::size_t>(count));
@@ -252,14 +254,18 @@ void CAttrList::SetCaptionById(UINT id) {
 void CAttrList::SetCaption(LPCSTR caption) { m_pCaption = caption ? COMMON_EX::InternText(caption) : ""; }
 
 void CAttrList::AddAttribute(CAttributeBase* attribute) {
-  if (attribute) Append(NewNode(attribute));
+  if (!attribute) return;
+  attribute->m_nBoundSlot = 0;  // a binding is its list's
+  Append(NewNode(attribute));
 }
 
 CAttrList::Node* CAttrList::InsertAttributeAt(CAttributeBase* attribute, int position) {
   if (!attribute || position < 0) return nullptr;
   Node* node = GetHeadNode();
   for (int i = 0; node && i < position; ++i) node = node->pNext;
-  return node ? Link(NewNode(attribute), node) : nullptr;
+  if (!node) return nullptr;
+  attribute->m_nBoundSlot = 0;
+  return Link(NewNode(attribute), node);
 }
 
 CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeBase* target, int after) {
@@ -269,6 +275,8 @@ CAttrList::Node* CAttrList::MoveAttribute(CAttributeBase* attribute, CAttributeB
   if (Node* own = FindNode(attribute)) {
     if (m_pIterator == own) m_pIterator = own->pNext;
     Unlink(own);
+  } else {
+    attribute->m_nBoundSlot = 0;
   }
   Node* node = NewNode(attribute);
   CLinkLockScope lock(m_locker);
@@ -280,9 +288,6 @@ void CAttrList::RemoveAttribute(CAttributeBase* attribute) {
   Node* node = FindNode(attribute);
   if (!node) return;
   if (m_pIterator == node) m_pIterator = node->pNext;
-  for (int slot = 0; slot < m_nBoundCount; ++slot) {
-    if (m_pBound[slot] == attribute) m_pBound[slot] = nullptr;
-  }
   Unlink(node);
   delete attribute;
 }
@@ -333,21 +338,33 @@ int CAttrList::GetShownCount() const {
 }
 
 CAttributeBase* CAttrList::GetBound(int slot) const {
-  return slot >= 0 && slot < m_nBoundCount ? m_pBound[slot] : nullptr;
+  if (slot < 0 || slot > kMaxBoundSlot) return nullptr;
+  const auto mark = static_cast<std::uint8_t>(slot + 1);
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
+    if (node->pItem->m_nBoundSlot == mark) return node->pItem;
+  }
+  return nullptr;
 }
 
-void CAttrList::UseBoundTable(CAttributeBase** table, int count) {
-  m_pBound = table;
-  m_nBoundCount = static_cast<std::uint16_t>(count > 0 && count <= UINT16_MAX ? count : 0);
-  ClearBound();
+void CAttrList::GetBoundSlots(CAttributeBase** out, int count) const {
+  for (int slot = 0; slot < count; ++slot) out[slot] = nullptr;
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
+    const int slot = node->pItem->m_nBoundSlot - 1;
+    if (slot >= 0 && slot < count) out[slot] = node->pItem;
+  }
 }
 
 void CAttrList::ClearBound() {
-  for (int slot = 0; slot < m_nBoundCount; ++slot) m_pBound[slot] = nullptr;
+  for (Node* node = GetHeadNode(); node; node = node->pNext) node->pItem->m_nBoundSlot = 0;
 }
 
 void CAttrList::SetBound(int slot, CAttributeBase* attribute) {
-  if (slot >= 0 && slot < m_nBoundCount) m_pBound[slot] = attribute;
+  if (slot < 0 || slot > kMaxBoundSlot) return;
+  const auto mark = static_cast<std::uint8_t>(slot + 1);
+  for (Node* node = GetHeadNode(); node; node = node->pNext) {
+    if (node->pItem->m_nBoundSlot == mark) node->pItem->m_nBoundSlot = 0;
+  }
+  if (attribute) attribute->m_nBoundSlot = mark;
 }
 
 void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
@@ -366,11 +383,14 @@ void CAttrList::CreateSlotAttributes(const tagAttrSlot* slots, int count) {
 }
 
 void CAttrList::BindByPosition(const tagAttrSlot* slots, int count) {
-  ClearBound();
   int slot = 0;
-  for (Node* node = GetHeadNode(); node && slot < count; node = node->pNext, ++slot) {
-    node->pItem->SetNameById(slots[slot].nameId);
-    SetBound(slot, node->pItem);
+  for (Node* node = GetHeadNode(); node; node = node->pNext, ++slot) {
+    if (slot < count && slot <= kMaxBoundSlot) {
+      node->pItem->SetNameById(slots[slot].nameId);
+      node->pItem->m_nBoundSlot = static_cast<std::uint8_t>(slot + 1);
+    } else {
+      node->pItem->m_nBoundSlot = 0;
+    }
   }
 }
 

@@ -5,8 +5,9 @@
 // i32 attribute count, then the attribute records in list order.
 //
 // Loading replaces the attributes wholesale with the stored ones; Bind then attaches the
-// group's own pointers, names, handlers and editors to them again. The groups keep their
-// bound attributes in a table of slots that the list clears whenever an attribute leaves.
+// group's own pointers, names, handlers and editors to them again. A bound attribute carries
+// its slot number itself, so that the binding follows it through inserts and moves and
+// leaves the list with it; a group finds a slot's attribute by walking its few dozen links.
 #pragma once
 
 #include <atomic>
@@ -86,6 +87,10 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
 
   // The attribute bound to a slot of the group; null when the slot is not bound.
   CAttributeBase* GetBound(int slot) const;
+  // The attributes bound to slots 0 .. count-1 in one walk (null for the slots not bound).
+  void GetBoundSlots(CAttributeBase** out, int count) const;
+  // Slots are numbered from 0 to kMaxBoundSlot.
+  static constexpr int kMaxBoundSlot = 254;
 
   // One attribute a group makes and binds: its name text and its type code.
   struct tagAttrSlot {
@@ -94,12 +99,13 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   };
 
  protected:
-  void UseBoundTable(CAttributeBase** table, int count);
   void ClearBound();
   // Appends a new attribute per slot, named in the current language.
   void CreateSlotAttributes(const tagAttrSlot* slots, int count);
   // The k-th attribute of the list goes to slot k and takes that slot's name.
   void BindByPosition(const tagAttrSlot* slots, int count);
+  // Binds an attribute of this list to the slot, which any other attribute leaves; null
+  // leaves the slot unbound.
   void SetBound(int slot, CAttributeBase* attribute);
 
  private:
@@ -115,6 +121,8 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   void LinkUnlocked(Node* node, Node* after);
   // The link before `node`; null for the head or a link not in the list.
   Node* PrevUnlocked(const Node* node) const;
+  // The last link; null for an empty list. Lists are short, so none is kept.
+  Node* LastUnlocked() const;
 
   // Held for a few instructions at a time, so it spins rather than sleeps; a project holds
   // tens of thousands of lists, and this lock takes one byte where a critical section takes
@@ -148,13 +156,10 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   // Interned (InternedText.h): every group of a kind has the same caption.
   LPCSTR m_pCaption = "";
   Node* m_pHead = nullptr;
-  Node* m_pTail = nullptr;
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
-  CAttributeBase** m_pBound = nullptr;
   CAttributeArena m_arena;
   int m_nKind;
-  std::uint16_t m_nBoundCount = 0;  // a group binds a few dozen attributes at most
   CLinkLock m_locker;
 };
 

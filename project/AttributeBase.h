@@ -175,12 +175,17 @@ class CAttributeBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE
   std::int8_t m_nReadOnly = 0;
   std::int8_t m_nShown = 1;
   std::int8_t m_nEvents = 1;
-  std::uint8_t m_nType = kTypeBase;
+  // The slot of its list's group the attribute is bound to, plus one; 0 when unbound. Kept
+  // here rather than as a pointer table in each group, so that a binding follows the
+  // attribute through inserts and moves and leaves with it (AttrList.h).
+  std::uint8_t m_nBoundSlot = 0;
   std::uint16_t m_nBinding = 0;
+  std::uint8_t m_nType : 3 = kTypeBase;
   std::uint8_t m_bMixed : 1 = 0;
   std::uint8_t m_bInArena : 1 = 0;
   std::uint8_t m_bRare : 1 = 0;
 
+  friend class CAttrList;
   friend CAttributeBase* CreateAttribute(CControlBase* owner, int type, CAttributeArena& arena);
 };
 

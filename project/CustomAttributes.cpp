@@ -24,7 +24,6 @@ bool IsShapeType(int type) { return (type >= 1 && type <= 7) || type == 27; }
 }  // namespace
 
 CCustomAttributes::CCustomAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindCustom) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);
@@ -35,34 +34,39 @@ CCustomAttributes::CCustomAttributes(CControlBase* owner, int make) : CAttrList(
 void CCustomAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindNamedAttributes();
-  if (m_pSlots[kID]) {
-    m_pSlots[kID]->SetReadOnly(1);
-    m_pSlots[kID]->SetShown(0);
-    m_pSlots[kID]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
+  CAttributeBase* bound[kSlotCount];
+  GetBoundSlots(bound, kSlotCount);
+  if (bound[kID]) {
+    bound[kID]->SetReadOnly(1);
+    bound[kID]->SetShown(0);
+    bound[kID]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
   }
-  if (m_pSlots[kName]) m_pSlots[kName]->SetShown(0);
-  if (m_pSlots[kType]) {
-    m_pSlots[kType]->SetReadOnly(1);
-    m_pSlots[kType]->SetFiller(CControlTypeDspF::GetInstance());
+  if (bound[kName]) bound[kName]->SetShown(0);
+  if (bound[kType]) {
+    bound[kType]->SetReadOnly(1);
+    bound[kType]->SetFiller(CControlTypeDspF::GetInstance());
   }
-  if (m_pSlots[kLock]) {
-    m_pSlots[kLock]->SetFiller(CControlLockDspF::GetInstance());
-    m_pSlots[kLock]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
+  if (bound[kLock]) {
+    bound[kLock]->SetFiller(CControlLockDspF::GetInstance());
+    bound[kLock]->SetPostChangeHandler(CEventControlIDChanged::GetInstance());
   }
-  if (m_pSlots[kOpePermissions]) m_pSlots[kOpePermissions]->SetFiller(CControlPermissionDspF::GetInstance());
+  if (bound[kOpePermissions]) bound[kOpePermissions]->SetFiller(CControlPermissionDspF::GetInstance());
 
-  const bool shape = IsShapeType(m_pSlots[kType] ? m_pSlots[kType]->ToInt() : 0);
-  if (m_pSlots[kDspPermissions]) m_pSlots[kDspPermissions]->SetShown(shape ? 0 : 1);
-  if (m_pSlots[kDisplayControl]) m_pSlots[kDisplayControl]->SetShown(shape ? 0 : 1);
+  const bool shape = IsShapeType(bound[kType] ? bound[kType]->ToInt() : 0);
+  if (bound[kDspPermissions]) bound[kDspPermissions]->SetShown(shape ? 0 : 1);
+  if (bound[kDisplayControl]) bound[kDisplayControl]->SetShown(shape ? 0 : 1);
   // What an older file lacks, in the order the group shows it; a new "Display Control"
   // stays shown whatever the type.
-  if (!m_pSlots[kOpePermissions]) {
-    CAttributeBase* permissions = CreateMissing(kOpePermissions, m_pSlots[kLock]);
+  if (!bound[kOpePermissions]) {
+    CAttributeBase* permissions = bound[kOpePermissions] = CreateMissing(kOpePermissions, bound[kLock]);
     permissions->SetShown(shape ? 0 : 1);
     permissions->SetFiller(CControlPermissionDspF::GetInstance());
   }
-  if (!m_pSlots[kDspPermissions]) CreateMissing(kDspPermissions, m_pSlots[kOpePermissions])->SetShown(shape ? 0 : 1);
-  if (!m_pSlots[kDisplayControl]) CreateMissing(kDisplayControl, m_pSlots[kDspPermissions]);
+  if (!bound[kDspPermissions]) {
+    bound[kDspPermissions] = CreateMissing(kDspPermissions, bound[kOpePermissions]);
+    bound[kDspPermissions]->SetShown(shape ? 0 : 1);
+  }
+  if (!bound[kDisplayControl]) CreateMissing(kDisplayControl, bound[kDspPermissions]);
 }
 
 void CCustomAttributes::BindNamedAttributes() {

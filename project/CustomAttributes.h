@@ -20,5 +20,4 @@ class CCustomAttributes : public CAttrList {
   // end when the predecessor is missing too.
   CAttributeBase* CreateMissing(int slot, CAttributeBase* predecessor);
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

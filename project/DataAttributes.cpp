@@ -26,7 +26,6 @@ constexpr CAttrList::tagAttrSlot kSlots[CDataAttributes::kSlotCount] = {
 }  // namespace
 
 CDataAttributes::CDataAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindData) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);
@@ -36,26 +35,28 @@ CDataAttributes::CDataAttributes(CControlBase* owner, int make) : CAttrList(owne
 void CDataAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
-  if (m_pSlots[kCOMPort]) {
-    m_pSlots[kCOMPort]->SetFiller(CDataLinkTypeDspF::GetInstance());
-    m_pSlots[kCOMPort]->SetPostChangeHandler(CEventCOMPortChanged::GetInstance());
+  CAttributeBase* bound[kSlotCount];
+  GetBoundSlots(bound, kSlotCount);
+  if (bound[kCOMPort]) {
+    bound[kCOMPort]->SetFiller(CDataLinkTypeDspF::GetInstance());
+    bound[kCOMPort]->SetPostChangeHandler(CEventCOMPortChanged::GetInstance());
   }
-  if (m_pSlots[kReservedStation]) m_pSlots[kReservedStation]->SetPostChangeHandler(CEventPLCReserveChanged::GetInstance());
-  if (m_pSlots[kRegister]) m_pSlots[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
-  if (m_pSlots[kCoil]) {
-    m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
-    m_pSlots[kCoil]->SetPostChangeHandler(CEventCoilChanged::GetInstance());
+  if (bound[kReservedStation]) bound[kReservedStation]->SetPostChangeHandler(CEventPLCReserveChanged::GetInstance());
+  if (bound[kRegister]) bound[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
+  if (bound[kCoil]) {
+    bound[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
+    bound[kCoil]->SetPostChangeHandler(CEventCoilChanged::GetInstance());
   }
   FollowOctalCoils();
 }
 
 // Some PLCs number a coil type's addresses in octal; the address is then shown and typed so.
 void CDataAttributes::FollowOctalCoils() {
-  CAttributeBase* coil = m_pSlots[kCoil];
-  CAttributeBase* address = m_pSlots[kCoilAddr];
+  CAttributeBase* coil = GetBound(kCoil);
+  CAttributeBase* address = GetBound(kCoilAddr);
   if (!coil || !address || !address->GetOwnerControl() || address->GetType() != CAttributeBase::kTypeInt) return;
   CScreenBase* screen = address->GetOwnerControl()->GetOwnerScreen();
-  const int port = m_pSlots[kCOMPort] ? m_pSlots[kCOMPort]->ToInt() : 0;
+  const int port = GetBound(kCOMPort) ? GetBound(kCOMPort)->ToInt() : 0;
   const int octal = screen && screen->IsPortOctalCoilType(port, coil->ToInt()) ? 1 : 0;
   static_cast<CAttributeInt*>(address)->SetOctal(octal);
 }

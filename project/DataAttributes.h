@@ -16,5 +16,4 @@ class CDataAttributes : public CAttrList {
  private:
   void FollowOctalCoils();
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

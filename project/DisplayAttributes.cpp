@@ -33,29 +33,30 @@ constexpr CAttrList::tagAttrSlot kSlots[CDisplayAttributes::kSlotCount] = {
 }  // namespace
 
 CDisplayAttributes::CDisplayAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindDisplay) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);
   Bind();
   TakeEditorDefaults();
   // Font styles are shown only by the classes that draw text.
-  for (int slot : {kBold, kItalic, kUnderline}) m_pSlots[slot]->SetShown(0);
+  for (int slot : {kBold, kItalic, kUnderline}) GetBound(slot)->SetShown(0);
 }
 
 // A new control starts with the font the user chose as default in the editor.
 void CDisplayAttributes::TakeEditorDefaults() {
   const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
-  m_pSlots[kFontName]->SetInt(CFontNameDspF::GetInstance()->FindFontIndex(defaults.GetFontName()));
-  m_pSlots[kFontSize]->SetInt(CFontSizeDspF::PointSizeToIndex(defaults.GetFontSize()));
-  m_pSlots[kBold]->SetBool(defaults.IsBold() ? 1 : 0);
-  m_pSlots[kItalic]->SetBool(defaults.IsItalic() ? 1 : 0);
-  m_pSlots[kUnderline]->SetBool(defaults.IsUnderline() ? 1 : 0);
+  GetBound(kFontName)->SetInt(CFontNameDspF::GetInstance()->FindFontIndex(defaults.GetFontName()));
+  GetBound(kFontSize)->SetInt(CFontSizeDspF::PointSizeToIndex(defaults.GetFontSize()));
+  GetBound(kBold)->SetBool(defaults.IsBold() ? 1 : 0);
+  GetBound(kItalic)->SetBool(defaults.IsItalic() ? 1 : 0);
+  GetBound(kUnderline)->SetBool(defaults.IsUnderline() ? 1 : 0);
 }
 
 void CDisplayAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
+  CAttributeBase* slots[kSlotCount];
+  GetBoundSlots(slots, kSlotCount);
   const struct {
     int slot;
     CAttrDspFillCreatorBase* filler;
@@ -65,15 +66,15 @@ void CDisplayAttributes::Bind() {
       {kTextAlign, CTextAlignDspF::GetInstance()},
   };
   for (const auto& bound : fillers) {
-    if (m_pSlots[bound.slot]) m_pSlots[bound.slot]->SetFiller(bound.filler);
+    if (slots[bound.slot]) slots[bound.slot]->SetFiller(bound.filler);
   }
-  if (m_pSlots[kTextAlign]) m_pSlots[kTextAlign]->SetShown(0);
+  if (slots[kTextAlign]) slots[kTextAlign]->SetShown(0);
 }
 
 int CDisplayAttributes::AfterLoad() {
   constexpr double kCurrentSizeListVersion = 221;
   if (CGlobalAttributes::GetInstance().GetProjectVersion() * 100 + 0.0001 > kCurrentSizeListVersion) return 1;
-  CAttributeBase* size = m_pSlots[kFontSize];
+  CAttributeBase* size = GetBound(kFontSize);
   if (!size) return 1;
   const double points = CFontSizeDspF::LegacyIndexToPointSize(size->ToInt(), 0);
   size->SetInt(CFontSizeDspF::PointSizeToIndex(static_cast<int>(std::lround(points))));

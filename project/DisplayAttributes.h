@@ -21,5 +21,4 @@ class CDisplayAttributes : public CAttrList {
  private:
   void TakeEditorDefaults();
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -14,7 +14,6 @@ constexpr CAttrList::tagAttrSlot kSlots[CHideAttributes::kSlotCount] = {
 }  // namespace
 
 CHideAttributes::CHideAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindHide) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);

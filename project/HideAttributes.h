@@ -18,5 +18,4 @@ class CHideAttributes : public CAttrList {
   void Bind() override;
 
  private:
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

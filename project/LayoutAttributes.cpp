@@ -16,7 +16,6 @@ constexpr CAttrList::tagAttrSlot kSlots[CLayoutAttributes::kSlotCount] = {
 }  // namespace
 
 CLayoutAttributes::CLayoutAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindLayout) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!make) return;
   CreateSlotAttributes(kSlots, kSlotCount);
@@ -26,10 +25,12 @@ CLayoutAttributes::CLayoutAttributes(CControlBase* owner, int make) : CAttrList(
 void CLayoutAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindByPosition(kSlots, kSlotCount);
+  CAttributeBase* bound[kSlotCount];
+  GetBoundSlots(bound, kSlotCount);
   for (int slot : {kX, kY}) {
-    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventControlStPointChanged::GetInstance());
+    if (bound[slot]) bound[slot]->SetPostChangeHandler(CEventControlStPointChanged::GetInstance());
   }
   for (int slot : {kWidth, kHeight}) {
-    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventControlSizeChanged::GetInstance());
+    if (bound[slot]) bound[slot]->SetPostChangeHandler(CEventControlSizeChanged::GetInstance());
   }
 }

@@ -13,5 +13,4 @@ class CLayoutAttributes : public CAttrList {
   void Bind() override;
 
  private:
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -46,7 +46,6 @@ CAttributeBase* MakeIndexed(UINT formatId, int index, int type) {
 
 CScrCloudCoverStyleAttributes::CScrCloudCoverStyleAttributes(CScreenBase* owner, int create)
     : CScrAttrList(owner, kKindScrCloudCover) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!create) return;
   CreateSlotAttributes(kAddressSlots, kAddressCount);
@@ -63,16 +62,16 @@ void CScrCloudCoverStyleAttributes::Bind() {
   BindPositions(kAddressSlots, kAddressCount, 1, 1);
   BindStatusPictures();
   SetBound(kDisplayStatus, FindNamed(kDisplayStatusId));
-  GiveOwnerScreen(m_pSlots[kDisplayStatus]);
-  if (m_pSlots[kDisplayStatus]) m_pSlots[kDisplayStatus]->SetFiller(CScrHMICloudStatusDspF::GetInstance());
-  if (m_pSlots[kDataType]) {
-    m_pSlots[kDataType]->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
-    m_pSlots[kDataType]->SetPostChangeHandler(CEventScrRegCoilChanged::GetInstance());
+  GiveOwnerScreen(GetBound(kDisplayStatus));
+  if (GetBound(kDisplayStatus)) GetBound(kDisplayStatus)->SetFiller(CScrHMICloudStatusDspF::GetInstance());
+  if (GetBound(kDataType)) {
+    GetBound(kDataType)->SetFiller(CRegisterOrCoilSelDspF::GetInstance());
+    GetBound(kDataType)->SetPostChangeHandler(CEventScrRegCoilChanged::GetInstance());
   }
-  if (m_pSlots[kRegister]) m_pSlots[kRegister]->SetFiller(CCurrentRegisterDspF::GetInstance());
-  if (m_pSlots[kCoil]) {
-    m_pSlots[kCoil]->SetFiller(CCurrentCoilDspF::GetInstance());
-    m_pSlots[kCoil]->SetPostChangeHandler(CEventCoilChanged::GetInstance());
+  if (GetBound(kRegister)) GetBound(kRegister)->SetFiller(CCurrentRegisterDspF::GetInstance());
+  if (GetBound(kCoil)) {
+    GetBound(kCoil)->SetFiller(CCurrentCoilDspF::GetInstance());
+    GetBound(kCoil)->SetPostChangeHandler(CEventCoilChanged::GetInstance());
   }
   FollowDataType();
   LockStation();
@@ -94,20 +93,20 @@ void CScrCloudCoverStyleAttributes::BindStatusPictures() {
 // The address part shows the register or the coil, as "Data type" says.
 void CScrCloudCoverStyleAttributes::FollowDataType() {
   const int coil = GetDataType() == kDataCoil ? 1 : 0;
-  ShowOf(m_pSlots[kPLCStation], 1);
-  ShowOf(m_pSlots[kRegister], !coil);
-  ShowOf(m_pSlots[kRegisterAddr], !coil);
-  ShowOf(m_pSlots[kCoil], coil);
-  ShowOf(m_pSlots[kCoilAddr], coil);
+  ShowOf(GetBound(kPLCStation), 1);
+  ShowOf(GetBound(kRegister), !coil);
+  ShowOf(GetBound(kRegisterAddr), !coil);
+  ShowOf(GetBound(kCoil), coil);
+  ShowOf(GetBound(kCoilAddr), coil);
 }
 
 void CScrCloudCoverStyleAttributes::LockStation() {
-  CAttributeBase* station = m_pSlots[kPLCStation];
+  CAttributeBase* station = GetBound(kPLCStation);
   if (!station) return;
   CScreenBase* screen = GetOwnerScreen();
   CDeviceBase* device = screen ? screen->GetDevice() : nullptr;
-  if (device && m_pSlots[kCoilAddr] && m_pSlots[kCoilAddr]->GetType() == CAttributeBase::kTypeInt) {
-    static_cast<CAttributeInt*>(m_pSlots[kCoilAddr])->SetOctal(device->IsOctalCoilType(0, GetCoil()) ? 1 : 0);
+  if (device && GetBound(kCoilAddr) && GetBound(kCoilAddr)->GetType() == CAttributeBase::kTypeInt) {
+    static_cast<CAttributeInt*>(GetBound(kCoilAddr))->SetOctal(device->IsOctalCoilType(0, GetCoil()) ? 1 : 0);
   }
   if (!device || device->HasExternalPLC()) {
     station->SetReadOnly(0);
@@ -117,24 +116,24 @@ void CScrCloudCoverStyleAttributes::LockStation() {
   if (station->ToInt() != device->GetBuiltInPLCStation()) station->SetInt(device->GetBuiltInPLCStation());
 }
 
-int CScrCloudCoverStyleAttributes::GetDataType() const { return IntOf(m_pSlots[kDataType]); }
-int CScrCloudCoverStyleAttributes::GetPLCStation() const { return IntOf(m_pSlots[kPLCStation]); }
-int CScrCloudCoverStyleAttributes::GetRegister() const { return IntOf(m_pSlots[kRegister]); }
-int CScrCloudCoverStyleAttributes::GetRegisterAddr() const { return IntOf(m_pSlots[kRegisterAddr]); }
-int CScrCloudCoverStyleAttributes::GetCoil() const { return IntOf(m_pSlots[kCoil]); }
-int CScrCloudCoverStyleAttributes::GetCoilAddr() const { return IntOf(m_pSlots[kCoilAddr]); }
-int CScrCloudCoverStyleAttributes::GetDisplayStatus() const { return IntOf(m_pSlots[kDisplayStatus]); }
+int CScrCloudCoverStyleAttributes::GetDataType() const { return IntOf(GetBound(kDataType)); }
+int CScrCloudCoverStyleAttributes::GetPLCStation() const { return IntOf(GetBound(kPLCStation)); }
+int CScrCloudCoverStyleAttributes::GetRegister() const { return IntOf(GetBound(kRegister)); }
+int CScrCloudCoverStyleAttributes::GetRegisterAddr() const { return IntOf(GetBound(kRegisterAddr)); }
+int CScrCloudCoverStyleAttributes::GetCoil() const { return IntOf(GetBound(kCoil)); }
+int CScrCloudCoverStyleAttributes::GetCoilAddr() const { return IntOf(GetBound(kCoilAddr)); }
+int CScrCloudCoverStyleAttributes::GetDisplayStatus() const { return IntOf(GetBound(kDisplayStatus)); }
 
 void CScrCloudCoverStyleAttributes::SetDisplayStatus(int status) {
-  if (m_pSlots[kDisplayStatus]) m_pSlots[kDisplayStatus]->SetInt(status);
+  if (GetBound(kDisplayStatus)) GetBound(kDisplayStatus)->SetInt(status);
 }
 
-void CScrCloudCoverStyleAttributes::ShowRegister(int flag) { ShowOf(m_pSlots[kRegister], flag); }
-void CScrCloudCoverStyleAttributes::ShowRegisterAddr(int flag) { ShowOf(m_pSlots[kRegisterAddr], flag); }
+void CScrCloudCoverStyleAttributes::ShowRegister(int flag) { ShowOf(GetBound(kRegister), flag); }
+void CScrCloudCoverStyleAttributes::ShowRegisterAddr(int flag) { ShowOf(GetBound(kRegisterAddr), flag); }
 
 int CScrCloudCoverStyleAttributes::GetStatusImageData(int i, BYTE* buffer, UINT size) const {
   if (i < 0 || i >= kStatusCount) return i;
-  CAttributeBase* data = m_pSlots[kFirstStatusImageData + i];
+  CAttributeBase* data = GetBound(kFirstStatusImageData + i);
   const UINT stored = data ? static_cast<UINT>(data->GetBytesLength()) : 0;
   UINT copied = 0;
   if (buffer && stored && size >= stored) data->GetBytes(buffer, copied);
@@ -143,9 +142,9 @@ int CScrCloudCoverStyleAttributes::GetStatusImageData(int i, BYTE* buffer, UINT 
 
 void CScrCloudCoverStyleAttributes::SetStatusImageData(int i, const BYTE* data, UINT size) {
   if (i < 0 || i >= kStatusCount) return;
-  if (CAttributeBase* attribute = m_pSlots[kFirstStatusImageData + i]) attribute->SetBytes(data, size);
+  if (CAttributeBase* attribute = GetBound(kFirstStatusImageData + i)) attribute->SetBytes(data, size);
 }
 
 void CScrCloudCoverStyleAttributes::ShowStatusImage(int i, int flag) {
-  if (i >= 0 && i < kStatusCount) ShowOf(m_pSlots[kFirstStatusImage + i], flag);
+  if (i >= 0 && i < kStatusCount) ShowOf(GetBound(kFirstStatusImage + i), flag);
 }

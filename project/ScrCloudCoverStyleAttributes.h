@@ -42,5 +42,4 @@ class CScrCloudCoverStyleAttributes : public CScrAttrList {
   void FollowDataType();
   void LockStation();
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -33,13 +33,12 @@ void ShowOf(CAttributeBase* attribute, int flag) {
 }  // namespace
 
 CScrCustomAttributes::CScrCustomAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrCustom) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!create) return;
   CreateSlotAttributes(kSlots, kSlotCount);
   Bind();
   // Pages made under an English editor keep their edit boxes in English on the panel.
-  if (!CLanguage::GetInstance().IsChinese()) m_pSlots[kEditUIType]->SetInt(1);
+  if (!CLanguage::GetInstance().IsChinese()) GetBound(kEditUIType)->SetInt(1);
 }
 
 // The editors of "Device Type", "PLC Type" and "Page ID", the device filler and the start-up
@@ -61,13 +60,13 @@ void CScrCustomAttributes::BindNamed() {
 }
 
 void CScrCustomAttributes::MakeMissing() {
-  if (!m_pSlots[kPageID]) {
+  if (!GetBound(kPageID)) {
     CAttributeBase* pageId = MakeAttribute(kSlots[kPageID].nameId, kSlots[kPageID].type);
     if (!InsertAttributeAfter(pageId, kPositionalCount - 1)) AddAttribute(pageId);
     SetBound(kPageID, pageId);
   }
   for (int slot : {static_cast<int>(kStartupPreload), static_cast<int>(kEditUIType)}) {
-    if (m_pSlots[slot]) continue;
+    if (GetBound(slot)) continue;
     CAttributeBase* made = MakeAttribute(kSlots[slot].nameId, kSlots[slot].type);
     AddAttribute(made);
     SetBound(slot, made);
@@ -76,53 +75,53 @@ void CScrCustomAttributes::MakeMissing() {
 
 void CScrCustomAttributes::ApplyFlags() {
   for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
-    if (slot != kEditUIType) GiveOwnerScreen(m_pSlots[slot]);
+    if (slot != kEditUIType) GiveOwnerScreen(GetBound(slot));
   }
   for (int slot : {static_cast<int>(kID), static_cast<int>(kDeviceType), static_cast<int>(kPLCType)}) {
-    if (!m_pSlots[slot]) continue;
-    m_pSlots[slot]->SetReadOnly(1);
-    m_pSlots[slot]->SetShown(0);
+    if (!GetBound(slot)) continue;
+    GetBound(slot)->SetReadOnly(1);
+    GetBound(slot)->SetShown(0);
   }
-  m_pSlots[kPageID]->SetReadOnly(1);
-  if (m_pSlots[kStartupPage]) m_pSlots[kStartupPage]->SetPostChangeHandler(CEventScrStartChanged::GetInstance());
-  m_pSlots[kStartupPreload]->SetFiller(CSystemLoadScreenModeDspF::GetInstance());
-  m_pSlots[kEditUIType]->SetFiller(CSystemEditUILangDspF::GetInstance());
+  GetBound(kPageID)->SetReadOnly(1);
+  if (GetBound(kStartupPage)) GetBound(kStartupPage)->SetPostChangeHandler(CEventScrStartChanged::GetInstance());
+  GetBound(kStartupPreload)->SetFiller(CSystemLoadScreenModeDspF::GetInstance());
+  GetBound(kEditUIType)->SetFiller(CSystemEditUILangDspF::GetInstance());
 }
 
-int CScrCustomAttributes::GetID() const { return m_pSlots[kID] ? m_pSlots[kID]->ToInt() : 0; }
+int CScrCustomAttributes::GetID() const { return GetBound(kID) ? GetBound(kID)->ToInt() : 0; }
 
 void CScrCustomAttributes::SetID(int id) {
-  if (m_pSlots[kID]) m_pSlots[kID]->SetInt(id);
+  if (GetBound(kID)) GetBound(kID)->SetInt(id);
 }
 
-CString CScrCustomAttributes::GetPageName() const { return TextOf(m_pSlots[kPageName]); }
+CString CScrCustomAttributes::GetPageName() const { return TextOf(GetBound(kPageName)); }
 
 void CScrCustomAttributes::SetPageName(LPCSTR name) {
-  if (m_pSlots[kPageName]) m_pSlots[kPageName]->SetString(name);
+  if (GetBound(kPageName)) GetBound(kPageName)->SetString(name);
 }
 
 void CScrCustomAttributes::SetPageNameReadOnly(int flag) {
-  if (m_pSlots[kPageName]) m_pSlots[kPageName]->SetReadOnly(flag);
+  if (GetBound(kPageName)) GetBound(kPageName)->SetReadOnly(flag);
 }
 
-CString CScrCustomAttributes::GetDeviceType() const { return TextOf(m_pSlots[kDeviceType]); }
+CString CScrCustomAttributes::GetDeviceType() const { return TextOf(GetBound(kDeviceType)); }
 
 void CScrCustomAttributes::SetDeviceType(LPCSTR name) {
-  if (m_pSlots[kDeviceType]) m_pSlots[kDeviceType]->SetString(name);
+  if (GetBound(kDeviceType)) GetBound(kDeviceType)->SetString(name);
 }
 
-CString CScrCustomAttributes::GetPLCType() const { return TextOf(m_pSlots[kPLCType]); }
+CString CScrCustomAttributes::GetPLCType() const { return TextOf(GetBound(kPLCType)); }
 
 void CScrCustomAttributes::SetPLCType(LPCSTR name) {
-  if (m_pSlots[kPLCType]) m_pSlots[kPLCType]->SetString(name);
+  if (GetBound(kPLCType)) GetBound(kPLCType)->SetString(name);
 }
 
 int CScrCustomAttributes::IsStartupPage() const {
-  return m_pSlots[kStartupPage] ? m_pSlots[kStartupPage]->ToInt() : 0;
+  return GetBound(kStartupPage) ? GetBound(kStartupPage)->ToInt() : 0;
 }
 
 void CScrCustomAttributes::SetStartupPage(int flag) {
-  CAttributeBase* startup = m_pSlots[kStartupPage];
+  CAttributeBase* startup = GetBound(kStartupPage);
   if (!startup) return;
   const int readOnly = startup->IsReadOnly();
   startup->SetReadOnly(0);
@@ -130,10 +129,10 @@ void CScrCustomAttributes::SetStartupPage(int flag) {
   startup->SetReadOnly(readOnly);
 }
 
-void CScrCustomAttributes::ShowStartupPage(int flag) { ShowOf(m_pSlots[kStartupPage], flag); }
+void CScrCustomAttributes::ShowStartupPage(int flag) { ShowOf(GetBound(kStartupPage), flag); }
 
 void CScrCustomAttributes::SetStartupPageQuiet(int value) {
-  CAttributeBase* startup = m_pSlots[kStartupPage];
+  CAttributeBase* startup = GetBound(kStartupPage);
   if (!startup) return;
   const int events = startup->AreEventsEnabled();
   startup->SetEventsEnabled(0);
@@ -141,18 +140,18 @@ void CScrCustomAttributes::SetStartupPageQuiet(int value) {
   startup->SetEventsEnabled(events);
 }
 
-void CScrCustomAttributes::ShowPageID(int flag) { ShowOf(m_pSlots[kPageID], flag); }
+void CScrCustomAttributes::ShowPageID(int flag) { ShowOf(GetBound(kPageID), flag); }
 
 int CScrCustomAttributes::GetStartupPreload() const {
-  return m_pSlots[kStartupPreload] ? m_pSlots[kStartupPreload]->ToInt() : 0;
+  return GetBound(kStartupPreload) ? GetBound(kStartupPreload)->ToInt() : 0;
 }
 
 void CScrCustomAttributes::SetStartupPreload(int value) {
-  if (m_pSlots[kStartupPreload]) m_pSlots[kStartupPreload]->SetInt(value);
+  if (GetBound(kStartupPreload)) GetBound(kStartupPreload)->SetInt(value);
 }
 
-void CScrCustomAttributes::ShowStartupPreload(int flag) { ShowOf(m_pSlots[kStartupPreload], flag); }
+void CScrCustomAttributes::ShowStartupPreload(int flag) { ShowOf(GetBound(kStartupPreload), flag); }
 
-int CScrCustomAttributes::GetEditUIType() const { return m_pSlots[kEditUIType] ? m_pSlots[kEditUIType]->ToInt() : 0; }
+int CScrCustomAttributes::GetEditUIType() const { return GetBound(kEditUIType) ? GetBound(kEditUIType)->ToInt() : 0; }
 
-void CScrCustomAttributes::ShowEditUIType(int flag) { ShowOf(m_pSlots[kEditUIType], flag); }
+void CScrCustomAttributes::ShowEditUIType(int flag) { ShowOf(GetBound(kEditUIType), flag); }

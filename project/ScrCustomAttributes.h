@@ -43,5 +43,4 @@ class CScrCustomAttributes : public CScrAttrList {
   void MakeMissing();
   void ApplyFlags();
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -16,7 +16,6 @@ constexpr CAttrList::tagAttrSlot kSlots[CScrHideAttributes::kSlotCount] = {
 }  // namespace
 
 CScrHideAttributes::CScrHideAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrHide) {
-  UseBoundTable(m_pSlots, kSlotCount);
   if (!create) return;
   CreateSlotAttributes(kSlots, kSlotCount);
   Bind();
@@ -24,37 +23,37 @@ CScrHideAttributes::CScrHideAttributes(CScreenBase* owner, int create) : CScrAtt
 
 void CScrHideAttributes::Bind() { BindPositions(kSlots, kSlotCount, 0, 1); }
 
-int CScrHideAttributes::GetMaxCtlID() const { return m_pSlots[kMaxCtlID] ? m_pSlots[kMaxCtlID]->ToInt() : 0; }
+int CScrHideAttributes::GetMaxCtlID() const { return GetBound(kMaxCtlID) ? GetBound(kMaxCtlID)->ToInt() : 0; }
 
 void CScrHideAttributes::SetMaxCtlID(int id) {
-  if (m_pSlots[kMaxCtlID]) m_pSlots[kMaxCtlID]->SetInt(id);
+  if (GetBound(kMaxCtlID)) GetBound(kMaxCtlID)->SetInt(id);
 }
 
 double CScrHideAttributes::GetZoomRate() const {
-  const CAttributeBase* rate = m_pSlots[kZoomRate];
+  const CAttributeBase* rate = GetBound(kZoomRate);
   return rate && rate->Value().vt == VT_R8 ? rate->Value().dblVal : 0.0;
 }
 
 void CScrHideAttributes::SetZoomRate(double rate) {
-  if (m_pSlots[kZoomRate]) m_pSlots[kZoomRate]->SetDouble(rate);
+  if (GetBound(kZoomRate)) GetBound(kZoomRate)->SetDouble(rate);
 }
 
-int CScrHideAttributes::GetScreenX() const { return m_pSlots[kScreenX] ? m_pSlots[kScreenX]->ToInt() : 0; }
+int CScrHideAttributes::GetScreenX() const { return GetBound(kScreenX) ? GetBound(kScreenX)->ToInt() : 0; }
 
 void CScrHideAttributes::SetScreenX(int x) {
-  if (m_pSlots[kScreenX]) m_pSlots[kScreenX]->SetInt(x);
+  if (GetBound(kScreenX)) GetBound(kScreenX)->SetInt(x);
 }
 
-int CScrHideAttributes::GetScreenY() const { return m_pSlots[kScreenY] ? m_pSlots[kScreenY]->ToInt() : 0; }
+int CScrHideAttributes::GetScreenY() const { return GetBound(kScreenY) ? GetBound(kScreenY)->ToInt() : 0; }
 
 void CScrHideAttributes::SetScreenY(int y) {
-  if (m_pSlots[kScreenY]) m_pSlots[kScreenY]->SetInt(y);
+  if (GetBound(kScreenY)) GetBound(kScreenY)->SetInt(y);
 }
 
-int CScrHideAttributes::IsActivated() const { return m_pSlots[kActivated] ? m_pSlots[kActivated]->ToInt() : 0; }
+int CScrHideAttributes::IsActivated() const { return GetBound(kActivated) ? GetBound(kActivated)->ToInt() : 0; }
 
 void CScrHideAttributes::SetActivated(int flag) {
-  CAttributeBase* activated = m_pSlots[kActivated];
+  CAttributeBase* activated = GetBound(kActivated);
   if (!activated || activated->GetType() < CAttributeBase::kTypeBool ||
       activated->GetType() > CAttributeBase::kTypeBytesArray)
     return;
@@ -62,11 +61,11 @@ void CScrHideAttributes::SetActivated(int flag) {
 }
 
 void CScrHideAttributes::GetPictureData(BYTE* buffer, UINT& size) const {
-  const UINT stored = m_pSlots[kPictureData] ? static_cast<UINT>(m_pSlots[kPictureData]->GetBytesLength()) : 0;
-  if (buffer && stored && size >= stored) m_pSlots[kPictureData]->GetBytes(buffer, size);
+  const UINT stored = GetBound(kPictureData) ? static_cast<UINT>(GetBound(kPictureData)->GetBytesLength()) : 0;
+  if (buffer && stored && size >= stored) GetBound(kPictureData)->GetBytes(buffer, size);
   size = stored;
 }
 
 void CScrHideAttributes::SetPictureData(const BYTE* data, UINT size) {
-  if (m_pSlots[kPictureData]) m_pSlots[kPictureData]->SetBytes(data, size);
+  if (GetBound(kPictureData)) GetBound(kPictureData)->SetBytes(data, size);
 }

@@ -30,5 +30,4 @@ class CScrHideAttributes : public CScrAttrList {
   void SetPictureData(const BYTE* data, UINT size);
 
  private:
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

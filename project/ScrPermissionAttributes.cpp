@@ -15,7 +15,6 @@ constexpr UINT kUSBPasswordId = 7246;       // "USB Update Password"
 
 CScrPermissionAttributes::CScrPermissionAttributes(CScreenBase* owner, int create)
     : CScrAttrList(owner, kKindScrPermission) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!create) return;
   for (int level = 1; level <= kLevelCount; ++level) {

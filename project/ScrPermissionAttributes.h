@@ -24,5 +24,4 @@ class CScrPermissionAttributes : public CScrAttrList {
   static constexpr int kUSBPasswordSlot = kLevelCount + 1;
   static constexpr int kSlotCount = kLevelCount + 2;
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -15,7 +15,6 @@ constexpr CAttrList::tagAttrSlot kSlots[CScrStyleAttributes::kSlotCount] = {
 }  // namespace
 
 CScrStyleAttributes::CScrStyleAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrStyle) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!create) return;
   CreateSlotAttributes(kSlots, kSlotCount);
@@ -26,34 +25,34 @@ CScrStyleAttributes::CScrStyleAttributes(CScreenBase* owner, int create) : CScrA
 void CScrStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kSlots, kSlotCount, 1, 1);
-  if (m_pSlots[kHeight]) m_pSlots[kHeight]->SetReadOnly(1);
-  if (m_pSlots[kWidth]) m_pSlots[kWidth]->SetReadOnly(1);
-  if (m_pSlots[kBackImage]) m_pSlots[kBackImage]->SetPostChangeHandler(CEventPicChanged::GetInstance());
+  if (GetBound(kHeight)) GetBound(kHeight)->SetReadOnly(1);
+  if (GetBound(kWidth)) GetBound(kWidth)->SetReadOnly(1);
+  if (GetBound(kBackImage)) GetBound(kBackImage)->SetPostChangeHandler(CEventPicChanged::GetInstance());
 }
 
-int CScrStyleAttributes::GetWidth() const { return m_pSlots[kWidth] ? m_pSlots[kWidth]->ToInt() : 0; }
-int CScrStyleAttributes::GetHeight() const { return m_pSlots[kHeight] ? m_pSlots[kHeight]->ToInt() : 0; }
+int CScrStyleAttributes::GetWidth() const { return GetBound(kWidth) ? GetBound(kWidth)->ToInt() : 0; }
+int CScrStyleAttributes::GetHeight() const { return GetBound(kHeight) ? GetBound(kHeight)->ToInt() : 0; }
 
 void CScrStyleAttributes::SetWidth(int width) {
-  if (m_pSlots[kWidth]) m_pSlots[kWidth]->SetInt(width);
+  if (GetBound(kWidth)) GetBound(kWidth)->SetInt(width);
 }
 
 void CScrStyleAttributes::SetHeight(int height) {
-  if (m_pSlots[kHeight]) m_pSlots[kHeight]->SetInt(height);
+  if (GetBound(kHeight)) GetBound(kHeight)->SetInt(height);
 }
 
 COLORREF CScrStyleAttributes::GetBackColor() const {
-  return m_pSlots[kBackColor] ? static_cast<COLORREF>(m_pSlots[kBackColor]->ToInt()) : 0;
+  return GetBound(kBackColor) ? static_cast<COLORREF>(GetBound(kBackColor)->ToInt()) : 0;
 }
 
 void CScrStyleAttributes::SetBackColor(COLORREF color) {
-  if (m_pSlots[kBackColor]) m_pSlots[kBackColor]->SetInt(static_cast<INT>(color));
+  if (GetBound(kBackColor)) GetBound(kBackColor)->SetInt(static_cast<INT>(color));
 }
 
 void CScrStyleAttributes::HideBackColor() {
-  if (m_pSlots[kBackColor]) m_pSlots[kBackColor]->SetShown(0);
+  if (GetBound(kBackColor)) GetBound(kBackColor)->SetShown(0);
 }
 
 void CScrStyleAttributes::SetBackImage(LPCSTR text) {
-  if (m_pSlots[kBackImage]) m_pSlots[kBackImage]->SetString(text);
+  if (GetBound(kBackImage)) GetBound(kBackImage)->SetString(text);
 }

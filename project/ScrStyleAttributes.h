@@ -23,5 +23,4 @@ class CScrStyleAttributes : public CScrAttrList {
   void SetBackImage(LPCSTR text);
 
  private:
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

@@ -39,7 +39,6 @@ void ShowOf(CAttributeBase* attribute, int flag) {
 }  // namespace
 
 CScrSystemAttributes::CScrSystemAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrSystem) {
-  UseBoundTable(m_pSlots, kSlotCount);
   SetCaptionById(kCaptionId);
   if (!create) return;
   CreateSlotAttributes(kSlots, kSlotCount);
@@ -56,7 +55,7 @@ void CScrSystemAttributes::Bind() {
   }
   // From "Display Comm Error" on, the settings are the panel's system parameters.
   for (int slot = kDisplayCommError; slot < kSlotCount; ++slot) {
-    if (m_pSlots[slot]) m_pSlots[slot]->SetPostChangeHandler(CEventHardwareExParamsChanged::GetInstance());
+    if (GetBound(slot)) GetBound(slot)->SetPostChangeHandler(CEventHardwareExParamsChanged::GetInstance());
   }
   ApplyFlags();
   FollowScreenDisplay();
@@ -64,34 +63,34 @@ void CScrSystemAttributes::Bind() {
 
 void CScrSystemAttributes::ApplyFlags() {
   for (int slot = kDeviceType; slot <= kPermissionControlRegister; ++slot) {
-    if (m_pSlots[slot]) m_pSlots[slot]->SetReadOnly(1);
+    if (GetBound(slot)) GetBound(slot)->SetReadOnly(1);
   }
-  ShowOf(m_pSlots[kPermissionControlRegister], 0);
-  ShowOf(m_pSlots[kScreenSaver], 0);
-  ShowOf(m_pSlots[kScreenBright], 1);
-  ShowOf(m_pSlots[kScreenSaverBright], 0);
+  ShowOf(GetBound(kPermissionControlRegister), 0);
+  ShowOf(GetBound(kScreenSaver), 0);
+  ShowOf(GetBound(kScreenBright), 1);
+  ShowOf(GetBound(kScreenSaverBright), 0);
 }
 
 void CScrSystemAttributes::FollowScreenDisplay() {
-  const int display = m_pSlots[kScreenDisplay] ? m_pSlots[kScreenDisplay]->ToInt() : kDisplayAlways;
+  const int display = GetBound(kScreenDisplay) ? GetBound(kScreenDisplay)->ToInt() : kDisplayAlways;
   ShowScreenSaverSettings(display == kDisplayScreenSaver);
   ShowLoopSettings(display == kDisplayScreenLoop);
   ShowScreensaverBrightness(display == kDisplayScreenSaver);
 }
 
 void CScrSystemAttributes::ShowScreenSaverSettings(int flag) {
-  ShowOf(m_pSlots[kScreenSaverTime], flag);
-  ShowOf(m_pSlots[kScreenSaverJump], flag);
+  ShowOf(GetBound(kScreenSaverTime), flag);
+  ShowOf(GetBound(kScreenSaverJump), flag);
 }
 
 void CScrSystemAttributes::ShowLoopSettings(int flag) {
-  ShowOf(m_pSlots[kLoopStart], flag);
-  ShowOf(m_pSlots[kLoopEnd], flag);
-  ShowOf(m_pSlots[kLoopSwitchTime], flag);
+  ShowOf(GetBound(kLoopStart), flag);
+  ShowOf(GetBound(kLoopEnd), flag);
+  ShowOf(GetBound(kLoopSwitchTime), flag);
 }
 
 void CScrSystemAttributes::ShowScreensaverBrightness(int flag) {
-  ShowOf(m_pSlots[kSaverBrightnessSetting], flag);
-  const int setting = m_pSlots[kSaverBrightnessSetting] ? m_pSlots[kSaverBrightnessSetting]->ToInt() : 0;
-  ShowOf(m_pSlots[kSaverDisplayBrightness], flag && setting == 1);
+  ShowOf(GetBound(kSaverBrightnessSetting), flag);
+  const int setting = GetBound(kSaverBrightnessSetting) ? GetBound(kSaverBrightnessSetting)->ToInt() : 0;
+  ShowOf(GetBound(kSaverDisplayBrightness), flag && setting == 1);
 }

@@ -32,5 +32,4 @@ class CScrSystemAttributes : public CScrAttrList {
   void ApplyFlags();
   void FollowScreenDisplay();
 
-  CAttributeBase* m_pSlots[kSlotCount] = {};
 };

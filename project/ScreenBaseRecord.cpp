@@ -93,10 +93,17 @@ int CScreenBase::ReadControls(CByteReader& reader, const BYTE* record) {
 // what pages saved by earlier editors come back as.
 void CScreenBase::BuildZOrder() {
   std::vector<CControlBase*> order;
-  for (auto* node = m_controls.GetHead(); node; node = node->pNext) order.push_back(node->pItem);
+  std::vector<int> layers;  // each control's read once: the exchanges below compare them often
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) {
+    order.push_back(node->pItem);
+    layers.push_back(node->pItem->GetLayers());
+  }
   for (std::size_t i = 0; i < order.size(); ++i) {
     for (std::size_t j = i + 1; j < order.size(); ++j) {
-      if (order[j]->GetLayers() < order[i]->GetLayers()) std::swap(order[i], order[j]);
+      if (layers[j] < layers[i]) {
+        std::swap(order[i], order[j]);
+        std::swap(layers[i], layers[j]);
+      }
     }
   }
   m_zOrder.RemoveAll();

@@ -183,6 +183,25 @@ inline void TurnBlock565x8(const std::uint32_t* const* band, int left, int top, 
   }
 }
 
+// A 4 x 4 block of surface words turned a quarter in registers: four source rows in, each
+// register then one source column, stored as one run of 16 bytes of its output row. For 90
+// degrees the rows go in bottom first, the order they take along the output row.
+template <int kTurn>
+inline void TurnBlockWordsx4(const std::uint32_t* const* band, int left, int top, int w, int h, BYTE* out) {
+  __m128i r[4];
+  for (int i = 0; i < 4; ++i)
+    r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(band[kTurn == 90 ? 3 - i : i] + left));
+  const __m128i a0 = _mm_unpacklo_epi32(r[0], r[1]), a1 = _mm_unpackhi_epi32(r[0], r[1]);
+  const __m128i a2 = _mm_unpacklo_epi32(r[2], r[3]), a3 = _mm_unpackhi_epi32(r[2], r[3]);
+  const __m128i columns[4] = {_mm_unpacklo_epi64(a0, a2), _mm_unpackhi_epi64(a0, a2), _mm_unpacklo_epi64(a1, a3),
+                              _mm_unpackhi_epi64(a1, a3)};
+  const std::ptrdiff_t outRow = static_cast<std::ptrdiff_t>(h) * 4;
+  for (int k = 0; k < 4; ++k) {
+    BYTE* o = kTurn == 90 ? out + (left + k) * outRow + (h - 4 - top) * 4 : out + (w - 1 - left - k) * outRow + top * 4;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), columns[k]);
+  }
+}
+
 template <class Pixel>
 constexpr bool kTurnsInRegisters = std::is_same_v<Pixel, To565<false>> || std::is_same_v<Pixel, To565<true>>;
 #else
@@ -209,6 +228,13 @@ void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, 
           constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
           TurnBlock565x8<kBlueHigh, kTurn>(band, left, top, w, h, out);
           TurnBlock565x8<kBlueHigh, kTurn>(band + 8, left, top + 8, w, h, out);
+          continue;
+        }
+        if constexpr (std::is_same_v<Pixel, ToSurfaceWord>) {
+          static_assert(kTurnBand % 4 == 0 && kTurnBlock % 4 == 0);
+          for (int i = 0; i < kTurnBand; i += 4) {
+            for (int k = 0; k < kTurnBlock; k += 4) TurnBlockWordsx4<kTurn>(band + i, left + k, top + i, w, h, out);
+          }
           continue;
         }
 #endif

@@ -112,16 +112,18 @@ Gdiplus::Status CompressRows(const BYTE* rows, int width, int pitch, int height,
   // One compressor per thread, kept: making one costs more than a small picture's encoding.
   thread_local TurboHandle handle(tjInitCompress());
   if (!handle.Get()) return Gdiplus::OutOfMemory;
-  unsigned char* jpeg = nullptr;
-  unsigned long jpegSize = 0;
+  // The compressed bytes go to a kept buffer of the largest size a picture of these
+  // dimensions can take: a fresh one per picture costs page faults on every call.
+  const unsigned long bound = tjBufSize(width, height, TJSAMP_420);
+  if (bound == static_cast<unsigned long>(-1)) return Gdiplus::InvalidParameter;
+  thread_local std::vector<unsigned char> room;
+  if (room.size() < bound) room.resize(bound);
+  unsigned char* jpeg = room.data();
+  unsigned long jpegSize = bound;
   const int result = tjCompress2(handle.Get(), rows, width, pitch, height, TJPF_BGRX, &jpeg, &jpegSize, TJSAMP_420,
-                                 std::clamp(quality, 1, 100), bottomUp ? TJFLAG_BOTTOMUP : 0);
-  if (result != 0) {
-    tjFree(jpeg);
-    return Gdiplus::GenericError;
-  }
+                                 std::clamp(quality, 1, 100), TJFLAG_NOREALLOC | (bottomUp ? TJFLAG_BOTTOMUP : 0));
+  if (result != 0 || jpeg != room.data() || jpegSize > bound) return Gdiplus::GenericError;
   out->assign(jpeg, jpeg + jpegSize);
-  tjFree(jpeg);
   return Gdiplus::Ok;
 }
 

@@ -338,3 +338,46 @@ TEST(AttrList, WalksBothWaysAfterEditsAtTheEnds) {
   EXPECT_EQ(backwards, "9123");
   EXPECT_EQ(list.GetCount(), 4);
 }
+
+// A binding travels with its attribute: inserts and moves around it leave every slot on the
+// same attribute, a removed one leaves its slot empty, an attribute coming in is bound to
+// nothing, and a clone's slots hold the clone's own attributes.
+TEST(AttrList, BindingsFollowTheirAttributesThroughEdits) {
+  SelectLanguage(0);
+  auto display = Group(CAttrList::kKindDisplay, 1);
+  constexpr int kSlots = CDisplayAttributes::kSlotCount;
+  CAttributeBase* before[kSlots] = {};
+  for (int slot = 0; slot < kSlots; ++slot) {
+    before[slot] = display->GetBound(slot);
+    ASSERT_EQ(before[slot], display->GetAttributeAt(slot)) << slot;
+  }
+  CAttributeBase* extra = CreateAttribute(nullptr, CAttributeBase::kTypeInt);
+  ASSERT_NE(display->InsertAttributeAt(extra, 0), nullptr);
+  ASSERT_NE(display->MoveAttribute(before[CDisplayAttributes::kFontSize], before[CDisplayAttributes::kTextAlign], 1),
+            nullptr);
+  ASSERT_NE(display->MoveAttribute(before[CDisplayAttributes::kTextAlign], before[CDisplayAttributes::kLineColor], 0),
+            nullptr);
+  display->RemoveAttribute(before[CDisplayAttributes::kBold]);
+  display->AddAttribute(CreateAttribute(nullptr, CAttributeBase::kTypeBool));
+
+  CAttributeBase* walked[kSlots] = {};
+  for (CAttributeBase*& slot : walked) slot = extra;  // every entry must be written
+  ASSERT_EQ(display->GetCount(), kSlots + 1);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    CAttributeBase* expected = slot == CDisplayAttributes::kBold ? nullptr : before[slot];
+    EXPECT_EQ(display->GetBound(slot), expected) << slot;
+  }
+  display->GetBoundSlots(walked, kSlots);
+  for (int slot = 0; slot < kSlots; ++slot) EXPECT_EQ(walked[slot], display->GetBound(slot)) << slot;
+  EXPECT_EQ(display->GetBound(kSlots), nullptr);
+  EXPECT_EQ(display->GetBound(-1), nullptr);
+
+  std::unique_ptr<CAttrList> copy(display->Clone(nullptr));
+  for (int slot = 0; slot < kSlots; ++slot) {
+    CAttributeBase* bound = copy->GetBound(slot);
+    if (bound) {
+      EXPECT_NE(copy->FindNode(bound), nullptr) << slot;
+    }
+    EXPECT_EQ(display->FindNode(bound), nullptr) << slot;
+  }
+}
