@@ -85,6 +85,7 @@ LPCSTR CControlAsciiTime::GetText() { return GetDisplayText(); }
 LPCSTR CControlAsciiTime::GetDisplayText() { return TextOf(m_pDisplay); }
 int CControlAsciiTime::GetDisplayType() { return IntOf(m_pDisplayType); }
 int CControlAsciiTime::GetInsideFont() { return IntOf(m_pInsideFont); }
+int CControlAsciiTime::GetTextLength() { return IntOf(m_pTextLength); }
 void CControlAsciiTime::ShowTextLength(int shown) { ShowOf(m_pTextLength, shown); }
 
 void CControlAsciiTime::SetInsideFontFiller(int ascii) {

@@ -34,6 +34,8 @@ class CControlAsciiTime : public CControlBase {
   // Where the sample starts inside (0, 0, Width - 1, Height - 1): in the inside font, or the
   // 8-bit character font for ASCII in the panel's own font.
   int GetTextOrigin(int& x, int& y);
+  // The ASCII character count the panel reads (two a register).
+  int GetTextLength();
   void ShowTextLength(int shown);
   // The ASCII fonts for a non-zero flag, else the digit fonts and the system font.
   void SetInsideFontFiller(int ascii);

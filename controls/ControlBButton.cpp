@@ -247,6 +247,9 @@ LPCSTR CControlBButton::GetOnTextOrOff() {
 LPCWSTR CControlBButton::GetOnTextW() { return DecodeStored(GetOnTextOrOff()); }
 int CControlBButton::GetDisplayStatus() { return IntOf(m_pDisplayStatus); }
 int CControlBButton::GetSetValue() { return IntOf(m_pSetValue); }
+void CControlBButton::SetSetValue(int value) { SetIntOf(m_pSetValue, value); }
+void CControlBButton::SetOffText(LPCSTR text) { SetTextOf(m_pOffText, text); }
+void CControlBButton::SetOnText(LPCSTR text) { SetTextOf(m_pOnText, text); }
 int CControlBButton::GetOnPictureData(BYTE* buffer, UINT length) { return CopyBytesOf(m_pOnPictureData, buffer, length); }
 void CControlBButton::SetOffPicture(LPCSTR name) { SetTextOf(m_pOffPicture, name); }
 void CControlBButton::SetOnPicture(LPCSTR name) { SetTextOf(m_pOnPicture, name); }

@@ -34,6 +34,10 @@ class CControlBButton : public CControlBase {
   LPCWSTR GetOnTextW();
   int GetDisplayStatus();
   int GetSetValue();
+  // 0 "SET ON", 1 "SET OFF", 2 "Change", 3 "Keep".
+  void SetSetValue(int value);
+  void SetOffText(LPCSTR text);
+  void SetOnText(LPCSTR text);
   int GetOnPictureData(BYTE* buffer, UINT length);
   void SetOffPicture(LPCSTR name);
   void SetOnPicture(LPCSTR name);

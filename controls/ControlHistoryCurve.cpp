@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <random>
 
 #include "controls/ControlHistoryCurveHMIOperate.h"
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "controls/HistoryCurveParts.h"
 #include "controls/DigitFont.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "devices/DeviceBase.h"
@@ -41,6 +41,9 @@
 
 using namespace control_parts;
 using namespace curve_drawing;
+using history_curve::NodeName;
+using history_curve::SavingInterval;
+using history_curve::ScaleButton;
 
 namespace {
 
@@ -80,8 +83,6 @@ constexpr int kButtonSizeHidden = 3;
 constexpr int kModeNoTime = 6;
 constexpr int kButtonGap = 16;
 constexpr int kSwatch = 12;
-constexpr int kLegendGap = 12;
-constexpr int kPreviewPoints = tagHistoryCurveEntry::kPoints;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kCursorLine = 0xFF9900;
 constexpr COLORREF kRowLine = 0xCCCCCC;
@@ -98,8 +99,6 @@ constexpr int kEvenPausePicture = 38;
 constexpr int kDateBoxFont = 1;
 constexpr int kOddPausePicture = 39;
 
-constexpr DWORD kNoProjectInterval = 600;
-
 struct tagPictureSize {
   int width = 0, height = 0;
 };
@@ -108,29 +107,6 @@ tagPictureSize SkinSize(int index) {
   tagPictureSize size;
   CPictureManagement::GetInstance()->GetImageSize(index, &size.width, &size.height);
   return size;
-}
-
-// "L", "M", "S": whole, four fifths, three fifths.
-int ScaleButton(int length, int sizeIndex) {
-  switch (sizeIndex) {
-    case 1: return length * 4 / 5;
-    case 2: return length * 3 / 5;
-    default: return length;
-  }
-}
-
-DWORD SavingInterval() {
-  CProject* project = theApp.GetCurrentProject();
-  CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
-  return history ? history->GetInterval() : kNoProjectInterval;
-}
-
-CString NodeName(DWORD nodeId) {
-  CString name;
-  CProject* project = theApp.GetCurrentProject();
-  if (CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr)
-    history->GetNodeName(static_cast<int>(nodeId), name);
-  return name;
 }
 
 CString NowText(LPCSTR format) {
@@ -434,24 +410,13 @@ void CControlHistoryCurve::UpdateTimeScale() {
 
 // --- data-saving references ---
 
-int CControlHistoryCurve::UsesHistoryGroup(int id) {
-  const tagHistoryCurveData* data = GetCurveData();
-  if (!data) return 0;
-  for (const tagHistoryCurveEntry& entry : data->entries) {
-    if (entry.nodeId == static_cast<DWORD>(id)) return 1;
-  }
-  return 0;
-}
+int CControlHistoryCurve::UsesHistoryGroup(int id) { return history_curve::UsesNode(GetCurveData(), id) ? 1 : 0; }
 
 void CControlHistoryCurve::RemoveHistoryGroup(int id) {
   const tagHistoryCurveData* stored = GetCurveData();
   if (!stored) return;
   tagHistoryCurveData data = *stored;
-  const auto kept = std::remove_if(data.entries.begin(), data.entries.end(),
-                                   [id](const tagHistoryCurveEntry& entry) { return entry.nodeId == static_cast<DWORD>(id); });
-  if (kept == data.entries.end()) return;
-  data.entries.erase(kept, data.entries.end());
-  SetCurveData(data);
+  if (history_curve::RemoveNode(data, id)) SetCurveData(data);
 }
 
 // --- checks and compiled parts ---
@@ -615,14 +580,7 @@ int CControlHistoryCurve::CompileDynamicScalePart(int keyIndex, int part, int ro
 // --- drawing ---
 
 void CControlHistoryCurve::MeasureCell(COM_GUI_EX::CGUIEXDC* surface) {
-  const CString face = CFontNameDspF::GetInstance()->GetFontName(GetFontNameIndex());
-  const float points = static_cast<float>(CFontSizeDspF::IndexToPointSize(GetFontSizeIndex(), 0));
-  int width = 0, height = 0;
-  if (CCompileExASCIIFontMG::GetInstance().GetCharCellSize(surface, face.GetString(), points, 0, &width, &height)) {
-    m_nCellWidth = width;
-    m_nCellHeight = height;
-  }
-  m_nTopBand = m_nCellHeight < 13 ? 18 : m_nCellHeight + 6;
+  m_nTopBand = history_curve::MeasureCell(surface, this, m_nCellWidth, m_nCellHeight);
 }
 
 CControlHistoryCurve::tagPlot CControlHistoryCurve::PlotOf(int entries) {
@@ -640,10 +598,7 @@ CControlHistoryCurve::tagPlot CControlHistoryCurve::PlotOf(int entries) {
 
 int CControlHistoryCurve::LeftMarginFor(double min, double max) {
   if (GetDynamicVertical() == kDynamic) return 6 * m_nCellWidth + 3;
-  CString high, low;
-  high.Format("%.0f", max);
-  low.Format("%.0f", min);
-  return std::max(high.GetLength(), low.GetLength()) * m_nCellWidth + 6;
+  return history_curve::ValueScaleMargin(min, max, m_nCellWidth);
 }
 
 void CControlHistoryCurve::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
@@ -682,32 +637,11 @@ void CControlHistoryCurve::DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const t
   const double max = dynamicPart ? 100.0 : GetVerticalScaleMax();
   const int main = dynamicPart ? 20 : IntOf(m_pVerticalMain);
   const int sub = dynamicPart ? 10 : IntOf(m_pVerticalSub);
-  if (max - min < 0.0001) return;
-  const int length = plot.plotBottom - plot.top;
-  const int left = x + plot.left, right = x + plot.right;
-  const int base = y + plot.plotBottom;
-  if (sub > 0) {
-    for (const tagScaleLine& line : SubScaleLines(min, max, sub, main, length))
-      surface->DrawLine(left, base - line.offset, right, base - line.offset, kSubGridColour, 1, PS_SOLID);
-  }
-  const int half = main / 2;
-  const std::vector<tagScaleLine> lines = MainScaleLines(min, max, main, sub > 0 ? std::min(half, 2 * sub) : half, length);
-  const int pitch = main > 0 ? static_cast<int>(main * length / (max - min)) : 0;
-  for (const tagScaleLine& line : lines) {
-    const int at = base - line.offset;
-    surface->DrawLine(left, at, right, at, kMainGridColour, 1, PS_SOLID);
-    const RECT label{0, plot.plotBottom - line.offset - pitch / 2, plot.left - 3, plot.plotBottom - line.offset + pitch / 2};
-    if (line.labelled && !dynamicPart) {
-      CString text;
-      text.Format("%.0f", line.value);
-      DrawLabel(surface, text.GetString(), Offset(label, x, y), COM_GUI_EX::GUIEX_ALIGN_RIGHT);
-    }
-    m_lastLabel = label;
-  }
-  m_nLabelPitch = lines.size() > 1 ? lines[lines.size() - 1].offset - lines[lines.size() - 2].offset : pitch;
-  const long long end = static_cast<long long>(max);
-  if (sub > 0 && (main <= 0 || end % main != 0) && end % sub != 0)
-    surface->DrawLine(left, y + plot.top, right, y + plot.top, kSubGridColour, 1, PS_DOT);
+  const history_curve::tagValueScaleLabels labels =
+      history_curve::DrawValueScale(surface, {plot.left, plot.right, plot.top, plot.plotBottom}, x, y, min, max, main, sub,
+                                    !dynamicPart);
+  m_lastLabel = labels.last;
+  m_nLabelPitch = labels.pitch;
 }
 
 void CControlHistoryCurve::DrawTimeGrid(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y) {
@@ -819,31 +753,13 @@ void CControlHistoryCurve::DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagP
   tagHistoryCurveData data = *m_pCache;
   const RECT area{plot.left, plot.top, plot.right, plot.plotBottom};
   const bool moved = std::memcmp(&area, &m_previewRect, sizeof area) != 0;
-  std::minstd_rand random(static_cast<unsigned>(GetTickCount()) | 1u);
-  const int step = (area.right - area.left) / 4;
-  const int height = std::max(0, area.bottom - area.top);
-  bool made = false;
-  for (tagHistoryCurveEntry& entry : data.entries) {
-    if (!moved && !m_bPreviewStale && entry.previewValid) continue;
-    for (int j = 0; j < kPreviewPoints; ++j) {
-      entry.previewX[j] = area.left + j * step;
-      entry.previewY[j] = area.top + static_cast<int>(random() % static_cast<unsigned>(height + 1));
-    }
-    entry.previewValid = 1;
-    made = true;
-  }
-  if (made) {
+  if (history_curve::RefreshPreview(data, area, moved || m_bPreviewStale)) {
     SetCurveData(data);
     *m_pCache = data;
   }
   m_previewRect = area;
   m_bPreviewStale = 0;
-  const int width = std::clamp(GetCurveSize() + 1, 1, 3);
-  for (const tagHistoryCurveEntry& entry : data.entries) {
-    for (int j = 0; j + 1 < kPreviewPoints; ++j)
-      surface->DrawLine(x + entry.previewX[j], y + entry.previewY[j], x + entry.previewX[j + 1], y + entry.previewY[j + 1],
-                        entry.colour, width, PS_SOLID);
-  }
+  history_curve::DrawPreview(surface, data, x, y, std::clamp(GetCurveSize() + 1, 1, 3));
 }
 
 void CControlHistoryCurve::DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y) {
@@ -852,20 +768,7 @@ void CControlHistoryCurve::DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagPl
   if (mode == 2 || mode == 3) bandTop = 0;
   else if (mode == 0 || mode == 1) bandTop = plot.bottom + 1;
   else return;
-  const int swatchTop = y + bandTop + (m_nTopBand - kSwatch) / 2 - 1;
-  int left = x + plot.left;
-  surface->SetBrushColor(GetForeColor());
-  for (const tagHistoryCurveEntry& entry : m_pCache->entries) {
-    surface->FillRect(left, swatchTop, kSwatch, kSwatch, entry.colour);
-    left += kSwatch + 2;
-    const CString name = NodeName(entry.nodeId);
-    LPCWSTR text = DecodeStored(name.GetString());
-    int textWidth = 0, textHeight = 0;
-    surface->MeasureTextW(text, &textWidth, &textHeight);
-    const RECT area{left, y + bandTop, left + textWidth + 1, y + bandTop + m_nTopBand};
-    surface->DrawTextW(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
-    left += textWidth + kLegendGap;
-  }
+  history_curve::DrawLegend(surface, m_pCache->entries, x + plot.left, y + bandTop, m_nTopBand, GetForeColor());
 }
 
 RECT CControlHistoryCurve::CursorBoxRect(const tagPlot& plot, int entries) {

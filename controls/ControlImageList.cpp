@@ -85,6 +85,7 @@ void CControlImageList::ResetDefaults() {
 }
 
 int CControlImageList::GetItemCount() { return IntOf(m_pCount) + 1; }
+int CControlImageList::GetCount() { return IntOf(m_pCount); }
 
 void CControlImageList::GetImageSet(std::vector<BYTE>& out) {
   out.clear();

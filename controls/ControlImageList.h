@@ -27,6 +27,7 @@ class CControlImageList : public CControlBase {
   void GetImageSet(std::vector<BYTE>& out);
   // Keeps the bytes when there is at least one.
   void SetImageSet(const std::vector<BYTE>& bytes);
+  int GetCount();
   void SetCount(int count);
   int GetVarType();
   int GetDisplayStatus();

@@ -349,6 +349,7 @@ int CControlNumber::IsHexVarType() {
 int CControlNumber::GetIntegerCount() { return IntOf(m_pIntegerCount); }
 void CControlNumber::SetIntegerCount(int count) { SetIntOf(m_pIntegerCount, count); }
 int CControlNumber::GetFloatCount() { return IntOf(m_pFloatCount); }
+void CControlNumber::SetFloatCount(int count) { SetIntOf(m_pFloatCount, count); }
 void CControlNumber::EnableFloatCount(int enabled) {
   if (m_pFloatCount) m_pFloatCount->SetReadOnly(enabled ? 0 : 1);
 }

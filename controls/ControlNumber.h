@@ -43,6 +43,7 @@ class CControlNumber : public CControlBase {
   int GetIntegerCount();
   void SetIntegerCount(int count);
   int GetFloatCount();
+  void SetFloatCount(int count);
   void EnableFloatCount(int enabled);
   int GetMaxCount();
   void SetMaxCount(int count);

@@ -31,13 +31,26 @@ CAttributeBase* Append(CAttrList* group, CControlBase* owner, int type, UINT nam
   return attribute;
 }
 
-CAttributeBase* InsertBefore(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* before) {
+namespace {
+
+CAttributeBase* InsertBeside(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* target,
+                             int after) {
   if (!group) return nullptr;
   CAttributeBase* attribute = CreateAttribute(owner, type);
   if (!attribute) return nullptr;
   attribute->SetNameById(nameId);
-  if (!before || !group->MoveAttribute(attribute, before, 0)) group->AddAttribute(attribute);
+  if (!target || !group->MoveAttribute(attribute, target, after)) group->AddAttribute(attribute);
   return attribute;
+}
+
+}  // namespace
+
+CAttributeBase* InsertBefore(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* before) {
+  return InsertBeside(group, owner, type, nameId, before, 0);
+}
+
+CAttributeBase* InsertAfter(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* after) {
+  return InsertBeside(group, owner, type, nameId, after, 1);
 }
 
 CAttributeBase* FindNamed(CAttrList* group, std::initializer_list<UINT> ids) {

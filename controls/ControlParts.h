@@ -27,6 +27,8 @@ namespace control_parts {
 CAttributeBase* Append(CAttrList* group, CControlBase* owner, int type, UINT nameId);
 // The same, put just before `before` (appended when `before` is not in the group).
 CAttributeBase* InsertBefore(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* before);
+// The same, put just after `after`.
+CAttributeBase* InsertAfter(CAttrList* group, CControlBase* owner, int type, UINT nameId, CAttributeBase* after);
 // The first attribute of the group named by any of the texts, in either language; a match
 // takes the name in the current language. Null when none.
 CAttributeBase* FindNamed(CAttrList* group, std::initializer_list<UINT> ids);

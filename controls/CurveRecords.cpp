@@ -145,6 +145,48 @@ std::vector<BYTE> tagHistoryCurveData::Write() const {
   return bytes;
 }
 
+CString tagHistoryListEntry::Title() const {
+  const void* end = std::memchr(title, '\0', kTitleSize);
+  const int length = end ? static_cast<int>(static_cast<const char*>(end) - title) : static_cast<int>(kTitleSize);
+  return CString(title, length);
+}
+
+bool tagHistoryListData::Read(const BYTE* bytes, UINT length) {
+  if (!bytes || length < kHeaderSize) return false;
+  CByteReader reader(bytes, length);
+  DWORD size = 0, count = 0, reserved = 0;
+  reader.ReadU32(size);
+  reader.ReadU32(count);
+  reader.ReadU32(reserved);
+  // The stored count is not trusted: only the columns the bytes hold are read.
+  const UINT held = (length - kHeaderSize) / tagHistoryListEntry::kSize;
+  const UINT n = count < held ? static_cast<UINT>(count) : held;
+  entries.assign(n, tagHistoryListEntry{});
+  for (tagHistoryListEntry& entry : entries) {
+    reader.ReadU32(entry.nodeId);
+    reader.ReadBytes(entry.title, tagHistoryListEntry::kTitleSize);
+    reader.ReadU32(entry.colour);
+    reader.ReadU32(entry.reserved);
+  }
+  return true;
+}
+
+std::vector<BYTE> tagHistoryListData::Write() const {
+  const UINT size = kHeaderSize + tagHistoryListEntry::kSize * static_cast<UINT>(entries.size());
+  std::vector<BYTE> bytes(size < kSmallestBlock ? kSmallestBlock : size);
+  CByteWriter writer(bytes.data(), bytes.size());
+  writer.WriteU32(static_cast<DWORD>(bytes.size()));
+  writer.WriteU32(static_cast<DWORD>(entries.size()));
+  writer.WriteU32(0);
+  for (const tagHistoryListEntry& entry : entries) {
+    writer.WriteU32(entry.nodeId);
+    writer.WriteBytes(entry.title, tagHistoryListEntry::kTitleSize);
+    writer.WriteU32(entry.colour);
+    writer.WriteU32(entry.reserved);
+  }
+  return bytes;
+}
+
 bool tagHistoryCurveLinkRegs::Read(const BYTE* bytes, UINT length) {
   if (!bytes || length != kSize) return false;
   CByteReader reader(bytes, length);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
 struct tagCurveScale {
@@ -86,6 +87,37 @@ struct tagHistoryCurveData {
   std::vector<tagHistoryCurveEntry> entries;
 
   // Reads as many entries as the bytes hold; false for fewer than 8 bytes.
+  bool Read(const BYTE* bytes, UINT length);
+  std::vector<BYTE> Write() const;
+};
+
+// One column of a history list: a data-saving item, its title (a narrow text, possibly a
+// marker into the Unicode string table, not necessarily ending inside its 28 bytes) and the
+// colour of its texts.
+struct tagHistoryListEntry {
+  static constexpr UINT kSize = 40;
+  static constexpr UINT kTitleSize = 28;
+  // What the parameters dialog lets a title be.
+  static constexpr int kLongestTitle = 25;
+
+  DWORD nodeId = 0;
+  char title[kTitleSize] = {};
+  DWORD colour = 0;
+  DWORD reserved = 0;
+
+  // The title up to its NUL or its 28th byte.
+  CString Title() const;
+};
+
+// The history list's "Detail Data": size, count and a reserved word, then the columns.
+struct tagHistoryListData {
+  static constexpr UINT kHeaderSize = 12;
+  // A block is never stored smaller than this, even with no column.
+  static constexpr UINT kSmallestBlock = 52;
+
+  std::vector<tagHistoryListEntry> entries;
+
+  // Reads the columns the bytes hold, at most the stored count; false for fewer than 12 bytes.
   bool Read(const BYTE* bytes, UINT length);
   std::vector<BYTE> Write() const;
 };

@@ -51,6 +51,18 @@ class CAutoPrintMG : public COM_INTERFACE_EX::ISerialize {
   void SetSet(DWORD key, const tagAutoPrintNode& record);
   void RemoveSet(DWORD key);
 
+  // The panel's automatic print payload of the alarm printer sets; the length is always
+  // written, 0 when no set prints an alarm (no buffer then). The caller frees the buffer
+  // with delete[]. Records are addressed in 16 bits: when the last would begin 65,536 bytes
+  // or more into the records nothing is compiled and `tooLarge` is set.
+  int Compile(BYTE** buffer, UINT* length, int* tooLarge = nullptr);
+  // Appends a detail record for every alarm of the project the set prints.
+  void CollectDetails(std::vector<BYTE>& details, const tagAutoPrintNode& set) const;
+  static constexpr UINT kCompiledHeaderSize = 12;
+  static constexpr UINT kCompiledSetSize = 48;
+  static constexpr UINT kCompiledDetailSize = 76;
+  static constexpr UINT kDetailTextSize = 72;
+
  private:
   tagAutoPrintNode* FindSet(DWORD key);
 

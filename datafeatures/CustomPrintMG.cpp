@@ -120,3 +120,38 @@ int CCustomPrintMG::CheckAddresses(CCompileError* errors, const CDeviceBase* dev
 int CCustomPrintMG::Check(CCompileError* errors) const {
   return CheckAddresses(errors, m_pProject ? m_pProject->GetDevice() : nullptr);
 }
+
+int CCustomPrintMG::Compile(BYTE** buffer, UINT* length, int* tooLarge) {
+  if (tooLarge) *tooLarge = 0;
+  if (m_events.GetCount() == 0) return 0;
+  std::vector<BYTE> events;
+  std::vector<BYTE> lines;
+  for (int i = 0; i < m_events.GetCount(); ++i)
+    if (const CCustomPrintNode* node = m_events.At(i)) node->CompileInto(events, lines);
+  if (events.empty()) return 0;
+  const size_t lineCount = lines.size() / kCompiledLineSize;
+  // The panel addresses the records in 16 bits: a last record beginning beyond that would be
+  // read from a wrapped position.
+  const size_t lastRecord = lineCount ? events.size() + lines.size() - kCompiledLineSize : events.size() - kCompiledEventSize;
+  if (lastRecord >= 0x10000 || lineCount > 0xFFFF) {
+    if (tooLarge) *tooLarge = 1;
+    return 0;
+  }
+  const UINT total = kCompiledHeaderSize + static_cast<UINT>(events.size() + lines.size());
+  BYTE* out = new BYTE[total]();
+  CByteWriter writer(out, total);
+  writer.WriteU8(m_settings.printerType);
+  writer.WriteU8(static_cast<BYTE>(m_events.GetCount()));
+  writer.WriteU16(static_cast<WORD>(lineCount));
+  writer.WriteU32(m_settings.baudRate);
+  writer.WriteU8(m_settings.dataBits);
+  writer.WriteU8(m_settings.parity);
+  writer.WriteU8(m_settings.stopBits);
+  writer.WriteU8(m_settings.port);
+  writer.WriteBytes(events.data(), events.size());
+  writer.WriteBytes(lines.data(), lines.size());
+  if (buffer) *buffer = out;
+  else delete[] out;
+  if (length) *length = total;
+  return static_cast<int>(total);
+}

@@ -61,6 +61,15 @@ class CCustomPrintMG : public COM_INTERFACE_EX::ISerialize {
   // The same against the project's device.
   int Check(CCompileError* errors) const;
 
+  // The panel's custom print payload: header, event records, line records. 0 for an empty
+  // list (no buffer, length unchanged); the caller frees the buffer with delete[]. Records
+  // are addressed in 16 bits, so a list whose last record would begin 65,536 bytes or more
+  // into the records gives nothing either and sets `tooLarge`.
+  int Compile(BYTE** buffer, UINT* length, int* tooLarge = nullptr);
+  static constexpr UINT kCompiledHeaderSize = 12;
+  static constexpr UINT kCompiledEventSize = 12;
+  static constexpr UINT kCompiledLineSize = 72;
+
  private:
   tagPrintSettings m_settings;
   CNodeTable<CCustomPrintNode, CCustomPrintNode::kBlockSize, 0xFF> m_events;

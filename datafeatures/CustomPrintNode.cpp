@@ -1,6 +1,14 @@
 #include "datafeatures/CustomPrintNode.h"
 
+#include <cstring>
+
+#include "datafeatures/CustomPrintMG.h"
 #include "devices/DeviceBase.h"
+#include "devices/compiler/CompileExCommunicationFactory.h"
+#include "project/DefaultAttributes.h"
+#include "project/Project.h"
+#include "properties/NumberVarTypeDspF.h"
+#include "properties/PrintDataVarTypeDspF.h"
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
 
@@ -111,4 +119,76 @@ CCustomPrintNode* CCustomPrintNode::Clone() const {
   clone->m_pProject = m_pProject;
   clone->m_record = m_record;
   return clone;
+}
+
+namespace {
+
+// A print address's position in the panel's global reads, or the device address itself when
+// no read block holds it.
+WORD DataPosition(CProject* project, BYTE port, BYTE station, WORD deviceAddress, int words, BOOL isWord) {
+  CDeviceBase* device = project ? project->GetDevice() : nullptr;
+  const WORD usedStation = static_cast<WORD>(device && device->IsPLCStationUsed(port) ? station : 0);
+  const WORD position = CCompileExCommunicationFactory::GetInstance().MapAddress(
+      CCompileExCommunicationFactory::kDataLinks, port, usedStation, deviceAddress, static_cast<WORD>(words), isWord);
+  return position == 0xFFFF ? deviceAddress : position;
+}
+
+void PutU16(BYTE* at, WORD value) {
+  at[0] = static_cast<BYTE>(value);
+  at[1] = static_cast<BYTE>(value >> 8);
+}
+
+}  // namespace
+
+void CCustomPrintNode::CompileInto(std::vector<BYTE>& events, std::vector<BYTE>& lines) const {
+  CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  const size_t eventAt = events.size();
+  events.resize(eventAt + CCustomPrintMG::kCompiledEventSize, 0);
+  int words = 1;
+  const int code = CNumberVarTypeDspF::ToDataTypeCode(m_record.dataType, words);
+  {
+    BYTE* event = events.data() + eventAt;
+    event[1] = m_record.condition;
+    event[2] = static_cast<BYTE>(code | m_record.addressFlags);
+    std::memcpy(event + 4, m_record.value, sizeof m_record.value);
+    const WORD position = (m_record.addressFlags & kPseudoAddress)
+                              ? m_record.deviceAddress
+                              : DataPosition(m_pProject, m_record.port, m_record.station, m_record.deviceAddress, words,
+                                             code != 0);
+    PutU16(event + 8, position);
+    PutU16(event + 10, static_cast<WORD>(lines.size() / CCustomPrintMG::kCompiledLineSize));
+  }
+  BYTE count = 0;
+  for (const tagPrintLine& line : m_record.lines) {
+    if (!line.flags) continue;
+    const size_t at = lines.size();
+    lines.resize(at + CCustomPrintMG::kCompiledLineSize, 0);
+    BYTE* out = lines.data() + at;
+    out[0] = line.flags;
+    if (count == 0) {
+      out[1] = m_record.printFlags;
+      if (m_record.printFlags) defaults.RaiseRequiredFirmware(212, 11);
+    }
+    int lineWords = 1;
+    const int lineCode = CPrintDataVarTypeDspF::ToDataTypeCode(line.dataType, lineWords);
+    const bool isString = line.dataType == kStringType;
+    if (isString) {
+      lineWords = (line.integerPlaces + 1) / 2;
+      defaults.RaiseRequiredFirmware(212, 11);
+    }
+    if (line.flags & kHasVariable) {
+      const WORD position = (line.addressFlags & kPseudoAddress)
+                                ? line.deviceAddress
+                                : DataPosition(m_pProject, line.port, line.station, line.deviceAddress, lineWords,
+                                               lineCode != 0);
+      PutU16(out + 2, position);
+    }
+    out[4] = static_cast<BYTE>(lineCode | line.addressFlags);
+    out[5] = isString ? line.integerPlaces
+                      : static_cast<BYTE>(((line.integerPlaces & 0x0F) << 4) | (line.decimalPlaces & 0x0F));
+    std::memcpy(out + 8, line.preamble, kTextSize);
+    std::memcpy(out + 40, line.postfix, kTextSize);
+    ++count;
+  }
+  events[eventAt] = count;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
@@ -76,6 +77,9 @@ class CCustomPrintNode : public COM_INTERFACE_EX::ISerialize {
   const tagPrintEvent& GetRecord() const { return m_record; }
   CProject* GetProject() const { return m_pProject; }
   CCustomPrintNode* Clone() const;
+  // Appends this event's record to the event table and its line records (every line with a
+  // flag) to the line table, with the positions of its addresses in the global reads.
+  void CompileInto(std::vector<BYTE>& events, std::vector<BYTE>& lines) const;
 
  private:
   CProject* m_pProject;

@@ -12,6 +12,7 @@
 
 class CDeviceBase;
 class CCompileError;
+class CScreenBase;
 namespace COMMON_EX {
 class CByteReader;
 class CByteWriter;
@@ -95,6 +96,10 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   int Check(const CDeviceBase* device, CCompileError* errors, ULONGLONG& wordTotal) const;
   // After a port's PLC model changed: moves the addresses to the new model's numbering.
   void ConvertAddresses(const CDeviceBase* device);
+
+  // Places the recipe's block of controls on the screen, laid out on the screen's device, and
+  // leaves them selected. FALSE, and nothing added, without a chosen variable.
+  BOOL AddControlsToScreen(CScreenBase* screen);
 
  private:
   void GiveVariableId(CFormulaDataNode* node);

@@ -100,6 +100,11 @@ CFormulaDataList* CFormulaDataMG::GetListAt(int index) const {
   return link ? link->pItem : nullptr;
 }
 
+BOOL CFormulaDataMG::AddControlsForCurrentList(CScreenBase* screen) {
+  CFormulaDataList* list = GetCurrentList();
+  return list ? list->AddControlsToScreen(screen) : FALSE;
+}
+
 CFormulaDataList* CFormulaDataMG::FindListByName(LPCSTR name) const {
   if (!name) return nullptr;
   for (auto* link = m_lists.GetHead(); link; link = link->pNext) {

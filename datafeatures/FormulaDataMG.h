@@ -10,6 +10,7 @@ class CFormulaDataList;
 class CDeviceBase;
 class CProject;
 class CCompileError;
+class CScreenBase;
 
 class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
  public:
@@ -52,6 +53,8 @@ class CFormulaDataMG : public COM_INTERFACE_EX::ISerialize {
   // The table's read cursor for walks over the recipes; walks must not nest.
   void MoveFirst() { m_lists.MoveFirst(); }
   CFormulaDataList* GetNext() { return m_lists.GetNext(); }
+  // The current recipe's block of controls on the screen; FALSE without a current recipe.
+  BOOL AddControlsForCurrentList(CScreenBase* screen);
 
  private:
   CPList<CFormulaDataList> m_lists;

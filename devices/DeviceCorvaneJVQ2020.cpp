@@ -1,6 +1,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 
 #include "comm/JVQCommLogic.h"
+#include "datafeatures/FormulaDataNode.h"
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DefaultPasswords.h"
 #include "devices/compiler/CompileExDataMG.h"

@@ -14,7 +14,12 @@
 #include "platform/win/String.h"
 
 class CCompileExDataMG;
+class CFormulaDataList;
+class CRect;
+struct tagCurveChannel;
+struct tagHistoryCurveData;
 class CJVQCommLogic;
+struct tagFormulaCompiledVariable;
 struct MOULD_COMM_LIST;
 
 class CDeviceCorvaneJVQ2020 : public CDeviceBase {
@@ -62,6 +67,21 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     kPictureNode = 8,
     kFontTableNode = 9,
     kFontNode = 10,
+    kAlarmTableNode = 0x14,
+    kHistoryTableNode = 0x1E,
+    kRecipeTableNode = 0x28,
+    kRecipeListNode = 0x29,
+    kRecipeVariablesNode = 0x2A,
+    kStartupSectionNode = 0x32,
+    kNoLoadSectionNode = 0x33,
+    kRegisterAreaSectionNode = 0x34,
+    kEditLanguageSectionNode = 0x35,
+    kAutoPrintSectionNode = 0x36,
+    kCustomPrintSectionNode = 0x37,
+    kPasswordJumpSectionNode = 0x38,
+    kUSBPasswordSectionNode = 0x3A,
+    kDataLinkSectionNode = 0x3B,
+    kHistoryTitleSectionNode = 0x3C,
   };
 
   // System block offsets the panel reads.
@@ -93,7 +113,32 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     kStartupScreenOffset = 0xEC,
     kScreenCountOffset = 0xEE,
     kScreenTableOffset = 0xF0,
+    kExtensionFirstOffset = 0x50,
+    kAlarmTableOffset = 0xF4,
+    kAlarmLengthOffset = 0xF8,
+    kAlarmCrcOffset = 0xFC,
+    kHistoryCrcOffset = 0xFE,
+    kHistoryTableOffset = 0x100,
+    kHistoryLengthOffset = 0x104,
+    kRecipeTableOffset = 0x108,
+    kRecipeLengthOffset = 0x10C,
+    kRecipeCrcOffset = 0x10E,
   };
+
+  // Table layouts the panel reads.
+  static constexpr UINT kAlarmHeaderSize = 8;
+  static constexpr UINT kAlarmEntrySize = 12;
+  static constexpr UINT kHistoryHeaderSize = 20;
+  static constexpr UINT kHistoryEntrySize = 32;
+  static constexpr UINT kRecipeListHeadSize = 16;
+  static constexpr UINT kRecipeVariableSize = 12;
+  static constexpr WORD kFirstRecipeRegister = 1000;
+  static constexpr WORD kFirstRecipeRow = 640;
+  // The data saving storage begins on a sector boundary after the package.
+  static constexpr DWORD kStorageSector = 0x40000;
+  // Extension sections: the 24-byte head, then the payload; each starts on 32 bytes.
+  static constexpr UINT kSectionHeadSize = 24;
+  static constexpr WORD kSectionAlignment = 32;
 
   CDeviceCorvaneJVQ2020();
   ~CDeviceCorvaneJVQ2020() override;
@@ -117,6 +162,20 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int CompileScreenGroups(CCompileAutoGroupList* groups) override;
   int CompileFonts() override;
   int GetCompileFailure(CString& text) override;
+  int EmitAlarmTable() override;
+  int EmitHistoryTable() override;
+  // With flag 0 the recipes only learn their placement; with 1 the table joins the package.
+  int CompileRecipeTable(int flag) override;
+  int CompileNoLoadSection() override;
+  int CompileRegisterAreaSection() override;
+  int CompileEditLanguageSection() override;
+  int CompileAutoPrintSection() override;
+  int CompileCustomPrintSection() override;
+  int CompilePasswordJumpSection() override;
+  int CompileUSBPasswordSection() override;
+  int PrepareDataLinks() override;
+  int CompileDataLinkSection() override;
+  int CompileHistoryTitleSection() override;
   // The device's one download logic, made on first use; each later window that asks becomes
   // the one its reports go to. The window must be a framework window (a dialog).
   CDeviceCommLogic* CreateCommLogic(HWND notifyWindow) override;
@@ -127,10 +186,20 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   virtual UINT AddImageData(CCompileExImageMG::tagImageNode* entry, int key, LPCSTR path, BYTE* data, UINT length,
                             DWORD* offset, DWORD* placedLength);
   virtual int CompileSystemAreas();
+  virtual void BuildAlarmTable();
+  virtual void BuildHistoryTable();
+  virtual void PrepareHistoryTitles();
+  // Adds one recipe's list record and variable table; `number` counts the recipes with
+  // variables from 0.
+  virtual void CompileRecipeList(CFormulaDataList* list, int number);
+  virtual void PreparePrintAddresses();
   // Converts and registers a table's address: 0 for a PLC address, nonzero for a panel's own
   // register or coil (left as it is).
   virtual int ConvertCommAddress(int port, int* station, BOOL isWord, int type, int* address, int wordCount);
   virtual std::unique_ptr<BYTE[]> CompressLzo(const BYTE* data, UINT length, UINT& outLength);
+
+  enum AddressKind { kNoAddress = 0, kWordAddress, kCoilAddress };
+  struct tagAddressPlan;
 
   // The 24-byte address record of the control's main address (variant 0) or of its two extra
   // addresses (1, 2). 1 for a PLC address, 0 for a panel address or a type without one.
@@ -152,6 +221,12 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   // The 12-byte head of a control record, turned into the landscape frame on vertical models.
   void WriteRecordHead(CControlBase* control, int kind, BYTE* record);
 
+  // Registers the channel reads of a live curve (type 20); 0 for any other control.
+  int CollectCurveComm(CControlBase* control);
+  // The message box's two addresses: its trigger coil at 12 and its output at 36 of the
+  // record. 1 when either is a PLC address.
+  int EncodeMessageBoxAddresses(CControlBase* control, BYTE* record);
+
   // What the last compile left, for tools and tests.
   const BYTE* GetSystemBlock() const { return m_pSystemBlock.get(); }
   const BYTE* GetScreenTable() const { return m_pScreenTable.get(); }
@@ -160,6 +235,11 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   CCompileExDataMG* GetScreenNodes() const { return m_pScreenNodes.get(); }
   WORD GetBitAreaEnd() const { return m_wBitAreaEnd; }
   WORD GetScreenCommWords() const { return m_wScreenCommWords; }
+  const std::vector<BYTE>& GetAlarmTable() const { return m_alarmTable; }
+  const std::vector<BYTE>& GetHistoryTable() const { return m_historyTable; }
+  const std::vector<BYTE>& GetRecipeTable() const { return m_recipeTable; }
+  // What the last compile left out without failing (a section too large for the panel).
+  const std::vector<CString>& GetCompileNotes() const { return m_notes; }
 
  private:
   void SetDefaultPasswords();
@@ -169,15 +249,74 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   void WriteSystemArea(int kind, const tagCommAddressRecord& area, BYTE* out, WORD& counter);
   int EncodeAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant, int& readAddress);
   void ForgetScreenBlocks();
-  void EncodeWordAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
-  void EncodeCoilAddress(CControlBase* control, BYTE* record, int& readAddress, int& writeAddress);
+  void PlanControlAddress(CControlBase* control, int variant, tagAddressPlan& plan);
   WORD MapScreenAddress(int port, int station, int address, int wordCount, BOOL isWord) const;
   int StationFor(int port, int station) const;
+  int EncodePlan(CControlBase* control, const tagAddressPlan& plan, BYTE* record, BOOL* isWord, int* wordCount,
+                 int& readAddress);
+  void RegisterPlan(CControlBase* control, const tagAddressPlan& plan);
+
+  // Control records, one builder per family of types (devices/compiler/*Records.cpp): each
+  // gives the zeroed record with its head and fields, or no bytes for a type without one.
+  struct tagRecord {
+    std::unique_ptr<BYTE[]> bytes;
+    UINT length = 0;
+  };
+  tagRecord NewRecord(CControlBase* control, UINT length, int kind);
+  // The address record (variant 0) at 12; answers the format it wrote.
+  WORD PutAddressRecord(CControlBase* control, BYTE* record);
+  WORD To565p(COLORREF colour);
+  tagRecord BuildButtonRecord(CControlBase* control);
+  tagRecord BuildNumberRecord(CControlBase* control);
+  tagRecord BuildListRecord(CControlBase* control);
+  tagRecord BuildGaugeRecord(CControlBase* control);
+  tagRecord BuildCurveRecord(CControlBase* control);
+  // How the head of a curve display turns on vertical models.
+  enum AreaHeadRule { kCurveHead, kClippedHead, kListHead };
+  void WriteAreaHead(CControlBase* control, int kind, BYTE* record, const CRect& area, int verticalRule);
+  // A live curve channel's read: the device address (or the panel index), station, words.
+  struct tagChannelAddress {
+    int read = 0;
+    int station = 0;
+    int words = 1;
+    int code = 0;
+    BOOL isWord = FALSE;
+    BOOL internal = FALSE;
+  };
+  bool ResolveChannel(const tagCurveChannel& channel, tagChannelAddress& out);
+  // History channels that still name a data saving item, `stride` bytes apart: their count.
+  int PutHistoryChannels(BYTE* at, UINT stride, const tagHistoryCurveData* data);
   int AddRecordSlot(CControlBase* control, BYTE* record, UINT length, DWORD id, int main);
   void CompileExtraParts(CControlBase* control);
   UINT WriteScreenEntry(CScreenBase* screen, const BYTE* block, UINT length);
   void WritePictureSlot(CControlBase* control, int key, DWORD offset, DWORD length);
   void Fail(UINT textId, LPCSTR detail);
+  // Adds a copy of a table built in a side list to the package: its offset, or -1 when
+  // nothing was added.
+  long AddTable(int nodeType, const std::vector<BYTE>& table);
+  // Appends an extension section (head and payload, zero-filled to its length) to the package
+  // and to the chain from 0x4C/0x50; returns its length.
+  int AddSection(int nodeType, const char* tag, const BYTE* payload, UINT payloadLength, UINT sectionLength,
+                 DWORD entryCount = 0);
+  // A table address converted and registered as a global read, remembered for mapping into
+  // the global read blocks after the screens.
+  struct tagTableAddress {
+    UINT at;  // offset of the u16 in the table
+    int port;
+    int station;
+    WORD address;
+    WORD words;
+    BOOL isWord;
+  };
+  // Converts and registers; returns the type byte flag 0x80 for a panel address (whose index
+  // is kept), else 0 after remembering the address for the mapping.
+  BYTE ConvertTableAddress(std::vector<tagTableAddress>& addresses, UINT at, int port, int station, BOOL isWord,
+                           int type, int index, int words, WORD& address);
+  static void MapTableAddresses(std::vector<BYTE>& table, const std::vector<tagTableAddress>& addresses);
+  // A table address in the global read blocks: its buffer position, or the address itself
+  // when no block holds it.
+  static WORD MapGlobalAddress(int port, int station, WORD address, int wordCount, BOOL isWord);
+  void Note(UINT textId);
 
   DWORD m_dwStorageRecordCount = 0;
 
@@ -192,7 +331,19 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   WORD m_wScreenCommWords = 0;
   WORD m_wBitAreaEnd = 0;
   BYTE m_extensionData[kExtensionDataSize] = {};
-  void* m_pLastExtension = nullptr;
+  // The head of the last extension section added; the package list owns it.
+  BYTE* m_pLastExtension = nullptr;
+  // The three tables of the last compile as the panel reads them, and where the recipe
+  // variables were placed (the variables point into it).
+  std::vector<BYTE> m_alarmTable;
+  std::vector<BYTE> m_historyTable;
+  std::vector<BYTE> m_recipeTable;
+  std::vector<tagTableAddress> m_alarmAddresses;
+  std::vector<tagTableAddress> m_historyAddresses;
+  std::vector<CString> m_notes;
+  std::vector<std::unique_ptr<tagFormulaCompiledVariable>> m_recipeVariables;
+  WORD m_wRecipeRegister = kFirstRecipeRegister;
+  WORD m_wRecipeRow = kFirstRecipeRow;
   // Pictures that several entries share, placed once per screen: the entry that holds the
   // bytes and where they went.
   struct tagPlacedPicture {

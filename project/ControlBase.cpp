@@ -548,6 +548,7 @@ void CControlBase::SetRegisterAddr(int address) { SetIntOf(DataSlot(CDataAttribu
 int CControlBase::IsRegisterAddrShown() { return IsShownOf(DataSlot(CDataAttributes::kRegisterAddr)); }
 void CControlBase::ShowRegisterAddr(int shown) { ShowOf(DataSlot(CDataAttributes::kRegisterAddr), shown); }
 int CControlBase::GetCoilType() { return IntOf(DataSlot(CDataAttributes::kCoil)); }
+void CControlBase::SetCoilType(int type) { SetIntOf(DataSlot(CDataAttributes::kCoil), type); }
 void CControlBase::ShowCoil(int shown) { ShowOf(DataSlot(CDataAttributes::kCoil), shown); }
 int CControlBase::GetCoilAddr() { return IntOf(DataSlot(CDataAttributes::kCoilAddr)); }
 void CControlBase::SetCoilAddr(int address) { SetIntOf(DataSlot(CDataAttributes::kCoilAddr), address); }

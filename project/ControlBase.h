@@ -325,6 +325,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int IsRegisterAddrShown();
   void ShowRegisterAddr(int shown);
   int GetCoilType();
+  void SetCoilType(int type);
   void ShowCoil(int shown);
   int GetCoilAddr();
   void SetCoilAddr(int address);

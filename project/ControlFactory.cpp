@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "controls/ControlAlarmBase.h"
+#include "controls/ControlAlarmList.h"
 #include "controls/ControlAnimate.h"
 #include "controls/ControlArc.h"
 #include "controls/ControlAsciiTime.h"
@@ -14,6 +16,8 @@
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlFButton.h"
 #include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/ControlHistoryList.h"
 #include "controls/ControlImageList.h"
 #include "controls/ControlLight.h"
 #include "controls/ControlLine.h"
@@ -87,6 +91,10 @@ const std::vector<tagControlClass>& ControlClasses() {
       {16, Make<CControlTextList>},  {25, MakeQRCodeList},          {31, Make<CControlDDList>},
       {20, Make<CControlCurve>},
       {23, Make<CControlHistoryCurve>},
+      {24, Make<CControlHistoryList>},
+      {33, Make<CControlHistoryCurveDay>},
+      {21, Make<CControlAlarmBase>},
+      {22, Make<CControlAlarmList>},
   };
   return classes;
 }

@@ -1,6 +1,7 @@
 // How a control's address reaches the panel: the 24-byte address record with its buffer
 // position, the reads a screen registers, the screen's read list and the function codes the
 // panel polls each block with.
+#include <algorithm>
 #include <cstring>
 
 #include "devices/DeviceCorvaneJVQ2020.h"
@@ -9,6 +10,21 @@
 #include "devices/compiler/PackageBytes.h"
 #include "project/ControlBase.h"
 #include "project/DefaultAttributes.h"
+#include "controls/ControlAsciiTime.h"
+#include "controls/ControlBButton.h"
+#include "controls/ControlDDList.h"
+#include "controls/ControlDisplayKey.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/CurveRecords.h"
+#include "controls/ControlMessageBox.h"
+#include "controls/ControlNumber.h"
+#include "controls/ControlPButton.h"
+#include "controls/ControlPanel.h"
+#include "controls/ControlPanelPic.h"
+#include "controls/ControlQRCodeGenerate.h"
+#include "controls/ControlTextListBase.h"
+#include "controls/ControlWButton.h"
+#include "devices/compiler/RecordFields.h"
 
 namespace {
 
@@ -16,7 +32,6 @@ constexpr UINT kCommCountOffset = 18;
 constexpr UINT kFirstCommOffset = 20;
 constexpr UINT kFormatOffset = 20;
 constexpr WORD kBitFormat = 0x0500;
-constexpr WORD kSignedWordFormat = 0x0103;
 constexpr BYTE kPanelAddress = 0x80;
 constexpr int kPanelClockIndex = 880;
 constexpr UINT kGlobalPartLimit = 0xFF;
@@ -67,35 +82,139 @@ WORD CDeviceCorvaneJVQ2020::MapScreenAddress(int port, int station, int address,
   return position;
 }
 
-void CDeviceCorvaneJVQ2020::EncodeWordAddress(CControlBase* control, BYTE* record, int& readAddress,
-                                              int& writeAddress) {
-  const int port = control->GetCOMPort();
-  const int index = control->GetRegisterAddr();
-  if (IsPseudoRegisterType(port, control->GetRegisterType())) {
-    readAddress = writeAddress = index;
-    if (index == kPanelClockIndex) CDefaultAttributes::GetInstance().RaiseRequiredFirmware(215, 1);
-  } else {
-    readAddress = writeAddress = GetRegisterDeviceAddress(port, control->GetRegisterType(), index);
-  }
-  PutPackageU16(record + 8, 0x7FFF);
-  PutPackageU16(record + 12, 0x8000);
-  PutPackageU16(record + kFormatOffset, kSignedWordFormat);
+// What a control's address record is made of: the kind of address, where it is read and
+// written, and the format and range the panel checks values against.
+struct CDeviceCorvaneJVQ2020::tagAddressPlan {
+  int kind = kNoAddress;
+  int readType = 0, readIndex = 0;
+  int writeType = 0, writeIndex = 0;
+  WORD format = record_fields::kFormatSignedWord;
+  int hasRange = 0;
+  double maximum = 0, minimum = 0;
+  int hasDigits = 0;
+  BYTE digits[2] = {};
+  // Offset 8 holds a count instead of a range (ASCII text, QR code text); -1 for none.
+  int countAt8 = -1;
+  int words = 1;
+  // The address's own port and station where it is not the control's; -1 for the control's.
+  int port = -1, station = -1;
+};
+
+namespace {
+
+constexpr int kQrTextLimit = 256;
+constexpr BYTE kHistoryScaleDigits = 5;
+
+template <typename T>
+T* As(CControlBase* control) {
+  return dynamic_cast<T*>(control);
 }
 
-void CDeviceCorvaneJVQ2020::EncodeCoilAddress(CControlBase* control, BYTE* record, int& readAddress,
-                                              int& writeAddress) {
-  const int port = control->GetCOMPort();
-  const int type = control->GetCoilType();
-  const int index = control->GetCoilAddr();
-  if (IsPseudoCoilType(port, type)) {
-    readAddress = writeAddress = index;
+void TakeNumberFormat(CDeviceCorvaneJVQ2020::tagAddressPlan& plan, int varType, double maximum, double minimum) {
+  plan.format = record_fields::FormatOfVarType(varType);
+  plan.words = record_fields::WordsOfFormat(plan.format);
+  plan.hasRange = 1;
+  plan.maximum = varType == record_fields::kBit ? 1 : maximum;
+  plan.minimum = varType == record_fields::kBit ? 0 : minimum;
+}
+
+void TakeDataType(CDeviceCorvaneJVQ2020::tagAddressPlan& plan, int varType) {
+  plan.format = record_fields::FormatOfDataType(varType);
+  plan.words = record_fields::WordsOfFormat(plan.format);
+}
+
+}  // namespace
+
+void CDeviceCorvaneJVQ2020::PlanControlAddress(CControlBase* control, int variant, tagAddressPlan& plan) {
+  const int type = control->GetType();
+  plan = tagAddressPlan{};
+  if (type < 8 || type > 37 || HasNoAddress(type)) {
+    auto* history = type == CControlHistoryCurve::kType ? As<CControlHistoryCurve>(control) : nullptr;
+    if (history && history->GetDynamicVertical() == 1 && (variant == 0 || variant == 1)) {
+      // The dynamic scale reads its limits from registers of their own.
+      tagHistoryCurveLinkRegs regs;
+      const bool set = variant == 0 ? history->GetDynamicMaxLinkRegs(regs) : history->GetDynamicMinLinkRegs(regs);
+      if (!set || regs.port < 0) return;
+      plan.kind = kWordAddress;
+      plan.port = regs.port;
+      plan.station = regs.station;
+      plan.readType = plan.writeType = regs.registerType;
+      plan.readIndex = plan.writeIndex = regs.address;
+      plan.hasDigits = 1;
+      plan.digits[0] = kHistoryScaleDigits;
+      return;
+    }
+    if (type == CControlPButton::kType) {
+      auto* button = As<CControlPButton>(control);
+      const int concurrency = button ? button->GetConcurrency() : 0;
+      if (concurrency == 1) {
+        plan.kind = kWordAddress;
+        TakeDataType(plan, button->GetVarType());
+      } else if (concurrency == 2) {
+        plan.kind = kCoilAddress;
+      }
+    }
+    if (plan.kind == kNoAddress) return;
   } else {
-    readAddress = GetCoilDeviceAddress(port, type, index, TRUE);
-    writeAddress = GetCoilDeviceAddress(port, type, index, FALSE);
+    plan.kind = IsCoilType(type) ? kCoilAddress : kWordAddress;
   }
-  PutPackageU16(record + 8, 1);
-  PutPackageU16(record + 12, 0);
-  PutPackageU16(record + kFormatOffset, kBitFormat);
+  if (plan.kind == kCoilAddress) {
+    plan.readType = plan.writeType = control->GetCoilType();
+    plan.readIndex = plan.writeIndex = control->GetCoilAddr();
+    plan.format = record_fields::kFormatBit;
+    auto* bit = type == CControlBButton::kType ? As<CControlBButton>(control) : nullptr;
+    if (bit && bit->IsRWAddressDiff()) {
+      plan.writeType = bit->GetWriteCoil();
+      plan.writeIndex = bit->GetWriteCoilAddress();
+    }
+    return;
+  }
+  plan.readType = plan.writeType = control->GetRegisterType();
+  plan.readIndex = plan.writeIndex = control->GetRegisterAddr();
+  if (auto* number = As<CControlNumber>(control)) {
+    TakeNumberFormat(plan, number->GetVarType(), number->GetMax(), number->GetMin());
+    plan.hasDigits = 1;
+    plan.digits[0] = static_cast<BYTE>(number->GetIntegerCount());
+    plan.digits[1] = static_cast<BYTE>(number->GetFloatCount());
+    if (variant == 1 || variant == 2) {
+      plan.readType = plan.writeType = number->GetDynamicValueRegister();
+      plan.readIndex = plan.writeIndex = variant == 1 ? number->GetDynamicMaxAddress() : number->GetDynamicMinAddress();
+    } else if (number->IsRWAddressDiff()) {
+      plan.writeType = number->GetWriteRegister();
+      plan.writeIndex = number->GetWriteRegisterAddress();
+    }
+  } else if (auto* readOnly = As<CControlDisplayKey>(control)) {
+    TakeNumberFormat(plan, readOnly->GetVarType(), readOnly->GetMax(), readOnly->GetMin());
+    plan.hasDigits = 1;
+    plan.digits[0] = static_cast<BYTE>(readOnly->GetIntegerCount());
+    plan.digits[1] = static_cast<BYTE>(readOnly->GetFloatCount());
+  } else if (auto* panel = As<CControlPanel>(control)) {
+    TakeNumberFormat(plan, panel->GetVarType(), panel->GetMax(), panel->GetMin());
+  } else if (auto* dial = As<CControlPanelPic>(control)) {
+    TakeNumberFormat(plan, dial->GetVarType(), dial->GetMax(), dial->GetMin());
+    plan.hasDigits = 1;
+    plan.digits[0] = static_cast<BYTE>(dial->GetIntegerCount());
+    plan.digits[1] = static_cast<BYTE>(dial->GetFloatCount());
+  } else if (auto* word = As<CControlWButton>(control)) {
+    TakeDataType(plan, word->GetVarType());
+  } else if (auto* list = As<CControlTextListBase>(control); list && type != CControlDDList::kType) {
+    TakeDataType(plan, list->GetVarType());
+  } else if (auto* text = As<CControlAsciiTime>(control)) {
+    const int display = text->GetDisplayType();
+    if (display == CControlAsciiTime::kFullDateTime) {
+      plan.words = 6;
+    } else if (display == CControlAsciiTime::kDateOnly || display == CControlAsciiTime::kTimeOnly) {
+      plan.words = 3;
+    } else {
+      const int characters = std::max(0, text->GetTextLength());
+      plan.countAt8 = characters;
+      plan.words = (characters + 1) / 2;
+    }
+  } else if (auto* qr = As<CControlQRCodeGenerate>(control)) {
+    const int characters = std::clamp(qr->GetTextLength(), 0, kQrTextLimit);
+    plan.countAt8 = characters;
+    plan.words = (characters + 1) / 2;
+  }
 }
 
 int CDeviceCorvaneJVQ2020::EncodeControlAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount,
@@ -105,24 +224,53 @@ int CDeviceCorvaneJVQ2020::EncodeControlAddress(CControlBase* control, BYTE* rec
 }
 
 int CDeviceCorvaneJVQ2020::EncodeAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount,
-                                         int /*variant*/, int& readAddress) {
+                                         int variant, int& readAddress) {
+  tagAddressPlan plan;
+  if (control) PlanControlAddress(control, variant, plan);
+  return EncodePlan(control, plan, record, isWord, wordCount, readAddress);
+}
+
+int CDeviceCorvaneJVQ2020::EncodePlan(CControlBase* control, const tagAddressPlan& plan, BYTE* record, BOOL* isWord,
+                                      int* wordCount, int& readAddress) {
   std::memset(record, 0, kAddressRecordSize);
   if (isWord) *isWord = FALSE;
   if (wordCount) *wordCount = 1;
-  const int type = control ? control->GetType() : 0;
-  if (type < 8 || type > 37 || HasNoAddress(type)) return 0;
-  const int port = control->GetCOMPort();
+  if (!control || plan.kind == kNoAddress) return 0;
+  const int port = plan.port >= 0 ? plan.port : control->GetCOMPort();
   record[4] = static_cast<BYTE>(port);
-  record[5] = static_cast<BYTE>(control->GetPLCStation());
+  record[5] = static_cast<BYTE>(plan.station >= 0 ? plan.station : control->GetPLCStation());
   record[6] = static_cast<BYTE>(control->GetOpePermissions());
   record[7] = static_cast<BYTE>(control->GetDspPermissions());
-  const BOOL word = IsCoilType(type) ? FALSE : TRUE;
+  const BOOL word = plan.kind == kWordAddress ? TRUE : FALSE;
   int writeAddress = 0;
-  if (word) EncodeWordAddress(control, record, readAddress, writeAddress);
-  else EncodeCoilAddress(control, record, readAddress, writeAddress);
-  const BOOL panel = word ? IsPseudoRegisterType(port, control->GetRegisterType())
-                          : IsPseudoCoilType(port, control->GetCoilType());
-  int words = 1;
+  BOOL panel = FALSE;
+  if (word) {
+    panel = IsPseudoRegisterType(port, plan.readType);
+    readAddress = panel ? plan.readIndex : GetRegisterDeviceAddress(port, plan.readType, plan.readIndex);
+    writeAddress = IsPseudoRegisterType(port, plan.writeType)
+                       ? plan.writeIndex
+                       : GetRegisterDeviceAddress(port, plan.writeType, plan.writeIndex);
+    if (panel && plan.readIndex == kPanelClockIndex) CDefaultAttributes::GetInstance().RaiseRequiredFirmware(215, 1);
+    PutPackageU16(record + 8, 0x7FFF);
+    PutPackageU16(record + 12, 0x8000);
+    if (plan.hasRange) record_fields::PutRange(record, plan.format, plan.maximum, plan.minimum);
+    if (plan.countAt8 >= 0) PutPackageU16(record + 8, static_cast<WORD>(plan.countAt8));
+    PutPackageU16(record + kFormatOffset, plan.format);
+    if (plan.hasDigits) {
+      record[22] = plan.digits[0];
+      record[23] = plan.digits[1];
+    }
+  } else {
+    panel = IsPseudoCoilType(port, plan.readType);
+    readAddress = panel ? plan.readIndex : GetCoilDeviceAddress(port, plan.readType, plan.readIndex, TRUE);
+    writeAddress = IsPseudoCoilType(port, plan.writeType)
+                       ? plan.writeIndex
+                       : GetCoilDeviceAddress(port, plan.writeType, plan.writeIndex, FALSE);
+    PutPackageU16(record + 8, 1);
+    PutPackageU16(record + 12, 0);
+    PutPackageU16(record + kFormatOffset, record_fields::kFormatBit);
+  }
+  int words = word ? plan.words : 1;
   if (word && !panel && IsByteAddressing(port)) words *= 2;
   if (!IsPLCStationUsed(port)) record[5] = 0;
   WORD position = static_cast<WORD>(readAddress);
@@ -133,6 +281,48 @@ int CDeviceCorvaneJVQ2020::EncodeAddress(CControlBase* control, BYTE* record, BO
   if (isWord) *isWord = word;
   if (wordCount) *wordCount = words;
   return panel ? 0 : 1;
+}
+
+// The trigger coil and the output (a coil or a register, by "Output type").
+static bool MessageBoxPlans(CControlBase* control, CDeviceCorvaneJVQ2020::tagAddressPlan (&plans)[2]) {
+  auto* box = As<CControlMessageBox>(control);
+  if (!box) return false;
+  plans[0] = {};
+  plans[0].kind = CDeviceCorvaneJVQ2020::kCoilAddress;
+  plans[0].readType = plans[0].writeType = control->GetCoilType();
+  plans[0].readIndex = plans[0].writeIndex = control->GetCoilAddr();
+  plans[1] = {};
+  if (box->GetOutputType() == 1) {
+    plans[1].kind = CDeviceCorvaneJVQ2020::kCoilAddress;
+    plans[1].readType = plans[1].writeType = box->GetOutputCoil();
+    plans[1].readIndex = plans[1].writeIndex = box->GetOutputCoilAddr();
+  } else {
+    plans[1].kind = CDeviceCorvaneJVQ2020::kWordAddress;
+    plans[1].readType = plans[1].writeType = box->GetOutputRegister();
+    plans[1].readIndex = plans[1].writeIndex = box->GetOutputRegisterAddr();
+  }
+  return true;
+}
+
+int CDeviceCorvaneJVQ2020::EncodeMessageBoxAddresses(CControlBase* control, BYTE* record) {
+  tagAddressPlan plans[2];
+  if (!MessageBoxPlans(control, plans)) return 0;
+  BOOL isWord = FALSE;
+  int words = 0, readAddress = 0;
+  int plc = EncodePlan(control, plans[0], record + 12, &isWord, &words, readAddress);
+  record[12 + 22] = 1;
+  plc |= EncodePlan(control, plans[1], record + 36, &isWord, &words, readAddress);
+  return plc;
+}
+
+void CDeviceCorvaneJVQ2020::RegisterPlan(CControlBase* control, const tagAddressPlan& plan) {
+  BYTE record[kAddressRecordSize];
+  BOOL isWord = FALSE;
+  int words = 0, readAddress = 0;
+  if (EncodePlan(control, plan, record, &isWord, &words, readAddress))
+    CCompileExCommunicationFactory::GetInstance().AddAddress(CCompileExCommunicationFactory::kScreen, record[4],
+                                                             record[5], control, static_cast<WORD>(readAddress),
+                                                             static_cast<WORD>(words), isWord);
 }
 
 int CDeviceCorvaneJVQ2020::EncodeConditionAddress(CControlBase* control, BYTE* record) {
@@ -183,13 +373,18 @@ int CDeviceCorvaneJVQ2020::CollectControlComm(CControlBase* control) {
   } else {
     control->ClearCommRecord();
   }
-  BOOL isWord = FALSE;
-  int words = 0;
-  int readAddress = 0;
-  if (EncodeAddress(control, record, &isWord, &words, 0, readAddress)) {
-    factory.AddAddress(CCompileExCommunicationFactory::kScreen, record[4], record[5], control,
-                       static_cast<WORD>(readAddress), static_cast<WORD>(words), isWord);
+  if (CollectCurveComm(control)) return 0;
+  auto* number = As<CControlNumber>(control);
+  auto* history = As<CControlHistoryCurve>(control);
+  const int variants = number && number->IsDynamicMaxMin() ? 3 : history && history->GetDynamicVertical() == 1 ? 2 : 1;
+  for (int variant = 0; variant < variants; ++variant) {
+    tagAddressPlan plan;
+    PlanControlAddress(control, variant, plan);
+    RegisterPlan(control, plan);
   }
+  tagAddressPlan plans[2];
+  if (MessageBoxPlans(control, plans))
+    for (const tagAddressPlan& plan : plans) RegisterPlan(control, plan);
   return 0;
 }
 

@@ -147,9 +147,48 @@ int CDeviceCorvaneJVQ2020::CompileControl(CControlBase* control) {
   if (!m_pSystemBlock || !m_pScreenNodes || !control) return 0;
   MapConditionAddress(control);
   control->SetCompiledRecord(nullptr, 0);
+  tagRecord record;
+  switch (control->GetType()) {
+    case 8: case 9: case 10: case 12: case 17: case 30: case 38:
+      record = BuildButtonRecord(control);
+      break;
+    case 13: case 14: case 19: case 34:
+      record = BuildNumberRecord(control);
+      break;
+    case 16: case 18: case 25: case 29: case 31:
+      record = BuildListRecord(control);
+      break;
+    case 15: case 26: case 28: case 32: case 35: case 36: case 37:
+      record = BuildGaugeRecord(control);
+      break;
+    case 20: case 21: case 22: case 23: case 24: case 33:
+      record = BuildCurveRecord(control);
+      break;
+    default:
+      break;
+  }
+  const UINT length = record.bytes ? record.length : 0;
+  if (length) AddControlRecord(control, std::move(record.bytes), length);
   if (control->GetExtraPartCount() > 0) CompileExtraParts(control);
-  return 0;
+  return static_cast<int>(length);
 }
+
+CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::NewRecord(CControlBase* control, UINT length, int kind) {
+  tagRecord record;
+  record.bytes = std::make_unique<BYTE[]>(length);
+  record.length = length;
+  WriteRecordHead(control, kind, record.bytes.get());
+  return record;
+}
+
+WORD CDeviceCorvaneJVQ2020::PutAddressRecord(CControlBase* control, BYTE* record) {
+  BOOL isWord = FALSE;
+  int words = 0;
+  EncodeControlAddress(control, record + kRecordHeadSize, &isWord, &words, 0);
+  return GetPackageU16(record + kRecordHeadSize + 20);
+}
+
+WORD CDeviceCorvaneJVQ2020::To565p(COLORREF colour) { return ColorTo565Ex(colour, GetPixelOrder() != 0); }
 
 void CDeviceCorvaneJVQ2020::AddControlRecord(CControlBase* control, std::unique_ptr<BYTE[]> record, UINT length) {
   if (!m_pScreenNodes || !control || !record || !length) return;

@@ -71,6 +71,7 @@ int CDeviceCorvaneJVQ2020::CompileSystemBlock() {
   std::memset(m_extensionData, 0, sizeof m_extensionData);
   m_strFailure.Empty();
   m_bFailed = 0;
+  m_notes.clear();
   m_pSystemBlock = std::make_unique<BYTE[]>(kSystemBlockSize);
   BYTE* block = m_pSystemBlock.get();
   PutPackageU16(block, kSystemMagic);
@@ -100,6 +101,10 @@ int CDeviceCorvaneJVQ2020::CompileSystemBlock() {
   m_blockAreas.clear();
   CCompileExCommunicationFactory::GetInstance().RemoveGroups(CCompileExCommunicationFactory::kAllGroups);
   CompileSystemAreas();
+  BuildAlarmTable();
+  BuildHistoryTable();
+  PrepareHistoryTitles();
+  PreparePrintAddresses();
   PrepareDataLinks();
   return static_cast<int>(kSystemBlockSize);
 }

@@ -64,8 +64,18 @@ void ReportGroup(const BYTE* record, UINT length, CString& report) {
   report += "\n";
 }
 
+// The bytes a record may take: up to the next record a slot names, or the block's end.
+UINT RecordRoom(const BYTE* block, UINT length, UINT indexOffset, UINT slots, UINT record) {
+  UINT end = length;
+  for (UINT i = 0; i < slots; ++i) {
+    const UINT other = GetPackageU32(block + indexOffset + 4 * i);
+    if (other > record && other < end) end = other;
+  }
+  return end - record;
+}
+
 // The unpacked block: header, read blocks, record heads through the index, groups, pictures.
-void ReportScreenBlock(const BYTE* block, UINT length, CString& report) {
+void ReportScreenBlock(const BYTE* block, UINT length, CString& report, RecordDescriber describe) {
   if (length < Device::kScreenHeaderSize) {
     report += "    header cut short\n";
     return;
@@ -98,6 +108,7 @@ void ReportScreenBlock(const BYTE* block, UINT length, CString& report) {
       const BYTE* at = block + record;
       report.AppendFormat("    slot %u at %u: kind %u, permissions %u, %u,%u %ux%u\n", i, record, at[0], at[1],
                           GetPackageU16(at + 4), GetPackageU16(at + 6), GetPackageU16(at + 8), GetPackageU16(at + 10));
+      if (describe) describe(at, RecordRoom(block, length, indexOffset, slots, record), report);
     }
   }
   if (groups && Within(length, groupTable, 4ull * groups)) {
@@ -111,7 +122,7 @@ void ReportScreenBlock(const BYTE* block, UINT length, CString& report) {
 }
 
 // One screen: 1 when its block was read and its checksum matched.
-int ReportScreen(const BYTE* data, UINT size, const BYTE* entry, int index, CString& report) {
+int ReportScreen(const BYTE* data, UINT size, const BYTE* entry, int index, CString& report, RecordDescriber describe) {
   const UINT offset = GetPackageU32(entry);
   const UINT plainLength = GetPackageU32(entry + 4);
   const UINT packedLength = GetPackageU32(entry + 8);
@@ -135,7 +146,7 @@ int ReportScreen(const BYTE* data, UINT size, const BYTE* entry, int index, CStr
   }
   const bool matches = ModbusCrc16(block, static_cast<int>(plainLength)) == crc;
   report += matches ? ", crc ok\n" : ", crc WRONG\n";
-  ReportScreenBlock(block, plainLength, report);
+  ReportScreenBlock(block, plainLength, report, describe);
   return matches ? 1 : 0;
 }
 
@@ -170,7 +181,7 @@ int ReportFonts(const BYTE* data, UINT size, const BYTE* system, CString& report
 
 }  // namespace
 
-int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary) {
+int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary, RecordDescriber describe) {
   tagPackageSummary local;
   tagPackageSummary& result = summary ? *summary : local;
   result = tagPackageSummary{};
@@ -196,7 +207,7 @@ int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary*
     return 0;
   }
   for (int i = 0; i < result.screens; ++i) {
-    if (ReportScreen(data, size, data + table + kEntrySize * i, i, report)) {
+    if (ReportScreen(data, size, data + table + kEntrySize * i, i, report, describe)) {
       ++result.screensRead;
     } else {
       ++result.badChecksums;

@@ -14,7 +14,12 @@ struct tagPackageSummary {
   int fonts = 0;
 };
 
+// Describes one control record's body after its slot line; `available` bytes may be read
+// (up to the next record or the block's end).
+using RecordDescriber = void (*)(const BYTE* record, UINT available, CString& report);
+
 // The report goes to `report` line by line. 1 when the package is whole: a sound system
 // block, every screen block read with a matching checksum, and the font section (when there
 // is one) unpacked.
-int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary = nullptr);
+int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary = nullptr,
+                RecordDescriber describe = nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/ControlCurve.h"
+#include "controls/ControlHistoryList.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "platform/win/String.h"
 #include "project/ControlBase.h"
@@ -81,11 +82,22 @@ void RemapCurve(const CUnicodeIdxStringCopyControlsMG& map, CControlCurve& curve
   if (changed) curve.SetCurveData(data);
 }
 
+// Column titles are read within their 28 bytes, as many columns as the block holds.
+void RemapHistoryList(const CUnicodeIdxStringCopyControlsMG& map, CControlHistoryList& list) {
+  const tagHistoryListData* stored = list.GetDetailData();
+  if (!stored) return;
+  tagHistoryListData data = *stored;
+  bool changed = false;
+  for (tagHistoryListEntry& entry : data.entries) changed = RemapField(map, entry.title) || changed;
+  if (changed) list.SetDetailData(data);
+}
+
 }  // namespace
 
 void CUnicodeIdxStringCopyControlsMG::RemapControls() {
   if (m_idMap.empty()) return;
   for (CControlBase* control : m_controls) {
     if (auto* curve = dynamic_cast<CControlCurve*>(control)) RemapCurve(*this, *curve);
+    else if (auto* list = dynamic_cast<CControlHistoryList*>(control)) RemapHistoryList(*this, *list);
   }
 }

@@ -41,8 +41,9 @@ class CUnicodeIdxStringCopyControlsMG {
   // Rewrites an index-form marker whose id the merge renumbered; TRUE when it did.
   BOOL RemapText(LPSTR text) const;
   BOOL RemapText(CString& text) const;
-  // Rewrites the kept curves' texts (both scale units, every channel name) from the
-  // complete id table; run once the whole table is merged.
+  // Rewrites the kept curves' texts (both scale units, every channel name) and the kept
+  // history lists' column titles from the complete id table; run once the whole table is
+  // merged.
   void RemapControls();
 
  private:

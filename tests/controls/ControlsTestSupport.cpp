@@ -1,8 +1,11 @@
 #include "ControlsTestSupport.h"
 
+#include <cstdio>
+
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
+#include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "foundation/common/Language.h"
@@ -58,6 +61,28 @@ void SetNamed(CControlBase& control, LPCSTR name, int value) {
   ASSERT_NE(attribute, nullptr) << name;
   if (attribute->GetType() == CAttributeBase::kTypeBool) attribute->SetBool(static_cast<SHORT>(value));
   else attribute->SetInt(value);
+}
+
+std::string IndexMarker(DWORD id) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s%08X", CUnicodeStringMG::GetIndexMarkerPrefix(), static_cast<unsigned>(id));
+  return std::string(text);
+}
+
+Bytes UnicodeTableBytes(std::initializer_list<std::pair<DWORD, std::u16string>> entries) {
+  Bytes bytes;
+  auto put = [&bytes](DWORD value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+  };
+  for (DWORD word : CUnicodeStringMG::kHeaderWords) put(word, 4);
+  put(static_cast<DWORD>(entries.size()), 2);
+  for (const auto& [id, text] : entries) {
+    put(CUnicodeStringMG::kEntryTag, 4);
+    put(id, 4);
+    put(static_cast<DWORD>(text.size()), 2);
+    for (char16_t unit : text) put(unit, 2);
+  }
+  return bytes;
 }
 
 void SetFileVersion(int hundredths) {

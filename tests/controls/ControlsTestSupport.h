@@ -3,7 +3,10 @@
 // surface to probe, and the project file version the loaders see.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,11 @@ void SetNamed(CControlBase& control, LPCSTR name, int value);
 CAttributeBase* FindNamed(CControlBase& control, LPCSTR name);
 // The version of the project file being loaded, e.g. 209 for 2.09.
 void SetFileVersion(int hundredths);
+
+// The index-form marker of a Unicode string table id, as controls store it.
+std::string IndexMarker(DWORD id);
+// A Unicode string table record holding the entries, as a paste carries it.
+Bytes UnicodeTableBytes(std::initializer_list<std::pair<DWORD, std::u16string>> entries);
 
 class ControlsTest : public ::testing::Test {
  protected:

@@ -331,11 +331,7 @@ TEST_F(Curves, LiveCurvesPlotTheSamplesOncePerSecond) {
 
 // Saving keeps the table entries the curve refers to: both units and every channel name.
 TEST_F(Curves, SavingMarksTheTextsItRefersTo) {
-  auto marker = [](DWORD id) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%08X", CUnicodeStringMG::GetIndexMarkerPrefix(), static_cast<unsigned>(id));
-    return std::string(text);
-  };
+  auto marker = IndexMarker;
   auto curve = MakeCurve();
   for (bool horizontal : {true, false}) {
     tagCurveScale scale;
@@ -401,26 +397,8 @@ TEST_F(Curves, DefaultColoursFollowTheTable) {
 // even when an id it moved to is itself renumbered later in the same merge.
 TEST_F(Curves, PasteRenumbersUnitsAndNamesExactlyOnce) {
   CUnicodeStringMG table;
-  auto marker = [](DWORD id) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%08X", CUnicodeStringMG::GetIndexMarkerPrefix(), static_cast<unsigned>(id));
-    return std::string(text);
-  };
-  auto tableBytes = [](std::initializer_list<std::pair<DWORD, std::u16string>> entries) {
-    Bytes bytes;
-    auto put = [&bytes](DWORD value, int size) {
-      for (int i = 0; i < size; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
-    };
-    for (DWORD word : CUnicodeStringMG::kHeaderWords) put(word, 4);
-    put(static_cast<DWORD>(entries.size()), 2);
-    for (const auto& [id, text] : entries) {
-      put(CUnicodeStringMG::kEntryTag, 4);
-      put(id, 4);
-      put(static_cast<DWORD>(text.size()), 2);
-      for (char16_t unit : text) put(unit, 2);
-    }
-    return bytes;
-  };
+  auto marker = IndexMarker;
+  auto tableBytes = UnicodeTableBytes;
   const Bytes project = tableBytes({{1, u"\u0E01"}, {2, u"\u0E02"}});
   ASSERT_GT(table.Load(project.data(), static_cast<UINT>(project.size())), 0);
 

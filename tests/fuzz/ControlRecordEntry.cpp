@@ -17,7 +17,8 @@
 extern const FuzzToken kControlRecordTokens[] = {
     "\x01\x00\x00\x00"sv, "\x03\x00\x00\x00"sv, "\x08\x00\x00\x00"sv, "\x0C\x00\x00\x00"sv, "\x1D\x00\x00\x00"sv,
     "\x06\x00"sv,         "\x04\x00"sv,         "edoN"sv,             "\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv,
-    "\x14\x00\x00\x00"sv, "\x17\x00\x00\x00"sv, {}};
+    "\x14\x00\x00\x00"sv, "\x17\x00\x00\x00"sv, "\x18\x00\x00\x00"sv, "\x21\x00\x00\x00"sv, "\x15\x00\x00\x00"sv,
+    "\x16\x00\x00\x00"sv, {}};
 
 namespace {
 
@@ -74,6 +75,8 @@ void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size) {
   (void)control->GetTextW();
   DrawEachState(*control);
   ReadBlocks(*control);
+  // History controls look for a data-saving item in their blocks and drop it from them.
+  if (control->UsesHistoryGroup(1)) control->RemoveHistoryGroup(1);
   std::unique_ptr<CControlBase> again(CreateControl(type, nullptr, 0, 0));
   if (again->Load(saved.data(), static_cast<UINT>(saved.size())) > static_cast<int>(saved.size()))
     Fail("the saved record reads past itself");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cloud/CloudWebControl.h"
@@ -118,7 +119,12 @@ TEST_F(PackageCompile, OneScreenLaysOutSystemBlockTableAndBlock) {
   EXPECT_EQ(U16(image + 0x08), 2020);
   EXPECT_EQ(image[0x0A], 0);
   EXPECT_EQ(image[0x0B] & 0x10, 0x10);  // English editor
-  EXPECT_EQ(U32(image + 0x4C), 0u);
+  // A new screen in an English editor edits in English: its "EUTE" section is the only one.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image + 0x4C), 4), "EXSK");
+  const DWORD section = U32(image + 0x50);
+  ASSERT_LT(section + 24, package.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image + section + 4), 4), "EUTE");
+  EXPECT_EQ(U32(image + section + 8), 0u);
   EXPECT_EQ(U32(image + 0xE0), 0xFFFFFFFFu);
   EXPECT_EQ(U32(image + 0xE4), 0u);
   EXPECT_EQ(U32(image + 0xE8), 0u);

@@ -15,6 +15,7 @@
 #include "devices/compiler/CompileExNode.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
+#include "tools/tvx/DumpRecords.h"
 #include "editor/TavolexApp.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -139,17 +140,20 @@ int CompileProject(CProject& project, Bytes& package) {
 }
 
 int RunPackageDump(int argc, char** argv) {
-  if (argc != 1) {
-    std::fprintf(stderr, "usage: tvx dump-package PACKAGE.bin\n");
+  const bool records = argc == 2 && std::strcmp(argv[0], "--records") == 0;
+  if (argc != 1 && !records) {
+    std::fprintf(stderr, "usage: tvx dump-package [--records] PACKAGE.bin\n");
     return 2;
   }
+  const char* path = argv[argc - 1];
   Bytes package;
-  if (!ReadFile(argv[0], package)) {
-    std::fprintf(stderr, "tvx: cannot read %s\n", argv[0]);
+  if (!ReadFile(path, package)) {
+    std::fprintf(stderr, "tvx: cannot read %s\n", path);
     return 1;
   }
   CString report;
-  const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report);
+  const int whole = ReadPackage(package.data(), static_cast<UINT>(package.size()), report, nullptr,
+                                records ? DescribeControlRecord : nullptr);
   std::fputs(report.GetString(), stdout);
   return whole ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
+#include "tools/tvx/SampleProject.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ void Prepare() {
     const ControlMaker previous = SetControlMaker(type, MakeRecordControl);
     if (previous) SetControlMaker(type, previous);
   }
+}
+
+bool HasControlClass(int type) {
+  const ControlMaker maker = SetControlMaker(type, nullptr);
+  SetControlMaker(type, maker);
+  return maker && maker != MakeRecordControl;
 }
 
 bool ReadFile(const char* path, Bytes& bytes) {
@@ -148,26 +155,41 @@ bool InstallPLC(CProject& project, int protocolId) {
 }  // namespace
 
 int RunProjectNew(int argc, char** argv) {
-  const bool withPLC = argc == 5 && std::strcmp(argv[2], "--plc") == 0;
-  if ((argc != 3 && !withPLC) || std::strcmp(argv[0], "--device") != 0) {
-    std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] OUT.RVLM\n");
+  const char* type = nullptr;
+  const char* protocol = nullptr;
+  const char* out = nullptr;
+  bool sample = false;
+  bool wrong = false;
+  for (int i = 0; i < argc && !wrong; ++i) {
+    if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc && !type) type = argv[++i];
+    else if (std::strcmp(argv[i], "--plc") == 0 && i + 1 < argc && !protocol) protocol = argv[++i];
+    else if (std::strcmp(argv[i], "--sample") == 0 && !sample) sample = true;
+    else if (argv[i][0] != '-' && !out) out = argv[i];
+    else wrong = true;
+  }
+  if (wrong || !type || !out) {
+    std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM\n");
     return 2;
   }
-  const char* out = withPLC ? argv[4] : argv[2];
   Prepare();
   CProject project;
   theApp.SetCurrentProject(&project);
-  if (!project.ReplaceDevice(std::atoi(argv[1]))) {
-    std::fprintf(stderr, "tvx: no panel model of type %s\n", argv[1]);
+  if (!project.ReplaceDevice(std::atoi(type))) {
+    std::fprintf(stderr, "tvx: no panel model of type %s\n", type);
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
-  if (withPLC && !InstallPLC(project, std::atoi(argv[3]))) {
-    std::fprintf(stderr, "tvx: no PLC of protocol %s\n", argv[3]);
+  if (protocol && !InstallPLC(project, std::atoi(protocol))) {
+    std::fprintf(stderr, "tvx: no PLC of protocol %s\n", protocol);
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
   project.AttachDevice();
+  if (sample && !FillSampleProject(project)) {
+    std::fprintf(stderr, "tvx: the sample needs a PLC on the first port\n");
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
   const Bytes bytes = Save(project);
   theApp.SetCurrentProject(nullptr);
   return !bytes.empty() && WriteFile(out, bytes) ? 0 : 1;

@@ -1,6 +1,7 @@
-// tvx new --device TYPE [--plc PROTOCOL] OUT.RVLM: writes a new project for a panel model;
-// with a PLC, ports 0 to 2 take it as the project settings give it (an all-in-one model its
-// own built-in PLC).
+// tvx new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM: writes a new project for a
+// panel model; with a PLC, ports 0 to 2 take it as the project settings give it (an
+// all-in-one model its own built-in PLC). With --sample its pages hold every control type
+// bound to port 0's PLC (tools/tvx/SampleProject.h).
 // tvx dump FILE.RVLM: the header, the device, the screens and the sections with their sizes;
 // stored passwords are masked.
 // tvx roundtrip FILE.RVLM: loads and saves again; exit 0 when the bytes are identical.
@@ -16,6 +17,8 @@ using Bytes = std::vector<BYTE>;
 
 // Every command that loads, saves or compiles a project starts as the editor does.
 void Prepare();
+// After Prepare: whether the type is made by its own control class, not kept as a bare record.
+bool HasControlClass(int type);
 bool ReadFile(const char* path, Bytes& bytes);
 bool WriteFile(const char* path, const Bytes& bytes);
 Bytes Save(CProject& project);

@@ -1,11 +1,17 @@
 #include "tools/tvx/RenderControlsSet3.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "controls/ControlTextListBase.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
+#include "editor/TavolexApp.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCBase.h"
@@ -22,8 +28,10 @@
 #include "project/DisplayAttributes.h"
 #include "project/HideAttributes.h"
 #include "project/ControlFactory.h"
+#include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "tools/tvx/SampleProject.h"
 
 using COM_GUI_EX::CGUIEXDC;
 
@@ -34,11 +42,29 @@ constexpr int kFX2N = 2001;
 constexpr int kLabelWidth = 170;
 constexpr int kTop = 30;
 constexpr int kNoLook = -1;
+constexpr int kGap = 12;
+// Looks of the history list: the button size in the low bits, then what it leaves out or adds.
+constexpr int kDateSearch = 4;
+constexpr int kNoTitle = 8;
+constexpr int kNoTable = 16;
+// Looks of the alarm list.
+constexpr int kWraps = 1;
+constexpr int kGrid = 2;
+constexpr UINT kAlarmStartType = 7752;
+constexpr UINT kAlarmEndType = 7753;
+constexpr UINT kDayCurveMode = 7739;
+constexpr UINT kListDisplayTitle = 7857;
+constexpr UINT kListDisplayTable = 7854;
+constexpr UINT kListDateSearch = 7882;
+constexpr UINT kListButtonSize = 7870;
+constexpr UINT kAlarmWraps = 7783;
+constexpr UINT kAlarmGrid = 7780;
 
 // One drawing of a row: the state to show and, for rows that show looks, the look.
 struct tagCell {
   int state;
   int look;
+  const char* caption = nullptr;  // instead of the look's number
 };
 
 struct tagRow {
@@ -87,6 +113,21 @@ const std::vector<tagPage>& Pages() {
         {37, Looks(-1, {0, 1, 2, 3}), 160, 160},          // the four dot sizes
         {27, States({-1}), 160, 100},
         {38, States({-1}), 120, 60}}},
+      {"controls-5",
+       7,
+       420,
+       {{33, {{-1, 0, "mode 0"}, {-1, 1, "mode 1"}, {-1, 2, "mode 2"}}, 400, 220},
+        {24, States({-1, 0, 1}), 400, 200},
+        {24, {{-1, kNoTitle, "no title"}, {-1, kNoTable, "no table"}, {-1, kNoTitle | kNoTable, "neither"}}, 400, 200},
+        {24, {{-1, 0, "L"}, {-1, 1, "M"}, {-1, 2, "S"}, {-1, 3, "hidden"}}, 400, 200},
+        {24, {{-1, kDateSearch, "date L"}, {-1, kDateSearch | 1, "date M"}, {-1, kDateSearch | 2, "date S"},
+              {-1, kDateSearch | 3, "date, hidden"}}, 400, 200},
+        {21, States({-1, 0, 1, 2, 3, 4, 5}), 400, 30},
+        {22, States({-1, 0, 1, 2, 3, 4, 5}), 400, 120},
+        {22, {{-1, 0, "plain"}, {-1, kWraps, "wraps"}, {-1, kGrid, "grid"}, {-1, kWraps | kGrid, "wraps, grid"}}, 400, 120},
+        {22, {{0, kWraps | kGrid, "wraps, grid"}, {1, kWraps | kGrid, "wraps, grid"}, {2, kWraps | kGrid, "wraps, grid"},
+              {3, kWraps | kGrid, "wraps, grid"}, {4, kWraps | kGrid, "wraps, grid"}, {5, kWraps | kGrid, "wraps, grid"}},
+         400, 120}}},
   };
   return pages;
 }
@@ -146,6 +187,17 @@ void FillContent(CControlBase* control) {
     case 36: control->SetForeColor(RGB(0, 0, 0)); break;
     case 37: SetNamed(control, 7653, 8); break;
     case 38: SetNamed(control, 9320, 1); break;
+    // The alarm controls show the alarms of types 0 and 1: three of the five.
+    case 21:
+    case 22:
+      SetNamed(control, kAlarmStartType, 0);
+      SetNamed(control, kAlarmEndType, 1);
+      break;
+    case 23:
+    case 24:
+    case 33:
+      if (CProject* project = theApp.GetCurrentProject()) ShowSavingItems(*control, *project->GetHistoryDataMG());
+      break;
     default: break;
   }
 }
@@ -170,6 +222,17 @@ void ApplyLook(CControlBase* control, int look) {
       }
       break;
     case 37: SetNamed(control, 7930, look); break;
+    case 33: SetNamed(control, kDayCurveMode, look); break;
+    case 24:
+      SetNamed(control, kListButtonSize, look & 3);
+      SetNamed(control, kListDateSearch, (look & kDateSearch) ? 1 : 0);
+      SetNamed(control, kListDisplayTitle, (look & kNoTitle) ? 0 : 1);
+      SetNamed(control, kListDisplayTable, (look & kNoTable) ? 0 : 1);
+      break;
+    case 22:
+      SetNamed(control, kAlarmWraps, (look & kWraps) ? 1 : 0);
+      SetNamed(control, kAlarmGrid, (look & kGrid) ? 1 : 0);
+      break;
     default: break;
   }
 }
@@ -183,16 +246,59 @@ void DrawLabel(CGUIEXDC& surface, LPCSTR text, int x, int y, int width, int heig
 
 int RowHeight(const tagRow& row) { return row.height + 24; }
 
+// What the history and alarm controls show: three data-saving items every 600 s and five
+// alarms, the last two of types the controls leave out; names and texts in the UI language.
+void AddHistoryAndAlarms(CProject& project) {
+  const bool chinese = CLanguage::GetInstance().IsChinese() != 0;
+  CHistoryDataMG& history = *project.GetHistoryDataMG();
+  history.SetInterval(600);
+  const char16_t* const itemNames[][2] = {{u"Temperature", u"温度"}, {u"Pressure", u"压力"}, {u"Level", u"液位"}};
+  for (int i = 0; i < 3; ++i) {
+    auto item = std::make_unique<CHistoryDataNode>();
+    item->SetName(CString(itemNames[i][chinese ? 1 : 0]));
+    item->Info().dataType = 1;
+    item->Info().address = 100 + i;
+    item->Info().integerPlaces = 3;
+    item->Info().decimalPlaces = i;
+    history.AppendNode(std::move(item));
+  }
+  const char16_t* const alarmTexts[][2] = {{u"Temperature high", u"温度过高"}, {u"Pressure low", u"压力过低"},
+                                           {u"Level high", u"液位过高"},       {u"Door open", u"门已打开"},
+                                           {u"Fan stopped", u"风扇停止"}};
+  const int alarmTypes[] = {0, 1, 0, 5, 6};
+  for (int i = 0; i < 5; ++i) {
+    auto alarm = std::make_unique<CAlarmDataNode>();
+    alarm->Info().type = alarmTypes[i];
+    alarm->Info().address = 100 + i;
+    alarm->SetText(CString(alarmTexts[i][chinese ? 1 : 0]));
+    project.GetAlarmDataMG()->AppendNode(std::move(alarm));
+  }
+}
+
+// The current project of a page: the demo panel with an FX2N on its first port, the
+// history and alarm tables filled; its first screen holds the page's controls.
+CScreenBase* MakeCurrentProject(CProject& project) {
+  project.ReplaceDevice(kDemoDevice);
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+  project.AttachDevice();
+  AddHistoryAndAlarms(project);
+  theApp.SetCurrentProject(&project);
+  return project.GetScreensList()->GetFirstScreen();
+}
+
+int WritePng(CGUIEXDC& surface, const char* png) {
+  if (platform::WriteDcPng(surface.GetDC()->GetSafeHdc(), png)) return 0;
+  std::fprintf(stderr, "tvx: cannot write %s\n", png);
+  return 1;
+}
+
 }  // namespace
 
-int RenderThirdControlsPage(const char* png) {
-  const tagPage* page = FindPage("controls-3");
+int RenderControlsTablePage(const char* png, const char* name) {
+  const tagPage* page = FindPage(name);
   if (!page) return 1;
-  std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);
-  device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
-  CScreensList screens;
-  CScreenBase* screen = screens.GetFirstScreen();
-  screen->SetDevice(device.get());
+  CProject project;
+  CScreenBase* screen = MakeCurrentProject(project);
 
   int height = kTop + 10;
   for (const tagRow& row : page->rows) height += RowHeight(row);
@@ -235,7 +341,8 @@ int RenderThirdControlsPage(const char* png) {
         control->SetCurrentItem(cells[i].state);
         CString heading;
         heading.Format(cells[i].state < 0 ? "-" : "%d", cells[i].state);
-        if (cells[i].look != kNoLook) heading.AppendFormat("  (%d)", cells[i].look % 10);
+        if (cells[i].caption) heading.AppendFormat("  %s", cells[i].caption);
+        else if (cells[i].look != kNoLook) heading.AppendFormat("  (%d)", cells[i].look % 10);
         DrawLabel(surface, heading.GetString(), x, y - 2, page->cellWidth, 14);
         // Each drawing on a cell of its own, so that nothing reaches into its neighbours.
         CGUIEXDC cell(&reference, page->cellWidth - 10, cellHeight - 12);
@@ -259,11 +366,68 @@ int RenderThirdControlsPage(const char* png) {
       const RECT at{left, top, left + boxWidth, top + boxHeight};
       sample.TransparentBltTo(surface.GetDC(), &at, CControlBase::kOverlayKeyColor);
     }
-    if (!platform::WriteDcPng(surface.GetDC()->GetSafeHdc(), png)) {
-      std::fprintf(stderr, "tvx: cannot write %s\n", png);
-      result = 1;
-    }
+    result = WritePng(surface, png);
   }
   ReleaseDC(nullptr, reference.Detach());
+  theApp.SetCurrentProject(nullptr);
+  return result;
+}
+
+int RenderAllControlsPage(const char* png) {
+  constexpr int kPageWidth = 1500;
+  constexpr int kCaption = 18;
+  CProject project;
+  CScreenBase* screen = MakeCurrentProject(project);
+  struct tagPlaced {
+    CControlBase* control;
+    int x, y;
+  };
+  std::vector<tagPlaced> placed;
+  int x = kGap, y = kGap, rowHeight = 0;
+  for (int type = kFirstControlType; type <= kLastControlType; ++type) {
+    int width = 0, height = 0;
+    CControlBase* control = GetSampleSize(type, width, height) ? CreateControl(type, screen, 1, 0) : nullptr;
+    if (!control) continue;
+    control->SetX(0);
+    control->SetY(0);
+    control->SetWidth(width);
+    control->SetHeight(height);
+    GiveShape(*control, 0, 0, width, height);
+    FillContent(control);
+    screen->AddControl(control, 1);
+    // Room for the caption when the name is wider than the control.
+    const int cellWidth = std::max(width, 150);
+    if (x + cellWidth > kPageWidth - kGap) {
+      x = kGap;
+      y += rowHeight + kGap;
+      rowHeight = 0;
+    }
+    placed.push_back({control, x, y});
+    x += cellWidth + kGap;
+    rowHeight = std::max(rowHeight, kCaption + height);
+  }
+  const int pageHeight = y + rowHeight + kGap;
+  HDC desktop = GetDC(nullptr);
+  CDC reference;
+  reference.Attach(desktop);
+  int result = 0;
+  {
+    CGUIEXDC surface(&reference, kPageWidth, pageHeight);
+    surface.Clear(RGB(250, 250, 250));
+    for (const tagPlaced& at : placed) {
+      CString name;
+      GetControlTypeName(at.control->GetType(), name);
+      CString label;
+      label.Format("%d %s", at.control->GetType(), name.GetString());
+      DrawLabel(surface, label.GetString(), at.x, at.y, 150, kCaption);
+      CGUIEXDC cell(&reference, at.control->GetWidth(), at.control->GetHeight());
+      cell.Clear(RGB(250, 250, 250));
+      at.control->DrawDesign(&cell, 0, 0);
+      cell.BltTo(surface.GetDC(), at.x, at.y + kCaption);
+    }
+    result = WritePng(surface, png);
+  }
+  ReleaseDC(nullptr, reference.Detach());
+  theApp.SetCurrentProject(nullptr);
   return result;
 }

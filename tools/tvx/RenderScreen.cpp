@@ -43,6 +43,8 @@ constexpr char kSecondControlsPage[] = "controls-2";
 constexpr char kCoverPage[] = "cover";
 constexpr int kCoverDevice = 3010;
 constexpr char kThirdControlsPage[] = "controls-3";
+constexpr char kFifthControlsPage[] = "controls-5";
+constexpr char kAllControlsPage[] = "controls-all";
 // The demo's page buttons are the real ones (their registers get address labels); the message
 // box shows its sample over the page.
 constexpr int kBoxType = 10;
@@ -159,12 +161,13 @@ int RunRenderScreen(int argc, char** argv) {
   const bool cover = page && std::strcmp(page, kCoverPage) == 0;
   const bool knownPage = !page || cover || std::strcmp(page, kControlsPage) == 0 ||
                          std::strcmp(page, kSecondControlsPage) == 0 || std::strcmp(page, kThirdControlsPage) == 0 ||
-                         std::strcmp(page, kCurvesPage) == 0;
+                         std::strcmp(page, kCurvesPage) == 0 || std::strcmp(page, kFifthControlsPage) == 0 ||
+                         std::strcmp(page, kAllControlsPage) == 0;
   const bool knownLang = !lang || std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   if (!png || !knownPage || !knownLang || (page && (recordIn || recordOut))) {
     std::fprintf(stderr,
                  "usage: tvx render OUT.png [--record OUT.bin] [--load RECORD] [--lang en|zh]\n"
-                 "       tvx render OUT.png --page controls-1|controls-2|controls-3|controls-4|cover [--lang en|zh]\n");
+                 "       tvx render OUT.png --page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover [--lang en|zh]\n");
     return 2;
   }
   CLanguage::GetInstance().SelectLanguage();
@@ -176,7 +179,9 @@ int RunRenderScreen(int argc, char** argv) {
   // Control texts take their point sizes out of the UI scale: the unscaled one here.
   if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   if (cover) return RenderCoverPage(png);
-  if (page && std::strcmp(page, kThirdControlsPage) == 0) return RenderThirdControlsPage(png);
+  if (page && (std::strcmp(page, kThirdControlsPage) == 0 || std::strcmp(page, kFifthControlsPage) == 0))
+    return RenderControlsTablePage(png, page);
+  if (page && std::strcmp(page, kAllControlsPage) == 0) return RenderAllControlsPage(png);
   if (page && std::strcmp(page, kCurvesPage) == 0) return RenderCurvesPage(png);
   if (page) return RenderControlsPage(png, std::strcmp(page, kSecondControlsPage) == 0 ? 2 : 1);
   std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(kDemoDevice);

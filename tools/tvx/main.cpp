@@ -17,6 +17,7 @@
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/ReadBlocks.h"
+#include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
 #include "tools/tvx/RenderGdiDemo.h"
@@ -44,21 +45,23 @@ const Subcommand kSubcommands[] = {
     {"render-gdi-demo", "render-gdi-demo OUT.png   draws GDI shapes, pens, blits and text", RunRenderGdiDemo},
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
-    {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
+    {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin)", RunRenderDialog},
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
-    {"new", "new --device TYPE [--plc PROTOCOL] OUT.RVLM   writes a new project for a panel model, its ports on that PLC", RunProjectNew},
+    {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
-    {"dump-package", "dump-package PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
+    {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts", RunPackageDump},
     {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
     {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"edit", "edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]   edits a page (select-all, align-left, copy, paste, multi-copy=3x2:2, delete, undo ...)",
      RunEdit},
+    {"recipe-block", "recipe-block IN.RVLM OUT.RVLM --screen N [--recipe I] [--png OUT.png]   places a recipe's block of controls, prints each control's address",
+     RunRecipeBlock},
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},

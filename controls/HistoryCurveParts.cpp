@@ -1,0 +1,172 @@
+#include "controls/HistoryCurveParts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "controls/ControlParts.h"
+#include "controls/CurveScaleDrawing.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "devices/compiler/CompileExASCIIFontMG.h"
+#include "editor/TavolexApp.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/win/SystemTime.h"
+#include "project/ControlBase.h"
+#include "project/Project.h"
+#include "properties/FontNameDspF.h"
+#include "properties/FontSizeDspF.h"
+
+namespace history_curve {
+
+namespace {
+
+constexpr DWORD kNoProjectInterval = 600;
+constexpr int kSwatch = 12;
+constexpr int kLegendGap = 12;
+
+}  // namespace
+
+DWORD SavingInterval() {
+  CProject* project = theApp.GetCurrentProject();
+  CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
+  return history ? history->GetInterval() : kNoProjectInterval;
+}
+
+CString NodeName(DWORD nodeId) {
+  CString name;
+  CProject* project = theApp.GetCurrentProject();
+  if (CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr)
+    history->GetNodeName(static_cast<int>(nodeId), name);
+  return name;
+}
+
+int ScaleButton(int length, int sizeIndex) {
+  switch (sizeIndex) {
+    case 1: return length * 4 / 5;
+    case 2: return length * 3 / 5;
+    default: return length;
+  }
+}
+
+int MeasureCell(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, int& width, int& height) {
+  const CString face = CFontNameDspF::GetInstance()->GetFontName(control->GetFontNameIndex());
+  const float points = static_cast<float>(CFontSizeDspF::IndexToPointSize(control->GetFontSizeIndex(), 0));
+  int w = 0, h = 0;
+  if (CCompileExASCIIFontMG::GetInstance().GetCharCellSize(surface, face.GetString(), points, 0, &w, &h)) {
+    width = w;
+    height = h;
+  }
+  return height < 13 ? 18 : height + 6;
+}
+
+int ValueScaleMargin(double min, double max, int cellWidth) {
+  CString high, low;
+  high.Format("%.0f", max);
+  low.Format("%.0f", min);
+  return std::max(high.GetLength(), low.GetLength()) * cellWidth + 6;
+}
+
+tagValueScaleLabels DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagValueScalePlot& plot, int x, int y, double min,
+                                   double max, int main, int sub, bool labelled) {
+  using namespace curve_drawing;
+  tagValueScaleLabels result;
+  if (max - min < 0.0001) return result;
+  const int length = plot.bottom - plot.top;
+  const int left = x + plot.left, right = x + plot.right;
+  const int base = y + plot.bottom;
+  if (sub > 0) {
+    for (const tagScaleLine& line : SubScaleLines(min, max, sub, main, length))
+      surface->DrawLine(left, base - line.offset, right, base - line.offset, kSubGridColour, 1, PS_SOLID);
+  }
+  const int half = main / 2;
+  const std::vector<tagScaleLine> lines = MainScaleLines(min, max, main, sub > 0 ? std::min(half, 2 * sub) : half, length);
+  const int pitch = main > 0 ? static_cast<int>(main * length / (max - min)) : 0;
+  for (const tagScaleLine& line : lines) {
+    const int at = base - line.offset;
+    surface->DrawLine(left, at, right, at, kMainGridColour, 1, PS_SOLID);
+    const RECT label{0, plot.bottom - line.offset - pitch / 2, plot.left - 3, plot.bottom - line.offset + pitch / 2};
+    if (line.labelled && labelled) {
+      CString text;
+      text.Format("%.0f", line.value);
+      RECT area = label;
+      OffsetRect(&area, x, y);
+      DrawLabel(surface, text.GetString(), area, COM_GUI_EX::GUIEX_ALIGN_RIGHT);
+    }
+    result.last = label;
+  }
+  result.pitch = lines.size() > 1 ? lines[lines.size() - 1].offset - lines[lines.size() - 2].offset : pitch;
+  const long long end = static_cast<long long>(max);
+  if (sub > 0 && (main <= 0 || end % main != 0) && end % sub != 0)
+    surface->DrawLine(left, y + plot.top, right, y + plot.top, kSubGridColour, 1, PS_DOT);
+  return result;
+}
+
+bool RefreshPreview(tagHistoryCurveData& data, const RECT& area, bool regenerate) {
+  std::minstd_rand random(static_cast<unsigned>(GetTickCount()) | 1u);
+  const int step = (area.right - area.left) / 4;
+  const int height = std::max<int>(0, area.bottom - area.top);
+  bool made = false;
+  for (tagHistoryCurveEntry& entry : data.entries) {
+    if (!regenerate && entry.previewValid) continue;
+    for (int j = 0; j < tagHistoryCurveEntry::kPoints; ++j) {
+      entry.previewX[j] = area.left + j * step;
+      entry.previewY[j] = area.top + static_cast<int>(random() % static_cast<unsigned>(height + 1));
+    }
+    entry.previewValid = 1;
+    made = true;
+  }
+  return made;
+}
+
+void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagHistoryCurveData& data, int x, int y, int width) {
+  for (const tagHistoryCurveEntry& entry : data.entries) {
+    for (int j = 0; j + 1 < tagHistoryCurveEntry::kPoints; ++j)
+      surface->DrawLine(x + entry.previewX[j], y + entry.previewY[j], x + entry.previewX[j + 1], y + entry.previewY[j + 1],
+                        entry.colour, width, PS_SOLID);
+  }
+}
+
+void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurveEntry>& entries, int left, int top,
+                int height, COLORREF textColour) {
+  const int swatchTop = top + (height - kSwatch) / 2 - 1;
+  surface->SetBrushColor(textColour);
+  for (const tagHistoryCurveEntry& entry : entries) {
+    surface->FillRect(left, swatchTop, kSwatch, kSwatch, entry.colour);
+    left += kSwatch + 2;
+    const CString name = NodeName(entry.nodeId);
+    LPCWSTR text = control_parts::DecodeStored(name.GetString());
+    int textWidth = 0, textHeight = 0;
+    surface->MeasureTextW(text, &textWidth, &textHeight);
+    const RECT area{left, top, left + textWidth + 1, top + height};
+    surface->DrawTextW(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
+    left += textWidth + kLegendGap;
+  }
+}
+
+bool UsesNode(const tagHistoryCurveData* data, int nodeId) {
+  if (!data) return false;
+  return std::any_of(data->entries.begin(), data->entries.end(),
+                     [nodeId](const tagHistoryCurveEntry& entry) { return entry.nodeId == static_cast<DWORD>(nodeId); });
+}
+
+bool RemoveNode(tagHistoryCurveData& data, int nodeId) {
+  const auto kept = std::remove_if(data.entries.begin(), data.entries.end(), [nodeId](const tagHistoryCurveEntry& entry) {
+    return entry.nodeId == static_cast<DWORD>(nodeId);
+  });
+  if (kept == data.entries.end()) return false;
+  data.entries.erase(kept, data.entries.end());
+  return true;
+}
+
+void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth) {
+  if (!text) return;
+  for (int i = 0; text[i]; ++i) {
+    const char glyph[2] = {text[i], '\0'};
+    if (glyph[0] == ' ') continue;
+    const RECT cell{left + i * cellWidth, top, left + (i + 1) * cellWidth, bottom};
+    surface->DrawText(glyph, &cell, 0, true);
+  }
+}
+
+}  // namespace history_curve

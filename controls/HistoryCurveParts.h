@@ -1,0 +1,67 @@
+// What the history curves and the day curves share: both plot data-saving items from the same
+// entry block, so they measure the same cell, draw the same fixed value scale, keep the same
+// random preview in the block and name their items the same way in the legend.
+#pragma once
+
+#include <vector>
+
+#include "controls/CurveRecords.h"
+#include "platform/win/String.h"
+#include "platform/win/WinTypes.h"
+
+class CControlBase;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
+
+namespace history_curve {
+
+// The saving interval of the current project's data-saving table (seconds); 600 without one.
+DWORD SavingInterval();
+// The stored (possibly marker) name of a data-saving item; empty when it is not in the table.
+CString NodeName(DWORD nodeId);
+// "L", "M", "S" and the curves' "Hide": whole, four fifths, three fifths, whole.
+int ScaleButton(int length, int sizeIndex);
+
+// The compiler's cell of the control's font into width and height (left as they are when
+// the font is unknown); the band above the plot that follows from it: 18 for cells under 13
+// pixels, else the cell height + 6.
+int MeasureCell(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, int& width, int& height);
+// The left margin that holds the longer end label ("%.0f") of a fixed scale.
+int ValueScaleMargin(double min, double max, int cellWidth);
+
+// The plot in control coordinates: the scale grows up from `bottom`; labels go right-aligned
+// left of `left`.
+struct tagValueScalePlot {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+struct tagValueScaleLabels {
+  RECT last{0, 0, 0, 0};  // the topmost label's box
+  int pitch = 0;          // pixels between the two topmost main lines
+};
+// Sub lines (when the sub step is at least 1), main lines with "%.0f" labels (the second
+// left out when it would sit on the first), and a dotted closing line when max is on no
+// grid line. Nothing for a range under 0.0001.
+tagValueScaleLabels DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagValueScalePlot& plot, int x, int y, double min,
+                                   double max, int main, int sub, bool labelled);
+
+// Gives every entry without a valid preview (or all of them, when `regenerate`) five random
+// points across the area; true when any entry changed and the block must be stored back.
+bool RefreshPreview(tagHistoryCurveData& data, const RECT& area, bool regenerate);
+// Straight segments through each entry's preview points, `width` pixels wide.
+void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagHistoryCurveData& data, int x, int y, int width);
+// A swatch and the decoded item name per entry, left to right from `left`, in a band of
+// `height` pixels from `top` (surface coordinates).
+void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurveEntry>& entries, int left, int top,
+                int height, COLORREF textColour);
+
+// Whether any entry shows the data-saving item; and the block without the entries that show
+// it (false, the block untouched, when none does).
+bool UsesNode(const tagHistoryCurveData* data, int nodeId);
+bool RemoveNode(tagHistoryCurveData& data, int nodeId);
+
+// The text drawn one character per font cell of `cellWidth`, from `left`, vertically centred
+// in the rows from `top` to `bottom` (surface coordinates): the panel's fixed-pitch look.
+void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth);
+
+}  // namespace history_curve

@@ -1,0 +1,289 @@
+// The ready-made block of screen controls for one recipe: a title, a header row with the
+// chosen variables' names, one row per shown recipe number (its number, an input control
+// per chosen variable and a Read button) and a line that shows the panel's current recipe
+// number. The controls address the panel's own bit and word areas, where the compiled
+// recipe lives, so the recipes are laid out again first.
+#include <algorithm>
+#include <vector>
+
+#include "controls/ControlBButton.h"
+#include "controls/ControlNumber.h"
+#include "controls/ControlText.h"
+#include "controls/ControlTextList.h"
+#include "controls/TextMeasure.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataNode.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "platform/win/Collections.h"
+#include "platform/win/String.h"
+#include "project/DefaultAttributes.h"
+#include "project/ScreenBase.h"
+#include "properties/FontSizeDspF.h"
+
+namespace {
+
+constexpr UINT kReadButtonTextId = 11214;     // "Read%d"
+constexpr UINT kReadingTextId = 11215;        // "Reading"
+constexpr UINT kReadHeaderTextId = 11216;     // "Read"
+constexpr UINT kCurrentNumberTextId = 11217;  // "Current Formula No:"
+constexpr UINT kErrorTextId = 11218;          // "Error"
+
+// The widest recipe number the Read buttons are sized for.
+constexpr int kWidestRecipeNumber = 999;
+constexpr int kMinColumnWidth = 55;
+constexpr int kTitleY = 12;
+constexpr int kTitleHeight = 33;
+constexpr int kHeaderY = 48;
+constexpr int kHeaderHeight = 22;
+constexpr int kFirstRowLine = 70;
+constexpr int kRowPitch = 35;
+constexpr int kRowInset = 3;
+constexpr int kRowHeight = 32;
+constexpr int kCurrentLineGap = 12;
+// Entries of the bit button's "Set Value" choices.
+constexpr int kSetOn = 0;
+constexpr int kChange = 2;
+constexpr COLORREF kEntryBackColor = 0;
+constexpr COLORREF kErrorBackColor = 0xFF;
+
+// Texts are measured in the editor's default control font at its design size, the font the
+// new controls are drawn in.
+class CBlockFont {
+ public:
+  CBlockFont()
+      : m_face(CDefaultAttributes::GetInstance().GetFontName()),
+        m_points(static_cast<float>(CParametersBase::GetInstance().Unscale(CDefaultAttributes::GetInstance().GetFontSize()))) {}
+
+  int Width(LPCSTR text) const {
+    int width = 0, height = 0;
+    MeasureTextSize(m_face.GetString(), m_points, text, &width, &height);
+    return width;
+  }
+  // The text followed by one blank.
+  int PaddedWidth(LPCSTR text) const {
+    CString padded(text);
+    padded += " ";
+    return Width(padded.GetString());
+  }
+
+ private:
+  CString m_face;
+  float m_points;
+};
+
+struct tagBlockColumn {
+  const CFormulaDataNode* node;
+  int width;
+};
+
+struct tagBlockLayout {
+  std::vector<tagBlockColumn> columns;  // one per chosen id that names a variable
+  int numberWidth = 0;
+  int buttonWidth = 0;
+  int total = 0;
+  int left = 0;
+};
+
+CString FormatNumbered(UINT formatId, int number) {
+  CString text;
+  text.Format(CLanguage::GetInstance().LoadText(formatId), number);
+  return text;
+}
+
+CString Decimal(int number) {
+  CString text;
+  text.Format("%d", number);
+  return text;
+}
+
+tagBlockLayout MeasureBlock(CFormulaDataList& list, const CBlockFont& font, int screenWidth) {
+  tagBlockLayout layout;
+  layout.numberWidth = font.Width("123");
+  for (DWORD id : list.GetChosenIds()) {
+    const CFormulaDataNode* node = list.FindNodeById(id);
+    if (node) layout.columns.push_back({node, std::max(font.PaddedWidth(node->GetRecord().name), kMinColumnWidth)});
+  }
+  layout.buttonWidth = font.PaddedWidth(FormatNumbered(kReadButtonTextId, kWidestRecipeNumber).GetString());
+  layout.total = layout.numberWidth + layout.buttonWidth;
+  for (const tagBlockColumn& column : layout.columns) layout.total += column.width;
+  // The whole total counts: a block wider than the page starts at its left edge.
+  layout.left = layout.total < screenWidth ? (screenWidth - layout.total) / 2 : 0;
+  return layout;
+}
+
+// The page keeps every control inside it as its position and size change: a block taller or
+// wider than the page ends at its edge.
+void Place(CControlBase* control, int x, int y, int width, int height) {
+  control->SetX(x);
+  control->SetY(y);
+  control->SetWidth(width);
+  control->SetHeight(height);
+}
+
+// The panel's own bit and word areas are the types after the port PLC's own ones.
+void UsePanelCoil(CControlBase* control, const CDeviceBase& device) {
+  if (const CPLCBase* plc = device.GetPLC(control->GetCOMPort())) control->SetCoilType(plc->GetCoilTypeCount());
+}
+
+void UsePanelRegister(CControlBase* control, const CDeviceBase& device) {
+  if (const CPLCBase* plc = device.GetPLC(control->GetCOMPort())) control->SetRegisterType(plc->GetRegisterTypeCount());
+}
+
+template <typename Control>
+Control* Create(CScreenBase& screen, int type) {
+  return dynamic_cast<Control*>(screen.CreateControl(type));
+}
+
+CControlText* AddText(CScreenBase& screen, LPCSTR text) {
+  CControlText* control = Create<CControlText>(screen, CControlText::kType);
+  if (control) control->SetText(text);
+  return control;
+}
+
+void AddTitle(CScreenBase& screen, CFormulaDataList& list, const tagBlockLayout& layout) {
+  CControlText* title = AddText(screen, list.GetName());
+  if (!title) return;
+  title->SetFontSizeIndex(CFontSizeDspF::PointSizeToIndex(CDefaultAttributes::GetInstance().GetFontSize()) + 1);
+  Place(title, layout.left, kTitleY, layout.total, kTitleHeight);
+}
+
+void AddHeader(CScreenBase& screen, const tagBlockLayout& layout) {
+  int x = layout.left + layout.numberWidth;
+  for (const tagBlockColumn& column : layout.columns) {
+    const tagFormulaVariable& variable = column.node->GetRecord();
+    if (CControlText* name = AddText(screen, variable.name)) {
+      name->SetForeColor(variable.color);
+      Place(name, x, kHeaderY, column.width, kHeaderHeight);
+    }
+    x += column.width;
+  }
+  if (CControlText* read = AddText(screen, CLanguage::GetInstance().LoadText(kReadHeaderTextId)))
+    Place(read, x, kHeaderY, layout.buttonWidth, kHeaderHeight);
+}
+
+// Where one recipe row lives in the panel's internal memory.
+struct tagRowAddresses {
+  WORD rowBase;
+  WORD statusBit;
+};
+
+tagRowAddresses RowAddresses(const CFormulaDataList& list, int recipeNumber) {
+  return {static_cast<WORD>((recipeNumber - 1) * list.GetWordsPerRecipe() + list.GetBaseWord()),
+          static_cast<WORD>(list.GetFirstStatusBit() + recipeNumber - 1)};
+}
+
+int RowOffset(const CFormulaDataNode& node) { return node.GetCompiled() ? node.GetCompiled()->rowOffset : 0; }
+
+void AddBitCell(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataNode& node, WORD rowBase,
+                const RECT& rect) {
+  CControlBButton* button = Create<CControlBButton>(screen, CControlBButton::kType);
+  if (!button) return;
+  const tagFormulaVariable& variable = node.GetRecord();
+  button->SetSetValue(kChange);
+  button->SetCOMPort(static_cast<int>(variable.port));
+  button->SetPLCStation(static_cast<int>(variable.station));
+  button->SetCoilAddr(rowBase * 16 + RowOffset(node));
+  UsePanelCoil(button, device);
+  Place(button, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void AddWordCell(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataNode& node, WORD rowBase,
+                 const RECT& rect) {
+  CControlNumber* number = Create<CControlNumber>(screen, CControlNumber::kInputType);
+  if (!number) return;
+  const tagFormulaVariable& variable = node.GetRecord();
+  number->SetForeColor(variable.color);
+  number->SetCOMPort(static_cast<int>(variable.port));
+  number->SetPLCStation(static_cast<int>(variable.station));
+  UsePanelRegister(number, device);
+  number->SetRegisterAddr(rowBase + RowOffset(node));
+  number->SetVarType(static_cast<int>(variable.dataType));
+  number->SetIntegerCount(static_cast<int>(variable.integerPlaces));
+  number->SetFloatCount(static_cast<int>(variable.decimalPlaces));
+  Place(number, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void AddReadButton(CScreenBase& screen, const CDeviceBase& device, const tagFormulaVariable& last, int recipeNumber,
+                   WORD statusBit, const RECT& rect) {
+  CControlBButton* button = Create<CControlBButton>(screen, CControlBButton::kType);
+  if (!button) return;
+  button->SetOffText(FormatNumbered(kReadButtonTextId, recipeNumber).GetString());
+  button->SetOnText(CLanguage::GetInstance().LoadText(kReadingTextId));
+  button->SetSetValue(kSetOn);
+  button->SetCOMPort(static_cast<int>(last.port));
+  button->SetPLCStation(static_cast<int>(last.station));
+  button->SetCoilAddr(statusBit);
+  UsePanelCoil(button, device);
+  Place(button, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void AddRow(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataList& list,
+            const tagBlockLayout& layout, int recipeNumber, int y) {
+  const tagRowAddresses addresses = RowAddresses(list, recipeNumber);
+  int x = layout.left;
+  if (CControlText* label = AddText(screen, Decimal(recipeNumber).GetString())) {
+    label->SetForeColor(0);
+    Place(label, x, y, layout.numberWidth, kRowHeight);
+  }
+  x += layout.numberWidth;
+  for (const tagBlockColumn& column : layout.columns) {
+    const RECT cell{x, y, x + column.width, y + kRowHeight};
+    if (column.node->GetRecord().IsBit()) AddBitCell(screen, device, *column.node, addresses.rowBase, cell);
+    else AddWordCell(screen, device, *column.node, addresses.rowBase, cell);
+    x += column.width;
+  }
+  const RECT button{x, y, x + layout.buttonWidth, y + kRowHeight};
+  AddReadButton(screen, device, layout.columns.back().node->GetRecord(), recipeNumber, addresses.statusBit, button);
+}
+
+// The panel keeps the number of the recipe it holds in the word before the recipe's values.
+void AddCurrentNumberLine(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataList& list,
+                          const CBlockFont& font, const tagBlockLayout& layout, int y) {
+  LPCSTR caption = CLanguage::GetInstance().LoadText(kCurrentNumberTextId);
+  const int captionWidth = std::max(font.Width(caption), kMinColumnWidth);
+  if (CControlText* text = AddText(screen, caption)) Place(text, layout.left, y, captionWidth, kRowHeight);
+
+  CControlTextList* indicator = Create<CControlTextList>(screen, CControlTextList::kType);
+  if (!indicator) return;
+  UsePanelRegister(indicator, device);
+  indicator->SetRegisterAddr(static_cast<WORD>(list.GetBaseWord() - 1));
+  CStringArray texts;
+  CDWordArray colours;
+  const int entries = static_cast<BYTE>(list.GetRecipeCount());
+  for (int number = 1; number <= entries; ++number) {
+    texts.Add(Decimal(number));
+    colours.Add(kEntryBackColor);
+  }
+  texts.Add(CString(CLanguage::GetInstance().LoadText(kErrorTextId)));
+  colours.Add(kErrorBackColor);
+  indicator->SetListTexts(texts);
+  indicator->SetListBackColors(colours);
+  Place(indicator, layout.left + captionWidth, y, captionWidth / 2, kRowHeight);
+}
+
+}  // namespace
+
+BOOL CFormulaDataList::AddControlsToScreen(CScreenBase* screen) {
+  if (!screen || !screen->GetDevice() || m_chosenIds.empty()) return FALSE;
+  CDeviceBase& device = *screen->GetDevice();
+  device.CompileRecipeTable(0);
+
+  const CBlockFont font;
+  const tagBlockLayout layout = MeasureBlock(*this, font, screen->GetWidth());
+  // Chosen ids whose variables are gone leave nothing to read or write.
+  if (layout.columns.empty()) return FALSE;
+
+  AddTitle(*screen, *this, layout);
+  AddHeader(*screen, layout);
+  int line = kFirstRowLine;
+  const int end = m_wShownStart + m_wShownCount;
+  for (int recipeNumber = m_wShownStart; recipeNumber < end; ++recipeNumber) {
+    AddRow(*screen, device, *this, layout, recipeNumber, line + kRowInset);
+    line += kRowPitch;
+  }
+  AddCurrentNumberLine(*screen, device, *this, font, layout, line + kCurrentLineGap);
+  return TRUE;
+}

@@ -1,0 +1,295 @@
+#include "tools/tvx/SampleProject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "controls/ControlCurve.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/ControlHistoryList.h"
+#include "controls/CurveRecords.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataMG.h"
+#include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/DataAttributes.h"
+#include "project/ControlFactory.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "tools/tvx/ProjectFileTool.h"
+
+namespace {
+
+constexpr int kPort = 0;
+constexpr int kGap = 10;
+// Each control owns a run of registers and one of coils, wide enough for the widest value a
+// control reads (a curve's channels, a table's cells), so that no two controls share one.
+constexpr int kRegistersPerControl = 16;
+constexpr int kCoilsPerControl = 16;
+constexpr int kFirstRegister = 100;
+constexpr int kFirstCoil = 100;
+constexpr DWORD kSavingInterval = 600;
+constexpr UINT kCoilName = 7027;
+constexpr int kPolygonType = 3;
+constexpr UINT kAnswerRegisterName = 9322;
+constexpr UINT kAnswerRegisterAddrName = 9323;
+constexpr UINT kAnswerCoilName = 9324;
+constexpr UINT kAnswerCoilAddrName = 9325;
+
+// A size at which each type shows what it is.
+constexpr tagSampleSize kSizes[] = {
+    {1, 120, 40},   {2, 120, 60},   {3, 120, 60},   {4, 60, 60},    {5, 120, 60},   {6, 120, 30},
+    {7, 80, 60},    {8, 100, 40},   {9, 100, 40},   {10, 100, 40},  {11, 100, 40},  {12, 100, 40},
+    {13, 100, 30},  {14, 100, 30},  {15, 150, 30},  {16, 150, 50},  {17, 60, 40},   {18, 80, 60},
+    {19, 150, 30},  {20, 320, 220}, {21, 320, 30},  {22, 320, 150}, {23, 420, 250}, {24, 420, 250},
+    {25, 150, 50},  {26, 150, 30},  {27, 160, 100}, {28, 150, 30},  {29, 120, 40},  {30, 60, 40},
+    {31, 150, 36},  {32, 140, 140}, {33, 420, 250}, {34, 100, 30},  {35, 150, 40},  {36, 140, 140},
+    {37, 120, 120}, {38, 120, 60},
+};
+
+// Where the next control goes: left to right, then the next row, then a new page.
+class CSampleLayout {
+ public:
+  CSampleLayout(CScreensList& screens, int width, int height)
+      : m_screens(screens), m_width(width), m_height(height), m_screen(screens.GetFirstScreen()) {}
+
+  CScreenBase* Place(int width, int height, int& x, int& y) {
+    if (m_x + width > m_width - kGap) NextRow();
+    if (m_y + height > m_height - kGap && m_rowHeight + m_y > kGap) NewPage();
+    if (m_x + width > m_width - kGap) NextRow();
+    x = m_x;
+    y = m_y;
+    m_x += width + kGap;
+    m_rowHeight = std::max(m_rowHeight, height);
+    return m_screen;
+  }
+
+ private:
+  void NextRow() {
+    m_x = kGap;
+    m_y += m_rowHeight + kGap;
+    m_rowHeight = 0;
+  }
+  void NewPage() {
+    m_screen = m_screens.AddNewScreen();
+    m_x = kGap;
+    m_y = kGap;
+    m_rowHeight = 0;
+  }
+
+  CScreensList& m_screens;
+  int m_width;
+  int m_height;
+  CScreenBase* m_screen;
+  int m_x = kGap;
+  int m_y = kGap;
+  int m_rowHeight = 0;
+};
+
+// The next free register and coil of port 0's PLC. Coils are taken from the internal relays
+// where the PLC has them, so that buttons do not write to its inputs.
+class CAddressPool {
+ public:
+  explicit CAddressPool(CPLCBase& plc) : m_plc(plc) {
+    m_registerType = plc.GetDefaultRegisterType();
+    if (!plc.FindCoilTypeByName(&m_coilType, "M")) m_coilType = plc.GetDefaultCoilType();
+  }
+
+  int Station() const { return m_plc.GetStation(); }
+  int RegisterType() const { return m_registerType; }
+  int CoilType() const { return m_coilType; }
+  int TakeRegisters(int count) {
+    const int first = m_nextRegister;
+    m_nextRegister += count;
+    return first;
+  }
+  int TakeCoils(int count) {
+    const int first = m_nextCoil;
+    m_nextCoil += count;
+    return first;
+  }
+
+ private:
+  CPLCBase& m_plc;
+  int m_registerType = 0;
+  int m_coilType = 0;
+  int m_nextRegister = kFirstRegister;
+  int m_nextCoil = kFirstCoil;
+};
+
+// Every Data attribute of that name takes the number.
+void SetData(CControlBase& control, UINT nameId, int value) {
+  for (CAttrList::Node* node = control.GetDataAttributes()->GetHeadNode(); node; node = node->pNext)
+    if (node->pItem->IsNamed(nameId)) node->pItem->SetInt(value);
+}
+
+// The trend curve reads one register per channel.
+void BindChannels(CControlBase& control, CAddressPool& pool) {
+  auto* curve = dynamic_cast<CControlCurve*>(&control);
+  if (!curve || !curve->GetCurveData()) return;
+  tagCurveData data = *curve->GetCurveData();
+  for (tagCurveChannel& channel : data.channels) {
+    channel.port = kPort;
+    channel.station = static_cast<WORD>(pool.Station());
+    channel.dataType = static_cast<DWORD>(pool.RegisterType());
+    channel.address = static_cast<DWORD>(pool.TakeRegisters(2));
+  }
+  curve->SetCurveData(data);
+}
+
+// Its own registers and coils for every control, whichever of them its type reads or
+// writes: the main register and coil, the message box's answer, the curve's channels.
+void BindAddresses(CControlBase& control, CAddressPool& pool) {
+  control.SetCOMPort(kPort);
+  control.SetPLCStation(pool.Station());
+  control.SetRegisterType(pool.RegisterType());
+  control.SetRegisterAddr(pool.TakeRegisters(kRegistersPerControl));
+  SetData(control, kCoilName, pool.CoilType());
+  control.SetCoilAddr(pool.TakeCoils(kCoilsPerControl));
+  if (control.IsMessageBox()) {
+    SetData(control, kAnswerRegisterName, pool.RegisterType());
+    SetData(control, kAnswerRegisterAddrName, pool.TakeRegisters(1));
+    SetData(control, kAnswerCoilName, pool.CoilType());
+    SetData(control, kAnswerCoilAddrName, pool.TakeCoils(1));
+  }
+  BindChannels(control, pool);
+}
+
+// An alarm or a data-saving item reads one coil or one register of the pool's PLC.
+template <typename Info>
+void Watch(Info& info, CAddressPool& pool, bool coil) {
+  info.port = kPort;
+  info.station = pool.Station();
+  info.dataType = coil ? 0 : 1;
+  info.addressType = coil ? pool.CoilType() : pool.RegisterType();
+  info.address = coil ? pool.TakeCoils(1) : pool.TakeRegisters(1);
+}
+
+void AddSavingItem(CHistoryDataMG& history, CAddressPool& pool) {
+  history.SetInterval(kSavingInterval);
+  auto item = std::make_unique<CHistoryDataNode>();
+  item->SetName("Temperature");
+  Watch(item->Info(), pool, false);
+  item->Info().integerPlaces = 3;
+  item->Info().decimalPlaces = 1;
+  history.AppendNode(std::move(item));
+}
+
+void AddAlarm(CAlarmDataMG& alarms, CAddressPool& pool) {
+  auto alarm = std::make_unique<CAlarmDataNode>();
+  Watch(alarm->Info(), pool, true);
+  alarm->Info().condition = 1;
+  alarm->SetText("Temperature high");
+  alarms.AppendNode(std::move(alarm));
+}
+
+void AddRecipe(CFormulaDataMG& recipes, CAddressPool& pool) {
+  auto recipe = std::make_unique<CFormulaDataList>();
+  recipe->SetName("Mixing");
+  const char* const names[] = {"Speed", "Time"};
+  for (const char* name : names) {
+    tagFormulaVariable variable;
+    std::copy_n(name, std::min<std::size_t>(std::char_traits<char>::length(name), tagFormulaVariable::kNameSize - 1),
+                variable.name);
+    variable.port = kPort;
+    variable.station = static_cast<DWORD>(pool.Station());
+    variable.dataType = kFormulaUnsignedWord;
+    variable.addressType = static_cast<DWORD>(pool.RegisterType());
+    variable.address = static_cast<DWORD>(pool.TakeRegisters(1));
+    variable.integerPlaces = 4;
+    recipe->AppendNode(new CFormulaDataNode(variable));
+  }
+  recipe->SetRecipeCount(3);
+  recipe->InitShownRange();
+  if (recipes.AddList(recipe.get())) recipe.release();
+}
+
+}  // namespace
+
+bool GetSampleSize(int type, int& width, int& height) {
+  for (const tagSampleSize& size : kSizes) {
+    if (size.type != type) continue;
+    width = size.width;
+    height = size.height;
+    return true;
+  }
+  return false;
+}
+
+void GiveShape(CControlBase& control, int x, int y, int width, int height) {
+  if (control.GetType() != kPolygonType) return;
+  const POINT points[] = {{x, y + height / 2}, {x + width / 2, y}, {x + width - 1, y + height / 2},
+                          {x + width / 2, y + height - 1}};
+  control.SetPathPoints(points, 4, 1);
+}
+
+void ShowSavingItems(CControlBase& control, const CHistoryDataMG& history) {
+  const COLORREF colours[] = {RGB(0, 0, 255), RGB(220, 0, 0), RGB(0, 150, 0)};
+  tagHistoryCurveData curves;
+  tagHistoryListData columns;
+  for (int i = 0; i < history.GetCount(); ++i) {
+    const CHistoryDataNode* item = history.GetNodeAt(i);
+    tagHistoryCurveEntry curve;
+    curve.nodeId = static_cast<DWORD>(item->Info().nodeId);
+    curve.colour = colours[i % 3];
+    curves.entries.push_back(curve);
+    tagHistoryListEntry column;
+    column.nodeId = curve.nodeId;
+    column.colour = RGB(0, 0, 0);
+    std::copy_n(item->GetName(), std::min<std::size_t>(std::strlen(item->GetName()), tagHistoryListEntry::kLongestTitle),
+                column.title);
+    columns.entries.push_back(column);
+  }
+  if (auto* curve = dynamic_cast<CControlHistoryCurve*>(&control)) curve->SetCurveData(curves);
+  if (auto* day = dynamic_cast<CControlHistoryCurveDay*>(&control)) day->SetCurveData(curves);
+  if (auto* list = dynamic_cast<CControlHistoryList*>(&control)) list->SetDetailData(columns);
+}
+
+int FillSampleProject(CProject& project) {
+  CDeviceBase* device = project.GetDevice();
+  CPLCBase* plc = device ? device->GetPLC(kPort) : nullptr;
+  CScreensList* screens = project.GetScreensList();
+  if (!plc || !screens) return 0;
+  CAddressPool pool(*plc);
+  AddSavingItem(*project.GetHistoryDataMG(), pool);
+  AddAlarm(*project.GetAlarmDataMG(), pool);
+  AddRecipe(*project.GetFormulaDataMG(), pool);
+
+  CSampleLayout layout(*screens, static_cast<int>(device->GetWidth()), static_cast<int>(device->GetHeight()));
+  for (const tagSampleSize& size : kSizes) {
+    if (!HasControlClass(size.type)) continue;
+    // Never below what the type needs on this model (its texts in the model's font sizes).
+    std::unique_ptr<CControlBase> probe(CreateControl(size.type, screens->GetFirstScreen(), 1, 0));
+    const int width = std::max(probe->GetMinWidth(), size.width);
+    const int height = std::max(probe->GetMinHeight(), size.height);
+    int x = 0, y = 0;
+    CScreenBase* screen = layout.Place(width, height, x, y);
+    CControlBase* control = CreateControl(size.type, screen, 1, 0);
+    control->SetX(x);
+    control->SetY(y);
+    control->SetWidth(width);
+    control->SetHeight(height);
+    GiveShape(*control, x, y, width, height);
+    BindAddresses(*control, pool);
+    ShowSavingItems(*control, *project.GetHistoryDataMG());
+    screen->AddControl(control, 1);
+  }
+  for (int i = 0; i < screens->GetScreenCount(); ++i) {
+    CScreenBase* screen = screens->GetScreenAt(i);
+    CString name;
+    name.Format("Controls %d", i + 1);
+    screen->SetPageName(name);
+    screen->ClearSelection(nullptr);
+  }
+  return 1;
+}
