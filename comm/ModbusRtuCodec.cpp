@@ -1,6 +1,11 @@
 #include "comm/ModbusRtuCodec.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -229,9 +234,10 @@ constexpr tagCrcTable kCrcTable;
 
 }  // namespace
 
-WORD ModbusCrc16(const BYTE* data, int length) {
+namespace {
+
+WORD TableCrc16(WORD crc, const BYTE* data, int length) {
   const auto& t = kCrcTable.entries;
-  WORD crc = 0xFFFF;
   int i = 0;
   for (; i + 8 <= length; i += 8) {
     const BYTE* d = data + i;
@@ -240,6 +246,79 @@ WORD ModbusCrc16(const BYTE* data, int length) {
   }
   for (; i < length; ++i) crc = static_cast<WORD>(crc >> 8 ^ t[0][(crc ^ data[i]) & 0xFF]);
   return crc;
+}
+
+#if defined(__x86_64__)
+// Blocks of the package run to hundreds of kilobytes. With carry-less multiplication, 16 bytes
+// at a time are folded forward by a fixed distance (multiplied by x^d modulo the polynomial)
+// onto the bytes that follow, which leaves 16 bytes with the same remainder as everything
+// before them; the tables finish those and the tail.
+//
+// Bytes are loaded little-endian, so bit i of a 64-bit half stands for x^(63 - i) (the CRC's
+// bit order), and the product of two such halves comes out one place short: the constant for
+// a fold by d bits of the half that stands d + 64 bits ahead is x^(d + 63) mod P, and of the
+// other x^(d - 1) mod P. Each has degree below 16 and sits in the top bits of its word.
+struct tagFoldConstants {
+  std::uint64_t by128[2];
+  std::uint64_t by512[2];
+};
+
+// x^power mod (x^16 + x^15 + x^2 + 1), the reflected 0xA001, in the top 16 bits of a word in
+// the CRC's bit order.
+std::uint64_t FoldConstant(int power) {
+  std::uint32_t remainder = 1;  // normal bit order: bit k is x^k
+  for (int i = 0; i < power; ++i) {
+    remainder <<= 1;
+    if (remainder & 0x10000) remainder ^= 0x18005;
+  }
+  std::uint64_t reflected = 0;
+  for (int k = 0; k < 16; ++k)
+    if (remainder >> k & 1) reflected |= std::uint64_t{1} << (63 - k);
+  return reflected;
+}
+
+const tagFoldConstants& FoldConstants() {
+  static const tagFoldConstants constants{{FoldConstant(128 + 63), FoldConstant(128 - 1)},
+                                          {FoldConstant(512 + 63), FoldConstant(512 - 1)}};
+  return constants;
+}
+
+[[gnu::target("pclmul,sse2")]] inline __m128i Fold(__m128i block, __m128i constants, __m128i next) {
+  const __m128i ahead = _mm_clmulepi64_si128(block, constants, 0x00);  // low half × first constant
+  const __m128i behind = _mm_clmulepi64_si128(block, constants, 0x11);  // high half × second
+  return _mm_xor_si128(_mm_xor_si128(ahead, behind), next);
+}
+
+[[gnu::target("pclmul,sse2")]] WORD FoldedCrc16(const BYTE* data, int length) {
+  const tagFoldConstants& k = FoldConstants();
+  const __m128i by128 = _mm_set_epi64x(static_cast<long long>(k.by128[1]), static_cast<long long>(k.by128[0]));
+  const __m128i by512 = _mm_set_epi64x(static_cast<long long>(k.by512[1]), static_cast<long long>(k.by512[0]));
+  auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
+  // The initial 0xFFFF is the same as the first two bytes inverted and a start from zero.
+  __m128i lanes[4] = {_mm_xor_si128(load(0), _mm_cvtsi32_si128(0xFFFF)), load(16), load(32), load(48)};
+  int at = 64;
+  for (; at + 64 <= length; at += 64)
+    for (int lane = 0; lane < 4; ++lane) lanes[lane] = Fold(lanes[lane], by512, load(at + 16 * lane));
+  __m128i folded = Fold(Fold(Fold(lanes[0], by128, lanes[1]), by128, lanes[2]), by128, lanes[3]);
+  for (; at + 16 <= length; at += 16) folded = Fold(folded, by128, load(at));
+  BYTE rest[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), folded);
+  return TableCrc16(TableCrc16(0, rest, 16), data + at, length - at);
+}
+
+bool HasCarrylessMultiply() {
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+WORD ModbusCrc16(const BYTE* data, int length) {
+#if defined(__x86_64__)
+  if (length >= 64 && HasCarrylessMultiply()) return FoldedCrc16(data, length);
+#endif
+  return TableCrc16(0xFFFF, data, length < 0 ? 0 : length);
 }
 
 BYTE ModbusAppendCrc(BYTE* frame, int length) {

@@ -2,12 +2,13 @@
 
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/DesignManagement.h"
+#include "platform/win/HeapPolicy.h"
 #include "platform/win/ShellFolder.h"
 #include "simulation/QuickSave.h"
 
 CTavolexApp theApp;
 
-CTavolexApp::CTavolexApp() = default;
+CTavolexApp::CTavolexApp() { platform::KeepFreedMemory(); }
 
 CTavolexApp::~CTavolexApp() = default;
 

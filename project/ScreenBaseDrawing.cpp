@@ -1,5 +1,6 @@
 // Drawing the page: its background, then its controls bottom to top with their selection
 // handles and overlays. The editor view and the PC simulation draw with the same calls.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,17 @@ void CScreenBase::DrawPicture(CGUIEXDC* dc, const BYTE* bytes, UINT size) {
 void CScreenBase::DrawBackground(CGUIEXDC* dc) {
   if (!dc) return;
   const CSize surface = dc->GetSize();
-  dc->FillRect(0, 0, surface.cx, surface.cy, GetStyleColor(kAroundPageColor));
-  dc->FillRect(0, 0, GetWidth(), GetHeight(), GetBackColor());
+  const int width = GetWidth();
+  const int height = GetHeight();
+  if (width > 0 && height > 0) {
+    // The surface around the page: right of it, then below it. The page is filled once.
+    const COLORREF around = GetStyleColor(kAroundPageColor);
+    if (surface.cx > width) dc->FillRect(width, 0, surface.cx - width, surface.cy, around);
+    if (surface.cy > height) dc->FillRect(0, height, std::min<int>(width, surface.cx), surface.cy - height, around);
+  } else {
+    dc->FillRect(0, 0, surface.cx, surface.cy, GetStyleColor(kAroundPageColor));
+  }
+  dc->FillRect(0, 0, width, height, GetBackColor());
   UINT size = 0;
   if (m_pHide) m_pHide->GetPictureData(nullptr, size);
   if (size) {
@@ -140,8 +150,7 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   const int width = GetWidth();
   const int height = GetHeight();
   const CSize size = surface->GetSize();
-  surface->FillRect(0, 0, size.cx, size.cy, GetBackColor());
-  DrawBackground(surface);
+  DrawBackground(surface);  // covers the whole surface
   CDC* dc = surface->GetDC();
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();

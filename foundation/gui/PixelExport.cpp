@@ -203,10 +203,10 @@ inline void TurnBlockWordsx4(const std::uint32_t* const* band, int left, int top
 }
 
 template <class Pixel>
-constexpr bool kTurnsInRegisters = std::is_same_v<Pixel, To565<false>> || std::is_same_v<Pixel, To565<true>>;
+constexpr bool kPacksInRegisters = std::is_same_v<Pixel, To565<false>> || std::is_same_v<Pixel, To565<true>>;
 #else
 template <class Pixel>
-constexpr bool kTurnsInRegisters = false;
+constexpr bool kPacksInRegisters = false;
 #endif
 
 // A quarter turn (90 or 270 degrees): the output is h wide and w high.
@@ -223,7 +223,7 @@ void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, 
       const int left = kTurn == 90 ? block : w - block - columns;
       if (rows == kTurnBand && columns == kTurnBlock) {
 #if defined(__SSE2__)
-        if constexpr (kTurnsInRegisters<Pixel>) {
+        if constexpr (kPacksInRegisters<Pixel>) {
           static_assert(kTurnBand == 16 && kTurnBlock == 8);
           constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
           TurnBlock565x8<kBlueHigh, kTurn>(band, left, top, w, h, out);
@@ -262,7 +262,16 @@ void WriteSurfacePixels(const platform::CSurface& surface, int x, int y, int w, 
     default:
       for (int row = 0; row < h; ++row) {
         const std::uint32_t* pixel = surface.Row(y + row) + x;
-        for (int column = 0; column < w; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
+        int column = 0;
+#if defined(__SSE2__)
+        // Eight pixels per step, stored as they lie in the output row.
+        if constexpr (kPacksInRegisters<Pixel>) {
+          constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
+          for (; column + 8 <= w; column += 8, out += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Pack565x8<kBlueHigh>(pixel + column));
+        }
+#endif
+        for (; column < w; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
       }
       return;
   }

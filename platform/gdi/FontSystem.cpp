@@ -102,6 +102,7 @@ cairo_font_options_t* RenderingOptions() {
 struct ThreadFonts {
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
+  ThreadLayoutTable layouts;
 
   ThreadFonts() {
     FcConfig* config = FontConfiguration();
@@ -116,6 +117,8 @@ struct ThreadFonts {
     pango_context_set_round_glyph_positions(context, TRUE);
   }
   ~ThreadFonts() {
+    for (auto& entry : layouts) g_object_unref(entry.second);
+    layouts.clear();
     if (context) g_object_unref(context);
     if (map) g_object_unref(map);
   }
@@ -130,9 +133,17 @@ FcConfig* FontConfiguration() {
   return config;
 }
 
-PangoContext* ThreadPangoContext() {
+namespace {
+
+ThreadFonts& ThisThreadFonts() {
   thread_local ThreadFonts fonts;
-  return fonts.context;
+  return fonts;
 }
+
+}  // namespace
+
+PangoContext* ThreadPangoContext() { return ThisThreadFonts().context; }
+
+ThreadLayoutTable& ThreadLayouts() { return ThisThreadFonts().layouts; }
 
 }  // namespace platform

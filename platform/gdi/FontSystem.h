@@ -15,6 +15,9 @@
 // at once comes out the same pixels.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 typedef struct _FcConfig FcConfig;
 typedef struct _PangoContext PangoContext;
 
@@ -25,5 +28,10 @@ FcConfig* FontConfiguration();
 // The calling thread's Pango context: identity transform, 96 DPI, grey anti-aliasing, slight
 // hinting, metrics hinted to whole pixels (as GDI's are).
 PangoContext* ThreadPangoContext();
+
+// Layouts kept for the calling thread (LayoutCache.cpp), by key, each holding one reference.
+// They go with the thread's font map, before it.
+using ThreadLayoutTable = std::unordered_map<std::string, struct _PangoLayout*>;
+ThreadLayoutTable& ThreadLayouts();
 
 }  // namespace platform

@@ -149,9 +149,10 @@ std::vector<std::string> SplitParagraphs(const std::string& text) {
 // Word-wrapped lines of one paragraph within `width` pixels (Pango's line breaking).
 std::vector<std::string> WrapParagraph(const CTextFont& font, const std::string& paragraph, LONG width) {
   if (paragraph.empty()) return {std::string()};
-  PangoLayout* layout = font.CreateLayout(paragraph);
-  pango_layout_set_width(layout, std::max<LONG>(width, 1) * PANGO_SCALE);
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  LayoutShape shape;
+  shape.width = static_cast<int>(std::max<LONG>(width, 1) * PANGO_SCALE);
+  shape.wrap = PANGO_WRAP_WORD;
+  PangoLayout* layout = font.Layout(paragraph, shape);
   std::vector<std::string> lines;
   for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
     auto* line = static_cast<PangoLayoutLine*>(item->data);

@@ -9,6 +9,7 @@
 #include "platform/gdi/FontSystem.h"
 #include "platform/gdi/GdiplusFont.h"
 #include "platform/gdi/GdiplusStringFormat.h"
+#include "platform/gdi/LayoutCache.h"
 #include "platform/win/CodePage.h"
 
 namespace platform {
@@ -101,25 +102,17 @@ CGdiplusTextLayout::~CGdiplusTextLayout() {
 
 void CGdiplusTextLayout::AddParagraph(const std::string& utf8, const StringFormat& format, double wrapWidth,
                                       PangoContext* context) {
-  PangoLayout* layout = pango_layout_new(context);
-  PangoFontDescription* description = CreateFontDescription(m_font);
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  PangoAttrList* attributes = pango_attr_list_new();
-  if (m_font.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (m_font.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
   const INT flags = format.GetFormatFlags();
   const StringTrimming trimming = format.GetTrimming();
+  LayoutShape shape;
   if (wrapWidth > 0 && !(flags & StringFormatFlagsNoWrap)) {
-    pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    shape.width = static_cast<int>(wrapWidth * PANGO_SCALE);
+    shape.wrap = PANGO_WRAP_WORD_CHAR;
   } else if (wrapWidth > 0 && trimming >= StringTrimmingEllipsisCharacter) {
-    pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    shape.width = static_cast<int>(wrapWidth * PANGO_SCALE);
+    shape.ellipsize = PANGO_ELLIPSIZE_END;
   }
+  PangoLayout* layout = SharedLayout(context, m_font, utf8, shape);
   m_paragraphs.push_back(layout);
   const char* text = pango_layout_get_text(layout);
   const bool keepSpaces = (flags & StringFormatFlagsMeasureTrailingSpaces) != 0;

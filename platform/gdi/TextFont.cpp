@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/gdi/FontSystem.h"
+#include "platform/gdi/LayoutCache.h"
 #include "platform/win/CodePage.h"
 
 namespace platform {
@@ -54,29 +55,14 @@ CTextFont::CTextFont(const LOGFONTA& font) : m_resolved(ResolveFont(font)), m_de
 
 CTextFont::~CTextFont() { pango_font_description_free(m_description); }
 
-PangoLayout* CTextFont::CreateLayout(const std::string& text, int underlinedByte) const {
-  PangoLayout* layout = pango_layout_new(ThreadPangoContext());
-  pango_layout_set_font_description(layout, m_description);
-  pango_layout_set_single_paragraph_mode(layout, TRUE);
-  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  PangoAttrList* attributes = pango_attr_list_new();
-  if (m_resolved.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (m_resolved.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-  if (underlinedByte >= 0 && static_cast<std::size_t>(underlinedByte) < text.size()) {
-    PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-    mark->start_index = static_cast<guint>(underlinedByte);
-    const char* next = g_utf8_next_char(text.c_str() + underlinedByte);
-    mark->end_index = static_cast<guint>(next - text.c_str());
-    pango_attr_list_insert(attributes, mark);
-  }
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
-  return layout;
+PangoLayout* CTextFont::Layout(const std::string& text, LayoutShape shape) const {
+  shape.singleParagraph = true;
+  return SharedLayout(ThreadPangoContext(), m_resolved, text, shape);
 }
 
 LONG CTextFont::Width(const std::string& text) const {
   if (text.empty()) return 0;
-  PangoLayout* layout = CreateLayout(text);
+  PangoLayout* layout = Layout(text);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   g_object_unref(layout);
@@ -85,7 +71,9 @@ LONG CTextFont::Width(const std::string& text) const {
 
 void CTextFont::Show(cairo_t* context, const std::string& text, double x, double top, int underlinedByte) const {
   if (text.empty()) return;
-  PangoLayout* layout = CreateLayout(text, underlinedByte);
+  LayoutShape shape;
+  shape.underlinedByte = underlinedByte;
+  PangoLayout* layout = Layout(text, shape);
   cairo_move_to(context, x, top + m_metrics.tmAscent);
   pango_cairo_show_layout_line(context, pango_layout_get_line_readonly(layout, 0));
   g_object_unref(layout);

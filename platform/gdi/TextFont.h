@@ -10,6 +10,7 @@
 
 #include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/LayoutCache.h"
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
@@ -25,9 +26,9 @@ class CTextFont {
 
   const TEXTMETRICA& Metrics() const { return m_metrics; }
   const ResolvedFont& Resolved() const { return m_resolved; }
-  // A one-line layout of UTF-8 text; `underlinedByte` (or -1) is the byte offset of a
-  // character to underline (DrawText's prefix). The caller releases it with g_object_unref.
-  PangoLayout* CreateLayout(const std::string& text, int underlinedByte = -1) const;
+  // The one-paragraph layout of UTF-8 text, shaped as `shape` asks (LayoutCache.h: shared, so
+  // the caller only reads it and releases it with g_object_unref).
+  PangoLayout* Layout(const std::string& text, LayoutShape shape = {}) const;
   // The advance width of one line in pixels.
   LONG Width(const std::string& text) const;
   // Draws one line with its cell's top left corner at (x, top), in the current source.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,19 +54,31 @@ TEST(ModbusCrc, CheckValueAppendAndCheck) {
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 9), 0x4B37);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 0), 0xFFFF);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), -5), 0xFFFF);
-  // Long blocks go eight bytes at a time: every length and start agrees with the bit-serial
-  // definition.
-  Bytes block(67);
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<BYTE>(i * 151 + 7);
-  for (int start : {0, 1, 3})
-    for (int length = 0; length + start <= static_cast<int>(block.size()); ++length) {
-      WORD serial = 0xFFFF;
-      for (int i = 0; i < length; ++i) {
-        serial = static_cast<WORD>(serial ^ block[static_cast<std::size_t>(start + i)]);
-        for (int bit = 0; bit < 8; ++bit) serial = static_cast<WORD>((serial & 1) ? (serial >> 1) ^ 0xA001 : serial >> 1);
-      }
-      ASSERT_EQ(ModbusCrc16(block.data() + start, length), serial) << start << "+" << length;
+  // Long blocks go eight bytes at a time, and from 64 bytes on 16 at a time folded forward in
+  // four lanes: every length and start (through the lanes, the single folds and the tail)
+  // agrees with the bit-serial definition, also for all-ones and all-zero blocks.
+  auto serialCrc = [](const BYTE* data, int length) {
+    WORD serial = 0xFFFF;
+    for (int i = 0; i < length; ++i) {
+      serial = static_cast<WORD>(serial ^ data[i]);
+      for (int bit = 0; bit < 8; ++bit) serial = static_cast<WORD>((serial & 1) ? (serial >> 1) ^ 0xA001 : serial >> 1);
     }
+    return serial;
+  };
+  Bytes block(300);
+  std::uint32_t seed = 12345;
+  for (BYTE& value : block) value = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
+  for (int start : {0, 1, 3})
+    for (int length = 0; length + start <= static_cast<int>(block.size()); ++length)
+      ASSERT_EQ(ModbusCrc16(block.data() + start, length), serialCrc(block.data() + start, length)) << start << "+" << length;
+  for (BYTE fill : {BYTE{0x00}, BYTE{0xFF}}) {
+    const Bytes flat(200, fill);
+    for (int length : {64, 65, 127, 128, 200})
+      EXPECT_EQ(ModbusCrc16(flat.data(), length), serialCrc(flat.data(), length)) << int{fill} << " " << length;
+  }
+  Bytes large(100003);
+  for (BYTE& value : large) value = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
+  EXPECT_EQ(ModbusCrc16(large.data(), static_cast<int>(large.size())), serialCrc(large.data(), static_cast<int>(large.size())));
 
   BYTE frame[11];
   std::memcpy(frame, digits, 9);

@@ -203,6 +203,14 @@ TEST_F(ScreenTest, BackgroundFillsThePageAndTheSchemeColourAroundIt) {
   EXPECT_EQ(surface.At(m_screen.GetWidth() - 1, m_screen.GetHeight() - 1), m_screen.GetBackColor());
   EXPECT_EQ(surface.At(m_screen.GetWidth() + 10, 5), around);
   EXPECT_EQ(surface.At(5, m_screen.GetHeight() + 10), around);
+  // The strips right of and below the page meet at its edges and in the corner.
+  EXPECT_EQ(surface.At(m_screen.GetWidth(), 0), around);
+  EXPECT_EQ(surface.At(m_screen.GetWidth() - 1, m_screen.GetHeight()), around);
+  EXPECT_EQ(surface.At(m_screen.GetWidth() + 39, m_screen.GetHeight() + 29), around);
+  // A surface smaller than the page is all page.
+  Surface inside(m_screen.GetWidth() - 10, m_screen.GetHeight() - 10);
+  m_screen.DrawBackground(&inside.dc);
+  EXPECT_EQ(inside.At(m_screen.GetWidth() - 11, m_screen.GetHeight() - 11), m_screen.GetBackColor());
 }
 
 TEST_F(ScreenTest, ControlsAreDrawnClippedToThePage) {

@@ -105,6 +105,16 @@ TEST(PixelExport, TurnsAnOddSizedRegionPixelForPixel) {
     std::unique_ptr<BYTE[]> ownedPlain(plain);
     ASSERT_EQ(plainSize, kW * kH * 2);
     auto source = [plain](int column, int row) { return std::vector<BYTE>(plain + (row * kW + column) * 2, plain + (row * kW + column) * 2 + 2); };
+    // The plain export goes eight pixels at a time with a partial run at each row's end:
+    // every pixel is still the packed colour of its own.
+    int unlike = 0;
+    for (int row = 0; row < kH; ++row)
+      for (int column = 0; column < kW; ++column) {
+        const COLORREF colour = GetPixel(canvas.Dc(), kX + column, kY + row);
+        const WORD packed = PackRGB565(GetRValue(colour), GetGValue(colour), GetBValue(colour), blueHigh);
+        if (source(column, row) != std::vector<BYTE>{static_cast<BYTE>(packed), static_cast<BYTE>(packed >> 8)}) ++unlike;
+      }
+    EXPECT_EQ(unlike, 0) << "blueHigh " << blueHigh;
     for (int rotation : {90, 180, 270}) {
       BYTE* data = nullptr;
       int size = 0;
