@@ -131,7 +131,8 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildButtonRecord(CContr
     tagRecord record = NewRecord(control, kMessageBoxLength, GetRecordKind(control));
     BYTE* at = record.bytes.get();
     EncodeMessageBoxAddresses(control, at);
-    PutPackageU32(at + 68, To565p(control->GetTransparentColor()));
+    // The box's picture is drawn on the overlay key colour; the panel cuts the picture out by it.
+    PutPackageU32(at + 68, To565p(CControlBase::kOverlayKeyColor));
     const int width = control->GetWidth(), height = control->GetHeight();
     const bool vertical = IsVertical() != 0;
     PutBoxRect(at + 72, width - 48, 0, 48, box->GetTitleHeight(), width, vertical);

@@ -411,6 +411,8 @@ TEST_F(ControlRecords, MessageBoxButtonsByWhatIsShown) {
     EXPECT_EQ(U16(&record[12 + 20]), 0x0500) << "trigger coil";
     EXPECT_EQ(record[12 + 22], 1);
     EXPECT_EQ(U16(&record[36 + 20]), 0x0103) << "output register";
+    EXPECT_EQ(U16(&record[68]), 0xF81F) << "the picture's key colour, magenta";
+    EXPECT_EQ(U16(&record[70]), 0);
     EXPECT_EQ(U16(&record[72]), 300 - 48);
     EXPECT_EQ(U16(&record[76]), 48);
     EXPECT_EQ(U16(&record[80]), cases[i].okX) << i;
