@@ -762,7 +762,13 @@ TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
   for (const char* line : {"alarm table at", "recipe table at", "data saving table at", "section \"TSXG\"", "password **",
                            "jump 0: page 1, password **\n", "title 0: item 0"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-  EXPECT_EQ(text.find("98"), std::string::npos);
+  // The jump password digits are masked (offsets and checksums elsewhere in the report may
+  // hold the same digits by chance).
+  const std::size_t jumps = text.find("section \"spjp\"");
+  ASSERT_NE(jumps, std::string::npos) << text;
+  const std::string jumpLines = text.substr(jumps, text.find("section \"", jumps + 1) - jumps);
+  EXPECT_EQ(jumpLines.find("98"), std::string::npos) << jumpLines;
+  EXPECT_NE(jumpLines.find("password **"), std::string::npos) << jumpLines;
   // The dynamic password area stands second in "RATC", after the unset screen-saver area.
   const BYTE* areas = Section(package, "RATC");
   ASSERT_NE(areas, nullptr);
