@@ -61,9 +61,6 @@ constexpr int kDateBoxLength = 10;
 // Past the digits a double holds, more places only add zeros.
 constexpr int kMostPlaces = 30;
 
-// The column title as the list shows it, and as a narrow text the string table knows.
-CString TitleText(const tagHistoryListEntry& entry) { return entry.Title(); }
-
 }  // namespace
 
 CControlHistoryList::CControlHistoryList(CScreenBase* owner, int make) : CControlBase(owner, make) {
@@ -257,28 +254,17 @@ int CControlHistoryList::PrepareSave() {
   const tagHistoryListData* data = GetDetailData();
   if (!data) return 0;
   CUnicodeStringMG& strings = CUnicodeStringMG::GetInstance();
-  for (const tagHistoryListEntry& entry : data->entries) strings.MarkTextUsed(TitleText(entry).GetString());
+  for (const tagHistoryListEntry& entry : data->entries) strings.MarkTextUsed(entry.Title().GetString());
   return 0;
 }
 
-int CControlHistoryList::UsesHistoryGroup(int id) {
-  const tagHistoryListData* data = GetDetailData();
-  if (!data) return 0;
-  return std::any_of(data->entries.begin(), data->entries.end(),
-                     [id](const tagHistoryListEntry& entry) { return entry.nodeId == static_cast<DWORD>(id); })
-             ? 1
-             : 0;
-}
+int CControlHistoryList::UsesHistoryGroup(int id) { return history_curve::UsesNode(GetDetailData(), id) ? 1 : 0; }
 
 void CControlHistoryList::RemoveHistoryGroup(int id) {
   const tagHistoryListData* stored = GetDetailData();
   if (!stored) return;
   tagHistoryListData data = *stored;
-  const auto kept = std::remove_if(data.entries.begin(), data.entries.end(),
-                                   [id](const tagHistoryListEntry& entry) { return entry.nodeId == static_cast<DWORD>(id); });
-  if (kept == data.entries.end()) return;
-  data.entries.erase(kept, data.entries.end());
-  SetDetailData(data);
+  if (history_curve::RemoveNode(data, id)) SetDetailData(data);
 }
 
 // --- parts and areas ---
@@ -361,12 +347,12 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
   }
   // One column per entry.
   const tagHistoryListData* data = GetDetailData();
-  const std::vector<tagHistoryListEntry> entries = data ? data->entries : std::vector<tagHistoryListEntry>{};
-  for (const tagHistoryListEntry& entry : entries) {
+  static const std::vector<tagHistoryListEntry> kNoEntries;
+  for (const tagHistoryListEntry& entry : data ? data->entries : kNoEntries) {
     CString sample;
     int decimals = 0;
     history->GetSampleText(static_cast<int>(entry.nodeId), sample, &decimals);
-    const CString stored = TitleText(entry);
+    const CString stored = entry.Title();
     const CStringW heading(DecodeStored(stored.GetString()));
     int titleWidth = 0, titleHeight = 0;
     surface->MeasureTextW(heading.GetString(), &titleWidth, &titleHeight);

@@ -144,21 +144,6 @@ void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurve
   }
 }
 
-bool UsesNode(const tagHistoryCurveData* data, int nodeId) {
-  if (!data) return false;
-  return std::any_of(data->entries.begin(), data->entries.end(),
-                     [nodeId](const tagHistoryCurveEntry& entry) { return entry.nodeId == static_cast<DWORD>(nodeId); });
-}
-
-bool RemoveNode(tagHistoryCurveData& data, int nodeId) {
-  const auto kept = std::remove_if(data.entries.begin(), data.entries.end(), [nodeId](const tagHistoryCurveEntry& entry) {
-    return entry.nodeId == static_cast<DWORD>(nodeId);
-  });
-  if (kept == data.entries.end()) return false;
-  data.entries.erase(kept, data.entries.end());
-  return true;
-}
-
 void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth) {
   if (!text) return;
   for (int i = 0; text[i]; ++i) {

@@ -3,6 +3,7 @@
 // random preview in the block and name their items the same way in the legend.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/CurveRecords.h"
@@ -55,10 +56,22 @@ void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagHistoryCurveData& data,
 void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurveEntry>& entries, int left, int top,
                 int height, COLORREF textColour);
 
-// Whether any entry shows the data-saving item; and the block without the entries that show
-// it (false, the block untouched, when none does).
-bool UsesNode(const tagHistoryCurveData* data, int nodeId);
-bool RemoveNode(tagHistoryCurveData& data, int nodeId);
+// Whether any entry of a curve or list block shows the data-saving item; and the block without
+// the entries that show it (false, the block untouched, when none does).
+template <typename Block>
+bool UsesNode(const Block* data, int nodeId) {
+  if (!data) return false;
+  return std::any_of(data->entries.begin(), data->entries.end(),
+                     [nodeId](const auto& entry) { return entry.nodeId == static_cast<DWORD>(nodeId); });
+}
+template <typename Block>
+bool RemoveNode(Block& data, int nodeId) {
+  const auto kept = std::remove_if(data.entries.begin(), data.entries.end(),
+                                   [nodeId](const auto& entry) { return entry.nodeId == static_cast<DWORD>(nodeId); });
+  if (kept == data.entries.end()) return false;
+  data.entries.erase(kept, data.entries.end());
+  return true;
+}
 
 // The text drawn one character per font cell of `cellWidth`, from `left`, vertically centred
 // in the rows from `top` to `bottom` (surface coordinates): the panel's fixed-pitch look.

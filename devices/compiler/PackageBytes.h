@@ -15,6 +15,9 @@ inline void PutPackageU32(BYTE* at, DWORD value) {
   PutPackageU16(at + 2, value >> 16);
 }
 
+// A field of `size` bytes at `offset` lies within `length` bytes.
+inline bool Within(UINT length, ULONGLONG offset, ULONGLONG size) { return offset <= length && size <= length - offset; }
+
 inline WORD GetPackageU16(const BYTE* at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 
 inline DWORD GetPackageU32(const BYTE* at) {

@@ -1,6 +1,8 @@
 #include "devices/compiler/PackageReader.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "comm/ModbusRtuCodec.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
@@ -16,9 +18,6 @@ constexpr UINT kEntrySize = Device::kScreenEntrySize;
 constexpr UINT kLargestBlock = 0x800000;
 constexpr UINT kFontEntrySize = 16;
 constexpr BYTE kGroupKind = 200;
-
-// A field of `size` bytes at `offset` lies within `length`.
-bool Within(UINT length, ULONGLONG offset, ULONGLONG size) { return offset <= length && size <= length - offset; }
 
 void ReportSystemBlock(const BYTE* block, CString& report) {
   report.AppendFormat("system block: magic 0x%04X, crc 0x%04X, header %u bytes, version %u, type %u, vertical %u\n",
@@ -64,14 +63,11 @@ void ReportGroup(const BYTE* record, UINT length, CString& report) {
   report += "\n";
 }
 
-// The bytes a record may take: up to the next record a slot names, or the block's end.
-UINT RecordRoom(const BYTE* block, UINT length, UINT indexOffset, UINT slots, UINT record) {
-  UINT end = length;
-  for (UINT i = 0; i < slots; ++i) {
-    const UINT other = GetPackageU32(block + indexOffset + 4 * i);
-    if (other > record && other < end) end = other;
-  }
-  return end - record;
+// The bytes a record may take: up to the next record a slot names (`starts`, sorted), or the
+// block's end.
+UINT RecordRoom(const std::vector<UINT>& starts, UINT length, UINT record) {
+  const auto next = std::upper_bound(starts.begin(), starts.end(), record);
+  return (next != starts.end() && *next < length ? *next : length) - record;
 }
 
 // The unpacked block: header, read blocks, record heads through the index, groups, pictures.
@@ -99,6 +95,9 @@ void ReportScreenBlock(const BYTE* block, UINT length, CString& report, RecordDe
     }
   }
   if (slots && Within(length, indexOffset, 4ull * slots)) {
+    std::vector<UINT> starts(slots);
+    for (UINT i = 0; i < slots; ++i) starts[i] = GetPackageU32(block + indexOffset + 4 * i);
+    std::sort(starts.begin(), starts.end());
     for (UINT i = 0; i < slots; ++i) {
       const UINT record = GetPackageU32(block + indexOffset + 4 * i);
       if (!record || !Within(length, record, Device::kRecordHeadSize)) {
@@ -108,7 +107,7 @@ void ReportScreenBlock(const BYTE* block, UINT length, CString& report, RecordDe
       const BYTE* at = block + record;
       report.AppendFormat("    slot %u at %u: kind %u, permissions %u, %u,%u %ux%u\n", i, record, at[0], at[1],
                           GetPackageU16(at + 4), GetPackageU16(at + 6), GetPackageU16(at + 8), GetPackageU16(at + 10));
-      if (describe) describe(at, RecordRoom(block, length, indexOffset, slots, record), report);
+      if (describe) describe(at, RecordRoom(starts, length, record), report);
     }
   }
   if (groups && Within(length, groupTable, 4ull * groups)) {

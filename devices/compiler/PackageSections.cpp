@@ -13,8 +13,6 @@ using Device = CDeviceCorvaneJVQ2020;
 constexpr UINT kSectionHead = Device::kSectionHeadSize;
 constexpr int kMostSections = 64;
 
-bool Within(UINT size, ULONGLONG offset, ULONGLONG length) { return offset <= size && length <= size - offset; }
-
 std::string Text(const BYTE* at, UINT length) {
   std::string text;
   for (UINT i = 0; i < length && at[i]; ++i) text += (at[i] >= 0x20 && at[i] < 0x7F) ? static_cast<char>(at[i]) : '?';
