@@ -196,8 +196,8 @@ bool ReportFirstGenerationImage(const BYTE* data, UINT size, CString& report) {
   std::vector<BYTE> counted(data, data + size);
   std::fill(counted.end() - kCrcSize, counted.end(), BYTE{0});
   const bool crc = platform::Crc32(counted.data(), counted.size()) == GetPackageU32(data + tableEnd);
-  report.AppendFormat("first-generation image (panel model %d): %u bytes, %u screens, crc %s\n", kDeviceType, size,
-                      screens, crc ? "ok" : "WRONG");
+  report.AppendFormat("first-generation image (panel model %d): %u bytes, %u screen%s, crc %s\n", kDeviceType, size,
+                      screens, screens == 1 ? "" : "s", crc ? "ok" : "WRONG");
   report += "not read further: this reader unpacks 2020-generation packages only\n";
   return true;
 }
