@@ -171,7 +171,11 @@ int CControlPButton::IsDrawnGrey() {
   if (GetJumpType() != kJumpToPage || !IsGreyOut()) return 0;
   CScreenBase* screen = GetOwnerScreen();
   CScreensList* screens = screen ? screen->GetScreensList() : nullptr;
-  return screens && screens->IndexOf(screen) == GetJumpPage() ? 1 : 0;
+  if (!screens) return 0;
+  // The page the button jumps to is looked up, rather than this page's number: the walk
+  // stops at the jump page instead of running through the pages before this one.
+  const int page = GetJumpPage();
+  return (page >= 0 ? screens->GetScreenAt(page) == screen : screens->IndexOf(screen) == page) ? 1 : 0;
 }
 
 void CControlPButton::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {

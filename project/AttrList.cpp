@@ -68,8 +68,8 @@ void CAttrList::DeleteAttributes() {
   Node* head = nullptr;
   {
     CLinkLockScope lock(m_locker);
-    head = m_pHead;
-    m_pHead = nullptr;
+    head = m_pHead.load(std::memory_order_relaxed);
+    m_pHead.store(nullptr, std::memory_order_release);
     m_nCount = 0;
   }
   for (Node* node = head; node; node = node->pNext) delete node->pItem;
@@ -91,21 +91,22 @@ CAttrList::Node* CAttrList::Link(Node* node, Node* after) {
 }
 
 void CAttrList::LinkUnlocked(Node* node, Node* after) {
-  node->pNext = after ? after->pNext : m_pHead;
-  if (after) after->pNext = node; else m_pHead = node;
+  node->pNext = after ? after->pNext : m_pHead.load(std::memory_order_relaxed);
+  if (after) after->pNext = node; else m_pHead.store(node, std::memory_order_release);
   ++m_nCount;
 }
 
 CAttrList::Node* CAttrList::PrevUnlocked(const Node* node) const {
-  if (!node || node == m_pHead) return nullptr;
-  for (Node* walk = m_pHead; walk; walk = walk->pNext) {
+  Node* const head = m_pHead.load(std::memory_order_relaxed);
+  if (!node || node == head) return nullptr;
+  for (Node* walk = head; walk; walk = walk->pNext) {
     if (walk->pNext == node) return walk;
   }
   return nullptr;
 }
 
 CAttrList::Node* CAttrList::LastUnlocked() const {
-  Node* last = m_pHead;
+  Node* last = m_pHead.load(std::memory_order_relaxed);
   while (last && last->pNext) last = last->pNext;
   return last;
 }
@@ -119,7 +120,7 @@ void CAttrList::Unlink(Node* node) {
   CLinkLockScope lock(m_locker);
   Node* prev = PrevUnlocked(node);
   if (prev) prev->pNext = node->pNext;
-  else if (node == m_pHead) m_pHead = node->pNext;
+  else if (node == m_pHead.load(std::memory_order_relaxed)) m_pHead.store(node->pNext, std::memory_order_release);
   else return;  // not in the list
   node->pItem = nullptr;
   --m_nCount;
@@ -140,10 +141,10 @@ int CAttrList::GetCount() const {
   return m_nCount;
 }
 
-CAttrList::Node* CAttrList::GetHeadNode() const {
-  CLinkLockScope lock(m_locker);
-  return m_pHead;
-}
+// Read without the lock: the head is published with release (under the lock) and read with
+// acquire, and walks go on through the links as every walk of the list does. Lookups by slot
+// read it hundreds of thousands of times in a compile.
+CAttrList::Node* CAttrList::GetHeadNode() const { return m_pHead.load(std::memory_order_acquire); }
 
 void CAttrList::ResetIteratorAtTail() {
   CLinkLockScope lock(m_locker);
@@ -204,7 +205,7 @@ int CAttrList::ReadFrom(CByteReader& reader) {
   }
   if (first) {
     CLinkLockScope lock(m_locker);
-    m_pHead = first;
+    m_pHead.store(first, std::memory_order_release);
     m_nCount = linked;
   }
   if (result == 1) RememberRoom(static_cast<std::size_t>(count));

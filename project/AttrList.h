@@ -155,7 +155,7 @@ class CAttrList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::
   int m_nCount = 0;
   // Interned (InternedText.h): every group of a kind has the same caption.
   LPCSTR m_pCaption = "";
-  Node* m_pHead = nullptr;
+  std::atomic<Node*> m_pHead{nullptr};
   Node* m_pIterator = nullptr;
   CControlBase* m_pOwnerControl;
   CAttributeArena m_arena;

@@ -75,10 +75,14 @@ void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool kee
   // Wholly off the page, or of no size: nothing to draw and no surface to make.
   if (w <= 0 || h <= 0) return;
 
-  // A picture drawing takes its surface from the compile's kept ones and gives it back.
+  // A picture drawing takes its surface from the compile's kept ones and gives it back; the
+  // copy of what lies beneath covers it when the target holds all of it.
   COM_GUI_EX::CSurfacePool& kept = CCompileExImageMG::GetInstance().KeptSurfaces();
+  const CSize room = target->GetSize();
+  const bool covered = left >= 0 && top >= 0 && left + w <= room.cx && top + h <= room.cy;
   std::unique_ptr<CGUIEXDC> cache =
-      keep ? std::make_unique<CGUIEXDC>(target->GetDC(), w, h) : kept.Take(target->GetDC(), w, h);
+      keep ? std::make_unique<CGUIEXDC>(target->GetDC(), w, h)
+           : kept.TakeLike(*target, w, h, covered ? CGUIEXDC::Start::kUnpainted : CGUIEXDC::Start::kBlack);
   if (!cache) return;
   const bool restored = keep && m_pDesignImage && !m_bRedraw && cache->SetBits(m_pDesignImage, m_nDesignImageSize);
   if (!restored) {
@@ -209,11 +213,17 @@ void CControlBase::DrawGroupHandles(CGUIEXDC* target) {
 void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
   CCompileExImageMG& images = CCompileExImageMG::GetInstance();
   const int count = GetItemCount();
+  // What lies beneath the control is copied over each item's whole surface when the target
+  // holds all of it.
+  const CRect place(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
+  const CSize room = target ? target->GetSize() : CSize(0, 0);
+  const bool covered = target && target->GetDC() && place.left >= 0 && place.top >= 0 && place.right <= room.cx &&
+                       place.bottom <= room.cy;
   for (int i = 0; i < count; ++i) {
     POSITION position = nullptr;
-    CGUIEXDC* surface = images.AddControlImage(this, i, &position, nullptr);
+    CGUIEXDC* surface = images.AddControlImage(this, i, &position, nullptr, nullptr, covered);
     if (!surface) continue;
-    CRect rect(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
+    CRect rect(place);
     if (HasStateImageData(i)) {
       BYTE* data = nullptr;
       UINT size = 0;

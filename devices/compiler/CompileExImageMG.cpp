@@ -71,11 +71,11 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::CreateEntry(long long width,
 }
 
 CGUIEXDC* CCompileExImageMG::AddControlImage(CControlBase* control, int imageIndex, POSITION* position,
-                                             tagImageNode** entry, const RECT* rect) {
+                                             tagImageNode** entry, const RECT* rect, bool unpainted) {
   if (!control) return nullptr;
   const long long width = rect ? WidthOf(*rect) : control->GetWidth();
   const long long height = rect ? HeightOf(*rect) : control->GetHeight();
-  tagImageNode* created = CreateEntry(width, height, position, false);
+  tagImageNode* created = CreateEntry(width, height, position, unpainted);
   if (!created) return nullptr;
   created->pControl = control;
   created->nKind = kControlPicture;

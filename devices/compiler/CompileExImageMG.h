@@ -70,9 +70,9 @@ class CCompileExImageMG {
 
   // A new entry's surface for the caller to draw into: the rectangle's size when given, else
   // the control's. Null with no compile path, no control, or a size of nothing or beyond the
-  // largest side.
+  // largest side. It starts black, or unpainted when the caller covers all of it first.
   COM_GUI_EX::CGUIEXDC* AddControlImage(CControlBase* control, int imageIndex, POSITION* position,
-                                        tagImageNode** entry, const RECT* rect = nullptr);
+                                        tagImageNode** entry, const RECT* rect = nullptr, bool unpainted = false);
   // The same for another source (a screen), sized to it. Its pixels start unpainted: the
   // caller covers the whole surface (a screen's background does) before converting it.
   COM_GUI_EX::CGUIEXDC* AddImage(CScreenBase* source, POSITION* position, int key);

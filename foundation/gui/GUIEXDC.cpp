@@ -58,6 +58,7 @@ void CGUIEXDC::CreateSurface(CDC* reference, int width, int height, Start start)
   if (!made) return;
   m_hOldBitmap = ::SelectObject(dc->GetSafeHdc(), m_bitmap.GetSafeHandle());
   m_nFirstState = ::SaveDC(dc->GetSafeHdc());
+  m_nBitsPerPixel = ::GetDeviceCaps(dc->GetSafeHdc(), BITSPIXEL);
   m_pDC = std::move(dc);
 }
 
@@ -94,7 +95,6 @@ bool CGUIEXDC::Restart() {
   return m_nFirstState > 0;
 }
 
-int CGUIEXDC::GetBitsPerPixel() const { return m_pDC ? ::GetDeviceCaps(Hdc(), BITSPIXEL) : 0; }
 
 void CGUIEXDC::Resize(CDC* reference, int width, int height) {
   DeleteSurface();

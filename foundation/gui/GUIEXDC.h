@@ -55,7 +55,7 @@ class CGUIEXDC {
   // DC's first state is gone (drawing restored past it): the surface is not to be reused.
   bool Restart();
   // 1 for a monochrome surface, else 32; 0 without a DC.
-  int GetBitsPerPixel() const;
+  int GetBitsPerPixel() const { return m_pDC ? m_nBitsPerPixel : 0; }
   CSize GetSize() const { return CSize(m_nWidth, m_nHeight); }
   // The memory DC, for drawing with GDI directly; null for a surface without one.
   CDC* GetDC() const { return m_pDC.get(); }
@@ -164,6 +164,7 @@ class CGUIEXDC {
   HGDIOBJ m_hOldBitmap = nullptr;
   // The DC state saved as the surface was made, that Restart goes back to.
   int m_nFirstState = 0;
+  int m_nBitsPerPixel = 0;
   int m_nWidth = 0;
   int m_nHeight = 0;
   std::unique_ptr<Gdiplus::SolidBrush> m_pTextBrush;

@@ -18,7 +18,15 @@ std::size_t BytesOf(const CGUIEXDC& surface) {
 }  // namespace
 
 std::unique_ptr<CGUIEXDC> CSurfacePool::Take(CDC* reference, int width, int height, CGUIEXDC::Start start) {
-  const int depth = DepthFrom(reference);
+  return Take(reference, DepthFrom(reference), width, height, start);
+}
+
+std::unique_ptr<CGUIEXDC> CSurfacePool::TakeLike(CGUIEXDC& like, int width, int height, CGUIEXDC::Start start) {
+  return Take(like.GetDC(), like.GetBitsPerPixel(), width, height, start);
+}
+
+std::unique_ptr<CGUIEXDC> CSurfacePool::Take(CDC* reference, int depth, int width, int height,
+                                             CGUIEXDC::Start start) {
   std::unique_ptr<CGUIEXDC> surface;
   {
     std::lock_guard<std::mutex> guard(m_lock);

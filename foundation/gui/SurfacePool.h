@@ -26,6 +26,9 @@ class CSurfacePool {
   // as a new one would: a kept one restarted, else a new one. Null when none can be made.
   std::unique_ptr<CGUIEXDC> Take(CDC* reference, int width, int height,
                                  CGUIEXDC::Start start = CGUIEXDC::Start::kBlack);
+  // The same for a surface made from another surface's DC (of that surface's depth).
+  std::unique_ptr<CGUIEXDC> TakeLike(CGUIEXDC& like, int width, int height,
+                                     CGUIEXDC::Start start = CGUIEXDC::Start::kBlack);
   // Keeps the surface for a later Take; the longest kept ones make room.
   void Give(std::unique_ptr<CGUIEXDC> surface);
   void Clear();
@@ -37,6 +40,8 @@ class CSurfacePool {
     int bitsPerPixel;
     std::size_t bytes;
   };
+  std::unique_ptr<CGUIEXDC> Take(CDC* reference, int depth, int width, int height, CGUIEXDC::Start start);
+
   mutable std::mutex m_lock;
   std::vector<tagKept> m_kept;  // the most recently given last
   std::size_t m_nBytes = 0;
