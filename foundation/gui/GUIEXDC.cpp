@@ -86,13 +86,13 @@ ImageAttributes* CGUIEXDC::PictureAttributes() {
 
 bool CGUIEXDC::Restart() {
   const HDC dc = Hdc();
-  if (!dc || m_nFirstState <= 0 || !::RestoreDC(dc, m_nFirstState)) return false;
-  m_nFirstState = ::SaveDC(dc);
-  CreateDrawingState();
+  if (!dc || m_nFirstState <= 0 || !platform::ReturnToSavedState(dc, m_nFirstState)) return false;
+  if (m_pTextBrush) m_pTextBrush->SetColor(Color(0xFF000000));
+  else CreateDrawingState();
   m_pFont.reset();
   m_pImageAttributes.reset();
   m_pCapture.reset();
-  return m_nFirstState > 0;
+  return true;
 }
 
 

@@ -8,7 +8,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
 }
 
 BOOL CBitmap::CreateUnclearedBitmap(CDC* dc, int width, int height) {
-  return dc ? Attach(::CreateUnclearedBitmap(dc->GetSafeHdc(), width, height)) : FALSE;
+  return dc ? Attach(platform::CreateUnclearedBitmap(dc->GetSafeHdc(), width, height)) : FALSE;
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

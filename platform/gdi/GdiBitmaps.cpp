@@ -104,7 +104,7 @@ HBITMAP MakeCompatibleBitmap(HDC dc, int width, int height, bool cleared) {
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) { return MakeCompatibleBitmap(dc, width, height, true); }
 
-HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height) { return MakeCompatibleBitmap(dc, width, height, false); }
+
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width < 1 || height < 1 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {
@@ -239,5 +239,11 @@ bool WriteBitmapPng(HBITMAP bitmap, const std::string& path) {
   auto data = LookupBitmap(bitmap);
   return data && WriteSurfacePng(*data->surface, path);
 }
+
+}  // namespace platform
+
+namespace platform {
+
+HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height) { return MakeCompatibleBitmap(dc, width, height, false); }
 
 }  // namespace platform

@@ -99,6 +99,20 @@ int ReleaseDC(HWND /*window*/, HDC dc) {
   return DeleteDC(dc) ? 1 : 0;
 }
 
+namespace {
+
+bool SameState(const DcState& a, const DcState& b) {
+  return a.pen == b.pen && a.brush == b.brush && a.font == b.font && a.bitmap == b.bitmap &&
+         a.penHandle == b.penHandle && a.brushHandle == b.brushHandle && a.fontHandle == b.fontHandle &&
+         a.bitmapHandle == b.bitmapHandle && a.textColor == b.textColor && a.bkColor == b.bkColor &&
+         a.bkMode == b.bkMode && a.rop2 == b.rop2 && a.arcDirection == b.arcDirection &&
+         a.polyFillMode == b.polyFillMode && a.stretchMode == b.stretchMode && a.textAlign == b.textAlign &&
+         a.position.x == b.position.x && a.position.y == b.position.y && a.viewportOrigin.x == b.viewportOrigin.x &&
+         a.viewportOrigin.y == b.viewportOrigin.y;
+}
+
+}  // namespace
+
 int SaveDC(HDC dc) {
   std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
   if (!context) return 0;
@@ -120,6 +134,19 @@ BOOL RestoreDC(HDC dc, int savedDC) {
   context->Restore(restored);
   return TRUE;
 }
+
+namespace platform {
+
+bool ReturnToSavedState(HDC dc, int level) {
+  std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
+  if (!context || level < 1 || static_cast<std::size_t>(level) > context->saved.size()) return false;
+  context->saved.resize(static_cast<std::size_t>(level));
+  const DcState& kept = context->saved.back();
+  if (!SameState(context->state, kept)) context->Restore(kept);
+  return true;
+}
+
+}  // namespace platform
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);

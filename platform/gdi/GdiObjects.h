@@ -35,10 +35,7 @@ int ReleaseDC(HWND window, HDC dc);
 
 // Compatible bitmaps start black. A size of 0 gives a 1×1 monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// The layer's own: the same bitmap with its pixels left as its memory held them, for a caller
-// that paints every pixel before any is read (a page covered by its background, a copy of
-// another picture). It spares a large picture its clearing pass.
-HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height);
+
 // 1 or 32 bits per pixel, one plane; `bits` (may be null) in SetBitmapBits' layout.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
@@ -92,6 +89,14 @@ struct DcTarget {
   bool monochrome;
 };
 bool GetDcTarget(HDC dc, DcTarget* target);
+// A compatible bitmap with its pixels left as its memory held them, for a caller that paints
+// every pixel before any is read (a page covered by its background, a copy of another
+// picture). It spares a large picture its clearing pass.
+HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height);
+// The DC back in the state SaveDC kept at `level`, which stays saved (the states saved after
+// it go): RestoreDC(level) and SaveDC in one, and nothing to do when nothing changed. False,
+// and nothing changed, when no state is saved at that level.
+bool ReturnToSavedState(HDC dc, int level);
 // The window layer's DCs (BeginPaint, GetDC of a window): drawing at `origin` of `surface`,
 // clipped to `clip` (device coordinates; empty for the whole surface). Free with DeleteDC.
 HDC CreateSurfaceDC(std::shared_ptr<CSurface> surface, POINT origin, const RECT& clip);

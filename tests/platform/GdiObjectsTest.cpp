@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/DisplayModel.h"
@@ -105,6 +106,42 @@ TEST(GdiObjects, SaveAndRestoreDcStates) {
   EXPECT_FALSE(RestoreDC(dc, 1));
   EXPECT_FALSE(RestoreDC(dc, 0));
   EXPECT_TRUE(DeleteObject(blue));  // no longer selected anywhere
+  EXPECT_FALSE(DeleteObject(red));
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(red));
+}
+
+// Back to a saved state that stays saved: selections, modes and the origin as they were, the
+// states saved after it gone, and selection counts right (what is no longer selected can be
+// deleted).
+TEST(GdiObjects, ReturnToASavedStateKeepsItSaved) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HPEN blue = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
+  SelectObject(dc, red);
+  ASSERT_EQ(SaveDC(dc), 1);
+  EXPECT_TRUE(platform::ReturnToSavedState(dc, 1));  // nothing changed
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), red);
+  SelectObject(dc, blue);
+  SetBkMode(dc, TRANSPARENT);
+  SetViewportOrgEx(dc, 4, 5, nullptr);
+  EXPECT_EQ(SaveDC(dc), 2);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(platform::ReturnToSavedState(dc, 1)) << round;
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), red);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    POINT origin{-1, -1};
+    GetViewportOrgEx(dc, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    EXPECT_EQ(SaveDC(dc), 2) << "state 1 stays, state 2 went";
+    SelectObject(dc, blue);
+  }
+  EXPECT_FALSE(platform::ReturnToSavedState(dc, 3));
+  EXPECT_FALSE(platform::ReturnToSavedState(dc, 0));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), blue);  // a refused return changes nothing
+  EXPECT_TRUE(platform::ReturnToSavedState(dc, 1));
+  EXPECT_TRUE(DeleteObject(blue));
   EXPECT_FALSE(DeleteObject(red));
   DeleteDC(dc);
   EXPECT_TRUE(DeleteObject(red));
