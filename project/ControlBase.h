@@ -134,6 +134,16 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Drawn for a page's or the package's picture: never from the kept design image, and
   // keeping none.
   void DrawAnew(COM_GUI_EX::CGUIEXDC* target);
+  // Where a drawing of the control changes its target: its rectangle widened by the line
+  // margin, cut at the page's right and bottom; nothing is drawn when a side is 0 or less.
+  struct tagDrawnArea {
+    long long left = 0;
+    long long top = 0;
+    int width = 0;
+    int height = 0;
+    int margin = 0;
+  };
+  tagDrawnArea GetDrawnArea();
   virtual void DrawDesignAt(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
   virtual void DrawOverlay(COM_GUI_EX::CGUIEXDC* target);
   virtual void LayoutOverlay(RECT& /*out*/, int /*flag*/) {}

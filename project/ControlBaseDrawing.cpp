@@ -64,14 +64,24 @@ void CControlBase::Draw(CGUIEXDC* target, int groupHandles) { DrawThroughCache(t
 // neither used nor replaced (the control stays as marked: the editor's next draw makes it).
 void CControlBase::DrawAnew(CGUIEXDC* target) { DrawThroughCache(target, 0, false); }
 
+CControlBase::tagDrawnArea CControlBase::GetDrawnArea() {
+  tagDrawnArea area;
+  area.margin = IsShownOf(GetDisplayAttributes(), CDisplayAttributes::kLineWidth) ? kLineMargin : 0;
+  area.left = static_cast<long long>(GetX()) - area.margin;
+  area.top = static_cast<long long>(GetY()) - area.margin;
+  CScreenBase* screen = GetOwnerScreen();
+  area.width = ClipToPage(area.left, GetWidth() + 2LL * area.margin, screen ? screen->GetWidth() : 0, screen != nullptr);
+  area.height =
+      ClipToPage(area.top, GetHeight() + 2LL * area.margin, screen ? screen->GetHeight() : 0, screen != nullptr);
+  return area;
+}
+
 void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool keep) {
   if (!target || !target->GetDC()) return;
-  const int margin = IsShownOf(GetDisplayAttributes(), CDisplayAttributes::kLineWidth) ? kLineMargin : 0;
-  const long long left = static_cast<long long>(GetX()) - margin;
-  const long long top = static_cast<long long>(GetY()) - margin;
-  CScreenBase* screen = GetOwnerScreen();
-  const int w = ClipToPage(left, GetWidth() + 2LL * margin, screen ? screen->GetWidth() : 0, screen != nullptr);
-  const int h = ClipToPage(top, GetHeight() + 2LL * margin, screen ? screen->GetHeight() : 0, screen != nullptr);
+  const tagDrawnArea area = GetDrawnArea();
+  const int margin = area.margin;
+  const long long left = area.left, top = area.top;
+  const int w = area.width, h = area.height;
   // Wholly off the page, or of no size: nothing to draw and no surface to make.
   if (w <= 0 || h <= 0) return;
 

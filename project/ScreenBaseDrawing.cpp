@@ -155,6 +155,21 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   CDesignManagement* design = CDesignManagement::GetInstance();
   CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
   CGUIEXDC beneath(dc, *surface);
+  // Where the two surfaces may differ: what the other controls drew on the first, and the
+  // shapes drawn over such places. A shape drawn where they are the same comes out the same
+  // on both, so its pixels are copied instead of drawn again.
+  std::vector<CRect> differing;
+  auto drawnRect = [](const CControlBase::tagDrawnArea& area) {
+    return CRect(static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.left) + area.width,
+                 static_cast<int>(area.top) + area.height);
+  };
+  auto differs = [&differing](const CRect& rect) {
+    for (const CRect& other : differing) {
+      CRect common;
+      if (common.IntersectRect(rect, other)) return true;
+    }
+    return false;
+  };
 
   std::vector<CControlBase*> ownPictures;
   for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
@@ -167,7 +182,16 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     if (control->IsShapeType()) {
       control->MarkModified();
       control->DrawAnew(surface);
-      if (beneath.GetDC()) control->DrawAnew(&beneath);
+      if (!beneath.GetDC()) continue;
+      const CControlBase::tagDrawnArea area = control->GetDrawnArea();
+      if (area.width <= 0 || area.height <= 0) continue;
+      const CRect rect = drawnRect(area);
+      if (differs(rect)) {
+        control->DrawAnew(&beneath);
+        differing.push_back(rect);
+      } else {
+        beneath.GetDC()->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), dc, rect.left, rect.top, SRCCOPY);
+      }
       continue;
     }
     // Every other control's pictures go into the package, also those of one whose first
@@ -176,8 +200,10 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     if (control->GetItemCount() <= 0 || (package && !control->IsBackgroundDrawable())) continue;
     control->SetCurrentItem(0);
     control->MarkModified();
+    const CControlBase::tagDrawnArea area = control->GetDrawnArea();
     control->DrawAnew(surface);
     control->SetCurrentItem(-1);
+    if (area.width > 0 && area.height > 0) differing.push_back(drawnRect(area));
   }
 
   if (design) dc->SelectObject(oldFont);

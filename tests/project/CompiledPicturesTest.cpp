@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -203,9 +204,31 @@ TEST_F(CompiledPictures, PagePicturesLeaveTheEditorsDrawingToTheEditor) {
   ASSERT_EQ(shape->m_nDrawn, 1);  // the second time from the kept drawing
 
   m_screen.RenderPackageBackground(0, 0);
-  EXPECT_EQ(shape->m_nDrawn, 3);  // on the page and beneath the other controls' pictures
+  EXPECT_EQ(shape->m_nDrawn, 2);
   EXPECT_EQ(shape->IsRedrawPending(), 1);
   shape->Draw(&editor, 0);
-  EXPECT_EQ(shape->m_nDrawn, 4);
+  EXPECT_EQ(shape->m_nDrawn, 3);
   EXPECT_EQ(shape->IsRedrawPending(), 0);
+}
+
+// The surface beneath the controls' pictures holds the page and its shapes. A shape is drawn
+// on it a second time only where the two surfaces may differ: over a control drawn before it,
+// or over a shape drawn again for that reason; elsewhere its pixels are copied from the page.
+TEST_F(CompiledPictures, ShapesAreDrawnAgainBeneathOnlyWhereTheSurfacesMayDiffer) {
+  m_screen.GetStyleAttributes()->SetWidth(200);
+  m_screen.GetStyleAttributes()->SetHeight(100);
+  CItemControl* apart = Place(4, 10, 10, 8, 6);
+  CItemControl* number = Place(13, 100, 50, 8, 6);
+  CItemControl* over = Place(5, 104, 52, 8, 6);
+  const CControlBase::tagDrawnArea n = number->GetDrawnArea(), o = over->GetDrawnArea();
+  const int margin = apart->GetDrawnArea().margin;
+  // Its drawn area begins where the number's ends, inside the first shape's.
+  const int x = static_cast<int>(std::max(n.left + n.width, o.left)) + margin;
+  ASSERT_LT(x - margin, o.left + o.width);
+  CItemControl* chained = Place(4, x, 52, 8, 6);
+  m_screen.RenderPackageBackground(0, 0);
+  EXPECT_EQ(apart->m_nDrawn, 1);
+  EXPECT_EQ(over->m_nDrawn, 2);
+  EXPECT_EQ(chained->m_nDrawn, 2);
+  EXPECT_EQ(number->m_nDrawn, 1 + 3);  // on the page, then its three drawn items
 }
