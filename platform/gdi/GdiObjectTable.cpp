@@ -1,5 +1,7 @@
 #include "platform/gdi/GdiObjectTable.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -21,6 +23,21 @@ GdiTable& Table() {
   return *table;
 }
 
+// The last handles this thread looked up, so that the many calls on one DC, pen or brush do
+// not each take the table's lock. Handles are never reused, so a cached handle still names its
+// object for as long as the object is in the table; the entry holds it weakly, and removal
+// clears `inTable` under the lock before the table lets go of it.
+struct CachedLookup {
+  std::uintptr_t handle = 0;
+  std::weak_ptr<CGdiObjectData> object;
+};
+constexpr std::size_t kCachedLookups = 4;
+struct LookupCache {
+  std::array<CachedLookup, kCachedLookups> entries;
+  std::size_t next = 0;
+};
+thread_local LookupCache t_lookups;
+
 }  // namespace
 
 HGDIOBJ RegisterGdiObject(std::shared_ptr<CGdiObjectData> object) {
@@ -29,19 +46,37 @@ HGDIOBJ RegisterGdiObject(std::shared_ptr<CGdiObjectData> object) {
   std::lock_guard<std::mutex> guard(table.lock);
   std::uintptr_t value = table.next;
   table.next += 4;
+  object->inTable.store(true, std::memory_order_release);
   table.objects.emplace(value, std::move(object));
   return reinterpret_cast<HGDIOBJ>(value);
 }
 
 std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  LookupCache& cache = t_lookups;
+  if (value != 0) {
+    for (CachedLookup& entry : cache.entries) {
+      if (entry.handle != value) continue;
+      std::shared_ptr<CGdiObjectData> object = entry.object.lock();
+      if (object && object->inTable.load(std::memory_order_acquire)) return object;
+      entry = CachedLookup{};
+      break;
+    }
+  }
   GdiTable& table = Table();
+  std::shared_ptr<CGdiObjectData> object;
   {
     std::lock_guard<std::mutex> guard(table.lock);
-    auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (found != table.objects.end()) return found->second;
+    auto found = table.objects.find(value);
+    if (found != table.objects.end()) object = found->second;
   }
-  SetLastError(ERROR_INVALID_HANDLE);
-  return nullptr;
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  cache.entries[cache.next] = CachedLookup{value, object};
+  cache.next = (cache.next + 1) % kCachedLookups;
+  return object;
 }
 
 bool RemoveGdiObject(HGDIOBJ handle) {
@@ -51,6 +86,7 @@ bool RemoveGdiObject(HGDIOBJ handle) {
   auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
   if (found == table.objects.end()) return false;
   removed = std::move(found->second);
+  removed->inTable.store(false, std::memory_order_release);
   table.objects.erase(found);
   return true;
 }
