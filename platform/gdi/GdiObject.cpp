@@ -1,6 +1,7 @@
 #include "platform/gdi/GdiObject.h"
 
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 
@@ -17,9 +18,16 @@ struct ReleaseTemporary {
 };
 using TemporaryObject = std::unique_ptr<CGdiObject, ReleaseTemporary>;
 
+struct TemporaryKeyHash {
+  std::size_t operator()(const std::pair<HGDIOBJ, int>& key) const {
+    return std::hash<const void*>()(key.first) * 31 + static_cast<std::size_t>(key.second);
+  }
+};
+
 // The calling thread's temporary wrappers, by handle and kind of wrapper.
-std::map<std::pair<HGDIOBJ, int>, TemporaryObject>& TempMap() {
-  thread_local std::map<std::pair<HGDIOBJ, int>, TemporaryObject> map;
+using TemporaryMap = std::unordered_map<std::pair<HGDIOBJ, int>, TemporaryObject, TemporaryKeyHash>;
+TemporaryMap& TempMap() {
+  thread_local TemporaryMap map;
   return map;
 }
 
@@ -48,8 +56,9 @@ BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(i
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return Temporary<CGdiObject>(object, 0); }
 
 CGdiObject* CGdiObject::FindTemporary(HGDIOBJ object, int kind) {
-  auto found = TempMap().find({object, kind});
-  return found == TempMap().end() ? nullptr : found->second.get();
+  TemporaryMap& map = TempMap();
+  auto found = map.find({object, kind});
+  return found == map.end() ? nullptr : found->second.get();
 }
 
 void CGdiObject::KeepTemporary(HGDIOBJ object, int kind, CGdiObject* wrapper) {

@@ -27,13 +27,10 @@ GdiTable& Table() {
 // not each take the table's lock. Handles are never reused, so a cached handle still names its
 // object for as long as the object is in the table; the entry holds it weakly, and removal
 // clears `inTable` under the lock before the table lets go of it.
-struct CachedLookup {
-  std::uintptr_t handle = 0;
-  std::weak_ptr<CGdiObjectData> object;
-};
-constexpr std::size_t kCachedLookups = 4;
+constexpr std::size_t kCachedLookups = 16;  // a DC, what it has selected, the stock objects
 struct LookupCache {
-  std::array<CachedLookup, kCachedLookups> entries;
+  std::array<std::uintptr_t, kCachedLookups> handles{};  // 0: free
+  std::array<std::weak_ptr<CGdiObjectData>, kCachedLookups> objects;
   std::size_t next = 0;
 };
 thread_local LookupCache t_lookups;
@@ -55,11 +52,12 @@ std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   LookupCache& cache = t_lookups;
   if (value != 0) {
-    for (CachedLookup& entry : cache.entries) {
-      if (entry.handle != value) continue;
-      std::shared_ptr<CGdiObjectData> object = entry.object.lock();
+    for (std::size_t i = 0; i < kCachedLookups; ++i) {
+      if (cache.handles[i] != value) continue;
+      std::shared_ptr<CGdiObjectData> object = cache.objects[i].lock();
       if (object && object->inTable.load(std::memory_order_acquire)) return object;
-      entry = CachedLookup{};
+      cache.handles[i] = 0;
+      cache.objects[i].reset();
       break;
     }
   }
@@ -74,7 +72,8 @@ std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  cache.entries[cache.next] = CachedLookup{value, object};
+  cache.handles[cache.next] = value;
+  cache.objects[cache.next] = object;
   cache.next = (cache.next + 1) % kCachedLookups;
   return object;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
+#include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/DisplayModel.h"
@@ -30,6 +33,48 @@ TEST(GdiObjects, StaleAndWrongHandlesAreRefused) {
   ASSERT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(DeleteDC(dc));
   EXPECT_EQ(SaveDC(dc), 0);
+}
+
+// A thread remembers the handles it used last; a handle deleted by another thread must still be
+// refused here at once, while threads make, use and delete objects side by side.
+TEST(GdiObjects, HandleDeletedByAnotherThreadIsRefused) {
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGPEN logPen{};
+  ASSERT_EQ(GetObject(pen, sizeof(logPen), &logPen), static_cast<int>(sizeof(logPen)));
+  ASSERT_EQ(GetObjectType(dc), static_cast<UINT>(OBJ_MEMDC));
+  std::thread([&] {
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(dc));
+  }).join();
+  EXPECT_EQ(GetObject(pen, sizeof(logPen), &logPen), 0);
+  EXPECT_EQ(GetObjectType(dc), 0u);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
+  // Still alive through a reference held here, the object is gone from the table all the same.
+  auto held = std::make_shared<platform::CPenData>(LOGPEN{PS_SOLID, {1, 0}, RGB(4, 5, 6)});
+  HGDIOBJ handle = platform::RegisterGdiObject(held);
+  ASSERT_EQ(platform::LookupGdiObject(handle), held);
+  std::thread([&] { EXPECT_TRUE(platform::RemoveGdiObject(handle)); }).join();
+  EXPECT_EQ(platform::LookupGdiObject(handle), nullptr);
+
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&failures, t] {
+      HDC own = CreateCompatibleDC(nullptr);
+      for (int i = 0; i < 200; ++i) {
+        HPEN made = CreatePen(PS_SOLID, 1, RGB(t, i % 256, 0));
+        HGDIOBJ old = SelectObject(own, made);
+        LOGPEN read{};
+        if (GetObject(made, sizeof(read), &read) != static_cast<int>(sizeof(read)) || read.lopnColor != RGB(t, i % 256, 0))
+          ++failures;
+        SelectObject(own, old);
+        if (!DeleteObject(made) || GetObjectType(made) != 0u) ++failures;
+      }
+      DeleteDC(own);
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST(GdiObjects, SelectedObjectsAreNotDeletedAndStockObjectsStay) {
