@@ -33,7 +33,24 @@ struct LookupCache {
   std::array<std::weak_ptr<CGdiObjectData>, kCachedLookups> objects;
   std::size_t next = 0;
 };
-thread_local LookupCache t_lookups;
+
+// The calling thread's cache, or null once the thread's teardown has freed it: objects that
+// outlive it (statics destroyed at exit) still delete their handles, through the table alone.
+LookupCache* ThreadLookups() {
+  thread_local bool gone = false;
+  thread_local LookupCache* cache = nullptr;
+  if (cache || gone) return cache;
+  struct Owner {
+    ~Owner() {
+      delete cache;
+      cache = nullptr;
+      gone = true;
+    }
+  };
+  thread_local Owner owner;
+  cache = new LookupCache;
+  return cache;
+}
 
 }  // namespace
 
@@ -50,14 +67,14 @@ HGDIOBJ RegisterGdiObject(std::shared_ptr<CGdiObjectData> object) {
 
 std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
-  LookupCache& cache = t_lookups;
-  if (value != 0) {
+  LookupCache* cache = ThreadLookups();
+  if (cache && value != 0) {
     for (std::size_t i = 0; i < kCachedLookups; ++i) {
-      if (cache.handles[i] != value) continue;
-      std::shared_ptr<CGdiObjectData> object = cache.objects[i].lock();
+      if (cache->handles[i] != value) continue;
+      std::shared_ptr<CGdiObjectData> object = cache->objects[i].lock();
       if (object && object->inTable.load(std::memory_order_acquire)) return object;
-      cache.handles[i] = 0;
-      cache.objects[i].reset();
+      cache->handles[i] = 0;
+      cache->objects[i].reset();
       break;
     }
   }
@@ -72,9 +89,11 @@ std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  cache.handles[cache.next] = value;
-  cache.objects[cache.next] = object;
-  cache.next = (cache.next + 1) % kCachedLookups;
+  if (cache) {
+    cache->handles[cache->next] = value;
+    cache->objects[cache->next] = object;
+    cache->next = (cache->next + 1) % kCachedLookups;
+  }
   return object;
 }
 

@@ -83,8 +83,16 @@ void CPenStroke::Paint(CPixelPainter& painter) {
   }
   const std::int64_t width = std::int64_t{right} - left + 1, area = width * (std::int64_t{bottom} - top + 1);
   if (area <= std::max<std::int64_t>(1 << 16, 16 * static_cast<std::int64_t>(m_dots.size()))) {
-    thread_local std::vector<unsigned char> painted;
-    painted.assign(static_cast<std::size_t>(area), 0);
+    // Most figures are small: their grid lives on the stack.
+    constexpr std::int64_t kSmall = 4096;
+    unsigned char small[kSmall];
+    std::vector<unsigned char> large;
+    unsigned char* painted = small;
+    if (area > kSmall) {
+      large.resize(static_cast<std::size_t>(area));
+      painted = large.data();
+    }
+    std::fill(painted, painted + area, static_cast<unsigned char>(0));
     for (const Dot& dot : m_dots) {
       unsigned char& seen = painted[static_cast<std::size_t>((dot.point.y - top) * width + (dot.point.x - left))];
       if (seen) continue;
