@@ -1,8 +1,10 @@
 #include "platform/gdi/GdiObject.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/gdi/GdiObjects.h"
@@ -24,13 +26,29 @@ struct TemporaryKeyHash {
   }
 };
 
-// The calling thread's temporary wrappers, by handle and kind of wrapper.
+// The calling thread's temporary wrappers, by handle and kind of wrapper, with the last ones
+// found kept aside: a drawing asks for the same few again and again while the map grows with
+// every handle wrapped until DeleteTempMap. Wrappers leave the map only all at once.
 using TemporaryMap = std::unordered_map<std::pair<HGDIOBJ, int>, TemporaryObject, TemporaryKeyHash>;
-TemporaryMap& TempMap() {
-  thread_local TemporaryMap map;
-  return map;
-}
+struct TemporaryStore {
+  struct Recent {
+    HGDIOBJ object = nullptr;
+    int kind = 0;
+    CGdiObject* wrapper = nullptr;
+  };
+  static constexpr std::size_t kRecent = 8;
+  TemporaryMap map;
+  std::array<Recent, kRecent> recent{};
 
+  Recent& RecentSlot(HGDIOBJ object, int kind) {
+    return recent[TemporaryKeyHash()({object, kind}) / 4 % kRecent];  // handles step by 4
+  }
+};
+
+TemporaryStore& Temporaries() {
+  thread_local TemporaryStore store;
+  return store;
+}
 
 }  // namespace
 
@@ -56,14 +74,23 @@ BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(i
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) { return Temporary<CGdiObject>(object, 0); }
 
 CGdiObject* CGdiObject::FindTemporary(HGDIOBJ object, int kind) {
-  TemporaryMap& map = TempMap();
-  auto found = map.find({object, kind});
-  return found == map.end() ? nullptr : found->second.get();
+  TemporaryStore& store = Temporaries();
+  TemporaryStore::Recent& recent = store.RecentSlot(object, kind);
+  if (recent.wrapper && recent.object == object && recent.kind == kind) return recent.wrapper;
+  auto found = store.map.find({object, kind});
+  if (found == store.map.end()) return nullptr;
+  recent = {object, kind, found->second.get()};
+  return recent.wrapper;
 }
 
 void CGdiObject::KeepTemporary(HGDIOBJ object, int kind, CGdiObject* wrapper) {
-  TempMap().emplace(std::make_pair(object, kind), TemporaryObject(wrapper));
+  TemporaryStore& store = Temporaries();
+  store.map.emplace(std::make_pair(object, kind), TemporaryObject(wrapper));
+  store.RecentSlot(object, kind) = {object, kind, wrapper};
 }
 
-void CGdiObject::DeleteTempMap() { TempMap().clear(); }
-
+void CGdiObject::DeleteTempMap() {
+  TemporaryStore& store = Temporaries();
+  store.map.clear();
+  store.recent.fill({});
+}

@@ -54,14 +54,29 @@ LookupCache* ThreadLookups() {
 
 }  // namespace
 
+namespace {
+
+void Remember(LookupCache* cache, std::uintptr_t value, const std::shared_ptr<CGdiObjectData>& object) {
+  if (!cache) return;
+  cache->handles[cache->next] = value;
+  cache->objects[cache->next] = object;
+  cache->next = (cache->next + 1) % kCachedLookups;
+}
+
+}  // namespace
+
 HGDIOBJ RegisterGdiObject(std::shared_ptr<CGdiObjectData> object) {
   if (!object) return nullptr;
   GdiTable& table = Table();
-  std::lock_guard<std::mutex> guard(table.lock);
-  std::uintptr_t value = table.next;
-  table.next += 4;
-  object->inTable.store(true, std::memory_order_release);
-  table.objects.emplace(value, std::move(object));
+  std::uintptr_t value = 0;
+  {
+    std::lock_guard<std::mutex> guard(table.lock);
+    value = table.next;
+    table.next += 4;
+    object->inTable.store(true, std::memory_order_release);
+    table.objects.emplace(value, object);
+  }
+  Remember(ThreadLookups(), value, object);  // a new object is used next, mostly
   return reinterpret_cast<HGDIOBJ>(value);
 }
 
@@ -89,11 +104,7 @@ std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (cache) {
-    cache->handles[cache->next] = value;
-    cache->objects[cache->next] = object;
-    cache->next = (cache->next + 1) % kCachedLookups;
-  }
+  Remember(cache, value, object);
   return object;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/GdiObjectTable.h"
+#include "platform/gdi/Pen.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/DisplayModel.h"
@@ -75,6 +76,27 @@ TEST(GdiObjects, HandleDeletedByAnotherThreadIsRefused) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// A temporary wrapper is the same object for its handle and kind until DeleteTempMap, however
+// many other handles are wrapped in between; then a fresh one wraps the handle.
+TEST(GdiObjects, TemporaryWrappersLastUntilDeleteTempMap) {
+  std::vector<HPEN> pens;
+  std::vector<CPen*> wrappers;
+  for (int i = 0; i < 40; ++i) {
+    pens.push_back(CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
+    wrappers.push_back(CPen::FromHandle(pens.back()));
+    ASSERT_EQ(wrappers.back()->m_hObject, pens.back());
+  }
+  EXPECT_NE(static_cast<void*>(CGdiObject::FromHandle(pens[0])), static_cast<void*>(wrappers[0]));
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(CPen::FromHandle(pens[i]), wrappers[i]);
+  CGdiObject::DeleteTempMap();
+  for (HPEN pen : pens) {
+    EXPECT_EQ(CPen::FromHandle(pen)->m_hObject, pen);
+    EXPECT_TRUE(DeleteObject(pen));
+  }
+  CGdiObject::DeleteTempMap();
 }
 
 TEST(GdiObjects, SelectedObjectsAreNotDeletedAndStockObjectsStay) {
