@@ -92,9 +92,9 @@ TEST(GdiObjects, TemporaryWrappersLastUntilDeleteTempMap) {
   for (int round = 0; round < 2; ++round)
     for (std::size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(CPen::FromHandle(pens[i]), wrappers[i]);
   CGdiObject::DeleteTempMap();
-  for (HPEN pen : pens) {
-    EXPECT_EQ(CPen::FromHandle(pen)->m_hObject, pen);
-    EXPECT_TRUE(DeleteObject(pen));
+  for (auto pen = pens.rbegin(); pen != pens.rend(); ++pen) {  // the last wrapped first
+    EXPECT_EQ(CPen::FromHandle(*pen)->m_hObject, *pen);
+    EXPECT_TRUE(DeleteObject(*pen));
   }
   CGdiObject::DeleteTempMap();
 }
