@@ -1,7 +1,9 @@
 #include "platform/gdi/GdiObject.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -39,6 +41,9 @@ struct TemporaryStore {
   static constexpr std::size_t kRecent = 8;
   TemporaryMap map;
   std::array<Recent, kRecent> recent{};
+  // The highest handle value in the map: GDI handles only grow, so a handle made since the
+  // last one wrapped is known to be missing without a search.
+  std::uintptr_t highest = 0;
 
   Recent& RecentSlot(HGDIOBJ object, int kind) {
     return recent[TemporaryKeyHash()({object, kind}) / 4 % kRecent];  // handles step by 4
@@ -77,6 +82,7 @@ CGdiObject* CGdiObject::FindTemporary(HGDIOBJ object, int kind) {
   TemporaryStore& store = Temporaries();
   TemporaryStore::Recent& recent = store.RecentSlot(object, kind);
   if (recent.wrapper && recent.object == object && recent.kind == kind) return recent.wrapper;
+  if (reinterpret_cast<std::uintptr_t>(object) > store.highest) return nullptr;
   auto found = store.map.find({object, kind});
   if (found == store.map.end()) return nullptr;
   recent = {object, kind, found->second.get()};
@@ -86,6 +92,7 @@ CGdiObject* CGdiObject::FindTemporary(HGDIOBJ object, int kind) {
 void CGdiObject::KeepTemporary(HGDIOBJ object, int kind, CGdiObject* wrapper) {
   TemporaryStore& store = Temporaries();
   store.map.emplace(std::make_pair(object, kind), TemporaryObject(wrapper));
+  store.highest = std::max(store.highest, reinterpret_cast<std::uintptr_t>(object));
   store.RecentSlot(object, kind) = {object, kind, wrapper};
 }
 
@@ -93,4 +100,5 @@ void CGdiObject::DeleteTempMap() {
   TemporaryStore& store = Temporaries();
   store.map.clear();
   store.recent.fill({});
+  store.highest = 0;
 }

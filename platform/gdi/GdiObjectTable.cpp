@@ -27,12 +27,14 @@ GdiTable& Table() {
 // not each take the table's lock. Handles are never reused, so a cached handle still names its
 // object for as long as the object is in the table; the entry holds it weakly, and removal
 // clears `inTable` under the lock before the table lets go of it.
-constexpr std::size_t kCachedLookups = 16;  // a DC, what it has selected, the stock objects
+// A handle has one place in the cache, by its value: handles are handed out in steps of 4,
+// so objects made close together (a DC, its bitmap, pens and brushes) do not displace one another.
+constexpr std::size_t kCachedLookups = 32;
 struct LookupCache {
   std::array<std::uintptr_t, kCachedLookups> handles{};  // 0: free
   std::array<std::weak_ptr<CGdiObjectData>, kCachedLookups> objects;
-  std::size_t next = 0;
 };
+std::size_t CacheSlot(std::uintptr_t value) { return (value >> 2) % kCachedLookups; }
 
 // The calling thread's cache, or null once the thread's teardown has freed it: objects that
 // outlive it (statics destroyed at exit) still delete their handles, through the table alone.
@@ -58,9 +60,9 @@ namespace {
 
 void Remember(LookupCache* cache, std::uintptr_t value, const std::shared_ptr<CGdiObjectData>& object) {
   if (!cache) return;
-  cache->handles[cache->next] = value;
-  cache->objects[cache->next] = object;
-  cache->next = (cache->next + 1) % kCachedLookups;
+  const std::size_t slot = CacheSlot(value);
+  cache->handles[slot] = value;
+  cache->objects[slot] = object;
 }
 
 }  // namespace
@@ -83,15 +85,12 @@ HGDIOBJ RegisterGdiObject(std::shared_ptr<CGdiObjectData> object) {
 std::shared_ptr<CGdiObjectData> LookupGdiObject(HGDIOBJ handle) {
   const auto value = reinterpret_cast<std::uintptr_t>(handle);
   LookupCache* cache = ThreadLookups();
-  if (cache && value != 0) {
-    for (std::size_t i = 0; i < kCachedLookups; ++i) {
-      if (cache->handles[i] != value) continue;
-      std::shared_ptr<CGdiObjectData> object = cache->objects[i].lock();
-      if (object && object->inTable.load(std::memory_order_acquire)) return object;
-      cache->handles[i] = 0;
-      cache->objects[i].reset();
-      break;
-    }
+  if (cache && value != 0 && cache->handles[CacheSlot(value)] == value) {
+    const std::size_t slot = CacheSlot(value);
+    std::shared_ptr<CGdiObjectData> object = cache->objects[slot].lock();
+    if (object && object->inTable.load(std::memory_order_acquire)) return object;
+    cache->handles[slot] = 0;
+    cache->objects[slot].reset();
   }
   GdiTable& table = Table();
   std::shared_ptr<CGdiObjectData> object;
