@@ -178,20 +178,20 @@ TEST(ShapeRaster, ArcPixelsMatchTheReferenceAllRound) {
   // as a whole meets every pair, equal ends among them.
   std::size_t turn = 0;
   for (const RECT& box : Boxes()) {
-    if (std::abs(box.right - box.left) > 41) continue;
     const std::vector<POINT> points = EndPoints(reference::Ordered(box));
     const std::size_t n = points.size();
     ++turn;
     for (std::size_t k = 0; k < 4; ++k) {
-      const std::size_t i = (turn + 5 * k) % n, j = k == 0 ? i : (turn * 7 + 3 * k) % n;
-        for (bool clockwise : {false, true}) {
-          const auto ours = Pairs(platform::ArcPixels(box, points[i], points[j], clockwise));
-          if (ours == Pairs(reference::ArcPixels(box, points[i], points[j], clockwise))) continue;
-          ADD_FAILURE() << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom << " from "
-                        << points[i].x << "," << points[i].y << " to " << points[j].x << "," << points[j].y
-                        << (clockwise ? " clockwise" : "");
-          return;
-        }
+      // The start runs through the points box by box, the distance to the end every n boxes.
+      const std::size_t i = (turn + 5 * k) % n, j = k == 0 ? i : (i + k + turn / n) % n;
+      for (bool clockwise : {false, true}) {
+        const auto ours = Pairs(platform::ArcPixels(box, points[i], points[j], clockwise));
+        if (ours == Pairs(reference::ArcPixels(box, points[i], points[j], clockwise))) continue;
+        ADD_FAILURE() << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom << " from "
+                      << points[i].x << "," << points[i].y << " to " << points[j].x << "," << points[j].y
+                      << (clockwise ? " clockwise" : "");
+        return;
+      }
     }
   }
 }
