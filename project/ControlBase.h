@@ -131,6 +131,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Design drawing: the cached picture of the control on the page, the overlay, the address
   // label and the selection handles.
   virtual void Draw(COM_GUI_EX::CGUIEXDC* target, int groupHandles);
+  // Drawn for a page's or the package's picture: never from the kept design image, and
+  // keeping none.
+  void DrawAnew(COM_GUI_EX::CGUIEXDC* target);
   virtual void DrawDesignAt(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
   virtual void DrawOverlay(COM_GUI_EX::CGUIEXDC* target);
   virtual void LayoutOverlay(RECT& /*out*/, int /*flag*/) {}
@@ -334,6 +337,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
 
  private:
   void WriteFields(COMMON_EX::CByteWriter& writer);
+  // Draws through a surface of the control's own; `keep`: from and into the kept design image.
+  void DrawThroughCache(COM_GUI_EX::CGUIEXDC* target, int groupHandles, bool keep);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }

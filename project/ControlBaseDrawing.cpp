@@ -6,6 +6,7 @@
 
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/SurfacePool.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -57,7 +58,13 @@ void CControlBase::FreeCachedImages() {
   m_nOverlayImageSize = 0;
 }
 
-void CControlBase::Draw(CGUIEXDC* target, int groupHandles) {
+void CControlBase::Draw(CGUIEXDC* target, int groupHandles) { DrawThroughCache(target, groupHandles, true); }
+
+// A page or package picture: always drawn from the attributes, and the kept design image is
+// neither used nor replaced (the control stays as marked: the editor's next draw makes it).
+void CControlBase::DrawAnew(CGUIEXDC* target) { DrawThroughCache(target, 0, false); }
+
+void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool keep) {
   if (!target || !target->GetDC()) return;
   const int margin = IsShownOf(GetDisplayAttributes(), CDisplayAttributes::kLineWidth) ? kLineMargin : 0;
   const long long left = static_cast<long long>(GetX()) - margin;
@@ -68,10 +75,14 @@ void CControlBase::Draw(CGUIEXDC* target, int groupHandles) {
   // Wholly off the page, or of no size: nothing to draw and no surface to make.
   if (w <= 0 || h <= 0) return;
 
-  auto cache = std::make_unique<CGUIEXDC>(target->GetDC(), w, h);
-  const bool restored = m_pDesignImage && !m_bRedraw && cache->SetBits(m_pDesignImage, m_nDesignImageSize);
+  // A picture drawing takes its surface from the compile's kept ones and gives it back.
+  COM_GUI_EX::CSurfacePool& kept = CCompileExImageMG::GetInstance().KeptSurfaces();
+  std::unique_ptr<CGUIEXDC> cache =
+      keep ? std::make_unique<CGUIEXDC>(target->GetDC(), w, h) : kept.Take(target->GetDC(), w, h);
+  if (!cache) return;
+  const bool restored = keep && m_pDesignImage && !m_bRedraw && cache->SetBits(m_pDesignImage, m_nDesignImageSize);
   if (!restored) {
-    m_bRedraw = 0;
+    if (keep) m_bRedraw = 0;
     BlitCache(cache.get(), target, CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + w,
                                          static_cast<int>(top) + h));
     BeforeDrawDesign(cache.get());
@@ -80,7 +91,8 @@ void CControlBase::Draw(CGUIEXDC* target, int groupHandles) {
   }
   cache->BltTo(target->GetDC(), static_cast<int>(left), static_cast<int>(top), w, h);
   if (groupHandles) DrawGroupHandles(target);
-  if (!restored) cache->GetBits(&m_pDesignImage, &m_nDesignImageSize);
+  if (keep && !restored) cache->GetBits(&m_pDesignImage, &m_nDesignImageSize);
+  if (!keep) kept.Give(std::move(cache));
 }
 
 void CControlBase::BlitCache(CGUIEXDC* cache, CGUIEXDC* target, const RECT& rect) {

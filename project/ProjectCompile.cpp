@@ -9,6 +9,7 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/FirstGenerationImage.h"
 #include "foundation/common/ByteWriter.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -20,9 +21,9 @@
 namespace {
 
 constexpr UINT kTooManyFontsTextId = 321;
-constexpr UINT kFirstGenerationHeaderSize = 48;
-constexpr UINT kPortRecordOffset = 36;
-constexpr UINT kCrcSize = 4;
+constexpr UINT kFirstGenerationHeaderSize = first_generation::kHeaderSize;
+constexpr UINT kPortRecordOffset = first_generation::kPortRecordOffset;
+constexpr UINT kCrcSize = first_generation::kCrcSize;
 
 WORD BaudRateCode(int baudRate) {
   switch (baudRate) {

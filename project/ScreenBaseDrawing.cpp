@@ -149,14 +149,12 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   if (!surface || !surface->GetDC()) return;
   const int width = GetWidth();
   const int height = GetHeight();
-  const CSize size = surface->GetSize();
   DrawBackground(surface);  // covers the whole surface
   CDC* dc = surface->GetDC();
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();
   CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
-  CGUIEXDC beneath(dc, size.cx, size.cy);
-  if (beneath.GetDC()) beneath.GetDC()->BitBlt(0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+  CGUIEXDC beneath(dc, *surface);
 
   std::vector<CControlBase*> ownPictures;
   for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
@@ -168,9 +166,8 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     }
     if (control->IsShapeType()) {
       control->MarkModified();
-      control->Draw(surface, 0);
-      control->MarkModified();
-      if (beneath.GetDC()) control->Draw(&beneath, 0);
+      control->DrawAnew(surface);
+      if (beneath.GetDC()) control->DrawAnew(&beneath);
       continue;
     }
     // Every other control's pictures go into the package, also those of one whose first
@@ -179,7 +176,7 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     if (control->GetItemCount() <= 0 || (package && !control->IsBackgroundDrawable())) continue;
     control->SetCurrentItem(0);
     control->MarkModified();
-    control->Draw(surface, 0);
+    control->DrawAnew(surface);
     control->SetCurrentItem(-1);
   }
 

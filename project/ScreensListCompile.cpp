@@ -6,6 +6,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/SurfacePool.h"
 #include "devices/compiler/ucGUIFontCompile.h"
 #include "devices/compiler/ucGUIPicture.h"
 #include "foundation/common/ByteWriter.h"
@@ -55,6 +56,8 @@ int CScreensList::CompileScreens() {
     result += node->pItem->CompileScreen();
     CCompileExImageMG::GetInstance().RemoveAll();
   }
+  // The surfaces kept from screen to screen are not held past the compile.
+  CCompileExImageMG::GetInstance().KeptSurfaces().Clear();
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/SurfacePool.h"
 #include "project/ControlBase.h"
 #include "project/ScreenBase.h"
 #include "platform/gdi/GdiObjects.h"
@@ -26,7 +27,12 @@ CCompileExImageMG::tagImageNode::~tagImageNode() {
   if (!strFilePath.IsEmpty() && FileExists(strFilePath)) RemoveFile(strFilePath);
 }
 
-CCompileExImageMG::~CCompileExImageMG() { RemoveAll(); }
+CCompileExImageMG::CCompileExImageMG() : m_pSurfaces(std::make_unique<COM_GUI_EX::CSurfacePool>()) {}
+
+CCompileExImageMG::~CCompileExImageMG() {
+  RemoveAll();
+  m_pSurfaces->Clear();
+}
 
 CCompileExImageMG& CCompileExImageMG::GetInstance() {
   static CCompileExImageMG instance;
@@ -41,21 +47,22 @@ void CCompileExImageMG::SetMode(CWnd* window, int jpeg) {
 }
 
 CCompileExImageMG::tagImageNode* CCompileExImageMG::CreateEntry(long long width, long long height,
-                                                                POSITION* position) {
+                                                                POSITION* position, bool unpainted) {
   if (m_strPath.IsEmpty()) return nullptr;
   if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return nullptr;
   // Surfaces take the colour depth of the DC they are made from: the window's, or the
-  // desktop's (never a bare memory DC's, which is monochrome).
-  CDC desktop;
+  // desktop's (never a bare memory DC's, which is monochrome). The desktop's is kept for the
+  // screen's pictures and given back with them.
   CDC* reference = m_pWindow ? m_pWindow->GetDC() : nullptr;
   if (!reference) {
-    desktop.Attach(::GetDC(nullptr));
-    reference = &desktop;
+    if (!m_desktop.GetSafeHdc()) m_desktop.Attach(::GetDC(nullptr));
+    reference = &m_desktop;
   }
-  auto surface = std::make_unique<CGUIEXDC>(reference, static_cast<int>(width), static_cast<int>(height));
-  if (reference == &desktop) ::ReleaseDC(nullptr, desktop.Detach());
-  else m_pWindow->ReleaseDC(reference);
-  if (!surface->GetDC()) return nullptr;
+  std::unique_ptr<CGUIEXDC> surface =
+      m_pSurfaces->Take(reference, static_cast<int>(width), static_cast<int>(height),
+                        unpainted ? CGUIEXDC::Start::kUnpainted : CGUIEXDC::Start::kBlack);
+  if (reference != &m_desktop) m_pWindow->ReleaseDC(reference);
+  if (!surface) return nullptr;
   auto* entry = new tagImageNode;
   entry->pSurface = std::move(surface);
   const POSITION added = m_entries.AddTail(entry);
@@ -68,7 +75,7 @@ CGUIEXDC* CCompileExImageMG::AddControlImage(CControlBase* control, int imageInd
   if (!control) return nullptr;
   const long long width = rect ? WidthOf(*rect) : control->GetWidth();
   const long long height = rect ? HeightOf(*rect) : control->GetHeight();
-  tagImageNode* created = CreateEntry(width, height, position);
+  tagImageNode* created = CreateEntry(width, height, position, false);
   if (!created) return nullptr;
   created->pControl = control;
   created->nKind = kControlPicture;
@@ -79,7 +86,7 @@ CGUIEXDC* CCompileExImageMG::AddControlImage(CControlBase* control, int imageInd
 
 CGUIEXDC* CCompileExImageMG::AddImage(CScreenBase* source, POSITION* position, int key) {
   if (!source) return nullptr;
-  tagImageNode* created = CreateEntry(source->GetWidth(), source->GetHeight(), position);
+  tagImageNode* created = CreateEntry(source->GetWidth(), source->GetHeight(), position, true);
   if (!created) return nullptr;
   created->pObject = source;
   created->nKind = kOtherPicture;
@@ -229,7 +236,12 @@ int CCompileExImageMG::NextEntry(tagImageNode** entry, CScreenBase** source, CCo
 
 void CCompileExImageMG::RemoveAll() {
   // Each block of bytes is freed once, by the entry that owns it; sharers leave it alone.
-  for (POSITION at = m_entries.GetHeadPosition(); at;) delete m_entries.GetNext(at);
+  for (POSITION at = m_entries.GetHeadPosition(); at;) {
+    tagImageNode* entry = m_entries.GetNext(at);
+    m_pSurfaces->Give(std::move(entry->pSurface));
+    delete entry;
+  }
   m_entries.RemoveAll();
   m_cursor = nullptr;
+  if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());
 }

@@ -6,16 +6,18 @@
 
 #include <memory>
 
+#include "platform/gdi/DC.h"
 #include "platform/win/Collections.h"
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
+namespace COM_GUI_EX {
+class CGUIEXDC;
+class CSurfacePool;
+}
 class CControlBase;
 class CScreenBase;
 class CWnd;
-namespace COM_GUI_EX {
-class CGUIEXDC;
-}
 
 class CCompileExImageMG {
  public:
@@ -49,7 +51,7 @@ class CCompileExImageMG {
     tagImageNode* pDataOwner = nullptr;
   };
 
-  CCompileExImageMG() = default;
+  CCompileExImageMG();
   CCompileExImageMG(const CCompileExImageMG&) = delete;
   CCompileExImageMG& operator=(const CCompileExImageMG&) = delete;
   virtual ~CCompileExImageMG();
@@ -71,7 +73,8 @@ class CCompileExImageMG {
   // largest side.
   COM_GUI_EX::CGUIEXDC* AddControlImage(CControlBase* control, int imageIndex, POSITION* position,
                                         tagImageNode** entry, const RECT* rect = nullptr);
-  // The same for another source (a screen), sized to it.
+  // The same for another source (a screen), sized to it. Its pixels start unpainted: the
+  // caller covers the whole surface (a screen's background does) before converting it.
   COM_GUI_EX::CGUIEXDC* AddImage(CScreenBase* source, POSITION* position, int key);
 
   // Converts the region of the entry's surface into its data. 1, or 0 with no compile path,
@@ -90,10 +93,15 @@ class CCompileExImageMG {
                 BYTE** data, UINT* length);
   int GetCount() const { return static_cast<int>(m_entries.GetCount()); }
 
+  // Drops the entries; their surfaces are kept for the next ones (KeptSurfaces).
   void RemoveAll();
+  // Surfaces of dropped entries, for the next entries and for the compile's other drawing;
+  // emptied when a compile's screens are done.
+  COM_GUI_EX::CSurfacePool& KeptSurfaces() { return *m_pSurfaces; }
 
  private:
-  tagImageNode* CreateEntry(long long width, long long height, POSITION* position);
+  // Unpainted: the surface's pixels are left as they come, for a caller that covers them all.
+  tagImageNode* CreateEntry(long long width, long long height, POSITION* position, bool unpainted);
   tagImageNode* EntryAt(POSITION position) const;
   // Frees or hands on the entry's bytes: an entry whose bytes others share leaves them to the
   // first of those, so re-rendering a picture never pulls bytes from under its sharers.
@@ -106,6 +114,8 @@ class CCompileExImageMG {
   CString m_strPath;
   POSITION m_cursor = nullptr;
   CWnd* m_pWindow = nullptr;
+  CDC m_desktop;
+  std::unique_ptr<COM_GUI_EX::CSurfacePool> m_pSurfaces;
   int m_bJpeg = 0;
   int m_nWebExport = 0;
 };

@@ -6,8 +6,10 @@
 
 #include "comm/ModbusRtuCodec.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
+#include "devices/compiler/FirstGenerationImage.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
+#include "platform/win/AppendedResources.h"
 
 namespace {
 
@@ -178,6 +180,28 @@ int ReportFonts(const BYTE* data, UINT size, const BYTE* system, CString& report
   return static_cast<int>(count);
 }
 
+// A first-generation image is another format, which this reader does not unpack; it names
+// it, with its screen count and whether its CRC matches, rather than calling it no package.
+// False when the bytes do not have that image's frame (its own size first, whole words, a
+// screen table inside the image that ends in 0).
+bool ReportFirstGenerationImage(const BYTE* data, UINT size, CString& report) {
+  using namespace first_generation;
+  if (!data || size < kHeaderSize + 2 * kCrcSize || size % 4 != 0 || GetPackageU32(data) != size) return false;
+  const DWORD base = GetPackageU32(data + kPortRecordAddressOffset) - kPortRecordOffset;
+  const DWORD table = GetPackageU32(data + kScreenTableAddressOffset) - base;
+  const UINT tableEnd = size - kCrcSize;
+  if (table < kHeaderSize || table > tableEnd - 4 || table % 4 != 0 || GetPackageU32(data + tableEnd - 4) != 0)
+    return false;
+  const UINT screens = (tableEnd - 4 - table) / 4;
+  std::vector<BYTE> counted(data, data + size);
+  std::fill(counted.end() - kCrcSize, counted.end(), BYTE{0});
+  const bool crc = platform::Crc32(counted.data(), counted.size()) == GetPackageU32(data + tableEnd);
+  report.AppendFormat("first-generation image (panel model %d): %u bytes, %u screen%s, crc %s\n", kDeviceType, size,
+                      screens, screens == 1 ? "" : "s", crc ? "ok" : "WRONG");
+  report += "not read further: this reader unpacks 2020-generation packages only\n";
+  return true;
+}
+
 }  // namespace
 
 int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary, RecordDescriber describe) {
@@ -185,7 +209,7 @@ int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary*
   tagPackageSummary& result = summary ? *summary : local;
   result = tagPackageSummary{};
   if (!data || size < Device::kSystemBlockSize || GetPackageU16(data) != Device::kSystemMagic) {
-    report += "not a package: no system block\n";
+    if (!ReportFirstGenerationImage(data, size, report)) report += "not a package: no system block\n";
     return 0;
   }
   ReportSystemBlock(data, report);

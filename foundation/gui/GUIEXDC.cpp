@@ -19,9 +19,16 @@ namespace COM_GUI_EX {
 
 const char* const CGUIEXDC::kDefaultFace = "\xBA\xDA\xCC\xE5";
 
-CGUIEXDC::CGUIEXDC(CDC* reference, int width, int height) {
-  CreateSurface(reference, width, height);
+CGUIEXDC::CGUIEXDC(CDC* reference, int width, int height, Start start) {
+  CreateSurface(reference, width, height, start);
   CreateDrawingState();
+}
+
+CGUIEXDC::CGUIEXDC(CDC* reference, const CGUIEXDC& source) {
+  CreateSurface(reference, source.m_nWidth, source.m_nHeight, Start::kUnpainted);
+  CreateDrawingState();
+  if (m_pDC && !(source.m_pDC && m_pDC->BitBlt(0, 0, m_nWidth, m_nHeight, source.m_pDC.get(), 0, 0, SRCCOPY)))
+    Clear(RGB(0, 0, 0));
 }
 
 CGUIEXDC::CGUIEXDC(CDC* reference, HINSTANCE module, UINT resourceId, LPCSTR type) {
@@ -40,28 +47,54 @@ CGUIEXDC::CGUIEXDC(CDC* reference, HINSTANCE module, UINT resourceId, LPCSTR typ
 
 CGUIEXDC::~CGUIEXDC() { DeleteSurface(); }
 
-void CGUIEXDC::CreateSurface(CDC* reference, int width, int height) {
+void CGUIEXDC::CreateSurface(CDC* reference, int width, int height, Start start) {
   m_nWidth = width;
   m_nHeight = height;
   auto dc = std::make_unique<CDC>();
   if (!dc->CreateCompatibleDC(reference)) return;
-  if (!m_bitmap.CreateCompatibleBitmap(reference ? reference : dc.get(), width, height)) return;
+  CDC* compatible = reference ? reference : dc.get();
+  const BOOL made = start == Start::kUnpainted ? m_bitmap.CreateUnclearedBitmap(compatible, width, height)
+                                               : m_bitmap.CreateCompatibleBitmap(compatible, width, height);
+  if (!made) return;
   m_hOldBitmap = ::SelectObject(dc->GetSafeHdc(), m_bitmap.GetSafeHandle());
+  m_nFirstState = ::SaveDC(dc->GetSafeHdc());
   m_pDC = std::move(dc);
 }
 
 void CGUIEXDC::DeleteSurface() {
   if (m_pDC && m_hOldBitmap) ::SelectObject(m_pDC->GetSafeHdc(), m_hOldBitmap);
   m_hOldBitmap = nullptr;
+  m_nFirstState = 0;
   m_bitmap.DeleteObject();
   m_pDC.reset();
 }
 
-void CGUIEXDC::CreateDrawingState() {
-  m_pTextBrush = std::make_unique<SolidBrush>(Color(0xFF000000));
-  SetDefaultFont();
-  m_pImageAttributes = std::make_unique<ImageAttributes>();
+// The font and the image attributes are made when first used: most surfaces (pages, control
+// caches, pictures) never draw text or pictures through them.
+void CGUIEXDC::CreateDrawingState() { m_pTextBrush = std::make_unique<SolidBrush>(Color(0xFF000000)); }
+
+Font* CGUIEXDC::TextFont() {
+  if (!m_pFont) ReplaceFont(kDefaultFace, kDefaultFontPoints, FontStyleRegular);
+  return m_pFont.get();
 }
+
+ImageAttributes* CGUIEXDC::PictureAttributes() {
+  if (!m_pImageAttributes) m_pImageAttributes = std::make_unique<ImageAttributes>();
+  return m_pImageAttributes.get();
+}
+
+bool CGUIEXDC::Restart() {
+  const HDC dc = Hdc();
+  if (!dc || m_nFirstState <= 0 || !::RestoreDC(dc, m_nFirstState)) return false;
+  m_nFirstState = ::SaveDC(dc);
+  CreateDrawingState();
+  m_pFont.reset();
+  m_pImageAttributes.reset();
+  m_pCapture.reset();
+  return m_nFirstState > 0;
+}
+
+int CGUIEXDC::GetBitsPerPixel() const { return m_pDC ? ::GetDeviceCaps(Hdc(), BITSPIXEL) : 0; }
 
 void CGUIEXDC::Resize(CDC* reference, int width, int height) {
   DeleteSurface();
@@ -98,7 +131,7 @@ void CGUIEXDC::SetBrushColor(COLORREF colour) {
 void CGUIEXDC::SetFont(LPCSTR face, int points) { ReplaceFont(face, static_cast<float>(points), FontStyleRegular); }
 void CGUIEXDC::SetFontStyle(LPCSTR face, int points, int style) { ReplaceFont(face, static_cast<float>(points), style); }
 void CGUIEXDC::SetFontF(LPCSTR face, float points, int style) { ReplaceFont(face, points, style); }
-void CGUIEXDC::SetDefaultFont() { ReplaceFont(kDefaultFace, kDefaultFontPoints, FontStyleRegular); }
+void CGUIEXDC::SetDefaultFont() { m_pFont.reset(); }
 
 void CGUIEXDC::ReplaceFont(LPCSTR face, float points, int style) {
   std::u16string name = platform::AnsiToWide(face ? face : "");
@@ -110,22 +143,22 @@ void CGUIEXDC::ReplaceFont(LPCSTR face, float points, int style) {
 
 void CGUIEXDC::SetGrayMode(bool on) {
   if (!on) {
-    m_pImageAttributes->ClearColorMatrix();
+    if (m_pImageAttributes) m_pImageAttributes->ClearColorMatrix();
     return;
   }
   ColorMatrix grey = GrayColorMatrix();
-  m_pImageAttributes->SetColorMatrix(&grey);
+  PictureAttributes()->SetColorMatrix(&grey);
 }
 
 void CGUIEXDC::SetColorKey(bool on, COLORREF colour) {
   if (!on) {
-    m_pImageAttributes->ClearColorKey();
+    if (m_pImageAttributes) m_pImageAttributes->ClearColorKey();
     return;
   }
   const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
   auto low = [](int v) { return static_cast<BYTE>(v - (v >> 3)); };
   auto high = [](int v) { return static_cast<BYTE>(std::min(255, v + (v >> 3))); };
-  m_pImageAttributes->SetColorKey(Color(255, low(r), low(g), low(b)), Color(255, high(r), high(g), high(b)));
+  PictureAttributes()->SetColorKey(Color(255, low(r), low(g), low(b)), Color(255, high(r), high(g), high(b)));
 }
 
 void CGUIEXDC::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, int width, int penStyle) {

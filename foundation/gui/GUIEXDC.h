@@ -37,7 +37,12 @@ class CGUIEXDC {
   static const char* const kDefaultFace;
   static constexpr int kDefaultFontPoints = 10;
 
-  CGUIEXDC(CDC* reference, int width, int height);
+  // How a new surface's pixels start: black, or left as their memory held them for a caller
+  // that paints every one before any is read (a page its background covers).
+  enum class Start { kBlack, kUnpainted };
+  CGUIEXDC(CDC* reference, int width, int height, Start start = Start::kBlack);
+  // A new surface of the source's size holding a copy of its pixels.
+  CGUIEXDC(CDC* reference, const CGUIEXDC& source);
   CGUIEXDC(CDC* reference, HINSTANCE module, UINT resourceId, LPCSTR type);
   virtual ~CGUIEXDC();
   CGUIEXDC(const CGUIEXDC&) = delete;
@@ -45,6 +50,12 @@ class CGUIEXDC {
 
   // Lifetime, size and transfer.
   void Resize(CDC* reference, int width, int height);
+  // Puts the surface back as a new one starts drawing (the DC's selections and modes, the
+  // default text brush and font, no image attributes), its pixels as they are. False when the
+  // DC's first state is gone (drawing restored past it): the surface is not to be reused.
+  bool Restart();
+  // 1 for a monochrome surface, else 32; 0 without a DC.
+  int GetBitsPerPixel() const;
   CSize GetSize() const { return CSize(m_nWidth, m_nHeight); }
   // The memory DC, for drawing with GDI directly; null for a surface without one.
   CDC* GetDC() const { return m_pDC.get(); }
@@ -132,9 +143,13 @@ class CGUIEXDC {
   int SetBits(const BYTE* block, int size);
 
  private:
-  void CreateSurface(CDC* reference, int width, int height);
+  void CreateSurface(CDC* reference, int width, int height, Start start = Start::kBlack);
   void DeleteSurface();
   void CreateDrawingState();
+  // The current font (the default one until another is set) and the image attributes, made
+  // on first use.
+  Gdiplus::Font* TextFont();
+  Gdiplus::ImageAttributes* PictureAttributes();
   void ReplaceFont(LPCSTR face, float points, int style);
   void StrokeAndFill(const Gdiplus::GraphicsPath& path, const Gdiplus::SolidBrush* fill, int penWidth, COLORREF pen,
                      BYTE alpha, int dashStyle);
@@ -147,6 +162,8 @@ class CGUIEXDC {
   std::unique_ptr<CDC> m_pDC;
   CBitmap m_bitmap;
   HGDIOBJ m_hOldBitmap = nullptr;
+  // The DC state saved as the surface was made, that Restart goes back to.
+  int m_nFirstState = 0;
   int m_nWidth = 0;
   int m_nHeight = 0;
   std::unique_ptr<Gdiplus::SolidBrush> m_pTextBrush;

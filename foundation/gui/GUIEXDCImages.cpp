@@ -37,7 +37,7 @@ void CGUIEXDC::DrawBitmap(Gdiplus::Bitmap* bitmap, int dstX, int dstY, int dstW,
   if (srcH <= 0) srcH = static_cast<int>(bitmap->GetHeight());
   if (grey) SetGrayMode(true);
   Graphics(Hdc()).DrawImage(bitmap, Rect(dstX, dstY, dstW, dstH), srcX, srcY, srcW, srcH, UnitPixel,
-                            m_pImageAttributes.get());
+                            PictureAttributes());
   if (grey) SetGrayMode(false);
 }
 
@@ -55,7 +55,8 @@ void CGUIEXDC::DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, i
   if (!m_pDC || !image || !image->GetRecord()) return;
   // Without a colour key the picture is drawn from its kept bitmap, plain or grey; a key is
   // applied to the straight pixels at each draw.
-  Gdiplus::Bitmap* paint = !m_pImageAttributes->ChangesPixels() ? image->GetPaintBitmap(grey) : nullptr;
+  const bool plain = !m_pImageAttributes || !m_pImageAttributes->ChangesPixels();
+  Gdiplus::Bitmap* paint = plain ? image->GetPaintBitmap(grey) : nullptr;
   if (paint) {
     DrawBitmap(paint, dstX, dstY, dstW, dstH, false, srcX, srcY, srcW, srcH);
     return;
@@ -68,7 +69,7 @@ void CGUIEXDC::DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, i
 void CGUIEXDC::DrawGIFFrame(CGUIEXGIF* gif, int x, int y, int w, int h, bool advance) {
   if (!m_pDC || !gif || !gif->GetImage()) return;
   Graphics(Hdc()).DrawImage(gif->GetImage(), Rect(x, y, w, h), 0, 0, gif->GetWidth(), gif->GetHeight(), UnitPixel,
-                            m_pImageAttributes.get());
+                            PictureAttributes());
   if (advance) gif->SelectFrame(gif->GetCurrentFrame() + 1);
 }
 

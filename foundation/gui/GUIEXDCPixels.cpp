@@ -40,8 +40,8 @@ BOOL CGUIEXDC::DrawPixels565(const WORD* pixels, int count, int x, int y, int w,
 }
 
 BOOL CGUIEXDC::RenderGlyphs(LPCSTR text, int cellWidth, int cellHeight, BYTE** data, int* size, bool halfDot) {
-  if (!m_pFont || !m_pTextBrush) return FALSE;
-  return COM_GUI_EX::RenderGlyphs(Hdc(), *m_pFont, *m_pTextBrush, text, cellWidth, cellHeight, data, size, halfDot);
+  if (!m_pTextBrush) return FALSE;
+  return COM_GUI_EX::RenderGlyphs(Hdc(), *TextFont(), *m_pTextBrush, text, cellWidth, cellHeight, data, size, halfDot);
 }
 
 BOOL CGUIEXDC::ReadMonoBits(int x, int y, int w, int h, COLORREF background, BYTE** data, int* size) {
@@ -49,8 +49,7 @@ BOOL CGUIEXDC::ReadMonoBits(int x, int y, int w, int h, COLORREF background, BYT
 }
 
 BOOL CGUIEXDC::MeasureText(LPCSTR text, int* width, int* height, bool average) {
-  if (!m_pFont) return FALSE;
-  return COM_GUI_EX::MeasureText(Hdc(), *m_pFont, text, width, height, average);
+  return COM_GUI_EX::MeasureText(Hdc(), *TextFont(), text, width, height, average);
 }
 
 void CGUIEXDC::GetBits(BYTE** block, int* size) {

@@ -45,7 +45,7 @@ void CGUIEXDC::DrawTextAt(LPCSTR text, float x, float y) {
   wide.Convert(text);
   Graphics graphics(Hdc());
   graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
-  graphics.DrawString(wide, -1, m_pFont.get(), PointF(x, y), m_pTextBrush.get());
+  graphics.DrawString(wide, -1, TextFont(), PointF(x, y), m_pTextBrush.get());
 }
 
 void CGUIEXDC::DrawText(LPCSTR text, const RECT* r, int align, bool noWrap) {
@@ -71,7 +71,7 @@ void CGUIEXDC::DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap) 
   format->SetLineAlignment(VerticalAlignment(align));
   Graphics graphics(Hdc());
   graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
-  graphics.DrawString(text, -1, m_pFont.get(), ToRectF(*r), format.get(), m_pTextBrush.get());
+  graphics.DrawString(text, -1, TextFont(), ToRectF(*r), format.get(), m_pTextBrush.get());
 }
 
 void CGUIEXDC::DrawAlignedText(LPCSTR text, const RECT* r, int align) {
@@ -81,7 +81,7 @@ void CGUIEXDC::DrawAlignedText(LPCSTR text, const RECT* r, int align) {
   StringFormat format;
   format.SetAlignment(HorizontalAlignment(align));
   format.SetLineAlignment(VerticalAlignment(align));
-  Graphics(Hdc()).DrawString(wide, -1, m_pFont.get(), ToRectF(*r), &format, m_pTextBrush.get());
+  Graphics(Hdc()).DrawString(wide, -1, TextFont(), ToRectF(*r), &format, m_pTextBrush.get());
 }
 
 void CGUIEXDC::DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot) {
@@ -115,16 +115,16 @@ void CGUIEXDC::DrawCellCharacter(Graphics& graphics, const WCHAR* character, flo
                                  int cellHeight) {
   std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsMeasureTrailingSpaces);
   RectF box;
-  graphics.MeasureString(character, 1, m_pFont.get(), PointF(0, 0), format.get(), &box);
+  graphics.MeasureString(character, 1, TextFont(), PointF(0, 0), format.get(), &box);
   const float mw = box.Width, mh = box.Height;
   if (cellWidth >= mw) {
     RectF at(x + (cellWidth - mw) / 2, top + (cellHeight - mh) / 2, mw, mh);
-    graphics.DrawString(character, 1, m_pFont.get(), at, format.get(), m_pTextBrush.get());
+    graphics.DrawString(character, 1, TextFont(), at, format.get(), m_pTextBrush.get());
     return;
   }
   graphics.TranslateTransform(x + cellWidth / 2, top + cellHeight / 2.0f);
   graphics.ScaleTransform(cellWidth / mw, 1.0f);
-  graphics.DrawString(character, 1, m_pFont.get(), RectF(-mw / 2, -mh / 2, mw, mh), format.get(), m_pTextBrush.get());
+  graphics.DrawString(character, 1, TextFont(), RectF(-mw / 2, -mh / 2, mw, mh), format.get(), m_pTextBrush.get());
   graphics.ResetTransform();
 }
 
@@ -141,7 +141,7 @@ void CGUIEXDC::MeasureTextW(LPCWSTR text, int* width, int* height) {
   std::unique_ptr<StringFormat> format(StringFormat::GenericTypographic()->Clone());
   format->SetFormatFlags(format->GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
   RectF box;
-  Graphics(Hdc()).MeasureString(text, -1, m_pFont.get(), PointF(0, 0), format.get(), &box);
+  Graphics(Hdc()).MeasureString(text, -1, TextFont(), PointF(0, 0), format.get(), &box);
   *width = static_cast<int>(box.Width + 0.5f);
   *height = static_cast<int>(box.Height + 0.5f);
 }

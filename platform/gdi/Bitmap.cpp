@@ -7,6 +7,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return dc ? Attach(::CreateCompatibleBitmap(dc->GetSafeHdc(), width, height)) : FALSE;
 }
 
+BOOL CBitmap::CreateUnclearedBitmap(CDC* dc, int width, int height) {
+  return dc ? Attach(::CreateUnclearedBitmap(dc->GetSafeHdc(), width, height)) : FALSE;
+}
+
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   return Attach(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
 }

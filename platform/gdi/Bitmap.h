@@ -9,6 +9,8 @@ class CDC;
 class CBitmap : public CGdiObject {
  public:
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  // Its pixels left as they come (CreateUnclearedBitmap): the caller paints every one.
+  BOOL CreateUnclearedBitmap(CDC* dc, int width, int height);
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
   BOOL LoadBitmap(UINT id);
   BOOL LoadBitmap(LPCSTR name);

@@ -86,7 +86,9 @@ void WriteDibRow(const std::uint32_t* row, int width, WORD bitCount, BYTE* out) 
 
 }  // namespace
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+namespace {
+
+HBITMAP MakeCompatibleBitmap(HDC dc, int width, int height, bool cleared) {
   std::shared_ptr<CDeviceContext> context = LookupDeviceContext(dc);
   if (!context) return nullptr;
   if (width == 0 || height == 0) return RegisterBitmap(CSurface::Create(1, 1), 1);
@@ -94,8 +96,15 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return RegisterBitmap(CSurface::Create(width, height), context->Monochrome() ? 1 : 32);
+  return RegisterBitmap(CSurface::Create(width, height, AlphaForm::Opaque, false, cleared),
+                        context->Monochrome() ? 1 : 32);
 }
+
+}  // namespace
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) { return MakeCompatibleBitmap(dc, width, height, true); }
+
+HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height) { return MakeCompatibleBitmap(dc, width, height, false); }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width < 1 || height < 1 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -172,8 +173,8 @@ bool RunStretch(const StretchJob& job) {
   bool shrinks = job.source.surface && (std::labs(map.sourceWidth) > std::labs(map.destWidth) ||
                                         std::labs(map.sourceHeight) > std::labs(map.destHeight));
   bool nearest = !shrinks || job.mode == COLORONCOLOR;
-  std::unique_ptr<SourceTranslation> translate;
-  if (job.source.surface) translate = std::make_unique<SourceTranslation>(*job.source.dc, *job.dest.dc);
+  std::optional<SourceTranslation> translate;
+  if (job.source.surface) translate.emplace(*job.source.dc, *job.dest.dc);
 
   if (job.source.surface && IsOneToOne(map)) return RunCopy(job, *translate, pattern, left, top, right, bottom);
 

@@ -35,6 +35,10 @@ int ReleaseDC(HWND window, HDC dc);
 
 // Compatible bitmaps start black. A size of 0 gives a 1×1 monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// The layer's own: the same bitmap with its pixels left as its memory held them, for a caller
+// that paints every pixel before any is read (a page covered by its background, a copy of
+// another picture). It spares a large picture its clearing pass.
+HBITMAP CreateUnclearedBitmap(HDC dc, int width, int height);
 // 1 or 32 bits per pixel, one plane; `bits` (may be null) in SetBitmapBits' layout.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);

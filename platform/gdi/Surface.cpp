@@ -64,18 +64,18 @@ CPixelBlocks& PixelBlocks() {
 
 }  // namespace
 
-std::shared_ptr<CSurface> CSurface::Create(int width, int height, AlphaForm form, bool bottomUp) {
+std::shared_ptr<CSurface> CSurface::Create(int width, int height, AlphaForm form, bool bottomUp, bool cleared) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return nullptr;
-  std::shared_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, form, bottomUp));
+  std::shared_ptr<CSurface> surface(new (std::nothrow) CSurface(width, height, form, bottomUp, cleared));
   if (!surface || !surface->m_bits || !surface->m_cairo) return nullptr;
   return surface;
 }
 
-CSurface::CSurface(int width, int height, AlphaForm form, bool bottomUp)
+CSurface::CSurface(int width, int height, AlphaForm form, bool bottomUp, bool cleared)
     : m_width(width), m_height(height), m_form(form), m_bottomUp(bottomUp) {
   m_bits = PixelBlocks().Take(ByteSize());
   if (!m_bits) return;
-  Fill(form == AlphaForm::Opaque ? 0xFF000000u : 0u);
+  if (cleared) Fill(form == AlphaForm::Opaque ? 0xFF000000u : 0u);
   m_cairo = cairo_image_surface_create_for_data(m_bits.get(), CAIRO_FORMAT_ARGB32, width, height, Stride());
   if (cairo_surface_status(m_cairo) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(m_cairo);

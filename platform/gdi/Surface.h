@@ -36,9 +36,10 @@ enum class AlphaForm { Opaque, Premultiplied, Straight };
 class CSurface {
  public:
   // Null for a size below 1 or too large to allocate. Opaque surfaces start black (0xFF000000),
-  // the others transparent (0).
+  // the others transparent (0); an uncleared one starts with whatever its memory held, for a
+  // caller that paints every pixel before it reads any.
   static std::shared_ptr<CSurface> Create(int width, int height, AlphaForm form = AlphaForm::Opaque,
-                                          bool bottomUp = false);
+                                          bool bottomUp = false, bool cleared = true);
   ~CSurface();
   CSurface(const CSurface&) = delete;
   CSurface& operator=(const CSurface&) = delete;
@@ -80,7 +81,7 @@ class CSurface {
 
  private:
   friend class CPremultipliedScope;
-  CSurface(int width, int height, AlphaForm form, bool bottomUp);
+  CSurface(int width, int height, AlphaForm form, bool bottomUp, bool cleared);
   std::ptrdiff_t RowOffset(int y) const {
     int memoryRow = m_bottomUp ? m_height - 1 - y : y;
     return static_cast<std::ptrdiff_t>(memoryRow) * Stride();

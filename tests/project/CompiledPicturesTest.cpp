@@ -190,3 +190,22 @@ TEST_F(CompiledPictures, TheWebBackgroundLeavesOutLiveWebControls) {
     EXPECT_EQ(m_images.FindImage(nullptr, number, 0, nullptr, nullptr), 0);
   }
 }
+
+// A page picture draws its controls anew and keeps no drawing of them: the editor's next
+// drawing makes its own, on what lies beneath the control in the editor.
+TEST_F(CompiledPictures, PagePicturesLeaveTheEditorsDrawingToTheEditor) {
+  CItemControl* shape = Place(4, 10, 10, 8, 6);
+  m_screen.GetStyleAttributes()->SetWidth(100);
+  m_screen.GetStyleAttributes()->SetHeight(50);
+  COM_GUI_EX::CGUIEXDC editor(nullptr, 100, 50);
+  shape->Draw(&editor, 0);
+  shape->Draw(&editor, 0);
+  ASSERT_EQ(shape->m_nDrawn, 1);  // the second time from the kept drawing
+
+  m_screen.RenderPackageBackground(0, 0);
+  EXPECT_EQ(shape->m_nDrawn, 3);  // on the page and beneath the other controls' pictures
+  EXPECT_EQ(shape->IsRedrawPending(), 1);
+  shape->Draw(&editor, 0);
+  EXPECT_EQ(shape->m_nDrawn, 4);
+  EXPECT_EQ(shape->IsRedrawPending(), 0);
+}

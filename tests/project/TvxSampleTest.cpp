@@ -1,8 +1,11 @@
 // The sample project as the compile, download and export checks use it: tvx new --sample
 // writes pages with one control of each of the 38 types, each on addresses of its
-// own, and the file loads and saves to the same bytes, compiles and reads back whole.
+// own, and the file loads and saves to the same bytes, compiles and reads back whole on
+// every page size.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -76,20 +79,71 @@ TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
   for (const char* owner : {"Alar", "Save", "Form", "Page"}) EXPECT_EQ(owners.count(owner), 1u) << owner << list.out;
 }
 
-TEST_F(TvxSampleTest, CompilesAndThePackageReadsBackWithEveryChecksum) {
-  const std::string sample = Path("sample.RVLM");
-  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", sample}).exitCode, 0);
-  const resource_test::RunResult compiled = Tvx({"compile", sample, Path("sample.bin")});
-  ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
-  const resource_test::RunResult dump = Tvx({"dump-package", Path("sample.bin")});
-  EXPECT_EQ(dump.exitCode, 0) << dump.out;
-  EXPECT_NE(dump.out.find("system block crc ok"), std::string::npos) << dump.out;
-  const std::regex screen("screen [0-9]+: at [0-9]+, .*\n");
-  int screens = 0, checked = 0;
-  for (std::sregex_iterator it(dump.out.begin(), dump.out.end(), screen), end; it != end; ++it, ++screens)
-    checked += it->str().find("crc ok") != std::string::npos;
-  EXPECT_GE(screens, 2) << dump.out;
-  EXPECT_EQ(checked, screens) << dump.out;
+// On a regular page, on a narrow upright one and on the cloud cover's area below its status
+// strip, every control the page can hold fits inside it at no less than its type needs; a
+// type that needs more than an empty page leaves is named on stderr and left out.
+TEST_F(TvxSampleTest, CompilesOnEveryPageSizeAndThePackageReadsBackWithEveryChecksum) {
+  struct Model {
+    const char* type;
+    std::set<int> leftOut;
+    int leastScreens;
+  };
+  const Model models[] = {{"2020", {}, 2}, {"2041", {33}, 5}, {"3010", {23, 33}, 10}};
+  for (const Model& model : models) {
+    SCOPED_TRACE(model.type);
+    const std::string sample = Path("sample.RVLM");
+    const resource_test::RunResult made = Tvx({"new", "--device", model.type, "--plc", "2001", "--sample", sample});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    std::set<int> leftOut;
+    const std::regex left("leaves out [^\n]* \\(type ([0-9]+)\\)");
+    for (std::sregex_iterator it(made.err.begin(), made.err.end(), left), end; it != end; ++it)
+      leftOut.insert(std::stoi((*it)[1]));
+    EXPECT_EQ(leftOut, model.leftOut) << made.err;
+
+    const resource_test::RunResult compiled = Tvx({"compile", sample, Path("sample.bin")});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+    const resource_test::RunResult dump = Tvx({"dump-package", Path("sample.bin")});
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_NE(dump.out.find("system block crc ok"), std::string::npos) << dump.out;
+    const std::regex screen("screen [0-9]+: at [0-9]+, .*\n");
+    int screens = 0, checked = 0;
+    for (std::sregex_iterator it(dump.out.begin(), dump.out.end(), screen), end; it != end; ++it, ++screens)
+      checked += it->str().find("crc ok") != std::string::npos;
+    EXPECT_GE(screens, model.leastScreens) << dump.out;
+    EXPECT_EQ(checked, screens) << dump.out;
+  }
+}
+
+// The first-generation panel's image is another format: dump-package names it and checks its
+// CRC, and still fails, as it reads no screen of it.
+TEST_F(TvxSampleTest, FirstGenerationImageIsNamedNotRead) {
+  const std::string sample = Path("first.RVLM");
+  ASSERT_EQ(Tvx({"new", "--device", "100", "--plc", "2001", "--sample", sample}).exitCode, 0);
+  const std::string image = Path("first.bin");
+  ASSERT_EQ(Tvx({"compile", sample, image}).exitCode, 0);
+  const resource_test::RunResult dump = Tvx({"dump-package", image});
+  EXPECT_EQ(dump.exitCode, 1);
+  EXPECT_NE(dump.out.find("first-generation image (panel model 100)"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("crc ok"), std::string::npos) << dump.out;
+
+  std::string bytes;
+  {
+    std::ifstream in(image, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 100u);
+  const std::string changed = Path("changed.bin");
+  bytes[100] = static_cast<char>(bytes[100] ^ 1);
+  std::ofstream(changed, std::ios::binary) << bytes;
+  const resource_test::RunResult wrong = Tvx({"dump-package", changed});
+  EXPECT_EQ(wrong.exitCode, 1);
+  EXPECT_NE(wrong.out.find("crc WRONG"), std::string::npos) << wrong.out;
+
+  const std::string cut = Path("cut.bin");
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  const resource_test::RunResult shorter = Tvx({"dump-package", cut});
+  EXPECT_EQ(shorter.exitCode, 1);
+  EXPECT_NE(shorter.out.find("not a package"), std::string::npos) << shorter.out;
 }
 
 TEST_F(TvxSampleTest, WrongCommandLines) {

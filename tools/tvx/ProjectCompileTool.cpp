@@ -13,6 +13,7 @@
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/CompileExNode.h"
+#include "devices/compiler/FirstGenerationImage.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
 #include "tools/tvx/DumpRecords.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr int kFirstGenerationType = 100;
+constexpr int kFirstGenerationType = first_generation::kDeviceType;
 
 // The lists that hold a page's or a control's attributes, in the order they are searched.
 std::vector<CAttrList*> ListsOf(CScreenBase* screen, CControlBase* control) {
@@ -123,6 +124,9 @@ void PrintScreens(const Bytes& package) {
 
 int CompileProject(CProject& project, Bytes& package) {
   if (project.GetDeviceType() == kFirstGenerationType) {
+    // The image's addresses start at the editor's data address, which the editor has read
+    // from its defaults by the time it compiles; without them every address would start at 0.
+    CDefaultAttributes::GetInstance().LoadDefaults();
     const int size = project.CompileFirstGeneration(nullptr, 0);
     if (size <= 0) return 0;
     package.resize(static_cast<std::size_t>(size));

@@ -1,6 +1,7 @@
 #include "tools/tvx/SampleProject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -57,17 +58,33 @@ constexpr tagSampleSize kSizes[] = {
     {37, 120, 120}, {38, 120, 60},
 };
 
-// Where the next control goes: left to right, then the next row, then a new page.
+// Where the next control goes: left to right, then the next row, then a new page, inside
+// the part of the page where the model lets controls stand (the whole page on most models;
+// below the status strip on the cloud cover). A control never reaches past that area: what
+// the area leaves from its corner is the most it gets.
 class CSampleLayout {
  public:
-  CSampleLayout(CScreensList& screens, int width, int height)
-      : m_screens(screens), m_width(width), m_height(height), m_screen(screens.GetFirstScreen()) {}
+  CSampleLayout(CScreensList& screens, const RECT& area)
+      : m_screens(screens),
+        m_left(area.left),
+        m_top(area.top),
+        m_right(area.right + 1),
+        m_bottom(area.bottom + 1),
+        m_screen(screens.GetFirstScreen()),
+        m_x(m_left + kGap),
+        m_y(m_top + kGap) {}
 
-  CScreenBase* Place(int width, int height, int& x, int& y) {
-    if (m_x > kGap && m_x + width > m_width - kGap) NextRow();
-    if (m_y > kGap && m_y + height > m_height - kGap) NewPage();
+  // The room an empty page leaves from its first corner.
+  int RoomWidth() const { return m_right - m_left - kGap; }
+  int RoomHeight() const { return m_bottom - m_top - kGap; }
+
+  CScreenBase* Place(int& width, int& height, int& x, int& y) {
+    if (m_x > m_left + kGap && m_x + width > m_right - kGap) NextRow();
+    if (m_y > m_top + kGap && m_y + height > m_bottom - kGap) NewPage();
     x = m_x;
     y = m_y;
+    width = std::min(width, m_right - x);
+    height = std::min(height, m_bottom - y);
     m_x += width + kGap;
     m_rowHeight = std::max(m_rowHeight, height);
     return m_screen;
@@ -75,23 +92,25 @@ class CSampleLayout {
 
  private:
   void NextRow() {
-    m_x = kGap;
+    m_x = m_left + kGap;
     m_y += m_rowHeight + kGap;
     m_rowHeight = 0;
   }
   void NewPage() {
     m_screen = m_screens.AddNewScreen();
-    m_x = kGap;
-    m_y = kGap;
+    m_x = m_left + kGap;
+    m_y = m_top + kGap;
     m_rowHeight = 0;
   }
 
   CScreensList& m_screens;
-  int m_width;
-  int m_height;
+  int m_left;
+  int m_top;
+  int m_right;
+  int m_bottom;
   CScreenBase* m_screen;
-  int m_x = kGap;
-  int m_y = kGap;
+  int m_x;
+  int m_y;
   int m_rowHeight = 0;
 };
 
@@ -264,13 +283,27 @@ int FillSampleProject(CProject& project) {
   AddAlarm(*project.GetAlarmDataMG(), pool);
   AddRecipe(*project.GetFormulaDataMG(), pool);
 
-  CSampleLayout layout(*screens, static_cast<int>(device->GetWidth()), static_cast<int>(device->GetHeight()));
+  RECT area{};
+  if (device->GetPlacementArea(&area) != 1)
+    area = RECT{0, 0, static_cast<int>(device->GetWidth()) - 1, static_cast<int>(device->GetHeight()) - 1};
+  CSampleLayout layout(*screens, area);
   for (const tagSampleSize& size : kSizes) {
     if (!HasControlClass(size.type)) continue;
     // Never below what the type needs on this model (its texts in the model's font sizes).
     std::unique_ptr<CControlBase> probe(CreateControl(size.type, screens->GetFirstScreen(), 1, 0));
-    const int width = std::max(probe->GetMinWidth(), size.width);
-    const int height = std::max(probe->GetMinHeight(), size.height);
+    const int minWidth = probe->GetMinWidth();
+    const int minHeight = probe->GetMinHeight();
+    // A type that needs more than an empty page leaves cannot stand on this model: the
+    // project check would refuse it at any size the page allows.
+    if (minWidth > layout.RoomWidth() || minHeight > layout.RoomHeight()) {
+      CString name;
+      GetControlTypeName(size.type, name);
+      std::fprintf(stderr, "tvx: the sample leaves out %s (type %d): it needs %dx%d, the page leaves %dx%d\n",
+                   name.GetString(), size.type, minWidth, minHeight, layout.RoomWidth(), layout.RoomHeight());
+      continue;
+    }
+    int width = std::max(minWidth, size.width);
+    int height = std::max(minHeight, size.height);
     int x = 0, y = 0;
     CScreenBase* screen = layout.Place(width, height, x, y);
     CControlBase* control = CreateControl(size.type, screen, 1, 0);
