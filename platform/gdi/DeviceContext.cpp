@@ -79,9 +79,12 @@ void CDeviceContext::ReleaseSelections() {
 std::shared_ptr<CDeviceContext> LookupDeviceContext(HDC dc) {
   std::shared_ptr<CGdiObjectData> object = LookupGdiObject(dc);
   if (!object) return nullptr;
-  auto context = std::dynamic_pointer_cast<CDeviceContext>(object);
-  if (!context) SetLastError(ERROR_INVALID_HANDLE);
-  return context;
+  // Only device contexts are made with these types.
+  if (object->Type() != OBJ_DC && object->Type() != OBJ_MEMDC) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return std::static_pointer_cast<CDeviceContext>(std::move(object));
 }
 
 }  // namespace platform

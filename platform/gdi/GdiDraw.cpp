@@ -241,26 +241,24 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   RECT box = Normalized(left, top, right, bottom);
   CPenStroke stroke(canvas.dc->state);
   if (!stroke.Draws()) box = {box.left, box.top, box.right - 1, box.bottom - 1};
-  std::vector<POINT> outline = EllipseOutline(box);
+  std::vector<PixelSpan> spans;
+  EllipseSpans(box, spans);
   CPixelPainter painter = canvas.Painter();
   COLORREF brush = 0;
   if (SolidBrush(canvas.dc->state, &brush)) {
-    std::vector<PixelSpan> spans = EllipseSpans(box);
     if (!stroke.Draws()) {
       FillSpans(painter, spans, brush);
     } else {
       // Inside the outline only, so that a mix mode meets each pixel once.
-      std::vector<POINT> sorted = outline;
-      std::sort(sorted.begin(), sorted.end(), [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-      auto isOutline = [&](LONG x, LONG y) {
-        return std::binary_search(sorted.begin(), sorted.end(), POINT{x, y},
-                                  [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-      };
-      for (const PixelSpan& span : spans)
-        for (LONG x = span.left; x < span.right; ++x)
-          if (!isOutline(x, span.y)) painter.Plot(x, span.y, brush);
+      for (std::size_t row = 0; row < spans.size(); ++row) {
+        LONG innerLeft = 0, innerRight = 0;
+        if (EllipseInner(spans, row, innerLeft, innerRight)) painter.Span(spans[row].y, innerLeft, innerRight, brush);
+      }
     }
   }
+  if (!stroke.Draws()) return TRUE;
+  std::vector<POINT> outline;
+  EllipseOutline(box, spans, outline);
   stroke.Add(outline);
   stroke.Paint(painter);
   return TRUE;

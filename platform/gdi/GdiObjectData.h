@@ -27,6 +27,9 @@ class CGdiObjectData {
   bool stock = false;
   // The number of DCs that have the object selected now; a selected object is not deleted.
   std::atomic<int> selections{0};
+  // Whether the process's GDI table still holds the object under its handle: the per-thread
+  // lookup caches trust an entry only while this holds.
+  std::atomic<bool> inTable{false};
 
  private:
   DWORD m_type;

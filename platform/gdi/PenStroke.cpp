@@ -1,6 +1,7 @@
 #include "platform/gdi/PenStroke.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/PixelPainter.h"
@@ -49,6 +50,9 @@ CPenStroke::CPenStroke(const DcState& state)
 }
 
 void CPenStroke::Add(const std::vector<POINT>& path) {
+  if (!m_draws) return;
+  if (m_width > 1) m_centres.reserve(m_centres.size() + path.size());
+  else m_dots.reserve(m_dots.size() + path.size());
   for (const POINT& point : path) Add(point);
 }
 
@@ -59,7 +63,7 @@ void CPenStroke::Add(POINT point) {
     return;
   }
   bool on = !m_pattern || PatternIsOn(*m_pattern, m_position++);
-  if (on || m_paintGaps) m_dots.push_back({point, on ? m_color : m_gapColor});
+  if (on || m_paintGaps) m_dots.push_back({point, !on});
 }
 
 void CPenStroke::Skip(long count) { m_position += count; }
@@ -68,13 +72,43 @@ LONG CPenStroke::Reach() const { return m_width > 1 ? PenNibReach(m_width) : 0; 
 
 void CPenStroke::Paint(CPixelPainter& painter) {
   if (!m_centres.empty()) PaintNibs(painter);
-  std::stable_sort(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
-    return a.point.y != b.point.y ? a.point.y < b.point.y : a.point.x < b.point.x;
-  });
-  auto last = std::unique(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
-    return a.point.x == b.point.x && a.point.y == b.point.y;
-  });
-  for (auto dot = m_dots.begin(); dot != last; ++dot) painter.Plot(dot->point.x, dot->point.y, dot->color);
+  if (m_dots.empty()) return;
+  const std::uint32_t pen = painter.PenPixel(m_color), gap = painter.PenPixel(m_gapColor);
+  // A pixel the figure passes more than once is painted once, in the colour it was first
+  // given. Pixels are independent, so the order they are painted in does not show.
+  LONG left = m_dots.front().point.x, right = left, top = m_dots.front().point.y, bottom = top;
+  for (const Dot& dot : m_dots) {
+    left = std::min(left, dot.point.x), right = std::max(right, dot.point.x);
+    top = std::min(top, dot.point.y), bottom = std::max(bottom, dot.point.y);
+  }
+  const std::int64_t width = std::int64_t{right} - left + 1, area = width * (std::int64_t{bottom} - top + 1);
+  if (area <= std::max<std::int64_t>(1 << 16, 16 * static_cast<std::int64_t>(m_dots.size()))) {
+    // Most figures are small: their grid lives on the stack.
+    constexpr std::int64_t kSmall = 4096;
+    unsigned char small[kSmall];
+    std::vector<unsigned char> large;
+    unsigned char* painted = small;
+    if (area > kSmall) {
+      large.resize(static_cast<std::size_t>(area));
+      painted = large.data();
+    }
+    std::fill(painted, painted + area, static_cast<unsigned char>(0));
+    for (const Dot& dot : m_dots) {
+      unsigned char& seen = painted[static_cast<std::size_t>((dot.point.y - top) * width + (dot.point.x - left))];
+      if (seen) continue;
+      seen = 1;
+      painter.PlotPixel(dot.point.x, dot.point.y, dot.gap ? gap : pen);
+    }
+  } else {
+    // Spread thinly over a large area (a long slanting line): sorting finds the repeats.
+    std::stable_sort(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
+      return a.point.y != b.point.y ? a.point.y < b.point.y : a.point.x < b.point.x;
+    });
+    auto last = std::unique(m_dots.begin(), m_dots.end(), [](const Dot& a, const Dot& b) {
+      return a.point.x == b.point.x && a.point.y == b.point.y;
+    });
+    for (auto dot = m_dots.begin(); dot != last; ++dot) painter.PlotPixel(dot->point.x, dot->point.y, dot->gap ? gap : pen);
+  }
   m_dots.clear();
 }
 

@@ -32,7 +32,7 @@ class CPenStroke {
 
   struct Dot {
     POINT point;
-    COLORREF color;
+    bool gap;  // painted in the background colour
   };
 
   bool m_draws;

@@ -40,6 +40,14 @@ std::uint32_t CPixelPainter::SourcePixel(COLORREF color) const {
 
 void CPixelPainter::Plot(LONG x, LONG y, COLORREF color) { Span(y, x, x + 1, color); }
 
+void CPixelPainter::PlotPixel(LONG x, LONG y, std::uint32_t pen) {
+  x += m_origin.x;
+  y += m_origin.y;
+  if (x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom || m_rop2 == R2_NOP) return;
+  std::uint32_t* at = m_surface.Row(y) + x;
+  *at = m_rop2 == R2_COPYPEN ? pen : MixPixel(m_rop2, pen, *at);
+}
+
 void CPixelPainter::Span(LONG y, LONG left, LONG right, COLORREF color) {
   y += m_origin.y;
   if (y < m_clip.top || y >= m_clip.bottom) return;

@@ -24,6 +24,9 @@ class CPixelPainter {
   // Logical coordinates.
   void Plot(LONG x, LONG y, COLORREF color);
   void Span(LONG y, LONG left, LONG right, COLORREF color);
+  // The surface word `color` paints here, worked out once for many PlotPixel calls.
+  std::uint32_t PenPixel(COLORREF color) const { return SourcePixel(color); }
+  void PlotPixel(LONG x, LONG y, std::uint32_t pen);
   // The logical rows [top, bottom) the clip lets through.
   void LogicalRows(LONG& top, LONG& bottom) const {
     top = m_clip.top - m_origin.y;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 namespace platform {
 
@@ -59,82 +61,195 @@ void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
     pixels.push_back({from.x + NearestStep(i * dx, ady, false), from.y + static_cast<LONG>(i) * stepY});
 }
 
-std::vector<PixelSpan> EllipseSpans(const RECT& rawBox) {
+void EllipseSpans(const RECT& rawBox, std::vector<PixelSpan>& spans) {
   RECT box = Ordered(rawBox);
-  std::vector<PixelSpan> spans;
-  if (box.right == box.left || box.bottom == box.top) return spans;
+  spans.clear();
+  if (box.right == box.left || box.bottom == box.top) return;
   EllipseBox ellipse(box);
-  std::int64_t centreTwice = ellipse.sumX;  // pixels x with 2x + 1 nearest to this are central
+  const std::int64_t centreTwice = ellipse.sumX;  // pixels x with 2x + 1 nearest to this are central
+  const std::int64_t width = ellipse.width, height = ellipse.height;
+  // Up to 2^15 both ways the inside test cannot overflow and grows with the distance from the
+  // centre, so a square root finds the edge and the exact test only settles its rounding.
+  const bool direct = width <= (1 << 15) && height <= (1 << 15);
+  const std::int64_t parity = (centreTwice + 1) & 1;  // of 2x + 1 - centreTwice
+  const LONG middle = static_cast<LONG>(FloorDivide(centreTwice - 1, 2));
+  spans.reserve(static_cast<std::size_t>(height));
   for (LONG y = box.top; y < box.bottom; ++y) {
-    // The span is symmetric about the centre; walk out from the middle to its edge.
-    LONG middle = static_cast<LONG>(FloorDivide(centreTwice - 1, 2));
-    if (!ellipse.Inside(middle, y) && !ellipse.Inside(middle + 1, y)) continue;
-    LONG left = ellipse.Inside(middle, y) ? middle : middle + 1;
-    while (left > box.left && ellipse.Inside(left - 1, y)) --left;
+    LONG left = 0;
+    if (direct) {
+      // |2x + 1 - centreTwice| · height ≤ width · sqrt(height² - dy²)
+      const std::int64_t dy = 2 * std::int64_t{y} + 1 - ellipse.sumY;
+      const std::int64_t room = width * width * (height * height - dy * dy);
+      if (room < 0) continue;
+      std::int64_t reach = static_cast<std::int64_t>(std::sqrt(static_cast<double>(room)) / static_cast<double>(height));
+      while ((reach + 1) * (reach + 1) * height * height <= room) ++reach;
+      while (reach >= 0 && reach * reach * height * height > room) --reach;
+      if ((reach & 1) != parity) --reach;
+      if (reach < 0) continue;
+      left = static_cast<LONG>((centreTwice - 1 - reach) / 2);
+    } else {
+      // The span is symmetric about the centre; walk out from the middle to its edge.
+      if (!ellipse.Inside(middle, y) && !ellipse.Inside(middle + 1, y)) continue;
+      left = ellipse.Inside(middle, y) ? middle : middle + 1;
+      while (left > box.left && ellipse.Inside(left - 1, y)) --left;
+    }
     LONG right = static_cast<LONG>(centreTwice - 1 - left);  // mirror of `left`
     spans.push_back({y, left, right + 1});
   }
+}
+
+std::vector<PixelSpan> EllipseSpans(const RECT& box) {
+  std::vector<PixelSpan> spans;
+  EllipseSpans(box, spans);
   return spans;
+}
+
+bool EllipseInner(const std::vector<PixelSpan>& spans, std::size_t row, LONG& left, LONG& right) {
+  if (row == 0 || row + 1 >= spans.size()) return false;
+  const PixelSpan &above = spans[row - 1], &here = spans[row], &below = spans[row + 1];
+  left = std::max({here.left + 1, above.left, below.left});
+  right = std::min({here.right - 1, above.right, below.right});
+  return left < right;
 }
 
 namespace {
 
-struct AngledPixel {
-  double angle;  // screen angle of the pixel's centre
-  POINT pixel;
-};
+// The eight stretches of the outline in drawing order: angle 0, the upper right quadrant, π/2,
+// upper left, π, lower left, 3π/2, lower right. Pixels at one of the four axis angles share it.
+constexpr int kStretches = 8;
+bool OnAxis(int stretch) { return stretch % 2 == 0; }
 
-// The outline in drawing order, each pixel with its angle worked out once: the sorts and the
-// arc's choice compare angles many times over.
-std::vector<AngledPixel> AngledOutline(const RECT& box) {
-  std::vector<PixelSpan> spans = EllipseSpans(box);
-  std::vector<AngledPixel> pixels;
-  auto spanOf = [&](std::size_t index, LONG x) {
-    return index < spans.size() && spans[index].left <= x && x < spans[index].right;
-  };
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    for (LONG x = spans[i].left; x < spans[i].right; ++x) {
-      bool edge = x == spans[i].left || x == spans[i].right - 1 || i == 0 || !spanOf(i - 1, x) ||
-                  !spanOf(i + 1, x) || spans[i - 1].y != spans[i].y - 1;
-      if (edge) pixels.push_back({ScreenAngle(box, x + 0.5, spans[i].y + 0.5), {x, spans[i].y}});
+void OrderedOutline(const RECT& box, const std::vector<PixelSpan>& spans, std::vector<POINT>& pixels,
+                    std::size_t (&starts)[kStretches + 1]) {
+  pixels.clear();
+  std::fill(std::begin(starts), std::end(starts), std::size_t{0});
+  if (spans.empty()) return;
+  // Pixel centres relative to the box centre, doubled: u = 2x + 1 - sumX to the right and
+  // v = sumY - 2y - 1 upwards. The drawing order is by screen angle from the right end of the
+  // middle, counter-clockwise. Within a quadrant the outline climbs one row after another, so
+  // rows and the pixels of a row already come in angle order; pixels on an axis share their
+  // angle and come in reading order (left to right, top to bottom), as do the centre pixel and
+  // the middle row's right half at angle 0.
+  const std::int64_t sumX = std::int64_t{box.left} + box.right, sumY = std::int64_t{box.top} + box.bottom;
+  const std::int64_t columnMiddle = FloorDivide(sumX - 1, 2), rowMiddle = FloorDivide(sumY - 1, 2);
+  const bool centreColumn = (sumX & 1) != 0, centreRow = (sumY & 1) != 0;
+  // Columns [.., leftEnd) lie left of the centre, [rightStart, ..) right of it; with an odd
+  // width the column between is on the vertical axis. Rows likewise.
+  const std::int64_t leftEnd = centreColumn ? columnMiddle : columnMiddle + 1, rightStart = columnMiddle + 1;
+  const std::int64_t upperEnd = centreRow ? rowMiddle : rowMiddle + 1, lowerStart = rowMiddle + 1;
+  const std::int64_t firstY = spans.front().y, count = static_cast<std::int64_t>(spans.size());
+  auto rowIndex = [&](std::int64_t y) { return std::clamp<std::int64_t>(y - firstY, 0, count); };
+  const std::int64_t upper = rowIndex(upperEnd), lower = rowIndex(lowerStart);
+  pixels.reserve(static_cast<std::size_t>(4 * count + 2 * (spans[static_cast<std::size_t>(count / 2)].right -
+                                                             spans[static_cast<std::size_t>(count / 2)].left)));
+
+  // The outline pixels of row `row` within columns [low, high), left to right or back.
+  auto addRow = [&](std::int64_t row, std::int64_t low, std::int64_t high, bool backwards) {
+    const PixelSpan& span = spans[static_cast<std::size_t>(row)];
+    LONG innerLeft = 0, innerRight = 0;
+    std::int64_t pieces[2][2] = {{span.left, span.right}, {0, 0}};
+    int parts = 1;
+    if (EllipseInner(spans, static_cast<std::size_t>(row), innerLeft, innerRight)) {
+      pieces[0][1] = innerLeft;
+      pieces[1][0] = innerRight;
+      pieces[1][1] = span.right;
+      parts = 2;
     }
-  }
-  // Drawing order: by screen angle from the right end of the middle, counter-clockwise.
-  std::stable_sort(pixels.begin(), pixels.end(),
-                   [](const AngledPixel& a, const AngledPixel& b) { return a.angle < b.angle; });
-  return pixels;
+    for (int p = 0; p < parts; ++p) {
+      const auto& piece = pieces[backwards ? parts - 1 - p : p];
+      const std::int64_t first = std::max(piece[0], low), last = std::min(piece[1], high);
+      if (backwards) {
+        for (std::int64_t x = last - 1; x >= first; --x) pixels.push_back({static_cast<LONG>(x), span.y});
+      } else {
+        for (std::int64_t x = first; x < last; ++x) pixels.push_back({static_cast<LONG>(x), span.y});
+      }
+    }
+  };
+  constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max(), kNear = std::numeric_limits<std::int64_t>::min();
+  const std::int64_t axisLow = centreColumn ? columnMiddle : 0, axisHigh = centreColumn ? columnMiddle + 1 : 0;
+  const bool middleRow = centreRow && upper < lower;
+  int stretch = 0;
+  auto next = [&] { starts[++stretch] = pixels.size(); };
+  if (middleRow) addRow(upper, leftEnd, kFar, false);  // angle 0
+  next();
+  for (std::int64_t r = upper - 1; r >= 0; --r) addRow(r, rightStart, kFar, true);  // up the right
+  next();
+  for (std::int64_t r = 0; r < upper; ++r) addRow(r, axisLow, axisHigh, false);  // π/2
+  next();
+  for (std::int64_t r = 0; r < upper; ++r) addRow(r, kNear, leftEnd, true);  // down the left
+  next();
+  if (middleRow) addRow(upper, kNear, leftEnd, false);  // π
+  next();
+  for (std::int64_t r = lower; r < count; ++r) addRow(r, kNear, leftEnd, false);  // on down the left
+  next();
+  for (std::int64_t r = lower; r < count; ++r) addRow(r, axisLow, axisHigh, false);  // 3π/2
+  next();
+  for (std::int64_t r = count - 1; r >= lower; --r) addRow(r, rightStart, kFar, false);  // up the right
+  next();
 }
 
 }  // namespace
 
-std::vector<POINT> EllipseOutline(const RECT& rawBox) {
-  const std::vector<AngledPixel> outline = AngledOutline(Ordered(rawBox));
+void EllipseOutline(const RECT& box, const std::vector<PixelSpan>& spans, std::vector<POINT>& pixels) {
+  std::size_t starts[kStretches + 1];
+  OrderedOutline(Ordered(box), spans, pixels, starts);
+}
+
+std::vector<POINT> EllipseOutline(const RECT& box) {
+  std::vector<PixelSpan> spans;
+  EllipseSpans(box, spans);
   std::vector<POINT> pixels;
-  pixels.reserve(outline.size());
-  for (const AngledPixel& entry : outline) pixels.push_back(entry.pixel);
+  EllipseOutline(box, spans, pixels);
   return pixels;
 }
 
 std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool clockwise) {
-  RECT box = Ordered(rawBox);
-  const std::vector<AngledPixel> outline = AngledOutline(box);
-  double startAngle = ScreenAngle(box, start.x, start.y), endAngle = ScreenAngle(box, end.x, end.y);
+  const RECT box = Ordered(rawBox);
+  std::vector<PixelSpan> spans;
+  EllipseSpans(box, spans);
+  std::vector<POINT> outline;
+  std::size_t starts[kStretches + 1];
+  OrderedOutline(box, spans, outline, starts);
+  if (outline.empty()) return outline;
+  if (clockwise) {
+    // Backwards round the outline; pixels sharing an angle keep their order.
+    std::vector<POINT> backwards;
+    backwards.reserve(outline.size());
+    for (int stretch = kStretches - 1; stretch >= 0; --stretch) {
+      auto first = outline.begin() + static_cast<std::ptrdiff_t>(starts[stretch]);
+      auto last = outline.begin() + static_cast<std::ptrdiff_t>(starts[stretch + 1]);
+      if (OnAxis(stretch)) backwards.insert(backwards.end(), first, last);
+      else backwards.insert(backwards.end(), std::make_reverse_iterator(last), std::make_reverse_iterator(first));
+    }
+    outline.swap(backwards);
+  }
+  // How far round from `start` a pixel lies only grows along the outline (taken in the arc's
+  // direction) from the first pixel at or past `start`, wrapping round once; so the arc is the
+  // first stretch of that rotation, found by halving with the angles of a few pixels only.
+  const double startAngle = ScreenAngle(box, start.x, start.y), endAngle = ScreenAngle(box, end.x, end.y);
   auto sweepFromStart = [&](double angle) {
     double sweep = clockwise ? startAngle - angle : angle - startAngle;
     return sweep < 0 ? sweep + 2 * M_PI : sweep;
   };
+  auto pixelAngle = [&](const POINT& pixel) { return ScreenAngle(box, pixel.x + 0.5, pixel.y + 0.5); };
   double sweep = sweepFromStart(endAngle);
   if (sweep == 0) sweep = 2 * M_PI;
-  std::vector<std::pair<double, POINT>> chosen;
-  for (const AngledPixel& entry : outline) {
-    double along = sweepFromStart(entry.angle);
-    if (along <= sweep) chosen.push_back({along, entry.pixel});
+  const auto beforeStart = [&](const POINT& pixel) {
+    const double angle = pixelAngle(pixel);
+    return (clockwise ? startAngle - angle : angle - startAngle) < 0;
+  };
+  const std::size_t count = outline.size();
+  const std::size_t first =
+      static_cast<std::size_t>(std::partition_point(outline.begin(), outline.end(), beforeStart) - outline.begin());
+  std::size_t low = 0, high = count;  // the rotation's pixels [0, low) lie on the arc, [high, count) do not
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (sweepFromStart(pixelAngle(outline[(first + middle) % count])) <= sweep) low = middle + 1;
+    else high = middle;
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<POINT> pixels;
-  pixels.reserve(chosen.size());
-  for (const auto& entry : chosen) pixels.push_back(entry.second);
-  return pixels;
+  std::rotate(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(first), outline.end());
+  outline.resize(low);
+  return outline;
 }
 
 std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding) {

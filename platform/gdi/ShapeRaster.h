@@ -14,6 +14,7 @@
 //    is the interior pixels with a side-neighbour outside it (one pixel thick, 8-connected).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -30,11 +31,18 @@ struct PixelSpan {
 // The pixels of a line from `from` towards `to`, end pixel excluded, in drawing order.
 void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels);
 
-// One span per row of the ellipse's interior, top to bottom.
+// One span per row of the ellipse's interior, top to bottom (into `spans`, emptied first).
+void EllipseSpans(const RECT& box, std::vector<PixelSpan>& spans);
 std::vector<PixelSpan> EllipseSpans(const RECT& box);
-// The outline pixels, in counter-clockwise order on the screen starting at the rightmost
-// pixel of the middle row (the order in which pen styles advance).
+// The interior pixels of row `row` of an ellipse's spans that are not on its outline, as
+// [left, right); false when there are none.
+bool EllipseInner(const std::vector<PixelSpan>& spans, std::size_t row, LONG& left, LONG& right);
+// The outline pixels, in counter-clockwise order on the screen starting at the middle row's
+// right end (the order in which pen styles advance): by the angle of their centres round the
+// box centre, pixels of equal angle in reading order. The second form takes the box's spans
+// and fills `pixels`.
 std::vector<POINT> EllipseOutline(const RECT& box);
+void EllipseOutline(const RECT& box, const std::vector<PixelSpan>& spans, std::vector<POINT>& pixels);
 // The outline pixels between the rays from the box centre through `start` and `end`,
 // counter-clockwise on the screen unless `clockwise`, in drawing order from `start`. Equal
 // rays give the whole outline.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Pen.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/DisplayModel.h"
 #include "platform/win/LastError.h"
@@ -31,6 +35,69 @@ TEST(GdiObjects, StaleAndWrongHandlesAreRefused) {
   ASSERT_TRUE(DeleteDC(dc));
   EXPECT_FALSE(DeleteDC(dc));
   EXPECT_EQ(SaveDC(dc), 0);
+}
+
+// A thread remembers the handles it used last; a handle deleted by another thread must still be
+// refused here at once, while threads make, use and delete objects side by side.
+TEST(GdiObjects, HandleDeletedByAnotherThreadIsRefused) {
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGPEN logPen{};
+  ASSERT_EQ(GetObject(pen, sizeof(logPen), &logPen), static_cast<int>(sizeof(logPen)));
+  ASSERT_EQ(GetObjectType(dc), static_cast<UINT>(OBJ_MEMDC));
+  std::thread([&] {
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(dc));
+  }).join();
+  EXPECT_EQ(GetObject(pen, sizeof(logPen), &logPen), 0);
+  EXPECT_EQ(GetObjectType(dc), 0u);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
+  // Still alive through a reference held here, the object is gone from the table all the same.
+  auto held = std::make_shared<platform::CPenData>(LOGPEN{PS_SOLID, {1, 0}, RGB(4, 5, 6)});
+  HGDIOBJ handle = platform::RegisterGdiObject(held);
+  ASSERT_EQ(platform::LookupGdiObject(handle), held);
+  std::thread([&] { EXPECT_TRUE(platform::RemoveGdiObject(handle)); }).join();
+  EXPECT_EQ(platform::LookupGdiObject(handle), nullptr);
+
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&failures, t] {
+      HDC own = CreateCompatibleDC(nullptr);
+      for (int i = 0; i < 200; ++i) {
+        HPEN made = CreatePen(PS_SOLID, 1, RGB(t, i % 256, 0));
+        HGDIOBJ old = SelectObject(own, made);
+        LOGPEN read{};
+        if (GetObject(made, sizeof(read), &read) != static_cast<int>(sizeof(read)) || read.lopnColor != RGB(t, i % 256, 0))
+          ++failures;
+        SelectObject(own, old);
+        if (!DeleteObject(made) || GetObjectType(made) != 0u) ++failures;
+      }
+      DeleteDC(own);
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+}
+
+// A temporary wrapper is the same object for its handle and kind until DeleteTempMap, however
+// many other handles are wrapped in between; then a fresh one wraps the handle.
+TEST(GdiObjects, TemporaryWrappersLastUntilDeleteTempMap) {
+  std::vector<HPEN> pens;
+  std::vector<CPen*> wrappers;
+  for (int i = 0; i < 40; ++i) {
+    pens.push_back(CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
+    wrappers.push_back(CPen::FromHandle(pens.back()));
+    ASSERT_EQ(wrappers.back()->m_hObject, pens.back());
+  }
+  EXPECT_NE(static_cast<void*>(CGdiObject::FromHandle(pens[0])), static_cast<void*>(wrappers[0]));
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < pens.size(); ++i) EXPECT_EQ(CPen::FromHandle(pens[i]), wrappers[i]);
+  CGdiObject::DeleteTempMap();
+  for (auto pen = pens.rbegin(); pen != pens.rend(); ++pen) {  // the last wrapped first
+    EXPECT_EQ(CPen::FromHandle(*pen)->m_hObject, *pen);
+    EXPECT_TRUE(DeleteObject(*pen));
+  }
+  CGdiObject::DeleteTempMap();
 }
 
 TEST(GdiObjects, SelectedObjectsAreNotDeletedAndStockObjectsStay) {
