@@ -54,10 +54,6 @@ LookupCache* ThreadLookups() {
   return cache;
 }
 
-}  // namespace
-
-namespace {
-
 void Remember(LookupCache* cache, std::uintptr_t value, const std::shared_ptr<CGdiObjectData>& object) {
   if (!cache) return;
   const std::size_t slot = CacheSlot(value);
