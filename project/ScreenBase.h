@@ -294,6 +294,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void DrawPicture(COM_GUI_EX::CGUIEXDC* dc, const BYTE* bytes, UINT size);
   void RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag);
   void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* dc);
+  bool IsBackgroundPlain();
   void UnionHandleRect(CControlBase* control, RECT* rect);
   void AppendOnTop(CControlBase* control, int mark);
   void RemoveControl(CControlBase* control);

@@ -11,6 +11,7 @@
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "foundation/gui/PictureManagement.h"
+#include "foundation/gui/SurfacePool.h"
 #include "devices/DeviceBase.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/DC.h"
@@ -68,6 +69,21 @@ void CScreenBase::DrawBackground(CGUIEXDC* dc) {
   std::vector<BYTE> picture(static_cast<std::size_t>(statusSize));
   m_pCloudCover->GetStatusImageData(status, picture.data(), static_cast<UINT>(statusSize));
   DrawPicture(dc, picture.data(), static_cast<UINT>(statusSize));
+}
+
+// Whether DrawBackground paints colours only: no picture of the page's own, of its panel
+// model or of its cover status.
+bool CScreenBase::IsBackgroundPlain() {
+  UINT size = 0;
+  if (m_pHide) m_pHide->GetPictureData(nullptr, size);
+  if (size) return false;
+  int index = -1;
+  if (m_pDevice && m_pDevice->GetCoverParameter(&index)) {
+    CPictureManagement* pictures = CPictureManagement::GetInstance();
+    CGUIEXImageData* picture = pictures ? pictures->GetImage(index) : nullptr;
+    if (picture && picture->GetRecord()) return false;
+  }
+  return !m_pCloudCover;
 }
 
 // A page without a picture of its own shows the one its panel model is designed around.
@@ -154,7 +170,17 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();
   CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
-  CGUIEXDC beneath(dc, *surface);
+  // The surface beneath: a background of colours alone is painted again, which is cheaper
+  // than copying a page; a picture's is copied.
+  COM_GUI_EX::CSurfacePool& kept = images.KeptSurfaces();
+  std::unique_ptr<CGUIEXDC> beneathSurface;
+  if (IsBackgroundPlain()) {
+    const CSize size = surface->GetSize();
+    beneathSurface = kept.TakeLike(*surface, size.cx, size.cy, CGUIEXDC::Start::kUnpainted);
+    if (beneathSurface) DrawBackground(beneathSurface.get());
+  }
+  if (!beneathSurface) beneathSurface = std::make_unique<CGUIEXDC>(dc, *surface);
+  CGUIEXDC& beneath = *beneathSurface;
   // Where the two surfaces may differ: what the other controls drew on the first, and the
   // shapes drawn over such places. A shape drawn where they are the same comes out the same
   // on both, so its pixels are copied instead of drawn again.
@@ -213,4 +239,5 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     control->CompileImages(&beneath, rotate, blueHigh);
     control->MarkModified();
   }
+  kept.Give(std::move(beneathSurface));
 }
