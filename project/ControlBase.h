@@ -142,6 +142,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
     int width = 0;
     int height = 0;
     int margin = 0;
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    CRect Rect() const;
   };
   tagDrawnArea GetDrawnArea();
   virtual void DrawDesignAt(COM_GUI_EX::CGUIEXDC* surface, int x, int y);

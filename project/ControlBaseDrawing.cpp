@@ -47,6 +47,14 @@ int ClipToPage(long long start, long long extent, int page, int hasPage) {
   return static_cast<int>(std::min(extent, kLargestSurfaceSide));
 }
 
+// Whether the target's DC has every pixel of the rectangle, so that a copy of it from there
+// covers a surface of its size.
+bool HoldsWhole(CGUIEXDC* target, long long left, long long top, long long width, long long height) {
+  if (!target || !target->GetDC()) return false;
+  const CSize room = target->GetSize();
+  return left >= 0 && top >= 0 && left + width <= room.cx && top + height <= room.cy;
+}
+
 }  // namespace
 
 void CControlBase::FreeCachedImages() {
@@ -64,6 +72,11 @@ void CControlBase::Draw(CGUIEXDC* target, int groupHandles) { DrawThroughCache(t
 // neither used nor replaced (the control stays as marked: the editor's next draw makes it).
 void CControlBase::DrawAnew(CGUIEXDC* target) { DrawThroughCache(target, 0, false); }
 
+CRect CControlBase::tagDrawnArea::Rect() const {
+  return CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + width,
+               static_cast<int>(top) + height);
+}
+
 CControlBase::tagDrawnArea CControlBase::GetDrawnArea() {
   tagDrawnArea area;
   area.margin = IsShownOf(GetDisplayAttributes(), CDisplayAttributes::kLineWidth) ? kLineMargin : 0;
@@ -79,17 +92,15 @@ CControlBase::tagDrawnArea CControlBase::GetDrawnArea() {
 void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool keep) {
   if (!target || !target->GetDC()) return;
   const tagDrawnArea area = GetDrawnArea();
-  const int margin = area.margin;
+  // Wholly off the page, or of no size: nothing to draw and no surface to make.
+  if (area.IsEmpty()) return;
   const long long left = area.left, top = area.top;
   const int w = area.width, h = area.height;
-  // Wholly off the page, or of no size: nothing to draw and no surface to make.
-  if (w <= 0 || h <= 0) return;
 
   // A picture drawing takes its surface from the compile's kept ones and gives it back; the
   // copy of what lies beneath covers it when the target holds all of it.
   COM_GUI_EX::CSurfacePool& kept = CCompileExImageMG::GetInstance().KeptSurfaces();
-  const CSize room = target->GetSize();
-  const bool covered = left >= 0 && top >= 0 && left + w <= room.cx && top + h <= room.cy;
+  const bool covered = HoldsWhole(target, left, top, w, h);
   std::unique_ptr<CGUIEXDC> cache =
       keep ? std::make_unique<CGUIEXDC>(target->GetDC(), w, h)
            : kept.TakeLike(*target, w, h, covered ? CGUIEXDC::Start::kUnpainted : CGUIEXDC::Start::kBlack);
@@ -97,10 +108,9 @@ void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool kee
   const bool restored = keep && m_pDesignImage && !m_bRedraw && cache->SetBits(m_pDesignImage, m_nDesignImageSize);
   if (!restored) {
     if (keep) m_bRedraw = 0;
-    BlitCache(cache.get(), target, CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left) + w,
-                                         static_cast<int>(top) + h));
+    BlitCache(cache.get(), target, area.Rect());
     BeforeDrawDesign(cache.get());
-    DrawDesign(cache.get(), margin, margin);
+    DrawDesign(cache.get(), area.margin, area.margin);
     DrawLabelsIfEnabled(cache.get());
   }
   cache->BltTo(target->GetDC(), static_cast<int>(left), static_cast<int>(top), w, h);
@@ -226,9 +236,7 @@ void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
   // What lies beneath the control is copied over each item's whole surface when the target
   // holds all of it.
   const CRect place(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
-  const CSize room = target ? target->GetSize() : CSize(0, 0);
-  const bool covered = target && target->GetDC() && place.left >= 0 && place.top >= 0 && place.right <= room.cx &&
-                       place.bottom <= room.cy;
+  const bool covered = HoldsWhole(target, place.left, place.top, place.Width(), place.Height());
   for (int i = 0; i < count; ++i) {
     POSITION position = nullptr;
     CGUIEXDC* surface = images.AddControlImage(this, i, &position, nullptr, nullptr, covered);

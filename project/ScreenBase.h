@@ -27,6 +27,8 @@ class CByteWriter;
 }  // namespace COMMON_EX
 namespace COM_GUI_EX {
 class CGUIEXDC;
+class CGUIEXImageData;
+class CSurfacePool;
 }
 
 class CCompileError;
@@ -295,6 +297,9 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag);
   void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* dc);
   bool IsBackgroundPlain();
+  COM_GUI_EX::CGUIEXImageData* GetSkinPicture();
+  std::unique_ptr<COM_GUI_EX::CGUIEXDC> MakeSurfaceBeneath(COM_GUI_EX::CGUIEXDC& page,
+                                                           COM_GUI_EX::CSurfacePool& kept);
   void UnionHandleRect(CControlBase* control, RECT* rect);
   void AppendOnTop(CControlBase* control, int mark);
   void RemoveControl(CControlBase* control);

@@ -76,23 +76,36 @@ void CScreenBase::DrawBackground(CGUIEXDC* dc) {
 bool CScreenBase::IsBackgroundPlain() {
   UINT size = 0;
   if (m_pHide) m_pHide->GetPictureData(nullptr, size);
-  if (size) return false;
+  return !size && !GetSkinPicture() && !m_pCloudCover;
+}
+
+// The picture the page's panel model is designed around; null when it has none.
+CGUIEXImageData* CScreenBase::GetSkinPicture() {
   int index = -1;
-  if (m_pDevice && m_pDevice->GetCoverParameter(&index)) {
-    CPictureManagement* pictures = CPictureManagement::GetInstance();
-    CGUIEXImageData* picture = pictures ? pictures->GetImage(index) : nullptr;
-    if (picture && picture->GetRecord()) return false;
-  }
-  return !m_pCloudCover;
+  if (!m_pDevice || !m_pDevice->GetCoverParameter(&index)) return nullptr;
+  CPictureManagement* pictures = CPictureManagement::GetInstance();
+  CGUIEXImageData* picture = pictures ? pictures->GetImage(index) : nullptr;
+  return picture && picture->GetRecord() ? picture : nullptr;
 }
 
 // A page without a picture of its own shows the one its panel model is designed around.
 void CScreenBase::DrawSkinPicture(CGUIEXDC* dc) {
-  int index = -1;
-  if (!m_pDevice || !m_pDevice->GetCoverParameter(&index)) return;
-  CPictureManagement* pictures = CPictureManagement::GetInstance();
-  CGUIEXImageData* picture = pictures ? pictures->GetImage(index) : nullptr;
-  if (picture && picture->GetRecord()) dc->DrawImage(picture, 0, 0, GetWidth(), GetHeight(), false);
+  if (CGUIEXImageData* picture = GetSkinPicture()) dc->DrawImage(picture, 0, 0, GetWidth(), GetHeight(), false);
+}
+
+// The surface the controls' pictures are drawn over, the page's background to start with: a
+// background of colours alone is painted again on a kept surface, which is cheaper than
+// copying a page; one with a picture is copied.
+std::unique_ptr<CGUIEXDC> CScreenBase::MakeSurfaceBeneath(CGUIEXDC& page, COM_GUI_EX::CSurfacePool& kept) {
+  if (IsBackgroundPlain()) {
+    const CSize size = page.GetSize();
+    std::unique_ptr<CGUIEXDC> beneath = kept.TakeLike(page, size.cx, size.cy, CGUIEXDC::Start::kUnpainted);
+    if (beneath) {
+      DrawBackground(beneath.get());
+      return beneath;
+    }
+  }
+  return std::make_unique<CGUIEXDC>(page.GetDC(), page);
 }
 
 void CScreenBase::DrawGuides(CGUIEXDC* dc) {
@@ -170,25 +183,13 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();
   CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
-  // The surface beneath: a background of colours alone is painted again, which is cheaper
-  // than copying a page; a picture's is copied.
   COM_GUI_EX::CSurfacePool& kept = images.KeptSurfaces();
-  std::unique_ptr<CGUIEXDC> beneathSurface;
-  if (IsBackgroundPlain()) {
-    const CSize size = surface->GetSize();
-    beneathSurface = kept.TakeLike(*surface, size.cx, size.cy, CGUIEXDC::Start::kUnpainted);
-    if (beneathSurface) DrawBackground(beneathSurface.get());
-  }
-  if (!beneathSurface) beneathSurface = std::make_unique<CGUIEXDC>(dc, *surface);
+  std::unique_ptr<CGUIEXDC> beneathSurface = MakeSurfaceBeneath(*surface, kept);
   CGUIEXDC& beneath = *beneathSurface;
   // Where the two surfaces may differ: what the other controls drew on the first, and the
   // shapes drawn over such places. A shape drawn where they are the same comes out the same
   // on both, so its pixels are copied instead of drawn again.
   std::vector<CRect> differing;
-  auto drawnRect = [](const CControlBase::tagDrawnArea& area) {
-    return CRect(static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.left) + area.width,
-                 static_cast<int>(area.top) + area.height);
-  };
   auto differs = [&differing](const CRect& rect) {
     for (const CRect& other : differing) {
       CRect common;
@@ -210,8 +211,8 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
       control->DrawAnew(surface);
       if (!beneath.GetDC()) continue;
       const CControlBase::tagDrawnArea area = control->GetDrawnArea();
-      if (area.width <= 0 || area.height <= 0) continue;
-      const CRect rect = drawnRect(area);
+      if (area.IsEmpty()) continue;
+      const CRect rect = area.Rect();
       if (differs(rect)) {
         control->DrawAnew(&beneath);
         differing.push_back(rect);
@@ -229,7 +230,7 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
     const CControlBase::tagDrawnArea area = control->GetDrawnArea();
     control->DrawAnew(surface);
     control->SetCurrentItem(-1);
-    if (area.width > 0 && area.height > 0) differing.push_back(drawnRect(area));
+    if (!area.IsEmpty()) differing.push_back(area.Rect());
   }
 
   if (design) dc->SelectObject(oldFont);
