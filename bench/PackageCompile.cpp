@@ -21,7 +21,7 @@
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "editor/AboutDlg.h"
+#include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -149,6 +151,17 @@ bool RenderUsbPassword(const std::string& png) {
   });
 }
 
+// The about box with its release notes, and the start-up splash.
+bool RenderAbout(const std::string& png) {
+  CAboutDlg dialog(FALSE);
+  return RenderShown(dialog, png);
+}
+
+bool RenderSplash(const std::string& png) {
+  CAboutDlg dialog(TRUE);
+  return RenderShown(dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -165,6 +178,8 @@ const NamedDialog kDialogs[] = {
     {"download-package", RenderAsOpened<CDlgDownloadPackage>},
     {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
     {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
+    {"about", RenderAbout},
+    {"splash", RenderSplash},
 };
 
 }  // namespace
@@ -183,10 +198,8 @@ int RunRenderDialog(int argc, char** argv) {
   const bool knownLang = std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   for (const NamedDialog& dialog : kDialogs) {
     if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
-    CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
-    CLanguage::GetInstance().ApplyLanguage();
-    // As the editor starts: the UI metrics before any window is made.
-    CParametersBase::GetInstance().Init(1.0);
+    // As the editor starts, in the asked language, with the unscaled UI metrics.
+    StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
     COM_GUI_EX::StartupGUIKit(nullptr);
     const bool rendered = dialog.render(png);
     COM_GUI_EX::ShutdownGUIKit();

@@ -16,7 +16,7 @@
 #include "devices/DeviceCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "fixtures/fakepanel/FakePanel.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/framework/FileDialogApi.h"
