@@ -28,10 +28,15 @@ PlacesState& Places() {
   return state;
 }
 
-// The path the running `--do` command gives the file dialog it opens; empty without one.
-std::string& PendingPath() {
-  static std::string path;
-  return path;
+// The `--do` command running now, and the path it gives the file dialog it opens.
+struct RunningCommand {
+  bool running = false;
+  std::string path;
+};
+
+RunningCommand& Running() {
+  static RunningCommand command;
+  return command;
 }
 
 void AppendPlace(std::string& out, HWND window) {
@@ -58,34 +63,39 @@ BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
   return TRUE;
 }
 
-bool IsMessageBox(HWND window) { return GetDlgItem(window, kMessageBoxTextId) != nullptr; }
+// A message box is a bare dialog (no window object of the framework) with its text.
+bool IsMessageBox(HWND window) {
+  return GetDlgItem(window, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(window) == nullptr;
+}
 bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::ui::kFileDialogNameEditId) != nullptr; }
 
 // Every modal window of a run: the places are written once it shows; a `--do` command's file
-// dialog gets its path and a message box answers by default, saying what it said; without a
-// display nobody can answer, so every window takes its default answer.
+// dialog gets its path and its message boxes answer by default, saying what they said;
+// without a display nobody can answer, so every window takes its default answer. Otherwise
+// the person at the display answers.
 void AnswerModalWindow(HWND window) {
   UpdatePlacesFile();
-  if (IsFileDialog(window) && !PendingPath().empty()) {
-    SetDlgItemTextA(window, platform::ui::kFileDialogNameEditId, PendingPath().c_str());
-    PendingPath().clear();
+  RunningCommand& command = Running();
+  if (command.running && IsFileDialog(window) && !command.path.empty()) {
+    SetDlgItemTextA(window, platform::ui::kFileDialogNameEditId, command.path.c_str());
+    command.path.clear();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
     return;
   }
-  const bool byDefault = !platform::presenter::PresenterRunning() || IsMessageBox(window);
+  const bool byDefault = !platform::presenter::PresenterRunning() || (command.running && IsMessageBox(window));
   if (!byDefault) return;
   char text[1024] = {};
   GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
   char caption[256] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  std::fprintf(stderr, "tavolex: \"%s\" %s ends with its default answer\n", caption, text);
+  std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", caption, *text ? " " : "", text);
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
 void RunCommand(CWnd* frame, const EditorRunOptions::Command& command) {
-  PendingPath() = command.path;
+  Running() = {true, command.path};
   frame->SendMessage(WM_COMMAND, FindEditorCommand(command.name), 0);
-  PendingPath().clear();
+  Running() = {};
 }
 
 }  // namespace

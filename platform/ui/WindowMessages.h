@@ -82,15 +82,6 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020E;
 constexpr UINT WM_SIZING = 0x0214;
-// WM_SIZING's wParam: the edge or corner being dragged.
-constexpr UINT WMSZ_LEFT = 1;
-constexpr UINT WMSZ_RIGHT = 2;
-constexpr UINT WMSZ_TOP = 3;
-constexpr UINT WMSZ_TOPLEFT = 4;
-constexpr UINT WMSZ_TOPRIGHT = 5;
-constexpr UINT WMSZ_BOTTOM = 6;
-constexpr UINT WMSZ_BOTTOMLEFT = 7;
-constexpr UINT WMSZ_BOTTOMRIGHT = 8;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr UINT WM_DROPFILES = 0x0233;

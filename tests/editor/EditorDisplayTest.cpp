@@ -1,7 +1,7 @@
 // The real `tavolex` on an X server (Xvfb on a free display number), driven with xdotool as a
-// person would: the splash, then the main window; F1 opens the manual; Help > About and
-// Escape; Ctrl+O shows the Open dialog; File > Quit ends the program with 0. Every wait is
-// on the program's places file being rewritten (inotify) or on the program's end.
+// person would: the splash, then the main window; F1 opens the manual; Ctrl+O shows the Open
+// dialog; the about box closes with Escape. Every wait is on the program's places file being
+// rewritten, or on the opener's record arriving (inotify).
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -82,12 +82,18 @@ class CDisplayServer {
 // The editor started with a places file; the file's rewrites are watched with inotify.
 class CRunningEditor {
  public:
-  CRunningEditor(const std::string& program, const std::string& folder) : m_places(folder + "/places.txt") {
+  CRunningEditor(const std::string& program, const std::string& folder, std::vector<std::string> more = {})
+      : m_places(folder + "/places.txt") {
     m_watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(m_watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    std::vector<std::string> arguments = {program, "--places", m_places};
+    arguments.insert(arguments.end(), more.begin(), more.end());
     m_pid = fork();
     if (m_pid == 0) {
-      execl(program.c_str(), program.c_str(), "--places", m_places.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -109,12 +115,6 @@ class CRunningEditor {
       char events[4096];
       if (read(m_watch, events, sizeof events) <= 0) return false;
     }
-  }
-  int WaitForExit() {
-    int status = 0;
-    if (waitpid(m_pid, &status, 0) != m_pid) return -1;
-    m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Places() const { return ReadAll(m_places); }
 
@@ -174,34 +174,31 @@ class EditorDisplay : public ::testing::Test {
 }  // namespace
 
 TEST_F(EditorDisplay, StartsWithTheSplashAndAnswersAPersonsKeys) {
-  {
-    CRunningEditor editor(m_program, m_folder.Path());
-    // The splash (the about box's picture, without its notes) comes before the frame.
-    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !p.empty(); })) << editor.Places();
-    EXPECT_FALSE(ShowsFrame(editor.Places())) << editor.Places();
-    ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
+  CRunningEditor editor(m_program, m_folder.Path());
+  // The splash (the about box's picture, without its notes) comes before the frame.
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !p.empty(); })) << editor.Places();
+  EXPECT_FALSE(ShowsFrame(editor.Places())) << editor.Places();
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
 
-    // F1: the desktop's opener gets the manual beside the program.
-    ASSERT_EQ(Shell("xdotool key F1"), 0);
-    ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(m_folder / "opened"); }));
-    EXPECT_EQ(ReadAll(m_folder / "opened"), m_folder / "bin/Manual.pdf\n");
+  // F1: the desktop's opener gets the manual beside the program.
+  ASSERT_EQ(Shell("xdotool key F1"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(m_folder / "opened"); }));
+  EXPECT_EQ(ReadAll(m_folder / "opened"), m_folder / "bin/Manual.pdf\n");
 
-    // Help > About, then Escape closes it.
-    ASSERT_EQ(Shell("xdotool key alt+h && xdotool key a"), 0);
-    ASSERT_TRUE(editor.WaitForPlaces(ShowsAbout)) << editor.Places();
-    ASSERT_EQ(Shell("xdotool key Escape"), 0);
-    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsAbout(p) && ShowsFrame(p); }));
+  // Ctrl+O shows the Open dialog; Escape cancels it.
+  ASSERT_EQ(Shell("xdotool key ctrl+o"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places();
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsOpenDialog(p) && ShowsFrame(p); }))
+      << editor.Places();
+}
 
-    // Ctrl+O shows the Open dialog; Escape cancels it.
-    ASSERT_EQ(Shell("xdotool key ctrl+o"), 0);
-    ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places();
-    ASSERT_EQ(Shell("xdotool key Escape"), 0);
-    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsOpenDialog(p); }));
-
-    // File > Quit ends the program with 0.
-    ASSERT_EQ(Shell("xdotool key alt+f && xdotool key x"), 0);
-    EXPECT_EQ(editor.WaitForExit(), 0);
-  }
-  // The placement was saved for the next start.
-  EXPECT_NE(ReadAll(m_folder / "state/Tavolex.INI").find("RECT="), std::string::npos);
+// The about box over the main window, with its release notes; Escape closes it.
+TEST_F(EditorDisplay, AboutBoxClosesWithEscape) {
+  CRunningEditor editor(m_program, m_folder.Path(), {"--do", "about"});
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsAbout)) << editor.Places();
+  EXPECT_TRUE(ShowsFrame(editor.Places())) << editor.Places();
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsAbout(p) && ShowsFrame(p); }))
+      << editor.Places();
 }

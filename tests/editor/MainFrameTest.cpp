@@ -154,10 +154,10 @@ TEST_F(MainFrame, SizingStopsAtTheSmallestSize) {
     RECT expected;
   };
   const Case cases[] = {
-      {WMSZ_BOTTOMRIGHT, {100, 100, 300, 200}, {100, 100, 1000, 700}},
-      {WMSZ_TOPLEFT, {100, 100, 300, 200}, {-600, -400, 300, 200}},
-      {WMSZ_RIGHT, {0, 0, 100, 800}, {0, 0, 900, 800}},
-      {WMSZ_BOTTOMRIGHT, {0, 0, 1200, 900}, {0, 0, 1200, 900}},
+      {CMainFrame::kSizingBottomRight, {100, 100, 300, 200}, {100, 100, 1000, 700}},
+      {CMainFrame::kSizingTopLeft, {100, 100, 300, 200}, {-600, -400, 300, 200}},
+      {CMainFrame::kSizingRight, {0, 0, 100, 800}, {0, 0, 900, 800}},
+      {CMainFrame::kSizingBottomRight, {0, 0, 1200, 900}, {0, 0, 1200, 900}},
   };
   for (const Case& c : cases) {
     RECT rect = c.dragged;

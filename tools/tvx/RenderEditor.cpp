@@ -29,7 +29,8 @@ int RunRenderEditor(int argc, char** argv) {
   if (frame->LoadFrame(CMainFrame::kResourceId)) {
     // The picture only: the next start of the editor keeps its own placement.
     frame->ForgetPlacement();
-    frame->ShowWindow(SW_SHOW);
+    // Shown as the editor shows it: the framework's own status bar hidden.
+    frame->ActivateFrame(SW_SHOW);
     frame->UpdateWindow();
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
