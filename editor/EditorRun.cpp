@@ -67,7 +67,7 @@ BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
 bool IsMessageBox(HWND window) {
   return GetDlgItem(window, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(window) == nullptr;
 }
-bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::ui::kFileDialogNameEditId) != nullptr; }
+bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::framework::kFileDialogNameEditId) != nullptr; }
 
 // Every modal window of a run: the places are written once it shows; a `--do` command's file
 // dialog gets its path and its message boxes answer by default, saying what they said;
@@ -77,7 +77,7 @@ void AnswerModalWindow(HWND window) {
   UpdatePlacesFile();
   RunningCommand& command = Running();
   if (command.running && IsFileDialog(window) && !command.path.empty()) {
-    SetDlgItemTextA(window, platform::ui::kFileDialogNameEditId, command.path.c_str());
+    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId, command.path.c_str());
     command.path.clear();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
     return;
