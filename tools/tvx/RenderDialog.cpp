@@ -17,6 +17,8 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "devices/compiler/DlgCompileImageQuality.h"
+#include "devices/plc/DlgSoftElementAnnotation.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/String.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -138,6 +141,13 @@ bool RenderAsOpened(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The soft element annotations of a new project, as the dialog opens.
+bool RenderAnnotation(const std::string& png) {
+  CProject project;
+  CDlgSoftElementAnnotation dialog(&project);
+  return RenderShown(dialog, png);
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
   CDlgExportUSBUpgradeCondition dialog;
@@ -165,6 +175,8 @@ const NamedDialog kDialogs[] = {
     {"download-package", RenderAsOpened<CDlgDownloadPackage>},
     {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
     {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
+    {"image-quality", RenderAsOpened<CDlgCompileImageQuality>},
+    {"annotation", RenderAnnotation},
 };
 
 }  // namespace
