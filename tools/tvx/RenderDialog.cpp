@@ -17,6 +17,8 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "devices/compiler/DlgCompileImageQuality.h"
+#include "devices/plc/DlgSoftElementAnnotation.h"
 #include "editor/AboutDlg.h"
 #include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/String.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -140,6 +143,13 @@ bool RenderAsOpened(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The soft element annotations of a new project, as the dialog opens.
+bool RenderAnnotation(const std::string& png) {
+  CProject project;
+  CDlgSoftElementAnnotation dialog(&project);
+  return RenderShown(dialog, png);
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
   CDlgExportUSBUpgradeCondition dialog;
@@ -178,6 +188,8 @@ const NamedDialog kDialogs[] = {
     {"download-package", RenderAsOpened<CDlgDownloadPackage>},
     {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
     {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
+    {"image-quality", RenderAsOpened<CDlgCompileImageQuality>},
+    {"annotation", RenderAnnotation},
     {"about", RenderAbout},
     {"splash", RenderSplash},
 };

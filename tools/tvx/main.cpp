@@ -5,6 +5,7 @@
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/DemoDialog.h"
+#include "tools/tvx/DemoFrame.h"
 #include "tools/tvx/EditTool.h"
 #include "tools/tvx/ExportTool.h"
 #include "tools/tvx/FirmwareUpdate.h"
@@ -38,6 +39,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
+    {"demo-frame", "demo-frame --show [--png OUT.png] [--lang en|zh] | --png OUT.png [--lang en|zh]   shows or renders a main window with the whole frame, an edit, a combo box and a drop target", RunDemoFrame},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
     {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
@@ -49,7 +51,7 @@ const Subcommand kSubcommands[] = {
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
     {"render-editor", "render-editor OUT.png [--lang en|zh]   draws the editor's main window as it opens with no project", RunRenderEditor},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
-    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, about, splash)", RunRenderDialog},
+    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash)", RunRenderDialog},
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
