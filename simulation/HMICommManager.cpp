@@ -440,24 +440,28 @@ void CHMICommManager::ReadReply(int expected, int attempts, bool waitForRelay, B
   }
 }
 
-bool CHMICommManager::TakeReadReply(const tagReadBlock& block, BYTE requestStation) {
+int CHMICommManager::UnpackReadReply(const tagReadBlock& block, BYTE requestStation, const BYTE* reply, int received,
+                                     WORD* values, int capacity) {
   const bool registers = block.function == 3;
+  if (!registers && block.function != 1) return -1;
+  if (block.count == 0 || block.count > capacity) return -1;
   const int dataBytes = registers ? 2 * block.count : (block.count + 7) / 8;
   const int expected = dataBytes + kReplyOverhead;
-  if (m_received < expected || m_reply[0] != requestStation || m_reply[1] != block.function) return false;
+  if (received < expected || reply[0] != requestStation || reply[1] != block.function) return -1;
   // The byte count must describe exactly what was asked: a slave's word is not trusted.
-  if (m_reply[2] != dataBytes || !ModbusCheckCrc(m_reply, expected)) return false;
-  DWORD unpacked = 0;
-  if (registers) {
-    for (int i = 0; i < block.count; ++i) m_registers[i] = HighLow(m_reply + 3 + 2 * i);
-    unpacked = block.count;
-  } else {
-    for (int i = 0; i < block.count; ++i) m_coils[i] = (m_reply[3 + i / 8] >> (i % 8)) & 1;
-    unpacked = block.count;
+  if (reply[2] != dataBytes || !ModbusCheckCrc(reply, expected)) return -1;
+  for (int i = 0; i < block.count; ++i) {
+    values[i] = registers ? HighLow(reply + 3 + 2 * i) : static_cast<WORD>((reply[3 + i / 8] >> (i % 8)) & 1);
   }
-  if (unpacked > 0 && m_memory) {
-    m_memory->Store(block.station, registers, block.first, registers ? m_registers : m_coils, unpacked);
-  }
+  return block.count;
+}
+
+bool CHMICommManager::TakeReadReply(const tagReadBlock& block, BYTE requestStation) {
+  const bool registers = block.function == 3;
+  WORD* values = registers ? m_registers : m_coils;
+  const int unpacked = UnpackReadReply(block, requestStation, m_reply, m_received, values, kWordScratch);
+  if (unpacked < 0) return false;
+  if (unpacked > 0 && m_memory) m_memory->Store(block.station, registers, block.first, values, static_cast<DWORD>(unpacked));
   return true;
 }
 

@@ -132,6 +132,10 @@ class CHMICommManager {
   // Frames as they go on the wire, CRC included; the length, 0 when the node cannot be sent.
   static int BuildReadRequest(const tagReadBlock& block, BYTE station, BYTE* frame);
   static int BuildWriteFrame(const tagCommWriteNode& node, BYTE station, BYTE* frame);
+  // Checks a read reply of `received` bytes against the block and unpacks one word per
+  // register or coil into `values`; the number unpacked, -1 when the reply is not taken.
+  static int UnpackReadReply(const tagReadBlock& block, BYTE requestStation, const BYTE* reply, int received,
+                             WORD* values, int capacity);
 
  private:
   tagScreenNumberGroups* FindScreenEntry(const CScreenBase* screen, int station);

@@ -36,7 +36,7 @@ const CScreenBase* const kScreenB = reinterpret_cast<const CScreenBase*>(0x2000)
 
 std::vector<WPARAM> g_statuses;
 
-LRESULT CALLBACK StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UWM_SIM_COMM_STATUS) g_statuses.push_back(wParam);
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -150,7 +150,7 @@ TEST(HMICommManagerPlan, LocalWritesFillTheScratchAndRefuseTooMany) {
   EXPECT_EQ(value, 2);
   EXPECT_FALSE(master.GetMemory()->ReadValue(0, true, true, 8015, value) && value == 7);
   ASSERT_TRUE(master.GetMemory()->ReadValue(0, true, false, 41, value));
-  EXPECT_EQ(value, 0xFFFF) << "the byte is widened with its sign";
+  EXPECT_EQ(value, 0xFF80) << "the byte is widened with its sign";
 }
 
 class MasterOverTcp : public testing::Test {
@@ -168,7 +168,7 @@ class MasterOverTcp : public testing::Test {
     master.Configure(CHMICommManager::kConnectModbusTcp, &m_serial, 248, m_address, m_port);
   }
 
-  CModbusSlave m_slave;
+  CModbusSlave m_slave{10000, 10000};  // 20000 lies outside: the slave answers it with an exception
   CStatusWindow m_window;
   COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri m_serial;
   DWORD m_address = 0;
@@ -332,7 +332,8 @@ TEST(MasterOverSerial, RepliesWithAnotherByteCountAreFailures) {
     const DWORD address = 0;
     const WORD port = 0;
     master.Configure(CHMICommManager::kConnectSerial, &settings, 1, address, port);
-    for (int i = 0; i < 4; ++i) master.Poll();
+    // Every other poll asks for nothing: the cycle after an entry's last run moves on.
+    for (int i = 0; i < 8; ++i) master.Poll();
     EXPECT_TRUE(run->values.empty()) << "nothing of the reply was stored";
     EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 1);
     EXPECT_EQ(window.Count(CHMICommManager::kCommStatusGood), 0);

@@ -11,13 +11,13 @@ namespace {
 struct Range {
   DWORD first, last;
 };
-struct Run {
+struct Span {
   DWORD first, last;
-  bool operator==(const Run& other) const { return first == other.first && last == other.last; }
+  bool operator==(const Span& other) const { return first == other.first && last == other.last; }
 };
 
-std::vector<Run> RunsOf(const CNumberGroup& group) {
-  std::vector<Run> runs;
+std::vector<Span> RunsOf(const CNumberGroup& group) {
+  std::vector<Span> runs;
   std::size_t position = 0;
   while (const auto* run = group.GetNext(position)) runs.push_back({run->first, run->last});
   return runs;
@@ -27,7 +27,7 @@ TEST(NumberGroup, RangesJoinWithinTheGapAndSpanAndAlwaysOnOverlap) {
   struct Case {
     const char* name;
     std::vector<Range> added;
-    std::vector<Run> runs;
+    std::vector<Span> runs;
   } cases[] = {
       {"distance 6 joins", {{10, 12}, {18, 20}}, {{10, 20}}},
       {"distance 9 stays apart", {{10, 12}, {21, 23}}, {{10, 12}, {21, 23}}},

@@ -15,7 +15,7 @@ struct _modbus_mapping_t;
 
 class CModbusSlave {
  public:
-  static constexpr int kDefaultSize = 10000;
+  static constexpr int kDefaultSize = 65536;
 
   explicit CModbusSlave(int coils = kDefaultSize, int registers = kDefaultSize);
   CModbusSlave(const CModbusSlave&) = delete;

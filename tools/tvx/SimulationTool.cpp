@@ -118,7 +118,7 @@ namespace {
 
 std::vector<WPARAM> g_statuses;
 
-LRESULT CALLBACK StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UWM_SIM_COMM_STATUS) g_statuses.push_back(wParam);
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
