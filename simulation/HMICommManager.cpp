@@ -90,52 +90,37 @@ CHMICommManager::tagScreenNumberGroups* CHMICommManager::FindScreenEntry(const C
   return m_plan.back().get();
 }
 
-namespace {
-
-void AddToGroup(std::unique_ptr<CNumberGroup>& group, DWORD first, DWORD count) {
-  if (!group) group = std::make_unique<CNumberGroup>();
-  group->AddRange(first, first + count - 1);
+bool CHMICommManager::AddPlanRange(const CScreenBase* screen, int station, GroupOfEntry group, DWORD first,
+                                   DWORD count) {
+  if (count == 0) return false;
+  std::lock_guard<std::mutex> hold(m_planLock);
+  std::unique_ptr<CNumberGroup>& runs = FindScreenEntry(screen, station & 0xFF)->*group;
+  if (!runs) runs = std::make_unique<CNumberGroup>();
+  runs->AddRange(first, first + count - 1);
+  return true;
 }
-
-}  // namespace
 
 CNumberGroup::tagNumberNode* CHMICommManager::AddRegisterRead(const CScreenBase* screen, int station, DWORD first,
                                                               DWORD count) {
-  if (count == 0) return nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_planLock);
-    AddToGroup(FindScreenEntry(screen, station & 0xFF)->registers, first, count);
-  }
-  return m_memory ? m_memory->AddRegisterRange(static_cast<BYTE>(station), first, count) : nullptr;
+  if (!AddPlanRange(screen, station, &tagScreenNumberGroups::registers, first, count) || !m_memory) return nullptr;
+  return m_memory->AddRegisterRange(static_cast<BYTE>(station), first, count);
 }
 
 CNumberGroup::tagNumberNode* CHMICommManager::AddCoilRead(const CScreenBase* screen, int station, DWORD first,
                                                           DWORD count) {
-  if (count == 0) return nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_planLock);
-    AddToGroup(FindScreenEntry(screen, station & 0xFF)->coils, first, count);
-  }
-  return m_memory ? m_memory->AddCoilRange(static_cast<BYTE>(station), first, count) : nullptr;
+  if (!AddPlanRange(screen, station, &tagScreenNumberGroups::coils, first, count) || !m_memory) return nullptr;
+  return m_memory->AddCoilRange(static_cast<BYTE>(station), first, count);
 }
 
 CNumberGroup::tagNumberNode* CHMICommManager::AddLocalRegisterRead(const CScreenBase* screen, DWORD first,
                                                                    DWORD count) {
-  if (count == 0) return nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_planLock);
-    AddToGroup(FindScreenEntry(screen, 0)->localRegisters, first, count);
-  }
-  return m_memory ? m_memory->AddLocalRegisterRange(first, count) : nullptr;
+  if (!AddPlanRange(screen, 0, &tagScreenNumberGroups::localRegisters, first, count) || !m_memory) return nullptr;
+  return m_memory->AddLocalRegisterRange(first, count);
 }
 
 CNumberGroup::tagNumberNode* CHMICommManager::AddLocalCoilRead(const CScreenBase* screen, DWORD first, DWORD count) {
-  if (count == 0) return nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_planLock);
-    AddToGroup(FindScreenEntry(screen, 0)->localCoils, first, count);
-  }
-  return m_memory ? m_memory->AddLocalCoilRange(first, count) : nullptr;
+  if (!AddPlanRange(screen, 0, &tagScreenNumberGroups::localCoils, first, count) || !m_memory) return nullptr;
+  return m_memory->AddLocalCoilRange(first, count);
 }
 
 void CHMICommManager::ClearPlan() {
@@ -461,7 +446,9 @@ bool CHMICommManager::TakeReadReply(const tagReadBlock& block, BYTE requestStati
   WORD* values = registers ? m_registers : m_coils;
   const int unpacked = UnpackReadReply(block, requestStation, m_reply, m_received, values, kWordScratch);
   if (unpacked < 0) return false;
-  if (unpacked > 0 && m_memory) m_memory->Store(block.station, registers, block.first, values, static_cast<DWORD>(unpacked));
+  if (unpacked > 0 && m_memory) {
+    m_memory->Store(block.station, registers, block.first, values, static_cast<DWORD>(unpacked));
+  }
   return true;
 }
 

@@ -138,7 +138,10 @@ class CHMICommManager {
                              WORD* values, int capacity);
 
  private:
+  using GroupOfEntry = std::unique_ptr<CNumberGroup> tagScreenNumberGroups::*;
   tagScreenNumberGroups* FindScreenEntry(const CScreenBase* screen, int station);
+  // Adds the range to the plan entry's group of that kind; false for an empty range.
+  bool AddPlanRange(const CScreenBase* screen, int station, GroupOfEntry group, DWORD first, DWORD count);
   void ThreadProc();
   int Connect();
   void Disconnect();

@@ -192,14 +192,16 @@ int CHMIControlsDataMG::AddRead(const tagAddressItem& item, CControlBase* contro
   if (word && internal) {
     run = master.AddLocalRegisterRead(m_screen, first, count);
   } else if (word) {
-    const int device_address = device != nullptr ? device->GetRegisterDeviceAddress(item.port, item.type, item.address) : item.address;
-    first = static_cast<DWORD>(device_address < 0 ? 0 : device_address);
+    const int deviceAddress =
+        device != nullptr ? device->GetRegisterDeviceAddress(item.port, item.type, item.address) : item.address;
+    first = static_cast<DWORD>(deviceAddress < 0 ? 0 : deviceAddress);
     run = master.AddRegisterRead(m_screen, item.station, first, count);
   } else if (internal) {
     run = master.AddLocalCoilRead(m_screen, first, count);
   } else {
-    const int device_address = device != nullptr ? device->GetCoilDeviceAddress(item.port, item.type, item.address, 1) : item.address;
-    first = static_cast<DWORD>(device_address < 0 ? 0 : device_address);
+    const int deviceAddress =
+        device != nullptr ? device->GetCoilDeviceAddress(item.port, item.type, item.address, 1) : item.address;
+    first = static_cast<DWORD>(deviceAddress < 0 ? 0 : deviceAddress);
     run = master.AddCoilRead(m_screen, item.station, first, count);
   }
   if (control != nullptr) master.AddControlItem(control, item.station, internal ? 1 : 0, first, first + count - 1, run);

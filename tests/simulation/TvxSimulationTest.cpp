@@ -58,13 +58,18 @@ class CSlaveProcess {
   int m_port = 0;
 };
 
+// The sample project: a control of each type on its own addresses; empty when tvx failed.
+std::string MakeSample(const resource_test::CTemporaryFolder& folder) {
+  const std::string sample = (folder / "sample.RVLM").string();
+  const auto made = resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", "--sample", sample},
+                                       folder.Path());
+  return made.exitCode == 0 ? sample : std::string();
+}
+
 TEST(TvxSimulation, SimRunShowsTheSampleProjectsValuesCountingUp) {
   resource_test::CTemporaryFolder folder;
-  const std::string sample = (folder / "sample.RVLM").string();
-  ASSERT_EQ(resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", "--sample", sample},
-                               folder.Path())
-                .exitCode,
-            0);
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
   CSlaveProcess slave;
   ASSERT_GT(slave.Port(), 0);
   const resource_test::RunResult run = resource_test::Run(
@@ -90,11 +95,8 @@ TEST(TvxSimulation, SimRunShowsTheSampleProjectsValuesCountingUp) {
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {
   resource_test::CTemporaryFolder folder;
-  const std::string sample = (folder / "sample.RVLM").string();
-  ASSERT_EQ(resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", "--sample", sample},
-                               folder.Path())
-                .exitCode,
-            0);
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
   // Nothing listens on port 1 of the loopback: every connection is refused.
   const resource_test::RunResult run =
       resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:1", "--seconds", "1"}, folder.Path());
