@@ -30,12 +30,12 @@ constexpr int kRunLength = 32;
 constexpr int kBenchPort = 9997;
 const CScreenBase* const kScreen = reinterpret_cast<const CScreenBase*>(0x1000);
 
-// Polls until kRequests good replies came (or twice as many polls); the seconds taken.
-double TimePolls(CHMICommManager& master, int& failures) {
+// Polls until the slave answered kRequests requests (a poll after a screen's last run asks
+// for nothing, so there are more polls than requests); the seconds taken.
+double TimePolls(CHMICommManager& master, const CModbusSlave& slave, int& failures) {
+  const int target = slave.GetRequestCount() + kRequests;
   const auto start = Clock::now();
-  for (int i = 0; i < kRequests; ++i) {
-    master.Poll();
-  }
+  for (int polls = 0; slave.GetRequestCount() < target && polls < 4 * kRequests; ++polls) master.Poll();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   WORD value = 0;
   if (!master.GetMemory()->ReadValue(1, false, true, kRunLength - 1, value) || value != kRunLength - 1) ++failures;
@@ -81,7 +81,7 @@ void PollAgainstLibraryTcp(benchmark::State& state) {
     master.AddRegisterRead(kScreen, 1, 0, kRunLength);
     master.SetCurrentScreen(kScreen);
     master.Configure(CHMICommManager::kConnectModbusTcp, &settings, 1, address, port);
-    for (auto _ : state) ours += TimePolls(master, failures);
+    for (auto _ : state) ours += TimePolls(master, slave, failures);
   }
   modbus_t* client = modbus_new_tcp("127.0.0.1", slave.GetPort());
   modbus_set_slave(client, 1);
@@ -158,7 +158,7 @@ void PollAgainstLibraryPty(benchmark::State& state) {
     const DWORD address = 0;
     const WORD port = 0;
     master.Configure(CHMICommManager::kConnectSerial, &settings, 1, address, port);
-    for (auto _ : state) ours += TimePolls(master, failures);
+    for (auto _ : state) ours += TimePolls(master, slave, failures);
   }
   modbus_t* client = modbus_new_rtu(line.m_b.c_str(), 115200, 'E', 8, 1);
   modbus_set_slave(client, 1);

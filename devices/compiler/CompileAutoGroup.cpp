@@ -37,13 +37,7 @@ bool Intersect(const RECT& a, const RECT& b, RECT* out) {
 
 CCompileAutoGroup::CCompileAutoGroup(CScreenBase* owner) : m_pOwner(owner) {}
 
-CCompileAutoGroup::~CCompileAutoGroup() {
-  // The members outlive the compile: none may keep pointing at this group.
-  for (auto* node = m_members.GetHead(); node; node = node->pNext) {
-    if (node->pItem && node->pItem->GetRuntimeLink() == this) node->pItem->SetRuntimeLink(nullptr);
-  }
-  m_members.RemoveAll();
-}
+CCompileAutoGroup::~CCompileAutoGroup() { m_members.RemoveAll(); }
 
 int CCompileAutoGroup::IsMember(const CControlBase* control) const {
   for (auto* node = m_members.GetHead(); node; node = node->pNext)
