@@ -17,6 +17,7 @@
 #include "project/DataAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIControlsCommMG.h"
 #include "simulation/HMIControlsDataMG.h"
@@ -131,7 +132,7 @@ TEST_F(ControlItems, AnAlarmIsPolledOnEveryScreen) {
     EXPECT_TRUE(CoilRunsHold(entry->coils.get(), coil));
     ++screens;
   }
-  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(screens, m_project.GetScreensList()->GetScreenCount()) << "one plan entry per screen";
 }
 
 }  // namespace
