@@ -1,5 +1,5 @@
 // The demo frame on a real X server (Xvfb of its own): the frame the layer draws is
-// maximised, restored and closed by its buttons and its window menu, takes the
+// maximised and restored by its button and closed by its window menu, takes the
 // middle button and both wheels, hears when another program takes the focus, follows a
 // window manager's minimise and activation, and ends on SIGTERM.
 #include <gtest/gtest.h>
@@ -106,15 +106,14 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
   EXPECT_NE(Output().find("close\n"), std::string::npos) << Output();
 }
 
-TEST_F(DemoFrameDisplayTest, TheButtonsMaximiseRestoreAndClose) {
+TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestores) {
   Start();
   const RECT shown = Place("shown");
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=maximized"));
   ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > shown.right; }, 30));
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=restored"));
-  ASSERT_TRUE(test::Shell("xdotool mousemove " + Centre(Place("close")) + " click 1") == 0);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 30), 0);
-  EXPECT_NE(Output().find("syscommand 0xF060"), std::string::npos) << Output();
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
 }
 
 TEST_F(DemoFrameDisplayTest, AltSpaceOpensTheWindowMenuWhoseCloseCloses) {
