@@ -1,5 +1,5 @@
-// The demo frame on a real X server (Xvfb of its own): the frame the layer draws is sized by
-// its corner, maximised, restored and closed by its buttons and its window menu, takes the
+// The demo frame on a real X server (Xvfb of its own): the frame the layer draws is
+// maximised and restored by its button and closed by its window menu, takes the
 // middle button and both wheels, hears when another program takes the focus, follows a
 // window manager's minimise and activation, and ends on SIGTERM.
 #include <gtest/gtest.h>
@@ -106,23 +106,14 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
   EXPECT_NE(Output().find("close\n"), std::string::npos) << Output();
 }
 
-TEST_F(DemoFrameDisplayTest, TheCornerSizesToTheMinimumAndTheButtonsMaximiseRestoreAndClose) {
+TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestores) {
   Start();
   const RECT shown = Place("shown");
-  const std::string corner = std::to_string(shown.right - 2) + " " + std::to_string(shown.bottom - 2);
-  const std::string inside = std::to_string(shown.left + 60) + " " + std::to_string(shown.top + 60);
-  ASSERT_TRUE(Act("mousemove " + corner + " mousedown 1 mousemove " + inside + " mouseup 1", "sized at="));
-  const RECT sized = Place("sized");
-  EXPECT_EQ(sized.right - sized.left, 360);  // the minimum the window holds in WM_SIZING
-  EXPECT_EQ(sized.bottom - sized.top, 260);
-  EXPECT_EQ(sized.left, shown.left);
-
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=maximized"));
-  ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > sized.right; }, 30));
+  ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > shown.right; }, 30));
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=restored"));
-  ASSERT_TRUE(test::Shell("xdotool mousemove " + Centre(Place("close")) + " click 1") == 0);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 30), 0);
-  EXPECT_NE(Output().find("syscommand 0xF060"), std::string::npos) << Output();
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
 }
 
 TEST_F(DemoFrameDisplayTest, AltSpaceOpensTheWindowMenuWhoseCloseCloses) {

@@ -142,7 +142,8 @@ void ShowDropped(HWND frame, HDROP drop) {
   for (UINT i = 0; i < count; ++i) {
     char name[1024] = {};
     DragQueryFileA(drop, i, name, sizeof name);
-    names += (i ? "|" : "") + platform::AnsiToUtf8(name);
+    if (i) names += '|';
+    names += platform::AnsiToUtf8(name);
   }
   DragFinish(drop);
   std::printf("drop %u: %s\n", count, names.c_str());
