@@ -74,15 +74,37 @@ void DrawDigitFontText(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, COLORREF
   }
 }
 
+namespace {
+
+bool InkAt(const BYTE* row, int column) { return row[column / 8] & (0x80 >> (column % 8)); }
+
+// Each row's ink as runs, one fill a run: a big font has thousands of ink pixels a glyph but
+// only a few runs a row. The fill goes through the background colour, which is the caller's.
+void PaintGlyphRuns(CDC* dc, int x, int y, COLORREF colour, const tagDigitFont& digits, int glyph) {
+  const int rowBytes = (digits.width + 7) / 8;
+  const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
+  const COLORREF background = dc->GetBkColor();
+  for (int row = 0; row < digits.height; ++row, bits += rowBytes) {
+    for (int column = 0; column < digits.width;) {
+      if (!InkAt(bits, column)) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < digits.width && InkAt(bits, column)) ++column;
+      dc->FillSolidRect(x + first, y + row, column - first, 1, colour);
+    }
+  }
+  dc->SetBkColor(background);
+}
+
+}  // namespace
+
 void DrawDigitFontGlyph(COM_GUI_EX::CGUIEXDC* surface, int x, int y, COLORREF colour, int font, int glyph) {
   CDC* dc = surface ? surface->GetDC() : nullptr;
   const tagDigitFont& digits = GetDigitFont(font);
   if (!dc || glyph < 0 || glyph >= digits.glyphCount) return;
-  const int rowBytes = (digits.width + 7) / 8;
-  const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
-  for (int row = 0; row < digits.height; ++row, bits += rowBytes)
-    for (int column = 0; column < digits.width; ++column)
-      if (bits[column / 8] & (0x80 >> (column % 8))) dc->SetPixel(x + column, y + row, colour);
+  PaintGlyphRuns(dc, x, y, colour, digits, glyph);
 }
 
 int DigitFontIndexToHeight(int index) { return index >= 1 && index <= 8 ? kHeights[index] : kHeights[0]; }
