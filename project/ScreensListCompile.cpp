@@ -20,15 +20,34 @@ namespace {
 
 UINT Padded(std::size_t length) { return static_cast<UINT>(length) + PadToFourBytes(nullptr, static_cast<UINT>(length)); }
 
+// Walks the lists side by side, a node of each in turn, handing each item to
+// visit(list, item). The nodes of a page's lists lie anywhere in memory, and a walk down one
+// list waits for each node before it can ask for the next; side by side, the waits for the
+// pages' nodes overlap instead of adding up.
+template <typename Visit>
+void WalkSideBySide(std::vector<const CScreenBase::ControlList::tagNode*> nodes, Visit&& visit) {
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t list = 0; list < nodes.size(); ++list) {
+      const CScreenBase::ControlList::tagNode* node = nodes[list];
+      if (!node) continue;
+      visit(list, node->pItem);
+      nodes[list] = node->pNext;
+      more = more || node->pNext;
+    }
+  }
+}
+
 // Every control of every page, in page order. A walk over thousands of controls waits on
 // memory at each one: the controls are gathered once, and each walk fetches a few controls
 // ahead of the one it is at.
-std::vector<CControlBase*> AllControls(CScreensList& list) {
+std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens) {
+  std::vector<const CScreenBase::ControlList::tagNode*> heads;
+  for (CScreenBase* screen : screens) heads.push_back(screen->GetControls().GetHead());
+  std::vector<std::vector<CControlBase*>> byScreen(screens.size());
+  WalkSideBySide(heads, [&](std::size_t list, CControlBase* control) { byScreen[list].push_back(control); });
   std::vector<CControlBase*> controls;
-  for (int i = 0; i < list.GetScreenCount(); ++i) {
-    for (auto* node = list.GetScreenAt(i)->GetControls().GetHead(); node; node = node->pNext)
-      controls.push_back(node->pItem);
-  }
+  for (const std::vector<CControlBase*>& own : byScreen) controls.insert(controls.end(), own.begin(), own.end());
   return controls;
 }
 
@@ -100,7 +119,9 @@ void CScreensList::BuildFirstGenerationTables() {
 
   // Texts, values and blocks go to tables of their own and need no address: one walk
   // gathers all three.
-  const std::vector<CControlBase*> controls = AllControls(*this);
+  std::vector<CScreenBase*> screens;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) screens.push_back(node->pItem);
+  const std::vector<CControlBase*> controls = AllControls(screens);
   tagFirstGenerationData texts, values, blocks;
   ForEachControl(controls, [&](CControlBase* control) {
     control->AppendCompileData(tagFirstGenerationData::kTexts, texts);
@@ -144,6 +165,11 @@ void CScreensList::BuildFirstGenerationPages() {
   std::vector<BYTE>& pages = m_pFirstGeneration->pages;
   pages.clear();
   for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) pages.insert(pages.end(), table.begin(), table.end());
+  // The pages' drawing order, walked side by side first, so that each page's own walks find
+  // its nodes and controls at hand.
+  std::vector<const CScreenBase::ControlList::tagNode*> zOrders;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) zOrders.push_back(node->pItem->GetZOrder().GetHead());
+  WalkSideBySide(zOrders, [](std::size_t, CControlBase* control) { __builtin_prefetch(control); });
   std::vector<DWORD> screenTable;
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
     const UINT position = static_cast<UINT>(pages.size());

@@ -1,5 +1,7 @@
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -15,14 +17,20 @@ CCompileExImageBitsDiffMG& CCompileExImageBitsDiffMG::GetInstance() {
 
 namespace {
 
-// Pixels compared a block at a time: whether any of a block differs is one pass without
-// branches, which the compiler turns into vector instructions.
-constexpr int kBlock = 16;
+// Pixels compared a block at a time, eight to a 16-byte vector: whether any of a block
+// differs is one pass without branches.
+constexpr int kBlock = 32;
+using Lanes = std::uint64_t __attribute__((vector_size(16)));
 
 bool BlockDiffers(const WORD* previous, const WORD* current) {
-  WORD differs = 0;
-  for (int i = 0; i < kBlock; ++i) differs |= static_cast<WORD>(previous[i] ^ current[i]);
-  return differs != 0;
+  Lanes differs = {0, 0};
+  for (int i = 0; i < kBlock; i += 8) {
+    Lanes before, after;
+    std::memcpy(&before, previous + i, sizeof before);
+    std::memcpy(&after, current + i, sizeof after);
+    differs |= before ^ after;
+  }
+  return (differs[0] | differs[1]) != 0;
 }
 
 // The first pixel of [0, length) that differs; length when none does.
@@ -134,12 +142,21 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
       }
       continue;
     }
-    // Upright: only the row's own changed span can hold set bits.
+    // Upright: only the row's own changed span can hold set bits, made a mask byte at a time.
     const std::size_t stored = static_cast<std::size_t>(top + r);
     const int first = m_firstChanged[stored], last = m_lastChanged[stored];
-    const std::size_t rowStart = stored * m_nWidth;
-    for (int x = first; x <= last; ++x)
-      if (previous[rowStart + x] != current[rowStart + x]) row[(x - left) / 8] |= static_cast<BYTE>(1u << ((x - left) % 8));
+    if (first > last) continue;
+    const WORD* before = previous + stored * m_nWidth + left;
+    const WORD* after = current + stored * m_nWidth + left;
+    for (int c = (first - left) & ~7; c <= last - left; c += 8) {
+      BYTE bits = 0;
+      if (c + 8 <= width) {
+        for (int k = 0; k < 8; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
+      } else {
+        for (int k = 0; c + k < width; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
+      }
+      row[c / 8] = bits;
+    }
   }
   return mask;
 }
