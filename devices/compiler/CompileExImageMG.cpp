@@ -108,10 +108,12 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::EntryAt(POSITION position) c
 }
 
 void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
+  if (entry->bShared && entry->pDataOwner) --entry->pDataOwner->nSharers;
   if (!entry->bShared && entry->pData) {
     Unindex(entry);
     tagImageNode* heir = nullptr;
-    for (POSITION at = m_entries.GetHeadPosition(); at;) {
+    // Only bytes that others share need their first sharer found in the list.
+    for (POSITION at = entry->nSharers > 0 ? m_entries.GetHeadPosition() : nullptr; at;) {
       tagImageNode* other = m_entries.GetNext(at);
       if (other == entry || other->pDataOwner != entry) continue;
       if (!heir) {
@@ -122,9 +124,14 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
         other->pDataOwner = heir;
       }
     }
-    if (heir) Index(heir, entry->nContentHash);
-    else delete[] entry->pData;
+    if (heir) {
+      heir->nSharers = entry->nSharers - 1;
+      Index(heir, entry->nContentHash);
+    } else {
+      delete[] entry->pData;
+    }
   }
+  entry->nSharers = 0;
   entry->pData = nullptr;
   entry->nLength = 0;
   entry->bShared = 0;
@@ -203,6 +210,7 @@ int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rota
     entry->nLength = owner->nLength;
     entry->bShared = 1;
     entry->pDataOwner = owner;
+    ++owner->nSharers;
     return 1;
   }
   entry->pData = data;

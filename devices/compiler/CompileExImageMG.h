@@ -51,10 +51,12 @@ class CCompileExImageMG {
     UINT nLength = 0;
     int bShared = 0;
     tagImageNode* pDataOwner = nullptr;
-    // The cache's own: the entry's place in the list and, while it holds bytes of its own,
-    // their hash, under which the cache finds it among the candidates for sharing.
+    // The cache's own: the entry's place in the list; while it holds bytes of its own, their
+    // hash, under which the cache finds it among the candidates for sharing, and how many
+    // entries share them.
     std::size_t nOrder = 0;
     std::size_t nContentHash = 0;
+    int nSharers = 0;
   };
 
   CCompileExImageMG();
