@@ -1,6 +1,5 @@
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
