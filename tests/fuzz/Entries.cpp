@@ -89,6 +89,8 @@ void FuzzIapHidReport(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kIapHidReportTokens[];
 void FuzzReadFirmwareRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kFirmwareRecordTokens[];
+void FuzzHexToBin(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kHexToBinTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -134,6 +136,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"iap-reply", FuzzIapReply, kIapReplyTokens},
     {"iap-hid-report", FuzzIapHidReport, kIapHidReportTokens},
     {"fw-record", FuzzReadFirmwareRecord, kFirmwareRecordTokens},
+    {"hex-to-bin", FuzzHexToBin, kHexToBinTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

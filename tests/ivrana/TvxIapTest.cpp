@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,33 @@ TEST(TvxFirmwareRecord, PrintsARecordAndWhetherItsCrcHolds) {
   EXPECT_NE(broken.output.find("does not hold"), std::string::npos) << broken.output;
   EXPECT_EQ(RunTvx("fw-record").exitCode, 2);
   EXPECT_EQ(RunTvx("fw-record " + (folder / "missing.bin").string()).exitCode, 1);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
+  char pattern[] = "/tmp/hex2bin-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  {
+    std::ofstream hex(folder / "image.hex");
+    hex << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n";
+    std::ofstream broken(folder / "broken.hex");
+    broken << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F69\n:00000001FF\n";
+  }
+  const ToolRun run = RunTvx("hex2bin " + (folder / "image.hex").string() + " " + (folder / "image.bin").string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "base 0x08001000\nlength 16\n");
+  std::ifstream image(folder / "image.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16));
+
+  EXPECT_EQ(RunTvx("hex2bin " + (folder / "broken.hex").string() + " " + (folder / "broken.bin").string()).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "broken.bin"));
+  EXPECT_EQ(RunTvx("hex2bin " + (folder / "image.hex").string()).exitCode, 2);
   std::filesystem::remove_all(folder);
 }
 
