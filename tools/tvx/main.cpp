@@ -8,8 +8,11 @@
 #include "tools/tvx/DemoFrame.h"
 #include "tools/tvx/EditTool.h"
 #include "tools/tvx/ExportTool.h"
+#include "tools/tvx/FirmwareRecord.h"
 #include "tools/tvx/FirmwareUpdate.h"
 #include "tools/tvx/Glyphs.h"
+#include "tools/tvx/HexToBinTool.h"
+#include "tools/tvx/IapRtu.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PanelDownload.h"
@@ -71,6 +74,10 @@ const Subcommand kSubcommands[] = {
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
+    {"iap-rtu", "iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]   one request of the firmware tool's Modbus master",
+     RunIapRtu},
+    {"fw-record", "fw-record FILE   prints a firmware download record's header and frames and whether its CRC holds", RunFirmwareRecord},
+    {"hex2bin", "hex2bin IN.hex OUT.bin   converts an Intel HEX file as the firmware tool does; prints base and length", RunHexToBin},
     {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",
      RunDownload},
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
