@@ -174,6 +174,8 @@ TEST_F(RelayLink, OnlyTheLastOfTwoQueuedFramesLeavesUnchangedByLaterWrites) {
     g_deliveries.gateClosed = false;
   }
   g_deliveries.changed.notify_all();
+  // One slot: the next frame may be queued only once this one has left.
+  ASSERT_GE(peer->WaitForMessages(2, kWaitMs).size(), 2U);
   Synchronise(*peer, "after");
 
   const auto messages = peer->Messages();

@@ -55,7 +55,7 @@ bool ParseRelayArguments(int argc, char** argv, std::string& host, int& port, st
   CDefaultAttributes::GetInstance().GetRelayBroker(profileHost, profilePort);
   host = profileHost.GetString();
   port = profilePort;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--broker") == 0 && i + 1 < argc) {
       if (!ParseHostPort(argv[++i], host, port)) return false;
     } else if (argv[i][0] != '-' && panelKey.empty()) {
@@ -239,7 +239,7 @@ int RunCloudLogin(int argc, char** argv) {
   bool insecure = false;
   std::string user;
   bool usage = false;
-  for (int i = 2; i < argc && !usage; ++i) {
+  for (int i = 0; i < argc && !usage; ++i) {
     if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
       usage = !ParseServerUrl(argv[++i], host, port, secure);
       serverGiven = true;

@@ -114,12 +114,13 @@ class CCloudService {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // The first line the server prints; 0 when none comes within 10 s.
+  // The first line the server prints; 0 when none comes within 30 s (a loaded machine starts
+  // Python slowly).
   static int ReadPort(int fd) {
     std::string line;
     char c = 0;
     pollfd ready{fd, POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1) line += c;
+    while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) > 0 && read(fd, &c, 1) == 1) line += c;
     return std::atoi(line.c_str());
   }
 
