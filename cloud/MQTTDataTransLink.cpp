@@ -260,6 +260,7 @@ void CMQTTDataTransLink::WorkerLoop() {
     } else {
       WaitForWake(kServeWaitMs);
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPassPauseMs));
   }
   m_flags.fetch_and(~kConnected);
   RunDisconnect();

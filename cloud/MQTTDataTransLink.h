@@ -2,7 +2,7 @@
 // remote panel id. Callers on the UI thread only queue requests; one worker thread, started
 // by the first request, does every network step in a fixed order per pass: disconnect,
 // connect, subscribe, publish, then it serves the connection for at most 200 ms or until a
-// new request wakes it.
+// new request wakes it, and pauses 1 ms.
 //
 // Whoever installs the link (CMQTTDataTransMG::Install) removes it only after every thread
 // that uses it has stopped, and destroys it after that: destruction stops and joins the worker.
@@ -34,6 +34,7 @@ class CMQTTDataTransLink : public CMQTTDataTransMG {
   static constexpr int kMaxPayload = 1048576;
   static constexpr int kKeepAliveSeconds = 120;
   static constexpr int kServeWaitMs = 200;
+  static constexpr int kPassPauseMs = 1;
   static constexpr int kConnackWaitMs = 5000;
   static constexpr DWORD kReplyWaitMs = 2000;
   static constexpr int kPublishAttempts = 3;
