@@ -27,6 +27,7 @@
 #include "tools/tvx/RenderList.h"
 #include "tools/tvx/RenderScreen.h"
 #include "tools/tvx/RenderToolbar.h"
+#include "tools/tvx/SimulationTool.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ const Subcommand kSubcommands[] = {
     {"mqtt-panel", "mqtt-panel --broker HOST:PORT PANELID   acts as the panel on the cloud relay: answers identify requests, prints what arrives", RunMqttPanel},
     {"mqtt-test", "mqtt-test --broker HOST:PORT PANELID   the relay's connection test: prints OK (exit 0) or TIMEOUT (exit 1)", RunMqttTest},
     {"cloud-login", "cloud-login [--server URL] [--cafile FILE | --insecure] USER   logs in to the cloud service, password on stdin", RunCloudLogin},
+    {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
+     RunModbusSlave},
+    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S]   runs a project's simulated communication, prints plan, state and values",
+     RunSimRun},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
