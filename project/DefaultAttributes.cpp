@@ -49,6 +49,11 @@ constexpr char kCustomDomainKey[] = "KEY_DS_CUSTOM";
 constexpr char kDomainKey[] = "KEY_DS_DOMAIN";
 constexpr char kDomainPortKey[] = "KEY_DS_PORT";
 constexpr char kDomainSecureKey[] = "KEY_DS_SECURE";
+constexpr char kDomainVerifyKey[] = "KEY_DS_VERIFY";
+constexpr char kDomainCaFileKey[] = "KEY_DS_CAFILE";
+constexpr char kRelaySection[] = "CLOUD_MQTT_SETTING";
+constexpr char kRelayHostKey[] = "KEY_MQTT_HOST";
+constexpr char kRelayPortKey[] = "KEY_MQTT_PORT";
 
 // A damaged profile may claim any count; reading stops here so that start-up cannot stall.
 constexpr int kNetworkEntriesReadLimit = 256;
@@ -376,6 +381,17 @@ void CDefaultAttributes::GetCloudDomain(int& custom, CString& host, WORD& port, 
   ReadText(Profile(), kCloudSection, kDomainKey, kBuiltInCloudHost, host);
   port = static_cast<WORD>(ReadInt(Profile(), kCloudSection, kDomainPortKey, "443"));
   secure = static_cast<WORD>(ReadInt(Profile(), kCloudSection, kDomainSecureKey, "1"));
+}
+
+void CDefaultAttributes::GetCloudVerification(int& verify, CString& caFile) {
+  verify = ReadInt(Profile(), kCloudSection, kDomainVerifyKey, "1") != 0 ? 1 : 0;
+  ReadText(Profile(), kCloudSection, kDomainCaFileKey, "", caFile);
+}
+
+void CDefaultAttributes::GetRelayBroker(CString& host, WORD& port) {
+  ReadText(Profile(), kRelaySection, kRelayHostKey, kBuiltInRelayHost, host);
+  const int stored = ReadInt(Profile(), kRelaySection, kRelayPortKey, "1883");
+  port = stored > 0 && stored <= 65535 ? static_cast<WORD>(stored) : kBuiltInRelayPort;
 }
 
 void CDefaultAttributes::SaveCloudDomain(int custom, LPCSTR host, WORD port, WORD secure) {

@@ -38,6 +38,8 @@ class CDefaultAttributes {
   static constexpr int kChineseFontSize = 16;
   static constexpr char kBuiltInCloudHost[] = "cloud.tavolex.com";
   static constexpr WORD kBuiltInCloudPort = 443;
+  static constexpr char kBuiltInRelayHost[] = "relay.tavolex.com";
+  static constexpr WORD kBuiltInRelayPort = 1883;
 
   static CDefaultAttributes& GetInstance();
 
@@ -111,6 +113,11 @@ class CDefaultAttributes {
   // Without a custom server the built-in one, whatever the other keys hold.
   void GetCloudDomain(int& custom, CString& host, WORD& port, WORD& secure);
   void SaveCloudDomain(int custom, LPCSTR host, WORD port, WORD secure);
+  // Whether the cloud service's certificate is checked (1 unless the profile says 0), and a
+  // CA file whose authorities are trusted beside the system's (empty for none).
+  void GetCloudVerification(int& verify, CString& caFile);
+  // The cloud relay's MQTT broker.
+  void GetRelayBroker(CString& host, WORD& port);
 
  private:
   // The profile object on the application's profile file, made on first use.

@@ -70,6 +70,11 @@ extern const FuzzToken kTransactReplyTokens[];
 void FuzzAssembleMbapReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kMbapReplyTokens[];
 void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
+void FuzzRelayIdentifyReply(const std::uint8_t* data, std::size_t size);
+void FuzzRelayBroadcast(const std::uint8_t* data, std::size_t size);
+void FuzzCloudReply(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kRelayIdentifyTokens[];
+extern const FuzzToken kCloudReplyTokens[];
 extern const FuzzToken kRelayPayloadTokens[];
 void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kHidReportTokens[];
@@ -140,6 +145,9 @@ const FuzzEntry kFuzzEntries[] = {
     {"iap-hid-report", FuzzIapHidReport, kIapHidReportTokens},
     {"fw-record", FuzzReadFirmwareRecord, kFirmwareRecordTokens},
     {"hex-to-bin", FuzzHexToBin, kHexToBinTokens},
+    {"relay-identify", FuzzRelayIdentifyReply, kRelayIdentifyTokens},
+    {"relay-broadcast", FuzzRelayBroadcast, nullptr},
+    {"cloud-reply", FuzzCloudReply, kCloudReplyTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tvx/CloudTools.h"
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/DemoDialog.h"
@@ -83,6 +84,9 @@ const Subcommand kSubcommands[] = {
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
      RunExport},
     {"pkginfo", "pkginfo FILE   reads an exported executable, BIN file or USB upgrade file back", RunPackageInfo},
+    {"mqtt-panel", "mqtt-panel --broker HOST:PORT PANELID   acts as the panel on the cloud relay: answers identify requests, prints what arrives", RunMqttPanel},
+    {"mqtt-test", "mqtt-test --broker HOST:PORT PANELID   the relay's connection test: prints OK (exit 0) or TIMEOUT (exit 1)", RunMqttTest},
+    {"cloud-login", "cloud-login [--server URL] [--cafile FILE | --insecure] USER   logs in to the cloud service, password on stdin", RunCloudLogin},
     {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
      RunModbusSlave},
     {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S]   runs a project's simulated communication, prints plan, state and values",

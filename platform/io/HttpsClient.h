@@ -1,0 +1,75 @@
+// One HTTPS (or plain HTTP) client on a single server: requests go over one kept connection,
+// which a new server setting replaces. Failures come back as the WinINet numbers the system
+// shows to the user, each with the library's own words.
+//
+// The peer is checked as a browser would: its certificate chain against the system's
+// authorities (and a CA file when one is given) and its name against the host. Turning the
+// check off is a setting for test servers with self-signed certificates.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+namespace platform::io {
+
+constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+constexpr DWORD ERROR_INTERNET_SECURE_FAILURE = 12175;
+
+class CHttpsClient {
+ public:
+  // Replies are kept up to this many bytes; the rest of a longer body is read and dropped.
+  static constexpr std::size_t kMaxReply = 8191;
+
+  CHttpsClient();
+  ~CHttpsClient();
+  CHttpsClient(const CHttpsClient&) = delete;
+  CHttpsClient& operator=(const CHttpsClient&) = delete;
+
+  // The next request opens a new connection to this server.
+  void SetServer(const char* host, int port, bool secure);
+  // With verify off the peer is taken unchecked; a CA file adds its authorities to the system's.
+  void SetVerification(bool verify, const char* caFile);
+  // While the flag is non-zero a running request ends at once (as connection aborted).
+  void SetStopFlag(const std::atomic<int>* stop) { m_stop = stop; }
+
+  // Sends one request and reads the reply. `headers` holds header lines, each ended by a line
+  // feed. Returns 0 when a reply came (whatever its status), else a WinINet error number with
+  // GetErrorText() saying why.
+  DWORD Send(const char* verb, const char* path, const char* headers, const BYTE* body, std::size_t bodySize);
+
+  long GetStatus() const { return m_status; }
+  // The reply body, at most kMaxReply bytes, zero-terminated.
+  const char* GetReply() const { return m_reply; }
+  std::size_t GetReplyLength() const { return m_replyLength; }
+  const std::string& GetErrorText() const { return m_errorText; }
+
+ private:
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnProgress(void* self, long long, long long, long long, long long);
+  void ApplyTransportOptions();
+  std::string Url(const char* path) const;
+
+  void* m_curl = nullptr;
+  std::string m_host;
+  int m_port = 443;
+  bool m_secure = true;
+  bool m_verify = true;
+  std::string m_caFile;
+  bool m_freshConnection = true;
+  const std::atomic<int>* m_stop = nullptr;
+  long m_status = 0;
+  char m_reply[kMaxReply + 1] = {};
+  std::size_t m_replyLength = 0;
+  std::string m_errorText;
+};
+
+// The WinINet number for a libcurl result (CURLcode); 0 for success.
+DWORD InternetErrorFromCurl(int curlCode);
+
+}  // namespace platform::io

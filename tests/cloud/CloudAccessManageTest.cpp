@@ -1,0 +1,274 @@
+// The cloud service's client against a local HTTPS service: logins and their replies, the
+// transport's failures, certificate checks, what goes over the wire, connections and pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cloud/CloudAccessManage.h"
+#include "fixtures/relay/MosquittoBroker.h"
+#include "platform/io/HttpsClient.h"
+#include "platform/win/CodePage.h"
+#include "support/CloudService.h"
+#include "support/PostedMessages.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+const char kRules[] = R"([
+  {"path": "/login", "body_contains": "username=ana&",
+   "body": "{\"code\":200,\"msg\":\"ok\",\"data\":{\"fullName\":\"Ana Lind\",\"token\":\"tok-123\"}}"},
+  {"path": "/login", "body_contains": "username=nobody&",
+   "body": "{\"code\":200,\"data\":{\"fullName\":\"No Token\"}}"},
+  {"path": "/login", "body_contains": "username=denied&",
+   "body": "{\"code\":401,\"msg\":\"\u5bc6\u7801\u9519\u8bef\"}"},
+  {"path": "/login", "body_contains": "username=broken&", "status": 500, "body": "{\"code\":500}"},
+  {"path": "/login", "body_contains": "username=huge&", "body_prefix": "{\"pad\":\"", "pad": 9000,
+   "body": "\",\"code\":200,\"data\":{\"fullName\":\"Cut\",\"token\":\"t\"}}"},
+  {"path": "/configurationImg", "body_contains": "filename=\"Image.jpg\"", "status": 500, "body": ""},
+  {"path": "/configurationImg",
+   "body": "{\"code\":200,\"data\":[\"https://img/1.jpg\",\"https://img/2.jpg\",\"https://img/3.jpg\"]}"},
+  {"method": "GET", "path": "/big", "pad": 9000}
+])";
+
+class CloudClient : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Loopback never goes through a proxy the environment may name.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    s_service = new cloud_test::CCloudService(kRules);
+  }
+  static void TearDownTestSuite() {
+    delete s_service;
+    s_service = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_GT(s_service->Port(), 0);
+    m_window = cloud_test::MakeReceiver();
+    m_client = std::make_unique<CCloudAccessManage>();
+    m_client->SetNotifyWindow(m_window);
+    UseService(1, s_service->CertificateFile().c_str());
+  }
+  void TearDown() override {
+    m_client.reset();
+    DestroyWindow(m_window);
+  }
+  void UseService(int verify, const char* caFile) {
+    m_client->SetServer(1, "127.0.0.1", s_service->Port(), 1);
+    m_client->SetVerification(verify, caFile);
+  }
+  // A login through the client's worker, as the dialog asks for it; its posted result.
+  int LoginAs(const char* user, const char* password = "secret") {
+    m_client->RequestLogin(user, password);
+    MSG message{};
+    if (!cloud_test::WaitForPosted(m_window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, kWaitMs)) return -1;
+    EXPECT_EQ(message.wParam, CLOUD_LOGIN_DONE);
+    return static_cast<int>(message.lParam);
+  }
+  std::string FullName() {
+    CString text;
+    m_client->GetUserFullName(text);
+    return text.GetString();
+  }
+  std::string LastError() {
+    CString text;
+    m_client->GetLastErrorText(text);
+    return text.GetString();
+  }
+
+  static cloud_test::CCloudService* s_service;
+  HWND m_window = nullptr;
+  std::unique_ptr<CCloudAccessManage> m_client;
+};
+cloud_test::CCloudService* CloudClient::s_service = nullptr;
+
+TEST_F(CloudClient, LoginReplies) {
+  struct {
+    const char* user;
+    int result;
+    std::string fullName;
+    std::string error;
+  } cases[] = {
+      {"ana", 0, "Ana Lind", ""},
+      // The token is missing: the request fails, the name is still taken.
+      {"nobody", 12, "No Token", ""},
+      // The service's message, in the system code page (936 in the tests).
+      {"denied", 401, "", platform::Utf8ToAnsi("\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF")},
+      {"broken", 12, "", ""},
+      // Cut at 8191 bytes, the reply lacks its code and cannot name anyone.
+      {"huge", 12, "", ""},
+  };
+  for (const auto& item : cases) {
+    EXPECT_EQ(LoginAs(item.user), item.result) << item.user;
+    EXPECT_EQ(FullName(), item.fullName) << item.user;
+    EXPECT_EQ(LastError(), item.error) << item.user;
+    EXPECT_EQ(m_client->HasToken(), item.result == 0) << item.user;
+  }
+}
+
+TEST_F(CloudClient, LoginFormIsEscapedAndHeadersAreExact) {
+  LoginAs("a&b=c d", "p&w=%\xB0\xA1+");
+  const auto requests = s_service->Requests();
+  ASSERT_FALSE(requests.empty());
+  const auto& login = requests.back();
+  EXPECT_EQ(login.method, "POST");
+  EXPECT_EQ(login.path, "/login");
+  EXPECT_EQ(login.body, "username=a%26b%3Dc%20d&password=p%26w%3D%25%B0%A1%2B");
+  const std::vector<std::string>& headers = login.headers;
+  EXPECT_NE(std::find(headers.begin(), headers.end(), "Content-Type: application/x-www-form-urlencoded;charset=UTF-8"),
+            headers.end());
+  for (const std::string& header : headers) EXPECT_EQ(header.find("Authorization"), std::string::npos) << header;
+}
+
+TEST_F(CloudClient, TransportFailuresComeAsInternetErrors) {
+  struct {
+    const char* host;
+    int port;
+    int result;
+  } cases[] = {
+      {"127.0.0.1", relay_test::FreeLoopbackPort(), 12029},
+      {"no-such-host.invalid", 443, 12007},
+  };
+  for (const auto& item : cases) {
+    m_client->SetServer(1, item.host, item.port, 1);
+    EXPECT_EQ(LoginAs("ana"), item.result) << item.host;
+    EXPECT_FALSE(LastError().empty()) << item.host;
+  }
+}
+
+TEST_F(CloudClient, CertificateChecks) {
+  struct {
+    const char* what;
+    int verify;
+    const char* caFile;
+    int result;
+  } cases[] = {
+      {"self-signed, no CA", 1, "", 12175},
+      {"its certificate as CA", 1, s_service->CertificateFile().c_str(), 0},
+      {"check turned off", 0, "", 0},
+  };
+  for (const auto& item : cases) {
+    UseService(item.verify, item.caFile);
+    EXPECT_EQ(LoginAs("ana"), item.result) << item.what;
+    if (item.result != 0) {
+      EXPECT_FALSE(LastError().empty()) << item.what;
+    }
+  }
+}
+
+TEST_F(CloudClient, ConnectionIsKeptUntilTheServerIsSetAgain) {
+  ASSERT_EQ(LoginAs("ana"), 0);
+  ASSERT_EQ(LoginAs("ana"), 0);
+  UseService(1, s_service->CertificateFile().c_str());
+  ASSERT_EQ(LoginAs("ana"), 0);
+  const auto requests = s_service->Requests();
+  ASSERT_GE(requests.size(), 3U);
+  const auto& first = requests[requests.size() - 3];
+  const auto& second = requests[requests.size() - 2];
+  const auto& third = requests.back();
+  EXPECT_EQ(first.port, second.port);
+  EXPECT_NE(second.port, third.port);
+}
+
+TEST_F(CloudClient, PicturesGoAsOneMultipartBodyAndComeBackInOrder) {
+  ASSERT_EQ(LoginAs("ana"), 0);
+  m_client->SetPictureTypeId(7);
+  const std::vector<std::vector<BYTE>> pictures{{0xFF, 0xD8, 1, 0}, {0xFF, 0xD8, 2, 2, 2}, {0xFF, 0xD8, 3}};
+  std::vector<CString> urls;
+  ASSERT_EQ(m_client->UploadImages({pictures[0].data(), pictures[1].data(), pictures[2].data()}, {4, 5, 3}, urls), 0);
+  ASSERT_EQ(urls.size(), 3U);
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(urls[i], ("https://img/" + std::to_string(i + 1) + ".jpg").c_str());
+
+  const auto upload = s_service->Requests().back();
+  EXPECT_EQ(upload.path, "/configurationImg");
+  std::string boundary;
+  for (const std::string& header : upload.headers) {
+    const std::string prefix = "Content-Type: multipart/form-data; boundary=";
+    if (header.rfind(prefix, 0) == 0) boundary = header.substr(prefix.size());
+  }
+  ASSERT_FALSE(boundary.empty());
+  EXPECT_NE(std::find(upload.headers.begin(), upload.headers.end(), "Authorization: Bearer tok-123"),
+            upload.headers.end());
+  // The same parts built here, under the boundary that was sent.
+  COMMON_EX::CHTTPFormData expected;
+  expected.AddFile("files", "Image_1.jpg", pictures[0].data(), 4);
+  expected.AddFile("files", "Image_2.jpg", pictures[1].data(), 5);
+  expected.AddFile("files", "Image_3.jpg", pictures[2].data(), 3);
+  expected.AddField("imgTypeId", "7");
+  expected.Build();
+  std::string body(reinterpret_cast<const char*>(expected.GetBody()), static_cast<std::size_t>(expected.GetBodySize()));
+  const std::string ownBoundary = expected.GetBoundary().GetString();
+  for (std::size_t at = body.find(ownBoundary); at != std::string::npos; at = body.find(ownBoundary, at)) {
+    body.replace(at, ownBoundary.size(), boundary);
+    at += boundary.size();
+  }
+  EXPECT_EQ(upload.body, body);
+
+  // One picture refused by the service without words of its own: the client's own text.
+  CString url = "unchanged";
+  EXPECT_EQ(m_client->UploadImage(pictures[0].data(), 4, url), 12);
+  EXPECT_STREQ(url, "unchanged");
+  EXPECT_EQ(LastError(), "Save a picture error.");
+}
+
+TEST_F(CloudClient, ProgressIsPostedAsDoneAndTotal) {
+  m_client->SetProgress(3, 10);
+  m_client->PostProgress();
+  MSG message{};
+  ASSERT_TRUE(cloud_test::WaitForPosted(m_window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, kWaitMs));
+  EXPECT_EQ(message.wParam, CLOUD_PROGRESS);
+  EXPECT_EQ(message.lParam, (3 << 16) | 10);
+}
+
+TEST_F(CloudClient, LongReplyIsCutAt8191Bytes) {
+  platform::io::CHttpsClient client;
+  client.SetServer("127.0.0.1", s_service->Port(), true);
+  client.SetVerification(true, s_service->CertificateFile().c_str());
+  ASSERT_EQ(client.Send("GET", "/big", "", nullptr, 0), 0U) << client.GetErrorText();
+  EXPECT_EQ(client.GetStatus(), 200);
+  EXPECT_EQ(std::string(client.GetReply()), std::string(8191, 'x'));
+}
+
+TEST(CloudReply, EvaluationReadsCodeMessageAndData) {
+  CCloudAccessManage client;
+  struct {
+    const char* reply;
+    int requestResult;
+    int result;
+    bool data;
+  } cases[] = {
+      {R"({"code":200,"data":{"a":1}})", 0, 0, true},
+      {R"({"code":"200","data":[1]})", 12, 12, true},
+      {R"({"code":503,"msg":"busy"})", 0, 503, false},
+      {R"({"status":200})", 12, 12, false},
+      {"not json", 0, 0, false},
+      {R"({"code":200,"data":{"fullName":"cut)", 12, 12, true},
+  };
+  for (const auto& item : cases) {
+    JsonValue data;
+    EXPECT_EQ(client.EvaluateReply(item.reply, std::strlen(item.reply), item.requestResult, data), item.result)
+        << item.reply;
+    EXPECT_EQ(!data.IsEmpty(), item.data) << item.reply;
+  }
+  CString error;
+  client.GetLastErrorText(error);
+  EXPECT_STREQ(error, "busy");
+}
+
+TEST(CloudText, ConversionsInPlace) {
+  CString text = "\xB0\xA1";  // GBK
+  AnsiToUtf8(text);
+  EXPECT_STREQ(text, "\xE5\x95\x8A");
+  Utf8ToAnsi(text);
+  EXPECT_STREQ(text, "\xB0\xA1");
+  CString out = "kept";
+  WideToUtf8(u"", out);
+  EXPECT_STREQ(out, "kept");
+  WideToUtf8(u"\u554A", out);
+  EXPECT_STREQ(out, "\xE5\x95\x8A");
+}
+
+}  // namespace
