@@ -65,7 +65,7 @@ const Subcommand kSubcommands[] = {
     {"roundtrip", "roundtrip FILE.RVLM   loads and saves again; exit 0 when the bytes are identical", RunProjectRoundTrip},
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
-    {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
+    {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] [--wait MS] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
     {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",
      RunDownload},
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
