@@ -243,7 +243,7 @@ void CControlBase::SetRuntimeLookup(RuntimeLookup lookup) { g_runtimeLookup = lo
 
 void CControlBase::GetRuntimeData(int item, std::vector<WORD>& words) {
   words.clear();
-  if (m_pRuntimeLink && g_runtimeLookup) g_runtimeLookup(m_pRuntimeLink, item, words);
+  if (m_pCommNode && g_runtimeLookup) g_runtimeLookup(m_pCommNode, item, words);
 }
 
 int CControlBase::GetRuntimeIndex(int count) {

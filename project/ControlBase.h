@@ -18,6 +18,7 @@ class CAttrList;
 class CAttributeBase;
 class CCustomAttributes;
 class CDataAttributes;
+class CHMIControlsCommNode;
 class CDisplayAttributes;
 class CHideAttributes;
 class CLayoutAttributes;
@@ -193,9 +194,13 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // simulation reads live values through it.
   void SetRuntimeLink(void* link) { m_pRuntimeLink = link; }
   void* GetRuntimeLink() const { return m_pRuntimeLink; }
-  // The live data words of an item, found through the link by the lookup the simulation
-  // installs; empty without a link or a lookup.
-  using RuntimeLookup = void (*)(void* link, int item, std::vector<WORD>& words);
+  // The simulation's items of this control, through which it reads its live values; not
+  // owned (the simulation's communication master keeps them until the process ends).
+  void SetCommNode(CHMIControlsCommNode* node) { m_pCommNode = node; }
+  CHMIControlsCommNode* GetCommNode() const { return m_pCommNode; }
+  // The live data words of an item, found through the communication node by the lookup the
+  // simulation installs; empty without a node or a lookup.
+  using RuntimeLookup = void (*)(CHMIControlsCommNode* node, int item, std::vector<WORD>& words);
   static void SetRuntimeLookup(RuntimeLookup lookup);
   void GetRuntimeData(int item, std::vector<WORD>& words);
   // Live word 0 as an unsigned value (0 when missing), held below `count`; 0 for no count.
@@ -386,6 +391,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int m_nOverlayImageSize = 0;
   RECT m_overlayRect{0, 0, 0, 0};
   void* m_pRuntimeLink = nullptr;
+  CHMIControlsCommNode* m_pCommNode = nullptr;
   UINT m_nCompileDataOffset = 0;
   // The type at the head of the loaded record: saved again when the Custom "Type" is missing.
   int m_nRecordType = 0;

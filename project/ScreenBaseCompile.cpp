@@ -43,7 +43,10 @@ int CScreenBase::CompileScreen() {
     device->CompileControl(box);
   }
   device->CompileScreenGroups(&groups);
-  return device->EndScreen(this);
+  const int result = device->EndScreen(this);
+  // The groups end with this compile, while the controls stay: none may keep pointing at one.
+  for (CControlBase* control : controls) control->SetRuntimeLink(nullptr);
+  return result;
 }
 
 int CScreenBase::CountCompileItems() {

@@ -53,6 +53,8 @@ class CHMIExecuteMG {
   CProject* GetProject() const { return m_pProject.get(); }
   int GetDeviceType() const { return m_nDeviceType.load(); }
   int UsesSeveralStations() const { return m_nSeveralStations.load(); }
+  // Set by the project's load; a tool or test that builds its read plan by hand sets it.
+  void SetSeveralStations(int flag) { m_nSeveralStations.store(flag); }
   int IsStarted() const { return m_nStarted.load(); }
   // True while the simulation window runs; read by controls while they draw, also from the
   // simulation's worker threads.

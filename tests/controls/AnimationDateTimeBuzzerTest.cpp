@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlAnimate.h"
 #include "controls/ControlAsciiTime.h"
@@ -27,7 +28,13 @@ constexpr COLORREF kFrameColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 
 
 Words g_liveWords;
 bool g_linked = true;
-void LiveLookup(void* /*link*/, int /*item*/, std::vector<WORD>& words) {
+// Any node will do: the lookup below answers without reading it.
+CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
+
+void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
   if (g_linked) words = g_liveWords;
 }
 
@@ -66,7 +73,7 @@ class AnimationDateTimeBuzzerTest : public ControlsTest {
   std::unique_ptr<Control> MakeLive(int width = 150, int height = 50) {
     auto control = std::make_unique<CLive<Control>>(Page(), 1);
     Place(*control, 0, 0, width, height);
-    control->SetRuntimeLink(control.get());
+    control->SetCommNode(LiveNode());
     return control;
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlCurve.h"
 #include "controls/CurveScaleDrawing.h"
@@ -61,7 +62,13 @@ class CLiveCurve : public CControlCurve {
 };
 
 std::vector<WORD> g_liveWords;
-void LiveLookup(void* /*link*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
+// Any node will do: the lookup below answers without reading it.
+CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
+
+void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
 
 class Curves : public ControlsTest {
  protected:
@@ -308,8 +315,7 @@ TEST_F(Curves, LiveCurvesPlotTheSamplesOncePerSecond) {
     data.displayLabel = 0;
     data.channels.push_back(channel);
     curve->SetCurveData(data);
-    int link = 0;
-    curve->SetRuntimeLink(&link);
+    curve->SetCommNode(LiveNode());
     g_liveWords = {c.word};
     CProbeSurface surface(340, 260);
     for (int second = 0; second < 3; ++second) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlBButton.h"
 #include "controls/ControlImageList.h"
@@ -46,7 +47,13 @@ class CLivePictureList : public CControlImageList {
 
 WORD g_liveWord = 0;
 bool g_hasLiveWord = false;
-void LiveLookup(void* /*link*/, int /*item*/, std::vector<WORD>& words) {
+// Any node will do: the lookup below answers without reading it.
+CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
+
+void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
   if (g_hasLiveWord) words.push_back(g_liveWord);
 }
 
@@ -129,7 +136,6 @@ TEST_F(DrawingTest, PictureListInSimulationShowsTheLiveValueClamped) {
   Place(*list, kArea.left, kArea.top, 100, 40);
   list->SetImageSet(ThreeEntries());
   CControlBase::SetRuntimeLookup(LiveLookup);
-  int link = 0;
   struct Case {
     bool linked, hasWord;
     WORD word;
@@ -138,7 +144,7 @@ TEST_F(DrawingTest, PictureListInSimulationShowsTheLiveValueClamped) {
                {true, false, 0, kEntryColors[0]},  {false, true, 2, kEntryColors[0]},
                {true, true, 0xFFFF, kEntryColors[2]}};
   for (const Case& c : cases) {
-    list->SetRuntimeLink(c.linked ? &link : nullptr);
+    list->SetCommNode(c.linked ? LiveNode() : nullptr);
     g_hasLiveWord = c.hasWord;
     g_liveWord = c.word;
     EXPECT_EQ(DrawnEntryColor(*list), c.drawn) << c.word;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlDDList.h"
 #include "controls/ControlProgressBar.h"
@@ -53,7 +54,13 @@ Bytes ListValueOf(CControlTextListBase& list) {
 
 // The live word a control reads while "the simulation runs".
 WORD g_liveWord = 0;
-void LiveLookup(void* /*link*/, int /*item*/, std::vector<WORD>& words) { words.push_back(g_liveWord); }
+// Any node will do: the lookup below answers without reading it.
+CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
+
+void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words.push_back(g_liveWord); }
 template <typename Control>
 class CLive : public Control {
  public:
@@ -170,10 +177,9 @@ TEST_F(ListsAndBarsTest, StatesAndTheLiveValueChooseTheEntry) {
     EXPECT_EQ(surface.At(2, 2), c.fill) << c.state;
   }
   CControlBase::SetRuntimeLookup(LiveLookup);
-  int link = 0;
   CLive<CControlDDList> live(Page(), 1);
   setUp(live);
-  live.SetRuntimeLink(&link);
+  live.SetCommNode(LiveNode());
   g_liveWord = 0xFFFF;
   CProbeSurface surface;
   live.SetCurrentItem(1);
@@ -279,9 +285,8 @@ TEST_F(ListsAndBarsTest, ProgressTextsAndRatios) {
   EXPECT_STREQ(progress_bar::ProgressText(2, 0.5, 0, 100).GetString(), "50");
   EXPECT_TRUE(progress_bar::ProgressText(0, 0.5, 0, 100).IsEmpty());
   CControlBase::SetRuntimeLookup(LiveLookup);
-  int link = 0;
   CLive<CControlProgressBar> bar(Page(), 1);
-  bar.SetRuntimeLink(&link);
+  bar.SetCommNode(LiveNode());
   const struct {
     WORD live;
     int min, max;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlNumber.h"
@@ -41,7 +42,13 @@ constexpr COLORREF kInk = RGB(200, 0, 0);
 
 // The number as the simulation shows it: running, with the live words the test gives.
 Words g_liveWords;
-void LiveLookup(void* /*link*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
+// Any node will do: the lookup below answers without reading it.
+CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
+
+void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
 
 template <typename Control>
 class CLive : public Control {
@@ -377,7 +384,7 @@ TEST_F(NumberTest, SimulationDrawsTheLiveValue) {
   CControlBase::SetRuntimeLookup(LiveLookup);
   auto number = std::make_unique<CLive<CControlNumber>>(Page(), 1);
   Place(*number, 0, 0, 150, 50);
-  number->SetRuntimeLink(number.get());
+  number->SetCommNode(LiveNode());
   number->SetForeColor(kInk);
   SetNamed(*number, "Var Type", 2);
   SetNamed(*number, "Integer Count", 3);  // room for the decimals
@@ -401,7 +408,7 @@ TEST_F(NumberTest, SimulationDrawsTheLiveValue) {
 
   auto key = std::make_unique<CLive<CControlDisplayKey>>(Page(), 1);
   Place(*key, 0, 0, 150, 50);
-  key->SetRuntimeLink(key.get());
+  key->SetCommNode(LiveNode());
   key->SetForeColor(kInk);
   SetNamed(*key, "Max", 100);
   g_liveWords = {150};

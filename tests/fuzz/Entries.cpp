@@ -62,6 +62,8 @@ extern const FuzzToken kFramePlacementTokens[];
 void FuzzLoadProject(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
+void FuzzTakeSimReadReply(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kSimReadReplyTokens[];
 extern const FuzzToken kModbusReplyTokens[];
 void FuzzTransactReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kTransactReplyTokens[];
@@ -115,6 +117,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
+    {"sim-read-reply", FuzzTakeSimReadReply, kSimReadReplyTokens},
     {"transact-reply", FuzzTransactReply, kTransactReplyTokens},
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},

@@ -26,6 +26,7 @@
 #include "tools/tvx/RenderList.h"
 #include "tools/tvx/RenderScreen.h"
 #include "tools/tvx/RenderToolbar.h"
+#include "tools/tvx/SimulationTool.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ const Subcommand kSubcommands[] = {
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
      RunExport},
     {"pkginfo", "pkginfo FILE   reads an exported executable, BIN file or USB upgrade file back", RunPackageInfo},
+    {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
+     RunModbusSlave},
+    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S]   runs a project's simulated communication, prints plan, state and values",
+     RunSimRun},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 

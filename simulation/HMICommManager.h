@@ -1,0 +1,208 @@
+// The simulated panel's Modbus RTU master. It owns the read plan (the register and coil runs
+// each screen needs, per station), the simulated data memory and the items of every
+// communicating control. Its worker polls the runs of the screen shown now, one request per
+// cycle, stores the replies, sends the writes that the screens and the logic queue (each
+// stored in the memory first, so the screen shows it at once), reconnects after repeated
+// failures and reports the link's state to the simulation window. Panel-internal addresses
+// never go on the wire: they live in the same memory.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+#include "platform/win/WinTypes.h"
+#include "simulation/HMICombinScrsNumberGroup.h"
+#include "simulation/NumberGroup.h"
+
+class CControlBase;
+class CScreenBase;
+class CHMIControlsCommMG;
+class DriveInterface;
+namespace COM_HARDWARE_ATTRIBUTES_EX {
+class CHADEXSerialAttri;
+}
+
+// To the notify window; wParam one of the kCommStatus… codes.
+constexpr UINT UWM_SIM_COMM_STATUS = 0x4500;
+
+class CHMICommManager {
+ public:
+  enum : int { kConnectSerial = 0, kConnectUsbHid = 1, kConnectKLNet = 2, kConnectModbusTcp = 3 };
+  enum : int { kRequestConnect = 1, kRequestDisconnect = 2, kRequestPoll = 4, kRequestWrite = 8 };
+  enum : WPARAM {
+    kCommStatusConnect = 0x4501,
+    kCommStatusDisconnect = 0x4502,
+    kCommStatusError = 0x4505,
+    kCommStatusGood = 0x4506,
+  };
+  static constexpr int kBufferSize = 512;
+  static constexpr int kWordScratch = 512;
+  static constexpr int kDefaultStation = 10;
+  static constexpr int kDefaultReadLoops = 128;
+  static constexpr int kMinimumReadLoops = 22;
+  static constexpr int kMaximumReadAttempts = 50;
+  static constexpr int kFailuresBeforeReconnect = 4;
+  // The most one request may ask for: no slave answers more.
+  static constexpr DWORD kMaxRegistersPerRequest = 125;
+  static constexpr DWORD kMaxCoilsPerRequest = 2000;
+
+  struct tagCommWriteNode {
+    int kind = 0;  // 0 coils, 1 registers
+    int station = 0;
+    int first = 0;
+    int count = 0;    // 1 for coils; 1 or 2 for registers
+    DWORD value = 0;  // registers: the first register the low 16 bits, the second the high
+  };
+
+  struct tagScreenNumberGroups {
+    const CScreenBase* screen = nullptr;
+    int station = 0;
+    std::unique_ptr<CNumberGroup> registers;
+    std::unique_ptr<CNumberGroup> coils;
+    std::unique_ptr<CNumberGroup> localRegisters;
+    std::unique_ptr<CNumberGroup> localCoils;
+  };
+
+  // The block the next read request asks for; function 0: nothing to read.
+  struct tagReadBlock {
+    BYTE function = 0;
+    BYTE station = 0;
+    WORD first = 0;
+    WORD count = 0;
+  };
+
+  static CHMICommManager& GetInstance();
+
+  // Without a worker the owner drives Poll and ProcessWriteQueue itself.
+  explicit CHMICommManager(bool startWorker = true);
+  CHMICommManager(const CHMICommManager&) = delete;
+  CHMICommManager& operator=(const CHMICommManager&) = delete;
+  virtual ~CHMICommManager();
+
+  // The serial settings are needed for every type: the read-loop count comes from their baud
+  // rate. The address is in network byte order.
+  void Configure(int connectionType, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial, int station,
+                 const DWORD& address, const WORD& port);
+  // Closes the link in the next cycle; from now on nothing reconnects and no message is sent.
+  void Stop();
+  void SetNotifyWindow(HWND window) { m_notifyWindow.store(window); }
+  // The screen the simulated panel shows now; the poll reads its runs only.
+  void SetCurrentScreen(const CScreenBase* screen) { m_currentScreen.store(screen); }
+  const CScreenBase* GetCurrentScreen() const { return m_currentScreen.load(); }
+
+  CNumberGroup::tagNumberNode* AddRegisterRead(const CScreenBase* screen, int station, DWORD first, DWORD count);
+  CNumberGroup::tagNumberNode* AddCoilRead(const CScreenBase* screen, int station, DWORD first, DWORD count);
+  CNumberGroup::tagNumberNode* AddLocalRegisterRead(const CScreenBase* screen, DWORD first, DWORD count);
+  CNumberGroup::tagNumberNode* AddLocalCoilRead(const CScreenBase* screen, DWORD first, DWORD count);
+
+  // Records one address of the control in its node (made on first use) and links the node to
+  // the control, through which the control reads its live values.
+  void AddControlItem(CControlBase* control, int station, int internal, DWORD first, DWORD last,
+                      const CNumberGroup::tagNumberNode* run);
+
+  void QueueRegisterWrite(int station, int first, int count, DWORD value);
+  void QueueCoilWrite(int station, int first, int count, DWORD value);
+  // Panel-internal writes, stored at once. A count above the scratch's 512 words is refused.
+  void WriteLocalRegister(int station, int first, int count, DWORD value);
+  void WriteLocalCoils(int station, int first, int count, BYTE value);
+
+  // One read request for the next block of the shown screen; see the worker loop.
+  void Poll();
+  // Sends the front write; true when the queue is empty afterwards.
+  bool ProcessWriteQueue();
+  tagReadBlock NextReadBlock();
+
+  CHMICombinScrsNumberGroup* GetMemory() { return m_memory.get(); }
+  CHMIControlsCommMG* GetControlsCommMG() { return m_controls.get(); }
+  const std::vector<std::unique_ptr<tagScreenNumberGroups>>& GetPlan() const { return m_plan; }
+  int GetReadLoopCount() const { return m_readLoops.load(); }
+  bool IsConnected() const { return m_connected.load() != 0; }
+  int GetQueuedWriteCount() {
+    std::lock_guard<std::mutex> hold(m_queueLock);
+    return static_cast<int>(m_writeQueue.size());
+  }
+  // Frees the read plan; the memory's runs stay.
+  void ClearPlan();
+
+  // Frames as they go on the wire, CRC included; the length, 0 when the node cannot be sent.
+  static int BuildReadRequest(const tagReadBlock& block, BYTE station, BYTE* frame);
+  static int BuildWriteFrame(const tagCommWriteNode& node, BYTE station, BYTE* frame);
+  // Checks a read reply of `received` bytes against the block and unpacks one word per
+  // register or coil into `values`; the number unpacked, -1 when the reply is not taken.
+  static int UnpackReadReply(const tagReadBlock& block, BYTE requestStation, const BYTE* reply, int received,
+                             WORD* values, int capacity);
+
+ private:
+  using GroupOfEntry = std::unique_ptr<CNumberGroup> tagScreenNumberGroups::*;
+  tagScreenNumberGroups* FindScreenEntry(const CScreenBase* screen, int station);
+  // Adds the range to the plan entry's group of that kind; false for an empty range.
+  bool AddPlanRange(const CScreenBase* screen, int station, GroupOfEntry group, DWORD first, DWORD count);
+  void ThreadProc();
+  int Connect();
+  void Disconnect();
+  void CloseAll();
+  void Post(WPARAM code, LPARAM value);
+  // Counts a failed exchange; the fourth in a row asks for a reconnection.
+  void CountFailure();
+  BYTE RequestStation(int ownStation) const;
+  // Purge and write the request, up to three times.
+  bool SendRequest();
+  // Reads into the reply buffer until `expected` bytes arrived, within `attempts` tries.
+  void ReadReply(int expected, int attempts, bool waitForRelay, BYTE function);
+  int ReadAttemptsFor(int expected) const;
+  bool TakeReadReply(const tagReadBlock& block, BYTE requestStation);
+  void SendWrite(const tagCommWriteNode& node);
+  // Picks the next register or coil piece of the entry; false when its kind is exhausted.
+  bool NextPiece(const CNumberGroup* group, BYTE function, tagReadBlock& block);
+
+  std::unique_ptr<CHMICombinScrsNumberGroup> m_memory;
+  std::vector<std::unique_ptr<tagScreenNumberGroups>> m_plan;
+  std::mutex m_planLock;  // the plan is built on the UI thread while the worker may poll
+
+  // Poll cursor.
+  const CScreenBase* m_pollScreen = nullptr;
+  bool m_pollStarted = false;
+  int m_entryIndex = -1;
+  int m_stage = 0;
+  std::size_t m_runPosition = 0;
+  DWORD m_runOffset = 0;  // within the run: long runs go out in pieces
+
+  std::unique_ptr<CHMIControlsCommMG> m_controls;
+  std::thread m_worker;
+  std::atomic<HWND> m_notifyWindow{nullptr};
+  std::atomic<const CScreenBase*> m_currentScreen{nullptr};
+  std::atomic<int> m_stopFlag{0};
+  std::atomic<int> m_requests{0};
+  std::atomic<int> m_connectionType{kConnectSerial};
+  std::atomic<COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri*> m_serial{nullptr};
+  std::atomic<int> m_station{kDefaultStation};
+  std::atomic<int> m_readLoops{kDefaultReadLoops};
+  std::atomic<DWORD> m_address{0x0100007F};  // 127.0.0.1
+  std::atomic<WORD> m_port{502};
+  DriveInterface* m_current = nullptr;
+  std::unique_ptr<DriveInterface> m_hid;
+  std::unique_ptr<DriveInterface> m_serialDriver;
+  std::unique_ptr<DriveInterface> m_relay;
+  std::unique_ptr<DriveInterface> m_tcp;
+  std::atomic<int> m_connected{0};
+  std::atomic<int> m_closing{0};
+  BYTE m_reply[kBufferSize] = {};
+  int m_received = 0;
+  BYTE m_request[kBufferSize] = {};
+  int m_requestLength = 0;
+  int m_failures = 0;
+  tagReadBlock m_block;
+  WORD m_registers[kWordScratch] = {};
+  WORD m_coils[kWordScratch] = {};
+  WORD m_localCoils[kWordScratch] = {};
+  WORD m_localRegisters[kWordScratch] = {};
+  std::mutex m_localLock;  // the two internal scratch arrays, written by several threads
+  std::vector<tagCommWriteNode> m_writeQueue;
+  tagCommWriteNode m_currentWrite;
+  std::mutex m_queueLock;
+};

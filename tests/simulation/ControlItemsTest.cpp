@@ -1,0 +1,138 @@
+// What the collection of a project registers: the items of each control, and the alarm
+// address that every screen polls.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "devices/plc/PLCMitsubishiBase.h"
+#include "devices/support/DeviceTestEnvironment.h"
+#include "editor/TavolexApp.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/DataAttributes.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "simulation/HMICommManager.h"
+#include "simulation/HMIControlsCommMG.h"
+#include "simulation/HMIControlsDataMG.h"
+
+namespace {
+
+constexpr int kFX2N = 2001;
+
+void SetData(CControlBase& control, LPCSTR name, int value) {
+  CAttributeBase* attribute = control.GetDataAttributes()->FindAttribute(name);
+  ASSERT_NE(attribute, nullptr) << name;
+  attribute->SetInt(value);
+}
+
+class ControlItems : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_project.ReplaceDevice(2020));
+    m_project.AttachDevice();
+    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+    theApp.SetCurrentProject(&m_project);
+    m_first = m_project.AddScreen();
+    m_second = m_project.AddScreen();
+    ASSERT_NE(m_second, nullptr);
+  }
+  void TearDown() override { theApp.SetCurrentProject(nullptr); }
+  CControlBase* Add(CScreenBase* screen, int type, int id) {
+    CControlBase* control = CreateControl(type, screen, 1, 0);
+    if (control == nullptr) return nullptr;
+    screen->AddControl(control, id);
+    control->SetID(id);
+    control->SetCOMPort(0);
+    control->SetPLCStation(1);
+    return control;
+  }
+  int Register(int index) const {
+    return m_project.GetDevice()->GetRegisterDeviceAddress(0, CPLCMitsubishiBase::kRegisterD, index);
+  }
+  static bool CoilRunsHold(const CNumberGroup* coils, DWORD address) {
+    std::size_t position = 0;
+    while (const auto* run = coils != nullptr ? coils->GetNext(position) : nullptr)
+      if (run->first <= address && address <= run->last) return true;
+    return false;
+  }
+
+  device_test::CDeviceTestEnvironment m_environment;
+  CProject m_project;
+  CScreenBase* m_first = nullptr;
+  CScreenBase* m_second = nullptr;
+};
+
+TEST_F(ControlItems, EachControlGetsItsReadAndWriteItemsByType) {
+  CControlBase* number = Add(m_first, 14, 1);
+  ASSERT_NE(number, nullptr);
+  number->SetRegisterType(CPLCMitsubishiBase::kRegisterD);
+  number->SetRegisterAddr(100);
+  SetData(*number, "Var Type", 5);  // float: two registers
+  SetData(*number, "RW Address Diff", 1);
+  SetData(*number, "Write Register", CPLCMitsubishiBase::kRegisterD);
+  SetData(*number, "Write Register Address", 200);
+  CControlBase* bit = Add(m_first, 8, 2);
+  SetData(*bit, "Coil", CPLCMitsubishiBase::kCoilM);
+  bit->SetCoilAddr(5);
+  CControlBase* page = Add(m_first, 10, 3);
+  SetData(*page, "Concurrency", 0);
+
+  CHMICommManager master(false);
+  CHMIControlsDataMG collector(&master);
+  collector.CollectProject(&m_project);
+
+  CHMIControlsCommNode* items = number->GetCommNode();
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->GetItemCount(), 2);
+  struct {
+    DWORD first, last;
+  } expected[] = {{static_cast<DWORD>(Register(100)), static_cast<DWORD>(Register(100) + 1)},
+                  {static_cast<DWORD>(Register(200)), static_cast<DWORD>(Register(200) + 1)}};
+  for (int i = 0; i < 2; ++i) {
+    BYTE station = 0, internal = 9;
+    DWORD first = 0, last = 0;
+    items->GetItem(i, station, internal, first, last);
+    EXPECT_EQ(station, 1);
+    EXPECT_EQ(internal, 0);
+    EXPECT_EQ(first, expected[i].first) << i;
+    EXPECT_EQ(last, expected[i].last) << i;
+  }
+  ASSERT_NE(bit->GetCommNode(), nullptr);
+  EXPECT_EQ(bit->GetCommNode()->GetItemCount(), 1);
+  EXPECT_EQ(page->GetCommNode(), nullptr) << "a page button that only jumps reads nothing";
+  // Outside the items the outputs stay as they were.
+  BYTE station = 77, internal = 77;
+  DWORD first = 77, last = 77;
+  items->GetItem(2, station, internal, first, last);
+  EXPECT_EQ(first, 77u);
+}
+
+TEST_F(ControlItems, AnAlarmIsPolledOnEveryScreen) {
+  auto alarm = std::make_unique<CAlarmDataNode>();
+  alarm->Info().port = 0;
+  alarm->Info().station = 1;
+  alarm->Info().dataType = 0;
+  alarm->Info().addressType = CPLCMitsubishiBase::kCoilM;
+  alarm->Info().address = 40;
+  ASSERT_TRUE(m_project.GetAlarmDataMG()->AppendNode(std::move(alarm)));
+  CHMICommManager master(false);
+  CHMIControlsDataMG collector(&master);
+  collector.CollectProject(&m_project);
+  const DWORD coil =
+      static_cast<DWORD>(m_project.GetDevice()->GetCoilDeviceAddress(0, CPLCMitsubishiBase::kCoilM, 40, 1));
+  int screens = 0;
+  for (const auto& entry : master.GetPlan()) {
+    EXPECT_TRUE(CoilRunsHold(entry->coils.get(), coil));
+    ++screens;
+  }
+  EXPECT_EQ(screens, m_project.GetScreensList()->GetScreenCount()) << "one plan entry per screen";
+}
+
+}  // namespace

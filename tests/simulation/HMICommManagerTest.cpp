@@ -1,0 +1,346 @@
+// The simulation's Modbus master against a libmodbus slave on TCP and on a socat line, and
+// against a scripted peer that answers with lying byte counts.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "comm/ModbusRtuCodec.h"
+#include "comm/support/PtyPair.h"
+#include "foundation/common/HADEXSerialAttri.h"
+#include "platform/ResourceTestSupport.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
+#include "platform/win/SystemTime.h"
+#include "simulation/HMICommManager.h"
+#include "simulation/HMIExecuteMG.h"
+#include "simulation/support/SocatPair.h"
+#include "tools/modbusslave/ModbusSlave.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+constexpr int kWaitMs = 10000;
+
+// Stand-ins for two screens: the plan only compares their addresses.
+const CScreenBase* const kScreenA = reinterpret_cast<const CScreenBase*>(0x1000);
+const CScreenBase* const kScreenB = reinterpret_cast<const CScreenBase*>(0x2000);
+
+std::vector<WPARAM> g_statuses;
+
+LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UWM_SIM_COMM_STATUS) g_statuses.push_back(wParam);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The simulation window's stand-in: records the status codes it is sent.
+class CStatusWindow {
+ public:
+  CStatusWindow() {
+    static const bool registered = [] {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = StatusProc;
+      windowClass.lpszClassName = "SimStatusRecorder";
+      return RegisterClassA(&windowClass) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    m_hwnd = CreateWindowExA(0, "SimStatusRecorder", "status", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    g_statuses.clear();
+  }
+  ~CStatusWindow() { DestroyWindow(m_hwnd); }
+  HWND Handle() const { return m_hwnd; }
+  void Pump() const {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  int Count(WPARAM code) const {
+    Pump();
+    int count = 0;
+    for (WPARAM status : g_statuses) count += status == code ? 1 : 0;
+    return count;
+  }
+
+ private:
+  HWND m_hwnd = nullptr;
+};
+
+// Waits, pumping the status window's messages, until the condition holds or the bound passes.
+bool WaitUntil(const std::function<bool()>& condition, const CStatusWindow* window = nullptr) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (window != nullptr) window->Pump();
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+bool MemoryHolds(CHMICommManager& master, BYTE station, bool registers, DWORD address, WORD expected) {
+  WORD value = 0;
+  return master.GetMemory()->ReadValue(station, false, registers, address, value) && value == expected;
+}
+
+TEST(HMICommManagerFrames, WritesGoOutAsTheirFunctionsFrames) {
+  struct Case {
+    const char* name;
+    CHMICommManager::tagCommWriteNode node;
+    Bytes frame;  // without the CRC
+  } cases[] = {
+      {"coil on", {0, 1, 5, 1, 1}, {0x01, 0x0F, 0x00, 0x05, 0x00, 0x01, 0x01, 0xFF}},
+      {"coil off", {0, 1, 5, 1, 0}, {0x01, 0x0F, 0x00, 0x05, 0x00, 0x01, 0x01, 0x00}},
+      {"one register", {1, 1, 0x1234, 1, 0xABCD}, {0x01, 0x06, 0x12, 0x34, 0xAB, 0xCD}},
+      {"two registers, low word first", {1, 1, 100, 2, 0x12345},
+       {0x01, 0x10, 0x00, 0x64, 0x00, 0x02, 0x04, 0x23, 0x45, 0x00, 0x01}},
+  };
+  for (const Case& c : cases) {
+    BYTE frame[CHMICommManager::kBufferSize] = {};
+    const int length = CHMICommManager::BuildWriteFrame(c.node, 1, frame);
+    ASSERT_EQ(length, static_cast<int>(c.frame.size()) + 2) << c.name;
+    EXPECT_EQ(Bytes(frame, frame + c.frame.size()), c.frame) << c.name;
+    EXPECT_TRUE(ModbusCheckCrc(frame, length)) << c.name;
+  }
+  BYTE frame[CHMICommManager::kBufferSize] = {};
+  EXPECT_EQ(CHMICommManager::BuildWriteFrame({1, 1, 0, 3, 0}, 1, frame), 0) << "three registers have no frame";
+}
+
+TEST(HMICommManagerPlan, PollVisitsTheShownScreensRunsRegistersFirst) {
+  CHMICommManager master(false);
+  master.AddRegisterRead(kScreenA, 1, 10, 3);
+  master.AddRegisterRead(kScreenA, 1, 18, 3);  // joins 10..20
+  master.AddCoilRead(kScreenA, 1, 5, 1);
+  master.AddRegisterRead(kScreenB, 2, 400, 2);
+  master.AddRegisterRead(kScreenA, 3, 0, 200);  // longer than one request may ask
+  using Block = CHMICommManager::tagReadBlock;
+  auto same = [](const Block& a, const Block& b) {
+    return a.function == b.function && a.station == b.station && a.first == b.first && a.count == b.count;
+  };
+  EXPECT_EQ(master.NextReadBlock().function, 0) << "no screen shown";
+  master.SetCurrentScreen(kScreenA);
+  const Block expected[] = {{3, 1, 10, 11}, {1, 1, 5, 1}, {3, 3, 0, 125}, {3, 3, 125, 75}, {3, 1, 10, 11}};
+  for (const Block& block : expected) {
+    Block next = master.NextReadBlock();
+    // A cycle that ends on an entry of the other screen asks for nothing.
+    if (next.function == 0) next = master.NextReadBlock();
+    EXPECT_TRUE(same(next, block)) << block.first << " got " << next.first << "+" << next.count;
+  }
+  master.SetCurrentScreen(kScreenB);
+  EXPECT_TRUE(same(master.NextReadBlock(), Block{3, 2, 400, 2})) << "a screen change starts over";
+  master.SetCurrentScreen(nullptr);
+  EXPECT_EQ(master.NextReadBlock().function, 0);
+}
+
+TEST(HMICommManagerPlan, LocalWritesFillTheScratchAndRefuseTooMany) {
+  CHMICommManager master(false);
+  master.AddLocalRegisterRead(kScreenA, 8013, 6);
+  master.AddLocalCoilRead(kScreenA, 40, 2);
+  master.WriteLocalRegister(0, 8013, 2, 0x00020001);
+  master.WriteLocalCoils(0, 40, 2, 0x80);
+  master.WriteLocalRegister(0, 8015, 513, 7);  // more than the scratch holds
+  WORD value = 0;
+  ASSERT_TRUE(master.GetMemory()->ReadValue(0, true, true, 8014, value));
+  EXPECT_EQ(value, 2);
+  EXPECT_FALSE(master.GetMemory()->ReadValue(0, true, true, 8015, value) && value == 7);
+  ASSERT_TRUE(master.GetMemory()->ReadValue(0, true, false, 41, value));
+  EXPECT_EQ(value, 0xFF80) << "the byte is widened with its sign";
+}
+
+class MasterOverTcp : public testing::Test {
+ protected:
+  void SetUp() override {
+    CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+    for (int i = 0; i < 40; ++i) m_slave.SetRegister(100 + i, static_cast<uint16_t>(1000 + i));
+    m_slave.SetCoil(7, true);
+    ASSERT_TRUE(m_slave.StartTcp(0, 1));
+    m_address = htonl(INADDR_LOOPBACK);
+    m_port = static_cast<WORD>(m_slave.GetPort());
+  }
+  void Configure(CHMICommManager& master) {
+    master.SetNotifyWindow(m_window.Handle());
+    master.Configure(CHMICommManager::kConnectModbusTcp, &m_serial, 248, m_address, m_port);
+  }
+
+  CModbusSlave m_slave{10000, 10000};  // 20000 lies outside: the slave answers it with an exception
+  CStatusWindow m_window;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri m_serial;
+  DWORD m_address = 0;
+  WORD m_port = 0;
+};
+
+TEST_F(MasterOverTcp, RunsArePolledAndStoredUnderTheControlsStation) {
+  CHMICommManager master;
+  master.AddRegisterRead(kScreenA, 1, 100, 20);
+  master.AddCoilRead(kScreenA, 1, 5, 4);
+  master.AddRegisterRead(kScreenB, 1, 130, 2);
+  master.SetCurrentScreen(kScreenA);
+  Configure(master);
+  // Station 248 goes on the wire (one station in the project); values belong to station 1.
+  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 119, 1019) && MemoryHolds(master, 1, false, 7, 1); },
+                        &m_window));
+  EXPECT_FALSE(MemoryHolds(master, 1, true, 130, 1030)) << "screen B is not shown";
+  master.SetCurrentScreen(kScreenB);
+  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 131, 1031); }, &m_window));
+  m_slave.SetRegister(131, 4242);
+  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 131, 4242); }, &m_window));
+  EXPECT_GE(m_window.Count(CHMICommManager::kCommStatusGood), 3);
+  EXPECT_EQ(m_window.Count(CHMICommManager::kCommStatusError), 0);
+}
+
+TEST_F(MasterOverTcp, WritesAreShownFirstAndReachTheSlave) {
+  CHMICommManager master(false);
+  master.AddRegisterRead(kScreenA, 1, 100, 2);
+  master.AddCoilRead(kScreenA, 1, 20, 1);
+  master.AddRegisterRead(kScreenA, 1, 20000, 2);  // beyond the slave's registers
+  Configure(master);
+  master.QueueRegisterWrite(1, 100, 2, 0x12345);
+  master.QueueCoilWrite(1, 20, 1, 1);
+  master.QueueRegisterWrite(1, 20000, 1, 77);
+  EXPECT_FALSE(master.ProcessWriteQueue());
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 100, 0x2345));
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 101, 0x0001));
+  EXPECT_EQ(m_slave.GetRegister(100), 0x2345);
+  EXPECT_EQ(m_slave.GetRegister(101), 0x0001);
+  EXPECT_FALSE(master.ProcessWriteQueue());
+  EXPECT_TRUE(MemoryHolds(master, 1, false, 20, 1));
+  EXPECT_TRUE(m_slave.GetCoil(20));
+  // The slave refuses the address; the value stays shown and the write is not repeated.
+  EXPECT_TRUE(master.ProcessWriteQueue());
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 20000, 77));
+  EXPECT_EQ(m_window.Count(CHMICommManager::kCommStatusGood), 2);
+}
+
+TEST_F(MasterOverTcp, EveryFourthFailureReportsOnceAndReconnects) {
+  CHMICommManager master;
+  master.AddRegisterRead(kScreenA, 1, 20000, 4);  // the slave answers with an exception
+  master.SetCurrentScreen(kScreenA);
+  Configure(master);
+  EXPECT_TRUE(WaitUntil([&] { return m_window.Count(CHMICommManager::kCommStatusError) >= 2; }, &m_window));
+  master.SetCurrentScreen(nullptr);
+  // Each report asked for a new connection: the first connect and one per report.
+  EXPECT_TRUE(WaitUntil([&] {
+    return m_window.Count(CHMICommManager::kCommStatusConnect) >= m_window.Count(CHMICommManager::kCommStatusError) + 1;
+  }, &m_window));
+  EXPECT_GE(m_slave.GetRequestCount(), 4 * m_window.Count(CHMICommManager::kCommStatusError));
+  EXPECT_EQ(m_window.Count(CHMICommManager::kCommStatusGood), 0);
+}
+
+TEST_F(MasterOverTcp, AStoppedSlaveIsReportedAndFoundAgain) {
+  CHMICommManager master;
+  master.AddRegisterRead(kScreenA, 1, 100, 4);
+  master.SetCurrentScreen(kScreenA);
+  Configure(master);
+  ASSERT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 1000); }, &m_window));
+  m_slave.Stop();
+  EXPECT_TRUE(WaitUntil([&] { return m_window.Count(CHMICommManager::kCommStatusError) >= 1; }, &m_window));
+  m_slave.SetRegister(100, 555);
+  ASSERT_TRUE(m_slave.StartTcp(m_port, 1));
+  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 555); }, &m_window));
+}
+
+TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
+  CHMICommManager master;
+  master.AddRegisterRead(kScreenA, 1, 100, 4);
+  master.SetCurrentScreen(kScreenA);
+  Configure(master);
+  ASSERT_TRUE(WaitUntil([&] { return m_window.Count(CHMICommManager::kCommStatusGood) >= 1; }, &m_window));
+  master.Stop();
+  ASSERT_TRUE(WaitUntil([&] { return !master.IsConnected(); }));
+  m_window.Pump();
+  g_statuses.clear();
+  const int served = m_slave.GetRequestCount();
+  master.QueueRegisterWrite(1, 101, 1, 9);
+  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 101, 9) && master.GetQueuedWriteCount() == 0; }));
+  m_window.Pump();
+  EXPECT_TRUE(g_statuses.empty());
+  EXPECT_EQ(m_slave.GetRequestCount(), served) << "nothing reached the wire";
+  EXPECT_NE(m_slave.GetRegister(101), 9);
+}
+
+TEST(MasterOverSerial, RunsAndWritesGoThroughALibmodbusSlaveOnAPtyLine) {
+  resource_test::CTemporaryFolder folder;
+  sim_test::CSocatPair line(folder.Path().string());
+  ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+  CModbusSlave slave;
+  slave.SetRegister(300, 31);
+  slave.SetCoil(12, true);
+  ASSERT_TRUE(slave.StartRtu(line.EndA(), 9600, 1));
+  constexpr int kPort = 41;
+  platform::io::CSerialPort::SetPathOverride(kPort, line.EndB());
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  settings.SetPortName("COM41");
+  settings.SetBaudRate(9600);
+  settings.SetParity(2);  // even
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  CStatusWindow window;
+  {
+    CHMICommManager master;
+    EXPECT_EQ(master.GetReadLoopCount(), 128) << "before configuring";
+    master.AddRegisterRead(kScreenA, 5, 300, 4);
+    master.AddCoilRead(kScreenA, 5, 10, 8);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = 0;
+    const WORD port = 0;
+    master.Configure(CHMICommManager::kConnectSerial, &settings, 1, address, port);
+    EXPECT_EQ(master.GetReadLoopCount(), 60);
+    EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 5, true, 300, 31) && MemoryHolds(master, 5, false, 12, 1); },
+                          &window));
+    master.QueueCoilWrite(5, 13, 1, 1);
+    master.QueueRegisterWrite(5, 302, 1, 0xBEEF);
+    EXPECT_TRUE(WaitUntil([&] { return slave.GetCoil(13) && slave.GetRegister(302) == 0xBEEF; }, &window));
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 0);
+  }
+  platform::io::CSerialPort::SetPathOverride(kPort, "");
+}
+
+// A peer that answers every read with a reply whose byte count lies.
+TEST(MasterOverSerial, RepliesWithAnotherByteCountAreFailures) {
+  comm_test::CPtyPair pty;
+  constexpr int kPort = 42;
+  platform::io::CSerialPort::SetPathOverride(kPort, pty.PortPath());
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  settings.SetPortName("COM42");
+  settings.SetBaudRate(115200);
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  CStatusWindow window;
+  std::atomic<int> stop{0};
+  std::thread peer([&] {
+    while (stop.load() == 0) {
+      const Bytes request = pty.PeerRead(8, 50);
+      if (request.size() < 8) continue;
+      // Two registers asked for; 128 words "sent", all with a valid CRC.
+      Bytes reply = {request[0], 0x03, 0x80};
+      reply.resize(3 + 128 * 2, 0x11);
+      reply.resize(reply.size() + 2);
+      ModbusAppendCrc(reply.data(), static_cast<int>(reply.size()));
+      pty.PeerWrite(reply);
+    }
+  });
+  {
+    CHMICommManager master(false);
+    auto* run = master.AddRegisterRead(kScreenA, 1, 50, 2);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = 0;
+    const WORD port = 0;
+    master.Configure(CHMICommManager::kConnectSerial, &settings, 1, address, port);
+    // Every other poll asks for nothing: the cycle after an entry's last run moves on.
+    for (int i = 0; i < 8; ++i) master.Poll();
+    EXPECT_TRUE(run->values.empty()) << "nothing of the reply was stored";
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 1);
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusGood), 0);
+  }
+  stop.store(1);
+  peer.join();
+  platform::io::CSerialPort::SetPathOverride(kPort, "");
+}
+
+}  // namespace

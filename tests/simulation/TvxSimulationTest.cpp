@@ -1,0 +1,107 @@
+// The developers' tool end to end: tvx sim-run of the sample project against tvx
+// modbus-slave, both real processes on loopback.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+#include "platform/ResourceTestSupport.h"
+
+namespace {
+
+// tvx modbus-slave on a free port, ended by pid.
+class CSlaveProcess {
+ public:
+  CSlaveProcess() {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    m_output = out[0];
+    // The first line names the port: "listening on 127.0.0.1:PORT, station 1".
+    std::string line;
+    char c = 0;
+    while (line.find('\n') == std::string::npos) {
+      pollfd waiting{m_output, POLLIN, 0};
+      if (::poll(&waiting, 1, 20000) <= 0 || ::read(m_output, &c, 1) != 1) break;
+      line += c;
+    }
+    std::smatch match;
+    if (std::regex_search(line, match, std::regex(":([0-9]+),"))) m_port = std::stoi(match[1]);
+  }
+  ~CSlaveProcess() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
+    if (m_output >= 0) ::close(m_output);
+  }
+  CSlaveProcess(const CSlaveProcess&) = delete;
+  CSlaveProcess& operator=(const CSlaveProcess&) = delete;
+  int Port() const { return m_port; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_output = -1;
+  int m_port = 0;
+};
+
+// The sample project: a control of each type on its own addresses; empty when tvx failed.
+std::string MakeSample(const resource_test::CTemporaryFolder& folder) {
+  const std::string sample = (folder / "sample.RVLM").string();
+  const auto made = resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", "--sample", sample},
+                                       folder.Path());
+  return made.exitCode == 0 ? sample : std::string();
+}
+
+TEST(TvxSimulation, SimRunShowsTheSampleProjectsValuesCountingUp) {
+  resource_test::CTemporaryFolder folder;
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
+  CSlaveProcess slave;
+  ASSERT_GT(slave.Port(), 0);
+  const resource_test::RunResult run = resource_test::Run(
+      {TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(slave.Port()), "--seconds", "3"},
+      folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("read plan:\n page 0 station"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("status: Communication Successful"), std::string::npos);
+  // The same control's value in the first and the last second differ: the slave counts up.
+  std::regex item("control 13 \\(type 13\\) item 0 [0-9.]+: ([0-9]+)");
+  std::vector<int> values;
+  for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), item); at != std::sregex_iterator(); ++at)
+    values.push_back(std::stoi((*at)[1]));
+  ASSERT_GE(values.size(), 2u) << run.out;
+  EXPECT_NE(values.front(), values.back());
+
+  const resource_test::RunResult refused = resource_test::Run(
+      {TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(slave.Port()), "--csv", "x"},
+      folder.Path());
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "sim-run", sample}, folder.Path()).exitCode, 2);
+}
+
+TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {
+  resource_test::CTemporaryFolder folder;
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
+  // Nothing listens on port 1 of the loopback: every connection is refused.
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:1", "--seconds", "1"}, folder.Path());
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("status: Communication Error"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "tools/tvx/SimulationTool.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/common/HADEXSerialAttri.h"
+#include "foundation/common/Language.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
+#include "platform/win/SystemTime.h"
+#include "project/ControlBase.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "simulation/HMICommInsideManager.h"
+#include "simulation/HMICommManager.h"
+#include "simulation/HMIControlsCommMG.h"
+#include "simulation/HMIControlsDataMG.h"
+#include "simulation/HMIExecuteMG.h"
+#include "tools/modbusslave/ModbusSlave.h"
+#include "tools/tvx/PanelLink.h"
+
+namespace {
+
+// The serial device of the command line is reached through this COM number.
+constexpr int kSimulationPort = 9998;
+constexpr UINT kCommErrorText = 711;
+constexpr UINT kCommSuccessText = 712;
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnStopSignal(int) { g_stop = 1; }
+
+void CatchStopSignals() {
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+}
+
+// Whole seconds given on the command line; false for anything else.
+bool ParseCount(const char* text, int& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || value < 0 || value > 1000000) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+int SlaveUsage() {
+  std::fprintf(stderr, "usage: tvx modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]\n");
+  return 2;
+}
+
+int SimUsage() {
+  std::fprintf(stderr,
+               "usage: tvx sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] "
+               "[--touch X,Y]... [--csv DIR]\n");
+  return 2;
+}
+
+}  // namespace
+
+int RunModbusSlave(int argc, char** argv) {
+  std::string rtu;
+  int port = -1, station = 1, seconds = -1;
+  for (int i = 0; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], port) || port > 65535) return SlaveUsage();
+    } else if (std::strcmp(argv[i], "--rtu") == 0 && hasValue) {
+      rtu = argv[++i];
+    } else if (std::strcmp(argv[i], "--station") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], station) || station < 1 || station > 247) return SlaveUsage();
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], seconds)) return SlaveUsage();
+    } else {
+      return SlaveUsage();
+    }
+  }
+  if ((port >= 0) == !rtu.empty()) return SlaveUsage();
+  CModbusSlave slave;
+  const bool started = rtu.empty() ? slave.StartTcp(port, station) : slave.StartRtu(rtu, 9600, station);
+  if (!started) {
+    std::fprintf(stderr, "tvx modbus-slave: cannot serve %s\n", rtu.empty() ? "the port" : rtu.c_str());
+    return 1;
+  }
+  if (rtu.empty()) {
+    std::printf("listening on 127.0.0.1:%d, station %d\n", slave.GetPort(), station);
+  } else {
+    std::printf("serving %s at 9600 8E1, station %d\n", rtu.c_str(), station);
+  }
+  std::fflush(stdout);
+  CatchStopSignals();
+  const ULONGLONG start = GetTickCount64();
+  ULONGLONG lastCount = start;
+  while (g_stop == 0 && (seconds < 0 || GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000)) {
+    if (GetTickCount64() - lastCount >= 1000) {
+      lastCount += 1000;
+      slave.Update([](uint16_t* registers, int count, uint8_t* coils, int coilCount) {
+        for (int i = 0; i < count; ++i) ++registers[i];
+        // The coils follow the lowest bit of the register of the same number.
+        for (int i = 0; i < coilCount && i < count; ++i) coils[i] = registers[i] & 1;
+      });
+    }
+    Sleep(20);
+  }
+  slave.Stop();
+  std::printf("answered %d requests\n", slave.GetRequestCount());
+  return 0;
+}
+
+namespace {
+
+std::vector<WPARAM> g_statuses;
+
+LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UWM_SIM_COMM_STATUS) g_statuses.push_back(wParam);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND MakeStatusWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = StatusProc;
+  windowClass.lpszClassName = "TvxSimulationStatus";
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, "TvxSimulationStatus", "simulation", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+void PrintGroup(const char* kind, const CNumberGroup* group) {
+  if (group == nullptr) return;
+  std::size_t position = 0;
+  while (const auto* run = group->GetNext(position)) std::printf("  %s %u..%u\n", kind, run->first, run->last);
+}
+
+void PrintPlan(const CHMICommManager& master, CScreensList& screens) {
+  std::printf("read plan:\n");
+  for (const auto& entry : master.GetPlan()) {
+    int page = -1;
+    for (int i = 0; i < screens.GetScreenCount(); ++i)
+      if (screens.GetScreenAt(i) == entry->screen) page = i;
+    std::printf(" page %d station %d\n", page, entry->station);
+    PrintGroup("registers", entry->registers.get());
+    PrintGroup("coils", entry->coils.get());
+    PrintGroup("internal registers", entry->localRegisters.get());
+    PrintGroup("internal coils", entry->localCoils.get());
+  }
+}
+
+void PrintValues(CScreenBase& screen) {
+  for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    CHMIControlsCommNode* items = control != nullptr ? control->GetCommNode() : nullptr;
+    if (items == nullptr) continue;
+    for (int i = 0; i < items->GetItemCount(); ++i) {
+      BYTE station = 0, internal = 0;
+      DWORD first = 0, last = 0;
+      items->GetItem(i, station, internal, first, last);
+      std::vector<WORD> words;
+      items->GetValues(i, words);
+      std::printf("  control %d (type %d) item %d %s%u..%u:", control->GetID(), control->GetType(), i,
+                  internal ? "internal " : "", first, last);
+      if (words.empty()) std::printf(" -");
+      for (WORD word : words) std::printf(" %u", word);
+      std::printf("\n");
+    }
+  }
+}
+
+bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !bytes.empty();
+}
+
+}  // namespace
+
+int RunSimRun(int argc, char** argv) {
+  if (argc < 1) return SimUsage();
+  const char* file = argv[0];
+  std::string tcp, serial;
+  int page = 0, seconds = 5;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
+      tcp = argv[++i];
+    } else if (std::strcmp(argv[i], "--serial") == 0 && hasValue) {
+      serial = argv[++i];
+    } else if (std::strcmp(argv[i], "--page") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], page)) return SimUsage();
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], seconds)) return SimUsage();
+    } else if ((std::strcmp(argv[i], "--touch") == 0 || std::strcmp(argv[i], "--csv") == 0) && hasValue) {
+      std::fprintf(stderr, "tvx sim-run: %s needs the simulated screens and data saving, which this build lacks\n",
+                   argv[i]);
+      return 2;
+    } else {
+      return SimUsage();
+    }
+  }
+  DWORD address = 0;
+  WORD port = 0;
+  if (tcp.empty() == serial.empty() || (!tcp.empty() && !ParseEndpoint(tcp, address, port))) return SimUsage();
+
+  std::vector<BYTE> bytes;
+  CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
+  if (!ReadWholeFile(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
+      host.GetProject() == nullptr || host.GetProject()->GetScreensList() == nullptr) {
+    std::fprintf(stderr, "tvx sim-run: cannot load %s\n", file);
+    return 1;
+  }
+  CScreensList& screens = *host.GetProject()->GetScreensList();
+  if (page >= screens.GetScreenCount()) {
+    std::fprintf(stderr, "tvx sim-run: the project has %d pages\n", screens.GetScreenCount());
+    host.FreeProject();
+    return 2;
+  }
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  settings.SetBaudRate(9600);
+  settings.SetParity(2);
+  if (!serial.empty()) {
+    if (serial.rfind("COM", 0) == 0) {
+      settings.SetPortName(serial.c_str());
+    } else {
+      platform::io::CSerialPort::SetPathOverride(kSimulationPort, serial);
+      settings.SetPortName(("COM" + std::to_string(kSimulationPort)).c_str());
+    }
+  }
+
+  int good = 0;
+  {
+    CHMICommManager master;
+    CHMIControlsDataMG collector(&master);
+    collector.CollectProject(host.GetProject());
+    CControlBase::SetRuntimeLookup(CHMIControlsCommMG::Lookup);
+    PrintPlan(master, screens);
+    CScreenBase* shown = screens.GetScreenAt(page);
+    master.SetCurrentScreen(shown);
+    const HWND window = MakeStatusWindow();
+    master.SetNotifyWindow(window);
+    CHMICommInsideManager clock(&master);
+    // One station in the project: the bus address 248 over TCP, station 1 on a serial line.
+    master.Configure(tcp.empty() ? CHMICommManager::kConnectSerial : CHMICommManager::kConnectModbusTcp, &settings,
+                     tcp.empty() ? 1 : 248, address, port);
+    clock.SetRunning(true);
+    CatchStopSignals();
+    WPARAM shownState = 0;
+    const ULONGLONG start = GetTickCount64();
+    ULONGLONG nextPrint = start + 1000;
+    while (g_stop == 0 && GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      for (WPARAM status : g_statuses) {
+        if (status == CHMICommManager::kCommStatusGood) ++good;
+        if (status != CHMICommManager::kCommStatusGood && status != CHMICommManager::kCommStatusError) continue;
+        if (status == shownState) continue;
+        shownState = status;
+        const UINT text = status == CHMICommManager::kCommStatusGood ? kCommSuccessText : kCommErrorText;
+        std::printf("status: %s\n", CLanguage::GetInstance().LoadText(text));
+      }
+      g_statuses.clear();
+      if (GetTickCount64() >= nextPrint) {
+        nextPrint += 1000;
+        std::printf("second %llu, page %d:\n", static_cast<unsigned long long>((nextPrint - start) / 1000 - 1), page);
+        PrintValues(*shown);
+        std::fflush(stdout);
+      }
+      Sleep(10);
+    }
+    clock.SetRunning(false);
+    master.Stop();
+    CControlBase::SetRuntimeLookup(nullptr);
+    DestroyWindow(window);
+    // The controls must not keep links to the master's items once it is gone.
+    host.FreeProject();
+  }
+  std::printf("good replies: %d\n", good);
+  return good > 0 ? 0 : 1;
+}
