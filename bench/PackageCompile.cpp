@@ -5,6 +5,8 @@
 #include <lzo/lzo1x.h>
 #include <turbojpeg.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,7 @@
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 
 namespace {
 
@@ -106,6 +108,20 @@ void AddTables(CProject& project) {
   }
 }
 
+// The data saving and recipe lists take new ids from the clock; a package kept for
+// comparison gets fixed ones, so that two builds' packages can match byte for byte.
+void FixListId(CProject& project) {
+  CHistoryDataMG* history = project.GetHistoryDataMG();
+  Bytes record(static_cast<std::size_t>(history->Save(nullptr, 0)));
+  if (record.size() >= 36 && history->Save(record.data(), static_cast<UINT>(record.size())) > 0) {
+    PutPackageU32(record.data() + record.size() - 36, 0x12345678);  // before the next id and the reserved bytes
+    history->Load(record.data(), static_cast<UINT>(record.size()));
+  }
+  CFormulaDataList::SeedListIds(1);
+  CFormulaDataMG* recipes = project.GetFormulaDataMG();
+  for (int i = 0; i < recipes->GetListCount(); ++i) recipes->GetListAt(i)->RenewListId();
+}
+
 void CompilePackageAgainstLibraries(benchmark::State& state) {
   const Bytes& file = bench_project::GeneratedProject();
   CProject project;
@@ -113,7 +129,9 @@ void CompilePackageAgainstLibraries(benchmark::State& state) {
     state.SkipWithError("the generated project did not load whole");
     return;
   }
+  const char* keep = std::getenv("TAVOLEX_BENCH_PACKAGE");
   AddTables(project);
+  if (keep) FixListId(project);
   theApp.SetCurrentProject(&project);
   CCompileExImageMG::GetInstance().SetProjectPath("/tmp/bench-package.RVLM");
   Bytes package;
@@ -130,6 +148,11 @@ void CompilePackageAgainstLibraries(benchmark::State& state) {
     theApp.SetCurrentProject(nullptr);
     return;
   }
+  // TAVOLEX_BENCH_PACKAGE=FILE keeps the package, so that a change meant to keep its bytes
+  // can be checked against a build from before it.
+  if (keep)
+    std::ofstream(keep, std::ios::binary).write(reinterpret_cast<const char*>(package.data()),
+                                                static_cast<std::streamsize>(package.size()));
   const std::vector<tagScreenWork> screens =
       ScreensOf(package, static_cast<int>(project.GetDevice()->GetWidth()), static_cast<int>(project.GetDevice()->GetHeight()));
   lzo_init();

@@ -15,7 +15,7 @@
 #include "comm/drivers/USBOpt.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/WinApp.h"

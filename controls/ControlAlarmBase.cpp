@@ -6,7 +6,7 @@
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/SystemTime.h"

@@ -9,7 +9,7 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiTypes.h"

@@ -13,7 +13,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/ByteWriter.h"
 #include "foundation/common/Language.h"
 #include "foundation/gui/ColorStyleBase.h"

@@ -9,7 +9,7 @@
 #include "controls/HistoryCurveParts.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"

@@ -11,6 +11,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXDCPie.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -236,8 +237,33 @@ void CControlPanelPic::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   progress_bar::DrawCellText(surface, this, area, text.GetString(), GetForeColor());
 }
 
+namespace {
+
+// The sectors' marks on black: the outside sector opaque green, the inside one half-covering
+// white over it. In 5-6-5, whichever colour comes high, a pixel the inside sector covers has
+// red and blue; green is full where the outside sector covers it too, half where it does not.
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr DWORD kOutsideMark = 0xFF00FF00u;
+constexpr DWORD kInsideMark = 0x80FFFFFFu;
+constexpr WORD kRedAndBlue = 0xF81F;
+constexpr int kGreenShift = 5;
+constexpr WORD kGreenBits = 63;
+constexpr WORD kHalfGreen = 48;
+
+enum Layer { kNeither, kOutsideOnly, kInsideOnly, kBoth, kLayerCount };
+
+Layer LayerOf(WORD mark) {
+  const WORD green = (mark >> kGreenShift) & kGreenBits;
+  if (!(mark & kRedAndBlue)) return green ? kOutsideOnly : kNeither;
+  return green >= kHalfGreen ? kBoth : kInsideOnly;
+}
+
+}  // namespace
+
 // Frame 0 is the background; frame i the sector grown by i + 1 steps, the last the whole
-// foreground. Each frame goes to the difference block against the one before.
+// foreground. Each frame goes to the difference block against the one before. The two
+// pictures are drawn once, as the layers a pie takes its pixels from; each frame draws only
+// its sectors' marks and picks each pixel from the layer its marks name.
 void CControlPanelPic::RenderDialImage(BYTE** data, UINT* size) {
   if (!data || !size) return;
   *data = nullptr;
@@ -263,25 +289,41 @@ void CControlPanelPic::RenderDialImage(BYTE** data, UINT* size) {
     CCompileExImageBitsDiffMG& frames = CCompileExImageBitsDiffMG::GetInstance();
     frames.Begin(width, height, swapped);
     const int count = width * height;
-    std::vector<WORD> buffers[2] = {std::vector<WORD>(static_cast<std::size_t>(count)),
-                                    std::vector<WORD>(static_cast<std::size_t>(count))};
+    const std::size_t pixels = static_cast<std::size_t>(count);
+    std::vector<WORD> buffers[2] = {std::vector<WORD>(pixels), std::vector<WORD>(pixels)};
     const int bytes = count * static_cast<int>(sizeof(WORD));
     if (surface.BeginPixelCapture(width, height, 0, blueHigh)) {
+      const bool pies = back.get() && fore.get();
+      std::vector<WORD> layers[kLayerCount];
+      std::vector<WORD> marks(pies ? pixels : 0);
+      const bool covers[kLayerCount][2] = {{false, false}, {true, false}, {false, true}, {true, true}};
+      for (int layer = 0; layer < kLayerCount; ++layer) {
+        layers[layer].resize(pixels);
+        surface.Clear(kWhite);
+        if (pies && layer != kNeither)
+          COM_GUI_EX::FillImagePieLayer(surface, back.get(), fore.get(), covers[layer][0], covers[layer][1], 0, 0, width, height);
+        surface.CapturePixels565(layers[layer].data(), bytes, 0, 0);
+      }
       surface.Clear(kWhite);
       if (back.get()) surface.DrawImage(back.get(), 0, 0, width, height, false);
       surface.CapturePixels565(buffers[0].data(), bytes, 0, 0);
       double sweep = 0;
       for (int i = 0; i < kFrames; ++i) {
         sweep += step;
-        surface.Clear(kWhite);
-        if (i == kFrames - 1) {
-          if (fore.get()) surface.DrawImage(fore.get(), 0, 0, width, height, false);
-        } else if (back.get() && fore.get()) {
-          surface.DrawImagePie(back.get(), fore.get(), start, sweep, 0, 0, width, height);
-        }
         std::vector<WORD>& previous = buffers[i % 2];
         std::vector<WORD>& current = buffers[(i + 1) % 2];
-        surface.CapturePixels565(current.data(), bytes, 0, 0);
+        if (i == kFrames - 1) {
+          surface.Clear(kWhite);
+          if (fore.get()) surface.DrawImage(fore.get(), 0, 0, width, height, false);
+          surface.CapturePixels565(current.data(), bytes, 0, 0);
+        } else if (pies) {
+          surface.Clear(kBlack);
+          COM_GUI_EX::FillPieSectorColours(surface, kOutsideMark, kInsideMark, start, sweep, 0, 0, width, height);
+          surface.CapturePixels565(marks.data(), bytes, 0, 0);
+          for (std::size_t at = 0; at < pixels; ++at) current[at] = layers[LayerOf(marks[at])][at];
+        } else {
+          current = layers[kNeither];
+        }
         frames.CompareFrame(i, previous.data(), current.data(), count, swapped);
       }
       surface.EndPixelCapture();

@@ -74,15 +74,48 @@ void DrawDigitFontText(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, COLORREF
   }
 }
 
+namespace {
+
+bool InkAt(const BYTE* row, int column) { return row[column / 8] & (0x80 >> (column % 8)); }
+
+// The ink of `rows` rows alike, from (x, y): one fill a run.
+void PaintRuns(CDC* dc, int x, int y, int rows, COLORREF colour, const BYTE* bits, int width) {
+  for (int column = 0; column < width;) {
+    if (!InkAt(bits, column)) {
+      ++column;
+      continue;
+    }
+    const int first = column;
+    while (column < width && InkAt(bits, column)) ++column;
+    dc->FillSolidRect(x + first, y, column - first, rows, colour);
+  }
+}
+
+// A glyph's ink as runs, one fill for a run and the rows below it that are alike: a big
+// font has thousands of ink pixels a glyph, but its strokes make few distinct rows. The
+// fill goes through the background colour, which is the caller's.
+void PaintGlyphRuns(CDC* dc, int x, int y, COLORREF colour, const tagDigitFont& digits, int glyph) {
+  const int rowBytes = (digits.width + 7) / 8;
+  const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
+  const COLORREF background = dc->GetBkColor();
+  int bandTop = 0;
+  for (int row = 1; row <= digits.height; ++row) {
+    const BYTE* band = bits + bandTop * rowBytes;
+    if (row < digits.height && std::memcmp(band, bits + row * rowBytes, static_cast<std::size_t>(rowBytes)) == 0)
+      continue;
+    PaintRuns(dc, x, y + bandTop, row - bandTop, colour, band, digits.width);
+    bandTop = row;
+  }
+  dc->SetBkColor(background);
+}
+
+}  // namespace
+
 void DrawDigitFontGlyph(COM_GUI_EX::CGUIEXDC* surface, int x, int y, COLORREF colour, int font, int glyph) {
   CDC* dc = surface ? surface->GetDC() : nullptr;
   const tagDigitFont& digits = GetDigitFont(font);
   if (!dc || glyph < 0 || glyph >= digits.glyphCount) return;
-  const int rowBytes = (digits.width + 7) / 8;
-  const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
-  for (int row = 0; row < digits.height; ++row, bits += rowBytes)
-    for (int column = 0; column < digits.width; ++column)
-      if (bits[column / 8] & (0x80 >> (column % 8))) dc->SetPixel(x + column, y + row, colour);
+  PaintGlyphRuns(dc, x, y, colour, digits, glyph);
 }
 
 int DigitFontIndexToHeight(int index) { return index >= 1 && index <= 8 ? kHeights[index] : kHeights[0]; }

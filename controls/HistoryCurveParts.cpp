@@ -8,7 +8,7 @@
 #include "controls/CurveScaleDrawing.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/SystemTime.h"

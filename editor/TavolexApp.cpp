@@ -1,27 +1,308 @@
 #include "editor/TavolexApp.h"
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "comm/export/DlgDownloadPackage.h"
+#include "comm/export/DlgMultipleDownloadPackage.h"
+#include "comm/export/DownloadPackage.h"
+#include "devices/DeviceCollection.h"
+#include "devices/compiler/UnicodeStringMG.h"
+#include "devices/plc/PLCCollection.h"
+#include "editor/AboutDlg.h"
+#include "editor/AppVersion.h"
+#include "editor/AutoBackupMG.h"
+#include "editor/EditorMessages.h"
+#include "editor/EditorRun.h"
+#include "editor/EditorStartup.h"
+#include "editor/MainFrame.h"
 #include "foundation/common/FileHelpers.h"
-#include "foundation/gui/DesignManagement.h"
+#include "foundation/common/InitSetting.h"
+#include "foundation/common/Language.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/framework/CmdUI.h"
+#include "platform/framework/CommandLineInfo.h"
+#include "platform/framework/CommonDialogError.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/FrameworkIds.h"
+#include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/RecentFileList.h"
+#include "platform/framework/View.h"
+#include "platform/presenter/Presenter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/HeapPolicy.h"
-#include "platform/win/ShellFolder.h"
+#include "platform/win/PathApi.h"
+#include "platform/win/ShellExecute.h"
+#include "project/DefaultAttributes.h"
+#include "project/Project.h"
+#include "simulation/HMIExecuteMG.h"
 #include "simulation/QuickSave.h"
 
-CTavolexApp theApp;
+namespace {
+
+constexpr UINT kHelpCommand = 2001;
+constexpr UINT kApplicationKeyText = 4500;
+constexpr UINT kCompanyText = 4501;
+constexpr char kManualName[] = "Manual.pdf";
+
+CTavolexApp g_tavolexApp;
+
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+// The folder of the running executable, with its trailing separator.
+std::string ExecutableFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  const std::size_t separator = folder.find_last_of('/');
+  return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
+}
+
+}  // namespace
+
+CTavolexAppState& theApp = g_tavolexApp;
+
+BEGIN_MESSAGE_MAP(CTavolexApp, CWinApp)
+  ON_COMMAND(ID_FILE_NEW, OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnRecentFile)
+  ON_COMMAND(kHelpCommand, OnHelp)
+  ON_UPDATE_COMMAND_UI(kHelpCommand, OnUpdateHelp)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+END_MESSAGE_MAP()
 
 CTavolexApp::CTavolexApp() { platform::KeepFreedMemory(); }
 
 CTavolexApp::~CTavolexApp() = default;
 
-void CTavolexApp::SetDesignManager(CDesignManagement* manager) {
-  if (manager != m_pDesignManager.get()) m_pDesignManager.reset(manager);
+CTavolexApp& CTavolexApp::GetApp() { return g_tavolexApp; }
+
+BOOL CTavolexApp::InitInstance() {
+  // The display (when there is one) before the first window, so every window shows on it.
+  platform::presenter::StartPresenter();
+  COM_GUI_EX::StartupGUIKit(AfxGetInstanceHandle());
+  CWinApp::InitInstance();
+  SetupProfileFile();
+  StartEditorServices();
+  if (CLanguage::GetInstance().GetLanguage() == 0) {
+    m_strAppTitle = Text(kAppTitleText);
+    m_pszSavedAppName = m_pszAppName;
+    m_pszAppName = m_strAppTitle.GetString();
+    platform::ui::SetApplicationName(m_pszAppName);
+  }
+  if (RunPackagedProgram()) return FALSE;
+  LoadStdProfileSettings(kRecentFiles);
+  if (!CreateMainFrame()) return FALSE;
+  m_pMainWnd->DragAcceptFiles(TRUE);
+
+  CCommandLineInfo commandLine;
+  ParseCommandLine(commandLine);
+  if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !ProcessShellCommand(commandLine)) {
+    commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
+    commandLine.m_strFileName.Empty();
+  }
+  if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew && m_runOptions.commands.empty()) {
+    CAboutDlg splash(TRUE, m_pMainWnd);
+    splash.DoModal();
+  }
+  auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
+  frame->ActivateFrame(SW_SHOW);
+  frame->UpdateWindow();
+  return TRUE;
 }
 
-void CTavolexApp::GetQuickSaveFolder(CString& folder, int key) const {
-  char documents[MAX_PATH] = {};
-  GetSpecialFolder(CSIDL_PERSONAL, documents);
-  QuickSaveRead(key, folder, documents);
+void CTavolexApp::SetupProfileFile() {
+  m_profilePath = GetApplicationProfilePath();
+  m_pszSavedProfileName = m_pszProfileName;
+  m_pszProfileName = m_profilePath.c_str();
+  CreateProfileFileIfMissing(m_pszProfileName);
 }
 
-BOOL CTavolexApp::SetQuickSaveFolder(LPCSTR folder, int key) const { return QuickSaveWriteText(folder, key); }
+BOOL CTavolexApp::RunPackagedProgram() {
+  int production = 0;
+  if (CDownloadPackage::GetInstance().CheckPackageMode(production)) {
+    m_nProductionMode = production;
+    if (production == 1) {
+      CDlgMultipleDownloadPackage dialog;
+      m_pMainWnd = &dialog;
+      dialog.DoModal();
+    } else {
+      CDlgDownloadPackage dialog;
+      m_pMainWnd = &dialog;
+      dialog.DoModal();
+    }
+    m_pMainWnd = nullptr;
+    return TRUE;
+  }
+  int failed = 0;
+  if (CHMIExecuteMG::GetInstance().LoadPackagedProject(&failed)) {
+    // The simulation window comes with the simulation shell; until then a packaged runtime
+    // ends here with its project loaded and freed.
+    return TRUE;
+  }
+  if (failed) {
+    m_nRuntimeLoadFailed = 1;
+    AfxMessageBox(Text(kBrokenRuntimeText), MB_OK);
+    return TRUE;
+  }
+  return FALSE;
+}
 
-void CTavolexApp::DeleteDesignManager() { m_pDesignManager.reset(); }
+BOOL CTavolexApp::CreateMainFrame() {
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(CMainFrame::kResourceId, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    // A frame whose window never came is not deleted by its window's end.
+    if (!frame->GetSafeHwnd()) delete frame;
+    return FALSE;
+  }
+  m_pMainWnd = frame;
+  return TRUE;
+}
+
+int CTavolexApp::ExitInstance() {
+  DeleteDesignManager();
+  CAutoBackupMG::GetInstance().Stop();
+  COM_GUI_EX::ShutdownGUIKit();
+  CDeviceCollection::DeleteInstance();
+  CPLCCollection::DeleteInstance();
+  if (m_pszSavedAppName) {
+    m_pszAppName = m_pszSavedAppName;
+    platform::ui::SetApplicationName(m_pszAppName);
+    m_pszSavedAppName = nullptr;
+  }
+  CWinApp::ExitInstance();
+  if (m_pszSavedProfileName) {
+    m_pszProfileName = m_pszSavedProfileName;
+    m_pszSavedProfileName = nullptr;
+  }
+  m_pNewProject.reset();
+  SetCurrentProject(nullptr);
+  return 0;
+}
+
+BOOL CTavolexApp::OnIdle(LONG count) {
+  const BOOL more = CWinApp::OnIdle(count);
+  UpdatePlacesFile();
+  return more;
+}
+
+LPCSTR CTavolexApp::GetVersionTitle() {
+  if (m_strVersionTitle.IsEmpty()) m_strVersionTitle.Format("%s %s", Text(kVersionNameText), GetAppVersionText().GetString());
+  return m_strVersionTitle;
+}
+
+std::unique_ptr<CProject> CTavolexApp::TakeNewProject() { return std::move(m_pNewProject); }
+
+BOOL CTavolexApp::IsActiveDocumentModified() {
+  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+  return document && document->IsModified() ? TRUE : FALSE;
+}
+
+void CTavolexApp::OnFileNew() {
+  // The project settings dialog chooses the new project's panel; until it exists the new
+  // project keeps the device its constructor gives it.
+  auto project = std::make_unique<CProject>();
+  CProject* remembered = GetCurrentProject();
+  if (IsActiveDocumentModified() && !SaveAllModified()) {
+    SetCurrentProject(remembered);  // the new project goes with `project`
+    return;
+  }
+  CloseAllDocuments(FALSE);
+  SetCurrentProject(project.get());
+  m_pNewProject = std::move(project);
+  CUnicodeStringMG::GetInstance().RemoveAll();
+  if (m_pMainWnd) {
+    m_pMainWnd->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+    m_pMainWnd->SendMessage(UWM_REFRESH_PANES, 0, 0);
+  }
+  CWinApp::OnFileNew();
+}
+
+void CTavolexApp::HideActiveDocumentWindows() {
+  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+  if (!document) return;
+  POSITION position = document->GetFirstViewPosition();
+  while (position) {
+    CView* view = document->GetNextView(position);
+    CFrameWnd* viewFrame = view ? view->GetParentFrame() : nullptr;
+    if (viewFrame) viewFrame->ShowWindow(SW_HIDE);
+  }
+}
+
+void CTavolexApp::OnFileOpen() {
+  if (IsActiveDocumentModified() && !SaveAllModified()) return;
+  HideActiveDocumentWindows();
+  CString folder;
+  GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
+  CFileDialog dialog(TRUE, ".RVLM", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(kOpenFilterText), m_pMainWnd);
+  dialog.m_ofn.nFilterIndex = static_cast<DWORD>(m_nOpenFilterIndex);
+  dialog.m_ofn.lpstrInitialDir = folder;
+  const INT_PTR answer = dialog.DoModal();
+  if (CommDlgExtendedError() != 0) return;
+  CloseAllDocuments(FALSE);
+  if (answer == IDOK) {
+    m_nOpenFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
+    const CString path = dialog.GetPathName();
+    SetQuickSaveFolder(path, kQuickSaveProjectFolder);
+    OpenDocumentFile(path);
+    return;
+  }
+  CAutoBackupMG::GetInstance().CancelPending();
+  SetCurrentProject(nullptr);
+  SetActiveScreen(nullptr);
+}
+
+void CTavolexApp::OnRecentFile(UINT id) { OnOpenRecentFile(id); }
+
+BOOL CTavolexApp::OnOpenRecentFile(UINT id) {
+  if (IsActiveDocumentModified() && !SaveAllModified()) return TRUE;
+  CloseAllDocuments(FALSE);
+  return CWinApp::OnOpenRecentFile(id);
+}
+
+bool CTavolexApp::IsProjectHeader(const BYTE* bytes, std::size_t size) {
+  const CString key = Text(kApplicationKeyText);
+  const CString company = Text(kCompanyText);
+  const std::size_t companyBytes = static_cast<std::size_t>(company.GetLength()) + 1;
+  if (key.GetLength() < 3 || size < 3 || kCompanyTextOffset + companyBytes > size) return false;
+  return std::memcmp(bytes, key.GetString(), 3) == 0 &&
+         std::memcmp(bytes + kCompanyTextOffset, company.GetString(), companyBytes) == 0;
+}
+
+CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
+  if (!pathName) return nullptr;
+  ClearFileReadOnly(pathName, TRUE);
+  BYTE header[kHeaderBytes] = {};
+  // A file that cannot be read is refused like one that is not a project.
+  std::ifstream file(platform::NativePath(pathName), std::ios::binary);
+  const bool readable = file.is_open();
+  if (readable) file.read(reinterpret_cast<char*>(header), kHeaderBytes);
+  if (!readable || !IsProjectHeader(header, kHeaderBytes)) {
+    CString message;
+    message.Format(Text(kRejectedFileText), pathName);
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    return nullptr;
+  }
+  CDocument* document = CWinApp::OpenDocumentFile(pathName);
+  if (m_pMainWnd) m_pMainWnd->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+  return document;
+}
+
+void CTavolexApp::OnHelp() {
+  // The manual lies beside the program, whatever the current folder is.
+  const std::string manual = ExecutableFolder() + kManualName;
+  ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, nullptr, manual.c_str(), nullptr, nullptr,
+               SW_SHOWNORMAL);
+}
+
+void CTavolexApp::OnUpdateHelp(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+
+void CTavolexApp::OnAppAbout() {
+  CAboutDlg about(FALSE, m_pMainWnd);
+  about.DoModal();
+}

@@ -1,45 +1,99 @@
-// The editor's application object: exactly one, `theApp`, through which every subsystem
-// reaches the process-wide state: the current project, the remembered folders and the
-// dialog look. It needs no window; it is not an application of platform/framework and has
-// no start-up or commands of its own.
+// The editor's application object: exactly one, a static object. It decides at start-up
+// which of three programs this executable is (the editor, a packaged download tool, a
+// packaged PC runtime), makes the editor's main frame, runs New, Open, the recent files,
+// Help and About, and ends the process cleanly. The process-wide state that the subsystems
+// share is its base CTavolexAppState, which they reach through `theApp` without this header.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "platform/win/String.h"
-#include "platform/win/WinTypes.h"
+#include "editor/TavolexAppState.h"
+#include "platform/framework/WinApp.h"
 
-class CDesignManagement;
 class CProject;
 
-class CTavolexApp {
- public:
-  CTavolexApp();
-  ~CTavolexApp();
-  CTavolexApp(const CTavolexApp&) = delete;
-  CTavolexApp& operator=(const CTavolexApp&) = delete;
-
-  // The project of the open document, not owned; null when none is open (always in an
-  // exported program), and every caller has its fallback for that.
-  CProject* GetCurrentProject() const { return m_pCurrentProject; }
-  void SetCurrentProject(CProject* project) { m_pCurrentProject = project; }
-
-  // A folder remembered under a "QUICK_SAVE" key (50 project files, 60 exported styles);
-  // the user's documents folder when nothing is stored.
-  void GetQuickSaveFolder(CString& folder, int key) const;
-  BOOL SetQuickSaveFolder(LPCSTR folder, int key) const;
-
-  // The dialog look, made on first use (CDesignManagement::GetInstance); owned from then on:
-  // a replaced manager is freed, and the last one goes with the application.
-  CDesignManagement* GetDesignManager() const { return m_pDesignManager.get(); }
-  void SetDesignManager(CDesignManagement* manager);
-  // Part of the application's exit handling: the fonts, brush and pen go before the
-  // drawing layer does.
-  void DeleteDesignManager();
-
- private:
-  CProject* m_pCurrentProject = nullptr;
-  std::unique_ptr<CDesignManagement> m_pDesignManager;
+// What the command line asks of a run beyond the file: commands to run once the main
+// window is up (each NAME of the editor's command table, a file dialog it opens answered
+// with PATH), whether to quit after them, and a file that lists the visible windows.
+struct EditorRunOptions {
+  struct Command {
+    std::string name;
+    std::string path;
+  };
+  std::vector<Command> commands;
+  bool quit = false;
+  std::string placesFile;
 };
 
-extern CTavolexApp theApp;
+class CTavolexApp : public CWinApp, public CTavolexAppState {
+ public:
+  static constexpr UINT kOpenFilterText = 300;
+  static constexpr UINT kVersionNameText = 5000;
+  static constexpr UINT kRejectedFileText = 4502;
+  static constexpr UINT kBrokenRuntimeText = 313;
+  static constexpr UINT kAppTitleText = 57344;
+  static constexpr int kRecentFiles = 4;
+  static constexpr int kHeaderBytes = 50;
+  static constexpr int kCompanyTextOffset = 11;
+
+  CTavolexApp();
+  ~CTavolexApp() override;
+
+  // The process's application object.
+  static CTavolexApp& GetApp();
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // After the framework's idle work, the run's places file follows the windows.
+  BOOL OnIdle(LONG count) override;
+  CDocument* OpenDocumentFile(LPCSTR pathName) override;
+
+  // The main frame's title: "<text 5000> <version>", built on first use.
+  LPCSTR GetVersionTitle();
+  // A project file's first bytes: the application key, then the company text with its
+  // terminating zero at offset 11.
+  static bool IsProjectHeader(const BYTE* bytes, std::size_t size);
+  // The project New made, until a document adopts it; null once taken.
+  std::unique_ptr<CProject> TakeNewProject();
+
+  void SetRunOptions(EditorRunOptions options) { m_runOptions = std::move(options); }
+  const EditorRunOptions& GetRunOptions() const { return m_runOptions; }
+
+  // Outputs of the start-up's package tests.
+  int GetProductionMode() const { return m_nProductionMode; }
+  int GetRuntimeLoadFailed() const { return m_nRuntimeLoadFailed; }
+
+  void OnFileNew();
+  void OnFileOpen();
+  BOOL OnOpenRecentFile(UINT id);
+  void OnHelp();
+  void OnAppAbout();
+
+ protected:
+  // Whether the active frame's active document has unsaved changes.
+  virtual BOOL IsActiveDocumentModified();
+  void OnRecentFile(UINT id);
+  void OnUpdateHelp(CCmdUI* cmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetupProfileFile();
+  // Steps that decide whether this executable is a packaged program; TRUE when it was one
+  // and its window has run.
+  BOOL RunPackagedProgram();
+  BOOL CreateMainFrame();
+  void HideActiveDocumentWindows();
+
+  std::string m_profilePath;
+  LPCSTR m_pszSavedProfileName = nullptr;
+  CString m_strAppTitle;
+  LPCSTR m_pszSavedAppName = nullptr;
+  CString m_strVersionTitle;
+  int m_nOpenFilterIndex = 1;
+  int m_nProductionMode = 0;
+  int m_nRuntimeLoadFailed = 0;
+  std::unique_ptr<CProject> m_pNewProject;
+  EditorRunOptions m_runOptions;
+};

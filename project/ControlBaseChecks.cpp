@@ -9,7 +9,7 @@
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/win/Geometry.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"

@@ -32,9 +32,12 @@ struct tagFirstGenerationData {
   UINT AdoptBlock(std::unique_ptr<BYTE[]> block, UINT length);
 };
 
-// The five tables of an image, built by the size query and kept for the write.
+// The five tables of an image and the pages' whole part of it (tables, page blocks and
+// screen table), built by the size query and kept for the write.
 struct tagFirstGenerationTables {
   std::vector<BYTE> tables[5];
+  std::vector<BYTE> pages;
+  bool built = false;
 };
 
 namespace FirstGenerationAddresses {

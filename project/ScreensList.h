@@ -83,13 +83,15 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // fonts itself); the sum of the pages' answers.
   int CompileScreens();
   // The pages' part of a first-generation image, from the base address: five tables, the
-  // page blocks and the screen table. Without a buffer the size needed (the tables are built
-  // and kept for the write); 0 when the buffer is smaller.
+  // page blocks and the screen table. Without a buffer the size needed: the part is built
+  // then, in one pass, and kept for the write, which copies it out (and builds it first when
+  // no size query came before); 0 when the buffer is smaller.
   void SetFirstGenerationBase(DWORD address);
   int CompileFirstGeneration(BYTE* out, UINT capacity);
 
  private:
   void BuildFirstGenerationTables();
+  void BuildFirstGenerationPages();
   ScreenList::tagNode* NodeAt(int index) const;
   void PrepareNewScreen(CScreenBase* screen);
   void RenumberAfterDelete(int deletedPosition);

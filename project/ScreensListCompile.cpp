@@ -20,10 +20,43 @@ namespace {
 
 UINT Padded(std::size_t length) { return static_cast<UINT>(length) + PadToFourBytes(nullptr, static_cast<UINT>(length)); }
 
+// Walks the lists side by side, a node of each in turn, handing each item to
+// visit(list, item). The nodes of a page's lists lie anywhere in memory, and a walk down one
+// list waits for each node before it can ask for the next; side by side, the waits for the
+// pages' nodes overlap instead of adding up.
 template <typename Visit>
-void ForEachControl(CScreensList& list, Visit&& visit) {
-  for (int i = 0; i < list.GetScreenCount(); ++i) {
-    for (auto* node = list.GetScreenAt(i)->GetControls().GetHead(); node; node = node->pNext) visit(node->pItem);
+void WalkSideBySide(std::vector<const CScreenBase::ControlList::tagNode*> nodes, Visit&& visit) {
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t list = 0; list < nodes.size(); ++list) {
+      const CScreenBase::ControlList::tagNode* node = nodes[list];
+      if (!node) continue;
+      visit(list, node->pItem);
+      nodes[list] = node->pNext;
+      more = more || node->pNext;
+    }
+  }
+}
+
+// Every control of every page, in page order. A walk over thousands of controls waits on
+// memory at each one: the controls are gathered once, and each walk fetches a few controls
+// ahead of the one it is at.
+std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens) {
+  std::vector<const CScreenBase::ControlList::tagNode*> heads;
+  for (CScreenBase* screen : screens) heads.push_back(screen->GetControls().GetHead());
+  std::vector<std::vector<CControlBase*>> byScreen(screens.size());
+  WalkSideBySide(heads, [&](std::size_t list, CControlBase* control) { byScreen[list].push_back(control); });
+  std::vector<CControlBase*> controls;
+  for (const std::vector<CControlBase*>& own : byScreen) controls.insert(controls.end(), own.begin(), own.end());
+  return controls;
+}
+
+template <typename Visit>
+void ForEachControl(const std::vector<CControlBase*>& controls, Visit&& visit) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (i + kAhead < controls.size()) __builtin_prefetch(controls[i + kAhead]);
+    visit(controls[i]);
   }
 }
 
@@ -84,15 +117,23 @@ void CScreensList::BuildFirstGenerationTables() {
   AppendPadded(tables[kFonts], fontBlock.get(), size);
   address += static_cast<DWORD>(tables[kFonts].size());
 
+  // Texts, values and blocks go to tables of their own and need no address: one walk
+  // gathers all three.
+  std::vector<CScreenBase*> screens;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) screens.push_back(node->pItem);
+  const std::vector<CControlBase*> controls = AllControls(screens);
+  tagFirstGenerationData texts, values, blocks;
+  ForEachControl(controls, [&](CControlBase* control) {
+    control->AppendCompileData(tagFirstGenerationData::kTexts, texts);
+    control->AppendCompileData(tagFirstGenerationData::kValues, values);
+    control->AppendCompileData(tagFirstGenerationData::kBlocks, blocks);
+  });
+
   Set(kTexts, address);
-  tagFirstGenerationData texts;
-  ForEachControl(*this, [&](CControlBase* control) { control->AppendCompileData(tagFirstGenerationData::kTexts, texts); });
   for (const CString& text : texts.texts) AppendPadded(tables[kTexts], text.GetString(), text.GetLength() + 1u);
   address += static_cast<DWORD>(tables[kTexts].size());
 
   Set(kValues, address);
-  tagFirstGenerationData values;
-  ForEachControl(*this, [&](CControlBase* control) { control->AppendCompileData(tagFirstGenerationData::kValues, values); });
   for (DWORD value : values.values) {
     const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
                            static_cast<BYTE>(value >> 24)};
@@ -103,7 +144,7 @@ void CScreensList::BuildFirstGenerationTables() {
   Set(kPictures, address);
   ucGUIPicture pictures;
   ucGUIPicture::SetCurrentOffset(address - static_cast<DWORD>(CDefaultAttributes::GetInstance().GetDataAddress()));
-  ForEachControl(*this, [&](CControlBase* control) { control->CompilePicture(&pictures); });
+  ForEachControl(controls, [&](CControlBase* control) { control->CompilePicture(&pictures); });
   block = nullptr;
   size = 0;
   pictures.WriteBlock(&block, &size);
@@ -112,38 +153,49 @@ void CScreensList::BuildFirstGenerationTables() {
   address += static_cast<DWORD>(tables[kPictures].size());
 
   Set(kBlocks, address);
-  tagFirstGenerationData blocks;
-  ForEachControl(*this, [&](CControlBase* control) { control->AppendCompileData(tagFirstGenerationData::kBlocks, blocks); });
   for (const auto& data : blocks.blocks) AppendPadded(tables[kBlocks], data.data, data.data ? data.length : 0);
 }
 
-int CScreensList::CompileFirstGeneration(BYTE* out, UINT capacity) {
+// The tables first, then each page's block at the address it lands on, padded to four
+// bytes, then the screen table: every page measured and written once, into a buffer that
+// grows.
+void CScreensList::BuildFirstGenerationPages() {
   BuildFirstGenerationTables();
-  UINT tablesSize = 0;
-  for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) tablesSize += static_cast<UINT>(table.size());
-  UINT total = tablesSize + 4 * (static_cast<UINT>(m_screens.GetCount()) + 1);
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext)
-    total += Padded(static_cast<UINT>(node->pItem->CompileFirstGeneration(nullptr, 0)));
-  if (!out) return static_cast<int>(total);
-  if (capacity < total) return 0;
-
-  UINT position = 0;
-  for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) {
-    if (!table.empty()) std::memcpy(out + position, table.data(), table.size());
-    position += static_cast<UINT>(table.size());
-  }
+  if (m_pFirstGeneration->built) return;
+  std::vector<BYTE>& pages = m_pFirstGeneration->pages;
+  pages.clear();
+  for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) pages.insert(pages.end(), table.begin(), table.end());
+  // The pages' drawing order, walked side by side first, so that each page's own walks find
+  // its nodes and controls at hand.
+  std::vector<const CScreenBase::ControlList::tagNode*> zOrders;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) zOrders.push_back(node->pItem->GetZOrder().GetHead());
+  WalkSideBySide(zOrders, [](std::size_t, CControlBase* control) { __builtin_prefetch(control); });
   std::vector<DWORD> screenTable;
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
+    const UINT position = static_cast<UINT>(pages.size());
     const DWORD address = m_dwFirstGenerationBase + position;
     screenTable.push_back(address);
     node->pItem->SetBlockAddress(address);
-    const int written = node->pItem->CompileFirstGeneration(out + position, total - position);
-    position += static_cast<UINT>(written > 0 ? written : 0);
-    position += PadToFourBytes(out + position, position);
+    const int size = node->pItem->CompileFirstGeneration(nullptr, 0);
+    const UINT length = size > 0 ? static_cast<UINT>(size) : 0;
+    pages.resize(position + Padded(length), 0);
+    if (length) node->pItem->CompileFirstGeneration(pages.data() + position, length);
   }
-  COMMON_EX::CByteWriter writer(out + position, total - position);
+  const std::size_t tableAt = pages.size();
+  pages.resize(tableAt + 4 * (screenTable.size() + 1), 0);
+  COMMON_EX::CByteWriter writer(pages.data() + tableAt, static_cast<UINT>(pages.size() - tableAt));
   for (DWORD address : screenTable) writer.WriteU32(address);
   writer.WriteU32(0);
+  m_pFirstGeneration->built = true;
+}
+
+int CScreensList::CompileFirstGeneration(BYTE* out, UINT capacity) {
+  BuildFirstGenerationPages();
+  const std::vector<BYTE>& pages = m_pFirstGeneration->pages;
+  const UINT total = static_cast<UINT>(pages.size());
+  if (!out) return static_cast<int>(total);
+  if (capacity < total) return 0;
+  std::memcpy(out, pages.data(), total);
   m_pFirstGeneration.reset();
   return static_cast<int>(total);
 }

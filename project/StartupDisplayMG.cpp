@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "devices/DeviceBase.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
 #include "foundation/gui/GUIEXDC.h"

@@ -5,7 +5,7 @@
 
 #include "comm/export/DownloadPackage.h"
 #include "datafeatures/GlobalAttributes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ResourceHelpers.h"

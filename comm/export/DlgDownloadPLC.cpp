@@ -81,8 +81,6 @@ BOOL CDlgDownloadPLC::OnInitDialog() {
   m_pDownload->CreateText(Text(kDownloadText), &download, this, IDOK, nullptr, false);
   const CRect label(margin, open.bottom + margin, client.right - margin, client.bottom - margin);
   design->CreateLabel(m_pFileLabel.get(), label, "", this, 1 | 4);
-  // The band lies under the labels and buttons placed on it.
-  ::SetWindowPos(m_pHeader->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   UpdateFileLabel();
   return TRUE;
 }

@@ -109,8 +109,6 @@ BOOL CDlgDownloadPackage::OnInitDialog() {
                        client.bottom - margin);
   m_pDownload->CreateText(Text(kDownloadText), &download, this, IDOK, nullptr, false);
 
-  // The band lies under the labels and buttons placed on it.
-  ::SetWindowPos(m_pHeader->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   BYTE* package = nullptr;
   DWORD size = 0;
   if (CDownloadPackage::GetInstance().ReadPackageResource(package, size)) {

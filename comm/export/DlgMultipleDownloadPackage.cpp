@@ -126,8 +126,6 @@ BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
     pane->ShowWindow(SW_HIDE);
     m_panes[static_cast<std::size_t>(slot)] = std::move(pane);
   }
-  // The band lies under the labels and buttons placed on it.
-  ::SetWindowPos(m_pHeader->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RefreshAttachedPanels();
   AssignPanels();
   return TRUE;

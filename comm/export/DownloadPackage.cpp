@@ -9,7 +9,7 @@
 #include "comm/ModbusRtuCodec.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ResourceHelpers.h"
@@ -117,12 +117,16 @@ void CDownloadPackage::SetNameField(char* field257, LPCSTR projectName) {
   std::memcpy(field257, projectName, CharacterBoundary(projectName, length, kNameResourceSize - 1));
 }
 
-bool CDownloadPackage::ExportDownloadExe(LPCSTR projectName, LPCSTR targetPath, const BYTE* package, DWORD packageSize,
-                                         int deviceModel, int production) {
+void CDownloadPackage::SetPackage(LPCSTR projectName, const BYTE* package, DWORD packageSize) {
   m_pPackage = package;
   m_dwPackageSize = packageSize;
-  if (!package || packageSize == 0) return false;
   SetNameField(m_szProjectName, projectName);
+}
+
+bool CDownloadPackage::ExportDownloadExe(LPCSTR projectName, LPCSTR targetPath, const BYTE* package, DWORD packageSize,
+                                         int deviceModel, int production) {
+  SetPackage(projectName, package, packageSize);
+  if (!package || packageSize == 0) return false;
   if (!CopyModuleFile(targetPath)) return false;
   Sleep(kFileSettleMs);
   const DWORD copiedLength = GetFileLength(targetPath);

@@ -80,6 +80,9 @@ class CDownloadPackage {
   // failed export as one.
   bool ExportDownloadExe(LPCSTR projectName, LPCSTR targetPath, const BYTE* package, DWORD packageSize,
                          int deviceModel, int production);
+  // The project name and package bytes (the caller's, not copied) that WritePackageResources
+  // writes into a copy of a program.
+  void SetPackage(LPCSTR projectName, const BYTE* package, DWORD packageSize);
   bool WritePackageResources(int deviceModel, LPCSTR targetPath, int production);
   // Scrambles a copy: the caller's package is left as it was.
   bool ExportBinFile(LPCSTR targetPath, const BYTE* package, DWORD packageSize);

@@ -1,5 +1,6 @@
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,42 @@ CCompileExImageBitsDiffMG& CCompileExImageBitsDiffMG::GetInstance() {
   return instance;
 }
 
+namespace {
+
+// Pixels compared a block at a time, eight to a 16-byte vector: whether any of a block
+// differs is one pass without branches.
+constexpr int kBlock = 32;
+using Lanes = std::uint64_t __attribute__((vector_size(16)));
+
+bool BlockDiffers(const WORD* previous, const WORD* current) {
+  Lanes differs = {0, 0};
+  for (int i = 0; i < kBlock; i += 8) {
+    Lanes before, after;
+    std::memcpy(&before, previous + i, sizeof before);
+    std::memcpy(&after, current + i, sizeof after);
+    differs |= before ^ after;
+  }
+  return (differs[0] | differs[1]) != 0;
+}
+
+// The first pixel of [0, length) that differs; length when none does.
+int FirstDifference(const WORD* previous, const WORD* current, int length) {
+  int at = 0;
+  while (at + kBlock <= length && !BlockDiffers(previous + at, current + at)) at += kBlock;
+  while (at < length && previous[at] == current[at]) ++at;
+  return at;
+}
+
+// The last pixel of [0, length) that differs; -1 when none does.
+int LastDifference(const WORD* previous, const WORD* current, int length) {
+  int end = length;
+  while (end - kBlock >= 0 && !BlockDiffers(previous + end - kBlock, current + end - kBlock)) end -= kBlock;
+  while (end > 0 && previous[end - 1] == current[end - 1]) --end;
+  return end - 1;
+}
+
+}  // namespace
+
 void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   std::memset(m_header, 0, sizeof m_header);
   COMMON_EX::CByteWriter header(m_header, sizeof m_header);
@@ -20,11 +57,16 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   header.WriteU32(sizeof m_header);
   m_nWidth = static_cast<WORD>(rotated ? height : width);
   m_nHeight = static_cast<WORD>(rotated ? width : height);
-  m_changed.clear();
+  // Frames are stored row by row as drawn: a rotated frame's stored rows are output columns.
+  const std::size_t storedRows = rotated ? m_nWidth : m_nHeight;
+  m_firstChanged.clear();
+  m_lastChanged.clear();
   try {
-    m_changed.assign(static_cast<std::size_t>(m_nWidth) * m_nHeight, 0);
+    m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
+    m_lastChanged.assign(m_firstChanged.size(), 0);
   } catch (const std::bad_alloc&) {
-    m_changed.clear();  // no work buffer: every frame is ignored
+    m_firstChanged.clear();  // no work buffer: every frame is ignored
+    m_lastChanged.clear();
   }
   m_masks.RemoveAll();
   m_bFailed = 0;
@@ -32,55 +74,88 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
 
 UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, const WORD* current, int count,
                                              int rotated) {
-  if (index < 0 || index >= kFrameCount || !previous || !current || m_changed.empty()) return kNoChange;
-  if (count < 0 || static_cast<std::size_t>(count) != m_changed.size()) return kNoChange;
+  if (index < 0 || index >= kFrameCount || !previous || !current || m_firstChanged.empty()) return kNoChange;
+  const std::size_t storedRows = rotated ? m_nWidth : m_nHeight;
+  if (count < 0 || static_cast<std::size_t>(count) != static_cast<std::size_t>(m_nWidth) * m_nHeight ||
+      storedRows != m_firstChanged.size())
+    return kNoChange;
+  if (!FindChangedSpans(previous, current, rotated)) return kNoChange;
   const int w = m_nWidth, h = m_nHeight;
+  // The box in output pixels. Upright, stored row r is output row r; rotated, stored row s
+  // is output column s, and its pixel p output row h − 1 − p.
   int left = w, top = h, right = -1, bottom = -1;
-  for (int r = 0; r < h; ++r) {
-    BYTE* flags = &m_changed[static_cast<std::size_t>(r) * w];
-    const std::size_t rowStart = static_cast<std::size_t>(r) * w;
-    // Most of a sweep's rows do not change: an upright row is compared whole first.
-    if (!rotated && std::memcmp(previous + rowStart, current + rowStart, w * sizeof(WORD)) == 0) {
-      std::memset(flags, 0, static_cast<std::size_t>(w));
-      continue;
-    }
-    if (rotated) {
-      for (int c = 0; c < w; ++c) {
-        const std::size_t at = static_cast<std::size_t>(c) * h + (h - 1 - r);
-        flags[c] = previous[at] != current[at] ? 1 : 0;
-      }
-    } else {
-      for (int c = 0; c < w; ++c) flags[c] = previous[rowStart + c] != current[rowStart + c] ? 1 : 0;
-    }
-    int first = 0, last = w - 1;
-    while (first < w && !flags[first]) ++first;
-    if (first == w) continue;
-    while (!flags[last]) --last;
-    if (first < left) left = first;
-    if (last > right) right = last;
-    if (r < top) top = r;
-    bottom = r;
+  for (int s = 0; s < static_cast<int>(storedRows); ++s) {
+    const int first = m_firstChanged[static_cast<std::size_t>(s)], last = m_lastChanged[static_cast<std::size_t>(s)];
+    if (first > last) continue;
+    const int boxLeft = rotated ? s : first, boxRight = rotated ? s : last;
+    const int boxTop = rotated ? h - 1 - last : s, boxBottom = rotated ? h - 1 - first : s;
+    if (boxLeft < left) left = boxLeft;
+    if (boxRight > right) right = boxRight;
+    if (boxTop < top) top = boxTop;
+    if (boxBottom > bottom) bottom = boxBottom;
   }
-  if (right < 0) return kNoChange;
   const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;
   UINT length = 0;
-  BYTE* mask = BuildMask(left, top, boxWidth, boxHeight, &length);
+  BYTE* mask = BuildMask(previous, current, rotated, left, top, boxWidth, boxHeight, &length);
   if (!mask) m_bFailed = 1;
   const UINT offset = m_masks.AddNode(kMaskNodeType, index, mask, length, 1);
   WriteEntry(index, left, top, boxWidth, boxHeight, offset, length);
   return offset;
 }
 
-BYTE* CCompileExImageBitsDiffMG::BuildMask(int left, int top, int width, int height, UINT* length) const {
+// Most of a sweep's rows do not change: a row is compared whole first, and a changed one is
+// searched from both ends, so each pixel is read about once.
+bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WORD* current, int rotated) {
+  const int rows = static_cast<int>(m_firstChanged.size());
+  const int length = rotated ? m_nHeight : m_nWidth;
+  bool changed = false;
+  for (int s = 0; s < rows; ++s) {
+    const std::size_t rowStart = static_cast<std::size_t>(s) * length;
+    const WORD* before = previous + rowStart;
+    const WORD* after = current + rowStart;
+    int first = length, last = -1;
+    if (std::memcmp(before, after, static_cast<std::size_t>(length) * sizeof(WORD)) != 0) {
+      first = FirstDifference(before, after, length);
+      last = LastDifference(before, after, length);
+      changed = true;
+    }
+    m_firstChanged[static_cast<std::size_t>(s)] = first;
+    m_lastChanged[static_cast<std::size_t>(s)] = last;
+  }
+  return changed;
+}
+
+BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top,
+                                           int width, int height, UINT* length) const {
   const int rowBytes = (width + 7) / 8;
   *length = static_cast<UINT>(rowBytes) * static_cast<UINT>(height);
   BYTE* mask = new (std::nothrow) BYTE[*length]();
   if (!mask) return nullptr;
+  const int h = m_nHeight;
   for (int r = 0; r < height; ++r) {
-    const BYTE* flags = &m_changed[static_cast<std::size_t>(top + r) * m_nWidth + left];
     BYTE* row = mask + static_cast<std::size_t>(r) * rowBytes;
-    for (int c = 0; c < width; ++c)
-      if (flags[c]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
+    if (rotated) {
+      for (int c = 0; c < width; ++c) {
+        const std::size_t at = static_cast<std::size_t>(left + c) * h + (h - 1 - (top + r));
+        if (previous[at] != current[at]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
+      }
+      continue;
+    }
+    // Upright: only the row's own changed span can hold set bits, made a mask byte at a time.
+    const std::size_t stored = static_cast<std::size_t>(top + r);
+    const int first = m_firstChanged[stored], last = m_lastChanged[stored];
+    if (first > last) continue;
+    const WORD* before = previous + stored * m_nWidth + left;
+    const WORD* after = current + stored * m_nWidth + left;
+    for (int c = (first - left) & ~7; c <= last - left; c += 8) {
+      BYTE bits = 0;
+      if (c + 8 <= width) {
+        for (int k = 0; k < 8; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
+      } else {
+        for (int k = 0; c + k < width; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
+      }
+      row[c / 8] = bits;
+    }
   }
   return mask;
 }

@@ -43,13 +43,19 @@ class CCompileExImageBitsDiffMG {
   int GetFrameHeight() const { return m_nHeight; }
 
  private:
+  // The first and last changed pixel of each stored row (output column when rotated);
+  // false when nothing changed.
+  bool FindChangedSpans(const WORD* previous, const WORD* current, int rotated);
   void WriteEntry(int index, int x, int y, int width, int height, UINT offset, UINT length);
-  BYTE* BuildMask(int left, int top, int width, int height, UINT* length) const;
+  BYTE* BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top, int width, int height,
+                  UINT* length) const;
 
   BYTE m_header[kHeaderSize + 4] = {};
   WORD m_nWidth = 0;
   WORD m_nHeight = 0;
-  std::vector<BYTE> m_changed;  // one flag per output pixel
+  // Per stored row: the span of changed pixels, first past last when none.
+  std::vector<int> m_firstChanged;
+  std::vector<int> m_lastChanged;
   CCompileExDataMG m_masks;
   int m_bFailed = 0;  // a mask could not be made: the block is not handed out
 };

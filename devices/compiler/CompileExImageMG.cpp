@@ -1,6 +1,8 @@
 #include "devices/compiler/CompileExImageMG.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -16,6 +18,10 @@ namespace {
 
 long long WidthOf(const RECT& rect) { return static_cast<long long>(rect.right) - rect.left; }
 long long HeightOf(const RECT& rect) { return static_cast<long long>(rect.bottom) - rect.top; }
+
+std::size_t HashOf(const BYTE* data, UINT length) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), length));
+}
 
 }  // namespace
 
@@ -65,6 +71,7 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::CreateEntry(long long width,
   if (!surface) return nullptr;
   auto* entry = new tagImageNode;
   entry->pSurface = std::move(surface);
+  entry->nOrder = m_nextOrder++;
   const POSITION added = m_entries.AddTail(entry);
   if (position) *position = added;
   return entry;
@@ -101,9 +108,12 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::EntryAt(POSITION position) c
 }
 
 void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
+  if (entry->bShared && entry->pDataOwner) --entry->pDataOwner->nSharers;
   if (!entry->bShared && entry->pData) {
+    Unindex(entry);
     tagImageNode* heir = nullptr;
-    for (POSITION at = m_entries.GetHeadPosition(); at;) {
+    // Only bytes that others share need their first sharer found in the list.
+    for (POSITION at = entry->nSharers > 0 ? m_entries.GetHeadPosition() : nullptr; at;) {
       tagImageNode* other = m_entries.GetNext(at);
       if (other == entry || other->pDataOwner != entry) continue;
       if (!heir) {
@@ -114,8 +124,14 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
         other->pDataOwner = heir;
       }
     }
-    if (!heir) delete[] entry->pData;
+    if (heir) {
+      heir->nSharers = entry->nSharers - 1;
+      Index(heir, entry->nContentHash);
+    } else {
+      delete[] entry->pData;
+    }
   }
+  entry->nSharers = 0;
   entry->pData = nullptr;
   entry->nLength = 0;
   entry->bShared = 0;
@@ -123,13 +139,34 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
 }
 
 CCompileExImageMG::tagImageNode* CCompileExImageMG::FindIdentical(const tagImageNode* entry, const BYTE* data,
-                                                                  UINT length) const {
-  for (POSITION at = m_entries.GetHeadPosition(); at;) {
-    tagImageNode* other = m_entries.GetNext(at);
-    if (other == entry || other->bShared || other->nLength != length || !other->pData) continue;
-    if (std::memcmp(other->pData, data, length) == 0) return other;
+                                                                  UINT length, std::size_t hash) const {
+  tagImageNode* first = nullptr;
+  const auto [from, to] = m_byContent.equal_range(hash);
+  for (auto at = from; at != to; ++at) {
+    tagImageNode* other = at->second;
+    if (other == entry || other->nLength != length || (first && first->nOrder < other->nOrder)) continue;
+    if (std::memcmp(other->pData, data, length) == 0) first = other;
   }
-  return nullptr;
+  return first;
+}
+
+void CCompileExImageMG::Index(tagImageNode* entry, std::size_t hash) {
+  if (!entry->pData || entry->bShared) return;
+  entry->nContentHash = hash;
+  m_byContent.emplace(hash, entry);
+}
+
+void CCompileExImageMG::Index(tagImageNode* entry) {
+  if (entry->pData) Index(entry, HashOf(entry->pData, entry->nLength));
+}
+
+void CCompileExImageMG::Unindex(tagImageNode* entry) {
+  const auto [from, to] = m_byContent.equal_range(entry->nContentHash);
+  for (auto at = from; at != to; ++at)
+    if (at->second == entry) {
+      m_byContent.erase(at);
+      return;
+    }
 }
 
 void CCompileExImageMG::EncodeJpeg(tagImageNode* entry, const RECT& rect) {
@@ -147,6 +184,7 @@ void CCompileExImageMG::EncodeJpeg(tagImageNode* entry, const RECT& rect) {
   }
   entry->pData = data;
   entry->nLength = data ? static_cast<UINT>(size) : 0;
+  Index(entry);
 }
 
 int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rotate, int blueHigh) {
@@ -165,16 +203,19 @@ int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rota
                                      static_cast<int>(HeightOf(rect)), rotate ? 270 : 0, blueHigh))
     return 0;
   const UINT length = static_cast<UINT>(size);
-  if (tagImageNode* owner = FindIdentical(entry, data, length)) {
+  const std::size_t hash = HashOf(data, length);
+  if (tagImageNode* owner = FindIdentical(entry, data, length, hash)) {
     delete[] data;
     entry->pData = owner->pData;
     entry->nLength = owner->nLength;
     entry->bShared = 1;
     entry->pDataOwner = owner;
+    ++owner->nSharers;
     return 1;
   }
   entry->pData = data;
   entry->nLength = length;
+  Index(entry, hash);
   return 1;
 }
 
@@ -190,6 +231,7 @@ int CCompileExImageMG::RenderMask(POSITION position, const RECT& rect, COLORREF 
     return 0;
   entry->pData = data;
   entry->nLength = static_cast<UINT>(size);
+  Index(entry);
   return 1;
 }
 
@@ -200,6 +242,7 @@ int CCompileExImageMG::SetFileData(POSITION position, const RECT& rect, BYTE* da
   entry->rect = rect;
   entry->pData = data;
   entry->nLength = data ? length : 0;
+  Index(entry);
   return 1;
 }
 
@@ -242,6 +285,7 @@ void CCompileExImageMG::RemoveAll() {
     delete entry;
   }
   m_entries.RemoveAll();
+  m_byContent.clear();
   m_cursor = nullptr;
   if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());
 }

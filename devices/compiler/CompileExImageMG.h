@@ -4,7 +4,9 @@
 // the bytes to the package. Identical 5-6-5 renderings are stored once.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/gdi/DC.h"
 #include "platform/win/Collections.h"
@@ -49,6 +51,12 @@ class CCompileExImageMG {
     UINT nLength = 0;
     int bShared = 0;
     tagImageNode* pDataOwner = nullptr;
+    // The cache's own: the entry's place in the list; while it holds bytes of its own, their
+    // hash, under which the cache finds it among the candidates for sharing, and how many
+    // entries share them.
+    std::size_t nOrder = 0;
+    std::size_t nContentHash = 0;
+    int nSharers = 0;
   };
 
   CCompileExImageMG();
@@ -106,11 +114,19 @@ class CCompileExImageMG {
   // Frees or hands on the entry's bytes: an entry whose bytes others share leaves them to the
   // first of those, so re-rendering a picture never pulls bytes from under its sharers.
   void ReleaseData(tagImageNode* entry);
-  // Another unshared entry with byte-identical data, or null.
-  tagImageNode* FindIdentical(const tagImageNode* entry, const BYTE* data, UINT length) const;
+  // The first other unshared entry in the list with byte-identical data, or null. Only the
+  // entries whose bytes hash alike are compared.
+  tagImageNode* FindIdentical(const tagImageNode* entry, const BYTE* data, UINT length, std::size_t hash) const;
+  // The entry, holding bytes of its own, becomes a candidate for sharing (Index) or stops
+  // being one (Unindex, before its bytes go or pass to another).
+  void Index(tagImageNode* entry, std::size_t hash);
+  void Index(tagImageNode* entry);
+  void Unindex(tagImageNode* entry);
   void EncodeJpeg(tagImageNode* entry, const RECT& rect);
 
   CList<tagImageNode*> m_entries;
+  std::size_t m_nextOrder = 0;
+  std::unordered_multimap<std::size_t, tagImageNode*> m_byContent;  // unshared entries with bytes
   CString m_strPath;
   POSITION m_cursor = nullptr;
   CWnd* m_pWindow = nullptr;

@@ -21,7 +21,7 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"

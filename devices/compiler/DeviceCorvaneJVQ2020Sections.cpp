@@ -18,7 +18,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/StartupDisplayMG.h"

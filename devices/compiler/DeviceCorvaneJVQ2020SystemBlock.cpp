@@ -12,7 +12,7 @@
 #include "devices/compiler/PackageBytes.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "project/DefaultAttributes.h"

@@ -21,7 +21,7 @@
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"

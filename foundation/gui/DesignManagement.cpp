@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -65,11 +65,8 @@ int UIMetric(UINT index) { return CParametersBase::GetInstance().GetUIParam(inde
 }  // namespace
 
 CDesignManagement* CDesignManagement::GetInstance() {
-  CDesignManagement* manager = theApp.GetDesignManager();
-  if (manager) return manager;
-  manager = new CDesignManagement();
-  theApp.SetDesignManager(manager);
-  return manager;
+  // Worker threads draw with the dialog look too: the first two callers share one manager.
+  return theApp.GetOrMakeDesignManager([]() -> CDesignManagement* { return new CDesignManagement(); });
 }
 
 CDesignManagement::CDesignManagement() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXDCPie.h"
 #include "foundation/gui/GUIEXGIF.h"
 #include "foundation/gui/GUIEXImage.h"
 #include "foundation/gui/GUIEXImageData.h"
@@ -73,6 +74,28 @@ void CGUIEXDC::DrawGIFFrame(CGUIEXGIF* gif, int x, int y, int w, int h, bool adv
   if (advance) gif->SelectFrame(gif->GetCurrentFrame() + 1);
 }
 
+namespace {
+
+// The square the pie sectors are cut from: the region's diagonal, centred on the region, so
+// that the sectors reach its corners. Relative to the region's corner.
+Rect PieSquare(int w, int h) {
+  const int d = static_cast<int>(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h));
+  return Rect(-((d - w) >> 1), -((d - h) >> 1), d, d);
+}
+
+// The outside sector in one brush, then the inside sector over it in the other, in a world
+// moved to the region's corner (brushes that hold the region are anchored there).
+void FillPieSectors(HDC surface, const Brush& outside, const Brush& inside, double startAngle, double sweepAngle,
+                    int x, int y, int w, int h) {
+  const Rect pie = PieSquare(w, h);
+  Graphics graphics(surface);
+  graphics.TranslateTransform(static_cast<REAL>(x), static_cast<REAL>(y));
+  graphics.FillPie(&outside, pie, static_cast<REAL>(startAngle + sweepAngle), static_cast<REAL>(360.0 - sweepAngle));
+  graphics.FillPie(&inside, pie, static_cast<REAL>(startAngle), static_cast<REAL>(sweepAngle));
+}
+
+}  // namespace
+
 void CGUIEXDC::DrawImagePie(CGUIEXImageData* outside, CGUIEXImageData* inside, double startAngle, double sweepAngle,
                             int x, int y, int w, int h) {
   if (!m_pDC || w <= 0 || h <= 0) return;
@@ -80,14 +103,33 @@ void CGUIEXDC::DrawImagePie(CGUIEXImageData* outside, CGUIEXImageData* inside, d
   std::unique_ptr<Gdiplus::Bitmap> inner = RegionWithPicture(Hdc(), x, y, w, h, inside);
   TextureBrush outerBrush(outer.get(), WrapModeClamp);
   TextureBrush innerBrush(inner.get(), WrapModeClamp);
-  const int d = static_cast<int>(std::sqrt(static_cast<double>(w) * w + static_cast<double>(h) * h));
-  // The textures hold the region, so they are anchored at its corner: drawing at (x, y) in a
-  // world moved there. For a region at (0, 0) this is the surface's origin.
-  const Rect pie(-((d - w) >> 1), -((d - h) >> 1), d, d);
-  Graphics graphics(Hdc());
+  FillPieSectors(Hdc(), outerBrush, innerBrush, startAngle, sweepAngle, x, y, w, h);
+}
+
+void FillImagePieLayer(CGUIEXDC& surface, CGUIEXImageData* outside, CGUIEXImageData* inside, bool outsideCovers,
+                       bool insideCovers, int x, int y, int w, int h) {
+  HDC dc = surface.GetDC() ? surface.GetDC()->GetSafeHdc() : nullptr;
+  if (!dc || w <= 0 || h <= 0) return;
+  std::unique_ptr<Gdiplus::Bitmap> outer = RegionWithPicture(dc, x, y, w, h, outside);
+  std::unique_ptr<Gdiplus::Bitmap> inner = RegionWithPicture(dc, x, y, w, h, inside);
+  TextureBrush outerBrush(outer.get(), WrapModeClamp);
+  TextureBrush innerBrush(inner.get(), WrapModeClamp);
+  Graphics graphics(dc);
+  // A fill past the region, clipped to it, covers each of its pixels whatever the rule for
+  // pixel centres on a shape's edge.
+  graphics.SetClip(Rect(x, y, w, h));
   graphics.TranslateTransform(static_cast<REAL>(x), static_cast<REAL>(y));
-  graphics.FillPie(&outerBrush, pie, static_cast<REAL>(startAngle + sweepAngle), static_cast<REAL>(360.0 - sweepAngle));
-  graphics.FillPie(&innerBrush, pie, static_cast<REAL>(startAngle), static_cast<REAL>(sweepAngle));
+  if (outsideCovers) graphics.FillRectangle(&outerBrush, -1, -1, w + 2, h + 2);
+  if (insideCovers) graphics.FillRectangle(&innerBrush, -1, -1, w + 2, h + 2);
+}
+
+void FillPieSectorColours(CGUIEXDC& surface, DWORD outsideArgb, DWORD insideArgb, double startAngle,
+                          double sweepAngle, int x, int y, int w, int h) {
+  HDC dc = surface.GetDC() ? surface.GetDC()->GetSafeHdc() : nullptr;
+  if (!dc || w <= 0 || h <= 0) return;
+  const SolidBrush outerBrush{Color(outsideArgb)};
+  const SolidBrush innerBrush{Color(insideArgb)};
+  FillPieSectors(dc, outerBrush, innerBrush, startAngle, sweepAngle, x, y, w, h);
 }
 
 }  // namespace COM_GUI_EX

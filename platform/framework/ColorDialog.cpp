@@ -15,7 +15,7 @@ CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) {
 
 COLORREF* CColorDialog::GetSavedCustomColors() {
   static COLORREF* colors = [] {
-    static COLORREF saved[platform::ui::kCustomColorCount];
+    static COLORREF saved[platform::framework::kCustomColorCount];
     std::fill(std::begin(saved), std::end(saved), RGB(255, 255, 255));
     return saved;
   }();
@@ -25,5 +25,5 @@ COLORREF* CColorDialog::GetSavedCustomColors() {
 INT_PTR CColorDialog::DoModal() {
   HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
   m_cc.hwndOwner = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-  return platform::ui::RunColorDialog(m_cc) ? IDOK : IDCANCEL;
+  return platform::framework::RunColorDialog(m_cc) ? IDOK : IDCANCEL;
 }

@@ -17,7 +17,10 @@
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
 
-namespace platform::ui {
+namespace platform::framework {
+
+using platform::ui::CDialogTemplateWriter;
+using platform::ui::DialogBoxFromBytes;
 
 namespace {
 
@@ -236,4 +239,4 @@ BOOL RunColorDialog(CHOOSECOLORA& cc) {
   return result == IDOK ? TRUE : FALSE;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

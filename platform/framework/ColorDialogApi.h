@@ -27,7 +27,7 @@ struct CHOOSECOLORA {
 using LPCHOOSECOLORA = CHOOSECOLORA*;
 using CHOOSECOLOR = CHOOSECOLORA;
 
-namespace platform::ui {
+namespace platform::framework {
 
 // The dialog's controls, with the desktop platform's numbers.
 constexpr int kColorRedEditId = 706;
@@ -47,4 +47,4 @@ constexpr int kCustomColorCount = 16;
 // colours as the user left them; FALSE on Cancel (nothing changes).
 BOOL RunColorDialog(CHOOSECOLORA& cc);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -15,7 +15,13 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 
-namespace platform::ui {
+namespace platform::framework {
+
+using platform::ui::CControlState;
+using platform::ui::FillSolid;
+using platform::ui::FrameSolid;
+using platform::ui::NotifyParent;
+using platform::ui::StateOf;
 
 namespace {
 
@@ -128,4 +134,4 @@ RECT ColorGridCell(HWND grid, int index) {
   return RECT{column * width, row * height, (column + 1) * width, (row + 1) * height};
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -6,7 +6,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowTypes.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 constexpr const char* kColorGridClass = "ColorGrid";
 constexpr int kColorGridColumns = 8;
@@ -26,4 +26,4 @@ void EnsureColorGridClass();
 // The cell at `index`, in the grid's client coordinates.
 RECT ColorGridCell(HWND grid, int index);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

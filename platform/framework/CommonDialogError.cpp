@@ -6,6 +6,6 @@ thread_local DWORD t_error = 0;
 
 DWORD CommDlgExtendedError() { return t_error; }
 
-namespace platform::ui {
+namespace platform::framework {
 void SetCommonDialogError(DWORD error) { t_error = error; }
-}  // namespace platform::ui
+}  // namespace platform::framework

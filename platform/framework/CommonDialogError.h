@@ -13,6 +13,6 @@ constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
 DWORD CommDlgExtendedError();
 
-namespace platform::ui {
+namespace platform::framework {
 void SetCommonDialogError(DWORD error);
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -3,7 +3,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Locale.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string FormatCommonDialogText(CommonDialogText text, const std::string& arg
   return result;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform::ui {
+namespace platform::framework {
 
 enum class CommonDialogText {
   kOpenTitle,
@@ -32,4 +32,4 @@ std::string CommonDialogTextOf(CommonDialogText text);
 // The text with "%1" replaced by `argument`.
 std::string FormatCommonDialogText(CommonDialogText text, const std::string& argument);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

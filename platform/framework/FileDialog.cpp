@@ -25,7 +25,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
     std::strncpy(m_fileName, fileName, sizeof m_fileName - 1);
   }
   if (filter) {
-    m_filter = platform::ui::FilterListFromBars(filter);
+    m_filter = platform::framework::FilterListFromBars(filter);
     m_ofn.lpstrFilter = m_filter.c_str();
   }
 }
@@ -33,25 +33,25 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
 INT_PTR CFileDialog::DoModal() {
   HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow();
   m_ofn.hwndOwner = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-  return platform::ui::RunFileDialog(m_ofn, !m_bOpenFileDialog) ? IDOK : IDCANCEL;
+  return platform::framework::RunFileDialog(m_ofn, !m_bOpenFileDialog) ? IDOK : IDCANCEL;
 }
 
 CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile ? m_ofn.lpstrFile : ""); }
 
 CString CFileDialog::GetFileName() const {
-  return CString(platform::ui::NameOfPath(GetPathName().GetString()).c_str());
+  return CString(platform::framework::NameOfPath(GetPathName().GetString()).c_str());
 }
 
 CString CFileDialog::GetFileExt() const {
-  return CString(platform::ui::ExtensionOfName(GetFileName().GetString()).c_str());
+  return CString(platform::framework::ExtensionOfName(GetFileName().GetString()).c_str());
 }
 
 CString CFileDialog::GetFileTitle() const {
   const std::string name = GetFileName().GetString();
-  const std::string extension = platform::ui::ExtensionOfName(name);
+  const std::string extension = platform::framework::ExtensionOfName(name);
   return CString(extension.empty() ? name.c_str() : name.substr(0, name.size() - extension.size() - 1).c_str());
 }
 
 CString CFileDialog::GetFolderPath() const {
-  return CString(platform::ui::FolderOfPath(GetPathName().GetString()).c_str());
+  return CString(platform::framework::FolderOfPath(GetPathName().GetString()).c_str());
 }

@@ -22,7 +22,10 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/PathApi.h"
 
-namespace platform::ui {
+namespace platform::framework {
+
+using platform::ui::CDialogTemplateWriter;
+using platform::ui::DialogBoxFromBytes;
 
 namespace {
 
@@ -287,4 +290,4 @@ BOOL RunFileDialog(OPENFILENAMEA& ofn, bool save) {
   return result == IDOK ? TRUE : FALSE;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -47,7 +47,7 @@ struct OPENFILENAMEA {
 using LPOPENFILENAMEA = OPENFILENAMEA*;
 using OPENFILENAME = OPENFILENAMEA;
 
-namespace platform::ui {
+namespace platform::framework {
 
 // The dialog's controls, with the desktop platform's numbers.
 constexpr int kFileDialogFolderLineId = 0x440;
@@ -67,4 +67,4 @@ constexpr int kFileDialogNameEditId = 0x480;
 // the size it needs in the first two bytes of lpstrFile.
 BOOL RunFileDialog(OPENFILENAMEA& ofn, bool save);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

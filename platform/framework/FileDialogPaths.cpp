@@ -10,7 +10,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/FileApi.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::vector<FolderEntry> ListDialogFolder(const std::string& folder, const std::
   return folders;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

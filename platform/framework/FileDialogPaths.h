@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::ui {
+namespace platform::framework {
 
 struct FolderEntry {
   std::string name;  // ANSI
@@ -28,4 +28,4 @@ bool IsExistingFile(const std::string& path);
 // are left out. Empty for a folder that cannot be read.
 std::vector<FolderEntry> ListDialogFolder(const std::string& folder, const std::string& patterns);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

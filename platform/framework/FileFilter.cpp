@@ -3,7 +3,7 @@
 
 #include "platform/win/FileFind.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 std::vector<FileFilter> ParseFileFilters(LPCSTR list) {
   std::vector<FileFilter> filters;
@@ -42,4 +42,4 @@ bool MatchesFilter(std::string_view patterns, std::string_view name) {
   return false;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

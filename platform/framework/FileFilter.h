@@ -9,7 +9,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 struct FileFilter {
   std::string description;
@@ -23,4 +23,4 @@ std::vector<FileFilter> ParseFileFilters(LPCSTR list);
 std::string FilterListFromBars(std::string_view barred);
 bool MatchesFilter(std::string_view patterns, std::string_view name);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

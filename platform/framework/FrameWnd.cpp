@@ -75,7 +75,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
 
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
   if (sysMenu) return;
-  platform::ui::UpdateMenuCommandUI(popup, this, m_bAutoMenuEnable);
+  platform::framework::UpdateMenuCommandUI(popup, this, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* cmdUI) {

@@ -15,7 +15,7 @@ END_MESSAGE_MAP()
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT create, CCreateContext*) { return CreateClient(create); }
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT) {
-  platform::ui::RegisterMdiClientClass();
+  platform::framework::RegisterMdiClientClass();
   m_hWndMDIClient = ::CreateWindowExA(WS_EX_CLIENTEDGE, kMdiClientClass, nullptr,
                                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, m_hWnd,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);

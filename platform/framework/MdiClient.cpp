@@ -140,7 +140,7 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-namespace platform::ui {
+namespace platform::framework {
 
 void RegisterMdiClientClass() {
   static const bool registered = [] {
@@ -153,4 +153,4 @@ void RegisterMdiClientClass() {
   (void)registered;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -18,7 +18,7 @@ constexpr UINT MDITILE_SKIPDISABLED = 0x0002;
 // The class name of the MDI client window.
 inline constexpr const char* kMdiClientClass = "MDICLIENT";
 
-namespace platform::ui {
+namespace platform::framework {
 // Registers the client's window class (once).
 void RegisterMdiClientClass();
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -8,7 +8,7 @@ namespace {
 constexpr UINT kFirstSystemCommand = 0xF000;
 }
 
-namespace platform::ui {
+namespace platform::framework {
 
 void UpdateMenuCommandUI(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler) {
   if (!popup || !target) return;
@@ -33,4 +33,4 @@ void UpdateMenuCommandUI(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandl
   }
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

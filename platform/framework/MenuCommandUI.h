@@ -8,10 +8,10 @@
 class CCmdTarget;
 class CMenu;
 
-namespace platform::ui {
+namespace platform::framework {
 
 // Items without a handler are greyed when `disableIfNoHandler` (system commands excepted);
 // separators and submenus are left alone.
 void UpdateMenuCommandUI(CMenu* popup, CCmdTarget* target, BOOL disableIfNoHandler);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

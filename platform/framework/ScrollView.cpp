@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
+  ON_WM_MOUSEHWHEEL()
 END_MESSAGE_MAP()
 
 const SIZE CScrollView::sizeDefault = {0, 0};
@@ -149,4 +150,12 @@ BOOL CScrollView::OnMouseWheel(UINT, short delta, CPoint) {
   int displacement = -delta * kWheelLines / kWheelDelta * line;
   if (page > 0) displacement = std::clamp(displacement, -page, page);
   return OnScrollBy(vertical ? CSize(0, displacement) : CSize(displacement, 0));
+}
+
+// The horizontal wheel scrolls across by three lines a notch, to the right for a positive turn.
+void CScrollView::OnMouseHWheel(UINT, short delta, CPoint) {
+  if (MaxPosition(SB_HORZ) == 0) return;
+  int displacement = delta * kWheelLines / kWheelDelta * m_lineDev.cx;
+  if (m_pageDev.cx > 0) displacement = std::clamp<int>(displacement, -m_pageDev.cx, m_pageDev.cx);
+  OnScrollBy(CSize(displacement, 0));
 }

@@ -35,6 +35,7 @@ class CScrollView : public CView {
   void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  void OnMouseHWheel(UINT flags, short delta, CPoint point);
   DECLARE_MESSAGE_MAP()
 
   int m_nMapMode = 0;

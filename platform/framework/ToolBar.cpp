@@ -93,9 +93,9 @@ BOOL CToolBar::LoadToolBar(LPCSTR name) {
   const HINSTANCE instance = AfxGetResourceHandle();
   const HRSRC resource = FindResourceA(instance, name, RT_TOOLBAR);
   if (!resource) return FALSE;
-  platform::ui::ToolbarResource toolbar;
+  platform::framework::ToolbarResource toolbar;
   const void* bytes = LockResource(LoadResource(instance, resource));
-  if (!platform::ui::ParseToolbarResource(bytes, SizeofResource(instance, resource), toolbar)) {
+  if (!platform::framework::ParseToolbarResource(bytes, SizeofResource(instance, resource), toolbar)) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return FALSE;
   }

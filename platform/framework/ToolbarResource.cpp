@@ -1,6 +1,6 @@
 #include "platform/framework/ToolbarResource.h"
 
-namespace platform::ui {
+namespace platform::framework {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::vector<BYTE> WriteToolbarResource(const ToolbarResource& toolbar) {
   return bytes;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::framework

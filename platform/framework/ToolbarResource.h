@@ -10,7 +10,7 @@
 
 #define RT_TOOLBAR MAKEINTRESOURCE(241)
 
-namespace platform::ui {
+namespace platform::framework {
 
 struct ToolbarResource {
   WORD imageWidth = 0;
@@ -22,4 +22,4 @@ struct ToolbarResource {
 bool ParseToolbarResource(const void* data, std::size_t size, ToolbarResource& toolbar);
 std::vector<BYTE> WriteToolbarResource(const ToolbarResource& toolbar);
 
-}  // namespace platform::ui
+}  // namespace platform::framework

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/CommandLineInfo.h"
@@ -26,7 +27,12 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 
-CWinApp* g_application = nullptr;
+// The applications alive, newest last: a test's own application object stands in front of
+// the program's static one while it lives, and the static one is current again after it.
+std::vector<CWinApp*>& Applications() {
+  static auto* applications = new std::vector<CWinApp*>();
+  return *applications;
+}
 
 // Wait-cursor calls of the window layer go through the application object while there is one.
 void RouteToApplication(int code) {
@@ -77,16 +83,19 @@ BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
   ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
-CWinApp* AfxGetApp() { return g_application; }
+CWinApp* AfxGetApp() { return Applications().empty() ? nullptr : Applications().back(); }
 
-CWnd* AfxGetMainWnd() { return g_application ? g_application->GetMainWnd() : nullptr; }
+CWnd* AfxGetMainWnd() {
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetMainWnd() : nullptr;
+}
 
 HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(::GetModuleHandleA(nullptr)); }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
 CWinApp::CWinApp(LPCSTR appName) {
-  g_application = this;
+  Applications().push_back(this);
   platform::ui::SetWaitCursorRoute(&RouteToApplication);
   m_appName = appName ? appName : "";
   const CString title = AfxLoadFrameworkText(AFX_IDS_APP_TITLE);
@@ -100,7 +109,9 @@ CWinApp::CWinApp(LPCSTR appName) {
 
 CWinApp::~CWinApp() {
   while (!m_templates.IsEmpty()) delete m_templates.RemoveHead();
-  if (g_application == this) g_application = nullptr;
+  auto& applications = Applications();
+  applications.erase(std::remove(applications.begin(), applications.end(), this), applications.end());
+  if (CWinApp* previous = AfxGetApp()) platform::ui::SetApplicationName(previous->m_pszAppName);
 }
 
 int CWinApp::ExitInstance() {

@@ -15,6 +15,10 @@
 #include <map>
 #include <mutex>
 
+#ifdef TAVOLEX_HAVE_LIBUDEV
+#include <libudev.h>
+#endif
+
 #include "platform/win/LastError.h"
 #include "platform/win/Profile.h"
 #include "platform/win/StateFolders.h"
@@ -87,7 +91,36 @@ tcflag_t RateFlag(DWORD rate) {
 
 DWORD LastErrno() { return Win32ErrorFromErrno(errno); }
 
+std::string UdevModel(const std::string& ttyName) {
+  std::string model;
+#ifdef TAVOLEX_HAVE_LIBUDEV
+  udev* context = udev_new();
+  if (context == nullptr) return model;
+  if (udev_device* device = udev_device_new_from_subsystem_sysname(context, "tty", ttyName.c_str())) {
+    if (const char* value = udev_device_get_property_value(device, "ID_MODEL")) model = value;
+    udev_device_unref(device);
+  }
+  udev_unref(context);
+#else
+  (void)ttyName;
+#endif
+  return model;
+}
+
 }  // namespace
+
+std::string SerialPortDescription(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path node = std::filesystem::canonical(path, error);
+  if (error) return path;
+  const std::filesystem::path sysfs = std::filesystem::path("/sys/class/tty") / node.filename();
+  if (!std::filesystem::exists(sysfs, error)) return path;
+  std::string model = UdevModel(node.filename().string());
+  if (!model.empty()) return model;
+  const std::filesystem::path driver = std::filesystem::read_symlink(sysfs / "device" / "driver", error);
+  if (!error && !driver.filename().empty()) return driver.filename().string();
+  return path;
+}
 
 CSerialPort::~CSerialPort() { Close(); }
 
@@ -136,7 +169,7 @@ std::vector<SerialPortName> CSerialPort::ListPorts() {
     if (ports.count(number) == 0 && MappedPath(number).empty()) ports[number] = "/dev/" + name;
   }
   std::vector<SerialPortName> list;
-  for (const auto& [number, path] : ports) list.push_back({number, path});
+  for (const auto& [number, path] : ports) list.push_back({number, path, SerialPortDescription(path)});
   return list;
 }
 

@@ -56,9 +56,14 @@ struct DCB {
 namespace platform::io {
 
 struct SerialPortName {
-  int number = 0;    // the n of COMn
-  std::string path;  // the device node
+  int number = 0;           // the n of COMn
+  std::string path;         // the device node
+  std::string description;  // what the device is (SerialPortDescription)
 };
+
+// What a serial device is, for port lists: udev's model name of the device, else the name of
+// its kernel driver, else (a pseudo-terminal, a node that is gone) the path itself.
+std::string SerialPortDescription(const std::string& path);
 
 class CSerialPort {
  public:
@@ -71,7 +76,8 @@ class CSerialPort {
   static std::string PathForPort(int number);
   // An empty path removes the override.
   static void SetPathOverride(int number, const std::string& path);
-  // The overridden and mapped ports, then the present /dev/ttyS<n-1> ports, by number.
+  // The overridden and mapped ports, then the present /dev/ttyS<n-1> ports, by number, each
+  // with its description.
   static std::vector<SerialPortName> ListPorts();
 
   // 0 when open, else the Win32 error (ERROR_SHARING_VIOLATION when another program holds

@@ -2,10 +2,17 @@
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_stdinc.h>
+#include <SDL2/SDL_video.h>
+
+#include <cstdio>
 
 #include "platform/presenter/KeyMapping.h"
 #include "platform/presenter/PresentedWindows.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
@@ -47,6 +54,20 @@ void MatchModifiers(Uint16 held) {
   }
 }
 
+BOOL CollectWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+// WM_ACTIVATEAPP to every top-level window of the program, as the desktop platform says
+// when the program as a whole comes forward or goes back.
+void TellActivation(bool active) {
+  std::vector<HWND> windows;
+  platform::ui::EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd)) SendMessageA(hwnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
 }  // namespace
 
 void CInputTranslator::Translate(const SDL_Event& event) {
@@ -59,6 +80,10 @@ void CInputTranslator::Translate(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKey(event, false); break;
     case SDL_TEXTINPUT: TranslateText(event.text.text); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(event); break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: TranslateDrop(event); break;
     default: break;
   }
 }
@@ -71,8 +96,25 @@ bool CInputTranslator::ScreenPoint(unsigned windowId, int x, int y, POINT& scree
   return true;
 }
 
+POINT CInputTranslator::MouseOnScreen() const {
+  POINT screen{};
+  GetCursorPos(&screen);
+  if (!m_globalMouseKnown) return screen;
+  int x = 0;
+  int y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  const POINT origin = m_windows.DisplayOrigin();
+  return POINT{x - origin.x, y - origin.y};
+}
+
 void CInputTranslator::TranslateMotion(const SDL_Event& event) {
   POINT screen{};
+  // While a button is held the window may move or size under the mouse (a caption drag, the
+  // sizing border): its own coordinates lag behind the display's, the desktop's do not.
+  if (m_buttonsDown > 0 && m_globalMouseKnown && !m_moving) {
+    InjectMouse(MouseAction::kMove, MouseOnScreen());
+    return;
+  }
   if (m_moving && m_globalMouseKnown) {
     // The window moves under the mouse: its own coordinates lag behind the display's.
     int x = 0;
@@ -104,6 +146,8 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
     action = down ? MouseAction::kLeftDown : MouseAction::kLeftUp;
   else if (event.button.button == SDL_BUTTON_RIGHT)
     action = down ? MouseAction::kRightDown : MouseAction::kRightUp;
+  else if (event.button.button == SDL_BUTTON_MIDDLE)
+    action = down ? MouseAction::kMiddleDown : MouseAction::kMiddleUp;
   else
     return;
   POINT screen{};
@@ -116,13 +160,40 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   InjectMouse(action, screen);
 }
 
+// A notch is ±120; the horizontal wheel turns positive to the right, as the display says.
 void CInputTranslator::TranslateWheel(const SDL_Event& event) {
-  int notches = event.wheel.y;
-  if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-  if (notches == 0) return;
+  const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   POINT screen{};
   GetCursorPos(&screen);
-  InjectMouse(MouseAction::kWheel, screen, notches * 120);
+  if (event.wheel.y != 0) InjectMouse(MouseAction::kWheel, screen, sign * event.wheel.y * WHEEL_DELTA);
+  if (event.wheel.x != 0) InjectMouse(MouseAction::kHorizontalWheel, screen, sign * event.wheel.x * WHEEL_DELTA);
+}
+
+// The display hands a drop as its files one by one between a begin and a complete; they go
+// to the window under the mouse as one WM_DROPFILES, in their order. A name the ANSI code
+// page cannot hold would open another file than the one dropped: it is left out.
+void CInputTranslator::TranslateDrop(const SDL_Event& event) {
+  if (event.type == SDL_DROPBEGIN) {
+    m_dropped.clear();
+    return;
+  }
+  if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
+    if (!event.drop.file) return;
+    const std::string utf8 = event.drop.file;
+    SDL_free(event.drop.file);
+    if (event.type == SDL_DROPTEXT) return;
+    const std::string ansi = platform::Utf8ToAnsi(utf8);
+    if (platform::AnsiToUtf8(ansi) != utf8) {
+      std::fprintf(stderr, "tavolex: the dropped file %s is left out: the ANSI code page cannot hold its name\n",
+                   utf8.c_str());
+      return;
+    }
+    m_dropped.push_back(ansi);
+    return;
+  }
+  std::vector<std::string> files;
+  files.swap(m_dropped);
+  if (!files.empty()) platform::ui::InjectFileDrop(files, MouseOnScreen());
 }
 
 void CInputTranslator::TranslateKey(const SDL_Event& event, bool down) {
@@ -153,12 +224,59 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
       if (hwnd != m_moving) m_windows.FollowDisplayPlace(hwnd);
       break;
     case SDL_WINDOWEVENT_EXPOSED: m_windows.MarkAllChanged(hwnd); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!m_windows.IsPopup(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(hwnd); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: m_focusLost = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!IsZoomed(hwnd)) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
       break;
     case SDL_WINDOWEVENT_CLOSE: PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     default: break;
   }
+}
+
+void CInputTranslator::Activate(HWND hwnd) {
+  m_focusLost = false;
+  if (!m_programActive) {
+    m_programActive = true;
+    TellActivation(true);
+  }
+  if (!m_windows.IsPopup(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+}
+
+void CInputTranslator::DeactivateIfFocusLeft() {
+  if (!m_focusLost) return;
+  m_focusLost = false;
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  if (focus && m_windows.WindowOfDisplayId(SDL_GetWindowID(focus))) return;  // still one of ours
+  m_programActive = false;
+  EndMenu();
+  const HWND focused = GetFocus();
+  for (HWND hwnd = focused; hwnd; hwnd = GetParent(hwnd)) SendMessageA(hwnd, WM_CANCELMODE, 0, 0);
+  if (GetCapture()) ReleaseCapture();
+  m_moving = nullptr;
+  m_buttonsDown = 0;
+  SDL_CaptureMouse(SDL_FALSE);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  const struct {
+    int key;
+    MouseAction up;
+  } buttons[] = {{VK_LBUTTON, MouseAction::kLeftUp}, {VK_RBUTTON, MouseAction::kRightUp}, {VK_MBUTTON, MouseAction::kMiddleUp}};
+  for (const auto& button : buttons)
+    if (GetAsyncKeyState(button.key) & 0x8000) InjectMouse(button.up, cursor);
+  for (const Modifier& modifier : kModifiers)
+    if (Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, false);
+  if (const HWND active = GetActiveWindow()) {
+    SendMessageA(active, WM_NCACTIVATE, FALSE, 0);
+    SendMessageA(active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(active))), 0);
+  }
+  TellActivation(false);
 }
 
 void CInputTranslator::BeginCaptionMove(HWND hwnd, POINT screen) {

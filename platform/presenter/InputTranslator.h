@@ -1,6 +1,9 @@
 // The display's mouse, keyboard, text and window events as the layer's input.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/WindowTypes.h"
 
 union SDL_Event;
@@ -18,6 +21,11 @@ class CInputTranslator {
   void BeginCaptionMove(HWND hwnd, POINT screen);
   // Whether the display can say where the mouse is on the whole desktop.
   void SetGlobalMouseKnown(bool known) { m_globalMouseKnown = known; }
+  // Focus went from our windows to another program: what a person held or had open here
+  // lets go (menus, drop-down lists, capture, buttons, modifier keys) and the windows hear
+  // that the program is no longer active. Called once the pump has taken every event, so
+  // that focus moving between two of our own windows is no deactivation.
+  void DeactivateIfFocusLeft();
 
  private:
   void TranslateMotion(const SDL_Event& event);
@@ -26,6 +34,9 @@ class CInputTranslator {
   void TranslateKey(const SDL_Event& event, bool down);
   void TranslateText(const char* utf8);
   void TranslateWindowEvent(const SDL_Event& event);
+  void TranslateDrop(const SDL_Event& event);
+  void Activate(HWND hwnd);
+  POINT MouseOnScreen() const;
   bool ScreenPoint(unsigned windowId, int x, int y, POINT& screen) const;
   void FollowMove(POINT screen);
 
@@ -34,6 +45,9 @@ class CInputTranslator {
   POINT m_grab{};  // the mouse from the moving window's top left corner
   bool m_globalMouseKnown = false;
   int m_buttonsDown = 0;
+  std::vector<std::string> m_dropped;  // ANSI paths of the drop under way
+  bool m_focusLost = false;
+  bool m_programActive = false;
 };
 
 }  // namespace platform::presenter

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/LayeredWindow.h"
+#include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
 
 namespace platform::presenter {
@@ -36,7 +39,20 @@ BOOL CollectTopLevel(HWND hwnd, LPARAM parameter) {
   return TRUE;
 }
 
-bool ShowsOnDisplay(HWND hwnd) { return IsWindowVisible(hwnd) && !IsIconic(hwnd); }
+// A minimised window stays on the display, minimised there too; the windows it owns hide
+// with it and come back with it.
+bool ShowsOnDisplay(HWND hwnd) {
+  if (!IsWindowVisible(hwnd)) return false;
+  for (HWND owner = GetWindow(hwnd, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+    if (IsIconic(owner)) return false;
+  return true;
+}
+
+// The icon the desktop shows: the window's big icon, else its class's.
+HICON DesktopIconOf(HWND hwnd) {
+  if (const auto icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0))) return icon;
+  return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+}
 
 std::string TitleOf(HWND hwnd) {
   char text[512] = {};
@@ -161,6 +177,7 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
     return false;
   }
   shown.place = place;
+  FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
   if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);
   return true;
@@ -182,11 +199,37 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
     SDL_SetWindowTitle(shown.window, title.c_str());
     shown.title = std::move(title);
   }
+  FollowIcon(hwnd, shown);
+  const bool minimised = IsIconic(hwnd) != FALSE;
+  if (minimised != shown.minimised) {
+    shown.minimised = minimised;
+    if (minimised)
+      SDL_MinimizeWindow(shown.window);
+    else
+      SDL_RestoreWindow(shown.window);
+    MarkAllChanged(hwnd);
+  }
   const BYTE alpha = OpacityOf(hwnd);
   if (alpha != shown.alpha) {
     SDL_SetWindowOpacity(shown.window, static_cast<float>(alpha) / 255.0f);
     shown.alpha = alpha;
   }
+}
+
+void CPresentedWindows::FollowIcon(HWND hwnd, Shown& shown) {
+  if (shown.popup) return;
+  const HICON icon = DesktopIconOf(hwnd);
+  if (icon == shown.icon) return;
+  shown.icon = icon;
+  const std::shared_ptr<const CSurface> picture = platform::ui::IconPicture(icon);
+  if (!picture) return;
+  // The display copies the pixels; straight alpha is what it takes.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(picture->Bits()), picture->Width(),
+                                                            picture->Height(), 32, picture->Stride(),
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(shown.window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void CPresentedWindows::Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole) {

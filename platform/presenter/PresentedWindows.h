@@ -59,11 +59,14 @@ class CPresentedWindows {
     std::string title;
     BYTE alpha = 255;
     bool popup = false;
+    bool minimised = false;
+    HICON icon = nullptr;                // what the desktop shows for the window
     std::shared_ptr<CSurface> uploaded;  // the picture the display has
   };
 
   bool Open(HWND hwnd, Shown& shown);
   void Follow(HWND hwnd, Shown& shown);
+  static void FollowIcon(HWND hwnd, Shown& shown);
   void Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole);
   RECT TakeChanged(HWND hwnd, bool& whole);
   static RECT NarrowToDifferences(const CSurface& now, const CSurface& before, const RECT& rect);

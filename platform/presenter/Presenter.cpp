@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/presenter/PresentedWindows.h"
 #include "platform/presenter/SystemClipboard.h"
 #include "platform/presenter/SystemCursors.h"
+#include "platform/ui/Caret.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/PresenterHooks.h"
@@ -31,6 +33,8 @@ struct PresenterState {
   CSystemCursors cursors;
   CSystemClipboard clipboard;
   bool textInput = false;
+  bool quitAsked = false;
+  RECT caretRect{};  // the text input rectangle given to the display, in its window
 };
 
 std::atomic<PresenterState*> g_presenter{nullptr};
@@ -75,6 +79,35 @@ void FollowTextInput(PresenterState& state) {
   else
     SDL_StopTextInput();
   platform::ui::SetCharactersFromTextInput(wanted);
+}
+
+// The display turns SIGINT and SIGTERM into a quit event. The first closes the program as a
+// person's close would, so that it saves what it must and ends within moments; the signals
+// then act as they do without the display, so a second one ends the program at once.
+void AnswerQuit(PresenterState& state) {
+  if (state.quitAsked) return;
+  state.quitAsked = true;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  platform::ui::CloseProgramAsAPerson();
+}
+
+// The caret of the focus window is where the input method opens its candidates.
+void FollowCaret(PresenterState& state) {
+  if (!state.textInput) return;
+  const HWND focus = GetFocus();
+  POINT caret{};
+  int height = 0;
+  if (!focus || !platform::ui::CaretOfWindow(focus, caret, height)) return;
+  RECT place{};
+  if (!GetWindowRect(GetAncestor(focus, GA_ROOT), &place)) return;
+  ClientToScreen(focus, &caret);
+  const RECT rect{caret.x - place.left, caret.y - place.top, caret.x - place.left + 1, caret.y - place.top + height};
+  if (rect.left == state.caretRect.left && rect.top == state.caretRect.top && rect.bottom == state.caretRect.bottom)
+    return;
+  state.caretRect = rect;
+  SDL_Rect shown{rect.left, rect.top, 1, height};
+  SDL_SetTextInputRect(&shown);
 }
 
 bool IsHeadlessDriver(const char* driver) {
@@ -149,13 +182,21 @@ void PumpPresenter() {
     if (event.type == SDL_CLIPBOARDUPDATE) clipboardChanged = true;
     // Text copied in another program is taken when one of our windows comes forward.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) clipboardChanged = true;
+    if (event.type == SDL_QUIT) AnswerQuit(*state);
     state->input.Translate(event);
   }
+  state->input.DeactivateIfFocusLeft();
   if (displaysChanged) TakeDisplayLayout(*state);
   if (clipboardChanged) state->clipboard.Refresh();
   state->windows.Synchronise();
   FollowTextInput(*state);
+  FollowCaret(*state);
   state->cursors.Follow();
+}
+
+RECT PresentedTextInputRect() {
+  PresenterState* state = OnPresenterThread();
+  return state ? state->caretRect : RECT{};
 }
 
 std::uint32_t PresentedWindowId(HWND hwnd) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
 
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Cursor.h"
 
 namespace platform::presenter {
@@ -31,8 +32,35 @@ int SystemShapeOfCursorId(WORD cursorId) {
   return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+bool ShapeOfResourceCursor(HCURSOR cursor, ResourceCursorShape& shape) {
+  platform::ui::CursorPicture picture;
+  if (!platform::ui::ResourceCursorPicture(cursor, picture)) return false;
+  shape = ResourceCursorShape{picture.picture->Width(), picture.picture->Height(), picture.hotSpot};
+  return true;
+}
+
 CSystemCursors::~CSystemCursors() {
   for (auto& [shape, cursor] : m_cursors) SDL_FreeCursor(cursor);
+  for (auto& [handle, cursor] : m_resourceCursors) SDL_FreeCursor(cursor);
+}
+
+SDL_Cursor* CSystemCursors::ResourceCursorFor(HCURSOR handle) {
+  const auto it = m_resourceCursors.find(handle);
+  if (it != m_resourceCursors.end()) return it->second;
+  platform::ui::CursorPicture picture;
+  SDL_Cursor* cursor = nullptr;
+  if (platform::ui::ResourceCursorPicture(handle, picture)) {
+    const CSurface& pixels = *picture.picture;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<BYTE*>(pixels.Bits()), pixels.Width(),
+                                                              pixels.Height(), 32, pixels.Stride(),
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      cursor = SDL_CreateColorCursor(surface, picture.hotSpot.x, picture.hotSpot.y);
+      SDL_FreeSurface(surface);
+    }
+  }
+  m_resourceCursors[handle] = cursor;  // a cursor that cannot be made is not tried again
+  return cursor;
 }
 
 SDL_Cursor* CSystemCursors::CursorFor(int systemShape) {
@@ -52,8 +80,9 @@ void CSystemCursors::Follow() {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  const WORD id = platform::ui::IsResourceCursor(current) ? 0 : platform::ui::CursorId(current);
-  if (SDL_Cursor* cursor = CursorFor(SystemShapeOfCursorId(id))) SDL_SetCursor(cursor);
+  SDL_Cursor* cursor = platform::ui::IsResourceCursor(current) ? ResourceCursorFor(current) : nullptr;
+  if (!cursor) cursor = CursorFor(SystemShapeOfCursorId(platform::ui::IsResourceCursor(current) ? 0 : platform::ui::CursorId(current)));
+  if (cursor) SDL_SetCursor(cursor);
   SDL_ShowCursor(SDL_ENABLE);
 }
 

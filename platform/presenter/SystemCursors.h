@@ -21,11 +21,21 @@ class CSystemCursors {
 
  private:
   SDL_Cursor* CursorFor(int systemShape);
+  SDL_Cursor* ResourceCursorFor(HCURSOR cursor);
 
   std::map<int, SDL_Cursor*> m_cursors;
+  std::map<HCURSOR, SDL_Cursor*> m_resourceCursors;  // made once, from the cursor's picture
   HCURSOR m_shown = nullptr;
   bool m_any = false;
 };
+
+// The picture the display is given for a resource cursor: its size and hot spot, for tests.
+struct ResourceCursorShape {
+  int width = 0;
+  int height = 0;
+  POINT hotSpot{};
+};
+bool ShapeOfResourceCursor(HCURSOR cursor, ResourceCursorShape& shape);
 
 // The display's system shape (SDL_SystemCursor) for a standard cursor id (IDC_* number);
 // the arrow for ids and cursor resources the display has no shape for.

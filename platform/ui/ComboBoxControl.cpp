@@ -35,6 +35,9 @@ struct ComboState : platform::ui::CControlState {
   UINT itemHeight = kDefaultItemHeight;
   UINT fieldHeight = kDefaultItemHeight + 2;
   UINT droppedWidth = 0;
+  // A drop-down box is as tall as its field; the height it is given, at creation or later,
+  // is how far the field and its open list reach.
+  LONG extent = 0;
   HWND edit = nullptr;
   HWND list = nullptr;  // the open list's popup window
   HFONT font = nullptr;
@@ -264,8 +267,37 @@ void MeasureItems(HWND hwnd) {
   state.itemHeight = item.itemHeight;
 }
 
+bool KeepsFieldHeight(HWND hwnd) { return (Style(hwnd) & 0x3) != CBS_SIMPLE; }
+
+// The box takes its field's height and keeps the height it was given as its list's extent.
+void KeepFieldHeight(HWND hwnd, WINDOWPOS& position) {
+  if (!KeepsFieldHeight(hwnd) || (position.flags & SWP_NOSIZE)) return;
+  ComboState& state = State(hwnd);
+  const LONG field = static_cast<LONG>(state.fieldHeight);
+  if (position.cy != field) state.extent = position.cy;
+  position.cy = field;
+}
+
+// The edit field spans the box's width but its frame and the drop button, at any width.
+void PlaceEdit(HWND hwnd) {
+  const ComboState& state = State(hwnd);
+  if (!state.edit) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int width = std::max(1, static_cast<int>(client.right) - platform::ui::kComboButtonWidth - 2);
+  MoveWindow(state.edit, 1, 1, width, static_cast<int>(state.fieldHeight) - 2, TRUE);
+}
+
 LRESULT OnCreate(HWND hwnd) {
   ComboState& state = State(hwnd);
+  if (KeepsFieldHeight(hwnd)) {
+    // Scroll bars asked for in the box's style are its list's: the field shows none.
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(Style(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_FRAMECHANGED);
+  }
   if ((Style(hwnd) & 0x3) != CBS_DROPDOWNLIST) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -372,6 +404,13 @@ LRESULT FieldMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool
         CloseList(hwnd, true);
       return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect) return CB_ERR;
+      GetWindowRect(hwnd, rect);
+      if (KeepsFieldHeight(hwnd)) rect->bottom = rect->top + std::max<LONG>(state.extent, rect->bottom - rect->top);
+      return CB_OKAY;
+    }
     case CB_SETITEMHEIGHT:
       if (static_cast<int>(wParam) == -1)
         state.fieldHeight = static_cast<UINT>(lParam);
@@ -408,6 +447,9 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (handled) return result;
   switch (message) {
     case WM_CREATE: return OnCreate(hwnd);
+    case WM_WINDOWPOSCHANGING: KeepFieldHeight(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_CANCELMODE: CloseList(hwnd, false); return 0;
+    case WM_SIZE: PlaceEdit(hwnd); return 0;
     case WM_PAINT: return platform::ui::PaintComboBox(hwnd);
     case WM_DESTROY:
       if (State(hwnd).list) DestroyWindow(State(hwnd).list);

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/gdi/ImageCodecs.h"
+#include "platform/gdi/PngCodec.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Window.h"
@@ -17,9 +19,12 @@ namespace {
 constexpr WORD kStandardIds[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
                                  32644, 32645, 32646, 32648, 32649, 32650};
 
+constexpr std::size_t kHotSpotSize = 4;
+
 struct CursorObject {
   WORD id = 0;
   bool resource = false;
+  HINSTANCE instance = nullptr;  // where a resource cursor was first loaded from
 };
 
 struct CursorState {
@@ -36,7 +41,7 @@ CursorState& State() {
   return *state;
 }
 
-HCURSOR HandleFor(bool resource, WORD id) {
+HCURSOR HandleFor(bool resource, WORD id, HINSTANCE instance = nullptr) {
   CursorState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   const auto known = state.byId.find({resource, id});
@@ -44,7 +49,7 @@ HCURSOR HandleFor(bool resource, WORD id) {
   state.next += 4;
   const HCURSOR handle = reinterpret_cast<HCURSOR>(state.next);
   state.byId.emplace(std::make_pair(resource, id), handle);
-  state.objects.emplace(handle, CursorObject{id, resource});
+  state.objects.emplace(handle, CursorObject{id, resource, instance});
   return handle;
 }
 
@@ -52,6 +57,21 @@ bool IsStandard(WORD id) {
   for (WORD standard : kStandardIds)
     if (standard == id) return true;
   return false;
+}
+
+// Over the sizing border the cursor shows which way the window will size.
+LPCSTR FrameCursor(LRESULT hitCode) {
+  switch (hitCode) {
+    case HTLEFT:
+    case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+  }
 }
 
 HCURSOR ClassCursor(HWND hwnd) { return reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR)); }
@@ -71,7 +91,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  return HandleFor(true, static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)));
+  return HandleFor(true, static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)), instance);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
@@ -110,6 +130,29 @@ bool IsResourceCursor(HCURSOR cursor) {
   return it != state.objects.end() && it->second.resource;
 }
 
+bool ResourceCursorPicture(HCURSOR cursor, CursorPicture& out) {
+  CursorObject object;
+  {
+    CursorState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto it = state.objects.find(cursor);
+    if (it == state.objects.end() || !it->second.resource) return false;
+    object = it->second;
+  }
+  const LPCSTR name = MAKEINTRESOURCE(object.id);
+  const HRSRC resource = FindResourceA(object.instance, name, RT_GROUP_CURSOR);
+  if (!resource) return false;
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(object.instance, resource)));
+  const DWORD size = SizeofResource(object.instance, resource);
+  if (!bytes || size <= kHotSpotSize) return false;
+  platform::DecodedImage decoded;
+  if (platform::DecodePng(bytes + kHotSpotSize, size - kHotSpotSize, &decoded) != Gdiplus::Ok || decoded.frames.empty())
+    return false;
+  out.picture = decoded.frames.front().surface;
+  out.hotSpot = POINT{bytes[0] | (bytes[1] << 8), bytes[2] | (bytes[3] << 8)};
+  return true;
+}
+
 LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   // A busy program keeps its hourglass wherever the mouse goes.
   if (WaitCursorCount() > 0) {
@@ -121,8 +164,9 @@ LRESULT DefaultSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
   // Asked on behalf of a child, the default leaves the choice to the child.
   if (reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
-  if (static_cast<SHORT>(LOWORD(lParam)) != HTCLIENT) {
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  const SHORT hitCode = static_cast<SHORT>(LOWORD(lParam));
+  if (hitCode != HTCLIENT) {
+    SetCursor(LoadCursorA(nullptr, FrameCursor(hitCode)));
     return FALSE;
   }
   const HCURSOR cursor = ClassCursor(hwnd);

@@ -4,7 +4,13 @@
 // cursor's position is the injected mouse position (GetCursorPos in Input.h).
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/WindowTypes.h"
+
+namespace platform {
+class CSurface;
+}
 
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
@@ -38,6 +44,15 @@ namespace platform::ui {
 // for a handle that is not a cursor): what the presenter maps to a system shape.
 WORD CursorId(HCURSOR cursor);
 bool IsResourceCursor(HCURSOR cursor);
+// A cursor resource is its hot spot (two little-endian 16-bit numbers) followed by a PNG
+// picture with alpha.
+struct CursorPicture {
+  std::shared_ptr<const platform::CSurface> picture;  // straight alpha
+  POINT hotSpot{};
+};
+// The picture and hot spot of a resource cursor; false for a standard cursor, another handle
+// or a resource that cannot be read.
+bool ResourceCursorPicture(HCURSOR cursor, CursorPicture& out);
 // DefWindowProc's WM_SETCURSOR: a child asks its parent first; over the client area the
 // window's class cursor is set (TRUE); elsewhere the arrow. A parent asked for its child
 // answers FALSE, so the child's own cursor shows.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MenuBar.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/PresenterHooks.h"
 #include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
@@ -79,6 +81,7 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   CRect client(window->clientRect);
   client.OffsetRect(outer.left, outer.top);
   if (client.PtInRect(screen)) return HTCLIENT;
+  if (const LRESULT part = platform::ui::FrameHitTest(hwnd, screen); part != HTNOWHERE) return part;
   if ((window->style & WS_VSCROLL) && screen.x >= client.right && screen.y >= client.top && screen.y < client.bottom)
     return HTVSCROLL;
   if ((window->style & WS_HSCROLL) && screen.y >= client.bottom && screen.x >= client.left && screen.x < client.right)
@@ -140,16 +143,32 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         platform::ui::OpenMenuBarAt(hwnd, ScreenPoint(lParam));
       else if (wParam == static_cast<WPARAM>(HTCAPTION) && message == WM_NCLBUTTONDOWN)
         platform::ui::NotifyCaptionPressed(hwnd, ScreenPoint(lParam));
+      else if (message == WM_NCLBUTTONDBLCLK && platform::ui::DoubleClickOnFrame(hwnd, static_cast<LRESULT>(wParam)))
+        return 0;
+      else
+        platform::ui::PressOnFrame(hwnd, static_cast<LRESULT>(wParam), ScreenPoint(lParam));
       return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    case WM_SYSCOMMAND: platform::ui::DefaultSysCommand(hwnd, wParam, lParam); return 0;
+    case WM_SYSCHAR:
+      // Alt with Space or a letter reaches the top-level window as its window menu or a menu
+      // of its bar.
+      if (const HWND root = GetAncestor(hwnd, GA_ROOT))
+        SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && !ChildParent(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (wParam == VK_F4)
+        if (const HWND root = GetAncestor(hwnd, GA_ROOT)) PostMessageA(root, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
       return 0;
+    case WM_SETICON:
+    case WM_GETICON: return platform::ui::DefaultIconMessage(hwnd, message, wParam, lParam);
     case WM_SETCURSOR: return platform::ui::DefaultSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEWHEEL:
-      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
+    case WM_MOUSEHWHEEL:
+      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, message, wParam, lParam);
       return 0;
     case WM_MOUSEACTIVATE:
       if (HWND parent = ChildParent(hwnd)) {

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollBarPaint.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -40,20 +41,6 @@ bool ReadFrame(HWND hwnd, FrameFacts& facts) {
   return true;
 }
 
-void DrawCaption(HWND hwnd, HDC dc, const FrameFacts& facts) {
-  const LONG bottom = facts.client.top - platform::ui::MenuBarHeight(platform::ui::MenuBarOf(hwnd));
-  const RECT bar{facts.client.left, bottom - GetSystemMetrics(SM_CYCAPTION), facts.client.right, bottom};
-  platform::ui::FillSolid(dc, bar, GetSysColor(facts.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-  const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(facts.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  RECT text{bar.left + 8, bar.top, bar.right - 8, bar.bottom};
-  const std::string title = platform::ui::WindowTextOf(hwnd);
-  DrawTextA(dc, title.c_str(), static_cast<int>(title.size()), &text,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SelectObject(dc, previous);
-}
-
 }  // namespace
 
 namespace platform::ui {
@@ -74,7 +61,7 @@ void PaintDefaultFrame(HWND hwnd) {
   FillSolid(dc, RECT{w.left, c.top, c.left, c.bottom}, face);
   FillSolid(dc, RECT{c.right, c.top, w.right, c.bottom}, face);
   FrameSolid(dc, w, topLevel ? GetSysColor(COLOR_WINDOWFRAME) : kControlBorder);
-  if (topLevel && (facts.style & WS_CAPTION) == WS_CAPTION) DrawCaption(hwnd, dc, facts);
+  if (topLevel && (facts.style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, facts.active);
   PaintWindowScrollBars(hwnd, dc);
   if (topLevel) PaintMenuBar(hwnd, dc);
   ReleaseDC(hwnd, dc);

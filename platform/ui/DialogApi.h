@@ -73,6 +73,7 @@ HFONT CreateTemplateFont(const std::string& faceName, WORD pointSize);
 SIZE MeasureBaseUnits(HFONT font);
 // Marks a dialog as modal: EndDialog gives the owner back its input before hiding it.
 void SetDialogModal(HWND dialog, bool modal);
+bool IsDialogModal(HWND dialog);
 // Whether EndDialog was called for the dialog, and with what result.
 bool IsDialogEnded(HWND dialog, INT_PTR* result = nullptr);
 // The answer a modal dialog gives when nobody answers it (IDCANCEL unless set).

@@ -2,10 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/ControlSupport.h"
+#include <string_view>
+
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/DialogState.h"
 #include "platform/ui/EditControl.h"
@@ -66,6 +69,12 @@ bool IsDialogEnded(HWND dialog, INT_PTR* result) {
 }
 
 void SetDialogModal(HWND dialog, bool modal) { DialogStateOf(dialog).modal = modal; }
+// Only a window of the dialog class has a dialog's state to read.
+bool IsDialogModal(HWND dialog) {
+  char className[16] = {};
+  if (!IsWindow(dialog) || !GetClassNameA(dialog, className, sizeof className)) return false;
+  return std::string_view(className) == "#32770" && DialogStateOf(dialog).modal;
+}
 
 void SetDefaultAnswer(HWND dialog, INT_PTR answer) { DialogStateOf(dialog).defaultAnswer = answer; }
 INT_PTR DefaultAnswer(HWND dialog) { return DialogStateOf(dialog).defaultAnswer; }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
+#include "platform/ui/Caret.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/EditScrolling.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -74,6 +78,10 @@ bool NumbersOnly(HWND hwnd) { return (Style(hwnd) & ES_NUMBER) && !State(hwnd).r
 // characters only). Returns false when nothing of a non-empty insert fitted.
 bool ReplaceSelection(HWND hwnd, std::string insert) {
   EditState& state = State(hwnd);
+  state.canUndo = true;
+  state.undoText = state.text;
+  state.undoAnchor = state.anchor;
+  state.undoCaret = state.caret;
   const std::size_t start = SelectionStart(state);
   const std::size_t end = SelectionEnd(state);
   const std::size_t room = state.limit - std::min(state.limit, state.text.size() - (end - start));
@@ -155,6 +163,89 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
   return 0;
 }
 
+bool IsPassword(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) || State(hwnd).passwordChar; }
+bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+// The selection as clipboard text; a password is never copied out.
+bool CopySelection(HWND hwnd) {
+  const EditState& state = State(hwnd);
+  if (IsPassword(hwnd) || state.anchor == state.caret) return false;
+  const std::string selected = state.text.substr(SelectionStart(state), SelectionEnd(state) - SelectionStart(state));
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, selected.size() + 1);
+  if (!block) return false;
+  char* bytes = static_cast<char*>(GlobalLock(block));
+  std::copy(selected.begin(), selected.end(), bytes);
+  bytes[selected.size()] = '\0';
+  GlobalUnlock(block);
+  if (!OpenClipboard(hwnd)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
+  if (!set) GlobalFree(block);
+  CloseClipboard();
+  return set;
+}
+
+// A Unicode edit keeps its text as UTF-16 (WideEdit.cpp): only its copy is answered here.
+bool ChangesHere(HWND hwnd) { return !IsReadOnly(hwnd) && !IsWindowUnicode(hwnd); }
+
+void CutSelection(HWND hwnd) {
+  if (!ChangesHere(hwnd) || !CopySelection(hwnd)) return;
+  ReplaceSelection(hwnd, "");
+  Changed(hwnd);
+}
+
+std::string ClipboardText(HWND hwnd) {
+  std::string text;
+  if (!OpenClipboard(hwnd)) return text;
+  if (const HANDLE block = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+      text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A single-line edit takes the pasted text up to its first line end; a number edit only its
+// digits; the limit cuts what remains (ReplaceSelection).
+void Paste(HWND hwnd) {
+  if (!ChangesHere(hwnd)) return;
+  std::string text = ClipboardText(hwnd);
+  if (!(Style(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
+  if (NumbersOnly(hwnd)) std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+  if (text.empty()) return;
+  Type(hwnd, text);
+}
+
+BOOL Undo(HWND hwnd) {
+  EditState& state = State(hwnd);
+  if (!ChangesHere(hwnd) || !state.canUndo) return FALSE;
+  std::swap(state.text, state.undoText);
+  std::swap(state.anchor, state.undoAnchor);
+  std::swap(state.caret, state.undoCaret);
+  ++state.revision;
+  state.changedFrom = 0;
+  state.caretAtLineEnd = false;
+  Changed(hwnd);
+  return TRUE;
+}
+
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z and the older Ctrl+Insert, Shift+Delete, Shift+Insert.
+bool ClipboardKey(HWND hwnd, WPARAM key) {
+  const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT);
+  if ((control && key == 'C') || (control && key == VK_INSERT)) return CopySelection(hwnd), true;
+  if ((control && key == 'X') || (shift && key == VK_DELETE)) return CutSelection(hwnd), true;
+  if ((control && key == 'V') || (shift && key == VK_INSERT)) return Paste(hwnd), true;
+  if (control && key == 'Z') return Undo(hwnd), true;
+  return false;
+}
+
 void MoveCaret(HWND hwnd, std::size_t to, bool atLineEnd = false) {
   EditState& state = State(hwnd);
   state.caret = to;
@@ -201,6 +292,7 @@ void MoveByLines(HWND hwnd, int lines) {
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
   EditState& state = State(hwnd);
   const int page = platform::ui::VisibleEditLines(hwnd);
+  if (ClipboardKey(hwnd, key)) return 0;
   switch (key) {
     case VK_LEFT: MoveCaret(hwnd, PreviousCharacter(state.text, state.caret)); break;
     case VK_RIGHT: MoveCaret(hwnd, NextCharacter(state.text, state.caret)); break;
@@ -238,6 +330,7 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   state.pendingLead = 0;
   state.firstLine = 0;
   state.caretAtLineEnd = false;
+  state.canUndo = false;
   Changed(hwnd);
   state.modified = false;
   return TRUE;
@@ -296,6 +389,13 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return platform::ui::CopyText(State(hwnd).text, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(State(hwnd).text.size());
     case WM_CHAR: return OnChar(hwnd, wParam);
+    case WM_COPY: CopySelection(hwnd); return 0;
+    case WM_CUT: CutSelection(hwnd); return 0;
+    case WM_PASTE: Paste(hwnd); return 0;
+    case WM_UNDO:
+    case EM_UNDO: return Undo(hwnd);
+    case EM_CANUNDO: return State(hwnd).canUndo && !IsReadOnly(hwnd) ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER: State(hwnd).canUndo = false; return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
     case WM_CLEAR:
       if (!(Style(hwnd) & ES_READONLY) && State(hwnd).anchor != State(hwnd).caret) DeleteForward(hwnd);
@@ -334,8 +434,20 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: platform::ui::SyncEditScrolling(hwnd); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: SetFocus(hwnd); return 0;
-    case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_SETFOCUS); return 0;
-    case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); platform::ui::NotifyParent(hwnd, EN_KILLFOCUS); return 0;
+    case WM_SETFOCUS:
+      // The edit holds the thread's caret while it has the focus; painting places it.
+      CreateCaret(hwnd, nullptr, 1, platform::ui::EditLineHeight(hwnd));
+      InvalidateRect(hwnd, nullptr, FALSE);
+      platform::ui::NotifyParent(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS: {
+      POINT caret{};
+      int height = 0;
+      if (platform::ui::CaretOfWindow(hwnd, caret, height)) DestroyCaret();
+      InvalidateRect(hwnd, nullptr, FALSE);
+      platform::ui::NotifyParent(hwnd, EN_KILLFOCUS);
+      return 0;
+    }
     case WM_SETFONT:
       State(hwnd).font = reinterpret_cast<HFONT>(wParam);
       platform::ui::SyncEditScrolling(hwnd);

@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
+#include "platform/ui/Caret.h"
 #include "platform/ui/ControlDrawing.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/EditControl.h"
@@ -35,6 +36,7 @@ std::size_t CharactersBefore(const std::string& text, std::size_t offset) {
 }
 
 struct EditPicture {
+  HWND window = nullptr;
   HDC dc = nullptr;
   std::string shown;    // the text, or its mask characters
   bool masked = false;  // offsets of the text are characters of `shown`
@@ -74,6 +76,10 @@ void DrawCaret(const EditPicture& picture, LONG x, const RECT& rect) {
   SIZE extent{};
   GetTextExtentPoint32A(picture.dc, "A", 1, &extent);
   const LONG top = std::max(rect.top, (rect.top + rect.bottom - extent.cy) / 2);
+  // The thread's caret follows the drawn one, so that the input method opens beside it.
+  POINT owned{};
+  int height = 0;
+  if (CaretOfWindow(picture.window, owned, height)) SetCaretPos(x, top);
   FillSolid(picture.dc, RECT{x, top, x + 1, std::min(rect.bottom, top + extent.cy)}, GetTextColor(picture.dc));
 }
 
@@ -128,6 +134,7 @@ void FillEditBackground(HWND edit, HDC dc, const RECT& client, bool readOnly) {
 
 EditPicture Describe(HWND edit, HDC dc, const EditState& state) {
   EditPicture picture;
+  picture.window = edit;
   picture.dc = dc;
   picture.style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
   picture.masked = !(picture.style & ES_MULTILINE) && state.passwordChar != 0;

@@ -52,6 +52,12 @@ struct EditState : CControlState {
   std::size_t wideAnchor = 0;
   std::size_t wideCaret = 0;
   WCHAR pendingHigh = 0;  // the first half of a surrogate pair typed in two WM_CHARs
+  // One level of undo: the text and selection before the last change. Undoing swaps them,
+  // so a second undo takes the change back again.
+  bool canUndo = false;
+  std::string undoText;
+  std::size_t undoAnchor = 0;
+  std::size_t undoCaret = 0;
 };
 
 EditState& EditStateOf(HWND hwnd);

@@ -103,14 +103,14 @@ bool ClassWantsDoubleClicks(HWND hwnd) { return (GetClassLongPtrA(hwnd, GCL_STYL
 
 // A second press of the same button on the same window, soon enough and close enough, is
 // a double click; the press after a double click starts over.
-UINT ButtonDownMessage(HWND hwnd, UINT downMessage, UINT doubleMessage, POINT screen) {
+UINT ButtonDownMessage(HWND hwnd, UINT downMessage, UINT doubleMessage, POINT screen, bool anyClass) {
   auto lock = CWindowTable::Instance().Lock();
   LastClick& last = State().lastClick;
   const ULONGLONG now = NowMilliseconds();
   const bool isDouble = last.hwnd == hwnd && last.downMessage == downMessage &&
                         now - last.time <= kDoubleClickTime && std::labs(screen.x - last.point.x) <= kDoubleClickHalfWidth &&
                         std::labs(screen.y - last.point.y) <= kDoubleClickHalfWidth;
-  if (isDouble && ClassWantsDoubleClicks(hwnd)) {
+  if (isDouble && (anyClass || ClassWantsDoubleClicks(hwnd))) {
     last = LastClick{};
     return doubleMessage;
   }
@@ -172,7 +172,7 @@ void PostMouseMessage(HWND target, LRESULT hitCode, UINT clientMessage, POINT sc
     return;
   }
   const UINT offset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-  if (clientMessage > WM_RBUTTONDBLCLK) return;
+  if (clientMessage > WM_MBUTTONDBLCLK) return;
   PostInput(target, clientMessage - offset, static_cast<WPARAM>(hitCode), PointParam(screen));
 }
 
@@ -180,7 +180,9 @@ void PressButton(HWND target, LRESULT hitCode, POINT screen, UINT vk, UINT down,
   SetButton(vk, true);
   const HWND top = TopLevelOf(target);
   if (top && GetActiveWindow() != top && ThreadOf(top) == GetCurrentThreadId()) SetActiveWindow(top);
-  const UINT message = hitCode == HTCLIENT ? ButtonDownMessage(target, down, doubleClick, screen) : down;
+  // Every window gets double clicks on its frame (a caption double click maximises); in the
+  // client area only a class that asks for them.
+  const UINT message = ButtonDownMessage(target, down, doubleClick, screen, hitCode != HTCLIENT);
   PostMouseMessage(target, hitCode, message, screen);
 }
 
@@ -262,9 +264,12 @@ void OnInputRetrieved(const MSG& message) {
     UpdateKey(keys, static_cast<UINT>(message.wParam & 0xFF), down);
     return;
   }
-  if (message.message < WM_MOUSEFIRST || message.message > WM_RBUTTONDBLCLK || !IsWindow(message.hwnd)) return;
+  const bool frame = message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK;
+  const bool client = message.message >= WM_MOUSEFIRST && message.message <= WM_MBUTTONDBLCLK;
+  if ((!frame && !client) || !IsWindow(message.hwnd)) return;
+  const WORD hitCode = frame ? static_cast<WORD>(message.wParam) : static_cast<WORD>(HTCLIENT);
   SendMessageA(message.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(message.hwnd),
-               MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(message.message)));
+               MAKELPARAM(hitCode, static_cast<WORD>(message.message)));
 }
 
 POINT CurrentCursorPosition() {
@@ -341,6 +346,7 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
   // A button let go over no window (beyond the display's windows) is up all the same.
   if (action == MouseAction::kLeftUp) SetButton(VK_LBUTTON, false);
   if (action == MouseAction::kRightUp) SetButton(VK_RBUTTON, false);
+  if (action == MouseAction::kMiddleUp) SetButton(VK_MBUTTON, false);
   if (!target) return;
   switch (action) {
     case MouseAction::kMove: PostMouseMessage(target, hitCode, WM_MOUSEMOVE, screen); break;
@@ -348,9 +354,15 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
     case MouseAction::kRightDown: PressButton(target, hitCode, screen, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK); break;
     case MouseAction::kLeftUp: PostMouseMessage(target, hitCode, WM_LBUTTONUP, screen); break;
     case MouseAction::kRightUp: PostMouseMessage(target, hitCode, WM_RBUTTONUP, screen); break;
-    case MouseAction::kWheel: {
+    case MouseAction::kMiddleDown:
+      PressButton(target, hitCode, screen, VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK);
+      break;
+    case MouseAction::kMiddleUp: PostMouseMessage(target, hitCode, WM_MBUTTONUP, screen); break;
+    case MouseAction::kWheel:
+    case MouseAction::kHorizontalWheel: {
       const WPARAM flags = CurrentMouseKeyFlags();
-      PostKeyboardInput(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),
+      const UINT message = action == MouseAction::kWheel ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+      PostKeyboardInput(message, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(wheelDelta)),
                         PointParam(screen));
       break;
     }

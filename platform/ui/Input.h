@@ -105,9 +105,10 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 namespace platform::ui {
 
-enum class MouseAction { kMove, kLeftDown, kLeftUp, kRightDown, kRightUp, kWheel };
+enum class MouseAction { kMove, kLeftDown, kLeftUp, kRightDown, kRightUp, kMiddleDown, kMiddleUp, kWheel, kHorizontalWheel };
 
-// Mouse input at a point on the screen; the wheel turns by `wheelDelta` (±120 a notch).
+// Mouse input at a point on the screen; the wheel turns by `wheelDelta` (±120 a notch; the
+// horizontal wheel positive to the right).
 void InjectMouse(MouseAction action, POINT screen, int wheelDelta = 0);
 // A move to the point, then the left button down and up there.
 void InjectClick(POINT screen);

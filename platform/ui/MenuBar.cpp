@@ -17,7 +17,9 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/ui/WindowTable.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
+#include "platform/win/Locale.h"
 #include "platform/win/LastError.h"
 
 using platform::ui::CWindowTable;
@@ -26,11 +28,6 @@ using platform::ui::WindowPtr;
 namespace {
 
 constexpr int kItemPadding = 7;
-constexpr WPARAM SC_RESTORE = 0xF120;
-constexpr WPARAM SC_MOVE = 0xF010;
-constexpr WPARAM SC_SIZE = 0xF000;
-constexpr WPARAM SC_MINIMIZE = 0xF020;
-constexpr WPARAM SC_MAXIMIZE = 0xF030;
 
 std::mutex g_systemMenusMutex;
 std::map<HWND, HMENU>& SystemMenus() {
@@ -38,15 +35,35 @@ std::map<HWND, HMENU>& SystemMenus() {
   return *menus;
 }
 
+struct WindowMenuItem {
+  WPARAM command;  // 0: a separator
+  const char* english;
+  const char* chinese;  // UTF-8
+};
+
+constexpr WindowMenuItem kWindowMenu[] = {
+    {SC_RESTORE, "&Restore", "还原(&R)"},
+    {SC_MOVE, "&Move", "移动(&M)"},
+    {SC_SIZE, "&Size", "大小(&S)"},
+    {SC_MINIMIZE, "Mi&nimize", "最小化(&N)"},
+    {SC_MAXIMIZE, "Ma&ximize", "最大化(&X)"},
+    {0, nullptr, nullptr},
+    {SC_CLOSE, "&Close\tAlt+F4", "关闭(&C)\tAlt+F4"},
+};
+
+// The window menu in the thread's interface language; its items are greyed as the window's
+// state asks each time it opens (WindowFrame.cpp).
 HMENU MakeSystemMenu() {
   const HMENU menu = CreatePopupMenu();
-  AppendMenuA(menu, MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
-  AppendMenuA(menu, MF_STRING, SC_MOVE, "&Move");
-  AppendMenuA(menu, MF_STRING, SC_SIZE, "&Size");
-  AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-  AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+  const bool chinese = GetThreadUILanguage() == LANG_CHINESE_SIMPLIFIED;
+  for (const WindowMenuItem& item : kWindowMenu) {
+    if (!item.command) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const std::string text = chinese ? platform::Utf8ToAnsi(item.chinese) : std::string(item.english);
+    AppendMenuA(menu, MF_STRING | (item.command == SC_RESTORE ? MF_GRAYED : 0), item.command, text.c_str());
+  }
   return menu;
 }
 
@@ -190,17 +207,27 @@ void OpenMenuBarAt(HWND hwnd, POINT screen) {
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const RECT& item = rects[i];
     if (local.x < item.left || local.x >= item.right || local.y < item.top || local.y >= item.bottom) continue;
-    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    if (state & (MF_GRAYED | MF_DISABLED)) return;
-    SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    const HMENU popup = GetSubMenu(menu, static_cast<int>(i));
-    if (!popup) {  // an item of the bar itself
-      SendMessageA(hwnd, WM_COMMAND, GetMenuItemID(menu, static_cast<int>(i)), 0);
-      return;
-    }
-    TrackMenuFromBar(popup, static_cast<UINT>(i), POINT{outer.left + item.left, outer.top + item.bottom}, hwnd);
+    OpenMenuBarItem(hwnd, static_cast<UINT>(i));
     return;
   }
+}
+
+void OpenMenuBarItem(HWND hwnd, UINT index) {
+  const HMENU menu = MenuBarOf(hwnd);
+  const std::vector<RECT> rects = MenuBarItemRects(hwnd);
+  if (!menu || index >= rects.size()) return;
+  const UINT state = GetMenuState(menu, index, MF_BYPOSITION);
+  if (state & (MF_GRAYED | MF_DISABLED)) return;
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  const HMENU popup = GetSubMenu(menu, static_cast<int>(index));
+  if (!popup) {  // an item of the bar itself
+    SendMessageA(hwnd, WM_COMMAND, GetMenuItemID(menu, static_cast<int>(index)), 0);
+    return;
+  }
+  const RECT& item = rects[index];
+  TrackMenuFromBar(popup, index, POINT{outer.left + item.left, outer.top + item.bottom}, hwnd);
 }
 
 void DestroyMenusOfWindow(HWND hwnd) {

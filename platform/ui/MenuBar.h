@@ -19,6 +19,8 @@ void PaintMenuBar(HWND hwnd, HDC windowDc);
 // A click on the bar at a screen point: opens the popup under it (WM_INITMENU,
 // WM_INITMENUPOPUP, modal tracking) and sends the chosen command as WM_COMMAND.
 void OpenMenuBarAt(HWND hwnd, POINT screen);
+// Opens the bar's item at `index` as a click on it would (Alt with its mnemonic).
+void OpenMenuBarItem(HWND hwnd, UINT index);
 // The window is going: its menu bar and system menu go with it.
 void DestroyMenusOfWindow(HWND hwnd);
 

@@ -104,6 +104,11 @@ struct SigWheel {  // BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
     m.result = (o->*f)(LOWORD(m.wParam), static_cast<short>(HIWORD(m.wParam)), PointOf(m.lParam));
   }
 };
+struct SigHorizontalWheel {  // void OnMouseHWheel(UINT flags, short delta, CPoint point)
+  template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
+    (o->*f)(LOWORD(m.wParam), static_cast<short>(HIWORD(m.wParam)), PointOf(m.lParam));
+  }
+};
 struct SigKey {  // void OnKeyDown(UINT key, UINT repeat, UINT flags), OnKeyUp, OnChar
   template <class C, class F> static void Call(C* o, F f, MessageCall& m) {
     (o->*f)(static_cast<UINT>(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
@@ -282,6 +287,7 @@ struct AFX_MSGMAP {
 #define ON_WM_RBUTTONUP() TAVOLEX_WM_ENTRY(WM_RBUTTONUP, SigMouse, &ThisClass::OnRButtonUp)
 #define ON_WM_MOUSEMOVE() TAVOLEX_WM_ENTRY(WM_MOUSEMOVE, SigMouse, &ThisClass::OnMouseMove)
 #define ON_WM_MOUSEWHEEL() TAVOLEX_WM_ENTRY(WM_MOUSEWHEEL, SigWheel, &ThisClass::OnMouseWheel)
+#define ON_WM_MOUSEHWHEEL() TAVOLEX_WM_ENTRY(WM_MOUSEHWHEEL, SigHorizontalWheel, &ThisClass::OnMouseHWheel)
 #define ON_WM_MOUSEHOVER() TAVOLEX_WM_ENTRY(WM_MOUSEHOVER, SigMouse, &ThisClass::OnMouseHover)
 #define ON_WM_MOUSELEAVE() TAVOLEX_WM_ENTRY(WM_MOUSELEAVE, SigVoid, &ThisClass::OnMouseLeave)
 #define ON_WM_KEYDOWN() TAVOLEX_WM_ENTRY(WM_KEYDOWN, SigKey, &ThisClass::OnKeyDown)

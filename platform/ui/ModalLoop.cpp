@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "platform/ui/DialogApi.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/Thread.h"
 
 namespace platform::ui {
 
@@ -52,7 +56,27 @@ void Dispatch(HWND dialog, MSG& message, const ModalLoopCallbacks& callbacks) {
   DispatchMessageA(&message);
 }
 
+BOOL CollectWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
 }  // namespace
+
+void CloseProgramAsAPerson() {
+  EndMenu();
+  std::vector<HWND> windows;
+  EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd : windows) {
+    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) continue;
+    if (IsDialogModal(hwnd) && !IsDialogEnded(hwnd)) {
+      EndDialog(hwnd, IDCANCEL);
+      continue;
+    }
+    if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !IsDialogModal(hwnd))
+      PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  }
+}
 
 ModalHook SetModalHook(ModalHook hook) {
   std::lock_guard<std::mutex> lock(g_mutex);

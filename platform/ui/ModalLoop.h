@@ -28,6 +28,12 @@ struct ModalLoopCallbacks {
   std::function<void()> idle;
 };
 
+// The desktop asks the program to end (a signal, the session closing): it closes as a person
+// would close it. An open menu closes, every modal dialog of the calling thread ends with
+// IDCANCEL, and each shown top-level window without an owner is sent WM_CLOSE once the loops
+// have unwound (posted, so that it arrives in the outermost loop).
+void CloseProgramAsAPerson();
+
 // Runs until EndDialog is called for `dialog`; returns EndDialog's result.
 INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks = {});
 

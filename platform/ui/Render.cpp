@@ -13,6 +13,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/PeerWindows.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/LastError.h"
 
 namespace {
@@ -54,13 +55,24 @@ bool IsTransparent(HWND hwnd) {
   return SendMessageA(hwnd, WM_NCHITTEST, 0, centre) == HTTRANSPARENT;
 }
 
-// Children bottom of the z-order first, so the top ones end up in front.
-std::vector<HWND> ChildrenBottomFirst(HWND parent) {
+// Children in the order they paint: from the top of the z-order down, as on the desktop
+// platform, so that of two overlapping siblings the lower (later-made) one shows; the ones
+// that let the mouse through first of all.
+std::vector<HWND> ChildrenInPaintOrder(HWND parent) {
   std::vector<HWND> children;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-  std::reverse(children.begin(), children.end());
   std::stable_partition(children.begin(), children.end(), IsTransparent);
   return children;
+}
+
+struct ComposedChild {
+  std::shared_ptr<CSurface> picture;
+  RECT place{};
+  bool transparent = false;
+};
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 std::shared_ptr<CSurface> RenderTree(HWND hwnd, bool repaint) {
@@ -77,13 +89,22 @@ std::shared_ptr<CSurface> RenderTree(HWND hwnd, bool repaint) {
   GetWindowRect(hwnd, &outer);
   const POINT clientOffset{origin.x - outer.left, origin.y - outer.top};
   const RECT clip{clientOffset.x, clientOffset.y, clientOffset.x + client.right, clientOffset.y + client.bottom};
-  for (HWND child : ChildrenBottomFirst(hwnd)) {
+  std::vector<ComposedChild> above;
+  for (HWND child : ChildrenInPaintOrder(hwnd)) {
     // The child's own visibility: a hidden window's children are rendered as they would show.
-    if (!(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)) continue;
-    const std::shared_ptr<CSurface> part = RenderTree(child, repaint);
-    RECT place{};
-    GetWindowRect(child, &place);
-    if (part) Compose(*picture, *part, place.left - outer.left, place.top - outer.top, clip);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+    if (!(style & WS_VISIBLE)) continue;
+    ComposedChild part{RenderTree(child, repaint), RECT{}, IsTransparent(child)};
+    GetWindowRect(child, &part.place);
+    OffsetRect(&part.place, -outer.left, -outer.top);
+    if (!part.picture) continue;
+    Compose(*picture, *part.picture, part.place.left, part.place.top, clip);
+    // A window with WS_CLIPSIBLINGS keeps out from under the siblings above it.
+    if (style & WS_CLIPSIBLINGS)
+      for (const ComposedChild& upper : above)
+        if (!upper.transparent && Overlap(upper.place, part.place))
+          Compose(*picture, *upper.picture, upper.place.left, upper.place.top, clip);
+    above.push_back(std::move(part));
   }
   return picture;
 }

@@ -30,6 +30,8 @@ int FrameWidth(DWORD style, DWORD exStyle) {
 
 }  // namespace
 
+int SizingFrameWidth() { return kThickFrame; }
+
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window) {
   RECT client = window;
   const int frame = FrameWidth(style, exStyle);

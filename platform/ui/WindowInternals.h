@@ -51,6 +51,8 @@ POINT ClientOriginOnScreenLocked(const CWindowRecord& window);
 RECT WindowRectOnScreenLocked(const CWindowRecord& window);
 // Sends WM_NCCALCSIZE and keeps the client rectangle the window's procedure answers.
 void CalculateClientRect(HWND hwnd);
+// The width of the sizing border of a WS_THICKFRAME window.
+int SizingFrameWidth();
 // The client rectangle that the default frame of these styles leaves inside `window`.
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window);
 

@@ -78,6 +78,8 @@ class CWindowRecord {
   bool minimised = false;
   bool maximised = false;
   bool restoreToMaximised = false;  // minimised from the maximised state (WPF_RESTORETOMAXIMIZED)
+  HICON bigIcon = nullptr;          // WM_SETICON ICON_BIG: what the desktop shows for the window
+  HICON smallIcon = nullptr;        // WM_SETICON ICON_SMALL: what the caption shows
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }

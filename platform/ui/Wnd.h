@@ -116,6 +116,14 @@ class CWnd : public CCmdTarget {
 
   // Text, styles and dialog items.
   void SetWindowText(LPCSTR text) { ::SetWindowTextA(m_hWnd, text); }
+  // WM_SETICON/WM_GETICON: the big icon goes to the desktop, the small one to the caption.
+  HICON SetIcon(HICON icon, BOOL bigIcon) {
+    return reinterpret_cast<HICON>(
+        ::SendMessageA(m_hWnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+  }
+  HICON GetIcon(BOOL bigIcon) const {
+    return reinterpret_cast<HICON>(::SendMessageA(m_hWnd, WM_GETICON, bigIcon ? ICON_BIG : ICON_SMALL, 0));
+  }
   int GetWindowText(LPSTR buffer, int size) const { return ::GetWindowTextA(m_hWnd, buffer, size); }
   void GetWindowText(CString& text) const;
   int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }

@@ -94,10 +94,27 @@ AppendedResources Damaged(std::string problem) {
 
 }  // namespace
 
+// Eight bytes a step ("slicing by 8"): table k gives a byte's effect on the checksum k bytes
+// further on, so the eight look-ups of a step are independent. Images of hundreds of
+// kilobytes are checked at every compile.
 DWORD Crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<DWORD, 256> table = MakeCrcTable();
+  static const std::array<std::array<DWORD, 256>, 8> tables = [] {
+    std::array<std::array<DWORD, 256>, 8> made{};
+    made[0] = MakeCrcTable();
+    for (std::size_t k = 1; k < made.size(); ++k)
+      for (std::size_t i = 0; i < 256; ++i) made[k][i] = (made[k - 1][i] >> 8) ^ made[0][made[k - 1][i] & 0xFF];
+    return made;
+  }();
+  const auto word = [](const std::uint8_t* at) {
+    return static_cast<DWORD>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<DWORD>(at[3]) << 24);
+  };
   DWORD crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  for (; size >= 8; data += 8, size -= 8) {
+    const DWORD low = crc ^ word(data), high = word(data + 4);
+    crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^ tables[4][low >> 24] ^
+          tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^ tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
+  }
+  for (; size > 0; ++data, --size) crc = tables[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

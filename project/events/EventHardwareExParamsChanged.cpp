@@ -1,6 +1,6 @@
 #include "project/events/EventHardwareExParamsChanged.h"
 
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "project/AttributeBase.h"

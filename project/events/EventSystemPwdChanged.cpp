@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/AttributeBase.h"
 #include "project/Project.h"
 

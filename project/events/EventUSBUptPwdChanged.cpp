@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/AttributeBase.h"
 #include "project/Project.h"
 #include "project/events/EventAttributes.h"

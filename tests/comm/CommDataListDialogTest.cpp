@@ -22,7 +22,7 @@
 #include "project/DataAttributes.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXCtrlList.h"
 #include "project/ControlBase.h"

@@ -22,7 +22,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "fixtures/fakepanel/FakePanel.h"
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"

@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "comm/support/LoopbackServer.h"
 #include "comm/support/PtyPair.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;
-};
+using tool_test::ToolRun;
 
-ToolRun RunTvx(const std::string& arguments) {
-  ToolRun run;
-  const std::string command = std::string(TAVOLEX_TVX) + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[256];
-  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) run.output += chunk;
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun RunTvx(const std::string& arguments) { return tool_test::RunProgram(TAVOLEX_TVX, arguments); }
 
 TEST(TvxRtu, SendsOverTcpAndPrintsTheReply) {
   std::vector<unsigned char> request;

@@ -15,7 +15,7 @@
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"

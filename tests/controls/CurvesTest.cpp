@@ -16,7 +16,7 @@
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/Project.h"
 #include "project/ScreensList.h"
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"

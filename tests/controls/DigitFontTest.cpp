@@ -151,6 +151,29 @@ TEST(DigitFont, GlyphsPastTheFontAreSkipped) {
   EXPECT_EQ(past.At(0, 0), kWhite);
 }
 
+// Glyphs are painted as runs of ink: one cut by the surface's edges keeps exactly its
+// visible ink, and the surface's background colour stays the caller's.
+TEST(DigitFont, GlyphsCutByTheSurfaceEdgesKeepTheirVisibleInk) {
+  CProbeSurface surface(40, 40);
+  surface.get()->GetDC()->SetBkColor(RGB(1, 2, 3));
+  const tagDigitFont& digits = GetDigitFont(3);
+  const struct {
+    int x, y;
+  } origins[] = {{-7, -13}, {29, 21}};
+  for (const auto& at : origins) DrawDigitFontGlyph(surface.get(), at.x, at.y, kInk, 3, 8);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool ink = false;
+      for (const auto& at : origins) {
+        const int column = x - at.x, row = y - at.y;
+        if (column >= 0 && column < digits.width && row >= 0 && row < digits.height)
+          ink = ink || GlyphBit(digits, 8, column, row);
+      }
+      ASSERT_EQ(surface.At(x, y), ink ? kInk : kWhite) << x << "," << y;
+    }
+  EXPECT_EQ(surface.get()->GetDC()->GetBkColor(), RGB(1, 2, 3));
+}
+
 TEST(DigitFont, HeightAndIndex) {
   const int heights[] = {16, 24, 32, 40, 48, 56, 64, 80, 128};
   for (int index = 0; index <= 8; ++index) {

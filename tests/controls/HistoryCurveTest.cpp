@@ -14,7 +14,7 @@
 #include "devices/DeviceCollection.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"

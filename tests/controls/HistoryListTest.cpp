@@ -16,7 +16,7 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/PictureManagement.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"

@@ -27,12 +27,12 @@ class PanelsTest : public ControlsTest {};
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A picture of one colour (0xAARRGGBB) with a darker diagonal, so that pies show edges.
-Bytes PngOf(int width, int height, std::uint32_t pixel) {
+Bytes PngOf(int width, int height, std::uint32_t pixel, bool alpha = false) {
   auto surface = platform::CSurface::Create(width, height);
   surface->Fill(pixel);
   for (int i = 0; i < width && i < height; ++i) surface->Row(i)[i] = 0xFF000000;
   std::vector<BYTE> png;
-  platform::EncodePng(*surface, false, 96, &png);
+  platform::EncodePng(*surface, alpha, 96, &png);
   return png;
 }
 
@@ -176,65 +176,81 @@ TEST_F(PanelsTest, SweepRunsFromStartToEndClockwise) {
 }
 
 // Frame by frame the masks mark exactly the pixels that change: copying those pixels of
-// each drawn frame onto the replay gives that frame.
+// each pie drawn on its own onto the replay gives that frame. Pictures see-through in part,
+// a sweep past 360 degrees, and a flat panel whose corners the pie does not reach.
 TEST_F(PanelsTest, ReplayingTheDialBlockGivesTheDrawnFrames) {
-  auto panel = Make<CControlPanelPic>(0, 0, 25, 21);
-  const Bytes backPng = PngOf(24, 20, 0xFF3060A0), forePng = PngOf(24, 20, 0xFFE0C020);
-  panel->SetBackImageData(backPng.data(), static_cast<UINT>(backPng.size()));
-  panel->SetForeImageData(forePng.data(), static_cast<UINT>(forePng.size()));
-  BYTE* block = nullptr;
-  UINT size = 0;
-  panel->RenderDialImage(&block, &size);
-  ASSERT_NE(block, nullptr);
-  const Bytes data(block, block + size);
-  delete[] block;
-  ASSERT_EQ(ReadU32(&data[0]), CCompileExImageBitsDiffMG::kTag);
-  ASSERT_EQ(ReadU32(&data[4]), size);
+  const struct {
+    int w, h;
+    std::uint32_t back, fore;
+    bool alpha;
+    int startAngle, endAngle;
+  } cases[] = {
+      {24, 20, 0xFF3060A0, 0xFFE0C020, false, 25, 335},
+      {24, 20, 0x803060A0, 0x40E0C020, true, 25, 335},
+      {61, 9, 0xFF3060A0, 0x80E0C020, true, 300, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " alpha " << c.alpha);
+    auto panel = Make<CControlPanelPic>(0, 0, c.w + 1, c.h + 1);
+    SetNamed(*panel, "Start angle", c.startAngle);
+    SetNamed(*panel, "End angle", c.endAngle);
+    const Bytes backPng = PngOf(c.w, c.h, c.back, c.alpha), forePng = PngOf(c.w, c.h, c.fore, c.alpha);
+    panel->SetBackImageData(backPng.data(), static_cast<UINT>(backPng.size()));
+    panel->SetForeImageData(forePng.data(), static_cast<UINT>(forePng.size()));
+    BYTE* block = nullptr;
+    UINT size = 0;
+    panel->RenderDialImage(&block, &size);
+    ASSERT_NE(block, nullptr);
+    const Bytes data(block, block + size);
+    delete[] block;
+    ASSERT_EQ(ReadU32(&data[0]), CCompileExImageBitsDiffMG::kTag);
+    ASSERT_EQ(ReadU32(&data[4]), size);
 
-  const int w = 24, h = 20, count = w * h;
-  double start = 0, end = 0;
-  panel->GetSweep(start, end);
-  CProbeSurface frame(w + 1, h + 1);
-  COM_GUI_EX::CGUIEXDC* surface = frame.get();
-  COM_GUI_EX::CGUIEXImageData backImage(backPng.data(), static_cast<int>(backPng.size()));
-  COM_GUI_EX::CGUIEXImageData foreImage(forePng.data(), static_cast<int>(forePng.size()));
-  COM_GUI_EX::CGUIEXImageData* back = &backImage;
-  COM_GUI_EX::CGUIEXImageData* fore = &foreImage;
-  ASSERT_TRUE(surface->BeginPixelCapture(w, h, 0, 0));
-  std::vector<WORD> replay(count), drawn(count);
-  surface->Clear(kWhite);
-  surface->DrawImage(back, 0, 0, w, h, false);
-  surface->CapturePixels565(replay.data(), count * 2, 0, 0);
-  const double step = (end - start) / 100;
-  double sweep = 0;
-  int changedFrames = 0;
-  for (int i = 0; i < 100; ++i) {
-    sweep += step;
+    const int w = c.w, h = c.h, count = w * h;
+    double start = 0, end = 0;
+    panel->GetSweep(start, end);
+    CProbeSurface frame(w + 1, h + 1);
+    COM_GUI_EX::CGUIEXDC* surface = frame.get();
+    COM_GUI_EX::CGUIEXImageData backImage(backPng.data(), static_cast<int>(backPng.size()));
+    COM_GUI_EX::CGUIEXImageData foreImage(forePng.data(), static_cast<int>(forePng.size()));
+    COM_GUI_EX::CGUIEXImageData* back = &backImage;
+    COM_GUI_EX::CGUIEXImageData* fore = &foreImage;
+    ASSERT_TRUE(surface->BeginPixelCapture(w, h, 0, 0));
+    std::vector<WORD> replay(count), drawn(count);
     surface->Clear(kWhite);
-    if (i == 99) surface->DrawImage(fore, 0, 0, w, h, false);
-    else surface->DrawImagePie(back, fore, start, sweep, 0, 0, w, h);
-    surface->CapturePixels565(drawn.data(), count * 2, 0, 0);
-    const BYTE* entry = &data[8 + i * 20];
-    const int x = ReadU16(entry), y = ReadU16(entry + 2), bw = ReadU16(entry + 4), bh = ReadU16(entry + 6);
-    const int rowBytes = ReadU16(entry + 8);
-    const UINT offset = ReadU32(entry + 12), length = ReadU32(entry + 16);
-    if (length) {
-      ++changedFrames;
-      ASSERT_LE(CCompileExImageBitsDiffMG::kHeaderSize + offset + length, size);
-      ASSERT_EQ(static_cast<UINT>(rowBytes * bh), length);
-      const BYTE* mask = &data[CCompileExImageBitsDiffMG::kHeaderSize + offset];
-      for (int r = 0; r < bh; ++r)
-        for (int c = 0; c < bw; ++c)
-          if (mask[r * rowBytes + c / 8] & (1 << (c % 8))) {
-            const std::size_t at = static_cast<std::size_t>(y + r) * w + x + c;
-            EXPECT_NE(replay[at], drawn[at]) << "frame " << i << " marks an unchanged pixel";
-            replay[at] = drawn[at];
-          }
+    surface->DrawImage(back, 0, 0, w, h, false);
+    surface->CapturePixels565(replay.data(), count * 2, 0, 0);
+    const double step = (end - start) / 100;
+    double sweep = 0;
+    int changedFrames = 0;
+    for (int i = 0; i < 100; ++i) {
+      sweep += step;
+      surface->Clear(kWhite);
+      if (i == 99) surface->DrawImage(fore, 0, 0, w, h, false);
+      else surface->DrawImagePie(back, fore, start, sweep, 0, 0, w, h);
+      surface->CapturePixels565(drawn.data(), count * 2, 0, 0);
+      const BYTE* entry = &data[8 + i * 20];
+      const int x = ReadU16(entry), y = ReadU16(entry + 2), bw = ReadU16(entry + 4), bh = ReadU16(entry + 6);
+      const int rowBytes = ReadU16(entry + 8);
+      const UINT offset = ReadU32(entry + 12), length = ReadU32(entry + 16);
+      if (length) {
+        ++changedFrames;
+        ASSERT_LE(CCompileExImageBitsDiffMG::kHeaderSize + offset + length, size);
+        ASSERT_EQ(static_cast<UINT>(rowBytes * bh), length);
+        const BYTE* mask = &data[CCompileExImageBitsDiffMG::kHeaderSize + offset];
+        for (int r = 0; r < bh; ++r)
+          for (int col = 0; col < bw; ++col)
+            if (mask[r * rowBytes + col / 8] & (1 << (col % 8))) {
+              const std::size_t at = static_cast<std::size_t>(y + r) * w + x + col;
+              EXPECT_NE(replay[at], drawn[at]) << "frame " << i << " marks an unchanged pixel";
+              replay[at] = drawn[at];
+            }
+      }
+      ASSERT_EQ(replay, drawn) << "frame " << i;
     }
-    ASSERT_EQ(replay, drawn) << "frame " << i;
+    surface->EndPixelCapture();
+    EXPECT_GT(changedFrames, 20);
   }
-  surface->EndPixelCapture();
-  EXPECT_GT(changedFrames, 20);
 }
 
 // The counts offer the picture panel's digits, and its "Format" follows them.

@@ -22,7 +22,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/support/ChosenLanguage.h"
 #include "platform/ResourceTestSupport.h"

@@ -2,6 +2,7 @@
 // nothing or do not fit the block, and the finished block of 100 frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
@@ -109,4 +110,64 @@ TEST(CompileExImageBitsDiffMG, OneHundredChangingFramesHoldTheirMasksInFrameOrde
   // The list was emptied: a new block starts with no masks.
   diff.Begin(16, 4, 0);
   EXPECT_EQ(Take(diff).bytes.size(), 2008u);
+}
+
+// Changes in every kind of place a search from both ends of a row can meet (a row's first
+// and last pixels, one pixel alone, gaps inside a row, runs across whole blocks of pixels,
+// rows that change nothing between rows that do), upright and rotated: the box and every
+// mask bit are where the pixels differ, and nowhere else.
+TEST(CompileExImageBitsDiffMG, BoxAndMaskHoldExactlyTheChangedPixels) {
+  struct Change {
+    int x, y;
+  };
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<Change> changes;
+  };
+  const Case cases[] = {
+      {"a row's ends", 37, 5, {{0, 1}, {36, 1}}},
+      {"one pixel", 40, 3, {{17, 2}}},
+      {"gaps and far rows", 53, 9, {{3, 0}, {5, 0}, {50, 0}, {20, 4}, {21, 4}, {52, 8}}},
+      {"a band across blocks", 70, 6, {{15, 2}, {16, 2}, {31, 2}, {32, 2}, {47, 3}, {48, 3}, {15, 5}}},
+      {"narrower than a block", 5, 4, {{0, 0}, {4, 3}}},
+  };
+  for (const Case& c : cases) {
+    for (int rotated = 0; rotated <= 1; ++rotated) {
+      SCOPED_TRACE(testing::Message() << c.name << (rotated ? ", rotated" : ""));
+      // Output pixel (x, y) of a w × h frame: upright at y × w + x; rotated at x × h + (h − 1 − y).
+      const int count = c.w * c.h;
+      const Frame previous(static_cast<std::size_t>(count), 0x1234);
+      Frame current = previous;
+      auto at = [&](int x, int y) {
+        return static_cast<std::size_t>(rotated ? x * c.h + (c.h - 1 - y) : y * c.w + x);
+      };
+      int left = c.w, top = c.h, right = -1, bottom = -1;
+      for (const Change& change : c.changes) {
+        current[at(change.x, change.y)] = 0xF800;
+        left = std::min(left, change.x);
+        right = std::max(right, change.x);
+        top = std::min(top, change.y);
+        bottom = std::max(bottom, change.y);
+      }
+      CCompileExImageBitsDiffMG diff;
+      // Begin takes the drawn size, exchanged when rotated.
+      diff.Begin(rotated ? c.h : c.w, rotated ? c.w : c.h, rotated);
+      ASSERT_EQ(diff.CompareFrame(0, previous.data(), current.data(), count, rotated), 0u);
+      const Block block = Take(diff);
+      const BYTE* entry = block.Entry(0);
+      ASSERT_EQ(U16At(entry), static_cast<unsigned>(left));
+      ASSERT_EQ(U16At(entry + 2), static_cast<unsigned>(top));
+      const int width = right - left + 1, height = bottom - top + 1, rowBytes = (width + 7) / 8;
+      ASSERT_EQ(U16At(entry + 4), static_cast<unsigned>(width));
+      ASSERT_EQ(U16At(entry + 6), static_cast<unsigned>(height));
+      ASSERT_EQ(U32At(entry + 16), static_cast<UINT>(rowBytes * height));
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const bool set = (block.Masks()[y * rowBytes + x / 8] >> (x % 8)) & 1;
+          const std::size_t pixel = at(left + x, top + y);
+          EXPECT_EQ(set, previous[pixel] != current[pixel]) << "(" << left + x << ", " << top + y << ")";
+        }
+    }
+  }
 }

@@ -138,6 +138,90 @@ TEST_F(CompileExImageMGTest, RenderingASharedPictureAgainLeavesItsSharersTheirBy
   EXPECT_EQ(DataOf(m_cache, first.get()).size(), 4u);  // one byte per row of 4 pixels
 }
 
+// Which entry owns the bytes each entry uses through a run of renderings, re-renderings and
+// file data: an entry shares with the first entry in the list that holds identical bytes of
+// its own, whatever its size or how its bytes were made.
+TEST_F(CompileExImageMGTest, EachPictureSharesWithTheFirstEntryHoldingTheSameBytes) {
+  constexpr COLORREF kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
+  auto square = Control(4, 4), tall = Control(2, 8);
+  std::vector<POSITION> at;
+  std::vector<Entry*> entries;
+  auto add = [&](CControlBase* control) {
+    POSITION position = nullptr;
+    Entry* entry = nullptr;
+    m_cache.AddControlImage(control, 0, &position, &entry);
+    at.push_back(position);
+    entries.push_back(entry);
+    return static_cast<int>(at.size()) - 1;
+  };
+  auto paint = [&](int index, COLORREF colour) {
+    CGUIEXDC* surface = entries[index]->pSurface.get();
+    surface->Clear(colour);
+    const CSize size = surface->GetSize();
+    ASSERT_EQ(m_cache.UpdateImage(at[index], CRect(0, 0, size.cx, size.cy), 0, 0), 1);
+  };
+  // The entry whose bytes `index` uses: itself when it holds its own.
+  auto owner = [&](int index) {
+    const Entry* entry = entries[index];
+    if (!entry->bShared) return index;
+    for (std::size_t other = 0; other < entries.size(); ++other)
+      if (entries[other] == entry->pDataOwner) {
+        EXPECT_EQ(entry->pData, entries[other]->pData);
+        return static_cast<int>(other);
+      }
+    return -1;
+  };
+
+  const int a = add(square.get()), b = add(square.get()), c = add(square.get()), d = add(square.get());
+  paint(a, kRed);
+  paint(b, kGreen);
+  paint(c, kRed);
+  paint(d, kGreen);
+  EXPECT_EQ(owner(c), a);
+  EXPECT_EQ(owner(d), b);
+
+  paint(a, kBlue);  // its red passes to c, the first that shared it
+  EXPECT_EQ(owner(a), a);
+  EXPECT_EQ(owner(c), c);
+  const int e = add(square.get());
+  paint(e, kRed);
+  EXPECT_EQ(owner(e), c);
+
+  // A 2 × 8 picture has the bytes of a 4 × 4 one.
+  const int f = add(tall.get());
+  paint(f, kBlue);
+  EXPECT_EQ(owner(f), a);
+
+  // File bytes equal to the green pixels, held by a later entry: a new green picture still
+  // shares with the first holder, b; once b is painted over, with d, which took b's bytes.
+  ASSERT_EQ(entries[b]->nLength, 32u);
+  BYTE* bytes = new BYTE[32];
+  std::copy(entries[b]->pData, entries[b]->pData + 32, bytes);
+  const int g = add(square.get());
+  ASSERT_EQ(m_cache.SetFileData(at[g], CRect(0, 0, 4, 4), bytes, 32), 1);
+  const int h = add(square.get());
+  paint(h, kGreen);
+  EXPECT_EQ(owner(h), b);
+  paint(b, kRed);
+  EXPECT_EQ(owner(b), c);
+  EXPECT_EQ(owner(d), d);
+  EXPECT_EQ(owner(h), d);
+  const int i = add(square.get());
+  paint(i, kGreen);
+  EXPECT_EQ(owner(i), d);
+  EXPECT_EQ(owner(g), g);
+
+  // A mask goes with bytes of its own; the red c holds passes to b, its first sharer in the
+  // list (before e).
+  m_cache.RenderMask(at[c], CRect(0, 0, 4, 4), kWhite);
+  EXPECT_EQ(owner(c), c);
+  EXPECT_EQ(owner(b), b);
+  EXPECT_EQ(owner(e), b);
+  const int j = add(square.get());
+  paint(j, kRed);
+  EXPECT_EQ(owner(j), b);
+}
+
 TEST_F(CompileExImageMGTest, AMaskSetsTheBitsOfPixelsThatDifferFromTheBackground) {
   auto control = Control(10, 3);
   POSITION position = nullptr;

@@ -46,7 +46,7 @@ class SoftElementAnnotationDialog : public ::testing::Test {
   }
   void ChooseFile(const std::string& path) {
     m_driver.nested = [path](HWND files) {
-      SetDlgItemTextA(files, platform::ui::kFileDialogNameEditId, path.c_str());
+      SetDlgItemTextA(files, platform::framework::kFileDialogNameEditId, path.c_str());
       SendDlgItemMessageA(files, IDOK, BM_CLICK, 0, 0);
     };
   }

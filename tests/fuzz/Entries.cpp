@@ -85,6 +85,14 @@ void FuzzReadPackage(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPackageTokens[];
 void FuzzLoadKlpc(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kKlpcTokens[];
+void FuzzIapReply(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kIapReplyTokens[];
+void FuzzIapHidReport(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kIapHidReportTokens[];
+void FuzzReadFirmwareRecord(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kFirmwareRecordTokens[];
+void FuzzHexToBin(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kHexToBinTokens[];
 
 const FuzzEntry kFuzzEntries[] = {
     {"device-record", FuzzLoadDeviceRecord, kDeviceRecordTokens},
@@ -128,6 +136,10 @@ const FuzzEntry kFuzzEntries[] = {
     {"package", FuzzReadPackage, kPackageTokens},
     {"upgrade-file", FuzzReadUpgradeFile, kUpgradeFileTokens},
     {"klpc", FuzzLoadKlpc, kKlpcTokens},
+    {"iap-reply", FuzzIapReply, kIapReplyTokens},
+    {"iap-hid-report", FuzzIapHidReport, kIapHidReportTokens},
+    {"fw-record", FuzzReadFirmwareRecord, kFirmwareRecordTokens},
+    {"hex-to-bin", FuzzHexToBin, kHexToBinTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -402,19 +402,19 @@ TEST_F(AppTest, RecentFilesFillTheFileMenu) {
     }
     return items;
   };
-  platform::ui::UpdateMenuCommandUI(file, m_frame, TRUE);
+  platform::framework::UpdateMenuCommandUI(file, m_frame, TRUE);
   EXPECT_EQ(texts(), (std::vector<std::string>{"New(&N)", "", "Recent File (grey)", "", "Quit(&X)"}));
 
   m_app->AddToRecentFileList("/data/one.nts");
   m_app->AddToRecentFileList("/data/two.nts");
-  platform::ui::UpdateMenuCommandUI(file, m_frame, TRUE);
+  platform::framework::UpdateMenuCommandUI(file, m_frame, TRUE);
   EXPECT_EQ(texts(), (std::vector<std::string>{"New(&N)", "", "&1 two.nts", "&2 one.nts", "", "Quit(&X)"}));
   EXPECT_EQ(file->GetMenuItemID(3), ID_FILE_MRU_FILE1 + 1);
 
   // The list empties again: one greyed placeholder is left.
   m_app->m_pRecentFileList->Remove(0);
   m_app->m_pRecentFileList->Remove(0);
-  platform::ui::UpdateMenuCommandUI(file, m_frame, TRUE);
+  platform::framework::UpdateMenuCommandUI(file, m_frame, TRUE);
   EXPECT_EQ(texts(), (std::vector<std::string>{"New(&N)", "", "Recent File (grey)", "", "Quit(&X)"}));
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace platform::ui;
+using namespace platform::framework;
 
 using Script = std::function<void(HWND dialog)>;
 

@@ -107,14 +107,18 @@ TEST_F(WindowTest, ResourceDialogsFollowTheThreadsUiLanguage) {
     std::string caption;
     std::string label;
     CRect comboRect;
+    LONG comboHeight = 0;
     platform::ui::SetModalHook([&](HWND modal) {
       char text[64] = {};
       GetWindowTextA(modal, text, sizeof text);
       caption = text;
       GetDlgItemTextA(modal, 5601, text, sizeof text);
       label = text;
+      // The box is as tall as its field; the template's height is its list's reach.
       RECT rect{};
       GetWindowRect(GetDlgItem(modal, 5602), &rect);
+      comboHeight = rect.bottom - rect.top;
+      SendDlgItemMessageA(modal, 5602, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect));
       MapWindowPoints(nullptr, modal, reinterpret_cast<LPPOINT>(&rect), 2);
       comboRect = rect;
       SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
@@ -128,6 +132,7 @@ TEST_F(WindowTest, ResourceDialogsFollowTheThreadsUiLanguage) {
     const int left = MulDiv(110, base.cx, 4);
     const int top = MulDiv(7, base.cy, 8);
     EXPECT_EQ(comboRect, CRect(left, top, left + MulDiv(86, base.cx, 4), top + MulDiv(60, base.cy, 8)));
+    EXPECT_LT(comboHeight, comboRect.Height());
   }
   SetThreadUILanguage(before);
 }

@@ -22,10 +22,10 @@
 
 namespace {
 
-using platform::ui::kFileDialogFolderLineId;
-using platform::ui::kFileDialogListId;
-using platform::ui::kFileDialogNameEditId;
-using platform::ui::kFileDialogTypeComboId;
+using platform::framework::kFileDialogFolderLineId;
+using platform::framework::kFileDialogListId;
+using platform::framework::kFileDialogNameEditId;
+using platform::framework::kFileDialogTypeComboId;
 
 using Script = std::function<void(HWND dialog)>;
 

@@ -9,9 +9,9 @@ namespace {
 
 using app_test::AppTest;
 using app_test::CNotesDoc;
-using platform::ui::kFileDialogListId;
-using platform::ui::kFileDialogNameEditId;
-using platform::ui::kFileDialogTypeComboId;
+using platform::framework::kFileDialogListId;
+using platform::framework::kFileDialogNameEditId;
+using platform::framework::kFileDialogTypeComboId;
 
 std::vector<std::string> ItemsOf(HWND dialog, int id, UINT countMessage, UINT textMessage) {
   std::vector<std::string> items;

@@ -29,7 +29,7 @@ class COwnerWnd : public CWnd {
  protected:
   void OnInitMenuPopup(CMenu* popup, UINT, BOOL) {
     ++popupsInitialised;
-    platform::ui::UpdateMenuCommandUI(popup, this, FALSE);
+    platform::framework::UpdateMenuCommandUI(popup, this, FALSE);
   }
   void OnUpdateTen(CCmdUI* ui) { ui->Enable(FALSE); }
   void OnUpdateEleven(CCmdUI* ui) { ui->SetCheck(1); }

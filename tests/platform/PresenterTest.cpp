@@ -16,6 +16,12 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/presenter/Presenter.h"
+#include "platform/presenter/SystemCursors.h"
+#include "platform/ui/Caret.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DropFiles.h"
+#include "platform/ui/MenuApi.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DialogApi.h"
@@ -26,6 +32,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/DisplayModel.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Resources.h"
 
 using window_test::Log;
 using window_test::WindowTest;
@@ -120,12 +127,13 @@ std::vector<Input> InputLog(bool withPoints) {
   std::vector<Input> out;
   for (const auto& entry : Log()) {
     const UINT m = entry.message;
-    const bool mouse = m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL;
+    const bool mouse = m >= WM_MOUSEMOVE && m <= WM_MOUSEHWHEEL;
     const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
     if (!mouse && !key) continue;
     WPARAM wParam = entry.wParam;
-    if (m == WM_MOUSEWHEEL) wParam = static_cast<WPARAM>(static_cast<SHORT>(HIWORD(wParam)));
-    out.push_back({m, wParam, mouse && withPoints && m != WM_MOUSEWHEEL ? entry.lParam : 0});
+    const bool wheel = m == WM_MOUSEWHEEL || m == WM_MOUSEHWHEEL;
+    if (wheel) wParam = static_cast<WPARAM>(static_cast<SHORT>(HIWORD(wParam)));
+    out.push_back({m, wParam, mouse && withPoints && !wheel ? entry.lParam : 0});
   }
   return out;
 }
@@ -228,8 +236,9 @@ TEST_F(PresenterTest, MouseEventsArriveAsMouseMessages) {
       {"right click", "Recorder",
        [](HWND w) { return std::vector<SDL_Event>{Button(w, SDL_BUTTON_RIGHT, true, 12, 34), Button(w, SDL_BUTTON_RIGHT, false, 12, 34)}; },
        {{WM_RBUTTONDOWN, MK_RBUTTON, at}, {WM_RBUTTONUP, 0, at}}},
-      {"middle button: no message", "Recorder",
-       [](HWND w) { return std::vector<SDL_Event>{Button(w, SDL_BUTTON_MIDDLE, true, 12, 34)}; }, {}},
+      {"middle button", "Recorder",
+       [](HWND w) { return std::vector<SDL_Event>{Button(w, SDL_BUTTON_MIDDLE, true, 12, 34)}; },
+       {{WM_MBUTTONDOWN, MK_MBUTTON, at}}},
       {"double click where the class asks", "RecorderDbl",
        [](HWND w) {
          return std::vector<SDL_Event>{Button(w, SDL_BUTTON_LEFT, true, 12, 34), Button(w, SDL_BUTTON_LEFT, false, 12, 34),
@@ -480,4 +489,182 @@ TEST(PresenterStart, StartsOnlyWithADisplayAndWithoutTheHeadlessSwitch) {
   }
   EXPECT_FALSE(platform::presenter::StartPresenterOnDriver("no-such-driver"));
   EXPECT_FALSE(platform::presenter::PresenterRunning());
+}
+
+namespace {
+
+std::vector<std::string>& DroppedFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+// Reads a drop as an application does, then frees it.
+LRESULT DropTargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DROPFILES) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      char name[512] = {};
+      DragQueryFileA(drop, i, name, sizeof name);
+      DroppedFiles().push_back(platform::AnsiToUtf8(name));
+    }
+    DragFinish(drop);
+  }
+  return window_test::RecordingProc(hwnd, message, wParam, lParam);
+}
+
+SDL_Event Drop(HWND hwnd, Uint32 type, const char* file) {
+  SDL_Event event{};
+  event.type = type;
+  event.drop.windowID = platform::presenter::PresentedWindowId(hwnd);
+  event.drop.file = file ? SDL_strdup(file) : nullptr;  // the receiver frees it, as SDL's own
+  return event;
+}
+
+bool Received(HWND hwnd, UINT message, WPARAM wParam) {
+  for (const auto& entry : Log())
+    if (entry.hwnd == hwnd && entry.message == message && entry.wParam == wParam) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(PresenterTest, FilesDroppedTogetherArriveAsOneDropInTheirOrder) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DropTargetProc;
+  windowClass.lpszClassName = "DropTarget";
+  RegisterClassA(&windowClass);
+  const HWND top = Plain("DropTarget", {200, 100, 400, 300});
+  DragAcceptFiles(top, TRUE);
+  window_test::Pump();
+  DroppedFiles().clear();
+  Log().clear();
+  Push(Motion(top, 20, 30));
+  Push(Drop(top, SDL_DROPBEGIN, nullptr));
+  Push(Drop(top, SDL_DROPFILE, "/tmp/first project.RVLM"));
+  Push(Drop(top, SDL_DROPFILE, "/tmp/\xF0\x9F\x98\x80.RVLM"));  // no code page 936 name: left out
+  Push(Drop(top, SDL_DROPFILE, "/tmp/第二.RVLM"));
+  Push(Drop(top, SDL_DROPCOMPLETE, nullptr));
+  window_test::Pump();
+  EXPECT_EQ(DroppedFiles(), (std::vector<std::string>{"/tmp/first project.RVLM", "/tmp/第二.RVLM"}));
+  int drops = 0;
+  for (const auto& entry : Log()) drops += entry.message == WM_DROPFILES;
+  EXPECT_EQ(drops, 1);
+}
+
+TEST_F(PresenterTest, MiddleButtonAndHorizontalWheelArrive) {
+  const HWND top = Plain("RecorderDbl", {200, 100, 400, 300});
+  window_test::Pump();
+  Log().clear();
+  const LPARAM at = MAKELPARAM(12, 34);
+  for (const SDL_Event& event : {Button(top, SDL_BUTTON_MIDDLE, true, 12, 34), Button(top, SDL_BUTTON_MIDDLE, false, 12, 34),
+                                 Button(top, SDL_BUTTON_MIDDLE, true, 12, 34), Button(top, SDL_BUTTON_MIDDLE, false, 12, 34)})
+    Push(event);
+  SDL_Event right = Wheel(top, 0, false);
+  right.wheel.x = 1;
+  SDL_Event left = Wheel(top, 0, false);
+  left.wheel.x = -2;
+  Push(right);
+  Push(left);
+  window_test::Pump();
+  EXPECT_EQ(InputLog(true), (std::vector<Input>{{WM_MBUTTONDOWN, MK_MBUTTON, at},
+                                                {WM_MBUTTONUP, 0, at},
+                                                {WM_MBUTTONDBLCLK, MK_MBUTTON, at},
+                                                {WM_MBUTTONUP, 0, at},
+                                                {WM_MOUSEHWHEEL, 120, 0},
+                                                {WM_MOUSEHWHEEL, static_cast<WPARAM>(-240), 0}}));
+}
+
+TEST_F(PresenterTest, FocusGoingToAnotherProgramClosesTheMenuAndLetsGo) {
+  const HWND top = Plain("Recorder", {200, 100, 400, 300});
+  window_test::Pump();
+  Push(WindowEvent(top, SDL_WINDOWEVENT_FOCUS_GAINED));
+  window_test::Pump();
+  ASSERT_EQ(GetActiveWindow(), top);
+  platform::ui::InjectKey(VK_LCONTROL, true);
+  window_test::Pump();
+  Log().clear();
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 7, "Item");
+  // Nobody chooses: the menu waits for the person until the focus leaves the program. A
+  // later timer ends it should the event not come through.
+  const UINT_PTR lose = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = platform::presenter::PresentedWindowId(GetActiveWindow());
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+  });
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+  const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD, 210, 110, 0, top, nullptr);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, lose);
+  DestroyMenu(menu);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(Received(top, WM_ACTIVATEAPP, FALSE));
+  EXPECT_TRUE(Received(top, WM_NCACTIVATE, FALSE));
+  EXPECT_TRUE(Received(top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0)));
+  EXPECT_FALSE(GetAsyncKeyState(VK_LCONTROL) & 0x8000);  // the held key is let go
+
+  Log().clear();
+  Push(WindowEvent(top, SDL_WINDOWEVENT_FOCUS_GAINED));
+  window_test::Pump();
+  EXPECT_TRUE(Received(top, WM_ACTIVATEAPP, TRUE));
+}
+
+TEST_F(PresenterTest, TheInputMethodFollowsTheCaretOfTheFocusWindow) {
+  const HWND top = Plain("Recorder", {200, 100, 400, 300});
+  const HWND field = Child(top, 5, {20, 30, 120, 50});
+  window_test::Pump();
+  SetFocus(field);
+  ASSERT_TRUE(CreateCaret(field, nullptr, 1, 16));
+  for (const POINT at : {POINT{4, 2}, POINT{40, 3}}) {
+    SetCaretPos(at.x, at.y);
+    window_test::Pump();
+    const RECT r = platform::presenter::PresentedTextInputRect();
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<LONG>{20 + at.x, 30 + at.y, 21 + at.x, 46 + at.y}));
+  }
+  DestroyCaret();
+}
+
+TEST_F(PresenterTest, AResourceCursorKeepsItsSizeAndHotSpot) {
+  const HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(160));
+  ASSERT_NE(cursor, nullptr);
+  platform::presenter::ResourceCursorShape shape;
+  ASSERT_TRUE(platform::presenter::ShapeOfResourceCursor(cursor, shape));
+  EXPECT_EQ(shape.width, 24);
+  EXPECT_EQ(shape.height, 20);
+  EXPECT_EQ(shape.hotSpot.x, 3);
+  EXPECT_EQ(shape.hotSpot.y, 5);
+  EXPECT_FALSE(platform::presenter::ShapeOfResourceCursor(LoadCursorA(nullptr, IDC_ARROW), shape));
+  SetCursor(cursor);
+  window_test::Pump();  // made once and shown, or the arrow where the display has no colour cursors
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+TEST_F(PresenterTest, AQuitFromTheDisplayClosesAsAPersonWould) {
+  const HWND main = Plain("Recorder", {500, 100, 700, 300});
+  window_test::Pump();
+  platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 120, 60}, u"Modal", 9,
+                                             u"SimSun");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, RECT{10, 30, 60, 44}, IDOK, 0x80, u"OK");
+  const std::vector<BYTE> bytes = writer.Bytes();
+  const UINT_PTR quit = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  });
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndDialog(GetActiveWindow(), 99); });
+  // The dialog answers no command of its own: only the quit can end it.
+  const INT_PTR answer = platform::ui::DialogBoxFromBytes(
+      nullptr, bytes.data(), bytes.size(), main,
+      [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; }, 0);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, quit);
+  EXPECT_EQ(answer, IDCANCEL);
+  window_test::Pump();
+  EXPECT_FALSE(IsWindow(main));  // the main window was sent WM_CLOSE
 }

@@ -34,6 +34,9 @@ std::string Block(const std::vector<BYTE>& image, WORD block, LANGID language) {
 
 std::string EmptyEntries(int count) { return std::string(2 * count, '\0'); }
 
+// The head of a PNG file as far as the compiler reads it: signature and an 8 × 4 IHDR.
+const std::string kPngHead = std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x08\0\0\0\x04\x08\x06\0\0\0", 29);
+
 }  // namespace
 
 TEST(ResourceCompiler, StringTablesBecomeBlocksOfSixteenCountedStrings) {
@@ -82,6 +85,11 @@ TEST(ResourceCompiler, FaultyInputIsABuildErrorNamingFileAndLine) {
       {"unknown type", "BMP 5 0 en.txt\n", "5\ta\n", "", "test.res.txt:1: unknown resource type 'BMP'"},
       {"bad language", "BIN 5 1031 en.txt\n", "5\ta\n", "", "test.res.txt:1: bad language '1031'"},
       {"listed twice", "BIN 5 0 en.txt\nBIN 5 0 zh.txt\n", "5\ta\n", "5\ta\n", "test.res.txt:2: BIN 5 in language 0"},
+      {"hot spot off the cursor", "CURSOR 160 0 8 2 en.txt\n", kPngHead, "", "the hot spot (8, 2) lies outside the 8x4 picture"},
+      {"cursor without hot spot", "CURSOR 160 0 en.txt\n", kPngHead, "", "test.res.txt:1: expected CURSOR <name>"},
+      {"cursor not a PNG", "CURSOR 160 0 1 1 zh.txt\n", "", "5\ta\n", "zh.txt is not a PNG file"},
+      {"icon not a PNG", "ICON 5000 0 zh.txt\n", "", "5\ta\n", "zh.txt is not a PNG file"},
+      {"cursor listed twice", "CURSOR 9 0 1 1 en.txt\nCURSOR 9 0 2 2 en.txt\n", kPngHead, "", "test.res.txt:2: CURSOR 9 in language 0"},
   };
   for (const Case& c : cases) {
     CTemporaryFolder folder;
@@ -228,4 +236,27 @@ TEST(ResourceCompiler, ToolbarsAreStoredInTheToolbarLayout) {
       stored = std::string(reinterpret_cast<const char*>(entry.data), entry.size);
   // Version 1, image 16 x 15, three entries: 57600, a separator, 258.
   EXPECT_EQ(stored, std::string("\x01\x00\x10\x00\x0F\x00\x03\x00\x00\xE1\x00\x00\x02\x01", 14));
+}
+
+TEST(ResourceCompiler, CursorsCarryTheirHotSpotAndIconsTheirPicture) {
+  CTemporaryFolder folder;
+  WriteFile(folder / "test.res.txt", "CURSOR 160 0 7 3 pointer.png\nICON 5000 0 pointer.png\n");
+  WriteFile(folder / "pointer.png", kPngHead);
+  const auto run = Compile(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string image = ReadFile(folder / "test.img");
+  platform::ResourceImage parsed;
+  std::string problem;
+  ASSERT_TRUE(platform::ParseResourceImage(reinterpret_cast<const BYTE*>(image.data()), image.size(), parsed, problem));
+  ASSERT_EQ(parsed.entries.size(), 2u);
+  for (const platform::ResourceImageEntry& entry : parsed.entries) {
+    const std::string bytes(reinterpret_cast<const char*>(entry.data), entry.size);
+    if (entry.type == platform::CResourceName(WORD{12})) {
+      EXPECT_EQ(entry.name, platform::CResourceName(WORD{160}));
+      EXPECT_EQ(bytes, std::string("\x07\0\x03\0", 4) + kPngHead);  // hot spot x, y, then the picture
+    } else {
+      EXPECT_EQ(entry.type, platform::CResourceName(WORD{14}));
+      EXPECT_EQ(bytes, kPngHead);
+    }
+  }
 }

@@ -157,3 +157,23 @@ TEST(AppendedResources, NoDamageLeadsOutsideTheBytes) {
     EXPECT_NE(platform::ParseAppendedResources(cut.data(), cut.size()).state, AppendedResources::State::Valid);
   }
 }
+
+// The checksum taken eight bytes a step is the bit-by-bit CRC-32 for every length and every
+// start, so that the bytes past the last whole step and an unaligned start both count.
+TEST(AppendedResources, Crc32IsTheBitwiseChecksumAtEveryLengthAndStart) {
+  const auto bitwise = [](const std::uint8_t* data, std::size_t size) {
+    DWORD crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+      crc ^= data[i];
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  const char check[] = "123456789";
+  EXPECT_EQ(platform::Crc32(reinterpret_cast<const std::uint8_t*>(check), 9), 0xCBF43926u);
+  std::vector<std::uint8_t> bytes(64);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 151 + 7);
+  for (std::size_t start = 0; start < 8; ++start)
+    for (std::size_t size = 0; start + size <= bytes.size(); ++size)
+      ASSERT_EQ(platform::Crc32(bytes.data() + start, size), bitwise(bytes.data() + start, size)) << start << "+" << size;
+}

@@ -18,7 +18,7 @@
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "platform/win/Collections.h"
 #include "project/AttrList.h"

@@ -10,7 +10,7 @@
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "project/AttributeBase.h"
 #include "project/AttributeInt.h"

@@ -25,7 +25,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "foundation/common/HADEXSerialAttri.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "project/ControlBase.h"
 #include "project/DefaultAttributes.h"

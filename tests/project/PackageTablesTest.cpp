@@ -41,7 +41,7 @@
 #include "devices/compiler/PackageSections.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"

@@ -12,7 +12,7 @@
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "platform/win/AppendedResources.h"
 #include "project/AttributeInt.h"

@@ -1,5 +1,5 @@
 // The pictures of the dialog look: round check boxes, the settings gear, the blue skin
-// buttons, a dialog header's band and the main frame's backdrop.
+// buttons, a dialog header's band, the main frame's backdrop and the about box's picture.
 #include <cmath>
 
 #include "tools/kitart/KitPicture.h"
@@ -54,6 +54,26 @@ void Backdrop(CKitCanvas& c) {
   c.Circle(RectF(255, 290, 40, 40), Flat(kBlueLight), kBlueLine, 2);
 }
 
+// The about box and start-up splash: a deep blue sky over a touch panel with a screen of
+// bars, and a band of light along the bottom where the about box shows its release notes.
+void AboutPicture(CKitCanvas& c) {
+  c.RoundBox(RectF(0, 0, 635, 378), 0, {kBlueNight, kBlue}, 0, 0);
+  for (int arc = 0; arc < 5; ++arc) {
+    const float size = 120.0f + 90.0f * arc;
+    c.Arc(RectF(560 - size / 2, 40 - size / 2, size, size), 90, 90, kBlueDark, 3);
+  }
+  c.RoundBox(RectF(60, 40, 250, 150), 12, KitFill{kGreyDark, kGreyDark}, kGreyLight, 3);
+  c.RoundBox(RectF(76, 54, 218, 122), 4, KitFill{kBlueFace, kWhite}, kBlueLine, 1);
+  c.Box(RectF(92, 70, 120, 12), kBlueBright);
+  c.Box(RectF(92, 94, 180, 10), kBlueLight);
+  c.Box(RectF(92, 114, 150, 10), kBlueLight);
+  c.Circle(RectF(240, 134, 28, 28), Flat(kBlueBright), kWhite, 2);
+  c.Box(RectF(340, 70, 240, 18), kWhite);
+  c.Box(RectF(340, 100, 160, 8), kBlueLight);
+  c.Box(RectF(340, 118, 200, 8), kBlueLine);
+  c.RoundBox(RectF(0, 189, 635, 189), 0, {kBluePale, kWhite}, 0, 0);
+}
+
 // The backdrop of the small boxes that make their controls themselves (the USB upgrade
 // password, the remote progress): a pale sky fading to white with faint signal arcs on the
 // right. The boxes stretch its upper three quarters over their client area.
@@ -77,6 +97,7 @@ const std::vector<KitPicture>& DesignPictures() {
       {1025, "skin-button-hot", 96, 39, SkinButtonHot},
       {5101, "header-band", 1, 142, HeaderBand},
       {5102, "backdrop", 550, 350, Backdrop},
+      {5100, "about", 635, 378, AboutPicture},
       {256, "dialog-backdrop", 480, 256, DialogBackdrop},
   };
   return pictures;

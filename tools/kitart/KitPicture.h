@@ -20,6 +20,8 @@ const std::vector<KitPicture>& DesignPictures();
 const std::vector<KitPicture>& MessageBoxPictures();
 const std::vector<KitPicture>& WaitingPictures();
 const std::vector<KitPicture>& DownloadPictures();
+// The program's icon and its own cursors.
+const std::vector<KitPicture>& PointerPictures();
 // The source file of the panel's digit fonts (controls/DigitFontGlyphs.cpp).
 std::vector<BYTE> DigitFontSource();
 

@@ -42,6 +42,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(MessageBoxPictures(), outputs);
   AddPictures(WaitingPictures(), outputs);
   AddPictures(DownloadPictures(), outputs);
+  AddPictures(PointerPictures(), outputs);
   for (const KitAnimation& animation : DownloadAnimations())
     outputs.push_back({"resources/kit/" + std::to_string(animation.id) + "-" + animation.name + ".gif",
                        AnimatedGif(animation)});

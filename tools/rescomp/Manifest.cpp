@@ -12,6 +12,8 @@ constexpr WORD kDialogType = 5;
 constexpr WORD kMenuType = 4;
 constexpr WORD kAcceleratorType = 9;
 constexpr WORD kToolbarType = 241;
+constexpr WORD kGroupCursorType = 12;
+constexpr WORD kGroupIconType = 14;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,6 +56,10 @@ bool ParseType(const std::string& text, platform::CResourceName& type) {
   }
   if (text == "TOOLBAR") {  // a toolbar script (ToolbarScript.h)
     type = platform::CResourceName(kToolbarType);
+    return true;
+  }
+  if (text == "ICON") {  // a PNG picture, looked up as an icon group as LoadIcon does
+    type = platform::CResourceName(kGroupIconType);
     return true;
   }
   if (std::find(std::begin(kTextTypes), std::end(kTextTypes), text) == std::end(kTextTypes)) return false;
@@ -110,6 +116,8 @@ void CManifest::ParseLine(const std::string& line, const std::string& where, std
   const std::string keyword = line.substr(first, line.find_first_of(" \t", first) - first);
   if (keyword == "STRINGTABLE")
     ParseStringTable(SplitFields(line, 2), where, errors);
+  else if (keyword == "CURSOR")
+    ParseCursor(SplitFields(line, 5), where, errors);
   else
     ParseResource(SplitFields(line, 3), where, errors);
 }
@@ -152,14 +160,44 @@ void CManifest::ParseResource(const std::vector<std::string>& fields, const std:
     errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
     return;
   }
+  resource.path = m_folder / fields[3];
+  AddUnlessListed(std::move(resource), fields[0] + " " + fields[1], fields[2], where, errors);
+}
+
+void CManifest::ParseCursor(const std::vector<std::string>& fields, const std::string& where,
+                            std::vector<std::string>& errors) {
+  ManifestResource resource;
+  unsigned long x = 0, y = 0;
+  if (fields.size() != 6 || !ParseNumber(fields[3], 0xFFFF, x) || !ParseNumber(fields[4], 0xFFFF, y)) {
+    errors.push_back(where + ": expected CURSOR <name> <language> <hot spot x> <hot spot y> <path>");
+    return;
+  }
+  if (!ParseName(fields[1], resource.name)) {
+    errors.push_back(where + ": bad resource name '" + fields[1] + "' (a number 1..65535 or an identifier)");
+    return;
+  }
+  if (!ParseLanguage(fields[2], resource.language)) {
+    errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
+    return;
+  }
+  resource.type = platform::CResourceName(kGroupCursorType);
+  resource.hotSpotX = static_cast<WORD>(x);
+  resource.hotSpotY = static_cast<WORD>(y);
+  resource.path = m_folder / fields[5];
+  AddUnlessListed(std::move(resource), fields[0] + " " + fields[1], fields[2], where, errors);
+}
+
+bool CManifest::AddUnlessListed(ManifestResource resource, const std::string& label,
+                                const std::string& languageText, const std::string& where,
+                                std::vector<std::string>& errors) {
   for (const ManifestResource& other : m_resources) {
     if (other.type == resource.type && other.name == resource.name && other.language == resource.language) {
-      errors.push_back(where + ": " + fields[0] + " " + fields[1] + " in language " + fields[2] +
+      errors.push_back(where + ": " + label + " in language " + languageText +
                        " is already listed at " + other.where);
-      return;
+      return false;
     }
   }
-  resource.path = m_folder / fields[3];
   resource.where = where;
-  m_resources.push_back(resource);
+  m_resources.push_back(std::move(resource));
+  return true;
 }

@@ -4,10 +4,11 @@
 //
 //   STRINGTABLE <language> <path>          a string table (see StringTable.h)
 //   <type> <name> <language> <path>        a file's bytes as one resource
+//   CURSOR <name> <language> <x> <y> <path>  a PNG cursor with its hot spot at (x, y)
 //
 // <type> is BIN, PNG, XML, GIF, WAVE, DIALOG (a dialog script, DialogScript.h), MENU
-// (MenuScript.h), ACCELERATORS (AcceleratorScript.h), TOOLBAR (ToolbarScript.h) or a number
-// (2 = bitmap, 10 = raw data); <name> is a number 1…65535 or a text of letters, digits and
+// (MenuScript.h), ACCELERATORS (AcceleratorScript.h), TOOLBAR (ToolbarScript.h), ICON (a PNG
+// picture, stored as an icon group) or a number (2 = bitmap, 10 = raw data); <name> is a number 1…65535 or a text of letters, digits and
 // '_'; <language> is 1033, 2052 or 0. One script file per dialog, menu or table and language.
 #pragma once
 
@@ -30,6 +31,9 @@ struct ManifestResource {
   LANGID language = 0;
   std::filesystem::path path;
   std::string where;
+  // A cursor's hot spot, inside its picture (checked when the picture is read).
+  WORD hotSpotX = 0;
+  WORD hotSpotY = 0;
 };
 
 class CManifest {
@@ -46,6 +50,9 @@ class CManifest {
                         std::vector<std::string>& errors);
   void ParseResource(const std::vector<std::string>& fields, const std::string& where,
                      std::vector<std::string>& errors);
+  void ParseCursor(const std::vector<std::string>& fields, const std::string& where, std::vector<std::string>& errors);
+  bool AddUnlessListed(ManifestResource resource, const std::string& label, const std::string& languageText,
+                       const std::string& where, std::vector<std::string>& errors);
 
   std::filesystem::path m_folder;
   std::vector<ManifestStringTable> m_stringTables;

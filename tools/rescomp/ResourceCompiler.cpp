@@ -21,6 +21,9 @@ constexpr WORD kDialogType = 5;
 constexpr WORD kMenuType = 4;
 constexpr WORD kAcceleratorType = 9;
 constexpr WORD kToolbarType = 241;
+constexpr WORD kGroupCursorType = 12;
+constexpr WORD kGroupIconType = 14;
+constexpr std::size_t kPngSizeOffset = 16;  // width and height, big-endian, in the IHDR chunk
 constexpr std::size_t kBitmapFileHeaderSize = 14;
 constexpr std::size_t kMaxListedIds = 40;
 
@@ -34,6 +37,16 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<BYTE>& bytes) 
 bool StartsWith(const std::vector<BYTE>& bytes, std::size_t at, const char* prefix) {
   const std::size_t length = std::strlen(prefix);
   return bytes.size() >= at + length && std::memcmp(bytes.data() + at, prefix, length) == 0;
+}
+
+bool IsPng(const std::vector<BYTE>& bytes) {
+  return StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n") && StartsWith(bytes, 12, "IHDR") &&
+         bytes.size() >= kPngSizeOffset + 8;
+}
+
+unsigned long BigEndianAt(const std::vector<BYTE>& bytes, std::size_t at) {
+  return (static_cast<unsigned long>(bytes[at]) << 24) | (static_cast<unsigned long>(bytes[at + 1]) << 16) |
+         (static_cast<unsigned long>(bytes[at + 2]) << 8) | bytes[at + 3];
 }
 
 std::string ListIds(const std::vector<WORD>& ids) {
@@ -115,6 +128,10 @@ void CResourceCompiler::AddResources(const CManifest& manifest) {
       AddToolbar(manifest, resource);
       continue;
     }
+    if (resource.type.IsNumber() && resource.type.Number() == kGroupCursorType) {
+      AddCursor(resource);
+      continue;
+    }
     std::vector<BYTE> bytes;
     if (!ReadFileBytes(resource.path, bytes)) {
       m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
@@ -158,6 +175,31 @@ void CResourceCompiler::AddToolbar(const CManifest& manifest, const ManifestReso
   AddEntry(resource.type, resource.name, resource.language, script.Bytes());
 }
 
+// A cursor is its hot spot (two little-endian 16-bit numbers) and then its PNG picture; the
+// hot spot must lie on the picture, or the cursor would point somewhere it does not show.
+void CResourceCompiler::AddCursor(const ManifestResource& resource) {
+  std::vector<BYTE> png;
+  if (!ReadFileBytes(resource.path, png)) {
+    m_errors.push_back(resource.where + ": cannot read " + resource.path.string());
+    return;
+  }
+  if (!IsPng(png)) {
+    m_errors.push_back(resource.where + ": " + resource.path.string() + " is not a PNG file");
+    return;
+  }
+  const unsigned long width = BigEndianAt(png, kPngSizeOffset), height = BigEndianAt(png, kPngSizeOffset + 4);
+  if (resource.hotSpotX >= width || resource.hotSpotY >= height) {
+    m_errors.push_back(resource.where + ": the hot spot (" + std::to_string(resource.hotSpotX) + ", " +
+                       std::to_string(resource.hotSpotY) + ") lies outside the " + std::to_string(width) + "x" +
+                       std::to_string(height) + " picture");
+    return;
+  }
+  std::vector<BYTE> bytes{static_cast<BYTE>(resource.hotSpotX & 0xFF), static_cast<BYTE>(resource.hotSpotX >> 8),
+                          static_cast<BYTE>(resource.hotSpotY & 0xFF), static_cast<BYTE>(resource.hotSpotY >> 8)};
+  bytes.insert(bytes.end(), png.begin(), png.end());
+  AddEntry(resource.type, resource.name, resource.language, std::move(bytes));
+}
+
 void CResourceCompiler::AddDialog(const ManifestResource& resource) {
   CDialogScript script;
   if (!script.Load(resource.path, m_errors)) return;
@@ -175,7 +217,8 @@ bool CResourceCompiler::ConvertFileBytes(const platform::CResourceName& type, st
       return false;
     }
     bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeaderSize);
-  } else if (text == "PNG" && !StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n")) {
+  } else if ((text == "PNG" || (type.IsNumber() && type.Number() == kGroupIconType)) &&
+             !StartsWith(bytes, 0, "\x89PNG\r\n\x1A\n")) {
     problem = "is not a PNG file";
   } else if (text == "GIF" && !StartsWith(bytes, 0, "GIF87a") && !StartsWith(bytes, 0, "GIF89a")) {
     problem = "is not a GIF file";

@@ -29,6 +29,7 @@ class CResourceCompiler {
   void CheckSameIds(const CManifest& manifest, const std::vector<std::vector<WORD>>& ids);
   void AddResources(const CManifest& manifest);
   void AddDialog(const ManifestResource& resource);
+  void AddCursor(const ManifestResource& resource);
   void AddToolbar(const CManifest& manifest, const ManifestResource& resource);
   template <class Script>
   void AddScript(const ManifestResource& resource);

@@ -23,7 +23,7 @@ class CToolbarScript {
  public:
   // Reads and checks the script; problems are appended to `errors` as "file:line: message".
   bool Load(const std::filesystem::path& path, std::vector<std::string>& errors);
-  std::vector<BYTE> Bytes() const { return platform::ui::WriteToolbarResource(m_toolbar); }
+  std::vector<BYTE> Bytes() const { return platform::framework::WriteToolbarResource(m_toolbar); }
   WORD Bitmap() const { return m_bitmap; }
 
  private:
@@ -32,7 +32,7 @@ class CToolbarScript {
   bool ParseBitmap(std::istringstream& fields, std::string& problem);
   bool ParseButton(std::istringstream& fields, std::string& problem);
 
-  platform::ui::ToolbarResource m_toolbar;
+  platform::framework::ToolbarResource m_toolbar;
   WORD m_bitmap = 0;
   bool m_haveSize = false;
   int m_buttons = 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "comm/DlgAllCommDataLists.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/Project.h"
 #include "tools/tvx/ProjectFileTool.h"
 

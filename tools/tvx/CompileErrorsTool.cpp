@@ -6,7 +6,7 @@
 
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/DialogApi.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"

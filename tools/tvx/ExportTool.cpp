@@ -11,7 +11,7 @@
 
 #include "comm/export/DownloadPackage.h"
 #include "devices/compiler/CompileExImageMG.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
 #include "project/Project.h"

@@ -15,7 +15,7 @@
 #include "comm/JVQCommLogic.h"
 #include "comm/SystemCommDevMG.h"
 #include "comm/drivers/SerialComm.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowClass.h"

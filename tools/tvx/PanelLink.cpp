@@ -34,20 +34,6 @@ int RtuUsage() {
   return 2;
 }
 
-bool ParseHex(const std::string& text, std::vector<BYTE>& bytes) {
-  std::string digits;
-  for (char c : text) {
-    if (std::isxdigit(static_cast<unsigned char>(c)))
-      digits += c;
-    else if (c != ' ' && c != ':')
-      return false;
-  }
-  if (digits.empty() || digits.size() % 2 != 0) return false;
-  for (std::size_t i = 0; i < digits.size(); i += 2)
-    bytes.push_back(static_cast<BYTE>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
-  return true;
-}
-
 void PrintBytes(const BYTE* bytes, int count) {
   for (int i = 0; i < count; ++i) std::printf("%s%02X", i == 0 ? "" : " ", bytes[i]);
   std::printf("\n");
@@ -88,6 +74,20 @@ int ReadSerialReply(DriveInterface& driver, BYTE* reply, int size, DWORD replyWa
 }
 
 }  // namespace
+
+bool ParseHex(const std::string& text, std::vector<BYTE>& bytes) {
+  std::string digits;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else if (c != ' ' && c != ':')
+      return false;
+  }
+  if (digits.empty() || digits.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < digits.size(); i += 2)
+    bytes.push_back(static_cast<BYTE>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
+  return true;
+}
 
 bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port) {
   const std::size_t colon = text.rfind(':');

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
 class CSerialComm;
 
+// Hexadecimal digits (blanks and colons between them allowed) into bytes; false for anything
+// else or an odd number of digits.
+bool ParseHex(const std::string& text, std::vector<BYTE>& bytes);
 // "A.B.C.D:PORT" into an IPv4 address in network byte order and a port.
 bool ParseEndpoint(const std::string& text, DWORD& address, WORD& port);
 // A serial driver on DEVICE (a COM name, or a device path through a port number of the

@@ -18,7 +18,7 @@
 #include "devices/compiler/PackageReader.h"
 #include "tools/tvx/DumpRecords.h"
 #include "tools/tvx/DumpSections.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"

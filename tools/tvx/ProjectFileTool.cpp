@@ -12,7 +12,8 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
-#include "editor/TavolexApp.h"
+#include "editor/EditorStartup.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "project/ControlBase.h"
@@ -37,23 +38,17 @@ CControlBase* MakeRecordControl(CScreenBase* owner, int make) { return new CReco
 
 }  // namespace
 
-// As the editor starts: the UI language, then the system's font list, which fonts sections
-// and font references are resolved against.
+// As the editor starts (the UI language, the system's font list that fonts sections and font
+// references are resolved against, the editor defaults), with the unscaled UI metrics.
 void Prepare() {
-  CLanguage::GetInstance().SelectLanguage();
-  CLanguage::GetInstance().ApplyLanguage();
-  CFontNameDspF::GetInstance()->BuildFontList();
+  StartEditorServices({.chinese = std::nullopt, .displayFactor = 1.0});
   for (int type = kFirstControlType; type <= kLastControlType; ++type) {
     const ControlMaker previous = SetControlMaker(type, MakeRecordControl);
     if (previous) SetControlMaker(type, previous);
   }
 }
 
-void PrepareForNewControls() {
-  Prepare();
-  CDefaultAttributes::GetInstance().LoadDefaults();
-  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
-}
+void PrepareForNewControls() { Prepare(); }
 
 bool HasControlClass(int type) {
   const ControlMaker maker = SetControlMaker(type, nullptr);

@@ -7,7 +7,7 @@
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "devices/plc/PLCBase.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/win/String.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"

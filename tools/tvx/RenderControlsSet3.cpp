@@ -11,7 +11,7 @@
 #include "datafeatures/AlarmDataNode.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/plc/PLCBase.h"

@@ -11,7 +11,7 @@
 #include "controls/ControlHistoryCurve.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/DC.h"

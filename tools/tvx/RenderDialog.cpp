@@ -17,6 +17,10 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "devices/compiler/DlgCompileImageQuality.h"
+#include "devices/plc/DlgSoftElementAnnotation.h"
+#include "editor/AboutDlg.h"
+#include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -27,6 +31,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/String.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -138,6 +143,13 @@ bool RenderAsOpened(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The soft element annotations of a new project, as the dialog opens.
+bool RenderAnnotation(const std::string& png) {
+  CProject project;
+  CDlgSoftElementAnnotation dialog(&project);
+  return RenderShown(dialog, png);
+}
+
 // The USB upgrade password box with "Yes" chosen, so that the password edit is enabled.
 bool RenderUsbPassword(const std::string& png) {
   CDlgExportUSBUpgradeCondition dialog;
@@ -147,6 +159,17 @@ bool RenderUsbPassword(const std::string& png) {
     SendMessageA(box, WM_COMMAND, MAKEWPARAM(CDlgExportUSBUpgradeCondition::kChoiceId, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
   });
+}
+
+// The about box with its release notes, and the start-up splash.
+bool RenderAbout(const std::string& png) {
+  CAboutDlg dialog(FALSE);
+  return RenderShown(dialog, png);
+}
+
+bool RenderSplash(const std::string& png) {
+  CAboutDlg dialog(TRUE);
+  return RenderShown(dialog, png);
 }
 
 struct NamedDialog {
@@ -165,6 +188,10 @@ const NamedDialog kDialogs[] = {
     {"download-package", RenderAsOpened<CDlgDownloadPackage>},
     {"production", RenderAsOpened<CDlgMultipleDownloadPackage>},
     {"plc-bin", RenderAsOpened<CDlgDownloadPLC>},
+    {"image-quality", RenderAsOpened<CDlgCompileImageQuality>},
+    {"annotation", RenderAnnotation},
+    {"about", RenderAbout},
+    {"splash", RenderSplash},
 };
 
 }  // namespace
@@ -183,10 +210,8 @@ int RunRenderDialog(int argc, char** argv) {
   const bool knownLang = std::strcmp(lang, "en") == 0 || std::strcmp(lang, "zh") == 0;
   for (const NamedDialog& dialog : kDialogs) {
     if (extra || !knownLang || !png || std::strcmp(name, dialog.name) != 0) continue;
-    CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
-    CLanguage::GetInstance().ApplyLanguage();
-    // As the editor starts: the UI metrics before any window is made.
-    CParametersBase::GetInstance().Init(1.0);
+    // As the editor starts, in the asked language, with the unscaled UI metrics.
+    StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
     COM_GUI_EX::StartupGUIKit(nullptr);
     const bool rendered = dialog.render(png);
     COM_GUI_EX::ShutdownGUIKit();

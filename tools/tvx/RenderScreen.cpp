@@ -1,5 +1,7 @@
 #include "tools/tvx/RenderScreen.h"
 
+#include "editor/EditorStartup.h"
+
 #include "tools/tvx/RenderControls.h"
 #include "tools/tvx/RenderControlsSet3.h"
 #include "tools/tvx/RenderCurves.h"
@@ -164,14 +166,11 @@ int RunRenderScreen(int argc, char** argv) {
                  "       tvx render OUT.png --page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover [--lang en|zh]\n");
     return 2;
   }
-  CLanguage::GetInstance().SelectLanguage();
-  if (lang) CLanguage::GetInstance().ChooseLanguage(std::strcmp(lang, "zh") == 0);
-  CLanguage::GetInstance().ApplyLanguage();
-  // Controls name their font by its place in the installed fonts' list.
-  CFontNameDspF::GetInstance()->BuildFontList();
-  CDefaultAttributes::GetInstance().LoadDefaults();
-  // Control texts take their point sizes out of the UI scale: the unscaled one here.
-  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  // As the editor starts (controls name their font by its place in the installed fonts'
+  // list); control texts take their point sizes out of the UI scale: the unscaled one here.
+  EditorStartOptions start{.chinese = std::nullopt, .displayFactor = 1.0};
+  if (lang) start.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0;
+  StartEditorServices(start);
   if (cover) return RenderCoverPage(png);
   if (page && (std::strcmp(page, kThirdControlsPage) == 0 || std::strcmp(page, kFifthControlsPage) == 0))
     return RenderControlsTablePage(png, page);

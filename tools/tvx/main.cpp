@@ -5,10 +5,14 @@
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/DemoDialog.h"
+#include "tools/tvx/DemoFrame.h"
 #include "tools/tvx/EditTool.h"
 #include "tools/tvx/ExportTool.h"
+#include "tools/tvx/FirmwareRecord.h"
 #include "tools/tvx/FirmwareUpdate.h"
 #include "tools/tvx/Glyphs.h"
+#include "tools/tvx/HexToBinTool.h"
+#include "tools/tvx/IapRtu.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PanelDownload.h"
@@ -20,6 +24,7 @@
 #include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
+#include "tools/tvx/RenderEditor.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
 #include "tools/tvx/RenderKitDemo.h"
@@ -38,6 +43,7 @@ struct Subcommand {
 
 const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
+    {"demo-frame", "demo-frame --show [--png OUT.png] [--lang en|zh] | --png OUT.png [--lang en|zh]   shows or renders a main window with the whole frame, an edit, a combo box and a drop target", RunDemoFrame},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
     {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},
@@ -47,8 +53,9 @@ const Subcommand kSubcommands[] = {
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
+    {"render-editor", "render-editor OUT.png [--lang en|zh]   draws the editor's main window as it opens with no project", RunRenderEditor},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
-    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin)", RunRenderDialog},
+    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash)", RunRenderDialog},
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
@@ -67,6 +74,10 @@ const Subcommand kSubcommands[] = {
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] [--wait MS] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
+    {"iap-rtu", "iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]   one request of the firmware tool's Modbus master",
+     RunIapRtu},
+    {"fw-record", "fw-record FILE   prints a firmware download record's header and frames and whether its CRC holds", RunFirmwareRecord},
+    {"hex2bin", "hex2bin IN.hex OUT.bin   converts an Intel HEX file as the firmware tool does; prints base and length", RunHexToBin},
     {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",
      RunDownload},
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",

@@ -16,7 +16,7 @@
 #include "devices/DeviceCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "fixtures/fakepanel/FakePanel.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/framework/FileDialogApi.h"
@@ -34,7 +34,7 @@ class DownloadPLCDialog : public testing::Test {
         SendDlgItemMessageA(chooser, IDCANCEL, BM_CLICK, 0, 0);
         return;
       }
-      SetDlgItemTextA(chooser, platform::ui::kFileDialogNameEditId, path.c_str());
+      SetDlgItemTextA(chooser, platform::framework::kFileDialogNameEditId, path.c_str());
       SendDlgItemMessageA(chooser, IDOK, BM_CLICK, 0, 0);
     };
     SendMessageA(modal, WM_COMMAND, MAKEWPARAM(CDlgDownloadPLC::kOpenButtonId, BN_CLICKED),

@@ -12,7 +12,7 @@
 
 #include "comm/ModbusRtuCodec.h"
 #include "comm/export/DownloadPackage.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/win/AppendedResources.h"
 #include "platform/win/CodePage.h"

@@ -5,7 +5,7 @@
 
 #include "../support/ChosenLanguage.h"
 #include "KitWindowSupport.h"
-#include "editor/TavolexApp.h"
+#include "editor/TavolexAppState.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"

@@ -1,0 +1,36 @@
+// How the `tavolex` program runs: its command line beyond the project file, the names of
+// the commands `--do` reaches, and the file that lists where the visible windows are, so
+// that a script or a test clicks where a person would.
+//
+//   tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/TavolexApp.h"
+
+struct EditorCommandName {
+  const char* name;
+  UINT id;
+};
+
+// The commands `--do` knows, by name.
+const std::vector<EditorCommandName>& EditorCommandNames();
+// The command id of a name; 0 for an unknown name.
+UINT FindEditorCommand(const std::string& name);
+
+// Takes the run options out of the arguments; `rest` keeps the program and the others in
+// order. False, with `problem`, for an unknown command name or a switch without its value.
+bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std::vector<char*>& rest,
+                           std::string& problem);
+
+// One "ID CLASS at=L,T,R,B" line for every visible top-level window and every visible
+// window below it, in screen coordinates.
+std::string DescribeVisibleWindows();
+// Rewrites the run's places file when what it would say changed.
+void UpdatePlacesFile();
+
+// Start-up, the commands of the command line, the message loop, shut-down; the process's
+// exit code.
+int RunEditor(CTavolexApp& app);

@@ -1,0 +1,91 @@
+// The editor's main window: an MDI frame that reopens where it was closed. It is the hub of
+// the editor's own messages (panes, views, the document and worker threads post to it and
+// it passes each to the window that acts on it), owns the one-second auto-save clock, and
+// switches the UI language setting and the firmware-update-on-download option.
+#pragma once
+
+#include <memory>
+
+#include "foundation/gui/GUIEXFrameWnd.h"
+#include "platform/win/String.h"
+
+class CComboBox;
+class CStatusBar;
+
+class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  static constexpr UINT kResourceId = 5000;
+  static constexpr UINT kDocumentMenuId = 5001;
+  static constexpr UINT kAutoSaveTimer = 10005;
+  static constexpr UINT kAutoSavePeriod = 1000;
+  static constexpr int kScratchListId = 2261;
+  static constexpr UINT kChineseCommand = 3500;
+  static constexpr UINT kEnglishCommand = 3501;
+  static constexpr UINT kCompileQualityCommand = 1252;
+  static constexpr UINT kFirmwareOnDownloadCommand = 12500;
+  static constexpr UINT kResetLayoutCommand = 12510;
+  static constexpr UINT kLanguageChangedText = 315;
+  static constexpr UINT kCancelFirmwareUpdateText = 12501;
+  static constexpr UINT kCloseUnsavedText = 5002;
+  // WM_SIZING's wParam: the edge or corner being dragged.
+  static constexpr UINT kSizingLeft = 1;
+  static constexpr UINT kSizingRight = 2;
+  static constexpr UINT kSizingTop = 3;
+  static constexpr UINT kSizingTopLeft = 4;
+  static constexpr UINT kSizingTopRight = 5;
+  static constexpr UINT kSizingBottom = 6;
+  static constexpr UINT kSizingBottomLeft = 7;
+  static constexpr UINT kSizingBottomRight = 8;
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  BOOL PreCreateWindow(CREATESTRUCT& create) override;
+  BOOL PreTranslateMessage(MSG* message) override;
+  void ActivateFrame(int cmdShow = -1) override;
+  // Only a layout that lists every bar of the frame is restored.
+  BOOL CanLoadBarState() override;
+
+  // Whether a key message goes to the focused window as it is, past the accelerators: the
+  // edit keys (Ctrl+X/C/V with either Ctrl key, Delete) outside the screen editor view.
+  // `ctrlDown`: the left or the right Ctrl key is held.
+  static BOOL BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName);
+  // The option texts of an attribute are collected in this hidden list.
+  CComboBox* GetScratchList() const { return m_pScratchList.get(); }
+  // The one-second clock: the tick that posts the auto-save request, and the due backup.
+  void OnAutoSaveTick();
+  int GetAutoSaveTicks() const { return m_nAutoSaveTicks; }
+
+ protected:
+  int OnCreate(LPCREATESTRUCT create);
+  void OnSizing(UINT side, LPRECT rect);
+  void OnTimer(UINT_PTR id);
+  void OnDropFiles(HDROP drop);
+  void OnDestroy();
+  void OnLanguage(UINT id);
+  void OnUpdateLanguage(CCmdUI* cmdUI);
+  void OnFirmwareOnDownload();
+  void OnUpdateFirmwareOnDownload(CCmdUI* cmdUI);
+  void OnCompileQuality();
+  void OnResetLayout();
+  void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+  // The message goes on, with its arguments, to the active view (nowhere without one).
+  template <UINT Message>
+  LRESULT OnRelayToActiveView(WPARAM wParam, LPARAM lParam) {
+    PostToActiveView(Message, wParam, lParam);
+    return 0;
+  }
+  LRESULT OnRelayToViewsOfDocument(WPARAM wParam, LPARAM lParam);
+  LRESULT OnApplyStyle(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::unique_ptr<CStatusBar> m_pStandardStatusBar;
+  std::unique_ptr<CComboBox> m_pScratchList;
+  int m_nAutoSaveTicks = 0;
+  int m_nAutoSaveLimit = 0;
+};

@@ -1,0 +1,154 @@
+// The firmware tool's Modbus RTU master. A request builder formats one complete frame and
+// posts it to the master's worker thread; the worker sends it through the selected transport,
+// collects and checks the reply and posts UWM_MODBUS_DONE (wParam the request's message,
+// lParam the result code) to the owner thread. One request is in flight at a time: a builder
+// refuses while the port is closed or the previous request has not completed.
+//
+// Besides the standard functions 0x03, 0x06 and 0x10 it speaks the IAP loader's 0x58 (read
+// flash words), 0x59 (write flash words) and 0x61 (switch to the download program).
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+namespace ivrana {
+
+class DriveInterface;
+
+constexpr UINT UWM_MODBUS_FIRST = 0x5400;
+constexpr UINT UWM_MODBUS_QUIT = 0x5401;
+constexpr UINT UWM_MODBUS_OPEN = 0x5402;
+constexpr UINT UWM_MODBUS_CLOSE = 0x5403;
+constexpr UINT UWM_MODBUS_DONE = 0x5404;
+constexpr UINT UWM_MODBUS_READ_REGS = 0x5451;
+constexpr UINT UWM_MODBUS_WRITE_REG = 0x5453;
+constexpr UINT UWM_MODBUS_WRITE_REGS = 0x5455;
+constexpr UINT UWM_MODBUS_IAP_READ = 0x5457;
+constexpr UINT UWM_MODBUS_IAP_WRITE = 0x5458;
+constexpr UINT UWM_MODBUS_LAST = 0x5900;
+
+// Completion codes; any other non-zero code is the operating-system error of a failed open.
+constexpr int kModbusOk = 0;
+constexpr int kModbusNotSent = 2;
+constexpr int kModbusShortReply = 3;
+constexpr int kModbusBadCrc = 4;
+constexpr int kModbusNoData = 5;
+
+class CModbus {
+ public:
+  static constexpr int kReplyAreaSize = 400;
+  static constexpr int kRequestAreaSize = 402;
+  static constexpr int kDataWordCount = 1024;
+  static constexpr int kReceiveChunk = 260;
+  static constexpr DWORD kWorkerEndWaitMs = 5000;
+  static constexpr DWORD kLongWaitMs = 2000;
+
+  // Completions go to the owner thread. The worker runs (with its message queue) when the
+  // constructor returns.
+  explicit CModbus(DWORD ownerThreadId);
+  virtual ~CModbus();
+  CModbus(const CModbus&) = delete;
+  CModbus& operator=(const CModbus&) = delete;
+
+  void SetDefaults();
+  // `usb` set: the transport is the USB transport; otherwise the serial one.
+  void SelectTransport(DriveInterface* transport, BYTE usb);
+  // Takes effect at the next open. A port name "COMn " passes n and the line settings to the
+  // transport; other names (the USB port texts) leave it alone.
+  void SetLineParams(const char* portName, DWORD baudRate, int dataBits, int parity, int stopBits);
+  // The transform pair of the IAP data words: X (exclusive-or) first, A (addend) second.
+  void SetWordMask(WORD exclusiveOr, WORD addend);
+  void EnableNotify(BOOL enable) { m_notifyOff = enable ? 0 : 1; }
+  BOOL IsOpen() const { return m_open.load(); }
+  // T, the time-out of every transport call, which also scales the reply waits: 120 ms unless
+  // set (the developers' tool and the tests give a slow or loaded line more).
+  void SetTimeout(DWORD milliseconds) { m_timeoutMs = milliseconds; }
+  DWORD GetTimeout() const { return m_timeoutMs; }
+  void SetDevicePath(const char* path);
+  BOOL PostRequest(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool Open();
+  bool Close();
+  bool ReadHoldingRegisters(BYTE slave, WORD reg, int count);
+  bool WriteSingleRegister(BYTE slave, WORD reg, WORD value);
+  bool WriteHmiSwitchRegister(BYTE slave, WORD reg, WORD value);
+  bool WriteMultipleRegisters(BYTE slave, WORD reg, int count, const WORD* words);
+  bool IapRead(BYTE slave, DWORD wordAddress, int count);
+  bool IapWrite(BYTE slave, DWORD wordAddress, int count, const WORD* words);
+
+  // While set, a serial reply may be awaited for 2 s of silence (the device may be erasing).
+  void SetLongWait(WORD flag) { m_longWait = flag; }
+  BYTE IsReady() const { return m_ready.load(); }
+  // Filled by the replies to 0x03 and 0x58.
+  const WORD* DataWords() const { return m_dataWords; }
+  DWORD CharacterTime() const { return m_characterTime; }
+  // The last request and reply as they went over the line (read after the completion).
+  const BYTE* RequestFrame() const { return m_request.get(); }
+  int RequestLength() const { return m_requestLength; }
+  const BYTE* ReplyFrame() const { return m_reply.get(); }
+  int ReplyCount() const { return m_replyCount; }
+  int ExpectedLength() const { return m_expected; }
+  WORD PlainDataCrc() const { return m_plainCrc; }
+
+  // The transaction of the worker: sends the request, collects E reply bytes; 0, 2, 3, 4 or 5.
+  int Transact(const BYTE* request, int requestLength, BYTE* reply, int expected);
+
+ private:
+  static unsigned WorkerEntry(void* self);
+  void WorkerLoop();
+  // The worker's handling of one message; false when the worker ends.
+  bool Handle(UINT message, LPARAM lParam);
+  void Complete(UINT message, LPARAM result);
+  int HandleOpen();
+  void HandleClose();
+  int CheckReadRegisters();
+  int CheckWriteEcho(int transaction);
+  int CheckIapRead(int transaction);
+  int CheckIapWrite(int transaction);
+  bool Claim();
+  bool PostBuilt(UINT message, int expected);
+  bool BuildRegisterWrite(BYTE slave, BYTE function, WORD reg, WORD value);
+  void RecomputeCharacterTime();
+  bool IsUsbSelected() const { return m_usb != nullptr && m_current == m_usb; }
+
+  std::string m_portName = "COM1";
+  DWORD m_baudRate = 9600;
+  int m_dataBits = 8;
+  int m_parity = 0;
+  int m_stopBits = 0;
+  DWORD m_characterTime = 0;
+  DriveInterface* m_serial = nullptr;
+  DriveInterface* m_usb = nullptr;
+  DriveInterface* m_current = nullptr;
+  DWORD m_ownerThreadId = 0;
+  std::atomic<BOOL> m_open{FALSE};
+  std::atomic<BYTE> m_notifyOff{0};
+  HANDLE m_worker = nullptr;
+  DWORD m_workerThreadId = 0;
+  HANDLE m_workerEnd = nullptr;
+  HANDLE m_workerStarted = nullptr;
+  std::atomic<DWORD> m_timeoutMs{120};
+  // Separate allocations of their exact sizes: a write past one is caught by the sanitizer
+  // instead of landing in the next.
+  std::unique_ptr<BYTE[]> m_reply;
+  std::unique_ptr<BYTE[]> m_request;
+  int m_replyCount = 0;
+  int m_expected = 0;
+  int m_requestLength = 0;
+  WORD m_dataWords[kDataWordCount] = {};
+  int m_expectedWords = 0;
+  WORD m_plainCrc = 0;
+  std::atomic<WORD> m_longWait{0};
+  WORD m_maskXor = 0;
+  WORD m_maskAdd = 0;
+  std::atomic<BYTE> m_ready{0};
+};
+
+// Takes the next completion of a Modbus master from the calling thread's queue, waiting at
+// most the time-out; false when none came. The calling thread is the master's owner.
+bool WaitForModbusCompletion(DWORD timeoutMs, UINT& message, int& result);
+
+}  // namespace ivrana

@@ -1,0 +1,127 @@
+// The `tavolex` program itself, run without a display: its first start, its caption, and
+// the copies that carry a download package or a broken PC runtime.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "comm/export/DlgDownloadPackage.h"
+#include "comm/export/DownloadPackage.h"
+#include "platform/TempFolder.h"
+#include "platform/win/ResourceUpdate.h"
+#include "simulation/HMIExecuteMG.h"
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class EditorProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_environment.Set("TAVOLEX_HOME", m_home / "state");
+    m_environment.Set("HOME", m_home.Path());
+    m_environment.Set("TAVOLEX_NO_WINDOWS", "1");
+    m_environment.Set("LANG", "C");
+    m_environment.Set("LC_ALL", "C");
+  }
+
+  ProgramRun Run(const std::string& program, const std::string& arguments) {
+    ProgramRun run;
+    const std::string command = "'" + program + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe)) run.output += chunk;
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  // A copy of the editor that can carry resources of its own.
+  std::string CopyOfEditor(const std::string& name) {
+    const std::string copy = m_home / name;
+    std::filesystem::copy_file(TAVOLEX_EDITOR, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return copy;
+  }
+
+  test::TempFolder m_home;
+  test::ScopedEnvironment m_environment;
+};
+
+}  // namespace
+
+// The first start makes the profile with its four comment lines and ends at --quit.
+TEST_F(EditorProgram, FirstStartWritesTheProfileHeaderAndQuits) {
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string profile = ReadAll(m_home / "state/Tavolex.INI");
+  EXPECT_TRUE(std::regex_search(profile, std::regex("^;\r\n; Tavolex.INI create by Tavolex Corvane, Please do not edit.\r\n"
+                                                    ";    [0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n;\r\n")))
+      << profile;
+}
+
+// With the English UI the framework's boxes are captioned "HMI Software".
+TEST_F(EditorProgram, EnglishBoxesCarryTheApplicationTitle) {
+  std::filesystem::create_directories(m_home / "state");
+  std::ofstream(m_home / "state/Tavolex.INI", std::ios::binary) << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=0\r\n";
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--do english --quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("\"HMI Software\" Language changed, Please restart this software."), std::string::npos)
+      << run.output;
+}
+
+TEST_F(EditorProgram, RefusesAnUnknownCommand) {
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--do no-such-command --quit");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+}
+
+// A copy given a download package is the download tool: its dialog is the whole program and
+// the editor's frame (with its MDI client) never comes.
+TEST_F(EditorProgram, PackagedCopyRunsItsDownloadDialog) {
+  const std::string copy = CopyOfEditor("plant-download");
+  const std::vector<BYTE> package(4096, 0x5A);
+  CDownloadPackage exporter;
+  exporter.SetPackage("plant", package.data(), static_cast<DWORD>(package.size()));
+  ASSERT_TRUE(exporter.WritePackageResources(2020, copy.c_str(), 0));
+  const std::string places = m_home / "places.txt";
+  const ProgramRun run = Run(copy, "--places '" + places + "' --quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string listed = ReadAll(places);
+  EXPECT_NE(listed.find(std::to_string(CDlgDownloadPackage::kDeviceListId) + " "), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("MDIClient"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("59648 "), std::string::npos) << listed;
+}
+
+// A copy whose PC runtime project cannot be loaded says so and ends.
+TEST_F(EditorProgram, DamagedRuntimeSaysSoAndEnds) {
+  const std::string copy = CopyOfEditor("broken-runtime");
+  BYTE marker[CHMIExecuteMG::kMarkerSize] = {};
+  CHMIExecuteMG::BuildMarkerBlock(marker);
+  std::vector<BYTE> project(64, 0xEE);
+  HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kProjectResource),
+                              kPackageResourceLanguage, project.data(), static_cast<DWORD>(project.size())));
+  ASSERT_TRUE(UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kMarkerResource),
+                              kPackageResourceLanguage, marker, CHMIExecuteMG::kMarkerSize));
+  ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
+  const ProgramRun run = Run(copy, "--quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("This executable file is not functioning properly"), std::string::npos) << run.output;
+}

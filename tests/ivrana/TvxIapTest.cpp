@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ivrana/DownloadRecorder.h"
+#include "support/ToolRun.h"
+
+extern char** environ;
+
+namespace {
+
+using tool_test::ToolRun;
+
+ToolRun RunTvx(const std::string& arguments) { return tool_test::RunProgram(TAVOLEX_TVX, arguments); }
+
+// The stand-in device as its own process: started with a pipe on its output, whose first line
+// is its port; ended by SIGTERM to its pid.
+class CFakeLoaderProcess {
+ public:
+  explicit CFakeLoaderProcess(const std::string& options) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    std::string program = TAVOLEX_FAKELOADER;
+    std::string pty = "--pty";
+    std::vector<std::string> words = {program, pty};
+    for (std::size_t at = 0; at < options.size();) {
+      const std::size_t space = options.find(' ', at);
+      words.push_back(options.substr(at, space - at));
+      at = space == std::string::npos ? options.size() : space + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe[1]);
+    // The first line, within a bound that holds under load.
+    while (m_pid > 0 && m_path.find('\n') == std::string::npos) {
+      pollfd entry{pipe[0], POLLIN, 0};
+      if (::poll(&entry, 1, 20000) <= 0) break;
+      char chunk[128];
+      const ssize_t got = ::read(pipe[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      m_path.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipe[0]);
+    if (!m_path.empty() && m_path.back() == '\n') m_path.pop_back();
+  }
+  ~CFakeLoaderProcess() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+  }
+  CFakeLoaderProcess(const CFakeLoaderProcess&) = delete;
+  CFakeLoaderProcess& operator=(const CFakeLoaderProcess&) = delete;
+
+  const std::string& Path() const { return m_path; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_path;
+};
+
+TEST(TvxIapRtu, ReadsTheChipInformationOfTheFakeLoader) {
+  CFakeLoaderProcess device("--type 0x48 --version 0x0205");
+  ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
+  const ToolRun run = RunTvx("iap-rtu --serial " + device.Path() + " read 219 10 11");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("sent:  DB 03 00 0A 00 0B 37 35\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("reply: DB 03 16 02 05 "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("register 10: 0x0205 (517)\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("register 18: 0x0048 (72)\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("completion code 0\n"), std::string::npos) << run.output;
+}
+
+TEST(TvxIapRtu, WritesAndReadsFlashThroughTheMaskAndReportsFailures) {
+  CFakeLoaderProcess device("");
+  ASSERT_FALSE(device.Path().empty());
+  const std::string line = "iap-rtu --serial " + device.Path() + " ";
+  const ToolRun write = RunTvx(line + "flash-write 0x40 34127856 --mask 0x5AC3,0x1D27");
+  EXPECT_EQ(write.exitCode, 0) << write.output;
+  const ToolRun read = RunTvx(line + "--mask 0x5AC3,0x1D27 flash-read 0x40 2");
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_NE(read.output.find("word 64: 0x1234 (4660)\nword 65: 0x5678 (22136)\n"), std::string::npos) << read.output;
+  // Without the mask the loader's plain-data CRC differs from the master's.
+  const ToolRun unmasked = RunTvx(line + "flash-write 0x40 34127856");
+  EXPECT_EQ(unmasked.exitCode, 1) << unmasked.output;
+  EXPECT_NE(unmasked.output.find("completion code 3\n"), std::string::npos) << unmasked.output;
+  // The application is not running: slave 255 does not answer.
+  const ToolRun silent = RunTvx(line + "write 255 8946 1");
+  EXPECT_EQ(silent.exitCode, 1) << silent.output;
+  EXPECT_NE(silent.output.find("reply: (none)\ncompletion code 2\n"), std::string::npos) << silent.output;
+  EXPECT_EQ(RunTvx(line + "flash-read 0 127").exitCode, 1);  // the master refuses it
+}
+
+TEST(TvxIapRtu, WrongCommandLines) {
+  for (const char* wrong : {"iap-rtu read 219 10 1", "iap-rtu --serial /dev/null --usb read 219 10 1",
+                            "iap-rtu --serial /dev/null", "iap-rtu --serial /dev/null read 219 10",
+                            "iap-rtu --serial /dev/null read 300 10 1", "iap-rtu --serial /dev/null flash-write 0 123",
+                            "iap-rtu --serial /dev/null --mask 1 flash-read 0 1", "iap-rtu --usb erase 0"})
+    EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
+  const ToolRun missing = RunTvx("iap-rtu --serial /dev/no-such-port read 219 10 1");
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
+  EXPECT_NE(missing.output.find("open code 2\n"), std::string::npos) << missing.output;
+}
+
+TEST(TvxFirmwareRecord, PrintsARecordAndWhetherItsCrcHolds) {
+  char pattern[] = "/tmp/fw-record-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  ivrana::CDownloadRecorder recorder;
+  recorder.SetEnabled(true);
+  recorder.BeginRecord(38400, 8, 2, 0);
+  recorder.SetHeader(0x5AC3, 0x1D27, 0x0312, 0x48);
+  const BYTE sent[] = {0xDB, 0x59, 0x00, 0x40, 0x00, 0x00, 0x00, 0x01, 0x02, 0xAA, 0xBB, 0x11, 0x22};
+  const BYTE reply[] = {0xDB, 0x59, 0x00, 0x40, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78};
+  recorder.AppendFrame(1, sent, sizeof sent);
+  recorder.AppendFrame(0, reply, sizeof reply);
+  recorder.Save();
+  std::filesystem::current_path(previous);
+  const std::string file = (folder / ivrana::CDownloadRecorder::kFileName).string();
+
+  const ToolRun run = RunTvx("fw-record " + file);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* line : {"magic 0xA5A56969\n", "length 62, file 62 bytes\n", "device type 0x48, loader version 0x0312\n",
+                           "line 38400 baud, 8 data bits, parity 2, stop bits 1\n", "transform 0x5AC3 0x1D27\n",
+                           "sent 13 bytes: DB 59 00 40 00 00 00 01 02 AA BB 11 22\n",
+                           "received 10 bytes: DB 59 00 40 00 00 12 34 56 78\n", "2 frames\n"})
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+  EXPECT_NE(run.output.find(": holds\n"), std::string::npos) << run.output;
+
+  // One bit changed in a frame: the CRC no longer holds.
+  {
+    std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(35);
+    damaged.put('\x7F');
+  }
+  const ToolRun broken = RunTvx("fw-record " + file);
+  EXPECT_EQ(broken.exitCode, 1) << broken.output;
+  EXPECT_NE(broken.output.find("does not hold"), std::string::npos) << broken.output;
+  EXPECT_EQ(RunTvx("fw-record").exitCode, 2);
+  EXPECT_EQ(RunTvx("fw-record " + (folder / "missing.bin").string()).exitCode, 1);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
+  char pattern[] = "/tmp/hex2bin-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  {
+    std::ofstream hex(folder / "image.hex");
+    hex << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n";
+    std::ofstream broken(folder / "broken.hex");
+    broken << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F69\n:00000001FF\n";
+  }
+  const ToolRun run = RunTvx("hex2bin " + (folder / "image.hex").string() + " " + (folder / "image.bin").string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "base 0x08001000\nlength 16\n");
+  std::ifstream image(folder / "image.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16));
+
+  EXPECT_EQ(RunTvx("hex2bin " + (folder / "broken.hex").string() + " " + (folder / "broken.bin").string()).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "broken.bin"));
+  EXPECT_EQ(RunTvx("hex2bin " + (folder / "image.hex").string()).exitCode, 2);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The demo frame on a real X server (Xvfb of its own): the frame the layer draws is
+// maximised and restored by its button and closed by its window menu, takes the
+// middle button and both wheels, hears when another program takes the focus, follows a
+// window manager's minimise and activation, and ends on SIGTERM.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "support/DisplayServer.h"
+
+namespace {
+
+// The last "NAME at=L,T,R,B" line of each name.
+std::map<std::string, RECT> Places(const std::string& output) {
+  std::map<std::string, RECT> places;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(" at=");
+    long l = 0, t = 0, r = 0, b = 0;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4) continue;
+    places[line.substr(0, at)] = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
+  }
+  return places;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string Centre(const RECT& r) {
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+class DemoFrameDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"Xvfb", "xdotool", "xwd"})
+      if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(m_server.Start());
+    m_environment.Set("DISPLAY", m_server.Display());
+    m_environment.Unset("WAYLAND_DISPLAY");
+    m_environment.Unset("TAVOLEX_NO_WINDOWS");
+    m_environment.Set("LSAN_OPTIONS", std::string("print_suppressions=0:suppressions=") + TAVOLEX_TEST_FIXTURES +
+                                          "/../support/DisplayLeaks.supp");
+  }
+  void TearDown() override { test::EndIfRunning(m_tvx); }
+
+  // Starts the demo and waits until it says where everything is.
+  void Start(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments{TAVOLEX_TVX, "demo-frame", "--show", "--png", m_drawn};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    m_tvx = test::Spawn(arguments, m_output);
+    ASSERT_GT(m_tvx, 0);
+    ASSERT_TRUE(test::WaitFor([&] { return Places(Output()).count("close") != 0; }, 60)) << Output();
+  }
+  std::string Output() const { return test::ReadText(m_output); }
+  RECT Place(const std::string& name) const { return Places(Output()).at(name); }
+  // Waits until the output holds `part` more often than `before` times.
+  bool WaitForMore(const std::string& part, int before) {
+    return test::WaitFor([&] { return Count(Output(), part) > before; }, 30);
+  }
+  bool Act(const std::string& xdotool, const std::string& awaited) {
+    const int before = Count(Output(), awaited);
+    return test::Shell("xdotool " + xdotool) == 0 && WaitForMore(awaited, before);
+  }
+
+  test::TempFolder m_folder;
+  test::ScopedEnvironment m_environment;
+  test::CDisplayServer m_server;
+  std::string m_output = m_folder / "frame.txt";
+  std::string m_drawn = m_folder / "drawn.png";
+  pid_t m_tvx = -1;
+};
+
+}  // namespace
+
+TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
+  Start();
+  const RECT shown = Place("shown");
+  const std::string dump = m_folder / "screen.xwd";
+  ASSERT_EQ(test::Shell("xwd -root -silent -out " + dump), 0);
+  test::Picture screen, drawn;
+  ASSERT_TRUE(test::ReadWindowDump(dump, screen));
+  ASSERT_TRUE(test::ReadPng(m_drawn, drawn));
+  EXPECT_EQ(drawn.width, shown.right - shown.left);
+  EXPECT_EQ(test::DifferentPixels(screen, shown.left, shown.top, drawn), 0);
+
+  // Also the picture drawn without a display at all.
+  const std::string headless = m_folder / "headless.png";
+  test::ScopedEnvironment noDisplay;
+  noDisplay.Set("TAVOLEX_NO_WINDOWS", "1");
+  ASSERT_EQ(test::WaitForExit(test::Spawn({TAVOLEX_TVX, "demo-frame", "--png", headless}, m_folder / "headless.txt"), 60), 0);
+  test::Picture alone;
+  ASSERT_TRUE(test::ReadPng(headless, alone));
+  EXPECT_EQ(test::DifferentPixels(screen, shown.left, shown.top, alone), 0);
+
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+  EXPECT_NE(Output().find("close\n"), std::string::npos) << Output();
+}
+
+TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestores) {
+  Start();
+  const RECT shown = Place("shown");
+  ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=maximized"));
+  ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > shown.right; }, 30));
+  ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=restored"));
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+}
+
+TEST_F(DemoFrameDisplayTest, AltSpaceOpensTheWindowMenuWhoseCloseCloses) {
+  Start({"--lang", "zh"});
+  ASSERT_TRUE(Act("key alt+space", "menu item 61536 at="));  // SC_CLOSE
+  EXPECT_NE(Output().find("initmenupopup system=1"), std::string::npos);
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(Place("menu item 61536")) + " click 1"), 0);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 30), 0);
+  EXPECT_NE(Output().find("syscommand 0xF060"), std::string::npos) << Output();
+}
+
+TEST_F(DemoFrameDisplayTest, TheMiddleButtonAndBothWheelsArrive) {
+  Start();
+  const RECT client = Place("client");
+  const std::string empty = std::to_string(client.left + 40) + " " + std::to_string(client.top + 60);
+  ASSERT_TRUE(Act("mousemove " + empty + " click 2", "middle up at=40,60"));
+  EXPECT_NE(Output().find("middle down at=40,60"), std::string::npos);
+  ASSERT_TRUE(Act("click 7", "hwheel delta=120"));
+  ASSERT_TRUE(Act("click 6", "hwheel delta=-120"));
+  ASSERT_TRUE(Act("click 4", "wheel delta=120"));
+}
+
+TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
+  if (!test::OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs x11-apps)";
+  Start();
+  ASSERT_GT(m_server.StartInside({"xlogo", "-geometry", "100x100+900+700"}, m_folder / "xlogo.txt"), 0);
+  const int before = Count(Output(), "activateapp 0");
+  ASSERT_EQ(test::Shell("xdotool search --sync --class xlogo windowfocus --sync"), 0);
+  EXPECT_TRUE(WaitForMore("activateapp 0", before)) << Output();
+}
+
+TEST_F(DemoFrameDisplayTest, UnderAWindowManagerMinimiseAndActivateGiveTheirSizes) {
+  if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
+  // The manager takes the screen's root before the program starts.
+  ASSERT_TRUE(test::WaitFor([] { return test::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window") == 0; }, 30));
+  Start();
+  const std::string window = "search --sync --name '^Demo frame$' ";
+  ASSERT_TRUE(Act(window + "windowminimize", "size kind=minimized"));
+  ASSERT_TRUE(Act(window + "windowactivate", "size kind=restored"));
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+}

@@ -1,0 +1,111 @@
+// A device with an IAP loader, for the firmware tool's tests: the loader (slave 219 at 38400
+// baud) with its chip information in registers 10 to 20, a flash array written by 0x59 and
+// read by 0x58 through the line's transform pair, and the launch into the application (slave
+// 255 at its own baud rate), whose reboot value brings the loader back. One device serves
+// either the far end of a pseudo-terminal pair (a thread of its own) or a HID loopback panel.
+//
+// Over the pty it answers only when the port side's baud rate and parity are the ones the
+// device listens with (8 data bits, even parity). Faults for the tests: a delay before a
+// reply (after an erase: a write to the start of a flash page), dropped replies, a broken
+// frame CRC or plain-data CRC, stray bytes before a reply.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+namespace platform::io {
+class CHidLoopbackPanel;
+}
+
+namespace ivrana_test {
+
+struct FakeChipInfo {
+  WORD version = 0x0312;
+  WORD typeWord = 0x0248;  // device type 72 (a panel), output kind 2
+  WORD subType = 3;
+  WORD board = 0x0101;
+  WORD transformXor = 0x5AC3;
+  WORD transformAdd = 0x1D27;
+  WORD stamp = 0x7E11;
+};
+
+class FakeIapLoader {
+ public:
+  static constexpr DWORD kFlashWords = 1u << 18;
+  static constexpr DWORD kPageWords = 1024;
+  static constexpr WORD kApplicationVersion = 0x0107;
+
+  explicit FakeIapLoader(FakeChipInfo chip = {}, DWORD applicationBaud = 57600);
+  ~FakeIapLoader();
+  FakeIapLoader(const FakeIapLoader&) = delete;
+  FakeIapLoader& operator=(const FakeIapLoader&) = delete;
+
+  // Opens a pty pair and serves its far end on a thread until Stop; false when no pty.
+  bool StartPty();
+  void Stop();
+  const std::string& PortPath() const { return m_portPath; }
+  // Serves a HID loopback panel's reports from now on.
+  void AttachTo(platform::io::CHidLoopbackPanel& panel);
+
+  // The device's answer to one whole request (empty when it stays silent); the mode changes
+  // it asks for take place.
+  std::vector<BYTE> Answer(const std::vector<BYTE>& request);
+
+  void DelayNextReply(DWORD milliseconds);
+  void SetEraseDelay(DWORD milliseconds);
+  void DropReplies(int count);
+  void CorruptNextCrc();
+  void CorruptNextPlainCrc();
+  void StrayBeforeNextReply(std::vector<BYTE> bytes);
+
+  bool InApplication() const { return m_inApplication.load(); }
+  WORD FlashWord(DWORD wordAddress) const;
+  int RequestsHeard() const { return m_requestsHeard.load(); }
+
+ private:
+  struct Reply {
+    std::vector<BYTE> bytes;
+    DWORD delayMs = 0;
+  };
+  Reply Respond(const std::vector<BYTE>& request);
+  std::vector<BYTE> AnswerLoader(const std::vector<BYTE>& request, DWORD& delayMs);
+  std::vector<BYTE> AnswerApplication(const std::vector<BYTE>& request);
+  bool LineMatches() const;
+  void Serve();
+  void ServeFrames(std::vector<BYTE>& pending);
+  bool PauseFor(DWORD milliseconds);
+
+  const FakeChipInfo m_chip;
+  const DWORD m_applicationBaud;
+  mutable std::mutex m_mutex;
+  std::vector<WORD> m_flash;
+  std::atomic<bool> m_inApplication{false};
+  std::atomic<int> m_requestsHeard{0};
+  DWORD m_nextDelayMs = 0;
+  DWORD m_eraseDelayMs = 0;
+  int m_dropReplies = 0;
+  bool m_corruptCrc = false;
+  bool m_corruptPlainCrc = false;
+  std::vector<BYTE> m_stray;
+  std::vector<BYTE> m_hidFrame;
+
+  int m_peer = -1;
+  int m_port = -1;
+  std::string m_portPath;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_stopMutex;
+  std::condition_variable m_stopped;
+};
+
+// Bytes of the request that begins the buffer, from its function code; 0 while more bytes
+// are needed to tell, -1 for a function the device does not know.
+int RequestLength(const std::vector<BYTE>& bytes);
+
+}  // namespace ivrana_test

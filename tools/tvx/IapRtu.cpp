@@ -1,0 +1,206 @@
+#include "tools/tvx/IapRtu.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ivrana/KlHidDrive.h"
+#include "ivrana/LoaderValues.h"
+#include "ivrana/Modbus.h"
+#include "ivrana/SerialComm.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/Message.h"
+#include "platform/win/Thread.h"
+#include "tools/tvx/PanelLink.h"
+
+namespace {
+
+// The COM number a device path given on the command line is reached through; the master
+// takes one or two digits.
+constexpr int kCommandLinePort = 99;
+// Longer than any transaction the master runs (2 s of silence after an erase).
+constexpr DWORD kCompletionWaitMs = 10000;
+// The reply wait: longer than the firmware tool's 120 ms, for lines through adapters and
+// pseudo-terminals whose far end may be slow to run.
+constexpr DWORD kReplyTimeoutMs = 1000;
+
+struct IapCommand {
+  std::string serial;
+  bool usb = false;
+  DWORD baud = ivrana::kLoaderBaudRate;
+  bool masked = false;
+  WORD maskXor = 0;
+  WORD maskAdd = 0;
+  std::vector<std::string> words;  // the operation and its arguments
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tvx iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | "
+               "flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]\n");
+  return 2;
+}
+
+bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
+  if (text.empty() || text[0] == '-') return false;
+  char* end = nullptr;
+  value = std::strtoul(text.c_str(), &end, 0);
+  return end != nullptr && *end == 0 && value <= limit;
+}
+
+bool ParseMask(const std::string& text, IapCommand& command) {
+  const std::size_t comma = text.find(',');
+  unsigned long exclusiveOr = 0, addend = 0;
+  if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), 0xFFFF, exclusiveOr) ||
+      !ParseNumber(text.substr(comma + 1), 0xFFFF, addend))
+    return false;
+  command.masked = true;
+  command.maskXor = static_cast<WORD>(exclusiveOr);
+  command.maskAdd = static_cast<WORD>(addend);
+  return true;
+}
+
+bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    unsigned long value = 0;
+    if (argument == "--serial" && hasValue && command.serial.empty()) {
+      command.serial = argv[++i];
+    } else if (argument == "--usb") {
+      command.usb = true;
+    } else if (argument == "--baud" && hasValue && ParseNumber(argv[i + 1], 4000000, value) && value > 0) {
+      command.baud = static_cast<DWORD>(value);
+      ++i;
+    } else if (argument == "--mask" && hasValue) {
+      if (!ParseMask(argv[++i], command)) return false;
+    } else if (!argument.empty() && argument[0] != '-') {
+      command.words.push_back(argument);
+    } else {
+      return false;
+    }
+  }
+  return command.usb != !command.serial.empty() && !command.words.empty();
+}
+
+// The flash words of HEX, in memory order (low byte first).
+bool ParseHexWords(const std::string& text, std::vector<WORD>& words) {
+  std::vector<BYTE> bytes;
+  if (!ParseHex(text, bytes) || bytes.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) words.push_back(static_cast<WORD>(bytes[i] | (bytes[i + 1] << 8)));
+  return true;
+}
+
+void PrintBytes(const char* label, const BYTE* bytes, int count) {
+  std::printf("%s", label);
+  if (count <= 0) std::printf(" (none)");
+  for (int i = 0; i < count; ++i) std::printf(" %02X", bytes[i]);
+  std::printf("\n");
+}
+
+struct IapOperation {
+  enum Kind { kRead, kWrite, kFlashRead, kFlashWrite } kind = kRead;
+  unsigned long slave = 0;
+  unsigned long address = 0;  // register or word address
+  unsigned long value = 0;    // count or register value
+  std::vector<WORD> data;
+};
+
+// The operation the command's words name; false for a wrong command line.
+bool ParseOperation(const std::vector<std::string>& words, IapOperation& operation) {
+  const std::string& name = words[0];
+  if (name == "read" || name == "write") {
+    operation.kind = name == "read" ? IapOperation::kRead : IapOperation::kWrite;
+    return words.size() == 4 && ParseNumber(words[1], 255, operation.slave) &&
+           ParseNumber(words[2], 0xFFFF, operation.address) &&
+           ParseNumber(words[3], name == "read" ? 255 : 0xFFFF, operation.value);
+  }
+  operation.slave = ivrana::kLoaderSlave;
+  if (name == "flash-read") {
+    operation.kind = IapOperation::kFlashRead;
+    return words.size() == 3 && ParseNumber(words[1], 0xFFFFFFFFul, operation.address) &&
+           ParseNumber(words[2], 255, operation.value);
+  }
+  operation.kind = IapOperation::kFlashWrite;
+  return name == "flash-write" && words.size() == 3 && ParseNumber(words[1], 0xFFFFFFFFul, operation.address) &&
+         ParseHexWords(words[2], operation.data) && operation.data.size() <= 255;
+}
+
+// False when the master refuses the request.
+bool Issue(ivrana::CModbus& master, const IapOperation& operation) {
+  const auto slave = static_cast<BYTE>(operation.slave);
+  switch (operation.kind) {
+    case IapOperation::kRead:
+      return master.ReadHoldingRegisters(slave, static_cast<WORD>(operation.address), static_cast<int>(operation.value));
+    case IapOperation::kWrite:
+      return master.WriteSingleRegister(slave, static_cast<WORD>(operation.address), static_cast<WORD>(operation.value));
+    case IapOperation::kFlashRead:
+      return master.IapRead(slave, static_cast<DWORD>(operation.address), static_cast<int>(operation.value));
+    case IapOperation::kFlashWrite:
+      return master.IapWrite(slave, static_cast<DWORD>(operation.address), static_cast<int>(operation.data.size()),
+                             operation.data.data());
+  }
+  return false;
+}
+
+int Finish(const char* what, int code) {
+  std::printf("%s code %d\n", what, code);
+  return code == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunIapRtu(int argc, char** argv) {
+  IapCommand command;
+  IapOperation operation;
+  if (!ParseCommandLine(argc, argv, command) || !ParseOperation(command.words, operation)) return Usage();
+  // Completions come to this thread's queue.
+  MSG unused{};
+  PeekMessage(&unused, nullptr, 0, 0, PM_NOREMOVE);
+
+  ivrana::CSerialComm line;
+  ivrana::CKl_Hid_Drive usb;
+  ivrana::CModbus master(GetCurrentThreadId());
+  master.SetTimeout(kReplyTimeoutMs);
+  std::string portName = "USB";
+  if (command.usb) {
+    master.SelectTransport(&usb, 1);
+  } else {
+    master.SelectTransport(&line, 0);
+    if (command.serial.rfind("COM", 0) == 0) {
+      portName = command.serial;
+    } else {
+      platform::io::CSerialPort::SetPathOverride(kCommandLinePort, command.serial);
+      portName = "COM" + std::to_string(kCommandLinePort);
+    }
+    portName += " ";
+  }
+  // The loader's line: 8 data bits, even parity, one stop bit.
+  master.SetLineParams(portName.c_str(), command.baud, 8, 2, 0);
+  if (command.masked) master.SetWordMask(command.maskXor, command.maskAdd);
+
+  UINT message = 0;
+  int code = 0;
+  if (!master.Open() || !ivrana::WaitForModbusCompletion(kCompletionWaitMs, message, code)) return Finish("open", -1);
+  if (code != 0 || !master.IsOpen()) return Finish("open", code != 0 ? code : -1);
+
+  if (!Issue(master, operation)) {
+    std::fprintf(stderr, "tvx iap-rtu: the master refused the request\n");
+    return 1;
+  }
+  const bool done = ivrana::WaitForModbusCompletion(kCompletionWaitMs, message, code);
+  PrintBytes("sent: ", master.RequestFrame(), master.RequestLength());
+  PrintBytes("reply:", master.ReplyFrame(), done ? master.ReplyCount() : 0);
+  if (!done) return Finish("no completion,", -1);
+  const bool flash = operation.kind == IapOperation::kFlashRead;
+  if (code == 0 && (flash || operation.kind == IapOperation::kRead)) {
+    for (unsigned long i = 0; i < operation.value; ++i) {
+      const WORD value = master.DataWords()[i];
+      std::printf("%s %lu: 0x%04X (%u)\n", flash ? "word" : "register", operation.address + i,
+                  static_cast<unsigned>(value), static_cast<unsigned>(value));
+    }
+  }
+  return Finish("completion", code);
+}
