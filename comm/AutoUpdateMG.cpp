@@ -69,13 +69,18 @@ std::mutex g_waitingMutex;
 CWaitingDlg* g_waitingDlg = nullptr;
 CString g_waitingText;
 
-BOOL PostWithRetries(DWORD threadId, UINT message) {
-  if (PostThreadMessage(threadId, message, 0, 0)) return TRUE;
+BOOL PostWithRetries(DWORD threadId, UINT message, LPARAM lParam = 0) {
+  if (PostThreadMessage(threadId, message, 0, lParam)) return TRUE;
   for (int retry = 0; retry < kPostRetries; ++retry) {
     Sleep(1);
-    if (PostThreadMessage(threadId, message, 0, 0)) return TRUE;
+    if (PostThreadMessage(threadId, message, 0, lParam)) return TRUE;
   }
   return FALSE;
+}
+
+// A start request carries its port text; the worker owns it once the request is posted.
+std::unique_ptr<CString> TakePortText(const MSG& message) {
+  return std::unique_ptr<CString>(reinterpret_cast<CString*>(message.lParam));
 }
 
 bool FileExists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -151,8 +156,9 @@ CAutoUpdateMG::~CAutoUpdateMG() {
 void CAutoUpdateMG::SetOwner(CWnd* owner) { m_owner = owner; }
 
 void CAutoUpdateMG::StartUpdate(LPCSTR portText) {
-  m_portText = portText ? portText : "";
-  PostWithRetries(m_threadId, UWM_FWUPDATE_START);
+  // The text travels with the request: the worker may be reading the previous one now.
+  auto text = std::make_unique<CString>(portText ? portText : "");
+  if (PostWithRetries(m_threadId, UWM_FWUPDATE_START, reinterpret_cast<LPARAM>(text.get()))) text.release();
 }
 
 void CAutoUpdateMG::ShowWaitingDlg(CWnd* parent) {
@@ -204,10 +210,14 @@ void CAutoUpdateMG::WorkerLoop() {
     MSG message{};
     if (GetMessage(&message, nullptr, 0, 0) <= 0) continue;
     if (message.message == UWM_FWUPDATE_QUIT) {
+      // Starts still queued behind the quit never run; their texts are freed here.
+      MSG queued{};
+      while (PeekMessage(&queued, nullptr, UWM_FWUPDATE_START, UWM_FWUPDATE_START, PM_REMOVE)) TakePortText(queued);
       SetEvent(m_exitEvent);
       return;
     }
     if (message.message != UWM_FWUPDATE_START) continue;
+    if (const std::unique_ptr<CString> portText = TakePortText(message)) m_portText = *portText;
     const int result = RunUpdate();
     CWnd* owner = m_owner.load();
     if (owner && owner->GetSafeHwnd())

@@ -37,7 +37,7 @@ class CAutoUpdateMG {
   CAutoUpdateMG& operator=(const CAutoUpdateMG&) = delete;
 
   void SetOwner(CWnd* owner);
-  // Stores the panel's HID path (null: none) and queues an update on the worker.
+  // Queues an update on the worker with the panel's HID path (null: none).
   void StartUpdate(LPCSTR portText);
   // Runs the waiting box modally with the given parent; returns at once while one is shown.
   void ShowWaitingDlg(CWnd* parent);
@@ -88,6 +88,7 @@ class CAutoUpdateMG {
   HANDLE m_stopEvent = nullptr;
   std::atomic<CWnd*> m_owner{nullptr};
   CString m_toolPath;
+  // The port of the run in progress; the worker's own, set from each start request.
   CString m_portText;
   int m_writingSeen = 0;
   CString m_toolProgram;

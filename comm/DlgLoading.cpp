@@ -369,9 +369,9 @@ void CDlgLoading::UsbDownload() {
 bool CDlgLoading::SendUsbLength(DWORD size) {
   BYTE message[4];
   WriteLittleEndian(message, size);
-  CUSBOpt& usb = CUSBOpt::GetInstance();
-  if (usb.Transfer(message, sizeof message, kUsbReplyTimeoutMs) != 4) return false;
-  const BYTE* reply = usb.GetReplyBuffer();
+  BYTE reply[4] = {};
+  if (CUSBOpt::GetInstance().Transfer(message, sizeof message, kUsbReplyTimeoutMs, reply, sizeof reply) != 4)
+    return false;
   return std::equal(message, message + 4, reply);
 }
 
@@ -389,8 +389,9 @@ bool CDlgLoading::SendUsbImage(const BYTE* image, DWORD size) {
     std::copy(image + offset, image + offset + chunk, message.begin() + 4);
     // Every chunk, the last one too, must be confirmed: an unanswered last chunk may not
     // have reached the panel.
-    const int replied = usb.Transfer(message.data(), static_cast<int>(4 + chunk), kUsbReplyTimeoutMs);
-    if (replied != 1 || usb.GetReplyBuffer()[0] != 1) return false;
+    BYTE reply = 0;
+    const int replied = usb.Transfer(message.data(), static_cast<int>(4 + chunk), kUsbReplyTimeoutMs, &reply, 1);
+    if (replied != 1 || reply != 1) return false;
     ReportFromWorker(++step, 0);
   }
   return true;

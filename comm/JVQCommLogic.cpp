@@ -103,9 +103,10 @@ bool CJVQCommLogic::OnStepFailed(int& result, int&) {
 void CJVQCommLogic::ClearRequest() { std::memset(&m_request, 0, sizeof m_request); }
 
 void CJVQCommLogic::ReportProgress(int step) {
-  CWnd* window = GetReportWindow();
-  if (window == nullptr || window->GetSafeHwnd() == nullptr) return;
-  SendMessage(window->GetSafeHwnd(), UWM_DOWNLOAD_PROGRESS, 0, static_cast<LPARAM>(static_cast<DWORD>(step) << 16));
+  // A window that is going, or gone, fails the send harmlessly.
+  const HWND window = GetReportWindow();
+  if (window == nullptr) return;
+  SendMessage(window, UWM_DOWNLOAD_PROGRESS, 0, static_cast<LPARAM>(static_cast<DWORD>(step) << 16));
 }
 
 // Identification.

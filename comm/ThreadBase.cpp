@@ -14,8 +14,8 @@ namespace {
 constexpr int kPostRetries = 1001;
 constexpr int kReportRetryLimit = 1000;
 constexpr DWORD kExitWaitMs = 5000;
-constexpr int kReportToOwner = 1;
-constexpr int kReportToWindow = 2;
+
+HWND HandleOf(CWnd* window) { return window != nullptr ? window->GetSafeHwnd() : nullptr; }
 
 BOOL PostWithRetries(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   if (PostThreadMessage(threadId, message, wParam, lParam)) return TRUE;
@@ -29,9 +29,7 @@ BOOL PostWithRetries(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 CThreadBase::CThreadBase(DWORD ownerThreadId, CWnd* notifyWindow)
-    : m_ownerThreadId(ownerThreadId), m_notifyWindow(notifyWindow) {
-  if (ownerThreadId != 0) m_notifyFlags |= kReportToOwner;
-  if (notifyWindow != nullptr) m_notifyFlags |= kReportToWindow;
+    : m_ownerThreadId(ownerThreadId), m_notifyWindow(HandleOf(notifyWindow)) {
   m_exitEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   unsigned threadId = 0;
   m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CThreadBase::ThreadEntry, this, CREATE_SUSPENDED, &threadId));
@@ -64,14 +62,7 @@ BOOL CThreadBase::PostCommand(UINT message, WPARAM wParam, LPARAM lParam) {
   return PostWithRetries(m_threadId, message, wParam, lParam);
 }
 
-void CThreadBase::SetNotifyWindow(CWnd* window) {
-  m_notifyFlags |= kReportToWindow;
-  m_notifyWindow = window;
-}
-
-CWnd* CThreadBase::GetReportWindow() const {
-  return (m_notifyFlags & kReportToWindow) != 0 ? m_notifyWindow : nullptr;
-}
+void CThreadBase::SetNotifyWindow(CWnd* window) { m_notifyWindow = HandleOf(window); }
 
 int CThreadBase::Process(UINT, WPARAM, LPARAM, int&) { return 0; }
 
@@ -99,14 +90,16 @@ void CThreadBase::Report(UINT message, int result) {
   const auto lParam = static_cast<LPARAM>(result);
   // One retry counter serves both posts.
   int retries = 0;
-  if ((m_notifyFlags & kReportToOwner) && m_ownerThreadId != 0) {
+  if (m_ownerThreadId != 0) {
     while (!PostThreadMessage(m_ownerThreadId, UWM_THREAD_RESULT, wParam, lParam) && retries <= kReportRetryLimit) {
       Sleep(1);
       ++retries;
     }
   }
-  if ((m_notifyFlags & kReportToWindow) && m_notifyWindow != nullptr && m_notifyWindow->GetSafeHwnd() != nullptr) {
-    while (!PostMessage(m_notifyWindow->GetSafeHwnd(), UWM_THREAD_RESULT, wParam, lParam) &&
+  const HWND window = m_notifyWindow.load();
+  if (window != nullptr) {
+    // A full queue is worth waiting for; a window that is gone is not.
+    while (!PostMessage(window, UWM_THREAD_RESULT, wParam, lParam) && IsWindow(window) &&
            retries <= kReportRetryLimit) {
       Sleep(1);
       ++retries;

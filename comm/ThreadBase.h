@@ -28,13 +28,15 @@ class CThreadBase {
   // Posts a command to the worker, retrying for about a second while its queue does not
   // exist yet; nonzero when posted.
   BOOL PostCommand(UINT message, WPARAM wParam, LPARAM lParam);
-  // For a window that exists only after construction; set before the first command that
-  // reports to it.
+  // For a window that exists only after construction (set before the first command that
+  // reports to it), or none when the window is going. Only the window's handle is kept: the
+  // worker posts to it, and a post to a window that is gone fails harmlessly.
   void SetNotifyWindow(CWnd* window);
   DWORD GetThreadId() const { return m_threadId; }
   bool IsStopping() const { return m_stopping.load(); }
-  // The window reports go to, or none when the worker reports to no window.
-  CWnd* GetReportWindow() const;
+  // The window reports go to, or null when the worker reports to no window; read once per
+  // report, as the UI thread may change it at any time.
+  HWND GetReportWindow() const { return m_notifyWindow.load(); }
 
   // The subclass's handler: the result code, and `report` set to 1 for a UWM_THREAD_RESULT.
   virtual int Process(UINT message, WPARAM wParam, LPARAM lParam, int& report);
@@ -49,9 +51,8 @@ class CThreadBase {
   void ThreadProc();
   void Report(UINT message, int result);
 
-  int m_notifyFlags = 0;
-  DWORD m_ownerThreadId = 0;
-  CWnd* m_notifyWindow = nullptr;
+  const DWORD m_ownerThreadId;
+  std::atomic<HWND> m_notifyWindow{nullptr};
   HANDLE m_thread = nullptr;
   DWORD m_threadId = 0;
   HANDLE m_exitEvent = nullptr;

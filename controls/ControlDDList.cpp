@@ -26,6 +26,10 @@ CControlDDList::CControlDDList(CScreenBase* owner, int make) : CControlTextListB
 
 void CControlDDList::ResetDefaults() { ResetListDefaults(kWhite); }
 
+void CControlDDList::AdjustAddressFormat(WORD& format, int& wordCount) {
+  AdjustIndexRegisterFormat(GetVarType(), format, wordCount);
+}
+
 void CControlDDList::SetTextW(LPCWSTR text) {
   CString encoded;
   CUnicodeStringMG::GetInstance().EncodeText(text ? text : u"", encoded, TRUE);

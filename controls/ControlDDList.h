@@ -15,6 +15,8 @@ class CControlDDList : public CControlTextListBase {
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
 
+  // The register's format and word count in the control's address record, by "Var Type".
+  void AdjustAddressFormat(WORD& format, int& wordCount);
   // Pixels between the left edge and the text.
   int GetTextIndent() { return 8; }
 };

@@ -73,7 +73,12 @@ CControlHistoryList::CControlHistoryList(CScreenBase* owner, int make) : CContro
 
 CControlHistoryList::~CControlHistoryList() = default;
 
-int CControlHistoryList::SetBounds(int x1, int y1, int x2, int y2) { return SetCommonBounds(this, x1, y1, x2, y2); }
+int CControlHistoryList::SetBounds(int x1, int y1, int x2, int y2) {
+  const int result = SetCommonBounds(this, x1, y1, x2, y2);
+  // The compiler and the editor's hit areas read the buttons without drawing first.
+  PlaceButtonBar();
+  return result;
+}
 
 void CControlHistoryList::CreateAttributeGroups() {
   CAttrList* hide = GetHideAttributes();
@@ -202,6 +207,7 @@ int CControlHistoryList::GetColumnLeft(int column) const {
 }
 
 int CControlHistoryList::GetButtonsBounds(CRect& out) {
+  PlaceButtonBar();
   RECT bounds = m_buttons[0];
   for (const RECT& button : m_buttons) UnionRect(&bounds, &bounds, &button);
   const int dateSearch = IsDateSearch();
@@ -302,9 +308,9 @@ void CControlHistoryList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y
   const RECT table{x, y, x + width, y + tableHeight};
   if (!IsTransparent() && !DrawPictureBytes(surface, m_pBackImageData, x, y, width, tableHeight, false))
     surface->FillRect(x, y, width, tableHeight, GetBackColor());
-  if (m_nRowHeight > 0 && m_nRowHeight + kButtonBand < tableHeight) {
+  if (PlaceButtonBar()) {
     DrawTable(surface, table);
-    DrawButtonBar(surface, x, y, tableHeight);
+    DrawButtonBar(surface, x, y);
     return;
   }
   m_columns.clear();
@@ -379,7 +385,15 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
   surface->DrawRect(&frame, line, 1);
 }
 
-void CControlHistoryList::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, int y, int bandTop) {
+bool CControlHistoryList::PlaceButtonBar() {
+  const int bandTop = GetTableHeight();
+  // Until a drawing measured the rows, and while the table leaves no room for the band, there
+  // is no button bar.
+  if (m_nRowHeight <= 0 || m_nRowHeight + kButtonBand >= bandTop) {
+    for (RECT& button : m_buttons) button = RECT{0, 0, 0, 0};
+    m_dateBox = RECT{0, 0, 0, 0};
+    return false;
+  }
   const bool dateSearch = IsDateSearch() != 0;
   const int first = dateSearch ? kDateButtons : kLoneButtons;
   const int spacing = dateSearch ? kDateSpacing : kLoneSpacing;
@@ -394,12 +408,21 @@ void CControlHistoryList::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, in
   const int top = bandTop + kBarTop;
   m_dateBox = RECT{left, top, left + dateWidth, top + (dateSearch ? bh : 0)};
   int buttonLeft = left + (dateSearch ? dateWidth + spacing : 0);
-  for (int i = 0; i < 4; ++i, buttonLeft += bw + spacing) {
-    m_buttons[i] = RECT{buttonLeft, top, buttonLeft + bw, top + bh};
-    DrawSkinPicture(surface, first + i, x + buttonLeft, y + top, bw, bh, false);
+  for (int i = 0; i < 4; ++i, buttonLeft += bw + spacing) m_buttons[i] = RECT{buttonLeft, top, buttonLeft + bw, top + bh};
+  return true;
+}
+
+void CControlHistoryList::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
+  const bool dateSearch = IsDateSearch() != 0;
+  const int first = dateSearch ? kDateButtons : kLoneButtons;
+  for (int i = 0; i < 4; ++i) {
+    const RECT& button = m_buttons[i];
+    DrawSkinPicture(surface, first + i, x + button.left, y + button.top, button.right - button.left,
+                    button.bottom - button.top, false);
   }
   if (!dateSearch) return;
-  DrawSkinPicture(surface, kDateBoxPicture, x + m_dateBox.left, y + m_dateBox.top, dateWidth, bh, false);
+  DrawSkinPicture(surface, kDateBoxPicture, x + m_dateBox.left, y + m_dateBox.top, m_dateBox.right - m_dateBox.left,
+                  m_dateBox.bottom - m_dateBox.top, false);
   CString date;
   if (IsSimulationRunning()) date = "----/--/--";
   else if (GetCurrentItem() == -1) date = CString(GetDisplayTextFormat()).Left(kDateBoxLength);

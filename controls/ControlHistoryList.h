@@ -72,7 +72,10 @@ class CControlHistoryList : public CControlBase {
   virtual void DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& table);
 
  private:
-  void DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, int y, int bandTop);
+  // Lays the page buttons and the date box out in the band under the table for the present
+  // size; false (and empty rectangles) when there is no band to hold them.
+  bool PlaceButtonBar();
+  void DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
 
   int m_nRowHeight = 0;
   std::unique_ptr<tagHistoryListData> m_pCache;

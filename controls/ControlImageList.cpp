@@ -103,6 +103,10 @@ void CControlImageList::SetImageSet(const std::vector<BYTE>& bytes) {
 
 void CControlImageList::SetCount(int count) { SetIntOf(m_pCount, count); }
 int CControlImageList::GetVarType() { return IntOf(m_pVarType); }
+
+void CControlImageList::AdjustAddressFormat(WORD& format, int& wordCount) {
+  AdjustIndexRegisterFormat(GetVarType(), format, wordCount);
+}
 int CControlImageList::GetDisplayStatus() { return IntOf(m_pDisplay); }
 void CControlImageList::SetDisplayStatus(int status) { SetIntOf(m_pDisplay, status); }
 int CControlImageList::GetBackImageData(BYTE* buffer, UINT length) { return CopyBytesOf(m_pBackImageData, buffer, length); }

@@ -30,6 +30,8 @@ class CControlImageList : public CControlBase {
   int GetCount();
   void SetCount(int count);
   int GetVarType();
+  // The register's format and word count in the control's address record, by "Var Type".
+  void AdjustAddressFormat(WORD& format, int& wordCount);
   int GetDisplayStatus();
   void SetDisplayStatus(int status);
   int GetBackImageData(BYTE* buffer, UINT length);

@@ -215,6 +215,21 @@ int ZeroRecord(BYTE* out, UINT capacity, UINT size) {
 
 namespace control_parts {
 
+void AdjustIndexRegisterFormat(int varType, WORD& format, int& wordCount) {
+  struct tagIndexFormat {
+    int varType;
+    WORD format;
+    int words;
+  };
+  static constexpr tagIndexFormat kFormats[] = {{2, 0x0004, 1}, {3, 0x0105, 2}, {4, 0x0006, 2}, {5, 0x0607, 2}};
+  for (const tagIndexFormat& entry : kFormats) {
+    if (entry.varType != varType) continue;
+    format = entry.format;
+    wordCount = entry.words;
+    return;
+  }
+}
+
 int SetCommonBounds(CControlBase* control, int x1, int y1, int x2, int y2) {
   control->SetX(x1 < x2 ? x1 : x2);
   control->SetY(y1 < y2 ? y1 : y2);

@@ -97,6 +97,12 @@ int ZeroRecord(BYTE* out, UINT capacity, UINT size);
 
 namespace control_parts {
 
+// The register format and word count of a control whose register holds an index chosen by its
+// "Var Type": 2 unsigned word 0x0004, 3 signed double word 0x0105, 4 unsigned double word
+// 0x0006, 5 float 0x0607 (the double-word forms two registers); any other type leaves the
+// signed word the compiler starts from.
+void AdjustIndexRegisterFormat(int varType, WORD& format, int& wordCount);
+
 // The placement most controls take from a drag: the rectangle through both points, ends
 // included. Answers 0.
 int SetCommonBounds(CControlBase* control, int x1, int y1, int x2, int y2);

@@ -164,6 +164,10 @@ int CControlBase::Validate(CCompileError* errors) {
 }
 
 int CControlBase::CheckAddresses(CCompileError* errors) {
+  // A shape is drawn into the page's background and never compiled as a control: nothing
+  // reads its addresses, so the zero address a new one takes is no fault even on a PLC whose
+  // registers count from 40001.
+  if (IsShapeType()) return 1;
   CScreenBase* screen = GetOwnerScreen();
   int valid = 1;
   if (IsRegisterAddrShown()) {

@@ -84,7 +84,7 @@ int CUSBOpt::RegisterNotification(HWND window) {
   return m_notification != nullptr ? 1 : 0;
 }
 
-int CUSBOpt::Transfer(const BYTE* data, int length, DWORD replyTimeoutMs) {
+int CUSBOpt::Transfer(const BYTE* data, int length, DWORD replyTimeoutMs, BYTE* reply, int replySize) {
   std::shared_ptr<platform::io::CUsbDriverPort> port;
   {
     std::lock_guard lock(m_mutex);
@@ -108,6 +108,8 @@ int CUSBOpt::Transfer(const BYTE* data, int length, DWORD replyTimeoutMs) {
   if (!m_changed.wait_for(lock, std::chrono::milliseconds(replyTimeoutMs), [this] { return m_replySignalled; }))
     return kNoReply;
   m_replySignalled = false;
+  if (reply != nullptr && replySize > 0)
+    std::memcpy(reply, m_reply, static_cast<std::size_t>(std::clamp(m_replyLength, 0, replySize)));
   return m_replyLength;
 }
 

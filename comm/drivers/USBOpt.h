@@ -42,11 +42,10 @@ class CUSBOpt {
   // Arrival and removal of the driver's interface class for the window.
   int RegisterNotification(HWND window);
   // Sends the message and waits up to the time-out for the reply: its length, 0 without a
-  // wait (time-out 0), or a TransferResult.
-  int Transfer(const BYTE* data, int length, DWORD replyTimeoutMs);
-  // The last reply; read after a positive Transfer.
-  const BYTE* GetReplyBuffer() const { return m_reply; }
-  int GetReplyLength() const { return m_replyLength; }
+  // wait (time-out 0), or a TransferResult. The reply's first bytes, as many as `replySize`,
+  // are copied into `reply` under the lock the reader writes under, so that a late reply
+  // cannot change them while the caller reads.
+  int Transfer(const BYTE* data, int length, DWORD replyTimeoutMs, BYTE* reply = nullptr, int replySize = 0);
   const std::string& GetDevicePath() const { return m_devicePath; }
 
  private:

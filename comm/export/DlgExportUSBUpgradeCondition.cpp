@@ -71,7 +71,7 @@ BOOL CDlgExportUSBUpgradeCondition::OnInitDialog() {
   m_pChoice->SetWindowPos(nullptr, 0, 0, choice.Width(), m_pChoice->GetItemHeight(-1), SWP_NOMOVE | SWP_NOZORDER);
   const int editTop = Scale(35) + 3 * d - d / 2;
   const CRect edit(left, editTop, right, editTop + Scale(20));
-  m_pPassword->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, edit, this, kPasswordId);
+  m_pPassword->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, edit, this, kPasswordId);
   m_pPassword->LimitText(kPasswordLimit);
   m_pPassword->EnableWindow(FALSE);
   const CRect ok(client.right - 2 * d - Scale(80), client.bottom - 2 * d - Scale(20), client.right - 2 * d,

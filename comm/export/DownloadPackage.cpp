@@ -271,7 +271,13 @@ bool CDownloadPackage::ReadUpgradeFile(const BYTE* data, std::size_t size, tagUp
     problem = "package length or offset does not match the file";
     return false;
   }
-  info.password = FieldText(&plain[24], kUpgradePasswordSize);
+  // The writer keeps at most 31 characters and a zero: a full field is not one it made.
+  const BYTE* passwordField = &plain[24];
+  if (std::find(passwordField, passwordField + kUpgradePasswordSize, BYTE{0}) == passwordField + kUpgradePasswordSize) {
+    problem = "damaged: the password field has no end";
+    return false;
+  }
+  info.password = FieldText(passwordField, kUpgradePasswordSize);
   info.exportTime = FieldText(&plain[56], 24);
   info.computerName = FieldText(&plain[80], 64);
   info.userName = FieldText(&plain[144], 64);

@@ -15,6 +15,7 @@
 #include "controls/ControlDDList.h"
 #include "controls/ControlDisplayKey.h"
 #include "controls/ControlHistoryCurve.h"
+#include "controls/ControlImageList.h"
 #include "controls/CurveRecords.h"
 #include "controls/ControlMessageBox.h"
 #include "controls/ControlNumber.h"
@@ -197,7 +198,11 @@ void CDeviceCorvaneJVQ2020::PlanControlAddress(CControlBase* control, int varian
     plan.digits[1] = static_cast<BYTE>(dial->GetFloatCount());
   } else if (auto* word = As<CControlWButton>(control)) {
     TakeDataType(plan, word->GetVarType());
-  } else if (auto* list = As<CControlTextListBase>(control); list && type != CControlDDList::kType) {
+  } else if (auto* choice = As<CControlDDList>(control)) {
+    choice->AdjustAddressFormat(plan.format, plan.words);
+  } else if (auto* pictures = As<CControlImageList>(control)) {
+    pictures->AdjustAddressFormat(plan.format, plan.words);
+  } else if (auto* list = As<CControlTextListBase>(control)) {
     TakeDataType(plan, list->GetVarType());
   } else if (auto* text = As<CControlAsciiTime>(control)) {
     const int display = text->GetDisplayType();

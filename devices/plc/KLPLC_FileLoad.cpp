@@ -68,7 +68,10 @@ int CKLPLC_FileLoad::Load(LPCSTR path) {
   BYTE chunk[65536];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  // A folder opens like a file but gives a read error, not an empty file.
+  const bool readFailed = std::ferror(file) != 0;
   std::fclose(file);
+  if (readFailed) return 0;
   return LoadBytes(bytes.data(), bytes.size());
 }
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "comm/drivers/KlHidDrive.h"
-#include "platform/io/HidApiBackend.h"
 #include "platform/io/HidLoopback.h"
 #include "platform/ui/DeviceNotification.h"
 #include "platform/ui/Message.h"
@@ -215,18 +213,20 @@ TEST(UsbDeviceNotification, TheWindowHearsOfEveryInterfaceClass) {
   DestroyWindow(window);
 }
 
-// The system's backend on a machine with HID devices: paths have the desktop form.
-TEST(HidApiBackend, PresentDevicesHaveDesktopPaths) {
-  bool anyHidraw = false;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev", error))
-    if (entry.path().filename().string().rfind("hidraw", 0) == 0) anyHidraw = true;
-  if (!anyHidraw) GTEST_SKIP() << "no hidraw device on this machine";
-  platform::io::CHidApiBackend backend;
-  for (const platform::io::HidDeviceInfo& info : backend.Enumerate()) {
-    EXPECT_EQ(info.path.rfind("\\\\?\\hid#vid_", 0), 0u) << info.path;
-    EXPECT_NE(info.path.find("#{4d1e55b2-f16f-11cf-88cb-001111000030}"), std::string::npos) << info.path;
-  }
+// Device paths have the desktop form whatever backend enumerates them: vendor and product
+// in four lower-case hex digits, the instance, the HID interface class; a device is opened by
+// the path its enumeration gave.
+TEST(HidDevicePaths, EnumeratedPathsHaveTheDesktopFormAndOpen) {
+  platform::io::CHidLoopbackBackend backend;
+  backend.AddDevice(0x0483, 0x5720, u"Panel", "0003:0483:5720.0001");
+  backend.AddDevice(0xABCD, 0x000F, u"Other", "0003:abcd:000f.0002");
+  const std::vector<platform::io::HidDeviceInfo> devices = backend.Enumerate();
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].path, "\\\\?\\hid#vid_0483&pid_5720#0003:0483:5720.0001#{4d1e55b2-f16f-11cf-88cb-001111000030}");
+  EXPECT_EQ(devices[1].path, "\\\\?\\hid#vid_abcd&pid_000f#0003:abcd:000f.0002#{4d1e55b2-f16f-11cf-88cb-001111000030}");
+  for (const platform::io::HidDeviceInfo& info : devices) EXPECT_NE(backend.Open(info.path), nullptr) << info.path;
+  EXPECT_EQ(backend.Open("\\\\?\\hid#vid_0483&pid_5720#0003:0483:5720.0009#{4d1e55b2-f16f-11cf-88cb-001111000030}"),
+            nullptr);
 }
 
 }  // namespace

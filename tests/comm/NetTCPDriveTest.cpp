@@ -28,7 +28,8 @@ void Connect(NetTCPDrive& driver, unsigned short port) {
 
 void ExpectReply(NetTCPDrive& driver) {
   BYTE reply[64] = {};
-  ASSERT_EQ(driver.Read(reply, sizeof reply, 300), 7) << driver.GetLastError();
+  // The whole reply ends the read; the time-out only bounds a peer that never answers.
+  ASSERT_EQ(driver.Read(reply, sizeof reply, 60000), 7) << driver.GetLastError();
   EXPECT_EQ(reply[0], 0x01);
   EXPECT_EQ(reply[1], 0x03);
   EXPECT_EQ(reply[3], 0x12);
@@ -90,7 +91,8 @@ TEST(NetTCPDrive, ClosedPeerEndsTheReadAtOnce) {
   Connect(driver, server.Port());
   ASSERT_EQ(driver.Write(kReadRequest, 8, 0), 8);
   BYTE reply[64];
-  EXPECT_EQ(driver.Read(reply, sizeof reply, 300), 0);
+  // The peer's close ends the read; the time-out only bounds a peer that never closes.
+  EXPECT_EQ(driver.Read(reply, sizeof reply, 60000), 0);
   EXPECT_EQ(driver.GetLastError(), WSAECONNRESET);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -119,6 +120,40 @@ TEST_F(ThreadBaseTest, DestructionLetsTheQueuedCommandsFinishFirst) {
   }
   // The quit waits behind both slow commands; neither ran on a freed object.
   EXPECT_EQ(finished.load(), 2);
+}
+
+// The worker keeps the window's handle, never the window object: the object may be gone by
+// the time a report is made (the dialog closing meanwhile), and the post to a window that is
+// gone fails harmlessly while the owner thread still hears of the result.
+TEST_F(ThreadBaseTest, ReportsToAWindowThatWentFailHarmlessly) {
+  auto window = std::make_unique<CWnd>();
+  window->Attach(CreateWindowExA(0, "STATIC", "going", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+  {
+    CRecordingWorker worker(GetCurrentThreadId(), window.get());
+    DestroyWindow(window->Detach());
+    window.reset();
+    ASSERT_TRUE(worker.PostCommand(0x790, 1, 9));
+    const std::vector<MSG> results = CollectResults(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].hwnd, nullptr);
+    EXPECT_EQ(results[0].lParam, 9);
+  }  // the worker has ended: its post to the window was made, or given up, by now
+  MSG stray{};
+  EXPECT_FALSE(PeekMessage(&stray, nullptr, UWM_THREAD_RESULT, UWM_THREAD_RESULT, PM_REMOVE));
+}
+
+// A window set after construction is where reports go; taken away, none is kept.
+TEST_F(ThreadBaseTest, TheNotifyWindowCanChangeBetweenCommands) {
+  CRecordingWorker worker(0, nullptr);
+  EXPECT_EQ(worker.GetReportWindow(), nullptr);
+  worker.SetNotifyWindow(&m_window);
+  EXPECT_EQ(worker.GetReportWindow(), m_window.GetSafeHwnd());
+  ASSERT_TRUE(worker.PostCommand(0x791, 1, 1));
+  std::vector<MSG> results = CollectResults(1);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].hwnd, m_window.GetSafeHwnd());
+  worker.SetNotifyWindow(nullptr);
+  EXPECT_EQ(worker.GetReportWindow(), nullptr);
 }
 
 }  // namespace

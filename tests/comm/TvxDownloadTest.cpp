@@ -193,8 +193,8 @@ TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {
   const std::string compiled = (m_folder / "panel.bin").string();
   const std::string tvx = TAVOLEX_TVX;
   ASSERT_EQ(std::system((tvx + " new --device 2060 " + project + " >/dev/null 2>&1").c_str()), 0);
-  if (std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0)
-    GTEST_SKIP() << "the project compile gives no package for this model yet";
+  // Every registered model compiles a new project: a failing compile is a fault, not a skip.
+  ASSERT_EQ(std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()), 0);
   m_panel.identity.hardwareClass = 101;
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
   CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
@@ -209,8 +209,8 @@ TEST_F(TvxDownload, ProjectIsCompiledAndDownloaded) {
   const std::string compiled = (m_folder / "panel.bin").string();
   const std::string tvx = TAVOLEX_TVX;
   ASSERT_EQ(std::system((tvx + " new --device 2020 " + project + " >/dev/null 2>&1").c_str()), 0);
-  if (std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0)
-    GTEST_SKIP() << "the project compile gives no package for this model yet";
+  // Every registered model compiles a new project: a failing compile is a fault, not a skip.
+  ASSERT_EQ(std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()), 0);
   std::ifstream in(compiled, std::ios::binary);
   const Bytes package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
@@ -231,13 +231,16 @@ TEST_F(TvxDownload, WrongCommandLinesAndFiles) {
       {"--tcp", "127.0.0.1:502", "--serial", "/dev/null", package},
       {"--serial", "/dev/null", "--baud", "fast", package},
       {"--tcp", "127.0.0.1:502", "--baud", "9600", package},
-      {"--tcp", "127.0.0.1:502", (m_folder / "missing.bin").string()},
       {"--tcp", "127.0.0.1:502", empty},
   };
   for (const auto& arguments : wrong) {
     CToolChild tool(arguments);
     EXPECT_EQ(tool.Wait(30000), 2) << (arguments.empty() ? "" : arguments.back()) << tool.Text();
   }
+  // A file that cannot be read is a failure like any other tvx command's, not a wrong
+  // command line.
+  CToolChild missing({"--tcp", "127.0.0.1:502", (m_folder / "missing.bin").string()});
+  EXPECT_EQ(missing.Wait(30000), 1) << missing.Text();
 }
 
 }  // namespace

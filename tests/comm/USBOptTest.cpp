@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -87,11 +89,18 @@ TEST_F(USBOptTest, ReplyIsCollectedByTheReader) {
     return answer;
   });
   const BYTE request[4] = {1, 0, 0, 0};
-  ASSERT_EQ(usb.Transfer(request, 4, 2000), 65);
-  EXPECT_EQ(usb.GetReplyBuffer()[0], 0x11);
-  EXPECT_EQ(usb.GetReplyBuffer()[62], 0x11);
-  EXPECT_EQ(usb.GetReplyBuffer()[63], 0x22);
-  EXPECT_EQ(usb.GetReplyBuffer()[64], 0x33);
+  BYTE reply[70];
+  std::fill(std::begin(reply), std::end(reply), BYTE{0xEE});
+  ASSERT_EQ(usb.Transfer(request, 4, 60000, reply, sizeof reply), 65);
+  EXPECT_EQ(reply[0], 0x11);
+  EXPECT_EQ(reply[62], 0x11);
+  EXPECT_EQ(reply[63], 0x22);
+  EXPECT_EQ(reply[64], 0x33);
+  EXPECT_EQ(reply[65], 0xEE) << "nothing past the reply is written";
+  // A smaller buffer takes the reply's first bytes only; the length is the whole reply's.
+  BYTE first[2] = {};
+  ASSERT_EQ(usb.Transfer(request, 4, 60000, first, sizeof first), 65);
+  EXPECT_EQ(first[1], 0x11);
 
   m_device.SetResponder(nullptr);
   EXPECT_EQ(usb.Transfer(request, 4, 50), CUSBOpt::kNoReply);

@@ -309,6 +309,36 @@ TEST_F(HistoryControls, ListButtonBarPerSizeAndDateSearch) {
   EXPECT_EQ(narrow->GetDateBox().left, 0);
 }
 
+// The buttons are read (by the compiler, by the editor's hit areas) without a drawing in
+// between: after a resize they lie in the new band, where a new drawing puts them.
+TEST_F(HistoryControls, ListButtonsFollowAResize) {
+  auto list = Make<CControlHistoryList>(0, 0, 600, 240);
+  FixCell(*list);
+  SetNamed(*list, "Date Search", 1);
+  CProbeSurface surface(620, 260);
+  list->DrawDesign(surface.get(), 0, 0);
+  ASSERT_EQ(list->GetButton(0).top, 200 + 3);
+
+  list->SetBounds(0, 0, 499, 159);
+  CRect moved;
+  list->GetButtonsBounds(moved);
+  EXPECT_LE(moved.right, 500);
+  EXPECT_LE(moved.bottom, 160);
+  RECT resized[4];
+  for (int i = 0; i < 4; ++i) resized[i] = list->GetButton(i);
+  const RECT dateBox = list->GetDateBox();
+  CProbeSurface redrawn(520, 180);
+  list->DrawDesign(redrawn.get(), 0, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CRect(resized[i]), CRect(list->GetButton(i))) << i;
+  EXPECT_EQ(CRect(dateBox), CRect(list->GetDateBox()));
+
+  // Too small for the band: no buttons where there is no room for them.
+  list->SetBounds(0, 0, 499, 39);
+  CRect none;
+  list->GetButtonsBounds(none);
+  EXPECT_TRUE(none.IsRectEmpty());
+}
+
 TEST_F(HistoryControls, ListPartsFollowTheTitleRow) {
   auto list = Make<CControlHistoryList>(0, 0, 400, 240);
   EXPECT_EQ(list->GetItemCount(), 1);

@@ -165,6 +165,7 @@ TEST_F(KlpcFile, SmallMissingAndReadFromDisk) {
     EXPECT_FALSE(reader.IsDamaged());
   }
   EXPECT_EQ(reader.Load("/nonexistent/folder/x.KLPC"), 0);
+  EXPECT_EQ(reader.Load(testing::TempDir().c_str()), 0) << "a folder cannot be read as a file";
   const std::string path = testing::TempDir() + "notes.KLPC";
   const Bytes file = MakeFile(Join({AnnotationTable({Area(6, {Note(6, 1, u"timer")})}), {0}}));
   std::FILE* out = std::fopen(path.c_str(), "wb");

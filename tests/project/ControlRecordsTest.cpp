@@ -723,3 +723,34 @@ TEST_F(ControlRecords, VerticalCurveHeadTurnsItsPlot) {
 }
 
 }  // namespace
+
+// The lists that write or read an index in a register take the register's format and width
+// from their "Var Type", as the text list does: a double-word index takes two registers.
+TEST_F(ControlRecords, IndexListsTakeTheirRegisterFormatFromTheirVarType) {
+  struct tagCase {
+    int varType;
+    WORD format;
+    int words;
+  } const cases[] = {{1, 0x0103, 1}, {2, 0x0004, 1}, {3, 0x0105, 2}, {4, 0x0006, 2}, {5, 0x0607, 2}};
+  std::vector<std::pair<CControlBase*, const tagCase*>> controls;
+  for (const int type : {16, 29, 31}) {
+    for (const tagCase& c : cases) {
+      CControlBase* list = Add(type, 10, 10, 120, 40);
+      Set(list, "Var Type", c.varType);
+      list->SetRegisterAddr(100 + 4 * static_cast<int>(controls.size()));
+      controls.emplace_back(list, &c);
+    }
+  }
+  ASSERT_TRUE(Compile()) << m_error.GetString();
+  auto* device = static_cast<CDeviceCorvaneJVQ2020*>(m_project.GetDevice());
+  for (const auto& [list, c] : controls) {
+    SCOPED_TRACE(testing::Message() << "type " << list->GetType() << ", var type " << c->varType);
+    BYTE record[24];
+    BOOL isWord = FALSE;
+    int words = 0;
+    ASSERT_EQ(device->EncodeControlAddress(list, record, &isWord, &words, 0), 1);
+    EXPECT_TRUE(isWord);
+    EXPECT_EQ(U16(record + 20), c->format);
+    EXPECT_EQ(words, c->words);
+  }
+}

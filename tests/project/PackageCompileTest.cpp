@@ -238,6 +238,71 @@ TEST_F(PackageCompile, SmallProjectGivesTheCommittedPackage) {
                                         "the change";
 }
 
+// The committed package read as a panel reads it first, from the published layout alone and
+// independently of the compiler that wrote it: the system block's magic, sizes and counts, its
+// checksum over the header region, the screen table, and each screen block (unpacked where it
+// is compressed) with its own checksum, header magic and tag.
+TEST(CommittedPackage, HoldsWhatAPanelReadsFirst) {
+  std::ifstream in(std::string(TAVOLEX_TEST_FIXTURES) + "/packages/small-project.bin", std::ios::binary);
+  const std::vector<BYTE> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(image.size(), 1024u);
+  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(image[at] | image[at + 1] << 8); };
+  auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | static_cast<std::size_t>(u16(at + 2)) << 16); };
+  auto crc = [](const BYTE* bytes, std::size_t length) {  // CRC-16/MODBUS, written out here on purpose
+    unsigned value = 0xFFFF;
+    for (std::size_t i = 0; i < length; ++i) {
+      value ^= bytes[i];
+      for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? (value >> 1) ^ 0xA001 : value >> 1;
+    }
+    return value;
+  };
+
+  EXPECT_EQ(u16(0x00), 0xAA59u);
+  const std::size_t screens = u16(0xEE);
+  ASSERT_EQ(screens, 2u);
+  EXPECT_EQ(u16(0x04), 272 + 16 * screens);
+  EXPECT_EQ(u16(0x08), 2020u);
+  EXPECT_EQ(u32(0xF0), 272u) << "the screen table follows the system block";
+  EXPECT_EQ(u16(0x02), crc(image.data() + 4, u16(0x04) - 4)) << "over the system block and the screen table";
+  EXPECT_EQ(u16(0xEC), 1u) << "the startup screen";
+  EXPECT_EQ(image[0xC0], 0x02) << "screen 1 is preloaded";
+  EXPECT_EQ(u32(0xE0), 0xFFFFFFFFu) << "no font section";
+  EXPECT_EQ(u32(0xF4), 0u) << "no alarm table";
+  EXPECT_EQ(u32(0x100), 0u) << "no data saving table";
+  EXPECT_EQ(u32(0x108), 0u) << "no recipe table";
+
+  std::size_t end = 272 + 16 * screens;
+  for (std::size_t screen = 0; screen < screens; ++screen) {
+    SCOPED_TRACE(screen);
+    const std::size_t entry = 272 + 16 * screen;
+    const std::size_t offset = u32(entry), plainLength = u32(entry + 4), packedLength = u32(entry + 8);
+    EXPECT_EQ(offset, (end + 1023) / 1024 * 1024) << "each block on the next 1024-byte boundary";
+    const std::size_t stored = packedLength != 0 ? packedLength : plainLength;
+    ASSERT_LE(offset + stored, image.size());
+    std::vector<BYTE> block(plainLength);
+    if (packedLength != 0) {
+      ASSERT_EQ(CLzoCodec::Decompress(image.data() + offset, static_cast<UINT>(packedLength), block.data(),
+                                      static_cast<UINT>(plainLength)),
+                static_cast<int>(plainLength));
+    } else {
+      std::copy(image.begin() + static_cast<long>(offset), image.begin() + static_cast<long>(offset + plainLength),
+                block.begin());
+    }
+    EXPECT_EQ(u16(entry + 12), crc(block.data(), block.size()));
+    EXPECT_GE(u16(entry + 14), 8u) << "communication buffer words";
+    ASSERT_GE(block.size(), 40u);
+    EXPECT_EQ(block[0] | block[1] << 8, 0x55A6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&block[24]), 4), "KSEZ");
+    end = offset + stored;
+  }
+  // The extension sections come after the screens, on a 32-byte boundary.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[0x4C]), 4), "EXSK");
+  const std::size_t extensions = u32(0x50);
+  EXPECT_GE(extensions, end);
+  EXPECT_LT(extensions, image.size());
+  EXPECT_EQ(extensions % 32, 0u);
+}
+
 TEST_F(PackageCompile, SystemBlockSettingsAndPortRecords) {
   CDeviceCorvaneJVQ2020* device = Device();
   for (int i = 0; i < 4; ++i) m_project.AddScreen();  // five screens

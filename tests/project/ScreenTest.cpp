@@ -163,6 +163,23 @@ TEST_F(ScreenTest, ValidateReportsEachFault) {
     EXPECT_EQ(codes, c.codes) << c.what;
   }
 
+  // Shapes (the line, the text, the table ...) are drawn into the background and never
+  // compiled as controls: their addresses are not checked, whatever they hold.
+  for (const int shapeType : {1, 6, 27}) {
+    CFixtureType shape(shapeType);
+    CScreenBase screen(1);
+    screen.SetDevice(m_device.get());
+    CFixtureControl* control = shape.Make(&screen);
+    control->SetWidth(40);
+    control->SetHeight(20);
+    control->SetRegisterAddr(90000);
+    control->SetCoilAddr(90000);
+    screen.AddControl(control, 1);
+    CCompileError errors;
+    EXPECT_EQ(screen.Validate(&errors), 1) << shapeType;
+    EXPECT_EQ(errors.GetCount(), 0) << shapeType;
+  }
+
   // The panel's own coils ("$B", the type after the PLC's list) report as panel coils.
   CScreenBase screen(1);
   screen.SetDevice(m_device.get());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
+#include "devices/plc/PLCCollection.h"
 #include "project/ControlFactory.h"
 
 namespace {
@@ -154,4 +155,33 @@ TEST_F(TvxSampleTest, WrongCommandLines) {
                                              {"new", "--device", "2020", Path("a.RVLM"), Path("b.RVLM")}})
     EXPECT_EQ(Tvx(wrong).exitCode, 2) << wrong.back();
   EXPECT_EQ(Tvx({"new", "--device", "1", "--plc", "2001", "--sample", Path("a.RVLM")}).exitCode, 1);
+}
+
+// The sample asks each PLC of the catalogue where its numbering starts, so that it compiles
+// on every one of them: a Modbus PLC counting its registers from 40001 included. One PLC per
+// case, each on a page of each kind (landscape, narrow upright, the cloud cover) and on the
+// first generation.
+class TvxSampleOnEveryPlc : public TvxSampleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TvxSampleOnEveryPlc, CompilesOnEveryKindOfModel) {
+  for (const char* model : {"2020", "2041", "3010", "100"}) {
+    SCOPED_TRACE(model);
+    const std::string sample = Path("sample.RVLM");
+    const resource_test::RunResult made = Tvx({"new", "--device", model, "--plc", GetParam(), "--sample", sample});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const resource_test::RunResult compiled = Tvx({"compile", sample, Path("sample.bin")});
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+  }
+}
+
+const char* const kCataloguePlcs[] = {"1000", "2000", "2001", "2002", "9000", "9001", "9002"};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, TvxSampleOnEveryPlc, ::testing::ValuesIn(kCataloguePlcs));
+
+// The cases above are the PLC catalogue, every entry of it.
+TEST(TvxSamplePlcs, AreTheWholeCatalogue) {
+  std::set<std::string> listed;
+  CModelCatalogue::CWalk walk(CPLCCollection::GetInstance());
+  for (int id = 0; walk.GetNext(&id, nullptr, nullptr);) listed.insert(std::to_string(id));
+  EXPECT_EQ(listed, std::set<std::string>(std::begin(kCataloguePlcs), std::end(kCataloguePlcs)));
 }

@@ -161,7 +161,7 @@ int DescribeExecutable(const std::string& path) {
   platform::AppendedResourcesFile file;
   if (!platform::ReadAppendedResources(path, file)) {
     std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", path.c_str());
-    return kExitUsage;
+    return kExitFailed;
   }
   if (file.section.state == platform::AppendedResources::State::Damaged) {
     std::printf("kind: damaged executable (%s)\n", file.section.problem.c_str());
@@ -238,8 +238,11 @@ int RunExport(int argc, char** argv) {
       theApp.SetCurrentProject(nullptr);
       return kExitFailed;
     }
-  } else if (!ReadFile(arguments.file.c_str(), package) || package.empty()) {
-    std::fprintf(stderr, "tvx export: cannot read %s or it is empty\n", arguments.file.c_str());
+  } else if (!ReadFile(arguments.file.c_str(), package)) {
+    std::fprintf(stderr, "tvx export: cannot read %s\n", arguments.file.c_str());
+    return kExitFailed;
+  } else if (package.empty()) {
+    std::fprintf(stderr, "tvx export: %s is empty\n", arguments.file.c_str());
     return kExitUsage;
   }
   const bool written = WriteExport(arguments, isProject ? &project : nullptr, package);
@@ -263,7 +266,7 @@ int RunPackageInfo(int argc, char** argv) {
     std::ifstream in(argv[0], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
-      return kExitUsage;
+      return kExitFailed;
     }
     in.read(reinterpret_cast<char*>(start), sizeof start);
   }
@@ -272,7 +275,7 @@ int RunPackageInfo(int argc, char** argv) {
   Bytes bytes;
   if (!ReadFile(argv[0], bytes)) {
     std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
-    return kExitUsage;
+    return kExitFailed;
   }
   if (bytes.size() >= 4 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24) ==
                                CDownloadPackage::kUpgradeKindWord) {

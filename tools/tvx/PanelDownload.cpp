@@ -233,7 +233,8 @@ int RunDownload(int argc, char** argv) {
   const bool loaded = LoadPackage(arguments.file, project, package, device);
   int exitCode = kExitUsage;
   if (!loaded) {
-    // Nothing to send.
+    // Nothing to send: the file could not be read, or the project not compiled.
+    exitCode = kExitFailed;
   } else if (package.empty()) {
     std::fprintf(stderr, "tvx download: %s is empty\n", arguments.file.c_str());
   } else {

@@ -23,13 +23,14 @@ namespace {
 // The port number a device path given on the command line is reached through.
 constexpr int kCommandLinePort = 9999;
 constexpr int kReplyWaitMs = 1000;
+constexpr int kLongestReplyWaitMs = 600000;
 // Silence after the last byte that ends a reply on a serial line.
 constexpr DWORD kFrameGapMs = 50;
 
 int RtuUsage() {
   std::fprintf(stderr,
-               "usage: tvx rtu --tcp HOST:PORT | --serial DEVICE [--baud B] HEX   (for example --tcp 127.0.0.1:502 "
-               "010300100002)\n");
+               "usage: tvx rtu --tcp HOST:PORT | --serial DEVICE [--baud B] [--wait MS] HEX   (for example --tcp "
+               "127.0.0.1:502 010300100002)\n");
   return 2;
 }
 
@@ -38,15 +39,36 @@ void PrintBytes(const BYTE* bytes, int count) {
   std::printf("\n");
 }
 
-// A serial reply ends with a pause on the line.
-int ReadSerialReply(DriveInterface& driver, BYTE* reply, int size) {
+// The length of an RTU reply as its first bytes tell it (CRC included): 0 while too few bytes
+// have come to tell, -1 for a function whose replies this tool does not know.
+int ExpectedReplyLength(const BYTE* reply, int received) {
+  if (received < 2) return 0;
+  const BYTE function = reply[1];
+  if (function & 0x80) return 5;  // station, function, exception code, CRC
+  switch (function) {
+    case 1: case 2: case 3: case 4:
+      return received < 3 ? 0 : 5 + reply[2];
+    case 5: case 6: case 15: case 16:
+      return 8;
+    default:
+      return -1;
+  }
+}
+
+// A serial reply ends when it holds the length its first bytes announce; one of a function
+// the tool does not know ends with a pause on the line.
+int ReadSerialReply(DriveInterface& driver, BYTE* reply, int size, DWORD replyWaitMs) {
   int received = 0;
-  DWORD wait = kReplyWaitMs;
+  DWORD wait = replyWaitMs;
   while (received < size && driver.WaitForData(wait) == 1) {
     const int got = driver.Read(reply + received, size - received, 0);
     if (got <= 0) break;
     received += got;
-    wait = kFrameGapMs;
+    const int expected = ExpectedReplyLength(reply, received);
+    if (expected > 0 && received >= expected) break;
+    // The rest of a known reply is awaited as long as the first byte was; an unknown one ends
+    // with the line's silence.
+    wait = expected < 0 ? kFrameGapMs : replyWaitMs;
   }
   return received;
 }
@@ -114,6 +136,7 @@ int RunPorts(int, char**) {
 int RunRtu(int argc, char** argv) {
   std::string tcp, serial, hex;
   int baud = 9600;
+  int replyWaitMs = kReplyWaitMs;
   for (int i = 0; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
@@ -123,6 +146,9 @@ int RunRtu(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) {
       baud = std::atoi(argv[++i]);
       if (baud <= 0) return RtuUsage();
+    } else if (std::strcmp(argv[i], "--wait") == 0 && hasValue) {
+      replyWaitMs = std::atoi(argv[++i]);
+      if (replyWaitMs <= 0 || replyWaitMs > kLongestReplyWaitMs) return RtuUsage();
     } else if (argv[i][0] != '-' && hex.empty()) {
       hex = argv[i];
     } else {
@@ -156,8 +182,8 @@ int RunRtu(int argc, char** argv) {
     return 1;
   }
   BYTE reply[300];
-  const int received = tcp.empty() ? ReadSerialReply(*driver, reply, sizeof reply)
-                                   : driver->Read(reply, sizeof reply, kReplyWaitMs);
+  const int received = tcp.empty() ? ReadSerialReply(*driver, reply, sizeof reply, static_cast<DWORD>(replyWaitMs))
+                                   : driver->Read(reply, sizeof reply, replyWaitMs);
   if (received <= 0) {
     const int error = driver->GetLastError();
     std::fprintf(stderr, "tvx rtu: no reply, error %d\n", error != 0 ? error : static_cast<int>(ERROR_TIMEOUT));

@@ -59,7 +59,13 @@ bool HasControlClass(int type) {
 bool ReadFile(const char* path, Bytes& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A folder opens like a file, and the stream throws when its first read fails.
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    bytes.clear();
+    return false;
+  }
   return true;
 }
 

@@ -22,6 +22,7 @@ void Prepare();
 void PrepareForNewControls();
 // After Prepare: whether the type is made by its own control class, not kept as a bare record.
 bool HasControlClass(int type);
+// The whole file; false for a file that cannot be opened or read (a folder among them).
 bool ReadFile(const char* path, Bytes& bytes);
 bool WriteFile(const char* path, const Bytes& bytes);
 Bytes Save(CProject& project);

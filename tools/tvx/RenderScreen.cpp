@@ -5,6 +5,7 @@
 #include "tools/tvx/RenderControls.h"
 #include "tools/tvx/RenderControlsSet3.h"
 #include "tools/tvx/RenderCurves.h"
+#include "tools/tvx/ProjectFileTool.h"
 
 #include <cstdio>
 #include <cstring>
@@ -107,13 +108,6 @@ int RenderCoverPage(const char* png) {
   return DrawPage(screen, png);
 }
 
-bool ReadFile(const char* path, std::vector<BYTE>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 bool WriteRecord(CScreenBase& screen, const char* path) {
   const int size = screen.Save(nullptr, 0);
   if (size <= 0) return false;
@@ -190,7 +184,11 @@ int RunRenderScreen(int argc, char** argv) {
   CScreenBase screen(recordIn ? 0 : 1);
   if (recordIn) {
     std::vector<BYTE> record;
-    if (!ReadFile(recordIn, record) || screen.Load(record.data(), static_cast<UINT>(record.size())) < 0) {
+    if (!ReadFile(recordIn, record)) {
+      std::fprintf(stderr, "tvx: cannot read %s\n", recordIn);
+      return 1;
+    }
+    if (screen.Load(record.data(), static_cast<UINT>(record.size())) < 0) {
       std::fprintf(stderr, "tvx: %s is not a screen record this tool can read\n", recordIn);
       return 1;
     }

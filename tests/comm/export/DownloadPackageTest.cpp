@@ -3,6 +3,7 @@
 // report what they carry when they run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -196,6 +197,29 @@ TEST_F(UsbUpgradeFile, CrcCoversThePaddingAndTheReaderRefusesDamage) {
   damaged = Bytes(file.begin(), file.end() - 16);
   EXPECT_FALSE(CDownloadPackage::ReadUpgradeFile(damaged.data(), damaged.size(), info, problem));
   EXPECT_FALSE(CDownloadPackage::ReadUpgradeFile(file.data(), 100, info, problem));
+}
+
+// A sealed file (its CRC right) whose password field holds 32 characters and no zero: the
+// writer never makes one, so it is refused as damaged rather than read as a longer password.
+TEST_F(UsbUpgradeFile, PasswordFieldWithoutAnEndIsRefused) {
+  Bytes plain = UnscrambleAsPanel(Export(SamplePackage(16), "secret"));
+  std::fill(plain.begin() + 24, plain.begin() + 56, BYTE{'x'});
+  const WORD crc = ModbusCrc16(&plain[8], static_cast<int>(plain.size() - 8));
+  plain[6] = static_cast<BYTE>(crc);
+  plain[7] = static_cast<BYTE>(crc >> 8);
+  const Bytes sealed = UnscrambleAsPanel(plain);
+  CDownloadPackage::tagUpgradeFileInfo info;
+  std::string problem;
+  EXPECT_FALSE(CDownloadPackage::ReadUpgradeFile(sealed.data(), sealed.size(), info, problem)) << info.password;
+  EXPECT_NE(problem.find("damaged"), std::string::npos) << problem;
+
+  plain[55] = 0;  // 31 characters and the zero: the longest password the writer keeps
+  const WORD shorter = ModbusCrc16(&plain[8], static_cast<int>(plain.size() - 8));
+  plain[6] = static_cast<BYTE>(shorter);
+  plain[7] = static_cast<BYTE>(shorter >> 8);
+  const Bytes longest = UnscrambleAsPanel(plain);
+  ASSERT_TRUE(CDownloadPackage::ReadUpgradeFile(longest.data(), longest.size(), info, problem)) << problem;
+  EXPECT_EQ(info.password, std::string(31, 'x'));
 }
 
 TEST_F(UsbUpgradeFile, PasswordField) {

@@ -6,6 +6,7 @@
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "devices/support/DialogDriver.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/EditControl.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(UsbUpgradeConditionEdit, TheEditTakesAtMostThirtyCharacters) {
+// The password is typed unseen: the edit masks it (on screen and in what it shows to others),
+// and takes at most 30 characters.
+TEST_F(UsbUpgradeConditionEdit, TheEditMasksAndTakesAtMostThirtyCharacters) {
   CDlgExportUSBUpgradeCondition dialog;
   m_driver.script = [&](HWND modal) {
     Choose(modal, 1);
     HWND edit = GetDlgItem(modal, CDlgExportUSBUpgradeCondition::kPasswordId);
+    EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), '*');
     SetFocus(edit);
     for (int i = 0; i < 40; ++i) SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
     SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);

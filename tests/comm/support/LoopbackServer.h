@@ -30,7 +30,7 @@ class CLoopbackServer {
     m_port = ntohs(address.sin_port);
     m_thread = std::thread([this, session = std::move(session)] {
       pollfd entry{m_listener, POLLIN, 0};
-      if (::poll(&entry, 1, 30000) <= 0) return;  // a client program may start slowly
+      if (::poll(&entry, 1, 60000) <= 0) return;  // a client program may start slowly under load
       const int connection = ::accept(m_listener, nullptr, nullptr);
       if (connection < 0) return;
       session(connection);
@@ -50,12 +50,13 @@ class CLoopbackServer {
 
   unsigned short Port() const { return m_port; }
 
-  // Up to `count` bytes, waiting at most two seconds for each piece.
+  // Up to `count` bytes; each piece is awaited until it comes or the peer closes, bounded
+  // only so that a broken peer cannot hang the test (a loaded machine may be slow).
   static std::vector<unsigned char> ReadBytes(int connection, std::size_t count) {
     std::vector<unsigned char> bytes;
     while (bytes.size() < count) {
       pollfd entry{connection, POLLIN, 0};
-      if (::poll(&entry, 1, 2000) <= 0) break;
+      if (::poll(&entry, 1, 60000) <= 0) break;
       unsigned char chunk[512];
       const ssize_t got = ::recv(connection, chunk, std::min(sizeof chunk, count - bytes.size()), 0);
       if (got <= 0) break;

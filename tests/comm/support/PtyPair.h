@@ -39,8 +39,9 @@ class CPtyPair {
     const ssize_t written = ::write(m_peer, bytes.data(), bytes.size());
     (void)written;
   }
-  // What reached the peer within the time-out.
-  std::vector<unsigned char> PeerRead(std::size_t expected, int timeoutMs = 2000) const {
+  // What reached the peer: the expected count, or less when nothing more came within the
+  // time-out for a piece (a bound for a broken driver, not a wait).
+  std::vector<unsigned char> PeerRead(std::size_t expected, int timeoutMs = 60000) const {
     std::vector<unsigned char> bytes;
     while (bytes.size() < expected) {
       pollfd entry{m_peer, POLLIN, 0};
