@@ -98,11 +98,13 @@ CWinApp::CWinApp(LPCSTR appName) {
   Applications().push_back(this);
   platform::ui::SetWaitCursorRoute(&RouteToApplication);
   m_appName = appName ? appName : "";
+  // The profile is named after the program, not after its title: the title is a text of the
+  // string table and changes with the language and the edition, the profile must not.
+  m_profileName = (m_appName.empty() ? std::string("Application") : m_appName) + ".INI";
   const CString title = AfxLoadFrameworkText(AFX_IDS_APP_TITLE);
   if (!title.IsEmpty()) m_appName = title.GetString();
   if (m_appName.empty()) m_appName = "Application";
   m_pszAppName = m_appName.c_str();
-  m_profileName = m_appName + ".INI";
   m_pszProfileName = m_profileName.c_str();
   platform::ui::SetApplicationName(m_pszAppName);
 }

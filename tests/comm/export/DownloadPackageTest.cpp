@@ -382,7 +382,8 @@ TEST_F(ExportedProbe, TvxExportsEveryKindAndReadsItBack) {
   EXPECT_EQ(run.exitCode, 2);
   run = resource_test::Run({tvx, "export", "--upt", (m_folder / "nothing.bin").string(), (m_folder / "r").string()},
                            m_folder.Path());
-  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.exitCode, 1);  // a file that cannot be read, not a wrong command line
+  EXPECT_FALSE(run.err.empty());
   Bytes upt = ReadBytes(m_folder / "export--upt");
   upt[300] ^= 0x40;
   resource_test::WriteFile(m_folder / "damaged.upt", std::string(upt.begin(), upt.end()));

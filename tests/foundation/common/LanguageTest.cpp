@@ -19,6 +19,7 @@ namespace {
 const char kEnglish315[] = "Language changed, Please restart this software.";
 // The Chinese text 315 in the system code page (GBK).
 const std::string kChinese315 = platform::Utf8ToAnsi("语言已更改，请重新启动本软件。");
+const std::string kChinese57344 = platform::Utf8ToAnsi("人机界面软件");
 
 // All language tests share one profile folder: the editor defaults open the profile once per
 // process, as the editor does at start-up.
@@ -91,7 +92,7 @@ TEST_F(Language, TextsInTheChosenAndTheOtherLanguage) {
   LPCSTR first = language.LoadText(315);
   LPCSTR second = language.LoadText(57344);
   EXPECT_EQ(std::string(first), kChinese315);
-  EXPECT_STREQ(second, "Tavolex");
+  EXPECT_EQ(std::string(second), kChinese57344);
 
   // A language switch is seen by the next load, although the texts are kept.
   StoreChoice("0");
@@ -112,7 +113,7 @@ TEST_F(Language, ATextStaysValidWhileAnotherThreadLoadsTexts) {
   std::thread worker([&] {
     while (!loaded.load()) std::this_thread::yield();
     for (int i = 0; i < 2000; ++i) {
-      if (std::strcmp(language.LoadText(i % 2 ? 57344 : 315), i % 2 ? "Tavolex" : kChinese315.c_str()) != 0) ++wrongTexts;
+      if (std::strcmp(language.LoadText(i % 2 ? 57344 : 315), i % 2 ? kChinese57344.c_str() : kChinese315.c_str()) != 0) ++wrongTexts;
     }
     workerDone = true;
   });
