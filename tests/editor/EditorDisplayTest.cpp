@@ -22,62 +22,20 @@
 #include <vector>
 
 #include "platform/TempFolder.h"
+#include "support/DisplayServer.h"
 
 namespace {
 
 constexpr int kWaitLimitMs = 60000;  // keeps a broken run from hanging, never reached otherwise
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');)
-    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Xvfb on the first free display number it finds itself (-displayfd).
-class CDisplayServer {
- public:
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    m_pid = fork();
-    if (m_pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-dpi", "96", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (number.find('\n') == std::string::npos && poll(&ready, 1, kWaitLimitMs) > 0 && read(fds[0], &c, 1) == 1)
-      number.push_back(c);
-    close(fds[0]);
-    if (number.empty() || number.back() != '\n') return false;
-    m_display = ":" + std::to_string(std::atoi(number.c_str()));
-    return true;
-  }
-  ~CDisplayServer() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
-  }
-  const std::string& Display() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_display;
-};
+using test::CDisplayServer;
+using test::OnPath;
+using test::Shell;
 
 // The editor started with a places file; the file's rewrites are watched with inotify.
 class CRunningEditor {
