@@ -141,6 +141,20 @@ void CManifest::ParseStringTable(const std::vector<std::string>& fields, const s
   m_stringTables.push_back(table);
 }
 
+// Fields 1 and 2 of every resource line: its name and its language.
+bool CManifest::ParseNameAndLanguage(const std::vector<std::string>& fields, const std::string& where,
+                                     ManifestResource& resource, std::vector<std::string>& errors) {
+  if (!ParseName(fields[1], resource.name)) {
+    errors.push_back(where + ": bad resource name '" + fields[1] + "' (a number 1..65535 or an identifier)");
+    return false;
+  }
+  if (!ParseLanguage(fields[2], resource.language)) {
+    errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
+    return false;
+  }
+  return true;
+}
+
 void CManifest::ParseResource(const std::vector<std::string>& fields, const std::string& where,
                               std::vector<std::string>& errors) {
   ManifestResource resource;
@@ -152,14 +166,7 @@ void CManifest::ParseResource(const std::vector<std::string>& fields, const std:
     errors.push_back(where + ": unknown resource type '" + fields[0] + "'");
     return;
   }
-  if (!ParseName(fields[1], resource.name)) {
-    errors.push_back(where + ": bad resource name '" + fields[1] + "' (a number 1..65535 or an identifier)");
-    return;
-  }
-  if (!ParseLanguage(fields[2], resource.language)) {
-    errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
-    return;
-  }
+  if (!ParseNameAndLanguage(fields, where, resource, errors)) return;
   resource.path = m_folder / fields[3];
   AddUnlessListed(std::move(resource), fields[0] + " " + fields[1], fields[2], where, errors);
 }
@@ -172,14 +179,7 @@ void CManifest::ParseCursor(const std::vector<std::string>& fields, const std::s
     errors.push_back(where + ": expected CURSOR <name> <language> <hot spot x> <hot spot y> <path>");
     return;
   }
-  if (!ParseName(fields[1], resource.name)) {
-    errors.push_back(where + ": bad resource name '" + fields[1] + "' (a number 1..65535 or an identifier)");
-    return;
-  }
-  if (!ParseLanguage(fields[2], resource.language)) {
-    errors.push_back(where + ": bad language '" + fields[2] + "' (1033, 2052 or 0)");
-    return;
-  }
+  if (!ParseNameAndLanguage(fields, where, resource, errors)) return;
   resource.type = platform::CResourceName(kGroupCursorType);
   resource.hotSpotX = static_cast<WORD>(x);
   resource.hotSpotY = static_cast<WORD>(y);

@@ -51,6 +51,8 @@ class CManifest {
   void ParseResource(const std::vector<std::string>& fields, const std::string& where,
                      std::vector<std::string>& errors);
   void ParseCursor(const std::vector<std::string>& fields, const std::string& where, std::vector<std::string>& errors);
+  bool ParseNameAndLanguage(const std::vector<std::string>& fields, const std::string& where,
+                            ManifestResource& resource, std::vector<std::string>& errors);
   bool AddUnlessListed(ManifestResource resource, const std::string& label, const std::string& languageText,
                        const std::string& where, std::vector<std::string>& errors);
 
