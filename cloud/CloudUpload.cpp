@@ -2,12 +2,12 @@
 // settings and parameters, the gateway, the element's instance in the gateway, the plan, the
 // picture type, then the project and comm documents.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cloud/CloudAccessManage.h"
+#include "cloud/CloudJsonText.h"
 #include "cloud/CommNode.h"
 #include "datafeatures/GlobalAttributes.h"
 #include "devices/DeviceBase.h"
@@ -46,21 +46,6 @@ constexpr int kDefaultSlave = 10;
 constexpr int kFirstPasswordParameter = 32;
 constexpr int kPasswordLevels = 6;
 
-CString Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-CString Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  va_end(args);
-  return text.c_str();
-}
-
 CString WithoutSpaces(LPCSTR text) {
   CString out;
   for (const char* at = text; at != nullptr && *at != '\0'; ++at)
@@ -68,34 +53,13 @@ CString WithoutSpaces(LPCSTR text) {
   return out;
 }
 
-// A text of the system code page as the content of a JSON string in UTF-8.
-CString JsonUtf8(const CString& text) {
-  CString utf8 = text;
-  AnsiToUtf8(utf8);
-  std::string out;
-  for (int i = 0; i < utf8.GetLength(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out.c_str();
-}
-
 CString LoadText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 
 CString Remark() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  const CString when = Format("%02u/%02u %02u:%02u:%02u", now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-  return Format("Tavolex_%g generated at %s.", CGlobalAttributes::GetInstance().GetSoftwareVersion(), when.GetString());
+  const CString when = FormatText("%02u/%02u %02u:%02u:%02u", now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+  return FormatText("Tavolex_%g generated at %s.", CGlobalAttributes::GetInstance().GetSoftwareVersion(), when.GetString());
 }
 
 struct tagParameterType {
@@ -223,7 +187,7 @@ int CCloudAccessManage::FindByName(LPCSTR path, LPCSTR nameMember, LPCSTR idMemb
   id = -1;
   for (int page = 1; page <= kMostFindPages && id < 0; ++page) {
     m_dwHeaderFlags = kHeaderToken;
-    const int sent = SendGetRequest(Format(path, page), kCodeText, nullptr);
+    const int sent = SendGetRequest(FormatText(path, page), kCodeText, nullptr);
     int records = 0;
     const int result =
         EvaluateFindReply(m_reply, std::strlen(m_reply), sent, nameMember, idMember, wanted.GetString(), id, records);
@@ -255,9 +219,9 @@ void CCloudAccessManage::GetLineSettings(int& slave, int& baud, int& dataBits, C
 
 int CCloudAccessManage::CreateOriginal() {
   return CreateStep("/original",
-                    Format("{ \"industryId\":%d, \"originalName\":\"%s\", \"originalImg\":\"original.png\", "
+                    FormatText("{ \"industryId\":%d, \"originalName\":\"%s\", \"originalImg\":\"original.png\", "
                            "\"remark\":\"%s\" }",
-                           3, JsonUtf8(m_strOriginalName).GetString(), Remark().GetString()),
+                           3, AnsiJson(m_strOriginalName).GetString(), Remark().GetString()),
                     FALSE, kSaveElementFailure);
 }
 
@@ -271,7 +235,7 @@ int CCloudAccessManage::ConfigureSerialPort() {
   CString parity;
   GetLineSettings(slave, baud, dataBits, parity, stopBits);
   return CreateStep("/serialPortConfig",
-                    Format("{ \"serialPortId\": %d, \"originalId\": %d, \"protocolId\": 1, \"slaveAddr\": %d, "
+                    FormatText("{ \"serialPortId\": %d, \"originalId\": %d, \"protocolId\": 1, \"slaveAddr\": %d, "
                            "\"baudrate\": %d, \"dataBits\": %d, \"parity\": \"%s\", \"stopBits\": %d }",
                            m_nOriginalId, m_nOriginalId, slave, baud, dataBits, parity.GetString(), stopBits),
                     TRUE, kSaveElementFailure);
@@ -321,11 +285,11 @@ bool CCloudAccessManage::ParameterTag(const COMM_NODE& node, CString& tag, int& 
   CString typeName;
   if (node.dataType != 0) {
     plc->GetRegisterTypeName(node.addressType, typeName);
-    tag = Format("W_%s%d", typeName.GetString(), node.address);
+    tag = FormatText("W_%s%d", typeName.GetString(), node.address);
     address = device->GetRegisterDeviceAddress(node.port, node.addressType, node.address);
   } else {
     plc->GetCoilTypeName(node.addressType, typeName);
-    tag = Format(plc->IsOctalCoilType(node.addressType) ? "B_%s%o" : "B_%s%d", typeName.GetString(),
+    tag = FormatText(plc->IsOctalCoilType(node.addressType) ? "B_%s%o" : "B_%s%d", typeName.GetString(),
                  static_cast<unsigned>(node.address));
     address = device->GetCoilDeviceAddress(node.port, node.addressType, node.address, 1);
   }
@@ -339,10 +303,10 @@ CString CCloudAccessManage::BuildParameterBody(const COMM_NODE& node) const {
   const tagParameterType type = known ? ParameterTypeOf(node) : tagParameterType{};
   CString name = tag;
   AppendNote(node, name);
-  return Format(
+  return FormatText(
       "{ \"paramName\":\"%s\", \"paramTag\":\"%s\", \"originalId\":%d, \"functionCode\":%d, "
       "\"paramTypeId\":%d, \"typeValue\":%d, \"dataAttr\":%d, \"dataAddr\":%d }",
-      JsonUtf8(name).GetString(), JsonUtf8(tag).GetString(), m_nOriginalId, functionCode, type.paramTypeId,
+      AnsiJson(name).GetString(), AnsiJson(tag).GetString(), m_nOriginalId, functionCode, type.paramTypeId,
       type.typeValue, type.dataAttr, address);
 }
 
@@ -350,7 +314,7 @@ void CCloudAccessManage::AppendNote(const COMM_NODE& node, CString& name) {
   char note[COMM_NODE::kNameSize + 1] = {};
   std::memcpy(note, node.name, COMM_NODE::kNameSize);
   if (note[0] == '\0') return;
-  name = Format("%s(%s)", note, name.GetString());
+  name = FormatText("%s(%s)", note, name.GetString());
 }
 
 void CCloudAccessManage::AddParameterToList(const COMM_NODE& node) {
@@ -360,14 +324,14 @@ void CCloudAccessManage::AddParameterToList(const COMM_NODE& node) {
   const tagParameterType type = known ? ParameterTypeOf(node) : tagParameterType{};
   if (!m_strParams.IsEmpty()) m_strParams += ", ";
   m_strParams +=
-      Format("{ \"paramId\":%d, \"typeValue\":%d, \"dataAttr\":%d, \"paramName\":\"%s\",\"isShowHistory\":%d }",
-             node.paramId, type.typeValue, type.dataAttr, JsonUtf8(tag).GetString(), node.history);
+      FormatText("{ \"paramId\":%d, \"typeValue\":%d, \"dataAttr\":%d, \"paramName\":\"%s\",\"isShowHistory\":%d }",
+             node.paramId, type.typeValue, type.dataAttr, AnsiJson(tag).GetString(), node.history);
 }
 
 int CCloudAccessManage::CreateGateway() {
   return CreateStep("/gateway",
-                    Format("{ \"gatewayName\": \"%s\", \"networkModeId\": 1, \"remark\": \"%s\" }",
-                           JsonUtf8(m_strGatewayName).GetString(), Remark().GetString()),
+                    FormatText("{ \"gatewayName\": \"%s\", \"networkModeId\": 1, \"remark\": \"%s\" }",
+                           AnsiJson(m_strGatewayName).GetString(), Remark().GetString()),
                     FALSE, kSaveGatewayFailure);
 }
 
@@ -382,7 +346,7 @@ int CCloudAccessManage::CreateSubOriginal() {
   GetLineSettings(slave, baud, dataBits, parity, stopBits);
   return CreateStep(
       "/subOriginal",
-      Format("{ \"subOriginal\": { \"parentId\":%d, \"gatewayId\": %d, \"subOriginalName\":\"New\", \"isCarryId\": %d "
+      FormatText("{ \"subOriginal\": { \"parentId\":%d, \"gatewayId\": %d, \"subOriginalName\":\"New\", \"isCarryId\": %d "
              "},  \"config\":{ \"subSerialPortId\":0, \"protocolId\":1, \"slaveAddr\":%d,\"baudrate\":%d, "
              "\"dataBits\":%d, \"parity\":\"%s\", \"stopBits\":%d },  \"params\":[%s], \"paramList\":[] }",
              m_nOriginalId, m_nGatewayId, m_nCarryId, slave, baud, dataBits, parity.GetString(), stopBits,
@@ -394,7 +358,7 @@ int CCloudAccessManage::FindSubOriginal() {
   m_nSubOriginalId = -1;
   m_dwHeaderFlags = kHeaderToken;
   const int sent =
-      SendGetRequest(Format("/subOriginal/page?size=1&current=1&gatewayId=%d", m_nGatewayId), kCodeText, nullptr);
+      SendGetRequest(FormatText("/subOriginal/page?size=1&current=1&gatewayId=%d", m_nGatewayId), kCodeText, nullptr);
   JsonValue data;
   const int result = EvaluateReply(m_reply, std::strlen(m_reply), sent, data);
   if (result == 0 && data.GetObject() != nullptr) {
@@ -415,9 +379,9 @@ int CCloudAccessManage::FindSubOriginal() {
 
 int CCloudAccessManage::CreatePlan() {
   return CreateStep("/plan",
-                    Format("{ \"planName\":\"%s\",\"planImg\":\"%s\",\"serverId\":0,\"serverType\":0,\"showType\":1,"
+                    FormatText("{ \"planName\":\"%s\",\"planImg\":\"%s\",\"serverId\":0,\"serverType\":0,\"showType\":1,"
                            "\"uploadMode\":0,\"gatewayIds\":[%d],\"isCarryId\":%d }",
-                           JsonUtf8(m_strPlanName).GetString(), JsonUtf8(LoadText(kPlanPictureText)).GetString(),
+                           AnsiJson(m_strPlanName).GetString(), AnsiJson(LoadText(kPlanPictureText)).GetString(),
                            m_nGatewayId, m_nCarryId),
                     FALSE, kSavePlanFailure);
 }
@@ -467,7 +431,7 @@ int CCloudAccessManage::CreateImageType(int id) {
   JsonValue data;
   return SendJson(
       "/configurationImgType",
-      Format("{ \"imgTypeId\":%d, \"typeName\":\"%s\", \"orderNum\":%d }", id, JsonUtf8(name).GetString(), id), FALSE,
+      FormatText("{ \"imgTypeId\":%d, \"typeName\":\"%s\", \"orderNum\":%d }", id, AnsiJson(name).GetString(), id), FALSE,
       data);
 }
 
@@ -476,7 +440,7 @@ int CCloudAccessManage::UploadFile(const CString& document, LPCSTR fileName, LPC
   m_FormData.Clear();
   m_FormData.AddFile("file", fileName, reinterpret_cast<const BYTE*>(document.GetString()), document.GetLength());
   m_FormData.AddField("fileType", fileType);
-  m_FormData.AddField("planId", Format("%d", m_nPlanId));
+  m_FormData.AddField("planId", FormatText("%d", m_nPlanId));
   m_FormData.Build();
   m_dwHeaderFlags = kHeaderToken | kHeaderMultipart;
   const int sent = SendFormRequest("/configurationFile", kCodeText, TRUE);
@@ -540,8 +504,8 @@ int CCloudAccessManage::UploadDocuments() {
     if (result != 0) return result;
   }
   if ((result = UploadProjectFile()) != 0) return result;
-  m_strDevices = Format("{\"gatewayId\":%d,\"dtuSn\":\"\"},{\"gatewayId\":null,\"dtuSn\":\"\"}", m_nGatewayId);
-  m_strCommDoc = Format("{\"devices\":[%s],\"comms\":[%s]}", m_strDevices.GetString(), m_strComms.GetString());
+  m_strDevices = FormatText("{\"gatewayId\":%d,\"dtuSn\":\"\"},{\"gatewayId\":null,\"dtuSn\":\"\"}", m_nGatewayId);
+  m_strCommDoc = FormatText("{\"devices\":[%s],\"comms\":[%s]}", m_strDevices.GetString(), m_strComms.GetString());
   return UploadCommFile();
 }
 
@@ -552,9 +516,9 @@ void CCloudAccessManage::FormatProjectDocument(int width, int height, int curren
     const auto low = static_cast<DWORD>(m_pProject->GetSystemParameter(index) & 0xFFFF);
     const auto high = static_cast<DWORD>(m_pProject->GetSystemParameter(index + 1) & 0xFFFF);
     if (level != 0) permissions += ",";
-    permissions += Format("\"%d\"", static_cast<int>(low | (high << 16)));
+    permissions += FormatText("\"%d\"", static_cast<int>(low | (high << 16)));
   }
-  m_strProjectDoc = Format(
+  m_strProjectDoc = FormatText(
       "{\"setting\":{\"width\":%d,\"height\":%d,\"deviceZoom\":1},\"curPg\":%d,\"startPg\":%d,\"allPg\":[%s],"
       "\"modified\":false,\"refreshDraw\":false,\"allImgs\":[],\"version\":%g,\"sysPermissions\":[%s],"
       "\"curLoginPermission\":0}",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cloud/CloudAccessManage.h"
+#include "cloud/CloudJsonText.h"
 #include "cloud/CommNode.h"
 #include "controls/ControlPButton.h"
 #include "devices/DeviceBase.h"
@@ -19,12 +20,6 @@ bool TypeIn(int type, std::initializer_list<int> types) {
   for (int t : types)
     if (t == type) return true;
   return false;
-}
-
-CString Format(const char* format, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
 }
 
 }  // namespace
@@ -66,9 +61,9 @@ void CCloudAccessManage::BindControlParam(CControlBase* control, CString& text) 
   if (match == nullptr && hasRecord && first.dataType != 0 && first.address == kInsideValueRegister &&
       IsInternalRegisterControl(control)) {
     text =
-        Format("[\"%s\",\"%s\",\"W%d\"]", "__Inside_Param_Value__", "__Inside_Register_Value__", kInsideValueRegister);
+        FormatText("[\"%s\",\"%s\",\"W%d\"]", "__Inside_Param_Value__", "__Inside_Register_Value__", kInsideValueRegister);
   } else {
-    text = Format("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match != nullptr ? match->paramId : 0);
+    text = FormatText("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match != nullptr ? match->paramId : 0);
   }
   AddBinding(control, 1);
 }
@@ -76,15 +71,15 @@ void CCloudAccessManage::BindControlParam(CControlBase* control, CString& text) 
 void CCloudAccessManage::AddBinding(CControlBase* /*control*/, int urlKind) {
   if (m_nLastParamId == -1) m_nLastParamId = 0;
   if (!m_strComms.IsEmpty()) m_strComms += ",";
-  m_strComms += Format("{\"pageId\":%d,\"ctrlId\":%d,\"gatewayId\":%d,\"subOriginalId\":%d,\"paramId\":%d,\"url\":%d}",
+  m_strComms += FormatText("{\"pageId\":%d,\"ctrlId\":%d,\"gatewayId\":%d,\"subOriginalId\":%d,\"paramId\":%d,\"url\":%d}",
                        m_nPageIndex, m_nControlId, m_nGatewayId, m_nSubOriginalId, m_nLastParamId, urlKind);
 }
 
 void CCloudAccessManage::AddMultiBinding(CControlBase* /*control*/, LPCSTR channels) {
   if (channels == nullptr || channels[0] == '\0') return;
   if (!m_strComms.IsEmpty()) m_strComms += ",";
-  m_strComms += Format("{\"pageId\":%d,\"ctrlId\":%d,\"gatewayId\":null,\"subOriginalId\":null,\"paramId\":[",
+  m_strComms += FormatText("{\"pageId\":%d,\"ctrlId\":%d,\"gatewayId\":null,\"subOriginalId\":null,\"paramId\":[",
                        m_nPageIndex, m_nControlId);
   m_strComms += channels;
-  m_strComms += Format("],\"url\":%d}", 3);
+  m_strComms += FormatText("],\"url\":%d}", 3);
 }

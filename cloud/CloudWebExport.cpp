@@ -1,12 +1,12 @@
 // The web pages of a project: a page record per screen with its background picture, and the
 // records of its live web controls with their state pictures, texts, colours and bindings.
-#include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "cloud/CloudAccessManage.h"
+#include "cloud/CloudJsonText.h"
 #include "cloud/CloudWebControl.h"
 #include "cloud/CommNode.h"
 #include "cloud/CurveChannelCount.h"
@@ -52,55 +52,8 @@ constexpr UINT kVerticalMinText = 7803;
 constexpr UINT kDynamicVerticalText = 7813;
 constexpr int kPictureProgressType = 28;
 
-CString Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-CString Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  va_end(args);
-  return text.c_str();
-}
-
-// A UTF-8 text as a JSON string's content: quotation mark, reverse solidus and control
-// characters escaped, so a name can neither end the string nor add members.
-CString JsonEscaped(const CString& text) {
-  std::string out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out.c_str();
-}
-
-CString AnsiJson(LPCSTR text) {
-  CString utf8 = text != nullptr ? text : "";
-  AnsiToUtf8(utf8);
-  return JsonEscaped(utf8);
-}
-
-CString WideJson(LPCWSTR text) {
-  CString utf8;
-  WideToUtf8(text, utf8);
-  return JsonEscaped(utf8);
-}
-
 CString ColorText(COLORREF colour) {
-  return Format("#%02X%02X%02X", static_cast<unsigned>(colour & 0xFF), static_cast<unsigned>((colour >> 8) & 0xFF),
+  return FormatText("#%02X%02X%02X", static_cast<unsigned>(colour & 0xFF), static_cast<unsigned>((colour >> 8) & 0xFF),
                 static_cast<unsigned>((colour >> 16) & 0xFF));
 }
 
@@ -126,7 +79,7 @@ double NamedDouble(CControlBase& control, std::initializer_list<UINT> ids) {
 
 // The page-wide part every control record starts with.
 CString Head(int type, int id, int x, int y, int w, int h) {
-  return Format("{\"type\":%d,\"id\":%d,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d", type, id, x, y, w, h);
+  return FormatText("{\"type\":%d,\"id\":%d,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d", type, id, x, y, w, h);
 }
 
 CString Head(int type, int id, CControlBase& c) {
@@ -165,7 +118,7 @@ void CCloudAccessManage::GetFontAndColorTexts(CControlBase* control, CString& fo
   CString name = CFontNameDspF::GetInstance()->GetFontName(control->GetFontNameIndex());
   if (name.IsEmpty()) name = CLanguage::GetInstance().LoadText(kDefaultFontText);
   fontName = AnsiJson(name);
-  fontSize = Format("%.0f", CFontSizeDspF::IndexToPointSize(control->GetFontSizeIndex(), 0));
+  fontSize = FormatText("%.0f", CFontSizeDspF::IndexToPointSize(control->GetFontSizeIndex(), 0));
 }
 
 CString CCloudAccessManage::UploadPicture(CScreenBase* screen, CControlBase* control, int key) {
@@ -210,7 +163,7 @@ int CCloudAccessManage::ExportPage(CScreenBase* screen) {
   const CString background = UploadPicture(screen, nullptr, 0);
   const CString name = AnsiJson(screen->GetPageName());
   if (!m_strPageList.IsEmpty()) m_strPageList += ",";
-  m_strPageList += Format(
+  m_strPageList += FormatText(
       "{\"type\":1,\"idx\":%d,\"name\":\"%s\",\"bgColor\":\"%s\",\"bgImage\":\"%s\",\"ctrls\":[%s],\"selectedCnt\":0,"
       "\"offside\":{\"x\":10,\"y\":8}}",
       m_nPageIndex, name.GetString(), ColorText(screen->GetBackColor()).GetString(), background.GetString(),
@@ -263,7 +216,7 @@ void CCloudAccessManage::WriteCoverStatusControl(CScreenBase* cover) {
   ++m_nControlId;
   CString param;
   BindCoverStatus(cover, param);
-  AppendControlRecord(Format(
+  AppendControlRecord(FormatText(
       "%s,\"selected\":false,\"off\":\"%s\",\"on\":\"%s\",\"on2\":\"%s\",\"on3\":\"%s\",\"on4\":\"%s\",\"on5\":\"%s\","
       "\"param\":%s,\"default\":true,\"decimalPoint\":0,\"mainSel\":true,\"viewStatus\":0,\"interfaceId\":1,"
       "\"multiple\":false}",
@@ -284,7 +237,7 @@ void CCloudAccessManage::WriteCoverStatusControl(CScreenBase* cover) {
   for (const auto& line : lines) {
     ++m_nControlId;
     AppendControlRecord(
-        Format("%s,\"selected\":false,\"foreColor\":\"#000000\",\"lineType\":%d,\"lineWidth\":1,\"lineTypesolid\":1,"
+        FormatText("%s,\"selected\":false,\"foreColor\":\"#000000\",\"lineType\":%d,\"lineWidth\":1,\"lineTypesolid\":1,"
                "\"default\":true,\"decimalPoint\":0,\"mainSel\":false,\"multiple\":false}",
                Head(1, m_nControlId, line.x, line.y, line.w, line.h).GetString(), line.lineType));
   }
@@ -306,7 +259,7 @@ void CCloudAccessManage::BindCoverStatus(CScreenBase* cover, CString& text) {
     match = FindCommNodeExact(m_pParamList, record);
   }
   if (match != nullptr) m_nLastParamId = match->paramId;
-  text = Format("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match != nullptr ? match->paramId : 0);
+  text = FormatText("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match != nullptr ? match->paramId : 0);
   AddBinding(nullptr, 1);
 }
 
@@ -314,7 +267,7 @@ void CCloudAccessManage::AddChannel(CString& channels, const COMM_NODE& record) 
   const COMM_NODE* match = FindCommNode(m_pParamList, record);
   if (match == nullptr) return;
   if (!channels.IsEmpty()) channels += ",";
-  channels += Format("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match->paramId);
+  channels += FormatText("[%d,%d,%d]", m_nGatewayId, m_nSubOriginalId, match->paramId);
 }
 
 bool CCloudAccessManage::HistoryItemRecord(int nodeId, COMM_NODE& record) {
@@ -367,7 +320,7 @@ void CCloudAccessManage::BuildHistoryTable(CControlBase* list, CString& text) {
     const COMM_NODE* match = FindCommNode(m_pParamList, record);
     if (match == nullptr) continue;
     if (!text.IsEmpty()) text += ",";
-    text += Format(
+    text += FormatText(
         "{\"param\":[%d,%d,%d],\"nameValue\":\"%s\",\"btnValue\":\"\",\"typeValue\":\"%s\",\"company\":\"\","
         "\"reading\":true,\"off\":\"light-off.png\",\"on\":\"light-on.png\",\"state\":1}",
         m_nGatewayId, m_nSubOriginalId, match->paramId,
@@ -405,7 +358,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       const int setValue = button != nullptr ? button->GetSetValue() : 0;
       BindControlParam(control, param);
       AppendControlRecord(
-          Format("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
+          FormatText("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
                  "\"off\":\"%s\",\"on\":\"%s\",\"offText\":\"%s\",\"onText\":\"%s\",\"param\":%s,\"viewStatus\":0,"
                  "\"mode\":%d,\"interfaceId\":1,\"multiple\":false}",
                  Head(8, id, c).GetString(), c.GetOpePermissions(), fore.GetString(), font.GetString(),
@@ -421,7 +374,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       if (button == nullptr) return 0;
       BindControlParam(control, param);
       const int setValue = button->GetSetValue();
-      AppendControlRecord(Format(
+      AppendControlRecord(FormatText(
           "%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
           "\"address\":\"\",\"text\":\"\",\"param\":%s,\"limitedValue\": %g, \"resetValue\": %g, "
           "\"resetOutRange\": %s,\"mode\":%d,\"cmdValue\":%g,\"interfaceId\":1,\"multiple\":false}",
@@ -438,7 +391,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       const int page = (button != nullptr ? button->GetJumpPage() : 0) +
                        (m_pProject != nullptr && m_pProject->HasCloudCover() ? 1 : 0);
       AppendControlRecord(
-          Format("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
+          FormatText("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
                  "\"address\":\"\",\"text\":\"\",\"linkPg\":%d}",
                  Head(10, id, c).GetString(), c.GetOpePermissions(), fore.GetString(), font.GetString(),
                  size.GetString(), page));
@@ -449,7 +402,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       const std::vector<CString> pictures = UploadPictures(control, {0, 1}, false);
       BindControlParam(control, param);
       AppendControlRecord(
-          Format("%s,\"selected\":false,\"off\":\"%s\",\"on\":\"%s\",\"param\":%s,\"viewStatus\":%d,\"interfaceId\":1,"
+          FormatText("%s,\"selected\":false,\"off\":\"%s\",\"on\":\"%s\",\"param\":%s,\"viewStatus\":%d,\"interfaceId\":1,"
                  "\"multiple\":false}",
                  Head(6, id, c).GetString(), JsonEscaped(pictures[0]).GetString(), JsonEscaped(pictures[1]).GetString(),
                  param.GetString(), LightDisplayStatus(control)));
@@ -460,7 +413,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
     case 34:
       BindControlParam(control, param);
       AppendControlRecord(
-          Format("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
+          FormatText("%s,\"optPermission\":%d,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
                  "\"border\":false,\"borderColor\":\"#000000\",\"bgColor\":\"rgba(255, 255, 255, 0)\",\"param\":%s,"
                  "\"readonly\":%s,\"interfaceId\":1,\"multiple\":false}",
                  Head(12, id, c).GetString(), c.GetOpePermissions(), fore.GetString(), font.GetString(),
@@ -481,7 +434,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       const int display = NamedInt(c, {kAsciiTimeDisplayType});
       if (display < 1 || display > 3) return 0;
       AppendControlRecord(
-          Format("%s,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
+          FormatText("%s,\"selected\":false,\"foreColor\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
                  "\"timeType\":%d}",
                  Head(7, id, c).GetString(), fore.GetString(), font.GetString(), size.GetString(), display));
       return 0;
@@ -497,7 +450,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       const int height = rowHeight > 0 ? area - area % rowHeight : area;
       CString table;
       BuildHistoryTable(control, table);
-      AppendControlRecord(Format(
+      AppendControlRecord(FormatText(
           "%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"scaleSize\": 20,\"title\":\"HistoryData\","
           "\"colors\":\"%s\",\"transparent\":false,\"bgColor\":\"%s\",\"dataTable\":[%s],\"interfaceId\":1,"
           "\"multiple\":false}",
@@ -509,7 +462,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       auto* panel = dynamic_cast<CControlPanel*>(control);
       BindControlParam(control, param);
       AppendControlRecord(
-          Format("%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"scaleSize\":%s,\"title\":\"Panel\","
+          FormatText("%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"scaleSize\":%s,\"title\":\"Panel\","
                  "\"min\":%g,\"max\":%g,\"colors\":\"%s\",\"param\":%s,\"transparent\":true,\"bgColor\":\"%s\","
                  "\"interfaceId\":1,\"multiple\":false,\"symbol\":\"\"}",
                  Head(19, id, c).GetString(), font.GetString(), size.GetString(), size.GetString(),
@@ -522,7 +475,7 @@ int CCloudAccessManage::WriteControlRecord(CControlBase* control) {
       if (panel == nullptr) return 0;
       const std::vector<CString> pictures = UploadPictures(control, {0, 1}, true);
       BindControlParam(control, param);
-      AppendControlRecord(Format(
+      AppendControlRecord(FormatText(
           "%s,\"selected\":false,\"picBG\":\"%s\",\"picFT\":\"%s\",\"fontName\":\"%s\",\"fontSize\":%s,"
           "\"foreColor\":\"%s\",\"isFloatData\":%s,\"min\":%g,\"max\":%g,\"startAngle\":%d,\"endAngle\":%d,"
           "\"floatCnt\":%d,\"param\":%s,\"interfaceId\":1,\"multiple\":false}",
@@ -564,7 +517,7 @@ int CCloudAccessManage::WriteProgressRecord(CControlBase* control, const CString
   CString param;
   BindControlParam(control, param);
   AppendControlRecord(
-      Format("%s,\"selected\":false,\"max\":%d,\"min\":%d,\"limitUp\":%d,\"limitDn\":%d,\"lineColor\":\"%s\","
+      FormatText("%s,\"selected\":false,\"max\":%d,\"min\":%d,\"limitUp\":%d,\"limitDn\":%d,\"lineColor\":\"%s\","
              "\"foreColor\":\"%s\",\"bgColor\":\"%s\",\"limitUpColor\":\"%s\",\"limitDnColor\":\"%s\",\"mode\":%d,"
              "\"bgImage\":\"%s\",\"foreImage\":\"%s\",\"param\":%s,\"prgDspMode\":\"%d\",\"prgDspColor\":\"%s\","
              "\"fontName\":\"%s\",\"fontSize\":%s,\"interfaceId\":1,\"multiple\":false}",
@@ -591,17 +544,17 @@ int CCloudAccessManage::WriteListRecord(CControlBase* control, const CString& fo
     const CString colour = i < colours.GetSize() ? ColorText(colours[i]) : CString("#000");
     const CString text = WideJson(control_parts::DecodeStored(texts[i]));
     if (i == count - 1) {
-      other = Format("{\"text\":\"%s\",\"color\":\"%s\"}", text.GetString(), colour.GetString());
+      other = FormatText("{\"text\":\"%s\",\"color\":\"%s\"}", text.GetString(), colour.GetString());
       break;
     }
     if (!values.IsEmpty()) values += ",";
-    values += Format("{\"selected\":false,\"value\":%d,\"text\":\"%s\",\"color\":\"%s\"}", i, text.GetString(),
+    values += FormatText("{\"selected\":false,\"value\":%d,\"text\":\"%s\",\"color\":\"%s\"}", i, text.GetString(),
                      colour.GetString());
   }
   const bool dropDown = control->GetType() == 31;
   CString param;
   BindControlParam(control, param);
-  AppendControlRecord(Format(
+  AppendControlRecord(FormatText(
       "%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"border\":false,\"borderColor\":\"#000\","
       "\"bgColor\":\"rgba(255, 255, 255, 0)\",\"viewStatus\":0,\"param\":%s,\"listValue\":[%s],\"listOther\":%s,"
       "\"editable\":%s,\"interfaceId\":1,\"multiple\":false}",
@@ -634,7 +587,7 @@ int CCloudAccessManage::WritePictureListRecord(CControlBase* control) {
   const CString other = lastIsOther && !addresses.empty() ? JsonEscaped(addresses.back()) : CString();
   CString param;
   BindControlParam(control, param);
-  AppendControlRecord(Format(
+  AppendControlRecord(FormatText(
       "%s,\"selected\":false,\"viewStatus\":%d,\"mode\":%d,\"listValue\":[%s],\"otherImage\":\"%s\",\"param\":%s,"
       "\"interfaceId\":1,\"multiple\":false}",
       Head(22, m_nControlId, c).GetString(), viewStatus, mode, QuotedList(addresses, listed).GetString(),
@@ -664,7 +617,7 @@ int CCloudAccessManage::WriteCurveRecord(CControlBase* control, const CString& f
     }
   }
   AppendControlRecord(
-      Format("%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"title\":\"Curve\",\"transparent\":false,"
+      FormatText("%s,\"selected\":false,\"fontName\":\"%s\",\"fontSize\":%s,\"title\":\"Curve\",\"transparent\":false,"
              "\"bgColor\":\"%s\",\"param\":%s,\"interfaceId\":3,\"multiple\":true,\"max\":%.2f,\"min\":%.2f}",
              Head(17, m_nControlId, c).GetString(), font.GetString(), size.GetString(), back.GetString(),
              param.GetString(), max, min));

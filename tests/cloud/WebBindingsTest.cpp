@@ -22,10 +22,10 @@
 #include "project/DataAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "support/WebProject.h"
 
 namespace {
 
-constexpr int kFX2N = 2001;
 constexpr int kD = CPLCMitsubishiBase::kRegisterD;
 constexpr int kM = CPLCMitsubishiBase::kCoilM;
 
@@ -46,40 +46,9 @@ COMM_NODE Node(int port, int station, int dataType, int type, int address, int p
   return node;
 }
 
-class WebBindings : public testing::Test {
+class WebBindings : public cloud_test::CWebProjectTest<> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_project.ReplaceDevice(2020));
-    m_project.AttachDevice();
-    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
-    theApp.SetCurrentProject(&m_project);
-    m_screen = m_project.AddScreen();
-    ASSERT_NE(m_screen, nullptr);
-    m_client.SetExportProject(&m_project);
-    m_client.SetParameterList(&m_nodes);
-  }
-  void TearDown() override {
-    theApp.SetCurrentProject(nullptr);
-    m_nodes.DeleteAll();
-  }
-  CControlBase* Add(int type) {
-    CControlBase* control = CreateControl(type, m_screen, 1, 0);
-    if (control == nullptr) return nullptr;
-    m_screen->AddControl(control, ++m_lastId);
-    control->SetID(m_lastId);
-    control->SetCOMPort(0);
-    control->SetPLCStation(1);
-    return control;
-  }
-  void AddNode(const COMM_NODE& node) { ASSERT_NE(m_nodes.AddTail(new COMM_NODE(node)), nullptr); }
   int InternalRegisterType() const { return m_project.GetPortPLC(0)->GetRegisterTypeCount(); }
-
-  device_test::CDeviceTestEnvironment m_environment;
-  CProject m_project;
-  CScreenBase* m_screen = nullptr;
-  int m_lastId = 0;
-  CCommNodeList m_nodes;
-  CCloudAccessManage m_client;
 };
 
 TEST(CommNode, LayoutAndMatching) {

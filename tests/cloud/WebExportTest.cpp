@@ -33,10 +33,10 @@
 #include "project/Project.h"
 #include "project/ScrCloudCoverStyleAttributes.h"
 #include "project/ScreenBase.h"
+#include "support/WebProject.h"
 
 namespace {
 
-constexpr int kFX2N = 2001;
 constexpr int kD = CPLCMitsubishiBase::kRegisterD;
 
 // Picture uploads answer "u1", "u2", … in the order the pictures arrive; each call's sizes
@@ -86,35 +86,23 @@ bool Has(const CString& text, const std::string& part) {
   return std::string(text.GetString()).find(part) != std::string::npos;
 }
 
-class WebExport : public testing::Test {
+class WebExport : public cloud_test::CWebProjectTest<CRecordingClient> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_project.ReplaceDevice(2020));
-    m_project.AttachDevice();
-    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
-    theApp.SetCurrentProject(&m_project);
-    m_screen = m_project.AddScreen();
-    ASSERT_NE(m_screen, nullptr);
+    CWebProjectTest::SetUp();
     m_images.RemoveAll();
     m_images.SetProjectPath("/tmp/webexport.RVLM");
-    m_client.SetExportProject(&m_project);
-    m_client.SetParameterList(&m_nodes);
     m_client.SetCloudIds(12, 34);
   }
   void TearDown() override {
     m_images.RemoveAll();
     m_images.SetProjectPath("");
-    theApp.SetCurrentProject(nullptr);
-    m_nodes.DeleteAll();
+    CWebProjectTest::TearDown();
   }
+  // A control on register D100 of the PLC.
   CControlBase* Add(int type, CScreenBase* screen = nullptr) {
-    if (screen == nullptr) screen = m_screen;
-    CControlBase* control = CreateControl(type, screen, 1, 0);
+    CControlBase* control = CWebProjectTest::Add(type, screen);
     if (control == nullptr) return nullptr;
-    screen->AddControl(control, ++m_lastId);
-    control->SetID(m_lastId);
-    control->SetCOMPort(0);
-    control->SetPLCStation(1);
     control->SetRegisterType(kD);
     control->SetRegisterAddr(100);
     return control;
@@ -144,12 +132,6 @@ class WebExport : public testing::Test {
     return m_client.GetPageControls().GetString();
   }
 
-  device_test::CDeviceTestEnvironment m_environment;
-  CProject m_project;
-  CScreenBase* m_screen = nullptr;
-  int m_lastId = 0;
-  CCommNodeList m_nodes;
-  CRecordingClient m_client;
   CCompileExImageMG& m_images = CCompileExImageMG::GetInstance();
 };
 
