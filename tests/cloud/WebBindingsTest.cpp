@@ -2,6 +2,7 @@
 // type, node matching, the "param" texts and the binding records of the comm document.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "cloud/CurveChannelCount.h"
 #include "controls/ControlCurve.h"
 #include "controls/CurveRecords.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "devices/plc/PLCMitsubishiBase.h"
@@ -243,6 +246,75 @@ TEST_F(WebBindings, CurveChannelAddresses) {
   EXPECT_EQ(GetCurveChannelAddress(curve, 2, &record), 0);
   EXPECT_EQ(GetCurveChannelAddress(curve, -1, &record), 0);
   EXPECT_EQ(GetCurveChannelAddress(Add(14), 0, &record), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The node list an upload publishes: what a project's controls, saved items and alarms offer,
+// merged by address, without the panel's internal addresses.
+TEST_F(WebBindings, CollectedNodesMergeByAddressAndLeaveInternalOnesOut) {
+  CControlBase* number = Add(14);
+  number->SetRegisterType(kD);
+  number->SetRegisterAddr(100);
+  SetData(*number, "Var Type", 2);
+  SetData(*number, "Integer Count", 4);
+  SetData(*number, "Float Count", 1);
+  CControlBase* display = Add(13);  // the same register again
+  display->SetRegisterType(kD);
+  display->SetRegisterAddr(100);
+  CControlBase* light = Add(12);
+  light->SetCoilType(kM);
+  light->SetCoilAddr(3);
+  CControlBase* internal = Add(9);
+  internal->SetRegisterType(InternalRegisterType());
+  internal->SetRegisterAddr(20);
+  Add(1);  // a line offers nothing and is no web control
+  CScreenBase* second = m_project.AddScreen();
+  ASSERT_NE(second, nullptr);
+
+  auto item = std::make_unique<CHistoryDataNode>();
+  item->Info().station = 1;
+  item->Info().dataType = 1;
+  item->Info().addressType = kD;
+  item->Info().address = 100;
+  item->SetName("Temperature of the oven");
+  ASSERT_TRUE(m_project.GetHistoryDataMG()->AppendNode(std::move(item)));
+
+  int screens = 0, webControls = 0;
+  CollectCommNodes(&m_project, m_nodes, screens, webControls);
+  EXPECT_EQ(screens, m_project.GetScreenCount());
+  EXPECT_EQ(webControls, 4);
+  ASSERT_EQ(m_nodes.GetCount(), 2);
+  const COMM_NODE* reg = m_nodes.GetHead()->pItem;
+  EXPECT_EQ(reg->address, 100);
+  EXPECT_EQ(reg->dataType, 2);
+  EXPECT_EQ(reg->integerDigits, 4);
+  EXPECT_EQ(reg->decimalDigits, 1);
+  EXPECT_EQ(reg->history, 1) << "the saved item's flag joins the control's node";
+  EXPECT_EQ(std::string(reg->name, strnlen(reg->name, sizeof reg->name)), "Temperature of the oven");
+  const COMM_NODE* bit = m_nodes.GetTail()->pItem;
+  EXPECT_EQ(bit->dataType, 0);
+  EXPECT_EQ(bit->address, 3);
+
+  // A node without digits takes those of the first record that has them.
+  COMM_NODE* bare = new COMM_NODE{};
+  bare->station = 1;
+  bare->dataType = 1;
+  bare->addressType = kD;
+  bare->address = 500;
+  EXPECT_EQ(AddCommNode(&m_project, m_nodes, bare), 1);
+  COMM_NODE* digits = new COMM_NODE(*bare);
+  digits->integerDigits = 5;
+  digits->decimalDigits = 2;
+  EXPECT_EQ(AddCommNode(&m_project, m_nodes, digits), 0);
+  EXPECT_EQ(bare->integerDigits, 5);
+  EXPECT_EQ(bare->decimalDigits, 2);
+  COMM_NODE* inside = new COMM_NODE(*bare);
+  inside->addressType = static_cast<BYTE>(InternalRegisterType());
+  EXPECT_EQ(AddCommNode(&m_project, m_nodes, inside), 0);
+  EXPECT_EQ(m_nodes.GetCount(), 3);
 }
 
 }  // namespace
