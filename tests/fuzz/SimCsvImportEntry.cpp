@@ -7,6 +7,7 @@
 
 #include "FuzzEntry.h"
 #include "simulation/DataImportReader.h"
+#include "tests/simulation/support/ImportAreas.h"
 
 extern const FuzzToken kSimCsvImportTokens[] = {"station,address,type,data,"sv, "X17"sv, "D100"sv, "Bit"sv,
                                                 "Float "sv, "Unsigned Double Word"sv, "\r\n"sv, "\t"sv, {}};
@@ -18,23 +19,11 @@ void Fail(const char* what) {
   std::abort();
 }
 
-tagImportAreas Areas() {
-  tagImportAreas areas;
-  areas.registerNames = {"D", "T", "C"};
-  areas.coilNames = {"X", "Y", "T", "C", "S", "M"};
-  areas.coilOctal = {true, true, false, false, false, false};
-  const char* types[] = {"Bit", "Signed Word", "Unsigned Word", "Signed Double Word", "Unsigned Double Word", "Float "};
-  for (int i = 0; i < 6; ++i) areas.typeNames[i] = types[i];
-  const char* columns[] = {"station", "address", "type", "data"};
-  for (int i = 0; i < 4; ++i) areas.columnNames[i] = columns[i];
-  return areas;
-}
-
 }  // namespace
 
 void FuzzReadSimCsvImport(const std::uint8_t* data, std::size_t size) {
   std::vector<tagImportWrite> writes;
-  CDataImportReader(Areas()).ReadText(reinterpret_cast<const char*>(data), size, writes);
+  CDataImportReader(sim_test::FxImportAreas()).ReadText(reinterpret_cast<const char*>(data), size, writes);
   for (const tagImportWrite& write : writes) {
     if (write.address < 0 || write.address > 0xFFFF) Fail("an address past 16 bits");
     if (write.station < 0 || write.station > 255) Fail("a station past one byte");

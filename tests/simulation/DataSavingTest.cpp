@@ -21,6 +21,7 @@
 #include "simulation/HMIControlsDataMG.h"
 #include "simulation/HMIExecuteDrawMG.h"
 #include "simulation/HMIExecuteLogicProcess.h"
+#include "support/ImportAreas.h"
 #include "support/SimulatedProject.h"
 
 namespace {
@@ -202,18 +203,6 @@ TEST_F(PageData, ExportListsEachAddressOnceAndImportWritesItBack) {
   EXPECT_EQ(writes[1].value, 1u);
 }
 
-tagImportAreas FxAreas() {
-  tagImportAreas areas;
-  areas.registerNames = {"D", "T", "C"};
-  areas.coilNames = {"X", "Y", "T", "C", "S", "M"};
-  areas.coilOctal = {true, true, false, false, false, false};
-  const char* types[] = {"Bit", "Signed Word", "Unsigned Word", "Signed Double Word", "Unsigned Double Word", "Float "};
-  for (int i = 0; i < 6; ++i) areas.typeNames[i] = types[i];
-  const char* columns[] = {"station", "address", "type", "data"};
-  for (int i = 0; i < 4; ++i) areas.columnNames[i] = columns[i];
-  return areas;
-}
-
 TEST(DataImport, LinesGiveTheirWrites) {
   struct Case {
     const char* text;
@@ -232,7 +221,7 @@ TEST(DataImport, LinesGiveTheirWrites) {
   };
   for (const Case& c : cases) {
     std::vector<tagImportWrite> writes;
-    CDataImportReader(FxAreas()).ReadText(c.text, std::strlen(c.text), writes);
+    CDataImportReader(sim_test::FxImportAreas()).ReadText(c.text, std::strlen(c.text), writes);
     ASSERT_EQ(writes.size(), c.expected.size()) << c.text;
     for (std::size_t i = 0; i < writes.size(); ++i) {
       const tagImportWrite& got = writes[i];
