@@ -55,7 +55,7 @@ class CFixtureDialog {
     m_dialog = CreateWindowExA(0, "#32770", "Ivrana", WS_POPUP, 0, 0, 480, 200, nullptr, nullptr, nullptr, nullptr);
     m_status = Child("Static", 1015, 10, 10, 460, 20);
     m_progress = Child(PROGRESS_CLASSA, 1010, 10, 40, 460, 18);
-    m_log = Child(RICHEDIT_CLASSA, 1011, 10, 70, 460, 90);
+    m_log = Child(RICHEDIT_CLASSA, 1011, 10, 70, 460, 90, ES_MULTILINE | ES_READONLY);
     m_address = Child("Edit", 1009, 10, 170, 120, 20);
   }
   ~CFixtureDialog() { DestroyWindow(m_dialog); }
@@ -75,8 +75,8 @@ class CFixtureDialog {
   }
 
  private:
-  HWND Child(const char* className, int id, int x, int y, int width, int height) {
-    return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, x, y, width, height, m_dialog,
+  HWND Child(const char* className, int id, int x, int y, int width, int height, DWORD style = 0) {
+    return CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, m_dialog,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   }
 

@@ -210,7 +210,10 @@ TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
   for (const char* text : {"[0] Initiate data write...\n", "[0] Firmware data conversion...\n", "[20000] IAP write startup...\n",
                            "[20001] IAP calibration is correct...\n", "[0] IAP firmware burned successfully in "})
     EXPECT_NE(run.output.find(text), std::string::npos) << text << run.output;
-  EXPECT_NE(run.output.find("seconds!V786\n[20001] IAP firmware burned successfully in "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("sound #130 not played"), std::string::npos) << run.output;
+  const std::size_t closing = run.output.find("[20001] IAP firmware burned successfully in ");
+  ASSERT_NE(closing, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("seconds!V786\n", closing), std::string::npos) << run.output;
 
   const ToolRun read = RunTvx(line + "read 0 16 " + (folder / "out.bin").string());
   EXPECT_EQ(read.exitCode, 0) << read.output;

@@ -102,15 +102,15 @@ struct HiddenDialog {
     dialog = CreateWindowExA(0, "#32770", "Ivrana", WS_POPUP, 0, 0, 480, 200, nullptr, nullptr, nullptr, nullptr);
     status = Child("Static", 1015);
     progress = Child(PROGRESS_CLASSA, 1010);
-    log = Child(RICHEDIT_CLASSA, 1011);
+    log = Child(RICHEDIT_CLASSA, 1011, ES_MULTILINE | ES_READONLY);
     address = Child("Edit", 1009);
   }
   ~HiddenDialog() { DestroyWindow(dialog); }
   HiddenDialog(const HiddenDialog&) = delete;
   HiddenDialog& operator=(const HiddenDialog&) = delete;
 
-  HWND Child(const char* className, int id) const {
-    return CreateWindowExA(0, className, "", WS_CHILD, 0, 0, 100, 20, dialog,
+  HWND Child(const char* className, int id, DWORD style = 0) const {
+    return CreateWindowExA(0, className, "", WS_CHILD | style, 0, 0, 100, 20, dialog,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
   }
   std::string AddressText() const {
