@@ -12,6 +12,7 @@
 
 #include "ivrana/HexConverter.h"
 #include "ivrana/IapSession.h"
+#include "ivrana/Modbus.h"
 #include "ivrana/SerialComm.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/Message.h"

@@ -627,7 +627,9 @@ std::string CIapSession::ElapsedText() const {
          Number(m_version);
 }
 
-void CIapSession::RunDownload() {
+// Steps 0 to 3 of the download and the read-out: the port opened at the loader's rate, then
+// the chip information read. True once both are done (the step is then 4).
+bool CIapSession::OpenAndIdentify() {
   switch (m_step) {
     case 0:
       m_startTick = GetTickCount();
@@ -635,8 +637,8 @@ void CIapSession::RunDownload() {
       [[fallthrough]];
     case 1: {
       const WORD result = PortStep(false, Shared().iapBaudRate.load());
-      if (result == kGiveUp) return GiveUp(0, "Serial port open error...");
-      if (result != 0) return;
+      if (result == kGiveUp) GiveUp(0, "Serial port open error...");
+      if (result != 0) return false;
       m_step = 2;
       [[fallthrough]];
     }
@@ -645,11 +647,27 @@ void CIapSession::RunDownload() {
       [[fallthrough]];
     case 3: {
       const WORD result = ReadChipInfoStep();
-      if (result == kGiveUp) return GiveUp(2, "Message reading timeout, please check the line connection...");
-      if (result != 0) return;
+      if (result == kGiveUp) GiveUp(2, "Message reading timeout, please check the line connection...");
+      if (result != 0) return false;
       m_step = 4;
-      [[fallthrough]];
+      return true;
     }
+    default:
+      return true;
+  }
+}
+
+// Steps 6 and 7: the transfer read back and compared. True once it all matched.
+bool CIapSession::CheckTransfer(const char* failureText) {
+  if (m_step == 6) Arm(7);
+  const WORD result = VerifyBlockStep();
+  if (result == kGiveUp) GiveUp(0, failureText);
+  return result == 0;
+}
+
+void CIapSession::RunDownload() {
+  if (m_step < 4 && !OpenAndIdentify()) return;
+  switch (m_step) {
     case 4: {
       StampFirmware();
       WORD chip[11];
@@ -678,14 +696,9 @@ void CIapSession::RunDownload() {
       [[fallthrough]];
     }
     case 6:
-      Arm(7);
-      [[fallthrough]];
-    case 7: {
-      const WORD result = VerifyBlockStep();
-      if (result == kGiveUp) return GiveUp(0, "Data checking error...");
-      if (result != 0) return;
+    case 7:
+      if (!CheckTransfer("Data checking error...")) return;
       break;
-    }
     default:
       return;
   }
@@ -915,28 +928,8 @@ bool CIapSession::StartReadOut(const char* port, DWORD length, DWORD start) {
 }
 
 void CIapSession::RunReadOut() {
+  if (m_step < 4 && !OpenAndIdentify()) return;
   switch (m_step) {
-    case 0:
-      m_startTick = GetTickCount();
-      Arm(1);
-      [[fallthrough]];
-    case 1: {
-      const WORD result = PortStep(false, Shared().iapBaudRate.load());
-      if (result == kGiveUp) return GiveUp(0, "Serial port open error...");
-      if (result != 0) return;
-      m_step = 2;
-      [[fallthrough]];
-    }
-    case 2:
-      Arm(3);
-      [[fallthrough]];
-    case 3: {
-      const WORD result = ReadChipInfoStep();
-      if (result == kGiveUp) return GiveUp(2, "Message reading timeout, please check the line connection...");
-      if (result != 0) return;
-      m_step = 4;
-      [[fallthrough]];
-    }
     case 4: {
       m_buffer = std::make_unique<BYTE[]>(m_imageLength);
       m_bufferState = 2;
@@ -960,14 +953,9 @@ void CIapSession::RunReadOut() {
       [[fallthrough]];
     }
     case 6:
-      Arm(7);
-      [[fallthrough]];
-    case 7: {
-      const WORD result = VerifyBlockStep();
-      if (result == kGiveUp) return GiveUp(0, "Data validation error...");
-      if (result != 0) return;
+    case 7:
+      if (!CheckTransfer("Data validation error...")) return;
       break;
-    }
     default:
       return;
   }

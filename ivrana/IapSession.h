@@ -144,6 +144,8 @@ class CIapSession {
   void RunSwitching(bool switchToHmi);
   void IdentifiedDevice(bool switchToHmi);
   void RunMeterChangeTest();
+  bool OpenAndIdentify();
+  bool CheckTransfer(const char* failureText);
   void RunDownload();
   void RunReadOut();
   WORD ReadChipInfoStep();

@@ -10,27 +10,23 @@
 #include "ivrana/KlHidDrive.h"
 #include "ivrana/Modbus.h"
 #include "ivrana/SerialComm.h"
-#include "platform/io/SerialPort.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ProgressControl.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/SystemTime.h"
+#include "tools/tvx/IapLine.h"
 
 namespace {
 
-// The COM number a device path given on the command line is reached through.
-constexpr int kCommandLinePort = 99;
 // The master's wait for a reply to begin, and the session's for a whole request: a pty whose
 // far end is a busy process may be slower than a device.
 constexpr DWORD kReplyTimeoutMs = 300;
 constexpr DWORD kRequestWaitMs = 3000;
 
 struct IapCommand {
-  std::string serial;
-  bool usb = false;
-  DWORD baud = 0;
+  IapLine line;
   std::vector<std::string> words;  // the operation and its arguments
 };
 
@@ -41,39 +37,25 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
-  if (text.empty() || text[0] == '-') return false;
-  char* end = nullptr;
-  value = std::strtoul(text.c_str(), &end, 0);
-  return end != nullptr && *end == 0 && value <= limit;
-}
-
 bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    unsigned long value = 0;
-    if (argument == "--serial" && hasValue && command.serial.empty()) {
-      command.serial = argv[++i];
-    } else if (argument == "--usb") {
-      command.usb = true;
-    } else if (argument == "--baud" && hasValue && ParseNumber(argv[i + 1], 4000000, value) && value > 0) {
-      command.baud = static_cast<DWORD>(value);
-      ++i;
+    if (argument.rfind("--", 0) == 0) {
+      if (!TakeIapLineOption(argc, argv, i, command.line)) return false;
     } else if (!argument.empty() && argument[0] != '-') {
       command.words.push_back(argument);
     } else {
       return false;
     }
   }
-  if (command.usb == !command.serial.empty() || command.words.empty()) return false;
+  if (!IapLineChosen(command.line) || command.words.empty()) return false;
   const std::string& name = command.words[0];
   const size_t count = command.words.size();
   if (name == "enter" || name == "switch" || name == "launch" || name == "meter-test") return count == 1;
   if (name == "download" || name == "load-hex") return count == 2;
   unsigned long number = 0;
-  return name == "read" && count == 4 && ParseNumber(command.words[1], 0xFFFFFFFFul, number) &&
-         ParseNumber(command.words[2], 0x1000000ul, number);
+  return name == "read" && count == 4 && ParseIapNumber(command.words[1], 0xFFFFFFFFul, number) &&
+         ParseIapNumber(command.words[2], 0x1000000ul, number);
 }
 
 bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
@@ -147,7 +129,7 @@ int RunIap(int argc, char** argv) {
     std::fprintf(stderr, "tvx iap: cannot read %s\n", command.words[1].c_str());
     return 1;
   }
-  if (command.baud != 0) ivrana::CIapSharedValues::Instance().iapBaudRate = command.baud;
+  if (command.line.baud != 0) ivrana::CIapSharedValues::Instance().iapBaudRate = command.line.baud;
 
   HiddenDialog dialog;
   ivrana::CSerialComm line;
@@ -161,19 +143,11 @@ int RunIap(int argc, char** argv) {
     std::fflush(stdout);
     lastText = text;
   });
-  std::string port = "USB";
-  if (command.usb) {
+  if (command.line.usb)
     session.SelectTransport(&usb, 1);
-  } else {
+  else
     session.SelectTransport(&line, 0);
-    if (StartsWith(command.serial, "COM")) {
-      port = command.serial;
-    } else {
-      platform::io::CSerialPort::SetPathOverride(kCommandLinePort, command.serial);
-      port = "COM" + std::to_string(kCommandLinePort);
-    }
-    port += " ";
-  }
+  const std::string port = IapPortText(command.line);
 
   const char* success = "";
   bool started = false;
