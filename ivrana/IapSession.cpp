@@ -292,7 +292,7 @@ bool CIapSession::StartOperation(WORD command, const char* port, const char* clo
   if (m_command.load() != IAP_CMD_IDLE) return false;
   KeepPortName(port);
   m_step = 0;
-  if (closingText != nullptr) m_closingText = closingText;
+  if (closingText != nullptr) SetClosingText(closingText);
   ReportStatus(startText, 0);
   // Published last: the worker sees the port name, step and texts set.
   m_command = command;
@@ -319,7 +319,7 @@ bool CIapSession::StartMeterChangeTest(const char* port) {
 }
 
 void CIapSession::Abort() {
-  m_closingText = "The mission was aborted and completed...";
+  SetClosingText("The mission was aborted and completed...");
   m_command = IAP_CMD_CLOSE;
 }
 
@@ -334,6 +334,17 @@ bool CIapSession::RequestAndWait(UINT message, Build build) {
   return m_replyCode.load() == message;
 }
 
+// An abort on the dialog's thread may set the closing text while the worker sets or shows it.
+void CIapSession::SetClosingText(const std::string& text) {
+  std::lock_guard lock(m_closingLock);
+  m_closingText = text;
+}
+
+std::string CIapSession::ClosingText() const {
+  std::lock_guard lock(m_closingLock);
+  return m_closingText;
+}
+
 void CIapSession::Arm(WORD nextStep) {
   m_freshStart = 1;
   m_step = nextStep;
@@ -341,13 +352,13 @@ void CIapSession::Arm(WORD nextStep) {
 
 void CIapSession::GiveUp(WORD step, const char* closingText) {
   m_step = step;
-  m_closingText = closingText;
+  SetClosingText(closingText);
   m_command = IAP_CMD_CLOSE_ERROR;
 }
 
 void CIapSession::Succeed(const std::string& closingText) {
   m_step = 0;
-  m_closingText = closingText;
+  SetClosingText(closingText);
   m_command = IAP_CMD_CLOSE;
 }
 
@@ -403,7 +414,7 @@ void CIapSession::RunClosing() {
   if (result == 0) {
     // Shown before the command word is given back: once the dialog sees the session idle, the
     // closing text is already on its way, and a start that follows cannot overtake it.
-    ReportStatus(m_closingText, kProgressHideBar);
+    ReportStatus(ClosingText(), kProgressHideBar);
     m_command = IAP_CMD_IDLE;
     return;
   }
@@ -528,7 +539,7 @@ void CIapSession::IdentifiedDevice(bool switchToHmi) {
   }
   const std::string panel = HmiModelName(DeviceType(chip[kChipTypeWord]), chip[kChipSubType]);
   if (panel.empty()) {
-    m_closingText = closing;
+    SetClosingText(closing);
     ReportStatus("IAP switching operation in non-HMI download state...", 0);
     m_step = 5;
     return;

@@ -124,6 +124,8 @@ class CIapSession {
   // is then `message`.
   template <class Build>
   bool RequestAndWait(UINT message, Build build);
+  void SetClosingText(const std::string& text);
+  std::string ClosingText() const;
   void Arm(WORD nextStep);
   void GiveUp(WORD step, const char* closingText);
   void Succeed(const std::string& closingText);
@@ -192,6 +194,7 @@ class CIapSession {
   mutable std::mutex m_chipLock;
   WORD m_chip[11] = {};
   std::string m_portName;
+  mutable std::mutex m_closingLock;
   std::string m_closingText;
   WORD m_counter = 1;
   DWORD m_replyWaitMs = kReplyWaitMs;
