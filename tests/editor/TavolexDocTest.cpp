@@ -475,3 +475,16 @@ TEST_F(ScreenWindows, ViewLayoutAndZoom) {
   EXPECT_DOUBLE_EQ(CTavolexView::ZoomRateFromIndex(0), 0.25);
   EXPECT_DOUBLE_EQ(CTavolexView::ZoomRateFromIndex(6), 3.0);
 }
+
+// The accelerator's command reaches the document through the main window, enabled by the
+// document's update handler as the menu shows it.
+TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
+  CTavolexDoc* document = Open(3, 0);
+  ASSERT_NE(document, nullptr);
+  CStateProbe probe;
+  probe.m_nID = CTavolexDoc::kNextPageCommand;
+  probe.DoUpdate(m_frame, TRUE);
+  EXPECT_TRUE(probe.enabled);
+  m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(CTavolexDoc::kNextPageCommand, 1), 0);
+  EXPECT_EQ(document->GetProject()->GetCurrentScreenIndex(), 1);
+}
