@@ -76,6 +76,8 @@ CChildFrame* CTavolexDoc::CreateScreenFrame() {
   return dynamic_cast<CChildFrame*>(docTemplate->CreateNewFrame(this, ActiveChild()));
 }
 
+// The windows of the other screens are made hidden, each bound to its screen in screen order
+// as it is made, so that none is drawn before a person shows it.
 void CTavolexDoc::OpenScreenWindows() {
   if (!m_pProject) return;
   CDocTemplate* docTemplate = GetDocTemplate();
@@ -86,7 +88,12 @@ void CTavolexDoc::OpenScreenWindows() {
   for (int i = 1; docTemplate && i < count; ++i) {
     CFrameWnd* frame = docTemplate->CreateNewFrame(this, model);
     if (!frame) break;
-    docTemplate->InitialUpdateFrame(frame, this, TRUE);
+    frame->ShowWindow(SW_HIDE);
+    for (POSITION position = GetFirstViewPosition(); position;) {
+      auto* view = dynamic_cast<CTavolexView*>(GetNextView(position));
+      if (view && FrameOf(view) == frame && !view->GetScreen()) view->PickScreen(this);
+    }
+    docTemplate->InitialUpdateFrame(frame, this, FALSE);
     if (i == current) target = frame;
     model = frame;
   }
@@ -96,7 +103,6 @@ void CTavolexDoc::OpenScreenWindows() {
     if (!view || !frame || frame == target) continue;
     frame->ShowWindow(SW_HIDE);
     MoveToStart(view);
-    ActivateLastWindow();
   }
   auto* shown = target ? dynamic_cast<CTavolexView*>(target->GetActiveView()) : nullptr;
   if (shown) ActivateScreenWindow(shown);
