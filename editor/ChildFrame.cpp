@@ -16,6 +16,7 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& create) {
   create.cy = metrics.Scale(kHeight);
   // The view writes the caption itself ("page / project").
   create.style = (create.style & ~FWS_ADDTOTITLE) | WS_VISIBLE | WS_MAXIMIZE;
+  if (s_bMakeHidden) create.style &= ~WS_VISIBLE;
   return CMDIChildWnd::PreCreateWindow(create);
 }
 

@@ -20,6 +20,9 @@ class CChildFrame : public CMDIChildWnd {
   void SetKind(int kind) { m_nKind = kind; }
 
   BOOL PreCreateWindow(CREATESTRUCT& create) override;
+  // While set, frames are made hidden: the windows of a project's other screens, made all at
+  // once, are neither drawn nor given a picture before a person shows them.
+  static void SetMakeHidden(bool hidden) { s_bMakeHidden = hidden; }
 
  protected:
   void OnClose();
@@ -27,4 +30,5 @@ class CChildFrame : public CMDIChildWnd {
 
  private:
   int m_nKind = kScreenWindow;
+  static inline bool s_bMakeHidden = false;
 };

@@ -171,7 +171,9 @@ void CTavolexDoc::OnCloseDocument() {
   // The views go before the project they show.
   const BOOL autoDelete = m_bAutoDelete;
   m_bAutoDelete = FALSE;
+  m_bClosing = true;
   CDocument::OnCloseDocument();
+  m_bClosing = false;
   m_pProject.reset();
   CGifManagement::GetInstance().RemoveAll();
   theApp.SetCurrentProject(nullptr);

@@ -76,6 +76,8 @@ class CTavolexDoc : public CDocument {
   CTavolexView* FindView(const CScreenBase* screen) const;
 
   void ActivateScreenWindow(CTavolexView* view);
+  // A view whose window goes leaves every list of the document.
+  void ForgetScreenWindow(CTavolexView* view);
   void OpenScreenWindows();
   void HideScreenWindow(CChildFrame* frame);
   void CloseScreenWindow(CTavolexView* view);
@@ -119,6 +121,9 @@ class CTavolexDoc : public CDocument {
   int m_nLoadResult = 0;
   // While a file is read: its path (the document takes it once the read succeeded).
   bool m_bOpening = false;
+  // While the document closes, the windows that the framework activates as others go are
+  // not put back in order.
+  bool m_bClosing = false;
   CString m_strOpeningPath;
   CTavolexView* m_pCurrentView = nullptr;
   CTavolexView* m_pCloudCoverView = nullptr;

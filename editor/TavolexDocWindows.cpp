@@ -53,8 +53,14 @@ void CTavolexDoc::ActivateLastWindow() {
   if (CFrameWnd* frame = FrameOf(m_screenWindows.back())) frame->ActivateFrame();
 }
 
+void CTavolexDoc::ForgetScreenWindow(CTavolexView* view) {
+  RemoveFromList(view);
+  if (m_pCurrentView == view) m_pCurrentView = nullptr;
+  if (m_pCloudCoverView == view) m_pCloudCoverView = nullptr;
+}
+
 void CTavolexDoc::ActivateScreenWindow(CTavolexView* view) {
-  if (!view) return;
+  if (!view || m_bClosing) return;
   m_pCurrentView = view;
   if (CFrameWnd* frame = FrameOf(view); frame && (!IsFrameVisible(frame) || ActiveChild() != frame)) frame->ActivateFrame();
   if (view == m_pCloudCoverView) return;
@@ -86,9 +92,10 @@ void CTavolexDoc::OpenScreenWindows() {
   CFrameWnd* target = ActiveChild();
   CFrameWnd* model = target;
   for (int i = 1; docTemplate && i < count; ++i) {
+    CChildFrame::SetMakeHidden(true);
     CFrameWnd* frame = docTemplate->CreateNewFrame(this, model);
+    CChildFrame::SetMakeHidden(false);
     if (!frame) break;
-    frame->ShowWindow(SW_HIDE);
     for (POSITION position = GetFirstViewPosition(); position;) {
       auto* view = dynamic_cast<CTavolexView*>(GetNextView(position));
       if (view && FrameOf(view) == frame && !view->GetScreen()) view->PickScreen(this);

@@ -208,6 +208,7 @@ void CTavolexView::OnActivateView(BOOL activate, CView* activateView, CView* dea
 }
 
 void CTavolexView::OnDestroy() {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->ForgetScreenWindow(this);
   m_pScreenLayer.reset();
   m_pComposition.reset();
   m_pCache.reset();
