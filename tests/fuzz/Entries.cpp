@@ -75,6 +75,7 @@ void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
 void FuzzRelayIdentifyReply(const std::uint8_t* data, std::size_t size);
 void FuzzRelayBroadcast(const std::uint8_t* data, std::size_t size);
 void FuzzCloudReply(const std::uint8_t* data, std::size_t size);
+void FuzzCloudFindReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kRelayIdentifyTokens[];
 extern const FuzzToken kCloudReplyTokens[];
 extern const FuzzToken kRelayPayloadTokens[];
@@ -151,6 +152,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"relay-identify", FuzzRelayIdentifyReply, kRelayIdentifyTokens},
     {"relay-broadcast", FuzzRelayBroadcast, nullptr},
     {"cloud-reply", FuzzCloudReply, kCloudReplyTokens},
+    {"cloud-find-reply", FuzzCloudFindReply, kCloudReplyTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);
