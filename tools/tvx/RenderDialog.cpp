@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cloud/MQTTDataTransMG.h"
@@ -31,7 +32,9 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/String.h"
+#include "platform/win/StringW.h"
 #include "project/Project.h"
+#include "properties/DlgTextEditor.h"
 
 namespace {
 
@@ -172,6 +175,15 @@ bool RenderSplash(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The grid's text editor on a two-line text, as a text row opens it.
+bool RenderTextEditor(const std::string& png) {
+  CStringW text(u"Pump 1\r\nStart");
+  auto dialog = std::make_unique<CDlgTextEditor>(&text, nullptr);
+  dialog->SetLimit(CDlgTextEditor::kMaxText);
+  dialog->InitModal(nullptr);
+  return RenderShown(*dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -192,6 +204,7 @@ const NamedDialog kDialogs[] = {
     {"annotation", RenderAnnotation},
     {"about", RenderAbout},
     {"splash", RenderSplash},
+    {"text-editor", RenderTextEditor},
 };
 
 }  // namespace
