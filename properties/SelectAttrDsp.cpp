@@ -63,8 +63,13 @@ void CSelectAttrDsp::OnSelChange() {
   if (!m_bNotificationsEnabled || !m_pCombo) return;
   const int chosen = m_pCombo->GetCurSel();
   if (chosen < 0) return;
-  // The combo's focus loss ends the previous undo step.
-  SetFocus();
+  // Every choice is its own undo step: the combo's focus loss ends the previous one. While
+  // its list is still open, taking the focus would close the list as cancelled and take the
+  // choice back, so the step is ended here instead.
+  if (m_pCombo->GetDroppedState())
+    m_bUndoBegun = 0;
+  else
+    SetFocus();
   if (!m_pAttribute) {
     NotifyChanged();
     return;

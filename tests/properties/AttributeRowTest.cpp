@@ -11,6 +11,7 @@
 #include "foundation/gui/UnicodeEdit.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Window.h"
@@ -19,10 +20,13 @@
 #include "project/AttributeInt.h"
 #include "project/AttributeString.h"
 #include "project/CustomAttributes.h"
+#include "project/DisplayAttributes.h"
 #include "project/LayoutAttributes.h"
 #include "properties/AttrDspCreators.h"
 #include "properties/CustomDlgDsp.h"
 #include "properties/DlgTextEditor.h"
+#include "properties/DspAttrList.h"
+#include "properties/DspControl.h"
 #include "properties/DoubleInputAttrDsp.h"
 #include "properties/IntegerInputAttrDsp.h"
 #include "properties/SelectAttrDsp.h"
@@ -395,6 +399,44 @@ TEST_F(GridTest, TextRowTakesTheTextEditorsResultAsTyped) {
   EXPECT_EQ(std::string(stored.GetString()), "line one\r\nline two");
   EXPECT_EQ(m_page.Take().back(), (Sent{UWM_ATTR_CHANGED, kRowId, 0}));
   EXPECT_EQ(runs, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A choice picked from the open list, as a click on an entry makes it.
+TEST_F(GridTest, ChoicePickedFromTheOpenListStays) {
+  CFixtureControl control(12);
+  CAttributeBase* transparent = control.GetDisplayAttributes()->GetBound(CDisplayAttributes::kTransparent);
+  transparent->SetBool(0);
+  auto row = MakeRow<CSelectAttrDsp>(transparent, &m_page);
+  ASSERT_NE(row, nullptr);
+  CComboBox* combo = row->GetCombo();
+  combo->SetFocus();
+  combo->ShowDropDown(TRUE);
+  ASSERT_TRUE(combo->GetDroppedState());
+  combo->SendMessage(platform::ui::kComboPickItem, 1, 0);
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(transparent->ToInt(), 1);
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  EXPECT_EQ(m_page.Take(), (std::vector<Sent>{{UWM_ATTR_BEGIN_EDIT, 0, 0},
+                                              {UWM_ATTR_CHANGED, kRowId, transparent->HasPostChangeHandler()}}));
+
+  // On a page, where a handler's report lays the page out again while the list is open.
+  row.reset();
+  CAttributeBase* bold = transparent;
+  bold->SetBool(0);
+  CDspControl page(&control, CRect(0, 0, 320, 0), 100, &m_page);
+  CSelectAttrDsp* boldRow = nullptr;
+  for (int i = 0; i < page.GetList(2)->GetRowCount(); ++i)
+    if (page.GetList(2)->GetRow(i)->GetAttribute() == bold) boldRow = dynamic_cast<CSelectAttrDsp*>(page.GetList(2)->GetRow(i));
+  ASSERT_NE(boldRow, nullptr);
+  boldRow->GetCombo()->SetFocus();
+  boldRow->GetCombo()->ShowDropDown(TRUE);
+  boldRow->GetCombo()->SendMessage(platform::ui::kComboPickItem, 1, 0);
+  EXPECT_EQ(bold->ToInt(), 1);
+  EXPECT_EQ(boldRow->GetCombo()->GetCurSel(), 1);
 }
 
 }  // namespace

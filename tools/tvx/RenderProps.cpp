@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/MNEXList.h"
@@ -19,10 +20,13 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ComboBox.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "properties/AttributeDspBase.h"
 #include "properties/DspAttrList.h"
 #include "properties/DspControl.h"
 #include "properties/DspMultiControls.h"
@@ -99,9 +103,18 @@ bool Parse(int argc, char** argv, Options& options) {
   return options.input && options.screen >= 0 && outputs == 1 && (!options.save || options.show);
 }
 
-// A plain window standing in for the attribute pane.
+// A plain window standing in for the attribute pane; it tells each edit the page reports
+// ("changed KIND"), so that whoever drives the page knows when an edit has arrived.
 class CPaneWindow : public CWnd {
  public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UWM_ATTR_CHANGED) {
+      std::printf("changed %ld\n", static_cast<long>(wParam));
+      std::fflush(stdout);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
   BOOL Make(int width, bool visible) {
     const DWORD style = visible ? WS_OVERLAPPEDWINDOW | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
     if (!CreateEx(0, nullptr, "Tavolex", style, 40, 40, width, kWindowHeight, nullptr, nullptr)) return FALSE;
@@ -193,6 +206,51 @@ bool Picture(CWnd& pane, CDspPage& page, bool expand, const std::string& png) {
   return drawn;
 }
 
+void PrintPlace(const char* what, const char* name, HWND window, const char* shows = nullptr) {
+  CRect place;
+  ::GetWindowRect(window, &place);
+  std::printf("%s %s at=%ld,%ld,%ld,%ld", what, name, static_cast<long>(place.left), static_cast<long>(place.top),
+              static_cast<long>(place.right), static_cast<long>(place.bottom));
+  if (shows) std::printf(" shows=%s", shows);
+  std::printf("\n");
+}
+
+// What a value field shows: an edit's text, a list's chosen entry.
+std::string Shown(HWND value) {
+  char text[512] = {};
+  const LRESULT chosen = ::SendMessageA(value, CB_GETCURSEL, 0, 0);
+  if (chosen >= 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > chosen) {
+    if (::SendMessageA(value, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0) < static_cast<LRESULT>(sizeof text))
+      ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  ::GetWindowTextA(value, text, sizeof text);
+  return text;
+}
+
+// Where a person (or a test driving the display) finds each value field and what it shows:
+// "row NAME at=L,T,R,B shows=TEXT" on the screen, and for a list the height of its entries.
+void PrintPlaces(CWnd& pane, CDspPage& page) {
+  PrintPlace("shown", "pane", pane.GetSafeHwnd());
+  for (int i = 0; i < page.GetListCount(); ++i) {
+    CDspAttrList* list = page.GetList(i);
+    if (!list || !list->IsWindowVisible()) continue;
+    for (int r = 0; r < list->GetRowCount(); ++r) {
+      CAttributeDspBase* row = list->GetRow(r);
+      if (!row || !row->IsWindowVisible() || !row->GetAttribute() || !row->GetAttribute()->GetName()) continue;
+      const char* name = row->GetAttribute()->GetName();
+      HWND value = ::GetDlgItem(row->GetSafeHwnd(), 2);
+      if (!value) value = ::GetDlgItem(row->GetSafeHwnd(), 3);
+      if (!value) continue;
+      PrintPlace("row", name, value, Shown(value).c_str());
+      const LRESULT item = ::SendMessageA(value, CB_GETITEMHEIGHT, 0, 0);
+      if (item > 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > 0) std::printf("list %s item=%ld\n", name, static_cast<long>(item));
+    }
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
 int EachType(CPropsSession& session, CWnd& pane, CScreenBase& screen, const Options& options) {
   std::map<int, int> firstOfType;
   for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext) {
@@ -227,7 +285,10 @@ int Run(CProject& project, const Options& options) {
       status = 1;
     } else if (options.show) {
       if (options.expand) ExpandAll(*page);
+      PumpUntilIdle();
+      PrintPlaces(pane, *page);
       RunUntilClosed(pane.GetSafeHwnd(), true);
+      std::printf("closed\n");
     } else {
       status = Picture(pane, *page, options.expand, options.png) ? 0 : 1;
     }
@@ -261,6 +322,8 @@ int RunRenderProps(int argc, char** argv) {
         if (saved.empty() || !WriteFile(options.save, saved)) {
           std::fprintf(stderr, "tvx: cannot write %s\n", options.save);
           status = 1;
+        } else {
+          std::printf("saved %s\n", options.save);
         }
       }
       theApp.SetCurrentProject(nullptr);
