@@ -48,6 +48,8 @@ class RenderPropsDisplayTest : public ::testing::Test {
   void SetUp() override {
     for (const char* program : {"Xvfb", "xdotool"})
       if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    // The page remembers its lists' collapsed state in a profile of the test's own.
+    m_environment.Set("TAVOLEX_HOME", m_folder.Path());
     ASSERT_EQ(test::WaitForExit(test::Spawn({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001", "--sample", m_sample},
                                             m_folder / "new.txt"),
                                 120),

@@ -31,7 +31,9 @@
 #include "properties/DspControl.h"
 #include "properties/DspMultiControls.h"
 #include "properties/DspPage.h"
+#include "properties/DspScrAttrList.h"
 #include "properties/DspScreen.h"
+#include "simulation/QuickSave.h"
 #include "tools/tvx/LiveWindow.h"
 #include "tools/tvx/ProjectFileTool.h"
 
@@ -133,21 +135,27 @@ void PumpUntilIdle() {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-// Opens every collapsed list for the picture; returns the ones it opened.
-std::vector<CDspAttrList*> ExpandAll(CDspPage& page) {
-  std::vector<CDspAttrList*> opened;
+// Opens every collapsed list for the picture; returns the child ids of the ones it opened.
+std::vector<int> ExpandAll(CDspPage& page) {
+  std::vector<int> opened;
   for (int i = 0; i < page.GetListCount(); ++i) {
     CDspAttrList* list = page.GetList(i);
     if (!list || !list->IsCollapsed()) continue;
+    opened.push_back(list->GetDlgCtrlID());
     list->SendMessage(WM_COMMAND, CDspAttrList::kCollapseButtonId, 0);
-    opened.push_back(list);
   }
   return opened;
 }
 
-// Closes them again, so that the profile keeps the user's own choice.
-void Restore(const std::vector<CDspAttrList*>& opened) {
-  for (CDspAttrList* list : opened) list->SendMessage(WM_COMMAND, CDspAttrList::kCollapseButtonId, 0);
+// Stores them as collapsed again, so that the profile keeps the user's own choice; works
+// whether the lists' windows still exist or not.
+void Restore(const std::vector<int>& opened) {
+  for (const int id : opened) {
+    if (id >= static_cast<int>(CDspScrAttrList::kFirstListId))
+      QuickSaveSetInt300(id - static_cast<int>(CDspScrAttrList::kFirstListId), 1);
+    else
+      QuickSaveSetInt200(id - static_cast<int>(CDspAttrList::kFirstRowId), 1);
+  }
 }
 
 class CPropsSession {
@@ -193,7 +201,7 @@ class CPropsSession {
 };
 
 bool Picture(CWnd& pane, CDspPage& page, bool expand, const std::string& png) {
-  const std::vector<CDspAttrList*> opened = expand ? ExpandAll(page) : std::vector<CDspAttrList*>{};
+  const std::vector<int> opened = expand ? ExpandAll(page) : std::vector<int>{};
   CRect area;
   page.GetWindowRect(&area);
   CRect frame;
@@ -284,10 +292,11 @@ int Run(CProject& project, const Options& options) {
     } else if (CDspPage* page = session.Build(pane, options.controls); !page) {
       status = 1;
     } else if (options.show) {
-      if (options.expand) ExpandAll(*page);
+      const std::vector<int> opened = options.expand ? ExpandAll(*page) : std::vector<int>{};
       PumpUntilIdle();
       PrintPlaces(pane, *page);
       RunUntilClosed(pane.GetSafeHwnd(), true);
+      Restore(opened);
       std::printf("closed\n");
     } else {
       status = Picture(pane, *page, options.expand, options.png) ? 0 : 1;
