@@ -97,6 +97,19 @@ bool CAttributeDspBase::KeepsEmptied(int firstTime, const CString& shown, LPCSTR
   return !firstTime && shown.IsEmpty() && std::strcmp(newText, "0") == 0;
 }
 
+void CAttributeDspBase::ShowNumberText(CRichEditCtrl& edit, int firstTime, CString text, long start, long end) {
+  CString shown;
+  edit.GetWindowText(shown);
+  if (KeepsEmptied(firstTime, shown, text)) text.Empty();
+  WriteQuietly(&edit, text);
+  if (start >= 0 && end >= 0) edit.SetSel(start, end);
+  ClearIfMulti();
+}
+
+void CAttributeDspBase::ClearEditIfMixed(CWnd* edit) {
+  if (edit && m_pAttribute && m_pAttribute->IsMixed()) WriteQuietly(edit, "");
+}
+
 void CAttributeDspBase::WriteQuietly(CWnd* edit, LPCSTR text) {
   if (!edit || !edit->GetSafeHwnd()) return;
   CString shown;

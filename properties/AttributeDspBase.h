@@ -68,6 +68,12 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   // The value text of an edit on a later layout: a field the user has emptied stays empty
   // rather than showing 0 again.
   static bool KeepsEmptied(int firstTime, const CString& shown, LPCSTR newText);
+  // A numeric row's value: written when it differs (the 0 rule above), the selection the
+  // edit had before it moved given back (when both ends are valid), then the empty value
+  // of a differing attribute.
+  void ShowNumberText(CRichEditCtrl& edit, int firstTime, CString text, long start, long end);
+  // The empty value of a differing attribute in a one-line edit.
+  void ClearEditIfMixed(CWnd* edit);
 
   CAttributeBase* m_pAttribute = nullptr;
   std::unique_ptr<CRichEditCtrl> m_pNameLabel;

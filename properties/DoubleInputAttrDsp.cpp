@@ -77,17 +77,10 @@ void CDoubleInputAttrDsp::CreateEditor(int firstTime) {
   ApplyNumberLook(*m_pEdit);
   CString text;
   m_pAttribute->ToText(text);
-  CString shown;
-  m_pEdit->GetWindowText(shown);
-  if (KeepsEmptied(firstTime, shown, text)) text.Empty();
-  WriteQuietly(m_pEdit.get(), text);
-  if (start >= 0 && end >= 0) m_pEdit->SetSel(start, end);
-  ClearIfMulti();
+  ShowNumberText(*m_pEdit, firstTime, text, start, end);
 }
 
-void CDoubleInputAttrDsp::ClearValue() {
-  if (m_pEdit && m_pAttribute && m_pAttribute->IsMixed()) WriteQuietly(m_pEdit.get(), "");
-}
+void CDoubleInputAttrDsp::ClearValue() { ClearEditIfMixed(m_pEdit.get()); }
 
 BOOL CDoubleInputAttrDsp::PreTranslateMessage(MSG* message) {
   const bool typed = message->message == WM_CHAR || message->message == WM_SYSCHAR;

@@ -90,17 +90,10 @@ void CIntegerInputAttrDsp::CreateEditor(int firstTime) {
     m_pEdit->SetMode(COctOrDecEdit::kDecimal);
     m_pAttribute->ToText(text);
   }
-  CString shown;
-  m_pEdit->GetWindowText(shown);
-  if (KeepsEmptied(firstTime, shown, text)) text.Empty();
-  WriteQuietly(m_pEdit.get(), text);
-  if (start >= 0 && end >= 0) m_pEdit->SetSel(start, end);
-  ClearIfMulti();
+  ShowNumberText(*m_pEdit, firstTime, text, start, end);
 }
 
-void CIntegerInputAttrDsp::ClearValue() {
-  if (m_pEdit && m_pAttribute && m_pAttribute->IsMixed()) WriteQuietly(m_pEdit.get(), "");
-}
+void CIntegerInputAttrDsp::ClearValue() { ClearEditIfMixed(m_pEdit.get()); }
 
 BOOL CIntegerInputAttrDsp::PreTranslateMessage(MSG* message) {
   const bool typed = message->message == WM_CHAR || message->message == WM_SYSCHAR;
