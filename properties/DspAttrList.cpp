@@ -113,6 +113,9 @@ std::unique_ptr<CAttributeDspBase> CDspAttrList::TakeSpare(CAttrDspCreatorBase* 
 void CDspAttrList::Park(std::unique_ptr<CAttributeDspBase> row) {
   if (!row) return;
   row->ShowWindow(SW_HIDE);
+  // A parked row keeps no attribute: the merged ones of a multiple selection do not outlive
+  // the next layout.
+  row->SetAttribute(nullptr);
   m_spareRows.push_back(std::move(row));
 }
 
@@ -188,6 +191,11 @@ void CDspAttrList::MoveTo(const CRect& rect) {
 
 void CDspAttrList::SetGroup(CAttrList* group, CRect& rect) {
   m_pGroup = group;
+  if (!group) {
+    // The rows of a group that is gone keep nothing of it.
+    for (const auto& row : m_rows)
+      if (row) row->SetAttribute(nullptr);
+  }
   LayOutRows(rect);
   UpdateHeight(rect);
   if (HasShownAttribute()) MoveTo(rect);
