@@ -30,6 +30,7 @@
 #include "project/SaveThroughWriter.h"
 #include "project/ScreenBase.h"
 #include "properties/AttrDspCreatorBase.h"
+#include "properties/AttrDspCreators.h"
 #include "properties/AttrDspFillCreatorBase.h"
 
 using COMMON_EX::CByteReader;
@@ -190,6 +191,19 @@ CBindingTable& Bindings() {
   return *table;
 }
 
+// The grid's editor of a value type; controls and screen lists choose others for single
+// attributes.
+CAttrDspCreatorBase* DefaultCreatorOf(int type) {
+  switch (type) {
+    case CAttributeBase::kTypeBool:
+    case CAttributeBase::kTypeEnum: return CAttrDspSelectCreator::GetInstance();
+    case CAttributeBase::kTypeInt: return CAttrDspIntegerCreator::GetInstance();
+    case CAttributeBase::kTypeDouble: return CAttrDspDoubleCreator::GetInstance();
+    case CAttributeBase::kTypeBytesArray: return CAttrDspCustomDlgCreator::GetInstance();
+    default: return CAttrDspStringCreator::GetInstance();
+  }
+}
+
 void MakeVariant(VARIANT& value, VARTYPE type) {
   VariantInit(&value);
   value.vt = type;
@@ -202,6 +216,7 @@ CAttributeBase::CAttributeBase(CControlBase* owner) : CAttributeBase(owner, kTyp
 CAttributeBase::CAttributeBase(CControlBase* owner, int type)
     : m_pOwnerControl(owner), m_nType(static_cast<std::uint8_t>(type)) {
   VariantInit(&m_value);
+  SetEditorCreator(DefaultCreatorOf(type));
 }
 
 struct tagAttributeRare {
@@ -518,7 +533,8 @@ void CAttributeBase::CopyBaseTo(CAttributeBase& copy) const {
   VariantCopy(&copy.m_value, &m_value);
   copy.SetReadOnly(IsReadOnly());
   copy.SetShown(IsShown());
-  // The handlers go with the copy; the property grid's creator and filler do not.
+  // The handlers go with the copy; the property grid's creator and filler do not: the copy
+  // has its value type's own, as made.
   const tagBinding& binding = Bindings().At(m_nBinding);
   copy.SetPreChangeHandler(binding.pre);
   copy.SetPostChangeHandler(binding.post);

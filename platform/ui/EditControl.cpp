@@ -289,10 +289,14 @@ void MoveByLines(HWND hwnd, int lines) {
   MoveCaret(hwnd, to);
 }
 
+LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
   EditState& state = State(hwnd);
   const int page = platform::ui::VisibleEditLines(hwnd);
   if (ClipboardKey(hwnd, key)) return 0;
+  // Ctrl+A selects the whole text, as the desktop's rich edit does.
+  if (Held(VK_CONTROL) && key == 'A') return OnSetSel(hwnd, 0, -1);
   switch (key) {
     case VK_LEFT: MoveCaret(hwnd, PreviousCharacter(state.text, state.caret)); break;
     case VK_RIGHT: MoveCaret(hwnd, NextCharacter(state.text, state.caret)); break;

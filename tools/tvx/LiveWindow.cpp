@@ -7,6 +7,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 #include "platform/ui/WindowMessages.h"
 
 bool OpenLiveDisplay() {
@@ -17,7 +18,7 @@ bool OpenLiveDisplay() {
   return platform::presenter::StartPresenter();
 }
 
-void RunUntilClosed(HWND window) {
+void RunUntilClosed(HWND window, bool preTranslate) {
   MSG message{};
   while (IsWindow(window) && GetMessageA(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
@@ -25,6 +26,7 @@ void RunUntilClosed(HWND window) {
       SendMessageA(window, WM_CLOSE, 0, 0);
       continue;
     }
+    if (preTranslate && CWnd::WalkPreTranslateTree(nullptr, &message)) continue;
     if (IsDialogMessageA(window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);

@@ -7,5 +7,6 @@
 // Starts the display; false, with the reason on stderr, when there is none.
 bool OpenLiveDisplay();
 // Runs the window's messages (dialog keys included) until it is destroyed or Escape is
-// pressed in it, then lets the display go.
-void RunUntilClosed(HWND window);
+// pressed in it, then lets the display go. With `preTranslate`, each message first passes
+// the windows' own pre-translation step, as the editor's message loop does.
+void RunUntilClosed(HWND window, bool preTranslate = false);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cloud/DlgCloudAddressSetting.h"
@@ -32,7 +33,9 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/String.h"
+#include "platform/win/StringW.h"
 #include "project/Project.h"
+#include "properties/DlgTextEditor.h"
 
 namespace {
 
@@ -173,6 +176,15 @@ bool RenderSplash(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The grid's text editor on a two-line text, as a text row opens it.
+bool RenderTextEditor(const std::string& png) {
+  CStringW text(u"Pump 1\r\nStart");
+  auto dialog = std::make_unique<CDlgTextEditor>(&text, nullptr);
+  dialog->SetLimit(CDlgTextEditor::kMaxText);
+  dialog->InitModal(nullptr);
+  return RenderShown(*dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -194,6 +206,7 @@ const NamedDialog kDialogs[] = {
     {"about", RenderAbout},
     {"splash", RenderSplash},
     {"cloud-address", RenderAsOpened<CDlgCloudAddressSetting>},
+    {"text-editor", RenderTextEditor},
 };
 
 }  // namespace

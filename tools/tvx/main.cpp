@@ -26,6 +26,7 @@
 #include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
+#include "tools/tvx/RenderProps.h"
 #include "tools/tvx/RenderEditor.h"
 #include "tools/tvx/RenderGdiDemo.h"
 #include "tools/tvx/RenderKit.h"
@@ -57,7 +58,8 @@ const Subcommand kSubcommands[] = {
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
     {"render-editor", "render-editor [IN.RVLM] OUT.png [--screen N] [--lang en|zh]   draws the editor's main window with no project, or with the project open on its current screen (or screen N)", RunRenderEditor},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
-    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash, cloud-address)", RunRenderDialog},
+    {"render-props", "render-props IN.RVLM --screen N [--control ID[,ID...]] [--lang en|zh] [--expand] OUT.png | --each-type DIR | --show [--save OUT.RVLM]   draws the property page of a screen, a control or several controls; --show lets a person edit it", RunRenderProps},
+    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash, text-editor, cloud-address)", RunRenderDialog},
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},

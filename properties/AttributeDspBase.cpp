@@ -1,0 +1,186 @@
+#include "properties/AttributeDspBase.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/EditorMessages.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/SysColors.h"
+#include "project/AttributeBase.h"
+
+namespace {
+
+constexpr int kValueCellColourIndex = 515;
+constexpr UINT kFaceText = 8200;
+constexpr UINT kSizeText = 8201;
+constexpr UINT kLockText = 7014;
+
+int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+
+int SplitXOf(int width) { return 1 + static_cast<int>(width * CAttributeDspBase::kSplitRatio); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAttributeDspBase, COM_GUI_EX::CGUIEXWnd)
+  ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnOpenAttrEditor)
+END_MESSAGE_MAP()
+
+CAttributeDspBase::CAttributeDspBase(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent)
+    : m_pAttribute(attribute), m_nValueType(attribute ? attribute->GetType() : 0) {
+  m_crNameCell = GetStyleColor(kValueCellColourIndex);
+  m_crValueCell = m_crNameCell;
+  m_nSplitX = SplitXOf(rect.Width());
+  CLanguage& language = CLanguage::GetInstance();
+  COM_GUI_EX::CreateKitFont(&m_font, language.LoadText(kFaceText), std::atoi(language.LoadText(kSizeText)));
+  if (!Create(&rect, parent, id, nullptr)) return;
+  CAttributeDspBase::CreateEditor(1);
+  m_bCreated = 1;
+}
+
+CAttributeDspBase::~CAttributeDspBase() {
+  // The children go before the row's own window, while their parent still exists.
+  if (m_pNameLabel) m_pNameLabel->DestroyWindow();
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void CAttributeDspBase::SetAttribute(CAttributeBase* attribute) {
+  m_pAttribute = attribute;
+  m_nValueType = attribute ? attribute->GetType() : 0;
+  m_bUndoBegun = 0;
+  CreateEditor(0);
+}
+
+std::unique_ptr<CRichEditCtrl> CAttributeDspBase::MakeRichEdit(DWORD style, const CRect& rect, UINT id) {
+  auto edit = std::make_unique<CRichEditCtrl>();
+  if (!edit->Create(WS_CHILD | WS_VISIBLE | style, rect, this, id)) return nullptr;
+  edit->SetFont(&m_font, FALSE);
+  return edit;
+}
+
+void CAttributeDspBase::CreateEditor(int) {
+  if (!GetSafeHwnd() || !m_pAttribute) return;
+  CRect client;
+  GetClientRect(&client);
+  m_nSplitX = SplitXOf(client.Width());
+  const CRect label(client.left + Scale(1), client.top + Scale(4), m_nSplitX - Scale(1), client.bottom - Scale(1));
+  if (m_pNameLabel) {
+    m_pNameLabel->MoveWindow(&label, FALSE);
+  } else {
+    m_pNameLabel = MakeRichEdit(ES_READONLY | ES_AUTOHSCROLL, label, kNameLabelId);
+    if (m_pNameLabel) m_pNameLabel->SetBackgroundColor(FALSE, m_crNameCell);
+  }
+  const char* name = m_pAttribute->GetName();
+  if (m_pNameLabel) WriteQuietly(m_pNameLabel.get(), name ? name : "");
+  ClearIfMulti();
+}
+
+CRect CAttributeDspBase::ValueRect(int top, int rightInset) const {
+  CRect client;
+  GetClientRect(&client);
+  return CRect(m_nSplitX + 2 * Scale(1), client.top + top, client.right - rightInset, client.bottom - Scale(1));
+}
+
+void CAttributeDspBase::ApplyNumberLook(CRichEditCtrl& edit) {
+  const bool readOnly = m_pAttribute->IsReadOnly() || IsLocked() == 1;
+  edit.SetReadOnly(readOnly ? TRUE : FALSE);
+  m_bValueCellPainted = readOnly ? 1 : 0;
+  m_crValueCell = GetStyleColor(kValueCellColourIndex);
+  edit.SetBackgroundColor(FALSE, readOnly ? m_crValueCell : RGB(255, 255, 255));
+}
+
+bool CAttributeDspBase::KeepsEmptied(int firstTime, const CString& shown, LPCSTR newText) {
+  return !firstTime && shown.IsEmpty() && std::strcmp(newText, "0") == 0;
+}
+
+void CAttributeDspBase::ShowNumberText(CRichEditCtrl& edit, int firstTime, CString text, long start, long end) {
+  CString shown;
+  edit.GetWindowText(shown);
+  if (KeepsEmptied(firstTime, shown, text)) text.Empty();
+  WriteQuietly(&edit, text);
+  if (start >= 0 && end >= 0) edit.SetSel(start, end);
+  ClearIfMulti();
+}
+
+void CAttributeDspBase::ClearEditIfMixed(CWnd* edit) {
+  if (edit && m_pAttribute && m_pAttribute->IsMixed()) WriteQuietly(edit, "");
+}
+
+void CAttributeDspBase::WriteQuietly(CWnd* edit, LPCSTR text) {
+  if (!edit || !edit->GetSafeHwnd()) return;
+  CString shown;
+  edit->GetWindowText(shown);
+  if (shown == text) return;
+  m_bNotificationsEnabled = 0;
+  edit->SetWindowText(text);
+  m_bNotificationsEnabled = 1;
+}
+
+void CAttributeDspBase::ClearIfMulti() {
+  if (m_pAttribute && m_pAttribute->GetLinkedAttributes()) ClearValue();
+}
+
+void CAttributeDspBase::PropagateIfMulti() {
+  if (m_pAttribute && m_pAttribute->GetLinkedAttributes()) PropagateValue();
+}
+
+void CAttributeDspBase::PropagateValue() {
+  if (!m_pAttribute) return;
+  COMMON_EX::CMNEXList<CAttributeBase>* targets = m_pAttribute->GetLinkedAttributes();
+  if (!targets) return;
+  VARIANT value;
+  VariantInit(&value);
+  m_pAttribute->GetValue(value);
+  for (auto* node = targets->GetHead(); node; node = node->pNext) {
+    if (node->pItem) node->pItem->SetValue(value);
+  }
+  VariantClear(&value);
+}
+
+int CAttributeDspBase::IsLocked() {
+  if (!m_pAttribute) return 1;
+  // A locked control can always be unlocked.
+  if (m_pAttribute->IsNamed(kLockText)) return 0;
+  return m_pAttribute->IsLocked();
+}
+
+void CAttributeDspBase::NotifyChanged() {
+  CWnd* parent = GetParent();
+  if (!parent) return;
+  if (!m_pAttribute) {
+    parent->SendMessage(UWM_ATTR_CHANGED, 0, 0);
+    return;
+  }
+  if (!m_bUndoBegun) {
+    parent->SendMessage(UWM_ATTR_BEGIN_EDIT, 0, 0);
+    m_bUndoBegun = 1;
+  }
+  parent->SendMessage(UWM_ATTR_CHANGED, GetDlgCtrlID(), m_pAttribute->HasPostChangeHandler());
+}
+
+LRESULT CAttributeDspBase::OnOpenAttrEditor(WPARAM, LPARAM lParam) {
+  if (m_pAttribute && lParam == reinterpret_cast<LPARAM>(m_pAttribute)) Activate();
+  return 0;
+}
+
+void CAttributeDspBase::DrawContent(COM_GUI_EX::CGUIEXDC* surface, const RECT* client) {
+  if (!surface || !client) return;
+  const CRect nameCell(client->left, client->top, m_nSplitX, client->bottom);
+  surface->FillSolidRect(&nameCell, m_crNameCell);
+  if (m_bValueCellPainted) {
+    const CRect valueCell(m_nSplitX, client->top, client->right, client->bottom);
+    surface->FillSolidRect(&valueCell, m_crValueCell);
+  }
+  surface->DrawLine(client->left, client->top, client->right, client->top, m_crLineLight, 1, PS_SOLID);
+  surface->DrawLine(m_nSplitX + 1, client->top, m_nSplitX + 1, client->bottom, m_crLineLight, 1, PS_SOLID);
+  surface->DrawLine(m_nSplitX, client->top, m_nSplitX, client->bottom, m_crLineDark, 1, PS_SOLID);
+  surface->DrawLine(client->left, client->bottom - 1, client->right, client->bottom - 1, m_crLineDark, 1, PS_SOLID);
+  if (!m_bValueCellPainted && m_pAttribute && m_pAttribute->IsReadOnly()) {
+    const CRect readOnly(m_nSplitX + 2, client->top + 1, client->right, client->bottom);
+    surface->FillSolidRect(&readOnly, GetSysColor(COLOR_BTNFACE));
+  }
+}

@@ -1,0 +1,37 @@
+// The row of a real-number attribute: digits, one decimal point and a leading minus sign.
+// Every change is its own undo step.
+#pragma once
+
+#include <memory>
+
+#include "properties/AttributeDspBase.h"
+
+class CDoubleInputAttrDsp : public CAttributeDspBase {
+ public:
+  static constexpr UINT kEditId = 2;
+
+  CDoubleInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
+  ~CDoubleInputAttrDsp() override;
+
+  void CreateEditor(int firstTime) override;
+  void ClearValue() override;
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  // Whether a minus sign typed over the selection [start, end) of `text` can stand.
+  static bool IsMinusAllowed(LPCSTR text, long start, long end);
+  // Whether a decimal point typed over the selection would be a second one.
+  static bool IsSecondPoint(LPCSTR text, long start, long end);
+  // Whether `character` typed over the selection is refused.
+  static bool Refuses(UINT character, LPCSTR text, long start, long end);
+
+  CRichEditCtrl* GetEdit() const { return m_pEdit.get(); }
+
+ protected:
+  void OnEditChange();
+  void OnEditKillFocus();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CRichEditCtrl> m_pEdit;
+};

@@ -1,0 +1,146 @@
+#include "properties/IntegerInputAttrDsp.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/OctOrDecEdit.h"
+#include "platform/ui/RichEditControl.h"
+#include "project/AttributeInt.h"
+
+namespace {
+
+int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+
+// Digits past this many cannot change a value that is already held at the int range.
+constexpr int kOctalDigitsKept = 12;
+
+long long ParseOctalWide(LPCSTR text) {
+  while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
+  long long value = 0;
+  for (int kept = 0; *text >= '0' && *text <= '7'; ++text) {
+    if (value == 0 && *text == '0') continue;
+    if (++kept > kOctalDigitsKept) return LLONG_MAX;
+    value = value * 8 + (*text - '0');
+  }
+  return value;
+}
+
+CString OctalText(int value) {
+  CString text;
+  text.Format("%o", static_cast<unsigned>(value));
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CIntegerInputAttrDsp, CAttributeDspBase)
+  ON_EN_CHANGE(CIntegerInputAttrDsp::kEditId, OnEditChange)
+  ON_EN_KILLFOCUS(CIntegerInputAttrDsp::kEditId, OnEditKillFocus)
+END_MESSAGE_MAP()
+
+CIntegerInputAttrDsp::CIntegerInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent)
+    : CAttributeDspBase(attribute, rect, id, parent) {
+  m_bInConstruction = 1;
+  CreateEditor(1);
+  m_bInConstruction = 0;
+}
+
+CIntegerInputAttrDsp::~CIntegerInputAttrDsp() {
+  if (m_pEdit) m_pEdit->DestroyWindow();
+}
+
+int CIntegerInputAttrDsp::ParseOctal(LPCSTR text) {
+  const long long value = ParseOctalWide(text ? text : "");
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+bool CIntegerInputAttrDsp::IsOctalAttribute() const {
+  auto* integer = dynamic_cast<CAttributeInt*>(m_pAttribute);
+  return integer && integer->IsOctal();
+}
+
+void CIntegerInputAttrDsp::CreateEditor(int firstTime) {
+  if (!m_bInConstruction) CAttributeDspBase::CreateEditor(firstTime);
+  if (!GetSafeHwnd() || !m_pAttribute) return;
+  const CRect place = ValueRect(Scale(4), Scale(1));
+  long start = -1;
+  long end = -1;
+  if (m_pEdit) {
+    m_pEdit->GetSel(start, end);
+    m_pEdit->MoveWindow(&place, FALSE);
+  } else {
+    m_pEdit = std::make_unique<COctOrDecEdit>();
+    if (!m_pEdit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_DISABLENOSCROLL | ES_AUTOHSCROLL, place, this,
+                         kEditId)) {
+      m_pEdit.reset();
+      return;
+    }
+    m_pEdit->SetFont(&m_font, FALSE);
+    m_pEdit->SetEventMask(ENM_CHANGE | ENM_KEYEVENTS);
+  }
+  ApplyNumberLook(*m_pEdit);
+  CString text;
+  if (IsOctalAttribute()) {
+    m_pEdit->SetMode(COctOrDecEdit::kOctal);
+    text = OctalText(m_pAttribute->ToInt());
+  } else {
+    m_pEdit->SetMode(COctOrDecEdit::kDecimal);
+    m_pAttribute->ToText(text);
+  }
+  ShowNumberText(*m_pEdit, firstTime, text, start, end);
+}
+
+void CIntegerInputAttrDsp::ClearValue() { ClearEditIfMixed(m_pEdit.get()); }
+
+BOOL CIntegerInputAttrDsp::PreTranslateMessage(MSG* message) {
+  const bool typed = message->message == WM_CHAR || message->message == WM_SYSCHAR;
+  // Control characters pass: here Backspace deletes as a character, and the clipboard
+  // keys insert nothing as characters.
+  if (typed && m_pEdit && message->hwnd == m_pEdit->GetSafeHwnd() && message->wParam >= 0x20 &&
+      !(message->wParam >= '0' && message->wParam <= '9'))
+    return TRUE;
+  return CAttributeDspBase::PreTranslateMessage(message);
+}
+
+long long CIntegerInputAttrDsp::CommitText(const CString& text) {
+  if (!IsOctalAttribute()) {
+    m_pAttribute->SetFromText(text);
+    return 0;
+  }
+  const long long typed = ParseOctalWide(text);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = typed > INT_MAX ? INT_MAX : static_cast<int>(typed);
+  m_pAttribute->SetValue(value);
+  return typed;
+}
+
+void CIntegerInputAttrDsp::OnEditChange() {
+  if (!m_bNotificationsEnabled || !m_pEdit) return;
+  CString text;
+  m_pEdit->GetWindowText(text);
+  CommitText(text);
+  PropagateIfMulti();
+  NotifyChanged();
+}
+
+void CIntegerInputAttrDsp::OnEditKillFocus() {
+  if (!m_pEdit || !m_pAttribute) return;
+  CString text;
+  m_pEdit->GetWindowText(text);
+  const long long typed = CommitText(text);
+  if (IsOctalAttribute()) {
+    // A handler refused or changed the value, or it was held at the int range.
+    if (typed != m_pAttribute->ToInt()) WriteQuietly(m_pEdit.get(), OctalText(m_pAttribute->ToInt()));
+  } else {
+    CString held;
+    m_pAttribute->ToText(held);
+    WriteQuietly(m_pEdit.get(), held);
+  }
+  m_bUndoBegun = 0;
+  PropagateIfMulti();
+}

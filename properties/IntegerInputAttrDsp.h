@@ -1,0 +1,40 @@
+// The row of an integer attribute: a decimal or octal number field that takes digits only.
+// All changes until the field loses the focus are one undo step.
+#pragma once
+
+#include <memory>
+
+#include "properties/AttributeDspBase.h"
+
+class COctOrDecEdit;
+
+class CIntegerInputAttrDsp : public CAttributeDspBase {
+ public:
+  static constexpr UINT kEditId = 2;
+
+  CIntegerInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
+  ~CIntegerInputAttrDsp() override;
+
+  void CreateEditor(int firstTime) override;
+  void ClearValue() override;
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  // The typed octal digits as a number held at the int range (digits past 32 bits would
+  // otherwise wrap into an unrelated value).
+  static int ParseOctal(LPCSTR text);
+
+  COctOrDecEdit* GetEdit() const { return m_pEdit.get(); }
+
+ protected:
+  void OnEditChange();
+  void OnEditKillFocus();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool IsOctalAttribute() const;
+  // Sets the attribute from the edit's text; the number parsed for octal attributes.
+  long long CommitText(const CString& text);
+
+  std::unique_ptr<COctOrDecEdit> m_pEdit;
+};

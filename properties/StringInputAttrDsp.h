@@ -1,0 +1,53 @@
+// The row of a text attribute: a one-line UTF-16 edit and a button that opens the multi-line
+// text editor. A control's texts the code page cannot hold are kept in the program's marked
+// Unicode form (the project's Unicode strings); the row shows them decoded.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi/Brush.h"
+#include "properties/AttributeDspBase.h"
+
+class CUnicodeEdit;
+class CStringW;
+namespace COM_GUI_EX {
+class CGUIEXSmoothBtn;
+}
+
+class CStringInputAttrDsp : public CAttributeDspBase {
+ public:
+  static constexpr UINT kEditId = 2;
+  static constexpr UINT kButtonId = 6;
+  static constexpr UINT kLockedText = 8282;
+
+  CStringInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
+  ~CStringInputAttrDsp() override;
+
+  void CreateEditor(int firstTime) override;
+  void ClearValue() override;
+  // Opens the text editor dialog.
+  void Activate() override;
+
+  CUnicodeEdit* GetEdit() const { return m_pEdit.get(); }
+  COM_GUI_EX::CGUIEXSmoothBtn* GetButton() const { return m_pButton.get(); }
+
+ protected:
+  void OnEditChange();
+  void OnOpenDialog();
+  LRESULT OnCtlColorEdit(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The attribute's text as the user reads it.
+  CStringW ShownText() const;
+  HBRUSH ReadOnlyBrush(HWND child, HDC dc);
+  void PlaceButton(const CRect& client);
+  void DestroyChildren();
+
+  std::unique_ptr<CUnicodeEdit> m_pEdit;
+  std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_pButton;
+  CBrush m_readOnlyBrush;
+};
