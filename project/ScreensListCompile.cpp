@@ -90,7 +90,7 @@ int CScreensList::CompileScreens() {
     CCompileExImageMG::GetInstance().RemoveAll();
   }
   // The surfaces kept from screen to screen are not held past the compile.
-  CCompileExImageMG::GetInstance().KeptSurfaces().Clear();
+  CCompileExImageMG::GetInstance().ReleaseKeptSurfaces();
   return result;
 }
 
