@@ -55,7 +55,7 @@ const Subcommand kSubcommands[] = {
     {"render-demo", "render-demo OUT.png       draws Gdiplus shapes, brushes, pictures and text", RunRenderDemo},
     {"render-kit", "render-kit --png OUT.png | --show   renders or shows kit labels and buttons in each state", RunRenderKit},
     {"render", "render OUT.png [--record OUT.bin] [--load RECORD] [--page controls-1|controls-2|controls-3|controls-4|controls-5|controls-all|cover] [--lang en|zh]   draws a page with its controls", RunRenderScreen},
-    {"render-editor", "render-editor OUT.png [--lang en|zh]   draws the editor's main window as it opens with no project", RunRenderEditor},
+    {"render-editor", "render-editor [IN.RVLM] OUT.png [--screen N] [--lang en|zh]   draws the editor's main window with no project, or with the project open on its current screen (or screen N)", RunRenderEditor},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash)", RunRenderDialog},
     {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
