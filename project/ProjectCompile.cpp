@@ -142,6 +142,7 @@ int CProject::CompileFirstGeneration(BYTE* buffer, UINT size) {
 void CProject::ClearCompileCaches() {
   CCompileExDataMG::GetInstance().RemoveAll();
   CCompileExImageMG::GetInstance().RemoveAll();
+  CCompileExImageMG::GetInstance().ReleaseKeptSurfaces();
 }
 
 DWORD CProject::GetMaxPackageSize() const { return m_pDevice ? m_pDevice->GetMaxPackageSize() : 0; }

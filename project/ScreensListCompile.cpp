@@ -90,7 +90,7 @@ int CScreensList::CompileScreens() {
     CCompileExImageMG::GetInstance().RemoveAll();
   }
   // The surfaces kept from screen to screen are not held past the compile.
-  CCompileExImageMG::GetInstance().KeptSurfaces().Clear();
+  CCompileExImageMG::GetInstance().ReleaseKeptSurfaces();
   return result;
 }
 
@@ -171,15 +171,26 @@ void CScreensList::BuildFirstGenerationPages() {
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) zOrders.push_back(node->pItem->GetZOrder().GetHead());
   WalkSideBySide(zOrders, [](std::size_t, CControlBase* control) { __builtin_prefetch(control); });
   std::vector<DWORD> screenTable;
+  // A page is written at once into room for one half again as long as the page before (a
+  // project's pages are much alike), and measured first only when it does not fit: measuring
+  // walks every control's record once more.
+  UINT room = 0;
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
     const UINT position = static_cast<UINT>(pages.size());
     const DWORD address = m_dwFirstGenerationBase + position;
     screenTable.push_back(address);
     node->pItem->SetBlockAddress(address);
-    const int size = node->pItem->CompileFirstGeneration(nullptr, 0);
+    pages.resize(position + room);
+    int size = room ? node->pItem->CompileFirstGeneration(pages.data() + position, room) : 0;
+    if (size <= 0) {
+      size = node->pItem->CompileFirstGeneration(nullptr, 0);
+      pages.resize(position + (size > 0 ? static_cast<UINT>(size) : 0));
+      if (size > 0) node->pItem->CompileFirstGeneration(pages.data() + position, static_cast<UINT>(size));
+    }
     const UINT length = size > 0 ? static_cast<UINT>(size) : 0;
+    pages.resize(position + length);
     pages.resize(position + Padded(length), 0);
-    if (length) node->pItem->CompileFirstGeneration(pages.data() + position, length);
+    room = length + length / 2;
   }
   const std::size_t tableAt = pages.size();
   pages.resize(tableAt + 4 * (screenTable.size() + 1), 0);

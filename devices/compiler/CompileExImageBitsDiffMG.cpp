@@ -1,9 +1,11 @@
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "devices/compiler/PixelDifferenceScan.h"
 #include "foundation/common/ByteWriter.h"
 
 CCompileExImageBitsDiffMG::CCompileExImageBitsDiffMG() = default;
@@ -14,41 +16,6 @@ CCompileExImageBitsDiffMG& CCompileExImageBitsDiffMG::GetInstance() {
   return instance;
 }
 
-namespace {
-
-// Pixels compared a block at a time, eight to a 16-byte vector: whether any of a block
-// differs is one pass without branches.
-constexpr int kBlock = 32;
-using Lanes = std::uint64_t __attribute__((vector_size(16)));
-
-bool BlockDiffers(const WORD* previous, const WORD* current) {
-  Lanes differs = {0, 0};
-  for (int i = 0; i < kBlock; i += 8) {
-    Lanes before, after;
-    std::memcpy(&before, previous + i, sizeof before);
-    std::memcpy(&after, current + i, sizeof after);
-    differs |= before ^ after;
-  }
-  return (differs[0] | differs[1]) != 0;
-}
-
-// The first pixel of [0, length) that differs; length when none does.
-int FirstDifference(const WORD* previous, const WORD* current, int length) {
-  int at = 0;
-  while (at + kBlock <= length && !BlockDiffers(previous + at, current + at)) at += kBlock;
-  while (at < length && previous[at] == current[at]) ++at;
-  return at;
-}
-
-// The last pixel of [0, length) that differs; -1 when none does.
-int LastDifference(const WORD* previous, const WORD* current, int length) {
-  int end = length;
-  while (end - kBlock >= 0 && !BlockDiffers(previous + end - kBlock, current + end - kBlock)) end -= kBlock;
-  while (end > 0 && previous[end - 1] == current[end - 1]) --end;
-  return end - 1;
-}
-
-}  // namespace
 
 void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   std::memset(m_header, 0, sizeof m_header);
@@ -103,24 +70,23 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
   return offset;
 }
 
-// Most of a sweep's rows do not change: a row is compared whole first, and a changed one is
-// searched from both ends, so each pixel is read about once.
+// The frame is one stream of stored rows: the search runs through unchanged rows without
+// stopping at their ends, and a changed row is finished from its far end, so each pixel is
+// read about once.
 bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WORD* current, int rotated) {
-  const int rows = static_cast<int>(m_firstChanged.size());
-  const int length = rotated ? m_nHeight : m_nWidth;
+  const std::size_t rows = m_firstChanged.size();
+  const std::size_t length = rotated ? m_nHeight : m_nWidth;
+  const std::size_t total = rows * length;
+  const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
+  std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
+  std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
   bool changed = false;
-  for (int s = 0; s < rows; ++s) {
-    const std::size_t rowStart = static_cast<std::size_t>(s) * length;
-    const WORD* before = previous + rowStart;
-    const WORD* after = current + rowStart;
-    int first = length, last = -1;
-    if (std::memcmp(before, after, static_cast<std::size_t>(length) * sizeof(WORD)) != 0) {
-      first = FirstDifference(before, after, length);
-      last = LastDifference(before, after, length);
-      changed = true;
-    }
-    m_firstChanged[static_cast<std::size_t>(s)] = first;
-    m_lastChanged[static_cast<std::size_t>(s)] = last;
+  for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
+    const std::size_t row = at / length, rowStart = row * length, rowEnd = rowStart + length;
+    m_firstChanged[row] = static_cast<int>(at - rowStart);
+    m_lastChanged[row] = static_cast<int>(scan.endOfLast(previous, current, at + 1, rowEnd) - 1 - rowStart);
+    changed = true;
+    at = scan.first(previous, current, rowEnd, total);
   }
   return changed;
 }
@@ -132,6 +98,7 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
   BYTE* mask = new (std::nothrow) BYTE[*length]();
   if (!mask) return nullptr;
   const int h = m_nHeight;
+  const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
   for (int r = 0; r < height; ++r) {
     BYTE* row = mask + static_cast<std::size_t>(r) * rowBytes;
     if (rotated) {
@@ -147,15 +114,13 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
     if (first > last) continue;
     const WORD* before = previous + stored * m_nWidth + left;
     const WORD* after = current + stored * m_nWidth + left;
-    for (int c = (first - left) & ~7; c <= last - left; c += 8) {
-      BYTE bits = 0;
-      if (c + 8 <= width) {
-        for (int k = 0; k < 8; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
-      } else {
-        for (int k = 0; c + k < width; ++k) bits |= static_cast<BYTE>((before[c + k] != after[c + k] ? 1u : 0u) << k);
-      }
-      row[c / 8] = bits;
-    }
+    // Whole groups of eight through the vectors, a group cut by the box's right edge by pixel.
+    const int from = (first - left) & ~7, to = last - left;
+    const int wholeEnd = std::min(to + 1 + 7, width) & ~7;
+    if (wholeEnd > from)
+      scan.markDifferences(before + from, after + from, static_cast<std::size_t>(wholeEnd - from) / 8, row + from / 8);
+    for (int c = std::max(from, wholeEnd); c <= to; ++c)
+      if (before[c] != after[c]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
   }
   return mask;
 }

@@ -1,8 +1,7 @@
 #include "devices/compiler/CompileExImageMG.h"
 
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -19,8 +18,27 @@ namespace {
 long long WidthOf(const RECT& rect) { return static_cast<long long>(rect.right) - rect.left; }
 long long HeightOf(const RECT& rect) { return static_cast<long long>(rect.bottom) - rect.top; }
 
+std::uint64_t RotateLeft(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+
+// The hash only picks the cached pictures whose bytes are then compared, so it needs to be
+// equal for equal bytes and seldom equal otherwise; a page's picture is most of a megabyte,
+// so it runs four independent lanes of eight bytes a step rather than one long chain.
 std::size_t HashOf(const BYTE* data, UINT length) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), length));
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t lanes[4] = {length, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
+  UINT at = 0;
+  for (; length - at >= 32; at += 32) {
+    for (int i = 0; i < 4; ++i) {
+      std::uint64_t word;
+      std::memcpy(&word, data + at + 8 * i, sizeof word);
+      lanes[i] = RotateLeft((lanes[i] ^ word) * kMultiplier, 29);
+    }
+  }
+  for (; at < length; ++at) lanes[at % 4] = RotateLeft((lanes[at % 4] ^ data[at]) * kMultiplier, 29);
+  std::uint64_t hash = lanes[0] ^ RotateLeft(lanes[1], 16) ^ RotateLeft(lanes[2], 32) ^ RotateLeft(lanes[3], 48);
+  hash ^= hash >> 32;
+  hash *= kMultiplier;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
 }  // namespace
@@ -37,7 +55,7 @@ CCompileExImageMG::CCompileExImageMG() : m_pSurfaces(std::make_unique<COM_GUI_EX
 
 CCompileExImageMG::~CCompileExImageMG() {
   RemoveAll();
-  m_pSurfaces->Clear();
+  ReleaseKeptSurfaces();
 }
 
 CCompileExImageMG& CCompileExImageMG::GetInstance() {
@@ -57,8 +75,8 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::CreateEntry(long long width,
   if (m_strPath.IsEmpty()) return nullptr;
   if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return nullptr;
   // Surfaces take the colour depth of the DC they are made from: the window's, or the
-  // desktop's (never a bare memory DC's, which is monochrome). The desktop's is kept for the
-  // screen's pictures and given back with them.
+  // desktop's (never a bare memory DC's, which is monochrome). A desktop DC brings a surface
+  // of the desktop's size: it is kept with the kept surfaces, from page to page of a compile.
   CDC* reference = m_pWindow ? m_pWindow->GetDC() : nullptr;
   if (!reference) {
     if (!m_desktop.GetSafeHdc()) m_desktop.Attach(::GetDC(nullptr));
@@ -279,13 +297,19 @@ int CCompileExImageMG::NextEntry(tagImageNode** entry, CScreenBase** source, CCo
 
 void CCompileExImageMG::RemoveAll() {
   // Each block of bytes is freed once, by the entry that owns it; sharers leave it alone.
-  for (POSITION at = m_entries.GetHeadPosition(); at;) {
-    tagImageNode* entry = m_entries.GetNext(at);
+  // Surfaces are kept last entry first: the pool makes room by dropping the longest kept, and
+  // the first entries are a page's own pictures, the largest and the next page's first need.
+  for (POSITION at = m_entries.GetTailPosition(); at;) {
+    tagImageNode* entry = m_entries.GetPrev(at);
     m_pSurfaces->Give(std::move(entry->pSurface));
     delete entry;
   }
   m_entries.RemoveAll();
   m_byContent.clear();
   m_cursor = nullptr;
+}
+
+void CCompileExImageMG::ReleaseKeptSurfaces() {
+  m_pSurfaces->Clear();
   if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());
 }

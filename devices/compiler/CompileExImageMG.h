@@ -104,8 +104,10 @@ class CCompileExImageMG {
   // Drops the entries; their surfaces are kept for the next ones (KeptSurfaces).
   void RemoveAll();
   // Surfaces of dropped entries, for the next entries and for the compile's other drawing;
-  // emptied when a compile's screens are done.
+  // emptied when a compile's screens are done (ReleaseKeptSurfaces).
   COM_GUI_EX::CSurfacePool& KeptSurfaces() { return *m_pSurfaces; }
+  // Empties the kept surfaces and gives back the desktop DC the entries' surfaces were made from.
+  void ReleaseKeptSurfaces();
 
  private:
   // Unpainted: the surface's pixels are left as they come, for a caller that covers them all.

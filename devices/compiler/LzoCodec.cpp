@@ -3,6 +3,7 @@
 #include <lzo/lzo1x.h>
 
 #include <climits>
+#include <cstring>
 
 CLzoCodec& CLzoCodec::GetInstance() {
   static CLzoCodec codec;
@@ -19,12 +20,15 @@ std::unique_ptr<BYTE[]> CLzoCodec::Compress(const BYTE* data, UINT length, UINT&
   if (!IsReady() || (!data && length > 0)) return nullptr;
   if (!m_workMemory) m_workMemory = std::make_unique<BYTE[]>(LZO1X_1_MEM_COMPRESS);
   const ULONGLONG bound = CompressBound(length);
-  // Only the first outLength bytes are handed on; clearing the rest would cost a quarter of
-  // the compression itself on a flat screen.
-  auto output = std::make_unique_for_overwrite<BYTE[]>(bound);
+  // The worst case is room the output seldom takes: compressed into a buffer kept from one
+  // compression to the next, and handed on at the size it came to. A new worst-case buffer
+  // each time cost its page faults on every screen.
+  if (bound > m_output.size()) m_output.resize(static_cast<std::size_t>(bound));
   lzo_uint written = 0;
-  if (lzo1x_1_compress(data, length, output.get(), &written, m_workMemory.get()) != LZO_E_OK || written > bound)
+  if (lzo1x_1_compress(data, length, m_output.data(), &written, m_workMemory.get()) != LZO_E_OK || written > bound)
     return nullptr;
+  auto output = std::make_unique_for_overwrite<BYTE[]>(written ? written : 1);
+  std::memcpy(output.get(), m_output.data(), written);
   outLength = static_cast<UINT>(written);
   return output;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -17,10 +18,8 @@ class CLzoCodec {
   // The library answers its version check; false when it was built for another interface.
   bool IsReady();
 
-  // The LZO1X-1 output of length bytes, with its length in outLength; null when the library
-  // is not ready or the compression fails. The buffer has room for the worst case the library
-  // documents for incompressible data (length + length / 16 + 67 bytes); only its first
-  // outLength bytes are set.
+  // The LZO1X-1 output of length bytes, with its length in outLength (the buffer's size, or
+  // one byte for an empty output); null when the library is not ready or the compression fails.
   std::unique_ptr<BYTE[]> Compress(const BYTE* data, UINT length, UINT& outLength);
 
   // Decompresses into at most capacity bytes and returns the bytes written, or -1 when the
@@ -34,4 +33,5 @@ class CLzoCodec {
 
   int m_initResult = 1;  // 1: not tried yet; then the library's own result
   std::unique_ptr<BYTE[]> m_workMemory;
+  std::vector<BYTE> m_output;  // room for the largest worst case met so far
 };

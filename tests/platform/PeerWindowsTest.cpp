@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -45,29 +46,74 @@ class PeerWindowsTest : public ::testing::Test {
     return tool;
   }
 
-  // The foreign dialog whose process is the given one.
+  // A call to another process fails with ERROR_TIMEOUT when the answer is later than the
+  // channel waits, which a loaded machine can make happen to any call. These tests are about
+  // what the answer says, not how soon it comes: a call that ran out of time is asked again
+  // (calls whose second asking would change the answer are not passed here).
+  template <typename Call>
+  static auto Answered(Call call) {
+    for (int attempt = 1;; ++attempt) {
+      SetLastError(ERROR_SUCCESS);
+      auto result = call();
+      if (GetLastError() != ERROR_TIMEOUT || attempt == kAttempts) return result;
+    }
+  }
+
+  // The foreign dialog whose process is the given one. The list leaves out a peer that did
+  // not answer in time: looked for again until it is there.
   static HWND DialogOf(DWORD processId) {
-    for (HWND found = FindWindowA(nullptr, kTitle); found; found = FindWindowExA(nullptr, found, nullptr, kTitle)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(found, &owner);
-      if (owner == processId) return found;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      for (HWND found = FindWindowA(nullptr, kTitle); found; found = FindWindowExA(nullptr, found, nullptr, kTitle)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        if (owner == processId) return found;
+      }
     }
     return nullptr;
   }
 
   static std::string Text(HWND hwnd, int size = 260) {
-    std::string buffer(static_cast<std::size_t>(size), '\0');
-    const int length = GetWindowTextA(hwnd, buffer.data(), size);
-    return buffer.substr(0, static_cast<std::size_t>(length));
+    return Answered([&] {
+      std::string buffer(static_cast<std::size_t>(size), '\0');
+      const int length = GetWindowTextA(hwnd, buffer.data(), size);
+      return buffer.substr(0, static_cast<std::size_t>(length));
+    });
+  }
+
+  static LRESULT Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return Answered([&] { return SendMessageA(hwnd, message, wParam, lParam); });
   }
 
   static std::string ItemText(HWND combo, int index) {
-    const auto length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    const auto length = Send(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
     if (length < 0) return "<error>";
-    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-    return buffer.substr(0, static_cast<std::size_t>(length));
+    return Answered([&] {
+      std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+      return buffer.substr(0, static_cast<std::size_t>(length));
+    });
   }
+
+  static HWND Item(HWND dialog, int id) {
+    return Answered([&] { return GetDlgItem(dialog, id); });
+  }
+
+  static LONG Long(HWND hwnd, int index) {
+    return Answered([&] { return GetWindowLongA(hwnd, index); });
+  }
+
+  // A click or a post that ran out of time may still have been done: asked again only when
+  // the tool's log does not show it within the wait.
+  static void Done(const test::FakeToolProcess& tool, const std::string& logged, const std::function<BOOL()>& call) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      SetLastError(ERROR_SUCCESS);
+      const BOOL result = call();
+      if (GetLastError() == ERROR_TIMEOUT ? tool.WaitForLog(logged) : result != FALSE) return;
+    }
+    ADD_FAILURE() << "never done: " << logged;
+  }
+
+  static constexpr int kAttempts = 10;
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
@@ -77,6 +123,8 @@ class PeerWindowsTest : public ::testing::Test {
 TEST_F(PeerWindowsTest, FindsEachToolByTitleAndNextAfterInAStableOrder) {
   const auto first = StartTool("flash", "panel-a");
   const auto second = StartTool("flash", "panel-b");
+  ASSERT_NE(DialogOf(first->ProcessId()), nullptr);
+  ASSERT_NE(DialogOf(second->ProcessId()), nullptr);
 
   const HWND found = FindWindowA(nullptr, kTitle);
   ASSERT_TRUE(IsForeignWindow(found));
@@ -112,15 +160,15 @@ TEST_F(PeerWindowsTest, ReadsForeignTitlesAndComboTexts) {
 
   EXPECT_EQ(Text(dialog), kTitle);
   EXPECT_EQ(Text(dialog, 9), "Download");  // bounded by the caller's buffer
-  const HWND ports = GetDlgItem(dialog, 1002);
+  const HWND ports = Item(dialog, 1002);
   ASSERT_TRUE(IsForeignWindow(ports));
-  EXPECT_EQ(SendMessageA(ports, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(Send(ports, CB_GETCOUNT), 2);
   EXPECT_EQ(ItemText(ports, 0), "Orvalen USB #1 [hid-0001:00]");
   EXPECT_EQ(ItemText(ports, 1), "COM1");
-  EXPECT_EQ(SendMessageA(ports, CB_GETLBTEXTLEN, 5, 0), CB_ERR);
-  EXPECT_EQ(ItemText(GetDlgItem(dialog, 1006), 0), platform::Utf8ToAnsi("  Tavolex2020人机界面 V2.1  "));
-  EXPECT_EQ(Text(GetDlgItem(dialog, 1015)), "Ready");
-  EXPECT_EQ(GetDlgItem(dialog, 4242), nullptr);
+  EXPECT_EQ(Send(ports, CB_GETLBTEXTLEN, 5), CB_ERR);
+  EXPECT_EQ(ItemText(Item(dialog, 1006), 0), platform::Utf8ToAnsi("  Tavolex2020人机界面 V2.1  "));
+  EXPECT_EQ(Text(Item(dialog, 1015)), "Ready");
+  EXPECT_EQ(Item(dialog, 4242), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_CONTROL_ID_NOT_FOUND);
 }
 
@@ -129,21 +177,29 @@ TEST_F(PeerWindowsTest, DrivesCheckBoxesAndComboThroughPostedCommands) {
   const HWND dialog = DialogOf(tool->ProcessId());
   ASSERT_NE(dialog, nullptr);
 
-  const HWND manual = GetDlgItem(dialog, 1036);
-  SendMessageA(manual, BM_SETCHECK, BST_CHECKED, 0);
-  EXPECT_EQ(SendMessageA(manual, BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_TRUE(PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1036, BN_CLICKED), reinterpret_cast<LPARAM>(manual)));
+  const HWND manual = Item(dialog, 1036);
+  Send(manual, BM_SETCHECK, BST_CHECKED);
+  EXPECT_EQ(Send(manual, BM_GETCHECK), BST_CHECKED);
+  Done(*tool, "manual 1", [&] {
+    return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1036, BN_CLICKED), reinterpret_cast<LPARAM>(manual));
+  });
   EXPECT_TRUE(tool->WaitForLog("manual 1"));
 
-  const HWND ports = GetDlgItem(dialog, 1002);
-  EXPECT_EQ(SendMessageA(ports, CB_SETCURSEL, 1, 0), 1);
-  EXPECT_TRUE(PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(ports)));
+  const HWND ports = Item(dialog, 1002);
+  EXPECT_EQ(Send(ports, CB_SETCURSEL, 1), 1);
+  Done(*tool, "select 1", [&] {
+    return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(ports));
+  });
   EXPECT_TRUE(tool->WaitForLog("select 1"));
 
   // BM_CLICK on the production cycle: the tool hears its own click and plays its script.
-  SendMessageA(GetDlgItem(dialog, 1029), BM_CLICK, 0, 0);
+  const HWND cycle = Item(dialog, 1029);
+  Done(*tool, "cycle 1", [&] {
+    SendMessageA(cycle, BM_CLICK, 0, 0);
+    return TRUE;
+  });
   EXPECT_TRUE(tool->WaitForLog("cycle 1"));
-  const HWND status = GetDlgItem(dialog, 1015);
+  const HWND status = Item(dialog, 1015);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (Text(status).rfind("Downloaded successfully", 0) != 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -155,27 +211,37 @@ TEST_F(PeerWindowsTest, ChangesForeignStyleVisibilityAndPlace) {
   const HWND dialog = DialogOf(tool->ProcessId());
   ASSERT_NE(dialog, nullptr);
 
-  const LONG style = GetWindowLongA(dialog, GWL_STYLE);
+  const LONG style = Long(dialog, GWL_STYLE);
   EXPECT_TRUE(style & WS_CAPTION);
-  EXPECT_TRUE(ShowWindow(dialog, SW_HIDE));  // it was visible
-  SetWindowLongA(dialog, GWL_STYLE, GetWindowLongA(dialog, GWL_STYLE) & ~(WS_CAPTION | WS_SYSMENU));
-  SetWindowLongA(dialog, GWL_EXSTYLE, (GetWindowLongA(dialog, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
-  EXPECT_EQ(GetWindowLongA(dialog, GWL_STYLE) & (WS_VISIBLE | WS_CAPTION | WS_SYSMENU), 0);
-  EXPECT_EQ(GetWindowLongA(dialog, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW), WS_EX_TOOLWINDOW);
-  EXPECT_TRUE(SetWindowPos(dialog, nullptr, -2, -2, 1, 1, SWP_NOZORDER | SWP_NOREDRAW));
+  EXPECT_TRUE(style & WS_VISIBLE);
+  // ShowWindow answers whether the window was visible; asked again after an answer that came
+  // too late, it says it was not. Its answer is checked when the first asking was answered.
+  SetLastError(ERROR_SUCCESS);
+  const BOOL wasVisible = ShowWindow(dialog, SW_HIDE);
+  if (GetLastError() != ERROR_TIMEOUT)
+    EXPECT_TRUE(wasVisible);
+  else
+    Answered([&] { return ShowWindow(dialog, SW_HIDE); });
+  Answered([&] { return SetWindowLongA(dialog, GWL_STYLE, Long(dialog, GWL_STYLE) & ~(WS_CAPTION | WS_SYSMENU)); });
+  Answered([&] {
+    return SetWindowLongA(dialog, GWL_EXSTYLE, (Long(dialog, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+  });
+  EXPECT_EQ(Long(dialog, GWL_STYLE) & (WS_VISIBLE | WS_CAPTION | WS_SYSMENU), 0);
+  EXPECT_EQ(Long(dialog, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW), WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(Answered([&] { return SetWindowPos(dialog, nullptr, -2, -2, 1, 1, SWP_NOZORDER | SWP_NOREDRAW); }));
   // Other values of the window are not served.
-  EXPECT_EQ(GetWindowLongPtrA(dialog, GWLP_USERDATA), 0);
+  EXPECT_EQ(Answered([&] { return GetWindowLongPtrA(dialog, GWLP_USERDATA); }), 0);
   char text[] = "new";
-  EXPECT_EQ(SendMessageA(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
+  EXPECT_EQ(Send(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
   EXPECT_EQ(Text(dialog), kTitle);
 }
 
 TEST_F(PeerWindowsTest, ClosedToolLeavesStaleHandles) {
   const auto tool = StartTool("flash", "panel-e");
   const HWND dialog = DialogOf(tool->ProcessId());
-  const HWND status = GetDlgItem(dialog, 1015);
+  const HWND status = Item(dialog, 1015);
   ASSERT_NE(status, nullptr);
-  EXPECT_TRUE(PostMessageA(dialog, WM_CLOSE, 0, 0));
+  Done(*tool, "close", [&] { return PostMessageA(dialog, WM_CLOSE, 0, 0); });
   EXPECT_TRUE(tool->WaitForLog("ended"));
   EXPECT_EQ(WaitForSingleObject(tool->Process(), 20000), WAIT_OBJECT_0);
 
@@ -191,7 +257,8 @@ TEST_F(PeerWindowsTest, SilentPeerTimesOut) {
   // The list is answered without the tool's own thread; its window is not.
   const HWND dialog = DialogOf(tool->ProcessId());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(Text(dialog), "");
+  char title[64] = "unchanged";
+  EXPECT_EQ(GetWindowTextA(dialog, title, sizeof title), 0);
   EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
   EXPECT_EQ(SendMessageA(dialog, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);

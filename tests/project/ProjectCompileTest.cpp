@@ -291,6 +291,51 @@ TEST(FirstGeneration, TwoEmptyScreensMakeTheWholeImage) {
   EXPECT_EQ(platform::Crc32(image.data(), image.size()), stored);
 }
 
+// Pages of very different sizes one after another, larger and smaller than the page before:
+// each page's block in the image is the page's own block at its address, followed by zeros
+// to the next four bytes.
+TEST(FirstGeneration, PagesOfEverySizeAreWrittenWhole) {
+  SelectLanguage(0);
+  CFixtureType number(kNumberType);
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(100), 0);
+  project.AttachDevice();
+  CScreensList* screens = project.GetScreensList();
+  const int controls[] = {0, 6, 0, 1, 12, 2};
+  constexpr int kPages = 6;
+  for (int page = 1; page < kPages; ++page) screens->AddNewScreen();
+  ASSERT_EQ(screens->GetScreenCount(), kPages);
+  for (int page = 0; page < kPages; ++page) {
+    CScreenBase* screen = screens->GetScreenAt(page);
+    for (int c = 0; c < controls[page]; ++c) screen->AddControl(number.Make(screen), 0);
+  }
+  const int size = project.CompileFirstGeneration(nullptr, 0);
+  ASSERT_GT(size, 0);
+  std::vector<BYTE> image(static_cast<std::size_t>(size));
+  ASSERT_EQ(project.CompileFirstGeneration(image.data(), static_cast<UINT>(size)), size);
+
+  auto u32 = [&](std::size_t at) {
+    return static_cast<DWORD>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | image[at + 3] << 24);
+  };
+  const DWORD base = static_cast<DWORD>(CDefaultAttributes::GetInstance().GetDataAddress());
+  const std::size_t table = u32(4) - base;
+  for (int page = 0; page < kPages; ++page) {
+    SCOPED_TRACE(page);
+    CScreenBase* screen = screens->GetScreenAt(page);
+    const DWORD address = u32(table + 4 * static_cast<std::size_t>(page));
+    screen->SetBlockAddress(address);
+    const int length = screen->CompileFirstGeneration(nullptr, 0);
+    ASSERT_GT(length, 0);
+    std::vector<BYTE> own(static_cast<std::size_t>(length));
+    ASSERT_EQ(screen->CompileFirstGeneration(own.data(), static_cast<UINT>(length)), length);
+    const auto at = image.begin() + (address - base);
+    EXPECT_EQ(std::vector<BYTE>(at, at + length), own);
+    const std::size_t padding = (4 - length % 4) % 4;
+    EXPECT_EQ(std::vector<BYTE>(at + length, at + length + static_cast<std::ptrdiff_t>(padding)),
+              std::vector<BYTE>(padding, 0));
+  }
+}
+
 TEST(PortDefaults, AControlFollowsItsPortToAnotherPLCModel) {
   SelectLanguage(0);
   CProject project;

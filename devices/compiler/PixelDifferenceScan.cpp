@@ -1,0 +1,163 @@
+#include "devices/compiler/PixelDifferenceScan.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVOLEX_PIXEL_SCAN_X86 1
+#endif
+
+namespace pixel_difference {
+
+namespace {
+
+std::size_t FirstByPixel(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  while (at < end && previous[at] == current[at]) ++at;
+  return at;
+}
+
+std::size_t EndByPixel(const WORD* previous, const WORD* current, std::size_t from, std::size_t end) {
+  while (end > from && previous[end - 1] == current[end - 1]) --end;
+  return end;
+}
+
+#ifdef TAVOLEX_PIXEL_SCAN_X86
+
+// 16-byte vectors, which every x86-64 processor has. Unchanged stretches go 32 pixels a step;
+// the step that holds a difference is then searched eight pixels at a time.
+__m128i Load128(const WORD* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+
+bool Differ128(const WORD* previous, const WORD* current) {
+  __m128i any = _mm_xor_si128(Load128(previous), Load128(current));
+  for (int i = 8; i < 32; i += 8) any = _mm_or_si128(any, _mm_xor_si128(Load128(previous + i), Load128(current + i)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF;
+}
+
+// Two bits per pixel, set where the pixels differ.
+unsigned DifferingBytes128(const WORD* previous, const WORD* current) {
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(Load128(previous), Load128(current)))) & 0xFFFFu;
+}
+
+// Packing the 16-bit results to bytes leaves one mask bit per pixel.
+BYTE DifferenceBits128(const WORD* previous, const WORD* current) {
+  const __m128i same = _mm_cmpeq_epi16(Load128(previous), Load128(current));
+  return static_cast<BYTE>(~_mm_movemask_epi8(_mm_packs_epi16(same, same)));
+}
+
+void MarkDifferences128(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
+  for (std::size_t group = 0; group < groups; ++group)
+    bits[group] = DifferenceBits128(previous + 8 * group, current + 8 * group);
+}
+
+std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  while (end - at >= 32 && !Differ128(previous + at, current + at)) at += 32;
+  for (; end - at >= 8; at += 8) {
+    const unsigned differing = DifferingBytes128(previous + at, current + at);
+    if (differing) return at + static_cast<std::size_t>(__builtin_ctz(differing)) / 2;
+  }
+  return FirstByPixel(previous, current, at, end);
+}
+
+std::size_t EndOfLast128(const WORD* previous, const WORD* current, std::size_t from, std::size_t end) {
+  while (end - from >= 32 && !Differ128(previous + end - 32, current + end - 32)) end -= 32;
+  for (; end - from >= 8; end -= 8) {
+    const unsigned differing = DifferingBytes128(previous + end - 8, current + end - 8);
+    if (differing) return end - 8 + static_cast<std::size_t>(31 - __builtin_clz(differing)) / 2 + 1;
+  }
+  return EndByPixel(previous, current, from, end);
+}
+
+// 32-byte vectors where the processor has them: 64 pixels a step, as fast as a plain
+// comparison of memory runs.
+#define TAVOLEX_AVX2 __attribute__((target("avx2")))
+
+TAVOLEX_AVX2 __m256i Load256(const WORD* pixels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+TAVOLEX_AVX2 bool Differ256(const WORD* previous, const WORD* current) {
+  const __m256i a = _mm256_xor_si256(Load256(previous), Load256(current));
+  const __m256i b = _mm256_xor_si256(Load256(previous + 16), Load256(current + 16));
+  const __m256i c = _mm256_xor_si256(Load256(previous + 32), Load256(current + 32));
+  const __m256i d = _mm256_xor_si256(Load256(previous + 48), Load256(current + 48));
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+  return !_mm256_testz_si256(any, any);
+}
+
+TAVOLEX_AVX2 unsigned DifferingBytes256(const WORD* previous, const WORD* current) {
+  return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(Load256(previous), Load256(current))));
+}
+
+TAVOLEX_AVX2 std::size_t First256(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  while (end - at >= 64 && !Differ256(previous + at, current + at)) at += 64;
+  for (; end - at >= 16; at += 16) {
+    const unsigned differing = DifferingBytes256(previous + at, current + at);
+    if (differing) return at + static_cast<std::size_t>(__builtin_ctz(differing)) / 2;
+  }
+  return First128(previous, current, at, end);
+}
+
+TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current, std::size_t from,
+                                      std::size_t end) {
+  while (end - from >= 64 && !Differ256(previous + end - 64, current + end - 64)) end -= 64;
+  for (; end - from >= 16; end -= 16) {
+    const unsigned differing = DifferingBytes256(previous + end - 16, current + end - 16);
+    if (differing) return end - 16 + static_cast<std::size_t>(31 - __builtin_clz(differing)) / 2 + 1;
+  }
+  return EndOfLast128(previous, current, from, end);
+}
+
+// Mask bytes for whole groups of eight pixels, sixteen pixels a step.
+TAVOLEX_AVX2 void MarkDifferences256(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
+  std::size_t group = 0;
+  for (; group + 2 <= groups; group += 2) {
+    // Packed to bytes within each half: the halves' first eight bits are their pixels.
+    const __m256i same = _mm256_cmpeq_epi16(Load256(previous + 8 * group), Load256(current + 8 * group));
+    const unsigned packed = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(same, same)));
+    bits[group] = static_cast<BYTE>(packed);
+    bits[group + 1] = static_cast<BYTE>(packed >> 16);
+  }
+  if (group < groups) bits[group] = DifferenceBits128(previous + 8 * group, current + 8 * group);
+}
+
+constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
+constexpr Scanner kWide{"32-byte vectors", First256, EndOfLast256, MarkDifferences256};
+
+bool HasWideVectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+#else
+
+void MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
+  for (std::size_t group = 0; group < groups; ++group) {
+    BYTE byte = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      byte |= static_cast<BYTE>((previous[8 * group + k] != current[8 * group + k] ? 1u : 0u) << k);
+    bits[group] = byte;
+  }
+}
+
+constexpr Scanner kPortable{"by pixel", FirstByPixel, EndByPixel, MarkDifferencesByPixel};
+
+bool HasWideVectors() { return false; }
+constexpr const Scanner& kWide = kPortable;
+
+#endif
+
+}  // namespace
+
+const Scanner& FastestScanner() {
+  static const Scanner& chosen = HasWideVectors() ? kWide : kPortable;
+  return chosen;
+}
+
+std::size_t AvailableScanners(const Scanner** scanners, std::size_t capacity) {
+  std::size_t count = 0;
+  if (count < capacity) scanners[count++] = &kPortable;
+  if (HasWideVectors() && &kWide != &kPortable && count < capacity) scanners[count++] = &kWide;
+  return count;
+}
+
+}  // namespace pixel_difference
