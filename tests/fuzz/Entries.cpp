@@ -64,6 +64,8 @@ extern const FuzzToken kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
 void FuzzTakeSimReadReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kSimReadReplyTokens[];
+void FuzzReadSimCsvImport(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kSimCsvImportTokens[];
 extern const FuzzToken kModbusReplyTokens[];
 void FuzzTransactReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kTransactReplyTokens[];
@@ -131,6 +133,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
     {"sim-read-reply", FuzzTakeSimReadReply, kSimReadReplyTokens},
+    {"sim-csv-import", FuzzReadSimCsvImport, kSimCsvImportTokens},
     {"transact-reply", FuzzTransactReply, kTransactReplyTokens},
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
