@@ -3,24 +3,34 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "editor/EditorMessages.h"
 #include "platform/framework/FileDialogApi.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/presenter/Presenter.h"
 #include "platform/ui/DialogApi.h"
+#include "platform/ui/MenuApi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/Display.h"
 
 namespace {
 
 constexpr UINT kHelpCommand = 2001;
 
+// The caption buttons of a window found for its last rectangle.
+struct CaptionButtons {
+  RECT window{};
+  std::string lines;
+};
+
 struct PlacesState {
   std::string file;
   std::string written;
+  std::map<HWND, CaptionButtons> captions;
 };
 
 PlacesState& Places() {
@@ -39,16 +49,67 @@ RunningCommand& Running() {
   return command;
 }
 
+void AppendRect(std::string& out, const std::string& name, const RECT& place) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s at=%ld,%ld,%ld,%ld\n", name.c_str(), static_cast<long>(place.left),
+                static_cast<long>(place.top), static_cast<long>(place.right), static_cast<long>(place.bottom));
+  out += line;
+}
+
 void AppendPlace(std::string& out, HWND window) {
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
   RECT place{};
   GetWindowRect(window, &place);
-  char line[160];
-  std::snprintf(line, sizeof line, "%d %s at=%ld,%ld,%ld,%ld\n", GetDlgCtrlID(window), className,
-                static_cast<long>(place.left), static_cast<long>(place.top), static_cast<long>(place.right),
-                static_cast<long>(place.bottom));
-  out += line;
+  AppendRect(out, std::to_string(GetDlgCtrlID(window)) + " " + className, place);
+}
+
+// The caption's buttons, found as the mouse finds them: by hit-testing along the caption's
+// middle row. Done again only when the window moved or changed its size.
+const std::string& CaptionButtonLines(HWND window) {
+  CaptionButtons& known = Places().captions[window];
+  RECT place{};
+  GetWindowRect(window, &place);
+  const RECT& was = known.window;
+  if (place.left == was.left && place.top == was.top && place.right == was.right && place.bottom == was.bottom)
+    return known.lines;
+  known = {place, ""};
+  POINT clientTop{0, 0};
+  ClientToScreen(window, &clientTop);
+  const LONG middle = place.top + (clientTop.x - place.left) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  const struct {
+    LRESULT code;
+    const char* name;
+  } buttons[] = {{HTCLOSE, "close"}, {HTMAXBUTTON, "maximise"}, {HTMINBUTTON, "minimise"}};
+  for (const auto& button : buttons) {
+    LONG left = -1, right = -1;
+    for (LONG x = place.left; x < place.right; ++x) {
+      if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, middle)) != button.code) continue;
+      if (left < 0) left = x;
+      right = x + 1;
+    }
+    if (left >= 0) AppendRect(known.lines, button.name, RECT{left, middle - 4, right, middle + 4});
+  }
+  return known.lines;
+}
+
+// What a person clicks on a top-level window besides its controls: the caption's buttons,
+// the menu bar's items by position and, on an open popup menu, its items by command.
+void AppendWindowParts(std::string& out, HWND window) {
+  if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) out += CaptionButtonLines(window);
+  if (const HMENU bar = GetMenu(window)) {
+    RECT item{};
+    for (int i = 0; i < GetMenuItemCount(bar); ++i)
+      if (GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) AppendRect(out, "menu " + std::to_string(i), item);
+  }
+  const HMENU popup = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
+  if (!popup || !IsMenu(popup)) return;
+  RECT item{};
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    const UINT id = GetMenuItemID(popup, i);
+    if (id != 0 && id != static_cast<UINT>(-1) && GetMenuItemRect(nullptr, popup, static_cast<UINT>(i), &item))
+      AppendRect(out, "item " + std::to_string(id), item);
+  }
 }
 
 BOOL AddVisibleChild(HWND child, LPARAM out) {
@@ -58,7 +119,9 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
 
 BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
   if (!IsWindowVisible(window)) return TRUE;
-  AppendPlace(*reinterpret_cast<std::string*>(out), window);
+  auto& places = *reinterpret_cast<std::string*>(out);
+  AppendPlace(places, window);
+  AppendWindowParts(places, window);
   EnumChildWindows(window, AddVisibleChild, out);
   return TRUE;
 }
@@ -152,6 +215,7 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
 std::string DescribeVisibleWindows() {
   std::string out;
   EnumWindows(AddVisibleTopLevel, reinterpret_cast<LPARAM>(&out));
+  std::erase_if(Places().captions, [](const auto& known) { return !IsWindow(known.first); });
   return out;
 }
 

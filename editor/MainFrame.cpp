@@ -40,10 +40,10 @@ const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, I
 
 int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
 
-bool IsTopSide(UINT side) { return side == CMainFrame::kSizingTop || side == CMainFrame::kSizingTopLeft || side == CMainFrame::kSizingTopRight; }
-bool IsBottomSide(UINT side) { return side == CMainFrame::kSizingBottom || side == CMainFrame::kSizingBottomLeft || side == CMainFrame::kSizingBottomRight; }
-bool IsRightSide(UINT side) { return side == CMainFrame::kSizingRight || side == CMainFrame::kSizingTopRight || side == CMainFrame::kSizingBottomRight; }
-bool IsLeftSide(UINT side) { return side == CMainFrame::kSizingLeft || side == CMainFrame::kSizingTopLeft || side == CMainFrame::kSizingBottomLeft; }
+bool IsTopSide(UINT side) { return side == WMSZ_TOP || side == WMSZ_TOPLEFT || side == WMSZ_TOPRIGHT; }
+bool IsBottomSide(UINT side) { return side == WMSZ_BOTTOM || side == WMSZ_BOTTOMLEFT || side == WMSZ_BOTTOMRIGHT; }
+bool IsRightSide(UINT side) { return side == WMSZ_RIGHT || side == WMSZ_TOPRIGHT || side == WMSZ_BOTTOMRIGHT; }
+bool IsLeftSide(UINT side) { return side == WMSZ_LEFT || side == WMSZ_TOPLEFT || side == WMSZ_BOTTOMLEFT; }
 
 }  // namespace
 

@@ -32,15 +32,6 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr UINT kLanguageChangedText = 315;
   static constexpr UINT kCancelFirmwareUpdateText = 12501;
   static constexpr UINT kCloseUnsavedText = 5002;
-  // WM_SIZING's wParam: the edge or corner being dragged.
-  static constexpr UINT kSizingLeft = 1;
-  static constexpr UINT kSizingRight = 2;
-  static constexpr UINT kSizingTop = 3;
-  static constexpr UINT kSizingTopLeft = 4;
-  static constexpr UINT kSizingTopRight = 5;
-  static constexpr UINT kSizingBottom = 6;
-  static constexpr UINT kSizingBottomLeft = 7;
-  static constexpr UINT kSizingBottomRight = 8;
 
   CMainFrame();
   ~CMainFrame() override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "cloud/MQTTDataTransLink.h"
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
@@ -91,6 +92,7 @@ BOOL CTavolexApp::InitInstance() {
   CWinApp::InitInstance();
   SetupProfileFile();
   StartEditorServices();
+  InstallRelayLink();
   if (CLanguage::GetInstance().GetLanguage() == 0) {
     m_strAppTitle = Text(kAppTitleText);
     m_pszSavedAppName = m_pszAppName;
@@ -124,6 +126,22 @@ void CTavolexApp::SetupProfileFile() {
   m_pszSavedProfileName = m_pszProfileName;
   m_pszProfileName = m_profilePath.c_str();
   CreateProfileFileIfMissing(m_pszProfileName);
+}
+
+void CTavolexApp::InstallRelayLink() {
+  CString host;
+  WORD port = 0;
+  CDefaultAttributes::GetInstance().GetRelayBroker(host, port);
+  m_pRelayLink = std::make_unique<CMQTTDataTransLink>(host, port);
+  CMQTTDataTransMG::Install(m_pRelayLink.get());
+}
+
+void CTavolexApp::UninstallRelayLink() {
+  // Every window and dialog whose workers publish through the link has ended by now, so
+  // nobody holds the installed pointer; destruction stops and joins the link's own worker.
+  if (!m_pRelayLink) return;
+  CMQTTDataTransMG::Install(nullptr);
+  m_pRelayLink.reset();
 }
 
 BOOL CTavolexApp::RunPackagedProgram() {
@@ -175,6 +193,7 @@ BOOL CTavolexApp::CreateMainFrame() {
 int CTavolexApp::ExitInstance() {
   DeleteDesignManager();
   CAutoBackupMG::GetInstance().Stop();
+  UninstallRelayLink();
   COM_GUI_EX::ShutdownGUIKit();
   CDeviceCollection::DeleteInstance();
   CPLCCollection::DeleteInstance();

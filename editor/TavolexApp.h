@@ -12,6 +12,7 @@
 #include "editor/TavolexAppState.h"
 #include "platform/framework/WinApp.h"
 
+class CMQTTDataTransLink;
 class CProject;
 
 // What the command line asks of a run beyond the file: commands to run once the main
@@ -88,6 +89,10 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   BOOL RunPackagedProgram();
   BOOL CreateMainFrame();
   void HideActiveDocumentWindows();
+  // The cloud relay link of this process, to the profile's broker; installed from the start
+  // until every window that could run a worker on it has gone.
+  void InstallRelayLink();
+  void UninstallRelayLink();
 
   std::string m_profilePath;
   LPCSTR m_pszSavedProfileName = nullptr;
@@ -99,4 +104,5 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   int m_nRuntimeLoadFailed = 0;
   std::unique_ptr<CProject> m_pNewProject;
   EditorRunOptions m_runOptions;
+  std::unique_ptr<CMQTTDataTransLink> m_pRelayLink;
 };

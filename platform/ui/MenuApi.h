@@ -100,6 +100,11 @@ BOOL DrawMenuBar(HWND hwnd);
 // The window's own copy of the system menu, made on first use; `revert` drops the copy.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
+// The rectangle, in screen coordinates, of the item at `position` of the window's menu bar or
+// of a popup menu that is open now (the window may then be null); FALSE for a menu that is
+// not shown and for a missing item.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect);
+
 // Without TPM_RETURNCMD the chosen command goes to `owner` as a posted WM_COMMAND and the
 // result is TRUE when one was chosen; with it the result is the command (0: none).
 // TPM_NONOTIFY keeps WM_INITMENUPOPUP and WM_COMMAND from the owner.

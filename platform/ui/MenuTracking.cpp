@@ -12,6 +12,7 @@
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuApi.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuModel.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/LastError.h"
 
 namespace {
@@ -232,6 +234,29 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect) {
+  if (!rect || !IsMenu(menu) || position >= static_cast<UINT>(GetMenuItemCount(menu))) return FALSE;
+  if (hwnd && platform::ui::MenuBarOf(hwnd) == menu) {
+    const std::vector<RECT> items = platform::ui::MenuBarItemRects(hwnd);
+    RECT window{};
+    if (position >= items.size() || !GetWindowRect(hwnd, &window)) return FALSE;
+    *rect = items[position];
+    OffsetRect(rect, window.left, window.top);
+    return TRUE;
+  }
+  for (const Tracking* tracking : t_open) {
+    if (tracking->menu != menu || !tracking->window) continue;
+    RECT client{};
+    GetClientRect(tracking->window, &client);
+    *rect = RowRect(menu, position, client.right);
+    POINT origin{0, 0};
+    ClientToScreen(tracking->window, &origin);
+    OffsetRect(rect, origin.x, origin.y);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL EndMenu() {

@@ -149,15 +149,15 @@ TEST_F(MainFrame, FirmwareUpdateOnDownloadBothWays) {
 // A border dragged too small stops at the smallest size of the metrics, on the dragged side.
 TEST_F(MainFrame, SizingStopsAtTheSmallestSize) {
   struct Case {
-    UINT side;
+    WPARAM side;
     RECT dragged;
     RECT expected;
   };
   const Case cases[] = {
-      {CMainFrame::kSizingBottomRight, {100, 100, 300, 200}, {100, 100, 1000, 700}},
-      {CMainFrame::kSizingTopLeft, {100, 100, 300, 200}, {-600, -400, 300, 200}},
-      {CMainFrame::kSizingRight, {0, 0, 100, 800}, {0, 0, 900, 800}},
-      {CMainFrame::kSizingBottomRight, {0, 0, 1200, 900}, {0, 0, 1200, 900}},
+      {WMSZ_BOTTOMRIGHT, {100, 100, 300, 200}, {100, 100, 1000, 700}},
+      {WMSZ_TOPLEFT, {100, 100, 300, 200}, {-600, -400, 300, 200}},
+      {WMSZ_RIGHT, {0, 0, 100, 800}, {0, 0, 900, 800}},
+      {WMSZ_BOTTOMRIGHT, {0, 0, 1200, 900}, {0, 0, 1200, 900}},
   };
   for (const Case& c : cases) {
     RECT rect = c.dragged;

@@ -1,0 +1,204 @@
+// The real `tavolex` on an X server of the test's own (Xvfb on a free display number), for
+// tests that drive it with xdotool as a person would. The editor runs as a copy with a
+// manual beside it and a recording desktop opener first on PATH; it rewrites its places
+// file whenever its windows change, and every wait is on that file being rewritten
+// (inotify), bounded.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/TempFolder.h"
+#include "support/DisplayServer.h"
+
+namespace editor_test {
+
+constexpr int kWaitLimitMs = 60000;  // keeps a broken run from hanging, never reached otherwise
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One window of the places file: its control id and class, where it is, and the parts a
+// person clicks on it (caption buttons, menu bar and popup menu items) by name.
+struct tagShownWindow {
+  std::string id;
+  std::string className;
+  RECT place{};
+  std::map<std::string, RECT> parts;
+};
+
+// A window's line starts with its id (a number); the lines of its parts follow it.
+inline std::vector<tagShownWindow> ParsePlaces(const std::string& text) {
+  std::vector<tagShownWindow> windows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(" at=");
+    long l = 0, t = 0, r = 0, b = 0;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4) continue;
+    const RECT place{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
+    const std::string name = line.substr(0, at);
+    if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-')) {
+      const std::size_t space = name.find(' ');
+      windows.push_back({name.substr(0, space), space == std::string::npos ? "" : name.substr(space + 1), place, {}});
+    } else if (!windows.empty()) {
+      windows.back().parts[name] = place;
+    }
+  }
+  return windows;
+}
+
+inline bool Lists(const std::string& places, const std::string& start) {
+  std::istringstream lines(places);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// The main window's MDI client (59648) shows only with the frame; the file dialog's name edit
+// is 1152, the about box's release notes 2231.
+inline bool ShowsFrame(const std::string& places) { return Lists(places, "59648 "); }
+inline bool ShowsOpenDialog(const std::string& places) { return Lists(places, "1152 "); }
+inline bool ShowsAbout(const std::string& places) { return Lists(places, "2231 "); }
+
+// The window that has this part (the frame is the one with a menu bar: "menu 0"), if one
+// shows.
+inline std::optional<tagShownWindow> WindowWithPart(const std::vector<tagShownWindow>& windows,
+                                                    const std::string& part) {
+  for (const tagShownWindow& window : windows)
+    if (window.parts.count(part)) return window;
+  return std::nullopt;
+}
+
+// The captioned top-level window that holds the control: the last window with caption
+// buttons listed before it (a top-level window's parts come before its controls).
+inline std::optional<tagShownWindow> CaptionedWindowHolding(const std::vector<tagShownWindow>& windows,
+                                                            const std::string& id) {
+  std::optional<tagShownWindow> holder;
+  for (const tagShownWindow& window : windows) {
+    if (window.parts.count("close")) holder = window;
+    if (window.id == id) return holder;
+  }
+  return std::nullopt;
+}
+
+inline std::string Centre(const RECT& r) {
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+// The editor started with a places file; the file's rewrites are watched with inotify.
+class CRunningEditor {
+ public:
+  CRunningEditor(const std::string& program, const std::string& folder, std::vector<std::string> more = {})
+      : m_places(folder + "/places.txt") {
+    std::remove(m_places.c_str());
+    m_watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(m_watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    std::vector<std::string> arguments = {program, "--places", m_places};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    m_pid = fork();
+    if (m_pid == 0) {
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~CRunningEditor() {
+    test::EndIfRunning(m_pid);
+    close(m_watch);
+  }
+  CRunningEditor(const CRunningEditor&) = delete;
+  CRunningEditor& operator=(const CRunningEditor&) = delete;
+
+  // Waits until the places file says what `condition` wants; false when the program ended
+  // or the limit passed first.
+  bool WaitForPlaces(const std::function<bool(const std::string&)>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
+    for (;;) {
+      if (condition(ReadAll(m_places))) return true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{m_watch, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+      char events[4096];
+      if (read(m_watch, events, sizeof events) <= 0) return false;
+    }
+  }
+  std::string Places() const { return ReadAll(m_places); }
+  std::vector<tagShownWindow> Windows() const { return ParsePlaces(Places()); }
+  // The exit code, or -1 when the program did not end in time (it is then killed).
+  int WaitForExit() {
+    const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
+    m_pid = -1;
+    return code;
+  }
+
+ private:
+  std::string m_places;
+  int m_watch = -1;
+  pid_t m_pid = -1;
+};
+
+class EditorDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"Xvfb", "xdotool", "xwd"})
+      if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(m_server.Start());
+    m_environment.Set("DISPLAY", m_server.Display());
+    m_environment.Unset("WAYLAND_DISPLAY");
+    m_environment.Unset("TAVOLEX_NO_WINDOWS");
+    m_environment.Set("TAVOLEX_HOME", m_folder / "state");
+    m_environment.Set("HOME", m_folder.Path());
+    m_environment.Set("LSAN_OPTIONS", std::string("print_suppressions=0:suppressions=") + TAVOLEX_TEST_FIXTURES +
+                                          "/../support/DisplayLeaks.supp");
+    // The editor runs as a copy with its manual beside it, and the desktop's opener records
+    // what it was asked to open.
+    std::filesystem::create_directories(m_folder / "bin");
+    m_program = m_folder / "bin/tavolex";
+    std::filesystem::copy_file(TAVOLEX_EDITOR, m_program);
+    std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
+    std::ofstream(m_folder / "bin/Manual.pdf") << "%PDF-1.4";
+    std::ofstream opener(m_folder / "bin/xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << m_folder / "opened.part" << "'\nmv '"
+           << m_folder / "opened.part" << "' '" << m_folder / "opened" << "'\n";
+    opener.close();
+    chmod((m_folder / "bin/xdg-open").c_str(), 0755);
+    m_environment.Set("PATH", m_folder / "bin" + ":" + std::getenv("PATH"));
+  }
+
+  // The profile the next start reads, with the UI language asked for (0 English, 1 Chinese).
+  void UseLanguage(int chinese) {
+    std::filesystem::create_directories(m_folder / "state");
+    std::ofstream(m_folder / "state/Tavolex.INI", std::ios::binary)
+        << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=" << chinese << "\r\n";
+  }
+
+  test::TempFolder m_folder;
+  test::ScopedEnvironment m_environment;
+  test::CDisplayServer m_server;
+  std::string m_program;
+};
+
+}  // namespace editor_test
