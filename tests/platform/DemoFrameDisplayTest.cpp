@@ -168,10 +168,22 @@ TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
   EXPECT_TRUE(WaitForMore("activateapp 0", before)) << Output();
 }
 
-TEST_F(DemoFrameDisplayTest, UnderAWindowManagerMinimiseAndActivateGiveTheirSizes) {
+TEST_F(DemoFrameDisplayTest, UnderAWindowManagerItShowsAsDrawnAndMinimiseAndActivateGiveTheirSizes) {
   if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
   StartWindowManager();
   Start();
+  // The manager's configure makes the display's surface anew: frame and client show again.
+  test::Picture drawn;
+  ASSERT_TRUE(test::ReadPng(m_drawn, drawn));
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        const std::string dump = m_folder / "managed.xwd";
+        test::Picture screen;
+        const RECT shown = Place("shown");
+        return test::Shell("xwd -root -silent -out " + dump) == 0 && test::ReadWindowDump(dump, screen) &&
+               test::DifferentPixels(screen, shown.left, shown.top, drawn) == 0;
+      },
+      30));
   const std::string window = "search --sync --name '^Demo frame$' ";
   ASSERT_TRUE(Act(window + "windowminimize", "size kind=minimized"));
   ASSERT_TRUE(Act(window + "windowactivate", "size kind=restored"));
