@@ -11,6 +11,7 @@
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/ProgressControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/ToolbarControl.h"
@@ -59,6 +60,7 @@ void EnsureSystemClasses() {
         {"SysHeader32", HeaderWindowProc, CS_DBLCLKS, 0},
         {"SysListView32", ListViewWindowProc, CS_DBLCLKS, 0},
         {"ToolbarWindow32", ToolbarWindowProc, CS_DBLCLKS, 0},
+        {PROGRESS_CLASSA, ProgressWindowProc, 0, 0},
         {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);

@@ -189,3 +189,54 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
+  CFakeLoaderProcess device("");
+  ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
+  char pattern[] = "/tmp/tvx-iap-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::string image(2000, '\0');
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7);
+  const unsigned char kinds[8] = {0x6D, 0xBF, 0xFE, 0xE7, 0x43, 0x0F, 0x08, 0xEF};
+  image.replace(512, 8, reinterpret_cast<const char*>(kinds), 8);
+  std::ofstream(folder / "panel.bin", std::ios::binary) << image;
+  const std::string line = "iap --serial " + device.Path() + " ";
+
+  const ToolRun run = RunTvx(line + "download " + (folder / "panel.bin").string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* text : {"[0] Initiate data write...\n", "[0] Firmware data conversion...\n", "[20000] IAP write startup...\n",
+                           "[20001] IAP calibration is correct...\n", "[0] IAP firmware burned successfully in "})
+    EXPECT_NE(run.output.find(text), std::string::npos) << text << run.output;
+  EXPECT_NE(run.output.find("sound #130 not played"), std::string::npos) << run.output;
+  const std::size_t closing = run.output.find("[20001] IAP firmware burned successfully in ");
+  ASSERT_NE(closing, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("seconds!V786\n", closing), std::string::npos) << run.output;
+
+  const ToolRun read = RunTvx(line + "read 0 16 " + (folder / "out.bin").string());
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  std::ifstream out(folder / "out.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, image.substr(0, 16));
+
+  const ToolRun enter = RunTvx(line + "enter");
+  EXPECT_EQ(enter.exitCode, 0) << enter.output;
+  EXPECT_NE(enter.output.find("[20001] Download mode, version: V786 |"), std::string::npos) << enter.output;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
+  for (const char* wrong : {"iap enter", "iap --serial /dev/null --usb enter", "iap --serial /dev/null",
+                            "iap --serial /dev/null download", "iap --serial /dev/null read 0 16",
+                            "iap --serial /dev/null read x 16 out.bin", "iap --serial /dev/null erase"})
+    EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
+  EXPECT_EQ(RunTvx("iap --serial /dev/null download /no/such/image.bin").exitCode, 1);
+  const ToolRun missing = RunTvx("iap --serial /dev/no-such-port launch");
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
+  EXPECT_NE(missing.output.find("[0] Port open failed, retrying [10] times...\n"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("[20001] Serial port open error...\n"), std::string::npos) << missing.output;
+}
+
+}  // namespace

@@ -106,6 +106,12 @@ bool FakeIapLoader::PauseFor(DWORD milliseconds) {
   return !m_stopped.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop.load(); });
 }
 
+void FakeIapLoader::PaceBytes(std::size_t count) const {
+  const DWORD baud = m_paceBaud.load();
+  if (baud == 0) return;
+  std::this_thread::sleep_for(std::chrono::microseconds(count * 11 * 1000000 / baud));
+}
+
 void FakeIapLoader::DelayNextReply(DWORD milliseconds) {
   std::lock_guard lock(m_mutex);
   m_nextDelayMs = milliseconds;
@@ -134,6 +140,43 @@ void FakeIapLoader::CorruptNextPlainCrc() {
 void FakeIapLoader::StrayBeforeNextReply(std::vector<BYTE> bytes) {
   std::lock_guard lock(m_mutex);
   m_stray = std::move(bytes);
+}
+
+void FakeIapLoader::IgnoreWrites(bool ignore) {
+  std::lock_guard lock(m_mutex);
+  m_ignoreWrites = ignore;
+}
+
+void FakeIapLoader::CorruptNextReadByte() {
+  std::lock_guard lock(m_mutex);
+  m_corruptReadByte = true;
+}
+
+std::vector<HeardRequest> FakeIapLoader::Heard() const {
+  std::lock_guard lock(m_mutex);
+  return m_heard;
+}
+
+void FakeIapLoader::ForgetHeard() {
+  std::lock_guard lock(m_mutex);
+  m_heard.clear();
+}
+
+void FakeIapLoader::Hear(const std::vector<BYTE>& request, DWORD baud) {
+  if (request.size() < 8) return;
+  HeardRequest heard;
+  heard.slave = request[0];
+  heard.function = request[1];
+  heard.baud = baud;
+  if (request[1] == 0x58 || request[1] == 0x59) {
+    heard.address = static_cast<DWORD>(WordAt(request, 2)) | (static_cast<DWORD>(WordAt(request, 4)) << 16);
+    heard.count = request[7];
+  } else {
+    heard.address = WordAt(request, 2);
+    heard.count = WordAt(request, 4);
+  }
+  std::lock_guard lock(m_mutex);
+  m_heard.push_back(heard);
 }
 
 WORD FakeIapLoader::FlashWord(DWORD wordAddress) const {
@@ -201,11 +244,13 @@ std::vector<BYTE> FakeIapLoader::AnswerLoader(const std::vector<BYTE>& request, 
         reply.push_back(static_cast<BYTE>(sent & 0xFF));
         reply.push_back(static_cast<BYTE>(sent >> 8));
       }
+      if (std::exchange(m_corruptReadByte, false) && count > 0) reply[7] ^= 0x5A;
       PutCrc(reply);
       return reply;
     }
     case 0x59: {
       const int count = request[7];
+      if (m_ignoreWrites) return {};
       if (request[8] != 2 * count || address + static_cast<DWORD>(count) > kFlashWords) return {};
       std::vector<BYTE> plain;
       for (int i = 0; i < count; ++i) {
@@ -265,11 +310,17 @@ void FakeIapLoader::ServeFrames(std::vector<BYTE>& pending) {
     if (length == 0 || pending.size() < static_cast<std::size_t>(length)) return;
     const std::vector<BYTE> request(pending.begin(), pending.begin() + length);
     pending.erase(pending.begin(), pending.begin() + length);
+    termios lines{};
+    Hear(request, ::tcgetattr(m_port, &lines) == 0 ? BaudOfSpeed(::cfgetospeed(&lines)) : 0);
     // A line set to another rate or parity would deliver garbage: the device hears nothing.
     if (!LineMatches()) continue;
+    PaceBytes(request.size());
+    m_lineBytes += request.size();
     const Reply reply = Respond(request);
     if (reply.bytes.empty()) continue;
     if (reply.delayMs > 0 && !PauseFor(reply.delayMs)) return;
+    PaceBytes(reply.bytes.size());
+    m_lineBytes += reply.bytes.size();
     const ssize_t written = ::write(m_peer, reply.bytes.data(), reply.bytes.size());
     (void)written;
   }
@@ -302,6 +353,7 @@ void FakeIapLoader::AttachTo(platform::io::CHidLoopbackPanel& panel) {
     const int length = RequestLength(m_hidFrame);
     if (length <= 0 || static_cast<std::size_t>(length) > m_hidFrame.size()) return true;
     m_hidFrame.resize(static_cast<std::size_t>(length));
+    Hear(m_hidFrame, 0);
     const Reply reply = Respond(m_hidFrame);
     if (reply.delayMs > 0) PauseFor(reply.delayMs);
     for (std::size_t at = 0; at < reply.bytes.size(); at += kHidPayload) {

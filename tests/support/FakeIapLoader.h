@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,16 @@ class CHidLoopbackPanel;
 }
 
 namespace ivrana_test {
+
+// One request as it reached the device: its slave, function, register or word address, count
+// (or written value) and the line's baud rate then (0 on the HID link).
+struct HeardRequest {
+  BYTE slave = 0;
+  BYTE function = 0;
+  DWORD address = 0;
+  DWORD count = 0;
+  DWORD baud = 0;
+};
 
 struct FakeChipInfo {
   WORD version = 0x0312;
@@ -63,6 +74,20 @@ class FakeIapLoader {
   void CorruptNextCrc();
   void CorruptNextPlainCrc();
   void StrayBeforeNextReply(std::vector<BYTE> bytes);
+  // Flash writes (0x59) go unanswered while set.
+  void IgnoreWrites(bool ignore);
+  // The next flash read (0x58) answers with its first data byte changed.
+  void CorruptNextReadByte();
+
+  // Over the pty: each request is taken and each reply given as a line of this rate would carry
+  // them (11 bits a byte); 0 (the default) answers at once.
+  void PaceAt(DWORD baud) { m_paceBaud = baud; }
+  // The bytes of every request heard and every reply given over the pty.
+  std::uint64_t BytesOnLine() const { return m_lineBytes.load(); }
+
+  // Every whole request heard, answered or not, in order.
+  std::vector<HeardRequest> Heard() const;
+  void ForgetHeard();
 
   bool InApplication() const { return m_inApplication.load(); }
   WORD FlashWord(DWORD wordAddress) const;
@@ -79,7 +104,9 @@ class FakeIapLoader {
   bool LineMatches() const;
   void Serve();
   void ServeFrames(std::vector<BYTE>& pending);
+  void Hear(const std::vector<BYTE>& request, DWORD baud);
   bool PauseFor(DWORD milliseconds);
+  void PaceBytes(std::size_t count) const;
 
   const FakeChipInfo m_chip;
   const DWORD m_applicationBaud;
@@ -93,6 +120,11 @@ class FakeIapLoader {
   bool m_corruptCrc = false;
   bool m_corruptPlainCrc = false;
   std::vector<BYTE> m_stray;
+  bool m_ignoreWrites = false;
+  bool m_corruptReadByte = false;
+  std::vector<HeardRequest> m_heard;
+  std::atomic<DWORD> m_paceBaud{0};
+  std::atomic<std::uint64_t> m_lineBytes{0};
   std::vector<BYTE> m_hidFrame;
 
   int m_peer = -1;

@@ -10,16 +10,13 @@
 #include "ivrana/LoaderValues.h"
 #include "ivrana/Modbus.h"
 #include "ivrana/SerialComm.h"
-#include "platform/io/SerialPort.h"
 #include "platform/ui/Message.h"
 #include "platform/win/Thread.h"
+#include "tools/tvx/IapLine.h"
 #include "tools/tvx/PanelLink.h"
 
 namespace {
 
-// The COM number a device path given on the command line is reached through; the master
-// takes one or two digits.
-constexpr int kCommandLinePort = 99;
 // Longer than any transaction the master runs (2 s of silence after an erase).
 constexpr DWORD kCompletionWaitMs = 10000;
 // The reply wait: longer than the firmware tool's 120 ms, for lines through adapters and
@@ -27,9 +24,7 @@ constexpr DWORD kCompletionWaitMs = 10000;
 constexpr DWORD kReplyTimeoutMs = 1000;
 
 struct IapCommand {
-  std::string serial;
-  bool usb = false;
-  DWORD baud = ivrana::kLoaderBaudRate;
+  IapLine line;
   bool masked = false;
   WORD maskXor = 0;
   WORD maskAdd = 0;
@@ -43,18 +38,11 @@ int Usage() {
   return 2;
 }
 
-bool ParseNumber(const std::string& text, unsigned long limit, unsigned long& value) {
-  if (text.empty() || text[0] == '-') return false;
-  char* end = nullptr;
-  value = std::strtoul(text.c_str(), &end, 0);
-  return end != nullptr && *end == 0 && value <= limit;
-}
-
 bool ParseMask(const std::string& text, IapCommand& command) {
   const std::size_t comma = text.find(',');
   unsigned long exclusiveOr = 0, addend = 0;
-  if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), 0xFFFF, exclusiveOr) ||
-      !ParseNumber(text.substr(comma + 1), 0xFFFF, addend))
+  if (comma == std::string::npos || !ParseIapNumber(text.substr(0, comma), 0xFFFF, exclusiveOr) ||
+      !ParseIapNumber(text.substr(comma + 1), 0xFFFF, addend))
     return false;
   command.masked = true;
   command.maskXor = static_cast<WORD>(exclusiveOr);
@@ -66,14 +54,8 @@ bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
-    unsigned long value = 0;
-    if (argument == "--serial" && hasValue && command.serial.empty()) {
-      command.serial = argv[++i];
-    } else if (argument == "--usb") {
-      command.usb = true;
-    } else if (argument == "--baud" && hasValue && ParseNumber(argv[i + 1], 4000000, value) && value > 0) {
-      command.baud = static_cast<DWORD>(value);
-      ++i;
+    if (argument.rfind("--", 0) == 0 && argument != "--mask") {
+      if (!TakeIapLineOption(argc, argv, i, command.line)) return false;
     } else if (argument == "--mask" && hasValue) {
       if (!ParseMask(argv[++i], command)) return false;
     } else if (!argument.empty() && argument[0] != '-') {
@@ -82,7 +64,7 @@ bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
       return false;
     }
   }
-  return command.usb != !command.serial.empty() && !command.words.empty();
+  return IapLineChosen(command.line) && !command.words.empty();
 }
 
 // The flash words of HEX, in memory order (low byte first).
@@ -113,18 +95,18 @@ bool ParseOperation(const std::vector<std::string>& words, IapOperation& operati
   const std::string& name = words[0];
   if (name == "read" || name == "write") {
     operation.kind = name == "read" ? IapOperation::kRead : IapOperation::kWrite;
-    return words.size() == 4 && ParseNumber(words[1], 255, operation.slave) &&
-           ParseNumber(words[2], 0xFFFF, operation.address) &&
-           ParseNumber(words[3], name == "read" ? 255 : 0xFFFF, operation.value);
+    return words.size() == 4 && ParseIapNumber(words[1], 255, operation.slave) &&
+           ParseIapNumber(words[2], 0xFFFF, operation.address) &&
+           ParseIapNumber(words[3], name == "read" ? 255 : 0xFFFF, operation.value);
   }
   operation.slave = ivrana::kLoaderSlave;
   if (name == "flash-read") {
     operation.kind = IapOperation::kFlashRead;
-    return words.size() == 3 && ParseNumber(words[1], 0xFFFFFFFFul, operation.address) &&
-           ParseNumber(words[2], 255, operation.value);
+    return words.size() == 3 && ParseIapNumber(words[1], 0xFFFFFFFFul, operation.address) &&
+           ParseIapNumber(words[2], 255, operation.value);
   }
   operation.kind = IapOperation::kFlashWrite;
-  return name == "flash-write" && words.size() == 3 && ParseNumber(words[1], 0xFFFFFFFFul, operation.address) &&
+  return name == "flash-write" && words.size() == 3 && ParseIapNumber(words[1], 0xFFFFFFFFul, operation.address) &&
          ParseHexWords(words[2], operation.data) && operation.data.size() <= 255;
 }
 
@@ -164,21 +146,14 @@ int RunIapRtu(int argc, char** argv) {
   ivrana::CKl_Hid_Drive usb;
   ivrana::CModbus master(GetCurrentThreadId());
   master.SetTimeout(kReplyTimeoutMs);
-  std::string portName = "USB";
-  if (command.usb) {
+  if (command.line.usb)
     master.SelectTransport(&usb, 1);
-  } else {
+  else
     master.SelectTransport(&line, 0);
-    if (command.serial.rfind("COM", 0) == 0) {
-      portName = command.serial;
-    } else {
-      platform::io::CSerialPort::SetPathOverride(kCommandLinePort, command.serial);
-      portName = "COM" + std::to_string(kCommandLinePort);
-    }
-    portName += " ";
-  }
+  const std::string portName = IapPortText(command.line);
   // The loader's line: 8 data bits, even parity, one stop bit.
-  master.SetLineParams(portName.c_str(), command.baud, 8, 2, 0);
+  const DWORD baud = command.line.baud != 0 ? command.line.baud : ivrana::kLoaderBaudRate;
+  master.SetLineParams(portName.c_str(), baud, 8, 2, 0);
   if (command.masked) master.SetWordMask(command.maskXor, command.maskAdd);
 
   UINT message = 0;

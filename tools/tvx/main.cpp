@@ -14,6 +14,7 @@
 #include "tools/tvx/Glyphs.h"
 #include "tools/tvx/HexToBinTool.h"
 #include "tools/tvx/IapRtu.h"
+#include "tools/tvx/IapTool.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
 #include "tools/tvx/PanelDownload.h"
@@ -77,6 +78,8 @@ const Subcommand kSubcommands[] = {
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] [--wait MS] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
     {"iap-rtu", "iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]   one request of the firmware tool's Modbus master",
      RunIapRtu},
+    {"iap", "iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | read OFFSET LEN OUT | load-hex FILE   runs one operation of the firmware tool's IAP session, printing each status text",
+     RunIap},
     {"fw-record", "fw-record FILE   prints a firmware download record's header and frames and whether its CRC holds", RunFirmwareRecord},
     {"hex2bin", "hex2bin IN.hex OUT.bin   converts an Intel HEX file as the firmware tool does; prints base and length", RunHexToBin},
     {"download", "download --tcp HOST:PORT FILE | --serial DEVICE [--baud 115200] FILE   downloads a package or project to a panel",

@@ -1,0 +1,189 @@
+#include "tools/tvx/IapTool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ivrana/IapSession.h"
+#include "ivrana/IapSharedValues.h"
+#include "ivrana/KlHidDrive.h"
+#include "ivrana/Modbus.h"
+#include "ivrana/SerialComm.h"
+#include "platform/ui/ControlClasses.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/ProgressControl.h"
+#include "platform/ui/RichEditControl.h"
+#include "platform/ui/Window.h"
+#include "platform/win/SystemTime.h"
+#include "tools/tvx/IapLine.h"
+
+namespace {
+
+// The master's wait for a reply to begin, and the session's for a whole request: a pty whose
+// far end is a busy process may be slower than a device.
+constexpr DWORD kReplyTimeoutMs = 300;
+constexpr DWORD kRequestWaitMs = 3000;
+
+struct IapCommand {
+  IapLine line;
+  std::vector<std::string> words;  // the operation and its arguments
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tvx iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | "
+               "read OFFSET LEN OUT | load-hex FILE\n");
+  return 2;
+}
+
+bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("--", 0) == 0) {
+      if (!TakeIapLineOption(argc, argv, i, command.line)) return false;
+    } else if (!argument.empty() && argument[0] != '-') {
+      command.words.push_back(argument);
+    } else {
+      return false;
+    }
+  }
+  if (!IapLineChosen(command.line) || command.words.empty()) return false;
+  const std::string& name = command.words[0];
+  const size_t count = command.words.size();
+  if (name == "enter" || name == "switch" || name == "launch" || name == "meter-test") return count == 1;
+  if (name == "download" || name == "load-hex") return count == 2;
+  unsigned long number = 0;
+  return name == "read" && count == 4 && ParseIapNumber(command.words[1], 0xFFFFFFFFul, number) &&
+         ParseIapNumber(command.words[2], 0x1000000ul, number);
+}
+
+bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  BYTE chunk[65536];
+  size_t got = 0;
+  bool read = true;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  if (std::ferror(file)) read = false;
+  std::fclose(file);
+  return read;
+}
+
+bool WriteFile(const std::string& path, const BYTE* bytes, size_t count) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = count == 0 || std::fwrite(bytes, 1, count, file) == count;
+  return std::fclose(file) == 0 && written;
+}
+
+// The controls the session reports into, never shown.
+struct HiddenDialog {
+  HiddenDialog() {
+    platform::ui::EnsureSystemClasses();
+    dialog = CreateWindowExA(0, "#32770", "Ivrana", WS_POPUP, 0, 0, 480, 200, nullptr, nullptr, nullptr, nullptr);
+    status = Child("Static", 1015);
+    progress = Child(PROGRESS_CLASSA, 1010);
+    log = Child(RICHEDIT_CLASSA, 1011, ES_MULTILINE | ES_READONLY);
+    address = Child("Edit", 1009);
+  }
+  ~HiddenDialog() { DestroyWindow(dialog); }
+  HiddenDialog(const HiddenDialog&) = delete;
+  HiddenDialog& operator=(const HiddenDialog&) = delete;
+
+  HWND Child(const char* className, int id, DWORD style = 0) const {
+    return CreateWindowExA(0, className, "", WS_CHILD | style, 0, 0, 100, 20, dialog,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+  }
+  std::string AddressText() const {
+    char text[32] = {};
+    GetWindowTextA(address, text, sizeof text);
+    return text;
+  }
+
+  HWND dialog = nullptr;
+  HWND status = nullptr;
+  HWND progress = nullptr;
+  HWND log = nullptr;
+  HWND address = nullptr;
+};
+
+void WaitUntilIdle(ivrana::CIapSession& session) {
+  while (!session.IsIdle()) {
+    platform::ui::PumpMessages();
+    Sleep(5);
+  }
+  session.DeliverReports();
+}
+
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+}  // namespace
+
+int RunIap(int argc, char** argv) {
+  IapCommand command;
+  if (!ParseCommandLine(argc, argv, command)) return Usage();
+  const std::string& operation = command.words[0];
+  std::vector<BYTE> file;
+  if ((operation == "download") && !ReadFile(command.words[1], file)) {
+    std::fprintf(stderr, "tvx iap: cannot read %s\n", command.words[1].c_str());
+    return 1;
+  }
+  if (command.line.baud != 0) ivrana::CIapSharedValues::Instance().iapBaudRate = command.line.baud;
+
+  HiddenDialog dialog;
+  ivrana::CSerialComm line;
+  ivrana::CKl_Hid_Drive usb;
+  ivrana::CIapSession session(dialog.dialog, dialog.progress, dialog.status, dialog.log, dialog.address);
+  session.Master().SetTimeout(kReplyTimeoutMs);
+  session.SetReplyWait(kRequestWaitMs);
+  std::string lastText;
+  session.SetStatusListener([&lastText](const std::string& text, int code) {
+    std::printf("[%d] %s\n", code, text.c_str());
+    std::fflush(stdout);
+    lastText = text;
+  });
+  if (command.line.usb)
+    session.SelectTransport(&usb, 1);
+  else
+    session.SelectTransport(&line, 0);
+  const std::string port = IapPortText(command.line);
+
+  const char* success = "";
+  bool started = false;
+  if (operation == "enter" || operation == "switch") {
+    started = operation == "enter" ? session.EnterDownloadMode(port.c_str()) : session.SwitchToHmiProgram(port.c_str());
+    success = "Download mode, version: V";
+  } else if (operation == "launch") {
+    started = session.LaunchApplication(port.c_str());
+    success = "Application switching command sent...";
+  } else if (operation == "meter-test") {
+    started = session.StartMeterChangeTest(port.c_str());
+    success = "Detecting communication validity...";
+  } else if (operation == "download") {
+    started = session.DownloadFirmware(port.c_str(), file.data(), static_cast<DWORD>(file.size()));
+    success = "IAP firmware burned successfully in ";
+  } else if (operation == "read") {
+    const DWORD offset = static_cast<DWORD>(std::strtoul(command.words[1].c_str(), nullptr, 0));
+    const DWORD length = static_cast<DWORD>(std::strtoul(command.words[2].c_str(), nullptr, 0));
+    started = session.StartReadOut(port.c_str(), length, offset);
+    success = "IAP data read successfully in ";
+  } else {
+    DWORD length = 0;
+    if (!session.LoadFirmwareFile(command.words[1].c_str(), length)) return 1;
+    // The image goes where the address control says, as the dialog's file mode sends it.
+    const DWORD offset = static_cast<DWORD>(std::strtoul(dialog.AddressText().c_str(), nullptr, 10));
+    std::printf("base 0x%08X offset %u length %u\n", static_cast<unsigned>(session.BaseAddress()),
+                static_cast<unsigned>(offset), static_cast<unsigned>(length));
+    started = session.StartFileDownload(port.c_str(), length, offset);
+    success = "IAP firmware burned successfully in ";
+  }
+  if (!started) return 1;
+  WaitUntilIdle(session);
+  if (!StartsWith(lastText, success)) return 1;
+  if (operation == "read" && !WriteFile(command.words[3], session.Buffer(), session.ImageLength())) {
+    std::fprintf(stderr, "tvx iap: cannot write %s\n", command.words[3].c_str());
+    return 1;
+  }
+  return 0;
+}
