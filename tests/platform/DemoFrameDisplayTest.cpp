@@ -236,13 +236,10 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
   close(keepOffering);
   EXPECT_EQ(test::WaitForExit(owner, 60), 0);
 
-  // And so does Paste in the edit's right-button menu.
-  owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "by the menu"}, putOutput, &keepOffering);
-  ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(putOutput) == "put\n"; }, 60));
-  ASSERT_TRUE(Act("mousemove " + edit + " click 1 key ctrl+a click 3", "menu item 770 at=")) << Output();  // WM_PASTE
-  ASSERT_TRUE(Act("mousemove " + Centre(Place("menu item 770")) + " click 1", "edit text=by the menu")) << Output();
-  close(keepOffering);
-  EXPECT_EQ(test::WaitForExit(owner, 60), 0);
+  // Paste in the edit's right-button menu puts back what Ctrl+X cut.
+  ASSERT_TRUE(Act("key ctrl+a key ctrl+x", "edit text=\n")) << Output();
+  ASSERT_TRUE(Act("mousemove " + edit + " click 3", "menu item 770 at=")) << Output();  // WM_PASTE
+  ASSERT_TRUE(Act("mousemove " + Centre(Place("menu item 770")) + " click 1", "edit text=粘贴 by keys")) << Output();
 }
 
 TEST_F(DemoFrameDisplayTest, FilesDraggedFromAnotherClientArriveAsOneDrop) {
