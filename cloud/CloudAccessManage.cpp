@@ -66,6 +66,7 @@ void CCloudAccessManage::Stop() {
 void CCloudAccessManage::ThreadProc() {
   while (m_stop.load() == 0) {
     if ((m_flags.fetch_and(~kLoginRequested) & kLoginRequested) != 0) PostResult(CLOUD_LOGIN_DONE, Login());
+    if ((m_flags.fetch_and(~kUploadRequested) & kUploadRequested) != 0) PostResult(CLOUD_UPLOAD_DONE, Upload());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   m_pClient.reset();

@@ -19,9 +19,18 @@
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
+namespace COM_HARDWARE_ATTRIBUTES_EX {
+class CHADEXSerialAttri;
+}
 namespace platform::io {
 class CHttpsClient;
 }
+class CControlBase;
+class CProject;
+class CScreenBase;
+struct COMM_NODE;
+template <typename T>
+class CPList;
 
 constexpr UINT UWM_CLOUD_RESULT = 0x6500;
 constexpr WPARAM CLOUD_LOGIN_DONE = 0x6501;
@@ -37,6 +46,7 @@ class CCloudAccessManage {
   static constexpr DWORD kHeaderToken = 0x20;
   // Request flags of the worker.
   static constexpr int kLoginRequested = 0x01;
+  static constexpr int kUploadRequested = 0x04;
   static constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000;
   // A failed request, or an id that is not there.
   static constexpr int kRequestFailed = 12;
@@ -64,10 +74,103 @@ class CCloudAccessManage {
 
   // Pictures for the web pages, under the picture type the upload found; the URLs come back
   // in the order of the pictures. 0 or an error code.
-  int UploadImages(const std::vector<const BYTE*>& pictures, const std::vector<int>& sizes,
-                   std::vector<CString>& urls);
-  int UploadImage(const BYTE* picture, int size, CString& url);
+  virtual int UploadImages(const std::vector<const BYTE*>& pictures, const std::vector<int>& sizes,
+                           std::vector<CString>& urls);
+  virtual int UploadImage(const BYTE* picture, int size, CString& url);
   void SetPictureTypeId(int id) { m_nPictureTypeId = id; }
+
+  // The web export's working state: the project, the dialog's parameter nodes (may be
+  // absent) and the ids the upload found on the service.
+  void SetExportProject(CProject* project) { m_pProject = project; }
+  void SetParameterList(CPList<COMM_NODE>* nodes) { m_pParamList = nodes; }
+  void SetCloudIds(int gatewayId, int subOriginalId) {
+    m_nGatewayId = gatewayId;
+    m_nSubOriginalId = subOriginalId;
+  }
+  void SetPageIndex(int index) { m_nPageIndex = index; }
+  void SetControlIdCounter(int id) { m_nControlId = id; }
+  int GetControlIdCounter() const { return m_nControlId; }
+  const CString& GetCommsList() const { return m_strComms; }
+  // Empties the comms list, the page list and the controls of the current page.
+  void ClearExportTexts();
+
+  // Parameter bindings of the web export.
+  int IsInternalRegisterControl(CControlBase* control);
+  void BindControlParam(CControlBase* control, CString& text);
+  void AddBinding(CControlBase* control, int urlKind);
+  void AddMultiBinding(CControlBase* control, LPCSTR channels);
+
+  // The web pages: the records go into the page list, the controls of the current page and
+  // the comms list; each exported control and page counts a step of the progress.
+  void SetSteps(int done, int total) {
+    m_nStepsDone = done;
+    m_nTotalSteps = total;
+  }
+  int GetStepsDone() const { return m_nStepsDone; }
+  const CString& GetPageList() const { return m_strPageList; }
+  const CString& GetPageControls() const { return m_strPageControls; }
+  void ClearPageControls() { m_strPageControls.Empty(); }
+  int ExportCoverPage();
+  int ExportPageControls(CScreenBase* screen, int cover);
+  int ExportPage(CScreenBase* screen);
+  int ExportControl(CControlBase* control);
+  void WriteCoverStatusControl(CScreenBase* cover);
+  void BindCoverStatus(CScreenBase* cover, CString& text);
+  void BindCurveChannels(CControlBase* curve, CString& text);
+  void BindHistoryCurveChannels(CControlBase* curve, CString& text);
+  void BuildHistoryTable(CControlBase* list, CString& text);
+  // The fore colour text, the font name (JSON-escaped UTF-8) and the point size text.
+  void GetFontAndColorTexts(CControlBase* control, CString& foreColor, CString& fontName, CString& fontSize);
+
+  // The upload: the inputs are kept (spaces taken out of the names) and the worker runs
+  // Upload, reporting each counted step and the result to the notify window. The project,
+  // the serial settings and the nodes stay the caller's and unchanged until the result,
+  // except the nodes' parameter ids.
+  void RequestUpload(CProject* project, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial,
+                     CPList<COMM_NODE>* nodes, int extraSteps, LPCSTR elementName, LPCSTR gatewayName,
+                     LPCSTR planName);
+  void SetUploadInputs(CProject* project, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial,
+                       CPList<COMM_NODE>* nodes, int extraSteps, LPCSTR elementName, LPCSTR gatewayName,
+                       LPCSTR planName);
+  // The device serial number choice the sub-element and the plan carry.
+  void SetCarryId(int carryId) { m_nCarryId = carryId; }
+  int Upload();
+  int UploadDocuments();
+  int GetTotalSteps() const { return m_nTotalSteps; }
+  const CString& GetProjectDocument() const { return m_strProjectDoc; }
+  const CString& GetCommDocument() const { return m_strCommDoc; }
+  int GetOriginalId() const { return m_nOriginalId; }
+  int GetGatewayId() const { return m_nGatewayId; }
+  int GetSubOriginalId() const { return m_nSubOriginalId; }
+  int GetPlanId() const { return m_nPlanId; }
+  int GetPictureTypeId() const { return m_nPictureTypeId; }
+  // The steps, each on the client's fields; 0 or an error code with the last error text set.
+  int CreateOriginal();
+  int FindOriginal();
+  int ConfigureSerialPort();
+  int UploadParameters();
+  int CreateParameter(COMM_NODE& node);
+  CString BuildParameterBody(const COMM_NODE& node) const;
+  static void AppendNote(const COMM_NODE& node, CString& name);
+  void AddParameterToList(const COMM_NODE& node);
+  int CreateGateway();
+  int FindGateway();
+  int CreateSubOriginal();
+  int FindSubOriginal();
+  int CreatePlan();
+  int FindPlan();
+  int FindImageType();
+  int CreateImageType(int id);
+  int UploadProjectFile();
+  int UploadCommFile();
+  // The reply of a find page: the id of the first record named `wanted` (id unchanged when
+  // none is) and the number of records of the page; the reply evaluation's result.
+  int EvaluateFindReply(const char* reply, std::size_t length, int requestResult, LPCSTR nameMember,
+                        LPCSTR idMember, LPCSTR wanted, int& id, int& records);
+  // The picture type list: the id of the type named `wanted` (UTF-8), else the largest id of
+  // the others in `largest`; the reply evaluation's result.
+  int EvaluatePictureTypes(const char* reply, std::size_t length, int requestResult, LPCSTR wanted, int& id,
+                           int& largest);
 
   // Runs the login now on the calling thread (the worker's step); 0 or an error code.
   int Login();
@@ -94,6 +197,33 @@ class CCloudAccessManage {
   int SendPictures(const std::vector<const BYTE*>& pictures, const std::vector<int>& sizes, bool several,
                    std::vector<CString>& urls);
   void SetLastErrorText(const char* text);
+  void StepDone();
+  void CountStep();
+  void SetFailureText(int result, UINT textId);
+  int SendJson(LPCSTR path, const CString& body, BOOL put, JsonValue& data);
+  int CreateStep(LPCSTR path, const CString& body, BOOL put, UINT failureText);
+  int FindByName(LPCSTR pathFormat, LPCSTR nameMember, LPCSTR idMember, const CString& wanted, int& id,
+                 UINT failureText);
+  void GetLineSettings(int& slave, int& baud, int& dataBits, CString& parity, int& stopBits) const;
+  bool ParameterTag(const COMM_NODE& node, CString& tag, int& functionCode, int& address) const;
+  int UploadFile(const CString& document, LPCSTR fileName, LPCSTR fileType, UINT failureText);
+  void FormatProjectDocument(int width, int height, int currentPage, int startPage);
+  // The picture's address (JSON-escaped), empty when the cache has no such picture or the
+  // upload failed.
+  CString UploadPicture(CScreenBase* screen, CControlBase* control, int key);
+  // One address per key, in the keys' order; `foundOnly` leaves absent pictures out of the
+  // upload, else they go as empty parts.
+  std::vector<CString> UploadPictures(CControlBase* control, const std::vector<int>& keys, bool foundOnly);
+  static bool HasPicture(CControlBase* control, int key);
+  void AppendControlRecord(const CString& record);
+  void AddChannel(CString& channels, const COMM_NODE& record);
+  bool HistoryItemRecord(int nodeId, COMM_NODE& record);
+  int WriteControlRecord(CControlBase* control);
+  int WriteProgressRecord(CControlBase* control, const CString& fore, const CString& font, const CString& size,
+                          const CString& back, const CString& line);
+  int WriteListRecord(CControlBase* control, const CString& font, const CString& size);
+  int WritePictureListRecord(CControlBase* control);
+  int WriteCurveRecord(CControlBase* control, const CString& font, const CString& size, const CString& back);
   void PostResult(WPARAM what, LPARAM result);
   void StartWorker();
   void ThreadProc();
@@ -129,6 +259,32 @@ class CCloudAccessManage {
   CString m_strToken;
 
   int m_nPictureTypeId = -1;
+
+  // The web export: owned by the upload's caller, used by the worker during the run.
+  CProject* m_pProject = nullptr;
+  CPList<COMM_NODE>* m_pParamList = nullptr;
+  int m_nGatewayId = -1;
+  int m_nSubOriginalId = -1;
+  int m_nPageIndex = 0;
+  int m_nControlId = 0;
+  int m_nLastParamId = 0;
+  CString m_strComms;
+  CString m_strPageList;
+  CString m_strPageControls;
+  int m_nStepsDone = 0;
+  int m_nTotalSteps = 0;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* m_pSerial = nullptr;
+  WORD m_nExtraSteps = 0;
+  int m_nCarryId = 0;
+  CString m_strOriginalName;
+  CString m_strGatewayName;
+  CString m_strPlanName;
+  CString m_strParams;
+  int m_nOriginalId = -1;
+  int m_nPlanId = -1;
+  CString m_strProjectDoc;
+  CString m_strCommDoc;
+  CString m_strDevices;
   std::atomic<DWORD> m_dwProgress{0};
 };
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
 #include "controls/DigitFont.h"
 #include "controls/HistoryCurveParts.h"
 #include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
@@ -22,6 +24,7 @@
 #include "project/events/EventTimeModeChanged.h"
 #include "properties/HistoryCtrlBtnSizeDspF.h"
 #include "properties/TimeModeDspF.h"
+#include "simulation/HMIExecuteLogicProcess.h"
 
 using namespace control_parts;
 
@@ -375,6 +378,7 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
   }
   // The compiler reads the columns in control coordinates.
   for (const tagColumn& column : columns) m_columns.push_back(column.left - table.left);
+  if (IsSimulationRunning()) DrawLiveRows(surface, *history, table, firstRow);
   if (!IsDisplayTable()) return;
   const COLORREF line = GetLineColor();
   for (const tagColumn& column : columns) {
@@ -383,6 +387,47 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
   for (int at = table.top + r; at < table.bottom; at += r) surface->DrawLine(table.left, at, table.right - 1, at, line, 1, PS_SOLID);
   const RECT frame{table.left, table.top, table.right, table.bottom};
   surface->DrawRect(&frame, line, 1);
+}
+
+void CControlHistoryList::DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, CHistoryDataMG& history, const RECT& table,
+                                       int firstRow) {
+  const int r = m_nRowHeight;
+  const int rows = (table.bottom - firstRow) / r;
+  const tagHistoryListData* data = GetDetailData();
+  if (rows <= 0 || m_columns.empty()) return;
+  const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records =
+      CHMIExecuteLogicProcess::GetInstance().GetDataSaveRecords();
+  const int count = static_cast<int>(records.size());
+  const int shown = std::min(rows, count);
+  const bool newestFirst = IsOrderDesc() != 0;
+  static const char* const kTimeFormats[] = {"%Y/%m/%d %H:%M", "%Y/%m/%d", "%H:%M:%S"};
+  const int timeMode = GetDisplayTime();
+  const char* timeFormat = kTimeFormats[timeMode >= 0 && timeMode <= 2 ? timeMode : 0];
+  for (int row = 0; row < shown; ++row) {
+    const auto& record = records[static_cast<std::size_t>(newestFirst ? count - 1 - row : count - shown + row)];
+    const int top = firstRow + row * r;
+    const std::time_t time = static_cast<std::time_t>(record->time);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, timeFormat, &local);
+    surface->SetBrushColor(GetTimeColor());
+    history_curve::DrawInCells(surface, stamp, table.left + m_columns[0], top, top + r, m_nCellWidth);
+    if (data == nullptr) continue;
+    for (std::size_t column = 0; column < data->entries.size() && column + 1 < m_columns.size(); ++column) {
+      const tagHistoryListEntry& entry = data->entries[column];
+      int position = -1;
+      const CHistoryDataNode* node = history.FindNodeIndex(static_cast<int>(entry.nodeId), &position);
+      if (node == nullptr || position < 0 || static_cast<std::size_t>(position) >= record->values.size()) continue;
+      const DWORD value = record->values[static_cast<std::size_t>(position)];
+      const BYTE raw[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                           static_cast<BYTE>(value >> 24)};
+      const CString text = FormatRecordValue(node->Info().dataType, node->Info().decimalPlaces, raw, 4);
+      surface->SetBrushColor(entry.colour);
+      history_curve::DrawInCells(surface, text.GetString(), table.left + m_columns[column + 1], top, top + r,
+                                 m_nCellWidth);
+    }
+  }
 }
 
 bool CControlHistoryList::PlaceButtonBar() {

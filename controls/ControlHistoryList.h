@@ -10,6 +10,8 @@
 #include "controls/CurveRecords.h"
 #include "project/ControlBase.h"
 
+class CHistoryDataMG;
+
 class CControlHistoryList : public CControlBase {
  public:
   static constexpr int kType = 24;
@@ -74,6 +76,9 @@ class CControlHistoryList : public CControlBase {
  private:
   // Lays the page buttons and the date box out in the band under the table for the present
   // size; false (and empty rectangles) when there is no band to hold them.
+  // While the simulation runs: the data-saving records that fit, newest first with "Order
+  // DESC", else the last ones oldest first.
+  void DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, CHistoryDataMG& history, const RECT& table, int firstRow);
   bool PlaceButtonBar();
   void DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
 

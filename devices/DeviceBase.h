@@ -84,6 +84,11 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // The area controls must stay inside; 0 when they may use the whole screen.
   virtual int GetPlacementArea(RECT* /*area*/) { return 0; }
   virtual int GetCoverParameter(int* /*value*/) { return 0; }
+  // The frame the cloud-cover page draws around its status picture, and the port its status
+  // address is read on.
+  virtual int HasStatusFrame() { return 0; }
+  virtual int GetStatusFrameRect(RECT* /*frame*/) { return 0; }
+  virtual int GetCoverPort() { return 0; }
   // Without a names array: the key count. Else copies min(max, count) keys.
   virtual int GetKeyTable(char (*names)[tagKeyTableEntry::kNameSize], int* codes, int max);
   virtual void Reserved() {}

@@ -9,6 +9,11 @@ int CDeviceCorvaneCloudHMIWebCover::GetPlacementArea(RECT* area) {
   return 1;
 }
 
+int CDeviceCorvaneCloudHMIWebCover::GetStatusFrameRect(RECT* frame) {
+  if (frame) *frame = RECT{0, 25, 239, 244};
+  return 1;
+}
+
 int CDeviceCorvaneCloudHMIWebCover::GetCoverParameter(int* value) {
   if (value) *value = 40;
   return 1;

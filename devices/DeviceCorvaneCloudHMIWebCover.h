@@ -14,4 +14,6 @@ class CDeviceCorvaneCloudHMIWebCover : public CDeviceCorvaneJVQ2020 {
   int IsCloudCover() override { return 1; }
   int GetPlacementArea(RECT* area) override;
   int GetCoverParameter(int* value) override;
+  int HasStatusFrame() override { return 1; }
+  int GetStatusFrameRect(RECT* frame) override;
 };

@@ -10,6 +10,8 @@
 #include "editor/TavolexApp.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/DockState.h"
 #include "platform/framework/Document.h"
@@ -236,4 +238,16 @@ LRESULT CMainFrame::OnRelayToViewsOfDocument(WPARAM wParam, LPARAM lParam) {
     if (view && view->GetSafeHwnd()) view->PostMessage(UWM_ZOOM_RATE, wParam, lParam);
   }
   return 0;
+}
+
+void CMainFrame::PaintViewBackdrop(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect) {
+  if (!surface) return;
+  constexpr int kBackdropColor = 513;
+  if (!m_pBackdrop) {
+    m_pBackdrop = std::make_unique<COM_GUI_EX::CGUIEXDC>(surface->GetDC(), kBackdropWidth, kBackdropHeight);
+    m_pBackdrop->Clear(GetStyleColor(kBackdropColor));
+    m_pBackdrop->DrawResourceImage(kBackdropPicture, "PNG", AfxGetResourceHandle(), 0, 0, kBackdropWidth,
+                                   kBackdropHeight, false);
+  }
+  m_pBackdrop->BltTo(surface->GetDC(), rect.right - kBackdropWidth, rect.bottom - kBackdropHeight);
 }

@@ -11,6 +11,9 @@
 
 class CComboBox;
 class CStatusBar;
+namespace COM_GUI_EX {
+class CGUIEXDC;
+}
 
 class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -57,6 +60,12 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   // The one-second clock: the tick that posts the auto-save request, and the due backup.
   void OnAutoSaveTick();
   int GetAutoSaveTicks() const { return m_nAutoSaveTicks; }
+  // The logo behind the screen views: copied into `surface` with its bottom-right corner at
+  // the rectangle's.
+  void PaintViewBackdrop(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect);
+  static constexpr int kBackdropWidth = 440;
+  static constexpr int kBackdropHeight = 280;
+  static constexpr UINT kBackdropPicture = 5102;
 
  protected:
   int OnCreate(LPCREATESTRUCT create);
@@ -86,6 +95,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
 
   std::unique_ptr<CStatusBar> m_pStandardStatusBar;
   std::unique_ptr<CComboBox> m_pScratchList;
+  std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pBackdrop;
   int m_nAutoSaveTicks = 0;
   int m_nAutoSaveLimit = 0;
 };

@@ -16,7 +16,10 @@
 #include "editor/EditorMessages.h"
 #include "editor/EditorRun.h"
 #include "editor/EditorStartup.h"
+#include "editor/ChildFrame.h"
 #include "editor/MainFrame.h"
+#include "editor/TavolexDoc.h"
+#include "editor/TavolexView.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/InitSetting.h"
 #include "foundation/common/Language.h"
@@ -28,6 +31,7 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/MultiDocTemplate.h"
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/View.h"
 #include "platform/presenter/Presenter.h"
@@ -95,6 +99,7 @@ BOOL CTavolexApp::InitInstance() {
   }
   if (RunPackagedProgram()) return FALSE;
   LoadStdProfileSettings(kRecentFiles);
+  AddEditorDocTemplate();
   if (!CreateMainFrame()) return FALSE;
   m_pMainWnd->DragAcceptFiles(TRUE);
 
@@ -149,6 +154,11 @@ BOOL CTavolexApp::RunPackagedProgram() {
     return TRUE;
   }
   return FALSE;
+}
+
+void CTavolexApp::AddEditorDocTemplate() {
+  AddDocTemplate(new CMultiDocTemplate(kDocTemplateId, RUNTIME_CLASS(CTavolexDoc), RUNTIME_CLASS(CChildFrame),
+                                       RUNTIME_CLASS(CTavolexView)));
 }
 
 BOOL CTavolexApp::CreateMainFrame() {
@@ -290,6 +300,7 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
   }
   CDocument* document = CWinApp::OpenDocumentFile(pathName);
   if (m_pMainWnd) m_pMainWnd->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+  if (auto* opened = dynamic_cast<CTavolexDoc*>(document)) opened->OpenScreenWindows();
   return document;
 }
 

@@ -37,6 +37,7 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   static constexpr int kRecentFiles = 4;
   static constexpr int kHeaderBytes = 50;
   static constexpr int kCompanyTextOffset = 11;
+  static constexpr UINT kDocTemplateId = 5001;
 
   CTavolexApp();
   ~CTavolexApp() override;
@@ -49,6 +50,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // After the framework's idle work, the run's places file follows the windows.
   BOOL OnIdle(LONG count) override;
   CDocument* OpenDocumentFile(LPCSTR pathName) override;
+  // The template of the project document, its screen windows and their views.
+  void AddEditorDocTemplate();
 
   // The main frame's title: "<text 5000> <version>", built on first use.
   LPCSTR GetVersionTitle();

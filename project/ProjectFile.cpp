@@ -177,13 +177,17 @@ void CProject::MarkTextsOfLaterSections() {
   if (m_pCustomPrint) MarkPrintTexts(*m_pCustomPrint);
 }
 
+// A section writes exactly the bytes its size query gives, or the save fails (0): one that
+// wrote fewer or none would leave a file that reads back as another project.
 std::size_t CProject::SaveSections(BYTE* out, UINT capacity, std::size_t position) {
   for (int i = 0; i < SectionCount(); ++i) {
     COM_INTERFACE_EX::ISerialize* section = SectionAt(i);
     if (!section) continue;
     if (i == kUnicodeSection) MarkTextsOfLaterSections();
-    const int used = out ? section->Save(out + position, static_cast<UINT>(capacity - position)) : section->Save(nullptr, 0);
-    if (used > 0) position += static_cast<std::size_t>(used);
+    const int size = section->Save(nullptr, 0);
+    if (size <= 0) continue;
+    if (out && section->Save(out + position, static_cast<UINT>(capacity - position)) != size) return 0;
+    position += static_cast<std::size_t>(size);
   }
   return position;
 }
@@ -191,16 +195,21 @@ std::size_t CProject::SaveSections(BYTE* out, UINT capacity, std::size_t positio
 int CProject::Save(BYTE* out, UINT capacity) {
   CUnicodeStringMG::GetInstance().ClearUsedMarks();
   std::size_t size = kHeaderSize + kProjectFieldsSize;
-  if (m_pDevice) size += static_cast<std::size_t>(std::max(0, m_pDevice->Save(nullptr, 0)));
+  const int deviceSize = m_pDevice ? std::max(0, m_pDevice->Save(nullptr, 0)) : 0;
+  size += static_cast<std::size_t>(deviceSize);
   if (m_pScreens) size += static_cast<std::size_t>(std::max(0, m_pScreens->Save(nullptr, 0)));
   size = SaveSections(nullptr, 0, size);
   if (!out) return static_cast<int>(size);
-  // One size query, then each record written once; short room writes nothing.
+  // One size query, then each record written once; short room writes nothing, and so does a
+  // record that writes other than its size.
   if (capacity < size) return 0;
   CUnicodeStringMG::GetInstance().ClearUsedMarks();
   WriteHeader(out);
   std::size_t position = kHeaderSize;
-  if (m_pDevice) position += static_cast<std::size_t>(std::max(0, m_pDevice->Save(out + position, capacity - position)));
+  if (m_pDevice && deviceSize > 0) {
+    if (m_pDevice->Save(out + position, capacity - position) != deviceSize) return 0;
+    position += static_cast<std::size_t>(deviceSize);
+  }
   if (m_pScreens) {
     COMMON_EX::CByteWriter writer(out + position, capacity - position);
     m_pScreens->WriteRecord(writer);
@@ -210,5 +219,6 @@ int CProject::Save(BYTE* out, UINT capacity) {
   if (capacity - position < kProjectFieldsSize) return 0;
   WriteProjectFields(out + position);
   position += kProjectFieldsSize;
-  return static_cast<int>(SaveSections(out, capacity, position));
+  position = SaveSections(out, capacity, position);
+  return position == size ? static_cast<int>(size) : 0;
 }

@@ -1,5 +1,6 @@
 #include "project/ScreenBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -169,6 +170,27 @@ void CScreenBase::SetPageNameReadOnly(int flag) {
 
 CString CScreenBase::GetDeviceTypeText() const { return m_pCustom ? m_pCustom->GetDeviceType() : CString(); }
 int CScreenBase::IsStartupPage() const { return m_pCustom ? m_pCustom->IsStartupPage() : 0; }
+
+void CScreenBase::AddAnimationArea(CControlBase* control) {
+  if (control == nullptr) return;
+  const RECT rect{control->GetX(), control->GetY(), control->GetX() + control->GetWidth(),
+                  control->GetY() + control->GetHeight()};
+  if (!m_hasAnimationArea) {
+    m_animationArea = rect;
+    m_hasAnimationArea = true;
+    return;
+  }
+  m_animationArea.left = std::min(m_animationArea.left, rect.left);
+  m_animationArea.top = std::min(m_animationArea.top, rect.top);
+  m_animationArea.right = std::max(m_animationArea.right, rect.right);
+  m_animationArea.bottom = std::max(m_animationArea.bottom, rect.bottom);
+}
+
+bool CScreenBase::GetAnimationArea(RECT& out) const {
+  if (!m_hasAnimationArea) return false;
+  out = m_animationArea;
+  return true;
+}
 
 void CScreenBase::SetStartupPage(int flag) {
   if (m_pCustom) m_pCustom->SetStartupPage(flag);

@@ -119,6 +119,10 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   CString GetDeviceTypeText() const;
   int IsStartupPage() const;
   void SetStartupPage(int flag);
+  // The union of the page's animation controls, collected when a simulation starts: the
+  // simulation window repaints only this part of the page for the animations.
+  void AddAnimationArea(CControlBase* control);
+  bool GetAnimationArea(RECT& out) const;
   int GetStartupPreload() const;
   void SetStartupPreload(int value);
   int GetEditUIType() const;
@@ -328,6 +332,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   UINT m_bDeviceChanged = 0;
   UINT m_bDirty = 0;
   RECT m_dirtyRect{0, 0, 0, 0};
+  RECT m_animationArea{0, 0, 0, 0};
+  bool m_hasAnimationArea = false;
   std::unique_ptr<CControlBase> m_pPending;
   std::vector<POINT> m_pendingPoints;
   DWORD m_dwClipboardSize = 0;

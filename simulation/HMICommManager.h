@@ -126,6 +126,11 @@ class CHMICommManager {
     std::lock_guard<std::mutex> hold(m_queueLock);
     return static_cast<int>(m_writeQueue.size());
   }
+  // A copy of the writes waiting to be sent, front first.
+  std::vector<tagCommWriteNode> GetQueuedWrites() {
+    std::lock_guard<std::mutex> hold(m_queueLock);
+    return m_writeQueue;
+  }
   // Frees the read plan; the memory's runs stay.
   void ClearPlan();
 

@@ -22,6 +22,7 @@
 #include "project/ScreensList.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIControlsCommMG.h"
+#include "simulation/HMIExecuteLogicProcess.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr UINT kWriteRegisterAddressText = 7437;
 constexpr UINT kDisplayTypeText = 7650;
 constexpr UINT kTextLengthText = 7653;
 
+constexpr int kAnimationType = 18;
 constexpr int kSaveModeParameter = 48;
 constexpr int kSaveTriggerParameter = 49;
 
@@ -68,7 +70,8 @@ CHMIControlsDataMG& CHMIControlsDataMG::GetInstance() {
   return instance;
 }
 
-CHMIControlsDataMG::CHMIControlsDataMG(CHMICommManager* master) : m_master(master) {}
+CHMIControlsDataMG::CHMIControlsDataMG(CHMICommManager* master, CHMIExecuteLogicProcess* logic)
+    : m_master(master), m_logic(logic) {}
 
 CHMIControlsDataMG::~CHMIControlsDataMG() = default;
 
@@ -76,13 +79,21 @@ CHMICommManager& CHMIControlsDataMG::Master() const {
   return m_master != nullptr ? *m_master : CHMICommManager::GetInstance();
 }
 
+CHMIExecuteLogicProcess* CHMIControlsDataMG::Logic() const {
+  if (m_logic != nullptr) return m_logic;
+  return m_master == nullptr ? &CHMIExecuteLogicProcess::GetInstance() : nullptr;
+}
+
 void CHMIControlsDataMG::CollectProject(CProject* project) {
   m_project = project;
   CScreensList* screens = project != nullptr ? project->GetScreensList() : nullptr;
   if (screens == nullptr) return;
+  bool first = true;
   for (int i = 0; i < screens->GetScreenCount(); ++i) {
     m_screen = screens->GetScreenAt(i);
     if (m_screen == nullptr) continue;
+    m_firstScreen = first;
+    first = false;
     CollectPortItems();
     CollectDataSavingItems();
     CollectAlarmItems();
@@ -90,9 +101,11 @@ void CHMIControlsDataMG::CollectProject(CProject* project) {
       CControlBase* control = node->pItem;
       if (control == nullptr || control->GetType() == 30 || control->IsShapeType()) continue;
       CollectControl(control);
+      if (control->GetType() == kAnimationType) m_screen->AddAnimationArea(control);
     }
   }
   m_screen = nullptr;
+  m_firstScreen = false;
 }
 
 void CHMIControlsDataMG::CollectControl(CControlBase* control) {
@@ -176,7 +189,8 @@ bool CHMIControlsDataMG::GetCurveChannelAddress(CControlBase* control, int chann
   return true;
 }
 
-int CHMIControlsDataMG::AddRead(const tagAddressItem& item, CControlBase* control) {
+int CHMIControlsDataMG::AddRead(const tagAddressItem& item, CControlBase* control, int logicKind,
+                                const void* logicItem) {
   CDeviceBase* device = m_project != nullptr ? m_project->GetDevice() : nullptr;
   const bool word = item.dataType != 0;
   bool internal = false;
@@ -205,6 +219,9 @@ int CHMIControlsDataMG::AddRead(const tagAddressItem& item, CControlBase* contro
     run = master.AddCoilRead(m_screen, item.station, first, count);
   }
   if (control != nullptr) master.AddControlItem(control, item.station, internal ? 1 : 0, first, first + count - 1, run);
+  CHMIExecuteLogicProcess* logic = Logic();
+  if (logicKind > 0 && logicItem != nullptr && m_firstScreen && logic != nullptr)
+    logic->AddParameterJob(logicKind, logicItem, first, first + count - 1, master.GetMemory(), run);
   return 1;
 }
 
@@ -212,7 +229,8 @@ void CHMIControlsDataMG::CollectPortItems() {
   for (int i = 0; i < 3; ++i) {
     const tagCommAddressRecord* record = m_project->GetPortRecord(i);
     if (record == nullptr || record->port == -1 || (record->kind != 0 && record->kind != 2)) continue;
-    AddRead(Item(record->port, record->station, 1, record->type, record->index, record->kind == 0 ? 1 : 6), nullptr);
+    AddRead(Item(record->port, record->station, 1, record->type, record->index, record->kind == 0 ? 1 : 6), nullptr,
+            record->kind == 0 ? CHMIExecuteLogicProcess::kJobPageRegister : CHMIExecuteLogicProcess::kJobClock, record);
   }
 }
 
@@ -220,14 +238,16 @@ void CHMIControlsDataMG::CollectDataSavingItems() {
   if (m_project->GetSystemParameter(kSaveModeParameter) == 1) {
     int field[5];
     for (int i = 0; i < 5; ++i) field[i] = m_project->GetSystemParameter(kSaveTriggerParameter + i);
-    AddRead(Item(field[0], field[1], field[2], field[3], field[4]), nullptr);
+    AddRead(Item(field[0], field[1], field[2], field[3], field[4]), nullptr, CHMIExecuteLogicProcess::kJobTrigger,
+            m_project->GetHistoryDataMG());
   }
   CHistoryDataMG* table = m_project->GetHistoryDataMG();
   for (int i = 0; table != nullptr && i < table->GetCount(); ++i) {
     const CHistoryDataNode* node = table->GetNodeAt(i);
     if (node == nullptr) continue;
     const tagHistoryDataNode& info = node->Info();
-    AddRead(Item(info.port, info.station, info.dataType, info.addressType, info.address), nullptr);
+    AddRead(Item(info.port, info.station, info.dataType, info.addressType, info.address), nullptr,
+            CHMIExecuteLogicProcess::kJobDataSaving, node);
   }
 }
 
@@ -237,6 +257,7 @@ void CHMIControlsDataMG::CollectAlarmItems() {
     const CAlarmDataNode* node = alarms->GetNodeAt(i);
     if (node == nullptr) continue;
     const tagAlarmInfoNode& info = node->Info();
-    AddRead(Item(info.port, info.station, info.dataType, info.addressType, info.address), nullptr);
+    AddRead(Item(info.port, info.station, info.dataType, info.addressType, info.address), nullptr,
+            CHMIExecuteLogicProcess::kJobAlarm, node);
   }
 }

@@ -9,6 +9,7 @@
 
 class CControlBase;
 class CHMICommManager;
+class CHMIExecuteLogicProcess;
 class CProject;
 class CScreenBase;
 
@@ -27,13 +28,17 @@ class CHMIControlsDataMG {
 
   static CHMIControlsDataMG& GetInstance();
 
-  explicit CHMIControlsDataMG(CHMICommManager* master = nullptr);
+  // Without a master the process's own master and logic worker take the registrations; with
+  // one, only the logic worker given (if any) receives the logic's addresses.
+  explicit CHMIControlsDataMG(CHMICommManager* master = nullptr, CHMIExecuteLogicProcess* logic = nullptr);
   CHMIControlsDataMG(const CHMIControlsDataMG&) = delete;
   CHMIControlsDataMG& operator=(const CHMIControlsDataMG&) = delete;
   virtual ~CHMIControlsDataMG();
 
   void CollectProject(CProject* project);
-  int AddRead(const tagAddressItem& item, CControlBase* control);
+  // With a logic kind and item, the range is also handed to the logic worker (once, on the
+  // first screen).
+  int AddRead(const tagAddressItem& item, CControlBase* control, int logicKind = 0, const void* logicItem = nullptr);
   // 0 when the control type has no address; the write item is filled only where the control
   // writes elsewhere than it reads.
   static int GetControlAddress(CControlBase* control, tagAddressItem& read, tagAddressItem& write);
@@ -45,8 +50,11 @@ class CHMIControlsDataMG {
   void CollectDataSavingItems();
   void CollectAlarmItems();
   CHMICommManager& Master() const;
+  CHMIExecuteLogicProcess* Logic() const;
 
   CHMICommManager* m_master;
+  CHMIExecuteLogicProcess* m_logic;
+  bool m_firstScreen = false;
   CProject* m_project = nullptr;
   CScreenBase* m_screen = nullptr;
 };

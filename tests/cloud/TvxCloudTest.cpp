@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fixtures/relay/MosquittoBroker.h"
@@ -69,6 +72,62 @@ TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
   cloud_test::CToolChild refused({"cloud-login", "--server", server, "ana"}, "pw\n");
   EXPECT_EQ(refused.Finish(kWaitMs), 1);
   EXPECT_EQ(refused.Output().rfind("error 12175: ", 0), 0U) << refused.Output();
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample project, with a control of every type, up to a service that keeps what it gets.
+TEST(TvxCloudUpload, SampleProjectLandsWithBothDocumentsAndItsPictures) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  char folder[] = "/tmp/tavolex-cloudupload-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string out = folder;
+  const std::string project = out + "/sample.RVLM";
+  {
+    cloud_test::CToolChild make({"new", "--device", "2020", "--plc", "2001", "--sample", project}, "");
+    ASSERT_EQ(make.Finish(kWaitMs), 0) << make.Output();
+  }
+  {
+    cloud_test::CCloudService service("", out + "/service");
+    ASSERT_GT(service.Port(), 0);
+    const std::string server = "https://127.0.0.1:" + std::to_string(service.Port());
+    cloud_test::CToolChild upload(
+        {"cloud-upload", project, "--server", server, "--cafile", service.CertificateFile(), "--user", "ana"},
+        "pw-1\n");
+    EXPECT_EQ(upload.Finish(120000), 0) << upload.Output();
+    const std::string output = upload.Output();
+    EXPECT_NE(output.find("step 1 of "), std::string::npos) << output;
+    EXPECT_NE(output.find("[  100%  ]"), std::string::npos) << output;
+    const std::string done = "HMI cloud data is uploaded successfully.\n";
+    ASSERT_GE(output.size(), done.size());
+    EXPECT_EQ(output.substr(output.size() - done.size()), done);
+
+    const std::string document = ReadAll(out + "/service/project_file.json");
+    EXPECT_EQ(document.rfind("{\"setting\":{\"width\":", 0), 0u) << document.substr(0, 200);
+    EXPECT_NE(document.find("\"allPg\":[{\"type\":1,\"idx\":0,"), std::string::npos);
+    EXPECT_NE(document.find("https://cloudsvc.invalid/img/"), std::string::npos);
+    const std::string comm = ReadAll(out + "/service/comm_file.json");
+    EXPECT_EQ(comm.rfind("{\"devices\":[{\"gatewayId\":1,\"dtuSn\":\"\"},{\"gatewayId\":null,\"dtuSn\":\"\"}],\"comms\":[{", 0),
+              0u)
+        << comm.substr(0, 200);
+    EXPECT_TRUE(std::filesystem::exists(out + "/service/images/1.jpg"));
+
+    // A refused login names the error; nothing is uploaded.
+    cloud_test::CToolChild refused({"cloud-upload", project, "--server", server, "--insecure", "--user", "ana"}, "\n");
+    EXPECT_EQ(refused.Finish(kWaitMs), 1);
+    EXPECT_EQ(refused.Output(), "HMI Cloud Login Error, Error Code(401) [wrong user name or password]\n");
+    cloud_test::CToolChild usage({"cloud-upload", project, "--server", server}, "pw\n");
+    EXPECT_EQ(usage.Finish(kWaitMs), 2);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(out, ignored);
 }
 
 }  // namespace

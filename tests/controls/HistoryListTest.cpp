@@ -27,6 +27,8 @@
 #include "project/Project.h"
 #include "properties/FontNameDspF.h"
 #include "properties/FontSizeDspF.h"
+#include "simulation/HMICombinScrsNumberGroup.h"
+#include "simulation/HMIExecuteLogicProcess.h"
 
 using namespace controls_test;
 
@@ -263,6 +265,71 @@ TEST_F(HistoryControls, ListColumnsFollowFormatTitlesAndSamples) {
   CProbeSurface plain(720, 260);
   list->DrawDesign(plain.get(), 0, 0);
   EXPECT_NE(plain.At(gridX, 100), line);
+}
+
+template <typename Control>
+class CLiveControl : public Control {
+ public:
+  using Control::Control;
+  int IsSimulationRunning() override { return 1; }
+};
+
+// While the simulation runs the rows come from the logic's data-saving records: the last
+// ones that fit, oldest first, or the newest first with "Order DESC".
+TEST_F(HistoryControls, ListRowsShowTheSimulationsRecords) {
+  m_project.GetHistoryDataMG()->SetInterval(0);
+  const DWORD flow = AddItem("Flow", 1, 3, 0);
+  CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
+  CHMICombinScrsNumberGroup memory;
+  CNumberGroup::tagNumberNode* run = memory.AddRegisterRange(1, 0, 1);
+  LONGLONG now = 1700000000;
+  logic.SetClocks([] { return ULONGLONG{0}; }, [&] { return now; });
+  logic.SetProject(&m_project);
+  logic.AddParameterJob(CHMIExecuteLogicProcess::kJobDataSaving, m_project.GetHistoryDataMG()->FindNode(static_cast<int>(flow)),
+                        0, 0, &memory, run);
+  const std::size_t before = logic.GetDataSaveRecords().size();
+  logic.SampleDataSaving();  // notes the time
+  for (WORD value : {111, 222, 333, 444, 555}) {
+    memory.Store(1, true, 0, &value, 1);
+    ++now;
+    logic.SampleDataSaving();
+  }
+  logic.ClearJobs();
+  logic.SetProject(nullptr);
+  logic.SetClocks({}, {});
+  ASSERT_EQ(logic.GetDataSaveRecords().size(), before + 5);
+
+  CLiveControl<CControlHistoryList> list(Page(), 1);
+  Place(list, 0, 0, 400, 4 * 20 + CControlHistoryList::kButtonBand + 2);  // four rows
+  FixCell(list);
+  SetNamed(list, "Display Title", 0);
+  SetNamed(list, "Display Table", 0);
+  tagHistoryListData data;
+  data.entries = {Column(flow, "", 0x0000FF)};
+  list.SetDetailData(data);
+  auto draw = [&](int orderDesc) {
+    SetNamed(list, "Order DESC", orderDesc);
+    auto surface = std::make_unique<CProbeSurface>(420, 140);
+    list.DrawDesign(surface->get(), 0, 0);
+    return surface;
+  };
+  const auto oldestFirst = draw(0);
+  const auto newestFirst = draw(1);
+  const int left = list.GetColumnLeft(1), r = list.GetRowHeight();
+  ASSERT_GT(r, 0);
+  auto cell = [&](const CProbeSurface& surface, int row) {
+    std::vector<COLORREF> pixels;
+    for (int y = row * r; y < (row + 1) * r; ++y)
+      for (int x = left; x < left + 4 * kCellWidth; ++x) pixels.push_back(surface.At(x, y));
+    return pixels;
+  };
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_GT(oldestFirst->CountOf(RECT{left, row * r, 400, (row + 1) * r}, 0x0000FF), 0) << row;
+    EXPECT_GT(oldestFirst->CountOf(RECT{0, row * r, left, (row + 1) * r}, list.GetTimeColor()), 0) << row;
+  }
+  // Four of the five records fit: 222 to 555 oldest first, 555 to 222 newest first.
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(cell(*oldestFirst, row), cell(*newestFirst, 3 - row)) << row;
+  EXPECT_NE(cell(*oldestFirst, 0), cell(*oldestFirst, 1));
 }
 
 TEST_F(HistoryControls, ListButtonBarPerSizeAndDateSearch) {

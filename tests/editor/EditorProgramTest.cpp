@@ -125,3 +125,39 @@ TEST_F(EditorProgram, DamagedRuntimeSaysSoAndEnds) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("This executable file is not functioning properly"), std::string::npos) << run.output;
 }
+
+// A project opens headless and the page and file commands run on it: the copy it saves is a
+// project file that loads and saves to the same bytes, and the editor's own copy of that copy
+// is the same again; Next Page and New Page land in the saved file.
+TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
+  const std::string sample = m_home / "s.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + sample + "'").exitCode, 0);
+  const std::string first = m_home / "first.RVLM";
+  const ProgramRun saved = Run(TAVOLEX_EDITOR, "'" + sample + "' --do save-as='" + first + "' --quit");
+  ASSERT_EQ(saved.exitCode, 0) << saved.output;
+  const ProgramRun roundtrip = Run(TAVOLEX_TVX, "roundtrip '" + first + "'");
+  EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.output;
+  // A project without the sample's curves (whose preview values are drawn anew each time)
+  // is saved to the same bytes again and again.
+  const std::string plain = m_home / "plain.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + plain + "'").exitCode, 0);
+  const std::string copy = m_home / "copy.RVLM";
+  const std::string again = m_home / "again.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + plain + "' --do save-as='" + copy + "' --quit").exitCode, 0);
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + copy + "' --do save-as='" + again + "' --quit").exitCode, 0);
+  EXPECT_FALSE(ReadAll(copy).empty());
+  EXPECT_TRUE(ReadAll(copy) == ReadAll(again));
+
+  const std::string before = Run(TAVOLEX_TVX, "dump '" + first + "'").output;
+  std::smatch screens;
+  ASSERT_TRUE(std::regex_search(before, screens, std::regex("screens: ([0-9]+) \\(current 0,")));
+  const int count = std::stoi(screens[1]);
+  const std::string paged = m_home / "paged.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + first + "' --do next-page --do save-as='" + paged + "' --quit").exitCode, 0);
+  EXPECT_NE(Run(TAVOLEX_TVX, "dump '" + paged + "'").output.find("screens: " + std::to_string(count) + " (current 1,"),
+            std::string::npos);
+  const std::string added = m_home / "added.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + first + "' --do new-page --do save-as='" + added + "' --quit").exitCode, 0);
+  EXPECT_NE(Run(TAVOLEX_TVX, "dump '" + added + "'").output.find("screens: " + std::to_string(count + 1) + " ("),
+            std::string::npos);
+}

@@ -11,7 +11,7 @@
 
 extern const FuzzToken kRelayIdentifyTokens[] = {"\xF8\x64"sv, "\x00\x00"sv, "\xFF"sv, {}};
 extern const FuzzToken kCloudReplyTokens[] = {"\"code\""sv, ":200"sv, "\"data\""sv, "\"msg\""sv, "\"fullName\""sv,
-                                              "\"token\""sv, "["sv, "{"sv, "}"sv, "\\u"sv, {}};
+                                              "\"token\""sv, "\"records\""sv, "\"typeName\""sv, "\"imgTypeId\""sv, "\"originalName\""sv, "["sv, "{"sv, "}"sv, "\\u"sv, {}};
 
 // The first two bytes are the transaction id the reply is checked against.
 void FuzzRelayIdentifyReply(const std::uint8_t* data, std::size_t size) {
@@ -47,4 +47,16 @@ void FuzzCloudReply(const std::uint8_t* data, std::size_t size) {
   values.GetMemberString("fullName");
   values.GetMemberString("token");
   for (int i = 0; i < values->AsInt() && i < 64; ++i) values.GetItemString(i);
+}
+
+// A page of a find step and the picture type list as the upload reads them.
+void FuzzCloudFindReply(const std::uint8_t* data, std::size_t size) {
+  CCloudAccessManage client;
+  const char* text = reinterpret_cast<const char*>(data);
+  int id = -1, records = 0;
+  client.EvaluateFindReply(text, size, 12, "originalName", "originalId", "MyPanel1", id, records);
+  if (records < 0) std::abort();
+  int typeId = -1, largest = 0;
+  client.EvaluatePictureTypes(text, size, 12, "Tavolex_Upload_Only", typeId, largest);
+  if (largest < 0) std::abort();
 }

@@ -64,6 +64,8 @@ extern const FuzzToken kProjectFileTokens[];
 void FuzzParseModbusReply(const std::uint8_t* data, std::size_t size);
 void FuzzTakeSimReadReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kSimReadReplyTokens[];
+void FuzzReadSimCsvImport(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kSimCsvImportTokens[];
 extern const FuzzToken kModbusReplyTokens[];
 void FuzzTransactReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kTransactReplyTokens[];
@@ -73,6 +75,7 @@ void FuzzDeliverRelayPayload(const std::uint8_t* data, std::size_t size);
 void FuzzRelayIdentifyReply(const std::uint8_t* data, std::size_t size);
 void FuzzRelayBroadcast(const std::uint8_t* data, std::size_t size);
 void FuzzCloudReply(const std::uint8_t* data, std::size_t size);
+void FuzzCloudFindReply(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kRelayIdentifyTokens[];
 extern const FuzzToken kCloudReplyTokens[];
 extern const FuzzToken kRelayPayloadTokens[];
@@ -131,6 +134,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"project-file", FuzzLoadProject, kProjectFileTokens},
     {"modbus-reply", FuzzParseModbusReply, kModbusReplyTokens},
     {"sim-read-reply", FuzzTakeSimReadReply, kSimReadReplyTokens},
+    {"sim-csv-import", FuzzReadSimCsvImport, kSimCsvImportTokens},
     {"transact-reply", FuzzTransactReply, kTransactReplyTokens},
     {"mbap-reply", FuzzAssembleMbapReply, kMbapReplyTokens},
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
@@ -148,6 +152,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"relay-identify", FuzzRelayIdentifyReply, kRelayIdentifyTokens},
     {"relay-broadcast", FuzzRelayBroadcast, nullptr},
     {"cloud-reply", FuzzCloudReply, kCloudReplyTokens},
+    {"cloud-find-reply", FuzzCloudFindReply, kCloudReplyTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

@@ -135,4 +135,26 @@ TEST_F(ControlItems, AnAlarmIsPolledOnEveryScreen) {
   EXPECT_EQ(screens, m_project.GetScreensList()->GetScreenCount()) << "one plan entry per screen";
 }
 
+TEST_F(ControlItems, AnimationsMakeTheirPagesAnimationArea) {
+  const RECT places[] = {{10, 20, 60, 50}, {100, 5, 130, 40}};
+  for (const RECT& place : places) {
+    CControlBase* animation = Add(m_first, 18, static_cast<int>(&place - places) + 1);
+    ASSERT_NE(animation, nullptr);
+    animation->SetX(place.left);
+    animation->SetY(place.top);
+    animation->SetWidth(place.right - place.left);
+    animation->SetHeight(place.bottom - place.top);
+  }
+  CHMICommManager master(false);
+  CHMIControlsDataMG collector(&master);
+  collector.CollectProject(&m_project);
+  RECT area{};
+  ASSERT_TRUE(m_first->GetAnimationArea(area));
+  EXPECT_EQ(area.left, 10);
+  EXPECT_EQ(area.top, 5);
+  EXPECT_EQ(area.right, 130);
+  EXPECT_EQ(area.bottom, 50);
+  EXPECT_FALSE(m_second->GetAnimationArea(area)) << "a page without animations has no area";
+}
+
 }  // namespace

@@ -86,11 +86,43 @@ TEST(TvxSimulation, SimRunShowsTheSampleProjectsValuesCountingUp) {
   ASSERT_GE(values.size(), 2u) << run.out;
   EXPECT_NE(values.front(), values.back());
 
-  const resource_test::RunResult refused = resource_test::Run(
-      {TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(slave.Port()), "--csv", "x"},
-      folder.Path());
-  EXPECT_EQ(refused.exitCode, 2);
+  const std::string endpoint = "127.0.0.1:" + std::to_string(slave.Port());
+  for (const char* wrong : {"--csv", "--touch"}) {
+    const resource_test::RunResult refused =
+        resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", endpoint, wrong, "no-folder"}, folder.Path());
+    EXPECT_EQ(refused.exitCode, 2) << wrong;
+  }
   EXPECT_EQ(resource_test::Run({TAVOLEX_TVX, "sim-run", sample}, folder.Path()).exitCode, 2);
+}
+
+TEST(TvxSimulation, SimRunTouchesAWordButtonAndWritesBothCsvFiles) {
+  resource_test::CTemporaryFolder folder;
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
+  CSlaveProcess slave;
+  ASSERT_GT(slave.Port(), 0);
+  const std::string endpoint = "127.0.0.1:" + std::to_string(slave.Port());
+  // The first run says where the page's word button lies.
+  const resource_test::RunResult look =
+      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", endpoint, "--seconds", "1"}, folder.Path());
+  std::smatch place;
+  ASSERT_TRUE(std::regex_search(look.out, place, std::regex("control ([0-9]+) \\(type 9\\) at ([0-9]+),([0-9]+)")))
+      << look.out;
+  const std::string touch = std::to_string(std::stoi(place[2]) + 5) + "," + std::to_string(std::stoi(place[3]) + 5);
+
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", endpoint, "--seconds", "3", "--touch", touch,
+                          "--csv", folder.Path().string()},
+                         folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("touch " + touch + ": control " + place[1].str() + " (type 9)\n  write registers station"),
+            std::string::npos)
+      << run.out;
+  const std::string page = resource_test::ReadFile((folder / "page-data.csv").string());
+  EXPECT_EQ(page.rfind("station,address,type,data,\r\n", 0), 0u) << page;
+  EXPECT_NE(page.find(",Signed Word,"), std::string::npos) << page;
+  const std::string saved = resource_test::ReadFile((folder / "saved-data.csv").string());
+  EXPECT_EQ(saved.rfind("Time", 0), 0u) << saved;
 }
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {

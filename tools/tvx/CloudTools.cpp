@@ -18,7 +18,15 @@
 #include <vector>
 
 #include "cloud/CloudAccessManage.h"
+#include "cloud/CommNode.h"
 #include "cloud/MQTTDataTransLink.h"
+#include "devices/compiler/CompileExImageMG.h"
+#include "editor/TavolexApp.h"
+#include "foundation/common/HADEXSerialAttri.h"
+#include "foundation/common/Language.h"
+#include "platform/win/SystemTime.h"
+#include "project/Project.h"
+#include "tools/tvx/ProjectFileTool.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
@@ -31,6 +39,15 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // Every request has its own time-outs; this only bounds a wait that would otherwise hang.
 constexpr int kLoginWaitMs = 60000;
+// An upload sends a request per step and per picture: bounded only against a hang.
+constexpr int kUploadWaitMs = 600000;
+constexpr UINT kLoginErrorText = 11580;
+constexpr UINT kUploadErrorText = 11581;
+constexpr UINT kNetworkErrorText = 11585;
+constexpr UINT kUploadedText = 11586;
+constexpr UINT kElementNameText = 11560;
+constexpr UINT kGatewayNameText = 11561;
+constexpr UINT kPlanNameText = 11562;
 constexpr int kIdentityBytes = 24;
 
 std::atomic<bool> g_panelStop{false};
@@ -292,5 +309,152 @@ int RunCloudLogin(int argc, char** argv) {
     return kExitDone;
   }
   std::printf("error %d: %s\n", result, platform::AnsiToUtf8(errorText.GetString()).c_str());
+  return kExitFailed;
+}
+
+namespace {
+
+struct tagCloudArguments {
+  std::string project;
+  std::string host;
+  int port = 443;
+  bool secure = true;
+  bool serverGiven = false;
+  int verify = 1;
+  CString caFile;
+  std::string user;
+};
+
+bool ParseUploadArguments(int argc, char** argv, tagCloudArguments& out) {
+  int custom = 0;
+  CString profileHost;
+  WORD profilePort = 443;
+  WORD profileSecure = 1;
+  CDefaultAttributes::GetInstance().GetCloudDomain(custom, profileHost, profilePort, profileSecure);
+  CDefaultAttributes::GetInstance().GetCloudVerification(out.verify, out.caFile);
+  out.host = profileHost.GetString();
+  out.port = profilePort;
+  out.secure = profileSecure != 0;
+  out.serverGiven = custom != 0;
+  bool caGiven = false, insecure = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+      if (!ParseServerUrl(argv[++i], out.host, out.port, out.secure)) return false;
+      out.serverGiven = true;
+    } else if (std::strcmp(argv[i], "--cafile") == 0 && i + 1 < argc) {
+      out.caFile = argv[++i];
+      caGiven = true;
+    } else if (std::strcmp(argv[i], "--insecure") == 0) {
+      insecure = true;
+    } else if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
+      out.user = argv[++i];
+    } else if (argv[i][0] != '-' && out.project.empty()) {
+      out.project = argv[i];
+    } else {
+      return false;
+    }
+  }
+  if (insecure) out.verify = 0;
+  return !out.project.empty() && !out.user.empty() && !(caGiven && insecure);
+}
+
+// Waits for the client's result of `what`, printing each progress step on the way; -1 when
+// none came.
+int WaitForCloudResult(HWND window, WPARAM what, int waitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  MSG message{};
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!PeekMessage(&message, window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, PM_REMOVE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    if (message.wParam == CLOUD_PROGRESS) {
+      const auto progress = static_cast<DWORD>(message.lParam);
+      const unsigned done = progress >> 16, total = progress & 0xFFFF;
+      std::printf("step %u of %u [  %u%%  ]\n", done, total, total != 0 ? done * 100 / total : 0);
+      std::fflush(stdout);
+      continue;
+    }
+    if (message.wParam == what) return static_cast<int>(message.lParam);
+  }
+  return -1;
+}
+
+void PrintCloudError(UINT textId, int result, const CString& errorText) {
+  CString text = errorText;
+  if (text.IsEmpty()) text = CLanguage::GetInstance().LoadText(kNetworkErrorText);
+  char line[1024];
+  std::snprintf(line, sizeof line, CLanguage::GetInstance().LoadText(textId), result, text.GetString());
+  std::printf("%s\n", platform::AnsiToUtf8(line).c_str());
+}
+
+// The names of the objects made on the service, from the time of the upload, as the upload
+// dialog proposes them.
+CString StampedName(UINT formatId) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%02u%02u%02u%02u%02u%02u", now.wYear % 100u, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond);
+  char name[64];
+  std::snprintf(name, sizeof name, CLanguage::GetInstance().LoadText(formatId), stamp);
+  return name;
+}
+
+}  // namespace
+
+int RunCloudUpload(int argc, char** argv) {
+  tagCloudArguments arguments;
+  if (!ParseUploadArguments(argc, argv, arguments)) {
+    std::fprintf(stderr,
+                 "usage: tvx cloud-upload IN.RVLM --server URL [--cafile FILE | --insecure] --user NAME   (password on "
+                 "stdin)\n");
+    return kExitUsage;
+  }
+  CProject project;
+  Bytes bytes;
+  if (!Load(arguments.project.c_str(), project, bytes)) return kExitFailed;
+  std::string password = ReadPassword();
+
+  // The pictures of the pages are made where a compile of this project would make them.
+  CCompileExImageMG::GetInstance().SetProjectPath(arguments.project.c_str());
+  CCommNodeList nodes;
+  int screens = 0, webControls = 0;
+  CollectCommNodes(&project, nodes, screens, webControls);
+  CDefaultAttributes::CSerialAttri serial;
+  CDefaultAttributes::GetInstance().GetCloudSerialParams(serial);
+
+  const HWND window =
+      CreateWindowExA(0, "Static", "cloud-upload", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  int result = -1;
+  CString errorText;
+  UINT failureText = kLoginErrorText;
+  {
+    CCloudAccessManage client;
+    client.SetNotifyWindow(window);
+    client.SetServer(arguments.serverGiven ? 1 : 0, arguments.host.c_str(), arguments.port, arguments.secure ? 1 : 0);
+    client.SetVerification(arguments.verify, arguments.caFile);
+    client.RequestLogin(arguments.user.c_str(), password.c_str());
+    std::fill(password.begin(), password.end(), '\0');
+    result = WaitForCloudResult(window, CLOUD_LOGIN_DONE, kLoginWaitMs);
+    if (result == 0) {
+      failureText = kUploadErrorText;
+      const CString element = StampedName(kElementNameText), gateway = StampedName(kGatewayNameText),
+                    plan = StampedName(kPlanNameText);
+      client.RequestUpload(&project, &serial, &nodes, screens + webControls, element, gateway, plan);
+      result = WaitForCloudResult(window, CLOUD_UPLOAD_DONE, kUploadWaitMs);
+    }
+    client.GetLastErrorText(errorText);
+    client.Stop();
+  }
+  DestroyWindow(window);
+  theApp.SetCurrentProject(nullptr);
+  CCompileExImageMG::GetInstance().SetProjectPath("");
+  nodes.DeleteAll();
+  if (result == 0) {
+    std::printf("%s\n", platform::AnsiToUtf8(CLanguage::GetInstance().LoadText(kUploadedText)).c_str());
+    return kExitDone;
+  }
+  PrintCloudError(failureText, result, errorText);
   return kExitFailed;
 }

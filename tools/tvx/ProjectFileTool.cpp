@@ -20,6 +20,7 @@
 #include "project/ControlFactory.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "project/ProjectLoad.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
@@ -89,16 +90,13 @@ bool Load(const char* path, CProject& project, Bytes& bytes) {
     std::fprintf(stderr, "tvx: cannot read %s\n", path);
     return false;
   }
-  CGlobalAttributes::GetInstance().SetProjectVersion(-1.0);
-  theApp.SetCurrentProject(&project);
-  project.SetJustLoaded(1);
-  const int used = project.Load(bytes.data(), static_cast<UINT>(bytes.size()));
+  const int used = LoadProjectBytes(project, bytes.data(), static_cast<UINT>(bytes.size()));
   project.SetJustLoaded(0);
   const CProject::tagLoadReport& report = project.GetLoadReport();
   if (!report.complete)
     std::fprintf(stderr, "tvx: %s: stopped at offset %u (%s) of %zu bytes\n", path, report.offset, report.part,
                  bytes.size());
-  if (used >= 0) return true;
+  if (used > 0) return true;
   // The refused project is about to go out of scope: nothing may find it as the current one.
   theApp.SetCurrentProject(nullptr);
   return false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "cloud/DlgCloudAddressSetting.h"
 #include "cloud/MQTTDataTransMG.h"
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
@@ -192,6 +193,7 @@ const NamedDialog kDialogs[] = {
     {"annotation", RenderAnnotation},
     {"about", RenderAbout},
     {"splash", RenderSplash},
+    {"cloud-address", RenderAsOpened<CDlgCloudAddressSetting>},
 };
 
 }  // namespace

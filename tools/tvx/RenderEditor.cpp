@@ -1,46 +1,94 @@
 #include "tools/tvx/RenderEditor.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
+#include "editor/TavolexApp.h"
+#include "editor/TavolexDoc.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 
+namespace {
+
+void DispatchPending() {
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// The main window with the project open on the screen at `screen` (its current one when
+// negative), drawn into `png`. 1 when the project does not open or the picture is not written.
+int RenderWithProject(CMainFrame* frame, const char* project, int screen, const char* png) {
+  CTavolexApp& app = CTavolexApp::GetApp();
+  app.m_pMainWnd = frame;
+  auto* document = dynamic_cast<CTavolexDoc*>(app.OpenDocumentFile(project));
+  if (!document) {
+    std::fprintf(stderr, "tvx: cannot open %s\n", project);
+    app.m_pMainWnd = nullptr;
+    return 1;
+  }
+  if (screen >= 0) document->GoToPage(screen);
+  DispatchPending();
+  const bool rendered = platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
+  app.CloseAllDocuments(FALSE);
+  DispatchPending();
+  app.m_pMainWnd = nullptr;
+  if (rendered) return 0;
+  std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
+  return 1;
+}
+
+}  // namespace
+
 int RunRenderEditor(int argc, char** argv) {
-  const char* png = nullptr;
+  const char* first = nullptr;
+  const char* second = nullptr;
   const char* lang = "en";
+  const char* screen = nullptr;
   bool wrong = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
-    else if (!png) png = argv[i];
+    else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) screen = argv[++i];
+    else if (!first) first = argv[i];
+    else if (!second) second = argv[i];
     else wrong = true;
   }
-  if (wrong || !png || (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) {
-    std::fprintf(stderr, "usage: tvx render-editor OUT.png [--lang en|zh]\n");
+  const char* project = second ? first : nullptr;
+  const char* png = second ? second : first;
+  char* end = nullptr;
+  const long screenIndex = screen ? std::strtol(screen, &end, 10) : -1;
+  if (screen && (!*screen || *end || screenIndex < 0 || screenIndex > 254)) wrong = true;
+  if (wrong || !png || (screen && !project) || (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) {
+    std::fprintf(stderr, "usage: tvx render-editor [IN.RVLM] OUT.png [--screen N] [--lang en|zh]\n");
     return 2;
   }
   StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
   COM_GUI_EX::StartupGUIKit(nullptr);
+  if (project) CTavolexApp::GetApp().AddEditorDocTemplate();
   auto* frame = new CMainFrame;
-  bool rendered = false;
+  int result = 1;
   if (frame->LoadFrame(CMainFrame::kResourceId)) {
     // The picture only: the next start of the editor keeps its own placement.
     frame->ForgetPlacement();
     // Shown as the editor shows it: the framework's own status bar hidden.
     frame->ActivateFrame(SW_SHOW);
     frame->UpdateWindow();
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    rendered = platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
+    DispatchPending();
+    if (project) {
+      result = RenderWithProject(frame, project, static_cast<int>(screenIndex), png);
+    } else if (platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png)) {
+      result = 0;
+    } else {
+      std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
+    }
     frame->DestroyWindow();
   } else {
     delete frame;
+    std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
   }
   COM_GUI_EX::ShutdownGUIKit();
-  if (rendered) return 0;
-  std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
-  return 1;
+  return result;
 }

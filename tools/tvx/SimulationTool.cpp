@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "foundation/common/FileHelpers.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "platform/io/SerialPort.h"
@@ -23,7 +25,12 @@
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIControlsCommMG.h"
 #include "simulation/HMIControlsDataMG.h"
+#include "simulation/HMIExecuteDrawMG.h"
+#include "simulation/HMIExecuteLogicProcess.h"
 #include "simulation/HMIExecuteMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/SystemHelpers.h"
 #include "tools/modbusslave/ModbusSlave.h"
 #include "tools/tvx/PanelLink.h"
 
@@ -117,9 +124,11 @@ int RunModbusSlave(int argc, char** argv) {
 namespace {
 
 std::vector<WPARAM> g_statuses;
+int g_exportsDone = 0;
 
 LRESULT StatusProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UWM_SIM_COMM_STATUS) g_statuses.push_back(wParam);
+  if (message == UWM_SIM_EXPORT_DONE) ++g_exportsDone;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -172,6 +181,86 @@ void PrintValues(CScreenBase& screen) {
   }
 }
 
+int PageIndex(CScreensList& screens, const CScreenBase* page) {
+  for (int i = 0; i < screens.GetScreenCount(); ++i)
+    if (screens.GetScreenAt(i) == page) return i;
+  return -1;
+}
+
+// Where each operable control of the page lies, for touches given on the command line.
+void PrintOperable(CScreenBase& screen, int page) {
+  std::printf("page %d operable controls:\n", page);
+  for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    if (control == nullptr || !control->IsOperableType()) continue;
+    std::printf("  control %d (type %d) at %d,%d size %dx%d\n", control->GetID(), control->GetType(), control->GetX(),
+                control->GetY(), control->GetWidth(), control->GetHeight());
+  }
+}
+
+void PrintWrites(CHMICommManager& master) {
+  for (const CHMICommManager::tagCommWriteNode& write : master.GetQueuedWrites())
+    std::printf("  write %s station %d first %d count %d value %u\n", write.kind != 0 ? "registers" : "coils",
+                write.station, write.first, write.count, static_cast<unsigned>(write.value));
+}
+
+void Touch(CHMIExecuteDrawMG& screens, CHMICommManager& master, POINT point) {
+  std::printf("touch %ld,%ld:", static_cast<long>(point.x), static_cast<long>(point.y));
+  if (!screens.PressAt(point)) {
+    std::printf(" no operable control\n");
+    return;
+  }
+  CControlBase* control = screens.GetPressedControl();
+  std::printf(" control %d (type %d)\n", control->GetID(), control->GetType());
+  screens.OnPress(point);
+  screens.OnRelease(point);
+  PrintWrites(master);
+}
+
+void PrintAlarmEvents(CHMIExecuteLogicProcess& logic, std::size_t& shown) {
+  const std::vector<tagAlarmEventRecord>& events = logic.GetAlarmInfoNodes();
+  if (shown > events.size()) shown = 0;
+  for (; shown < events.size(); ++shown) {
+    const tagAlarmEventRecord& event = events[shown];
+    CString text;
+    if (event.alarm != nullptr) {
+      char stored[tagAlarmInfoNode::kTextSize + 1] = {};
+      std::memcpy(stored, event.alarm->Info().text, tagAlarmInfoNode::kTextSize);
+      LPCWSTR decoded = CUnicodeStringMG::GetInstance().DecodeText(stored, TRUE);
+      WideToAnsiString(decoded != nullptr ? decoded : u"", text);
+    }
+    std::printf("alarm %s: %s\n", event.state != 0 ? "on" : "off", text.GetString());
+  }
+}
+
+bool ParsePoint(const char* text, POINT& point) {
+  long x = 0, y = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%ld,%ld%c", &x, &y, &tail) != 2 || x < 0 || y < 0 || x > 100000 || y > 100000) return false;
+  point = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+  return true;
+}
+
+// Both exports on the logic's thread; each posts its end to the window.
+void ExportCsv(CHMIExecuteLogicProcess& logic, const std::string& folder) {
+  const std::string files[2] = {folder + "/saved-data.csv", folder + "/page-data.csv"};
+  for (int i = 0; i < 2; ++i) {
+    const int done = g_exportsDone;
+    if (i == 0) {
+      logic.RequestSavedExport(files[i]);
+    } else {
+      logic.RequestPageExport(files[i]);
+    }
+    const ULONGLONG start = GetTickCount64();
+    while (g_exportsDone == done && GetTickCount64() - start < 10000) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      Sleep(5);
+    }
+    std::printf("%s %s\n", g_exportsDone != done ? "wrote" : "could not write", files[i].c_str());
+  }
+}
+
 bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -184,8 +273,9 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes) {
 int RunSimRun(int argc, char** argv) {
   if (argc < 1) return SimUsage();
   const char* file = argv[0];
-  std::string tcp, serial;
-  int page = 0, seconds = 5;
+  std::string tcp, serial, csv;
+  int page = -1, seconds = 5;
+  std::vector<POINT> touches;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
@@ -196,10 +286,12 @@ int RunSimRun(int argc, char** argv) {
       if (!ParseCount(argv[++i], page)) return SimUsage();
     } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
       if (!ParseCount(argv[++i], seconds)) return SimUsage();
-    } else if ((std::strcmp(argv[i], "--touch") == 0 || std::strcmp(argv[i], "--csv") == 0) && hasValue) {
-      std::fprintf(stderr, "tvx sim-run: %s needs the simulated screens and data saving, which this build lacks\n",
-                   argv[i]);
-      return 2;
+    } else if (std::strcmp(argv[i], "--touch") == 0 && hasValue) {
+      POINT point{};
+      if (!ParsePoint(argv[++i], point)) return SimUsage();
+      touches.push_back(point);
+    } else if (std::strcmp(argv[i], "--csv") == 0 && hasValue) {
+      csv = argv[++i];
     } else {
       return SimUsage();
     }
@@ -216,6 +308,11 @@ int RunSimRun(int argc, char** argv) {
     return 1;
   }
   CScreensList& screens = *host.GetProject()->GetScreensList();
+  if (!csv.empty() && !IsDirectory(csv.c_str())) {
+    std::fprintf(stderr, "tvx sim-run: %s is no folder\n", csv.c_str());
+    host.FreeProject();
+    return 2;
+  }
   if (page >= screens.GetScreenCount()) {
     std::fprintf(stderr, "tvx sim-run: the project has %d pages\n", screens.GetScreenCount());
     host.FreeProject();
@@ -236,21 +333,30 @@ int RunSimRun(int argc, char** argv) {
   int good = 0;
   {
     CHMICommManager master;
-    CHMIControlsDataMG collector(&master);
+    CHMIExecuteDrawMG shownPages(&master);
+    auto logic = std::make_unique<CHMIExecuteLogicProcess>(&shownPages, &master);
+    CHMIControlsDataMG collector(&master, logic.get());
     collector.CollectProject(host.GetProject());
     CControlBase::SetRuntimeLookup(CHMIControlsCommMG::Lookup);
     PrintPlan(master, screens);
-    CScreenBase* shown = screens.GetScreenAt(page);
-    master.SetCurrentScreen(shown);
+    shownPages.SetProject(host.GetProject());
+    if (page >= 0) shownPages.GotoScreenIndex(page);
+    CScreenBase* shown = shownPages.GetCurrentScreen();
+    page = PageIndex(screens, shown);
+    if (shown != nullptr) PrintOperable(*shown, page);
     const HWND window = MakeStatusWindow();
     master.SetNotifyWindow(window);
+    logic->SetNotifyWindow(window);
+    logic->SetProject(host.GetProject());
     CHMICommInsideManager clock(&master);
     // One station in the project: the bus address 248 over TCP, station 1 on a serial line.
     master.Configure(tcp.empty() ? CHMICommManager::kConnectSerial : CHMICommManager::kConnectModbusTcp, &settings,
                      tcp.empty() ? 1 : 248, address, port);
     clock.SetRunning(true);
+    logic->Start();
     CatchStopSignals();
     WPARAM shownState = 0;
+    std::size_t alarmsShown = 0, touched = 0;
     const ULONGLONG start = GetTickCount64();
     ULONGLONG nextPrint = start + 1000;
     while (g_stop == 0 && GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
@@ -265,16 +371,28 @@ int RunSimRun(int argc, char** argv) {
         std::printf("status: %s\n", CLanguage::GetInstance().LoadText(text));
       }
       g_statuses.clear();
+      PrintAlarmEvents(*logic, alarmsShown);
       if (GetTickCount64() >= nextPrint) {
         nextPrint += 1000;
+        // One touch a second, after the values it acts on were shown once.
+        if (touched < touches.size()) Touch(shownPages, master, touches[touched++]);
+        if (shownPages.GetCurrentScreen() != shown) {
+          shown = shownPages.GetCurrentScreen();
+          page = PageIndex(screens, shown);
+          std::printf("page now %d\n", page);
+        }
         std::printf("second %llu, page %d:\n", static_cast<unsigned long long>((nextPrint - start) / 1000 - 1), page);
-        PrintValues(*shown);
+        if (shown != nullptr) PrintValues(*shown);
         std::fflush(stdout);
       }
       Sleep(10);
     }
+    if (!csv.empty()) ExportCsv(*logic, csv);
     clock.SetRunning(false);
+    logic->Stop();
     master.Stop();
+    // The logic reads the project's alarms and items until its thread has ended.
+    logic.reset();
     CControlBase::SetRuntimeLookup(nullptr);
     DestroyWindow(window);
     // The controls must not keep links to the master's items once it is gone.

@@ -31,8 +31,9 @@ struct tagLoggedRequest {
 
 class CCloudService {
  public:
-  // `rules` is the JSON list the script answers from.
-  explicit CCloudService(const std::string& rules) {
+  // `rules` is the JSON list the script answers from; with `outFolder` the service answers
+  // from its own store instead and saves what is uploaded there.
+  explicit CCloudService(const std::string& rules, const std::string& outFolder = "") {
     char folder[] = "/tmp/tavolex-cloudsvc-XXXXXX";
     if (mkdtemp(folder) == nullptr) return;
     m_folder = folder;
@@ -50,8 +51,12 @@ class CCloudService {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> arguments{"python3", TAVOLEX_CLOUD_SERVICE, "--script", m_folder + "/rules.json",
-                                       "--log", m_log, "--cert", m_cert, "--key", key};
+    std::vector<std::string> arguments{"python3", TAVOLEX_CLOUD_SERVICE, "--log", m_log, "--cert", m_cert, "--key", key};
+    if (outFolder.empty()) {
+      arguments.insert(arguments.end(), {"--script", m_folder + "/rules.json"});
+    } else {
+      arguments.insert(arguments.end(), {"--out", outFolder});
+    }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

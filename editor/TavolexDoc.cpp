@@ -1,0 +1,250 @@
+#include "editor/TavolexDoc.h"
+
+#include <limits>
+#include <vector>
+
+#include "datafeatures/GifManagement.h"
+#include "datafeatures/GlobalAttributes.h"
+#include "editor/AutoBackupMG.h"
+#include "editor/EditorMessages.h"
+#include "editor/TavolexApp.h"
+#include "editor/TavolexView.h"
+#include "foundation/common/Language.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/ArchiveException.h"
+#include "platform/framework/CommonDialogError.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/FrameworkIds.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/File.h"
+#include "platform/win/FileOperations.h"
+#include "platform/win/StateFolders.h"
+#include "platform/win/SystemTime.h"
+#include "project/Project.h"
+#include "project/ProjectLoad.h"
+#include "simulation/QuickSave.h"
+
+namespace {
+
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+void SendToMainWindow(UINT message) {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(message, 0, 0);
+}
+
+void PostToMainWindow(UINT message) {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->PostMessage(message, 0, 0);
+}
+
+constexpr char kProjectExtension[] = ".RVLM";
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTavolexDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CTavolexDoc, CDocument)
+  ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+  ON_COMMAND(CTavolexDoc::kNewPageCommand, OnNewPage)
+  ON_COMMAND(CTavolexDoc::kNewPageButton, OnNewPage)
+  ON_COMMAND(CTavolexDoc::kCopyPageCommand, OnCopyPage)
+  ON_COMMAND(CTavolexDoc::kCopyPageButton, OnCopyPage)
+  ON_COMMAND(CTavolexDoc::kDeletePageCommand, OnDeletePage)
+  ON_COMMAND(CTavolexDoc::kDeletePageButton, OnDeletePage)
+  ON_COMMAND(CTavolexDoc::kPreviousPageCommand, OnPreviousPage)
+  ON_COMMAND(CTavolexDoc::kPreviousPageButton, OnPreviousPage)
+  ON_COMMAND(CTavolexDoc::kNextPageCommand, OnNextPage)
+  ON_COMMAND(CTavolexDoc::kNextPageButton, OnNextPage)
+  ON_COMMAND(CTavolexDoc::kEditCloudCoverCommand, OnEditCloudCover)
+  ON_COMMAND(CTavolexDoc::kDeleteCloudCoverCommand, DeleteCloudCover)
+  ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kNewPageButton, CTavolexDoc::kDeletePageButton, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kNewPageCommand, CTavolexDoc::kDeletePageCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kPreviousPageCommand, OnUpdatePreviousPage)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kPreviousPageButton, OnUpdatePreviousPage)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kNextPageCommand, OnUpdateNextPage)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kNextPageButton, OnUpdateNextPage)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kEditCloudCoverCommand, OnUpdateEditCloudCover)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kDeleteCloudCoverCommand, OnUpdateDeleteCloudCover)
+END_MESSAGE_MAP()
+
+CTavolexDoc::CTavolexDoc() = default;
+
+CTavolexDoc::~CTavolexDoc() {
+  // Nothing may reach the project once it is gone: neither the backup nor the application.
+  if (m_pProject) CAutoBackupMG::GetInstance().CancelPending();
+  if (m_pProject && theApp.GetCurrentProject() == m_pProject.get()) {
+    theApp.SetCurrentProject(nullptr);
+    theApp.SetActiveScreen(nullptr);
+  }
+}
+
+void CTavolexDoc::Serialize(CArchive& archive) {
+  if (archive.IsStoring()) {
+    // A project that cannot give all its bytes fails the save, so the old file stays.
+    const int size = m_pProject ? m_pProject->Save(nullptr, 0) : 0;
+    if (size <= 0) AfxThrowArchiveException(CArchiveException::genericException, m_strPathName);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+    if (m_pProject->Save(bytes.data(), static_cast<UINT>(size)) != size)
+      AfxThrowArchiveException(CArchiveException::genericException, m_strPathName);
+    archive.Write(bytes.data(), static_cast<UINT>(size));
+    SendToMainWindow(UWM_REFRESH_PANES);
+    return;
+  }
+  CFile* file = archive.GetFile();
+  const ULONGLONG length = file ? file->GetLength() : 0;
+  if (length > std::numeric_limits<UINT>::max()) AfxThrowArchiveException(CArchiveException::badIndex, m_strPathName);
+  std::vector<BYTE> bytes(static_cast<std::size_t>(length));
+  const UINT got = archive.Read(bytes.data(), static_cast<UINT>(length));
+  bytes.resize(got);
+
+  auto project = std::make_unique<CProject>();
+  const int used = LoadProjectBytes(*project, bytes.data(), static_cast<UINT>(bytes.size()));
+  const double version = CGlobalAttributes::GetInstance().GetProjectVersion();
+  if (AcceptLoad(used, static_cast<UINT>(bytes.size()), version)) {
+    AdoptLoadedProject(std::move(project), version);
+  } else if (theApp.GetCurrentProject() == project.get()) {
+    theApp.SetCurrentProject(m_pProject.get());
+  }
+  bytes.clear();
+  ::Sleep(kLoadWaitMilliseconds);
+  SendToMainWindow(UWM_REFRESH_PANES);
+}
+
+bool CTavolexDoc::AcceptLoad(int used, UINT length, double version) {
+  if (used != 0 && version > kNewestReadableVersion) {
+    CString question;
+    question.Format(Text(kNewerVersionText), version);
+    return AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+  }
+  if (used > 0 && static_cast<UINT>(used) == length) return true;
+  if (used > 0 && static_cast<UINT>(used) > (length >> 1) &&
+      AfxMessageBox(Text(kCorruptFileText), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+    return true;
+  CString message;
+  message.Format(Text(kOpenErrorText), m_strPathName.IsEmpty() ? m_strOpeningPath.GetString() : m_strPathName.GetString());
+  AfxMessageBox(message, MB_OK);
+  return false;
+}
+
+void CTavolexDoc::AdoptLoadedProject(std::unique_ptr<CProject> project, double version) {
+  const CString& path = m_strPathName.IsEmpty() ? m_strOpeningPath : m_strPathName;
+  if (version > kNewestReadableVersion) {
+    // The next save writes this editor's version over what was read: the file as it came
+    // stays beside it, once.
+    CString backup;
+    backup.Format(Text(kBackupNameText), path.GetString(), version);
+    ::CopyFileA(path, backup, TRUE);
+  }
+  m_pProject = std::move(project);
+  m_pProject->RemapFonts();
+  theApp.SetCurrentProject(m_pProject.get());
+  SendToMainWindow(UWM_REFRESH_PANES);
+  m_nLoadResult = 1;
+}
+
+BOOL CTavolexDoc::OnOpenDocument(LPCSTR pathName) {
+  m_nLoadResult = 0;
+  m_strOpeningPath = pathName ? pathName : "";
+  m_bOpening = true;
+  const BOOL opened = CDocument::OnOpenDocument(pathName);
+  m_bOpening = false;
+  m_strOpeningPath.Empty();
+  return opened && m_nLoadResult == 1 ? TRUE : FALSE;
+}
+
+BOOL CTavolexDoc::OnNewDocument() {
+  std::unique_ptr<CProject> project = CTavolexApp::GetApp().TakeNewProject();
+  if (!project) return FALSE;
+  m_pProject = std::move(project);
+  theApp.SetCurrentProject(m_pProject.get());
+  if (!CDocument::OnNewDocument()) return FALSE;
+  SetModifiedFlag(TRUE);
+  return TRUE;
+}
+
+void CTavolexDoc::OnCloseDocument() {
+  CAutoBackupMG::GetInstance().CancelPending();
+  if (theApp.GetCurrentProject() == m_pProject.get()) theApp.SetCurrentProject(nullptr);
+  theApp.SetActiveScreen(nullptr);
+  m_screenWindows.clear();
+  m_pCurrentView = nullptr;
+  m_pCloudCoverView = nullptr;
+  // The views go before the project they show.
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  m_bClosing = true;
+  CDocument::OnCloseDocument();
+  m_bClosing = false;
+  m_pProject.reset();
+  CGifManagement::GetInstance().RemoveAll();
+  theApp.SetCurrentProject(nullptr);
+  theApp.SetActiveScreen(nullptr);
+  PostToMainWindow(UWM_REFRESH_PANES);
+  if (autoDelete) delete this;
+}
+
+void CTavolexDoc::SetPathName(LPCSTR pathName, BOOL addToMRU) {
+  CDocument::SetPathName(pathName, addToMRU);
+  for (POSITION position = GetFirstViewPosition(); position;) {
+    CView* view = GetNextView(position);
+    if (view && view->GetSafeHwnd()) view->PostMessage(UWM_TITLE_CHANGED, 0, 0);
+  }
+}
+
+void CTavolexDoc::SetModifiedFlag(BOOL modified) {
+  m_bModified = modified;
+  // Reading a file sets the flag for the time of the read only; that is no change.
+  if (modified && !m_bOpening && m_pProject) CAutoBackupMG::GetInstance().NoteModified(m_strPathName, m_pProject.get());
+}
+
+void CTavolexDoc::MarkProjectModified() {
+  if (!m_pProject) return;
+  m_pProject->SetAutoSavePending(1);
+  SetModifiedFlag(TRUE);
+}
+
+CString CTavolexDoc::ProposeSaveName(const CString& title) {
+  const int dot = title.Find('.');
+  const CString stem = dot > 0 ? title.Left(dot) : title;
+  return stem + kProjectExtension;
+}
+
+CString CTavolexDoc::CompleteSaveName(const CString& chosen) {
+  CString ending = chosen.Right(5);
+  ending.MakeUpper();
+  return ending == kProjectExtension ? chosen : chosen + kProjectExtension;
+}
+
+CString CTavolexDoc::AutoSavePath() { return CString((platform::DataFolder() + kAutoSaveFileName).c_str()); }
+
+void CTavolexDoc::SaveTo(const CString& path) {
+  if (OnSaveDocument(path)) SetPathName(path, TRUE);
+}
+
+void CTavolexDoc::OnFileSave() {
+  if (!m_strPathName.IsEmpty()) {
+    SaveTo(CString(m_strPathName));
+    return;
+  }
+  CString folder;
+  theApp.GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
+  const CString proposed = ProposeSaveName(m_strTitle);
+  CFileDialog dialog(FALSE, nullptr, proposed, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, Text(CTavolexApp::kOpenFilterText),
+                     AfxGetMainWnd());
+  dialog.m_ofn.lpstrInitialDir = folder;
+  const INT_PTR answer = dialog.DoModal();
+  if (CommDlgExtendedError() != 0 || answer != IDOK) return;
+  const CString chosen = dialog.GetPathName();
+  theApp.SetQuickSaveFolder(chosen, kQuickSaveProjectFolder);
+  SaveTo(CompleteSaveName(chosen));
+}
+
+void CTavolexDoc::AutoSave() {
+  if (!m_pProject || !m_pProject->IsAutoSavePending()) return;
+  m_pProject->SetAutoSavePending(0);
+  const bool unnamed = m_strPathName.IsEmpty();
+  const CString target = unnamed ? AutoSavePath() : CString(m_strPathName);
+  const BOOL saved = OnSaveDocument(target);
+  // An unnamed project is still to be named by the user; a failed save is still to be done.
+  if (unnamed || !saved) SetModifiedFlag(TRUE);
+  if (!saved) m_pProject->SetAutoSavePending(1);
+}

@@ -1,0 +1,284 @@
+#include "editor/TavolexView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "devices/DeviceBase.h"
+#include "editor/ChildFrame.h"
+#include "editor/EditorMessages.h"
+#include "editor/MainFrame.h"
+#include "editor/TavolexApp.h"
+#include "editor/TavolexDoc.h"
+#include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/DesignManagement.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/gdi/DC.h"
+#include "project/ControlBase.h"
+#include "project/OperateCtrl.h"
+#include "project/Project.h"
+#include "project/ScrHideAttributes.h"
+
+using COM_GUI_EX::CGUIEXDC;
+
+namespace {
+
+constexpr double kZoomRates[] = {0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0};
+
+void PostToMainWindow(UINT message) {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->PostMessage(message, 0, 0);
+}
+
+// A surface of at least this size: made when missing, made anew when too small, never shrunk.
+void EnsureSurface(std::unique_ptr<CGUIEXDC>& surface, CDC* reference, int width, int height) {
+  if (surface && surface->GetSize().cx >= width && surface->GetSize().cy >= height) return;
+  if (surface) {
+    width = std::max(width, static_cast<int>(surface->GetSize().cx));
+    height = std::max(height, static_cast<int>(surface->GetSize().cy));
+  }
+  surface = std::make_unique<CGUIEXDC>(reference, width, height);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTavolexView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CTavolexView, CScrollView)
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(UWM_ATTR_CHANGED, OnAttrChanged)
+  ON_MESSAGE(UWM_TITLE_CHANGED, OnTitleChanged)
+  ON_MESSAGE(UWM_ZOOM_RATE, OnZoomRate)
+  ON_MESSAGE(UWM_GOTO_PAGE, OnGoToPage)
+  ON_MESSAGE(UWM_AUTO_SAVE, OnAutoSave)
+  ON_MESSAGE(UWM_SELECT_SCREEN, OnSelectScreen)
+  ON_MESSAGE(UWM_SELECT_CONTROL, OnSelectControl)
+  ON_MESSAGE(0x403, OnIgnored)
+END_MESSAGE_MAP()
+
+CTavolexView::CTavolexView() : m_pUndo(std::make_unique<COperateCtrl>()) {}
+
+CTavolexView::~CTavolexView() = default;
+
+double CTavolexView::ZoomRateFromIndex(LPARAM index) {
+  if (index < 0 || index >= static_cast<LPARAM>(std::size(kZoomRates))) return 1.0;
+  return kZoomRates[index];
+}
+
+CTavolexDoc* CTavolexView::GetTavolexDoc() const { return dynamic_cast<CTavolexDoc*>(m_pDocument); }
+
+void CTavolexView::SetScreen(CScreenBase* screen) {
+  m_pScreen = screen;
+  if (!screen) return;
+  if (CScrHideAttributes* hidden = screen->GetHideAttributes()) {
+    hidden->SetScreenX(kMargin);
+    hidden->SetScreenY(kMargin);
+  }
+  const int width = screen->GetViewWidth();
+  const int height = screen->GetViewHeight();
+  m_screenRect = CRect(kMargin, kMargin, kMargin + width, kMargin + height);
+  m_fullRect = CRect(0, 0, width + 2 * kMargin, height + 2 * kMargin);
+  m_editArea = m_screenRect;
+  m_editArea.InflateRect(kEditBorder, kEditBorder);
+  // The cloud cover's own area is what the view frames as its screen.
+  RECT area{};
+  CDeviceBase* device = screen->GetDevice();
+  if (device && device->GetPlacementArea(&area)) {
+    const double zoom = screen->GetZoomRate();
+    m_screenRect = CRect(kMargin + static_cast<int>(area.left * zoom), kMargin + static_cast<int>(area.top * zoom),
+                         kMargin + static_cast<int>(area.right * zoom + 0.5),
+                         kMargin + static_cast<int>(area.bottom * zoom + 0.5));
+  }
+  SetScrollSizesForEditArea();
+}
+
+void CTavolexView::SetScrollSizesForEditArea() {
+  if (!m_pScreen) return;
+  SetScrollSizes(MM_TEXT, CSize(m_editArea.Width(), m_editArea.Height()));
+}
+
+void CTavolexView::PickScreen(CTavolexDoc* document) {
+  CProject* project = document ? document->GetProject() : nullptr;
+  if (!project) return;
+  auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame());
+  if (frame && frame->GetKind() == CChildFrame::kCloudCoverWindow)
+    SetScreen(project->GetCloudCoverScreen());
+  else
+    SetScreen(project->NextUnopenedScreen());
+}
+
+void CTavolexView::AfterEdit() {
+  CTavolexDoc* document = GetTavolexDoc();
+  if (!document) return;
+  document->ActivateScreenWindow(this);
+  if (CProject* project = document->GetProject(); project && m_pScreen) project->SetActiveScreen(m_pScreen);
+  PostToMainWindow(UWM_REFRESH_PANES);
+}
+
+void CTavolexView::RefreshAttributeValues() {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->ActivateScreenWindow(this);
+  PostToMainWindow(UWM_REFRESH_ATTR_VALUES);
+}
+
+void CTavolexView::RecomputeSelectionRects() {
+  if (!m_pScreen) return;
+  m_pScreen->RecordSelectionRects(m_selectionRects, m_selectionBounds);
+  m_nSelectionCount = static_cast<int>(m_selectionRects.size());
+}
+
+CString CTavolexView::MakeCaption() const {
+  CString caption;
+  if (!m_pScreen) return caption;
+  const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+  caption.Format("%s / %s", m_pScreen->GetPageName().GetString(), title.GetString());
+  return caption;
+}
+
+void CTavolexView::SetCaption() {
+  CFrameWnd* frame = GetParentFrame();
+  if (m_pScreen && frame && frame->GetSafeHwnd()) frame->SetWindowText(MakeCaption());
+}
+
+void CTavolexView::PrepareSurfaces(CDC* reference) {
+  const int width = m_pScreen->GetWidth();
+  const int height = m_pScreen->GetHeight();
+  EnsureSurface(m_pScreenLayer, reference, width + kLayerPadding, height + kLayerPadding);
+  const int surfaceWidth = std::max(3 * (width + kSurfacePadding), static_cast<int>(m_clientRect.right));
+  const int surfaceHeight = std::max(3 * (height + kSurfacePadding), static_cast<int>(m_clientRect.bottom));
+  EnsureSurface(m_pComposition, reference, surfaceWidth, surfaceHeight);
+  EnsureSurface(m_pCache, reference, surfaceWidth, surfaceHeight);
+}
+
+void CTavolexView::PaintBackdrop() {
+  m_pComposition->Clear(GetStyleColor(kBackdropColor));
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->PaintViewBackdrop(m_pComposition.get(), m_clientRect);
+}
+
+void CTavolexView::PaintScreenLayer() {
+  m_pScreen->DrawBackground(m_pScreenLayer.get());
+  m_pScreen->DrawGuides(m_pScreenLayer.get());
+  CDC* layer = m_pScreenLayer->GetDC();
+  layer->SetBkMode(TRANSPARENT);
+  CFont* previous = nullptr;
+  if (CDesignManagement* design = CDesignManagement::GetInstance()) previous = layer->SelectObject(design->GetNormalFont());
+  m_pScreen->DrawControls(m_pScreenLayer.get());
+  if (previous) layer->SelectObject(previous);
+}
+
+void CTavolexView::OnDraw(CDC* dc) {
+  if (IsIconic() || m_clientRect.Width() <= 0 || m_clientRect.Height() <= 0) return;
+  if (!m_pScreen) PickScreen(GetTavolexDoc());
+  if (!m_pScreen) return;
+  if (m_pScreen->IsDeviceChanged()) {
+    SetScreen(m_pScreen);
+    m_pScreen->SetDeviceChanged(0);
+  }
+  PrepareSurfaces(dc);
+  PaintBackdrop();
+  PaintScreenLayer();
+  CDC* composition = m_pComposition->GetDC();
+  composition->SetStretchBltMode(COLORONCOLOR);
+  m_pScreenLayer->GetDC()->SetStretchBltMode(COLORONCOLOR);
+  const int layerWidth = m_pScreen->GetWidth() + kLayerPadding;
+  const int layerHeight = m_pScreen->GetHeight() + kLayerPadding;
+  composition->StretchBlt(m_pScreen->GetScreenX(), m_pScreen->GetScreenY(), m_pScreen->ScreenToViewX(layerWidth),
+                          m_pScreen->ScreenToViewY(layerHeight), m_pScreenLayer->GetDC(), 0, 0, layerWidth, layerHeight,
+                          SRCCOPY);
+  m_pComposition->DrawRect(&m_fullRect, RGB(0, 0, 0), 1);
+  m_pCache->CopyFrom(composition);
+  m_pComposition->BltTo(dc, 0, 0);
+}
+
+void CTavolexView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
+  if (!activate) return;
+  CTavolexDoc* document = GetTavolexDoc();
+  if (m_bFirstActivation) {
+    m_bFirstActivation = false;
+    GetClientRect(&m_clientRect);
+    if (!m_pScreen) PickScreen(document);
+    m_pUndo->SetScreen(m_pScreen);
+    SetCaption();
+  }
+  CTavolexApp& app = CTavolexApp::GetApp();
+  app.SetActiveScreen(nullptr);
+  if (activateView && app.GetCurrentProject()) app.SetActiveScreen(m_pScreen);
+  AfterEdit();
+  CScrollView::OnActivateView(activate, activateView, deactiveView);
+}
+
+void CTavolexView::OnDestroy() {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->ForgetScreenWindow(this);
+  m_pScreenLayer.reset();
+  m_pComposition.reset();
+  m_pCache.reset();
+  CScrollView::OnDestroy();
+}
+
+void CTavolexView::OnSize(UINT type, int cx, int cy) {
+  m_clientRect.right = m_clientRect.left + cx;
+  m_clientRect.bottom = m_clientRect.top + cy;
+  SetScrollSizesForEditArea();
+  CScrollView::OnSize(type, cx, cy);
+}
+
+BOOL CTavolexView::OnEraseBkgnd(CDC*) { return FALSE; }
+
+LRESULT CTavolexView::OnAttrChanged(WPARAM wParam, LPARAM) {
+  if (!m_pScreen) return 0;
+  constexpr WPARAM kLayoutGroup = 2;
+  if (wParam == kLayoutGroup) RecomputeSelectionRects();
+  if (CTavolexDoc* document = GetTavolexDoc()) document->MarkProjectModified();
+  Invalidate(TRUE);
+  return 0;
+}
+
+LRESULT CTavolexView::OnTitleChanged(WPARAM, LPARAM) {
+  SetCaption();
+  return 0;
+}
+
+LRESULT CTavolexView::OnZoomRate(WPARAM, LPARAM lParam) {
+  CTavolexDoc* document = GetTavolexDoc();
+  if (!m_pScreen || !document) return 0;
+  const double rate = ZoomRateFromIndex(lParam);
+  CProject* project = document->GetProject();
+  if (project && project->GetZoomRate() != rate) project->SetZoomRateAll(rate);
+  CRect united = m_editArea;
+  SetScreen(m_pScreen);
+  united.UnionRect(united, m_editArea);
+  RecomputeSelectionRects();
+  InvalidateRect(&united, TRUE);
+  return 0;
+}
+
+LRESULT CTavolexView::OnGoToPage(WPARAM, LPARAM lParam) {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->GoToPage(static_cast<int>(lParam));
+  return 0;
+}
+
+LRESULT CTavolexView::OnAutoSave(WPARAM, LPARAM) {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->AutoSave();
+  return 0;
+}
+
+LRESULT CTavolexView::OnSelectScreen(WPARAM, LPARAM) {
+  if (!m_pScreen) return 0;
+  if (m_pScreen->ClearSelection(nullptr)) {
+    RefreshAttributeValues();
+    InvalidateRect(&m_editArea, TRUE);
+  }
+  return 0;
+}
+
+LRESULT CTavolexView::OnSelectControl(WPARAM wParam, LPARAM) {
+  if (!m_pScreen) return 0;
+  if (m_pScreen->SelectByIndex(static_cast<int>(wParam), nullptr)) {
+    RecomputeSelectionRects();
+    RefreshAttributeValues();
+    InvalidateRect(&m_editArea, TRUE);
+  }
+  return 0;
+}
+
+LRESULT CTavolexView::OnIgnored(WPARAM, LPARAM) { return 0; }
