@@ -219,8 +219,12 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
   const HWND hwnd = m_windows.WindowOfDisplayId(event.window.windowID);
   if (!hwnd) return;
   switch (event.window.event) {
-    case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The display made the window's surface anew (under a window manager this comes after
+      // every configure, even to the same size): the whole picture goes up again, frame too.
+      m_windows.MarkAllChanged(hwnd);
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_MOVED:
       if (hwnd != m_moving) m_windows.FollowDisplayPlace(hwnd);
       break;
     case SDL_WINDOWEVENT_EXPOSED: m_windows.MarkAllChanged(hwnd); break;

@@ -1,10 +1,12 @@
 #include "platform/ui/Clipboard.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/ui/ClipboardStore.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/LastError.h"
 
 using platform::ui::CClipboardStore;
@@ -65,3 +67,38 @@ BOOL IsClipboardFormatAvailable(UINT format) { return CClipboardStore::Instance(
 UINT EnumClipboardFormats(UINT format) { return CClipboardStore::Instance().Enumerate(format); }
 int CountClipboardFormats() { return CClipboardStore::Instance().Count(); }
 HWND GetClipboardOwner() { return CClipboardStore::Instance().Owner(); }
+
+namespace platform::ui {
+
+bool PutClipboardBlock(HWND owner, UINT format, const void* bytes, std::size_t size) {
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return false;
+  if (size) {
+    std::memcpy(GlobalLock(block), bytes, size);
+    GlobalUnlock(block);
+  }
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  const bool set = SetClipboardData(format, block) != nullptr;
+  if (!set) GlobalFree(block);
+  CloseClipboard();
+  return set;
+}
+
+std::vector<BYTE> ClipboardBlock(HWND owner, UINT format) {
+  std::vector<BYTE> bytes;
+  if (!OpenClipboard(owner)) return bytes;
+  if (const HANDLE block = GetClipboardData(format)) {
+    if (const auto* data = static_cast<const BYTE*>(GlobalLock(block))) {
+      bytes.assign(data, data + GlobalSize(block));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+}  // namespace platform::ui

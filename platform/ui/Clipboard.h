@@ -6,6 +6,9 @@
 // CF_UNICODETEXT, CF_DIB ↔ CF_DIBV5), converted when they are first asked for.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/ui/WindowTypes.h"
 
 using CLIPFORMAT = WORD;
@@ -35,3 +38,14 @@ BOOL IsClipboardFormatAvailable(UINT format);
 UINT EnumClipboardFormats(UINT format);
 int CountClipboardFormats();
 HWND GetClipboardOwner();
+
+namespace platform::ui {
+
+// Opens the clipboard for `owner`, empties it and puts the bytes in `format`; false when
+// another window holds the clipboard open or the block cannot be made.
+bool PutClipboardBlock(HWND owner, UINT format, const void* bytes, std::size_t size);
+// The bytes of `format` on the clipboard (offered by conversion too); empty when there are
+// none or the clipboard is held open elsewhere.
+std::vector<BYTE> ClipboardBlock(HWND owner, UINT format);
+
+}  // namespace platform::ui

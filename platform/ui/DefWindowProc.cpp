@@ -170,6 +170,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEHWHEEL:
       if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, message, wParam, lParam);
       return 0;
+    case WM_RBUTTONUP: {
+      // The right button's release asks for the window's menu; a child without one passes
+      // the request to its parent.
+      POINT screen{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                   static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+      ClientToScreen(hwnd, &screen);
+      SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                   MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, message, wParam, lParam);
+      return 0;
     case WM_MOUSEACTIVATE:
       if (HWND parent = ChildParent(hwnd)) {
         const LRESULT answer = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);

@@ -19,7 +19,6 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -171,25 +170,10 @@ bool CopySelection(HWND hwnd) {
   const EditState& state = State(hwnd);
   if (IsPassword(hwnd) || state.anchor == state.caret) return false;
   const std::string selected = state.text.substr(SelectionStart(state), SelectionEnd(state) - SelectionStart(state));
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, selected.size() + 1);
-  if (!block) return false;
-  char* bytes = static_cast<char*>(GlobalLock(block));
-  std::copy(selected.begin(), selected.end(), bytes);
-  bytes[selected.size()] = '\0';
-  GlobalUnlock(block);
-  if (!OpenClipboard(hwnd)) {
-    GlobalFree(block);
-    return false;
-  }
-  EmptyClipboard();
-  const bool set = SetClipboardData(CF_TEXT, block) != nullptr;
-  if (!set) GlobalFree(block);
-  CloseClipboard();
-  return set;
+  return platform::ui::PutClipboardBlock(hwnd, CF_TEXT, selected.c_str(), selected.size() + 1);
 }
 
-// A Unicode edit keeps its text as UTF-16 (WideEdit.cpp): only its copy is answered here.
-bool ChangesHere(HWND hwnd) { return !IsReadOnly(hwnd) && !IsWindowUnicode(hwnd); }
+bool ChangesHere(HWND hwnd) { return !IsReadOnly(hwnd); }
 
 void CutSelection(HWND hwnd) {
   if (!ChangesHere(hwnd) || !CopySelection(hwnd)) return;
@@ -198,16 +182,10 @@ void CutSelection(HWND hwnd) {
 }
 
 std::string ClipboardText(HWND hwnd) {
-  std::string text;
-  if (!OpenClipboard(hwnd)) return text;
-  if (const HANDLE block = GetClipboardData(CF_TEXT)) {
-    if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
-      text.assign(bytes, strnlen(bytes, GlobalSize(block)));
-      GlobalUnlock(block);
-    }
-  }
-  CloseClipboard();
-  return text;
+  const std::vector<BYTE> bytes = platform::ui::ClipboardBlock(hwnd, CF_TEXT);
+  if (bytes.empty()) return {};
+  const auto* text = reinterpret_cast<const char*>(bytes.data());
+  return std::string(text, strnlen(text, bytes.size()));
 }
 
 // A single-line edit takes the pasted text up to its first line end; a number edit only its
@@ -236,14 +214,19 @@ BOOL Undo(HWND hwnd) {
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z and the older Ctrl+Insert, Shift+Delete, Shift+Insert.
+// Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z and the older Ctrl+Insert, Shift+Delete, Shift+Insert send
+// the clipboard messages, so that a Unicode edit and a window that subclasses the edit
+// answer them their own way.
 bool ClipboardKey(HWND hwnd, WPARAM key) {
   const bool control = Held(VK_CONTROL), shift = Held(VK_SHIFT);
-  if ((control && key == 'C') || (control && key == VK_INSERT)) return CopySelection(hwnd), true;
-  if ((control && key == 'X') || (shift && key == VK_DELETE)) return CutSelection(hwnd), true;
-  if ((control && key == 'V') || (shift && key == VK_INSERT)) return Paste(hwnd), true;
-  if (control && key == 'Z') return Undo(hwnd), true;
-  return false;
+  UINT message = 0;
+  if ((control && key == 'C') || (control && key == VK_INSERT)) message = WM_COPY;
+  if ((control && key == 'X') || (shift && key == VK_DELETE)) message = WM_CUT;
+  if ((control && key == 'V') || (shift && key == VK_INSERT)) message = WM_PASTE;
+  if (control && key == 'Z') message = WM_UNDO;
+  if (!message) return false;
+  SendMessageA(hwnd, message, 0, 0);
+  return true;
 }
 
 void MoveCaret(HWND hwnd, std::size_t to, bool atLineEnd = false) {
@@ -382,9 +365,10 @@ LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam
 }  // namespace platform::ui
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT wideResult = 0;
-  if (IsWindowUnicode(hwnd) && platform::ui::HandleWideEditMessage(hwnd, message, wParam, lParam, wideResult))
-    return wideResult;
+  LRESULT handled = 0;
+  if (IsWindowUnicode(hwnd) && platform::ui::HandleWideEditMessage(hwnd, message, wParam, lParam, handled))
+    return handled;
+  if (platform::ui::HandleEditMouseMessage(hwnd, message, wParam, lParam, handled)) return handled;
   switch (message) {
     case WM_PAINT: return platform::ui::PaintEdit(hwnd);
     case WM_CREATE: return OnCreate(hwnd, lParam);
@@ -436,8 +420,6 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!(Style(hwnd) & ES_MULTILINE)) break;
       return platform::ui::OnEditMouseWheel(hwnd, wParam);
     case WM_SIZE: platform::ui::SyncEditScrolling(hwnd); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: SetFocus(hwnd); return 0;
     case WM_SETFOCUS:
       // The edit holds the thread's caret while it has the focus; painting places it.
       CreateCaret(hwnd, nullptr, 1, platform::ui::EditLineHeight(hwnd));

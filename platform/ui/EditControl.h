@@ -32,6 +32,12 @@ constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// Edit: the point packed in lParam, answered as the character (low word) and line (high word).
+// Rich edit: lParam points at a POINTL, the answer is the character.
+constexpr UINT EM_CHARFROMPOS = 0x00D7;
+// Edit: wParam the character, answered as its top left packed in a LONG (-1 past the end).
+// Rich edit: wParam points at the POINTL that receives it, lParam is the character.
+constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;

@@ -1,6 +1,7 @@
 // The look of edits and rich edits: the lines from the first visible one in the edit's
 // alignment, the selection highlighted and the caret while the edit has the focus.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/gdi/GdiDraw.h"
@@ -71,16 +72,16 @@ void DrawPiece(HDC dc, const std::string& shown, std::size_t from, std::size_t t
   DrawTextA(dc, shown.data() + from, static_cast<int>(to - from), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// The caret: a line as tall as the text, centred on the line's rectangle.
-void DrawCaret(const EditPicture& picture, LONG x, const RECT& rect) {
+// The caret: a line as tall as the text, centred on the line's rectangle. The thread's caret
+// follows it, also while a selection hides it, so that the input method opens beside it.
+void PlaceCaret(const EditPicture& picture, LONG x, const RECT& rect, bool drawn) {
   SIZE extent{};
   GetTextExtentPoint32A(picture.dc, "A", 1, &extent);
   const LONG top = std::max(rect.top, (rect.top + rect.bottom - extent.cy) / 2);
-  // The thread's caret follows the drawn one, so that the input method opens beside it.
   POINT owned{};
   int height = 0;
   if (CaretOfWindow(picture.window, owned, height)) SetCaretPos(x, top);
-  FillSolid(picture.dc, RECT{x, top, x + 1, std::min(rect.bottom, top + extent.cy)}, GetTextColor(picture.dc));
+  if (drawn) FillSolid(picture.dc, RECT{x, top, x + 1, std::min(rect.bottom, top + extent.cy)}, GetTextColor(picture.dc));
 }
 
 // One line (shown offsets [from, to)) in `rect`, with its part of the selection and the caret
@@ -90,10 +91,9 @@ void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, con
   const RECT textRect{x, rect.top, std::max(rect.right, x + picture.Width(from, to) + 1), rect.bottom};
   DrawPiece(picture.dc, picture.shown, from, to, textRect);
   if (!picture.focused) return;
-  if (picture.selectionStart == picture.selectionEnd) {
-    if (caretHere) DrawCaret(picture, x + picture.Width(from, std::clamp(picture.caret, from, to)), rect);
-    return;
-  }
+  const bool selection = picture.selectionStart != picture.selectionEnd;
+  if (caretHere) PlaceCaret(picture, x + picture.Width(from, std::clamp(picture.caret, from, to)), rect, !selection);
+  if (!selection) return;
   const std::size_t bandFrom = std::clamp(picture.selectionStart, from, to);
   const std::size_t bandTo = std::clamp(picture.selectionEnd, from, to);
   if (bandFrom >= bandTo) return;
@@ -146,9 +146,88 @@ EditPicture Describe(HWND edit, HDC dc, const EditState& state) {
   return picture;
 }
 
+// The shown offset on [from, to) whose caret place is nearest to `x`: a click in a
+// character's left half goes before it, in its right half after it.
+std::size_t NearestShownOffset(const EditPicture& picture, std::size_t from, std::size_t to, const RECT& rect, LONG x) {
+  const LONG left = LineLeft(picture.style, rect, picture.Width(from, to));
+  std::size_t best = from;
+  LONG bestDistance = std::abs(x - left);
+  for (std::size_t at = from; at < to;) {
+    const std::size_t next = std::min(to, at + (!picture.masked && IsLeadByte(picture.shown, at) ? 2 : 1));
+    const LONG distance = std::abs(x - (left + picture.Width(from, next)));
+    if (distance < bestDistance) {
+      best = next;
+      bestDistance = distance;
+    }
+    at = next;
+  }
+  return best;
+}
+
+// The text offset of the `shown`-th mask character: masks stand one for each character.
+std::size_t TextOffsetOfMask(const std::string& text, std::size_t shown) {
+  std::size_t offset = 0;
+  for (; shown > 0 && offset < text.size(); --shown) offset += IsLeadByte(text, offset) ? 2 : 1;
+  return std::min(offset, text.size());
+}
+
 }  // namespace
 
 namespace platform::ui {
+
+EditHit EditOffsetAt(HWND edit, POINT point) {
+  const EditState& state = EditStateOf(edit);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ font = SelectControlFont(edit, dc);
+  const EditPicture picture = Describe(edit, dc, state);
+  const RECT area = EditTextArea(edit);
+  EditHit hit;
+  if (!(picture.style & ES_MULTILINE)) {
+    const std::size_t shown = NearestShownOffset(picture, 0, picture.shown.size(), area, point.x);
+    hit.offset = picture.masked ? TextOffsetOfMask(state.text, shown) : shown;
+  } else {
+    const auto& lines = EditLinesOf(edit);
+    const int height = EditLineHeight(edit);
+    // Above or below the text area lies the line before or after the visible ones, so that a
+    // drag past the edge scrolls along.
+    const LONG rows = point.y >= area.top ? (point.y - area.top) / height : -1 - (area.top - point.y - 1) / height;
+    const auto line = static_cast<std::size_t>(
+        std::clamp<LONG>(state.firstLine + rows, 0, static_cast<LONG>(lines.size()) - 1));
+    hit.line = line;
+    hit.offset = NearestShownOffset(picture, lines[line].start, lines[line].end, RECT{area.left, 0, area.right, height},
+                                    point.x);
+    // The end of a soft-wrapped line has the offset of the next line's start: the caret
+    // stays where it was clicked.
+    hit.atLineEnd = hit.offset == lines[line].end && line + 1 < lines.size() && lines[line + 1].start == hit.offset &&
+                    hit.offset > lines[line].start;
+  }
+  SelectObject(dc, font);
+  DeleteDC(dc);
+  return hit;
+}
+
+POINT EditPointOf(HWND edit, std::size_t offset) {
+  const EditState& state = EditStateOf(edit);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ font = SelectControlFont(edit, dc);
+  const EditPicture picture = Describe(edit, dc, state);
+  const RECT area = EditTextArea(edit);
+  const std::size_t shown = picture.Shown(offset, state.text);
+  POINT point{area.left, area.top};
+  if (!(picture.style & ES_MULTILINE)) {
+    point.x = LineLeft(picture.style, area, picture.Width(0, picture.shown.size())) + picture.Width(0, shown);
+  } else {
+    const auto& lines = EditLinesOf(edit);
+    const std::size_t index = LineOfOffset(lines, offset);
+    const EditLine& line = lines[index];
+    point.y = area.top + (static_cast<LONG>(index) - state.firstLine) * EditLineHeight(edit);
+    point.x = LineLeft(picture.style, area, picture.Width(line.start, line.end)) +
+              picture.Width(line.start, std::min(shown, line.end));
+  }
+  SelectObject(dc, font);
+  DeleteDC(dc);
+  return point;
+}
 
 LRESULT PaintEdit(HWND edit) {
   PAINTSTRUCT paint{};

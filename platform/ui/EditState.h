@@ -58,6 +58,18 @@ struct EditState : CControlState {
   std::string undoText;
   std::size_t undoAnchor = 0;
   std::size_t undoCaret = 0;
+  std::u16string wideUndoText;  // a Unicode edit's undo, in its own units
+  std::size_t wideUndoAnchor = 0;
+  std::size_t wideUndoCaret = 0;
+  // The left button went down in the edit and is held: moving the mouse moves the caret.
+  bool selecting = false;
+};
+
+// Where a point of the edit's client area falls in its text.
+struct EditHit {
+  std::size_t offset = 0;  // of the ANSI text, at a character's start
+  std::size_t line = 0;    // of a multi-line edit's lines
+  bool atLineEnd = false;  // at the end of a soft-wrapped line rather than the next's start
 };
 
 EditState& EditStateOf(HWND hwnd);
@@ -79,6 +91,17 @@ void ApplyEditSelection(WPARAM wParam, LPARAM lParam, std::size_t length, std::s
   anchor = boundary(std::min(static_cast<std::size_t>(std::max(start, 0)), length));
   caret = end < 0 ? length : boundary(std::min(static_cast<std::size_t>(end), length));
 }
+// The caret place nearest to `point` (client coordinates), as the painter lays the text out.
+EditHit EditOffsetAt(HWND edit, POINT point);
+// The top left of the character at `offset` of the ANSI text (client coordinates).
+POINT EditPointOf(HWND edit, std::size_t offset);
+// The mouse of an edit: a click places the caret, a drag or Shift+click selects, a double
+// click selects a word, the right button opens the edit's menu; EM_CHARFROMPOS. False for
+// the messages it leaves to the edit.
+bool HandleEditMouseMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// A Unicode edit's offset (UTF-16 units) for an offset of its ANSI text, and back.
+std::size_t WideOffsetOfAnsi(const EditState& state, std::size_t ansiOffset);
+std::size_t AnsiOffsetOfWide(const EditState& state, std::size_t wideOffset);
 // The text messages of a Unicode edit window; false for the messages it shares with the
 // ANSI edit.
 bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

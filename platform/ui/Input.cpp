@@ -53,6 +53,9 @@ struct InputState {
   std::map<DWORD, ThreadInput> threads;
   HWND foreground = nullptr;
   HWND capture = nullptr;
+  // The window a held button went down on: beyond our windows the mouse stays its, as the
+  // display keeps it for the window pressed until the buttons go up.
+  HWND pressed = nullptr;
   POINT cursor{};
   BYTE keys[256]{};
   LastClick lastClick;
@@ -144,15 +147,38 @@ void CheckMouseLeave(HWND target, POINT screen) {
   if (tracking.flags & TME_LEAVE) PostInput(tracking.hwnd, WM_MOUSELEAVE, 0, 0);
 }
 
-HWND MouseTarget(POINT screen, LRESULT& hitCode) {
+bool AnyButtonDownLocked() { return KeyDown(VK_LBUTTON) || KeyDown(VK_RBUTTON) || KeyDown(VK_MBUTTON); }
+
+// A press arrives before the message it posts is handled; the window's drag loop (sizing,
+// a button's press) takes the capture only then. Moves and the release in between, beyond
+// our windows, still belong to the pressed window rather than to nobody.
+HWND MouseTarget(POINT screen, LRESULT& hitCode, bool buttonWasDown) {
+  HWND pressed = nullptr;
   {
     auto lock = CWindowTable::Instance().Lock();
     if (State().capture) {
       hitCode = HTCLIENT;
       return State().capture;
     }
+    pressed = buttonWasDown ? State().pressed : nullptr;
   }
-  return platform::ui::HitTestScreenPoint(screen, hitCode);
+  const HWND under = platform::ui::HitTestScreenPoint(screen, hitCode);
+  if (under || !pressed || !IsWindow(pressed)) return under;
+  hitCode = HTCLIENT;
+  return pressed;
+}
+
+void RememberPress(platform::ui::MouseAction action, HWND target) {
+  using platform::ui::MouseAction;
+  auto lock = CWindowTable::Instance().Lock();
+  const bool press = action == MouseAction::kLeftDown || action == MouseAction::kRightDown ||
+                     action == MouseAction::kMiddleDown;
+  if (press && target) State().pressed = target;
+}
+
+void ForgetPressWhenButtonsUp() {
+  auto lock = CWindowTable::Instance().Lock();
+  if (!AnyButtonDownLocked()) State().pressed = nullptr;
 }
 
 void SetButton(UINT vk, bool down) {
@@ -336,17 +362,22 @@ void OnWindowHidden(HWND hwnd) {
 }
 
 void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
+  bool buttonWasDown = false;
   {
     auto lock = CWindowTable::Instance().Lock();
     State().cursor = screen;
+    buttonWasDown = AnyButtonDownLocked();
   }
   LRESULT hitCode = HTNOWHERE;
-  const HWND target = MouseTarget(screen, hitCode);
+  const HWND target = MouseTarget(screen, hitCode, buttonWasDown);
+  RememberPress(action, target);
   if (action == MouseAction::kMove) CheckMouseLeave(target, screen);
   // A button let go over no window (beyond the display's windows) is up all the same.
   if (action == MouseAction::kLeftUp) SetButton(VK_LBUTTON, false);
   if (action == MouseAction::kRightUp) SetButton(VK_RBUTTON, false);
   if (action == MouseAction::kMiddleUp) SetButton(VK_MBUTTON, false);
+  if (action == MouseAction::kLeftUp || action == MouseAction::kRightUp || action == MouseAction::kMiddleUp)
+    ForgetPressWhenButtonsUp();
   if (!target) return;
   switch (action) {
     case MouseAction::kMove: PostMouseMessage(target, hitCode, WM_MOUSEMOVE, screen); break;
@@ -428,6 +459,7 @@ void ResetInputState() {
   state.lastClick = LastClick{};
   state.tracking = Tracking{};
   state.capture = nullptr;
+  state.pressed = nullptr;
 }
 
 // TranslateMessage's half: the character a key press types, or 0.

@@ -35,13 +35,7 @@ std::map<HWND, HMENU>& SystemMenus() {
   return *menus;
 }
 
-struct WindowMenuItem {
-  WPARAM command;  // 0: a separator
-  const char* english;
-  const char* chinese;  // UTF-8
-};
-
-constexpr WindowMenuItem kWindowMenu[] = {
+constexpr platform::ui::LayerMenuItem kWindowMenu[] = {
     {SC_RESTORE, "&Restore", "还原(&R)"},
     {SC_MOVE, "&Move", "移动(&M)"},
     {SC_SIZE, "&Size", "大小(&S)"},
@@ -51,19 +45,11 @@ constexpr WindowMenuItem kWindowMenu[] = {
     {SC_CLOSE, "&Close\tAlt+F4", "关闭(&C)\tAlt+F4"},
 };
 
-// The window menu in the thread's interface language; its items are greyed as the window's
-// state asks each time it opens (WindowFrame.cpp).
+// The window menu's items are greyed as the window's state asks each time it opens
+// (WindowFrame.cpp).
 HMENU MakeSystemMenu() {
-  const HMENU menu = CreatePopupMenu();
-  const bool chinese = GetThreadUILanguage() == LANG_CHINESE_SIMPLIFIED;
-  for (const WindowMenuItem& item : kWindowMenu) {
-    if (!item.command) {
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    const std::string text = chinese ? platform::Utf8ToAnsi(item.chinese) : std::string(item.english);
-    AppendMenuA(menu, MF_STRING | (item.command == SC_RESTORE ? MF_GRAYED : 0), item.command, text.c_str());
-  }
+  const HMENU menu = platform::ui::MakeLayerMenu(kWindowMenu);
+  EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | MF_GRAYED);
   return menu;
 }
 
@@ -237,6 +223,20 @@ void DestroyMenusOfWindow(HWND hwnd) {
   if (it == SystemMenus().end()) return;
   DestroyMenu(it->second);
   SystemMenus().erase(it);
+}
+
+HMENU MakeLayerMenu(std::span<const LayerMenuItem> items) {
+  const HMENU menu = CreatePopupMenu();
+  const bool chinese = GetThreadUILanguage() == LANG_CHINESE_SIMPLIFIED;
+  for (const LayerMenuItem& item : items) {
+    if (!item.command) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const std::string text = chinese ? platform::Utf8ToAnsi(item.chinese) : std::string(item.english);
+    AppendMenuA(menu, MF_STRING, item.command, text.c_str());
+  }
+  return menu;
 }
 
 }  // namespace platform::ui

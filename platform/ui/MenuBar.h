@@ -1,6 +1,7 @@
 // The menu bar in a top-level window's non-client area; not for use outside platform/ui.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/ui/WindowTypes.h"
@@ -23,5 +24,15 @@ void OpenMenuBarAt(HWND hwnd, POINT screen);
 void OpenMenuBarItem(HWND hwnd, UINT index);
 // The window is going: its menu bar and system menu go with it.
 void DestroyMenusOfWindow(HWND hwnd);
+
+// An item of a menu the layer itself shows (the window menu, an edit's menu); command 0 is a
+// separator.
+struct LayerMenuItem {
+  UINT_PTR command;
+  const char* english;
+  const char* chinese;  // UTF-8
+};
+// A popup of those items in the thread's interface language.
+HMENU MakeLayerMenu(std::span<const LayerMenuItem> items);
 
 }  // namespace platform::ui

@@ -1,9 +1,12 @@
 // The text half of a Unicode edit window: the same editing as the ANSI edit, on UTF-16
 // units, never splitting a surrogate pair.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/EditState.h"
@@ -66,6 +69,10 @@ void Changed(HWND hwnd) {
 // Replaces the selection with what of `insert` the limit leaves room for (whole pairs only).
 bool ReplaceSelection(HWND hwnd, std::u16string insert) {
   EditState& state = State(hwnd);
+  state.canUndo = true;
+  state.wideUndoText = state.wideText;
+  state.wideUndoAnchor = state.wideAnchor;
+  state.wideUndoCaret = state.wideCaret;
   const std::size_t start = Start(state);
   const std::size_t end = End(state);
   const std::size_t room = state.limit - std::min(state.limit, state.wideText.size() - (end - start));
@@ -160,6 +167,53 @@ bool OnKeyDown(HWND hwnd, WPARAM key) {
   }
 }
 
+bool IsPassword(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) || State(hwnd).passwordChar; }
+bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
+// The selection goes out as UTF-16, so that characters the code page cannot hold survive;
+// a password is never copied out.
+bool CopySelection(HWND hwnd) {
+  const EditState& state = State(hwnd);
+  if (IsPassword(hwnd) || state.wideAnchor == state.wideCaret) return false;
+  const std::u16string selected = state.wideText.substr(Start(state), End(state) - Start(state));
+  return platform::ui::PutClipboardBlock(hwnd, CF_UNICODETEXT, selected.c_str(), (selected.size() + 1) * sizeof(WCHAR));
+}
+
+void CutSelection(HWND hwnd) {
+  if (IsReadOnly(hwnd) || !CopySelection(hwnd)) return;
+  ReplaceSelection(hwnd, u"");
+  Changed(hwnd);
+}
+
+std::u16string ClipboardText(HWND hwnd) {
+  const std::vector<BYTE> bytes = platform::ui::ClipboardBlock(hwnd, CF_UNICODETEXT);
+  std::u16string text(bytes.size() / sizeof(WCHAR), u'\0');
+  if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(WCHAR));
+  return text.substr(0, text.find(u'\0'));
+}
+
+// As the ANSI edit: a single line up to the first line end, a number edit its digits, the
+// limit cuts the rest.
+void Paste(HWND hwnd) {
+  if (IsReadOnly(hwnd)) return;
+  std::u16string text = ClipboardText(hwnd);
+  if (!(Style(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of(u"\r\n"));
+  if (Style(hwnd) & ES_NUMBER) std::erase_if(text, [](char16_t c) { return c < u'0' || c > u'9'; });
+  if (text.empty()) return;
+  Type(hwnd, text);
+}
+
+// One level, as the ANSI edit: a second undo takes the first back.
+BOOL Undo(HWND hwnd) {
+  EditState& state = State(hwnd);
+  if (IsReadOnly(hwnd) || !state.canUndo) return FALSE;
+  std::swap(state.wideText, state.wideUndoText);
+  std::swap(state.wideAnchor, state.wideUndoAnchor);
+  std::swap(state.wideCaret, state.wideUndoCaret);
+  Changed(hwnd);
+  return TRUE;
+}
+
 LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   EditState& state = State(hwnd);
   platform::ui::ApplyEditSelection(wParam, lParam, state.wideText.size(), state.wideAnchor, state.wideCaret,
@@ -175,6 +229,7 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
   state.wideText = text ? text : u"";
   state.wideAnchor = state.wideCaret = 0;
   state.pendingHigh = 0;
+  state.canUndo = false;
   Changed(hwnd);
   state.modified = false;
   return TRUE;
@@ -210,8 +265,28 @@ bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (!(Style(hwnd) & ES_READONLY) && State(hwnd).wideAnchor != State(hwnd).wideCaret) Delete(hwnd, true);
       result = 0;
       return true;
+    case WM_COPY: CopySelection(hwnd); result = 0; return true;
+    case WM_CUT: CutSelection(hwnd); result = 0; return true;
+    case WM_PASTE: Paste(hwnd); result = 0; return true;
+    case WM_UNDO:
+    case EM_UNDO: result = Undo(hwnd); return true;
     default: return false;
   }
+}
+
+std::size_t WideOffsetOfAnsi(const EditState& state, std::size_t ansiOffset) {
+  std::size_t units = 0;
+  for (std::size_t bytes = 0; units < state.wideText.size();) {
+    const std::size_t next = Next(state.wideText, units);
+    bytes += platform::WideToAnsi(std::u16string_view(state.wideText).substr(units, next - units)).size();
+    if (bytes > ansiOffset) break;
+    units = next;
+  }
+  return units;
+}
+
+std::size_t AnsiOffsetOfWide(const EditState& state, std::size_t wideOffset) {
+  return platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, std::min(wideOffset, state.wideText.size()))).size();
 }
 
 }  // namespace platform::ui

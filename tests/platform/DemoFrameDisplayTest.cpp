@@ -4,6 +4,7 @@
 // window manager's minimise and activation, and ends on SIGTERM.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <map>
 #include <sstream>
@@ -71,6 +72,26 @@ class DemoFrameDisplayTest : public ::testing::Test {
     return test::Shell("xdotool " + xdotool) == 0 && WaitForMore(awaited, before);
   }
 
+  void StartWindowManager() {
+    ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
+    // The manager takes the screen's root before the program starts.
+    ASSERT_TRUE(test::WaitFor(
+        [] { return test::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window") == 0; }, 30));
+  }
+  // Presses the left button at `from`, moves to `to` and lets go there, as a person drags.
+  bool Drag(POINT from, POINT to, const std::string& awaited) {
+    const auto at = [](POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    return Act("mousemove " + at(from) + " mousedown 1 mousemove " + at(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}) +
+                   " mousemove " + at(to) + " mouseup 1",
+               awaited);
+  }
+  // What another process finds on the clipboard.
+  std::string ReadByProbe() {
+    const std::string output = m_folder / "get.txt";
+    const pid_t reader = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "get"}, output);
+    return test::WaitForExit(reader, 60) == 0 ? test::ReadText(output) : "(probe failed)";
+  }
+
   test::TempFolder m_folder;
   test::ScopedEnvironment m_environment;
   test::CDisplayServer m_server;
@@ -106,14 +127,16 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
   EXPECT_NE(Output().find("close\n"), std::string::npos) << Output();
 }
 
-TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestores) {
+TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestoresAndTheCloseButtonCloses) {
   Start();
   const RECT shown = Place("shown");
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=maximized"));
   ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > shown.right; }, 30));
   ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=restored"));
-  kill(m_tvx, SIGTERM);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+  ASSERT_TRUE(test::WaitFor([&] { return Place("close").right <= shown.right; }, 30)) << Output();
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(Place("close")) + " click 1"), 0);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 30), 0) << Output();
+  EXPECT_NE(Output().find("syscommand 0xF060"), std::string::npos) << Output();
 }
 
 TEST_F(DemoFrameDisplayTest, AltSpaceOpensTheWindowMenuWhoseCloseCloses) {
@@ -145,15 +168,95 @@ TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
   EXPECT_TRUE(WaitForMore("activateapp 0", before)) << Output();
 }
 
-TEST_F(DemoFrameDisplayTest, UnderAWindowManagerMinimiseAndActivateGiveTheirSizes) {
+TEST_F(DemoFrameDisplayTest, UnderAWindowManagerItShowsAsDrawnAndMinimiseAndActivateGiveTheirSizes) {
   if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
-  ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
-  // The manager takes the screen's root before the program starts.
-  ASSERT_TRUE(test::WaitFor([] { return test::Shell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window") == 0; }, 30));
+  StartWindowManager();
   Start();
+  // The manager's configure makes the display's surface anew: frame and client show again.
+  test::Picture drawn;
+  ASSERT_TRUE(test::ReadPng(m_drawn, drawn));
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        const std::string dump = m_folder / "managed.xwd";
+        test::Picture screen;
+        const RECT shown = Place("shown");
+        return test::Shell("xwd -root -silent -out " + dump) == 0 && test::ReadWindowDump(dump, screen) &&
+               test::DifferentPixels(screen, shown.left, shown.top, drawn) == 0;
+      },
+      30));
   const std::string window = "search --sync --name '^Demo frame$' ";
   ASSERT_TRUE(Act(window + "windowminimize", "size kind=minimized"));
   ASSERT_TRUE(Act(window + "windowactivate", "size kind=restored"));
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+}
+
+// The sizing loop runs on the program's own messages while the window manager answers every
+// resize: the drag ends where the mouse is let go, and the program's minimum holds.
+TEST_F(DemoFrameDisplayTest, UnderAWindowManagerACornerDragSizesAndTheMinimumHolds) {
+  if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  StartWindowManager();
+  Start();
+  const RECT shown = Place("shown");
+  ASSERT_TRUE(Drag(POINT{shown.right - 2, shown.bottom - 2}, POINT{shown.right + 58, shown.bottom + 38}, "sized at="))
+      << Output();
+  const RECT grown = Place("sized");
+  EXPECT_EQ(grown.right - grown.left, shown.right - shown.left + 60);
+  EXPECT_EQ(grown.bottom - grown.top, shown.bottom - shown.top + 40);
+  EXPECT_EQ(grown.left, shown.left);
+
+  const int before = Count(Output(), "sized at=");
+  ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="));
+  ASSERT_EQ(Count(Output(), "sized at="), before + 1);
+  const RECT shrunk = Place("sized");
+  EXPECT_EQ(shrunk.right - shrunk.left, 360);  // the demo's minimum
+  EXPECT_EQ(shrunk.bottom - shrunk.top, 260);
+  EXPECT_EQ(shrunk.left, grown.left);
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+}
+
+// On a desktop with a window manager, where a click gives the program the keyboard back
+// from the other process's window.
+TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
+  if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+  StartWindowManager();
+  Start();
+  const std::string edit = Centre(Place("edit"));
+  ASSERT_TRUE(Act("mousemove " + edit + " click 1 key ctrl+a type 'typed here'", "edit text=typed here")) << Output();
+  ASSERT_EQ(test::Shell("xdotool key ctrl+a key ctrl+c"), 0);
+  EXPECT_TRUE(test::WaitFor([&] { return ReadByProbe() == "typed here\n"; }, 30));
+
+  // Ctrl+V takes what another process copied.
+  int keepOffering = -1;
+  const std::string putOutput = m_folder / "put.txt";
+  pid_t owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "粘贴 by keys"}, putOutput, &keepOffering);
+  ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(putOutput) == "put\n"; }, 60));
+  ASSERT_TRUE(Act("mousemove " + edit + " click 1 key ctrl+a key ctrl+v", "edit text=粘贴 by keys")) << Output();
+  close(keepOffering);
+  EXPECT_EQ(test::WaitForExit(owner, 60), 0);
+
+  // Paste in the edit's right-button menu puts back what Ctrl+X cut.
+  ASSERT_TRUE(Act("key ctrl+a key ctrl+x", "edit text=\n")) << Output();
+  ASSERT_TRUE(Act("mousemove " + edit + " click 3", "menu item 770 at=")) << Output();  // WM_PASTE
+  ASSERT_TRUE(Act("mousemove " + Centre(Place("menu item 770")) + " click 1", "edit text=粘贴 by keys")) << Output();
+}
+
+TEST_F(DemoFrameDisplayTest, FilesDraggedFromAnotherClientArriveAsOneDrop) {
+  Start();
+  const std::string first = m_folder / "first file.txt";
+  const std::string second = m_folder / "第二.txt";
+  for (const std::string& path : {first, second}) ASSERT_EQ(test::Shell("touch '" + path + "'"), 0);
+  const std::string found = m_folder / "window.txt";
+  ASSERT_EQ(test::Shell("xdotool search --sync --name '^Demo frame$' > " + found), 0);
+  const std::string window = test::ReadText(found).substr(0, test::ReadText(found).find('\n'));
+  const RECT target = Place("drop");
+  // A person's drag carries the mouse to where the files go.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(target)), 0);
+  const pid_t source = test::Spawn({TAVOLEX_DROP_SOURCE, window, std::to_string((target.left + target.right) / 2),
+                                    std::to_string((target.top + target.bottom) / 2), first, second},
+                                   m_folder / "source.txt");
+  EXPECT_EQ(test::WaitForExit(source, 60), 0) << test::ReadText(m_folder / "source.txt");
+  ASSERT_TRUE(test::WaitFor([&] { return Output().find("drop 2: ") != std::string::npos; }, 30)) << Output();
+  EXPECT_NE(Output().find("drop 2: " + first + "|" + second + "\n"), std::string::npos) << Output();
 }

@@ -223,6 +223,27 @@ TEST_F(FrameTest, SizingFollowsTheMouseWithinWhatWMSizingAllows) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The display hands over a whole quick drag at once: the press, the moves and the release
+// arrive before the press's message starts the sizing loop that takes the capture. Beyond
+// every window the moves and the release still belong to the window pressed.
+TEST_F(FrameTest, AQuickDragEndingBeyondEveryWindowStillSizesAndEnds) {
+  const HWND top = Top("MinimumSize", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  const POINT beyond{1500, 1100};
+  ASSERT_EQ(WindowFromPoint(beyond), nullptr);
+  Press(POINT{499, 399}, beyond);
+  EXPECT_EQ(WindowRectOf(top), (std::vector<LONG>{100, 100, 1501, 1101}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  bool ended = false;
+  for (const auto& entry : Log()) ended = ended || (entry.hwnd == top && entry.message == WM_EXITSIZEMOVE);
+  EXPECT_TRUE(ended);
+  // Once the buttons are up, a move out there goes to no window.
+  Log().clear();
+  InjectMouse(MouseAction::kMove, POINT{1600, 1150});
+  Pump();
+  EXPECT_TRUE(window_test::MessagesOf(top, {WM_NCHITTEST, WM_SETCURSOR, WM_GETTEXT, WM_GETTEXTLENGTH,
+                                            WM_MOUSELEAVE}).empty());
+}
+
 TEST_F(FrameTest, AltSpaceOpensTheWindowMenuGreyedByStateInTheThreadLanguage) {
   struct Case {
     LANGID language;

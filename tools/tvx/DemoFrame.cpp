@@ -118,8 +118,13 @@ void SayPlaces(HWND frame) {
   SayCaptionButtons(frame);
 }
 
+HWND g_menuSaid = nullptr;  // the open menu whose items were said
+
+// Says the items of a menu window that opened since the last look (the window menu, a menu
+// of the bar, an edit's own menu alike).
 BOOL SayMenuWindow(HWND hwnd, LPARAM) {
-  if (!platform::ui::IsMenuWindow(hwnd)) return TRUE;
+  if (!platform::ui::IsMenuWindow(hwnd) || !IsWindowVisible(hwnd) || hwnd == g_menuSaid) return TRUE;
+  g_menuSaid = hwnd;
   const HMENU menu = reinterpret_cast<HMENU>(SendMessageA(hwnd, MN_GETHMENU, 0, 0));
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
@@ -149,6 +154,14 @@ void ShowDropped(HWND frame, HDROP drop) {
   std::printf("drop %u: %s\n", count, names.c_str());
   std::fflush(stdout);
   SetDlgItemTextA(frame, kDropTargetId, platform::Utf8ToAnsi(names).c_str());
+}
+
+// Each change of the edit's text, so that what was typed or pasted can be read.
+void SayEditText(HWND frame) {
+  char text[512] = {};
+  GetDlgItemTextA(frame, kEditId, text, sizeof text);
+  std::printf("edit text=%s\n", platform::AnsiToUtf8(text).c_str());
+  std::fflush(stdout);
 }
 
 // The window keeps to its minimum size by holding back the dragged edge.
@@ -197,16 +210,18 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_INITMENUPOPUP:
       Say("initmenupopup system=%ld", HIWORD(lParam));
-      SetTimer(frame, kMenuPlacesTimer, 50, nullptr);
       break;
     case WM_TIMER:
       if (wParam == kMenuPlacesTimer) {
-        KillTimer(frame, kMenuPlacesTimer);
         platform::ui::EnumLocalWindows(&SayMenuWindow, 0);
         std::fflush(stdout);
       }
       return 0;
+    case WM_MOVE:
+      if (IsWindowVisible(frame)) SayPlaces(frame);
+      break;
     case WM_COMMAND:
+      if (lParam != 0 && LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) SayEditText(frame);
       if (lParam == 0) Say("command %ld", LOWORD(wParam));
       if (lParam == 0 && LOWORD(wParam) == kExitCommand) SendMessageA(frame, WM_CLOSE, 0, 0);
       return 0;
@@ -294,6 +309,9 @@ int RunShown(HWND frame, const char* png) {
     return 1;
   }
   SayPlaces(frame);
+  // Menus open in their own modal loops, where timers still run: the places of their items
+  // are said from here.
+  SetTimer(frame, kMenuPlacesTimer, 50, nullptr);
   MSG message{};
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
