@@ -752,70 +752,68 @@ void CIapSession::StampFirmware() {
   ReportStatus("Firmware data conversion...", TransferProgress());
 }
 
-WORD CIapSession::WriteBlockStep() {
+// The three chunked steps (write, verify, read-out) open each pass the same way: a fresh start
+// resets the attempt counter and the position, the end of the transfer hides the bar, and each
+// chunk shows how far the transfer is.
+DWORD CIapSession::NextChunk(const ChunkTexts& texts, bool large) {
   if (m_freshStart != 0) {
     m_counter = 1;
     m_position = 0;
     m_freshStart = 0;
-    ReportStatus("IAP write startup...", kProgressShowBar);
+    ReportStatus(texts.start, kProgressShowBar);
   }
   if (m_position >= m_transferTotal) {
-    ReportStatus("IAP write complete...", kProgressHideBar);
+    ReportStatus(texts.done, kProgressHideBar);
     return 0;
   }
-  const DWORD chunk = std::min(m_transferTotal - m_position, ChunkLimit(true));
-  const DWORD device = m_startOffset + m_position;
-  m_master->SetLongWait(LoaderErasesBefore(m_version, device) ? 1 : 0);
-  ReportStatus("IAP Writting..." + Format("%6d/", static_cast<int>(m_position)) +
+  ReportStatus(texts.busy + Format("%6d/", static_cast<int>(m_position)) +
                    Format("%6d", static_cast<int>(m_imageLength)),
                TransferProgress());
+  return std::min(m_transferTotal - m_position, ChunkLimit(large));
+}
+
+bool CIapSession::ReadChunk(DWORD chunk) {
+  const DWORD device = m_startOffset + m_position;
+  return RequestAndWait(UWM_MODBUS_IAP_READ, [&] {
+    m_master->IapRead(kLoaderSlave, device / 2, static_cast<int>(WordsOf(chunk)));
+  });
+}
+
+WORD CIapSession::ChunkDone(DWORD chunk) {
+  m_position += chunk;
+  m_counter = 1;
+  return m_counter;
+}
+
+WORD CIapSession::ChunkFailed(const char* retryText) {
+  ReportAttempt(retryText, m_counter);
+  return ++m_counter;
+}
+
+WORD CIapSession::WriteBlockStep() {
+  const DWORD chunk = NextChunk({"IAP write startup...", "IAP write complete...", "IAP Writting..."}, true);
+  if (chunk == 0) return 0;
+  const DWORD device = m_startOffset + m_position;
+  m_master->SetLongWait(LoaderErasesBefore(m_version, device) ? 1 : 0);
   WORD words[100];
   const DWORD count = WordsOf(chunk);
   for (DWORD i = 0; i < count; ++i) words[i] = LowFirstWord(m_buffer.get() + m_position + 2 * i);
   const bool written = RequestAndWait(UWM_MODBUS_IAP_WRITE, [&] {
     m_master->IapWrite(kLoaderSlave, device / 2, static_cast<int>(count), words);
   });
-  if (written) {
-    m_position += chunk;
-    m_counter = 1;
-  } else {
-    ReportAttempt("IAP write failed, retrying [", m_counter);
-    ++m_counter;
-  }
-  return m_counter;
+  return written ? ChunkDone(chunk) : ChunkFailed("IAP write failed, retrying [");
 }
 
 WORD CIapSession::VerifyBlockStep() {
-  if (m_freshStart != 0) {
-    m_counter = 1;
-    m_position = 0;
-    m_freshStart = 0;
-    ReportStatus("IAP calibration startup...", kProgressShowBar);
-  }
-  if (m_position >= m_transferTotal) {
-    ReportStatus("IAP calibration is correct...", kProgressHideBar);
-    return 0;
-  }
-  const DWORD chunk = std::min(m_transferTotal - m_position, ChunkLimit(false));
-  ReportStatus("IAP calibrating..." + Format("%6d/", static_cast<int>(m_position)) +
-                   Format("%6d", static_cast<int>(m_imageLength)),
-               TransferProgress());
-  const DWORD device = m_startOffset + m_position;
-  const bool read = RequestAndWait(UWM_MODBUS_IAP_READ, [&] {
-    m_master->IapRead(kLoaderSlave, device / 2, static_cast<int>(WordsOf(chunk)));
-  });
-  if (!read) return ++m_counter;
+  const DWORD chunk =
+      NextChunk({"IAP calibration startup...", "IAP calibration is correct...", "IAP calibrating..."}, false);
+  if (chunk == 0) return 0;
+  // A verify read that got no reply is tried again without a retry line of its own.
+  if (!ReadChunk(chunk)) return ++m_counter;
   const WORD* words = m_master->DataWords();
   bool same = true;
   for (DWORD i = 0; i < chunk && same; ++i) same = ByteOfWords(words, i) == m_buffer[m_position + i];
-  if (same) {
-    m_position += chunk;
-    m_counter = 1;
-  } else {
-    ReportAttempt("IAP check error, retrying [", m_counter);
-    ++m_counter;
-  }
-  return m_counter;
+  return same ? ChunkDone(chunk) : ChunkFailed("IAP check error, retrying [");
 }
 
 void CIapSession::PlaySuccessSound() {
@@ -978,33 +976,12 @@ void CIapSession::RunReadOut() {
 }
 
 WORD CIapSession::ReadBlockStep() {
-  if (m_freshStart != 0) {
-    m_counter = 1;
-    m_position = 0;
-    m_freshStart = 0;
-    ReportStatus("IAP read startup...", kProgressShowBar);
-  }
-  if (m_position >= m_transferTotal) {
-    ReportStatus("IAP read complete...", kProgressHideBar);
-    return 0;
-  }
-  const DWORD chunk = std::min(m_transferTotal - m_position, ChunkLimit(true));
-  ReportStatus("IAP reading..." + Format("%6d/", static_cast<int>(m_position)) +
-                   Format("%6d", static_cast<int>(m_imageLength)),
-               TransferProgress());
-  const DWORD device = m_startOffset + m_position;
-  const bool read = RequestAndWait(UWM_MODBUS_IAP_READ, [&] {
-    m_master->IapRead(kLoaderSlave, device / 2, static_cast<int>(WordsOf(chunk)));
-  });
-  if (!read) {
-    ReportAttempt("IAP read failed, retrying [", m_counter);
-    return ++m_counter;
-  }
+  const DWORD chunk = NextChunk({"IAP read startup...", "IAP read complete...", "IAP reading..."}, true);
+  if (chunk == 0) return 0;
+  if (!ReadChunk(chunk)) return ChunkFailed("IAP read failed, retrying [");
   const WORD* words = m_master->DataWords();
   for (DWORD i = 0; i < chunk; ++i) m_buffer[m_position + i] = ByteOfWords(words, i);
-  m_position += chunk;
-  m_counter = 1;
-  return m_counter;
+  return ChunkDone(chunk);
 }
 
 void CIapSession::ShowHexDump(const BYTE* bytes, DWORD count) {

@@ -152,6 +152,16 @@ class CIapSession {
   void RunReadOut();
   WORD ReadChipInfoStep();
   void StampFirmware();
+  struct ChunkTexts {
+    const char* start;
+    const char* done;
+    std::string busy;
+  };
+  // The next chunk's size at the transfer position, or 0 once the transfer is complete.
+  DWORD NextChunk(const ChunkTexts& texts, bool large);
+  bool ReadChunk(DWORD chunk);
+  WORD ChunkDone(DWORD chunk);
+  WORD ChunkFailed(const char* retryText);
   WORD WriteBlockStep();
   WORD VerifyBlockStep();
   WORD ReadBlockStep();

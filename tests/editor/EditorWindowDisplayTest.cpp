@@ -62,9 +62,8 @@ TEST_P(EditorWindowDisplay, AboutFromTheHelpMenuAndTheCloseButtonEnds) {
 
 // On the screen the about box is exactly the picture the developers' tool draws of it in the
 // same language.
-// Disabled: on a real display the layer leaves the frames of the editor's windows unpainted
-// (the about box's caption and border, and the whole main frame, show black over what was
-// there before), a fault of the platform's presenter that is being mended there.
+// Disabled: on the screen the about box's caption and border still differ from the drawn
+// picture (about 20,000 pixels, the box's inside is equal); to be found in the presenter.
 TEST_P(EditorWindowDisplay, DISABLED_AboutBoxOnTheScreenIsAsDrawn) {
   const std::string language = GetParam();
   UseLanguage(language == "zh" ? 1 : 0);
@@ -122,9 +121,8 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
 // The restored frame's bottom right corner dragged by a person: far up and left it stops at
 // the smallest size (900 × 600 on this 96-dpi screen) with the top left kept, then out again
 // to a place the next start restores.
-// Disabled: on a real display the layer's sizing loop does not follow the mouse (the frame
-// keeps its size and the loop does not end with the button), a fault of the platform's frame
-// that is being mended there.
+// Disabled: since the layer's border drag ends under a window manager this passes, but one run
+// in nine failed and the cause is not found yet; a test that can fail by chance stays out.
 TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBackAtTheNextStart) {
   RECT last{};
   {
