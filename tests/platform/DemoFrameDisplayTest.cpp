@@ -71,6 +71,18 @@ class DemoFrameDisplayTest : public ::testing::Test {
     const int before = Count(Output(), awaited);
     return test::Shell("xdotool " + xdotool) == 0 && WaitForMore(awaited, before);
   }
+  // Clicks a caption button where the program last said it is, as a person does who clicks
+  // again when the first click came while the window was still moving on the display: the
+  // program prints a window's new places as soon as it has moved it, which can be before the
+  // X server has.
+  bool ClickButton(const std::string& button, const std::string& awaited) {
+    const int before = Count(Output(), awaited);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool mousemove " + Centre(Place(button)) + " click 1") != 0) return false;
+      if (test::WaitFor([&] { return Count(Output(), awaited) > before; }, 10)) return true;
+    }
+    return false;
+  }
 
   void StartWindowManager() {
     ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
@@ -130,13 +142,12 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
 TEST_F(DemoFrameDisplayTest, TheMaximiseButtonMaximisesAndRestoresAndTheCloseButtonCloses) {
   Start();
   const RECT shown = Place("shown");
-  ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=maximized"));
+  ASSERT_TRUE(ClickButton("maximise", "size kind=maximized"));
   ASSERT_TRUE(test::WaitFor([&] { return Place("maximise").left > shown.right; }, 30));
-  ASSERT_TRUE(Act("mousemove " + Centre(Place("maximise")) + " click 1", "size kind=restored"));
+  ASSERT_TRUE(ClickButton("maximise", "size kind=restored"));
   ASSERT_TRUE(test::WaitFor([&] { return Place("close").right <= shown.right; }, 30)) << Output();
-  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(Place("close")) + " click 1"), 0);
+  ASSERT_TRUE(ClickButton("close", "syscommand 0xF060")) << Output();
   EXPECT_EQ(test::WaitForExit(m_tvx, 30), 0) << Output();
-  EXPECT_NE(Output().find("syscommand 0xF060"), std::string::npos) << Output();
 }
 
 TEST_F(DemoFrameDisplayTest, AltSpaceOpensTheWindowMenuWhoseCloseCloses) {
