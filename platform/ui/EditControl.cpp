@@ -162,18 +162,18 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
   return 0;
 }
 
-bool IsPassword(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) || State(hwnd).passwordChar; }
-bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+using platform::ui::IsPasswordEdit;
+using platform::ui::IsReadOnlyEdit;
 
 // The selection as clipboard text; a password is never copied out.
 bool CopySelection(HWND hwnd) {
   const EditState& state = State(hwnd);
-  if (IsPassword(hwnd) || state.anchor == state.caret) return false;
+  if (IsPasswordEdit(hwnd) || state.anchor == state.caret) return false;
   const std::string selected = state.text.substr(SelectionStart(state), SelectionEnd(state) - SelectionStart(state));
   return platform::ui::PutClipboardBlock(hwnd, CF_TEXT, selected.c_str(), selected.size() + 1);
 }
 
-bool ChangesHere(HWND hwnd) { return !IsReadOnly(hwnd); }
+bool ChangesHere(HWND hwnd) { return !IsReadOnlyEdit(hwnd); }
 
 void CutSelection(HWND hwnd) {
   if (!ChangesHere(hwnd) || !CopySelection(hwnd)) return;
@@ -353,6 +353,9 @@ namespace platform::ui {
 
 EditState& EditStateOf(HWND hwnd) { return State(hwnd); }
 
+bool IsPasswordEdit(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) || State(hwnd).passwordChar; }
+bool IsReadOnlyEdit(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+
 LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam, LPARAM lParam) {
   const auto first = static_cast<DWORD>(std::min(anchor, caret));
   const auto last = static_cast<DWORD>(std::max(anchor, caret));
@@ -382,7 +385,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE: Paste(hwnd); return 0;
     case WM_UNDO:
     case EM_UNDO: return Undo(hwnd);
-    case EM_CANUNDO: return State(hwnd).canUndo && !IsReadOnly(hwnd) ? TRUE : FALSE;
+    case EM_CANUNDO: return State(hwnd).canUndo && !IsReadOnlyEdit(hwnd) ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER: State(hwnd).canUndo = false; return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
     case WM_CLEAR:

@@ -28,7 +28,6 @@ using platform::ui::EditHit;
 using platform::ui::EditState;
 
 EditState& State(HWND hwnd) { return platform::ui::EditStateOf(hwnd); }
-DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
 POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
@@ -107,8 +106,7 @@ LRESULT OnDoubleClick(HWND hwnd, LPARAM lParam) {
   EditState& state = State(hwnd);
   const EditHit hit = platform::ui::EditOffsetAt(hwnd, PointOf(lParam));
   // A password is one word: its characters' kinds are not to be told by the mouse.
-  const bool masked = (Style(hwnd) & ES_PASSWORD) || state.passwordChar;
-  const Span word = masked ? Span{0, state.text.size()} : WordAround(state.text, hit.offset);
+  const Span word = platform::ui::IsPasswordEdit(hwnd) ? Span{0, state.text.size()} : WordAround(state.text, hit.offset);
   Select(hwnd, word.start, EditHit{word.end, hit.line, false});
   return 0;
 }
@@ -135,8 +133,8 @@ void Grey(HMENU menu, UINT command, bool greyed) {
 
 HMENU MakeEditMenu(HWND hwnd) {
   const EditState& state = State(hwnd);
-  const bool readOnly = (Style(hwnd) & ES_READONLY) != 0;
-  const bool password = (Style(hwnd) & ES_PASSWORD) || state.passwordChar;
+  const bool readOnly = platform::ui::IsReadOnlyEdit(hwnd);
+  const bool password = platform::ui::IsPasswordEdit(hwnd);
   const bool selected = state.anchor != state.caret;
   const bool allSelected = std::min(state.anchor, state.caret) == 0 && std::max(state.anchor, state.caret) == state.text.size();
   const HMENU menu = platform::ui::MakeLayerMenu(kEditMenu);

@@ -73,6 +73,9 @@ struct EditHit {
 };
 
 EditState& EditStateOf(HWND hwnd);
+// A password edit's text is masked: never copied out, and one word to the mouse.
+bool IsPasswordEdit(HWND hwnd);
+bool IsReadOnlyEdit(HWND hwnd);
 // EM_GETSEL's answer for the selection between `anchor` and `caret` (either first): its start
 // and end into the callers' DWORDs where given, both in the result (each cut to 16 bits).
 LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam, LPARAM lParam);

@@ -167,20 +167,20 @@ bool OnKeyDown(HWND hwnd, WPARAM key) {
   }
 }
 
-bool IsPassword(HWND hwnd) { return (Style(hwnd) & ES_PASSWORD) || State(hwnd).passwordChar; }
-bool IsReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+using platform::ui::IsPasswordEdit;
+using platform::ui::IsReadOnlyEdit;
 
 // The selection goes out as UTF-16, so that characters the code page cannot hold survive;
 // a password is never copied out.
 bool CopySelection(HWND hwnd) {
   const EditState& state = State(hwnd);
-  if (IsPassword(hwnd) || state.wideAnchor == state.wideCaret) return false;
+  if (IsPasswordEdit(hwnd) || state.wideAnchor == state.wideCaret) return false;
   const std::u16string selected = state.wideText.substr(Start(state), End(state) - Start(state));
   return platform::ui::PutClipboardBlock(hwnd, CF_UNICODETEXT, selected.c_str(), (selected.size() + 1) * sizeof(WCHAR));
 }
 
 void CutSelection(HWND hwnd) {
-  if (IsReadOnly(hwnd) || !CopySelection(hwnd)) return;
+  if (IsReadOnlyEdit(hwnd) || !CopySelection(hwnd)) return;
   ReplaceSelection(hwnd, u"");
   Changed(hwnd);
 }
@@ -195,7 +195,7 @@ std::u16string ClipboardText(HWND hwnd) {
 // As the ANSI edit: a single line up to the first line end, a number edit its digits, the
 // limit cuts the rest.
 void Paste(HWND hwnd) {
-  if (IsReadOnly(hwnd)) return;
+  if (IsReadOnlyEdit(hwnd)) return;
   std::u16string text = ClipboardText(hwnd);
   if (!(Style(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of(u"\r\n"));
   if (Style(hwnd) & ES_NUMBER) std::erase_if(text, [](char16_t c) { return c < u'0' || c > u'9'; });
@@ -206,7 +206,7 @@ void Paste(HWND hwnd) {
 // One level, as the ANSI edit: a second undo takes the first back.
 BOOL Undo(HWND hwnd) {
   EditState& state = State(hwnd);
-  if (IsReadOnly(hwnd) || !state.canUndo) return FALSE;
+  if (IsReadOnlyEdit(hwnd) || !state.canUndo) return FALSE;
   std::swap(state.wideText, state.wideUndoText);
   std::swap(state.wideAnchor, state.wideUndoAnchor);
   std::swap(state.wideCaret, state.wideUndoCaret);
