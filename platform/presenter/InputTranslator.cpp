@@ -151,7 +151,13 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   else
     return;
   POINT screen{};
-  if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen)) return;
+  if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen)) {
+    // The display reports a release beyond the window it last knew without a window when the
+    // window was being sized under the mouse and had not yet grown there: the release still
+    // ends the drag, where the mouse is on the desktop.
+    if (down || m_buttonsDown == 0) return;
+    screen = MouseOnScreen();
+  }
   // Presses and releases follow the mouse beyond the window while a button is held (drags,
   // captured controls), as on the desktop platform.
   m_buttonsDown = down ? m_buttonsDown + 1 : (m_buttonsDown > 0 ? m_buttonsDown - 1 : 0);

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -60,6 +62,28 @@ class DemoFrameDisplayTest : public ::testing::Test {
     m_tvx = test::Spawn(arguments, m_output);
     ASSERT_GT(m_tvx, 0);
     ASSERT_TRUE(test::WaitFor([&] { return Places(Output()).count("close") != 0; }, 60)) << Output();
+    ASSERT_TRUE(ShownWhereSaid()) << Output();
+  }
+  // Waits until the X server (and a window manager, when one runs) shows the frame where
+  // the program last said it is: the program says its places as soon as it has placed the
+  // window, which can be before the server has mapped or moved it.
+  bool ShownWhereSaid() {
+    const std::string found = m_folder / "geometry.txt";
+    return test::WaitFor(
+        [&] {
+          if (test::Shell("window=$(xdotool search --onlyvisible --pid " + std::to_string(m_tvx) +
+                          " | head -n 1) && xdotool getwindowgeometry --shell \"$window\" > " + found) != 0)
+            return false;
+          std::map<std::string, long> values;
+          std::istringstream lines(test::ReadText(found));
+          for (std::string line; std::getline(lines, line);)
+            if (const std::size_t equals = line.find('='); equals != std::string::npos)
+              values[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
+          const RECT said = Place("shown");
+          return values["X"] == said.left && values["Y"] == said.top && values["WIDTH"] == said.right - said.left &&
+                 values["HEIGHT"] == said.bottom - said.top;
+        },
+        30);
   }
   std::string Output() const { return test::ReadText(m_output); }
   RECT Place(const std::string& name) const { return Places(Output()).at(name); }
@@ -71,17 +95,21 @@ class DemoFrameDisplayTest : public ::testing::Test {
     const int before = Count(Output(), awaited);
     return test::Shell("xdotool " + xdotool) == 0 && WaitForMore(awaited, before);
   }
-  // Clicks a caption button where the program last said it is, as a person does who clicks
-  // again when the first click came while the window was still moving on the display: the
-  // program prints a window's new places as soon as it has moved it, which can be before the
-  // X server has.
-  bool ClickButton(const std::string& button, const std::string& awaited) {
+  // Acts as a person does who acts again when the first try brought nothing: the program
+  // prints a window's new places as soon as it has moved it, which can be before the X
+  // server (or a window manager) has, so a click can land where the window no longer is.
+  // `xdotool` is asked for the command anew each try, from the places said last.
+  bool ActAgainIfMissed(const std::function<std::string()>& xdotool, const std::string& awaited) {
     const int before = Count(Output(), awaited);
     for (int attempt = 0; attempt < 3; ++attempt) {
-      if (test::Shell("xdotool mousemove " + Centre(Place(button)) + " click 1") != 0) return false;
+      if (test::Shell("xdotool " + xdotool()) != 0) return false;
       if (test::WaitFor([&] { return Count(Output(), awaited) > before; }, 10)) return true;
     }
     return false;
+  }
+  // Clicks a caption button where the program last said it is.
+  bool ClickButton(const std::string& button, const std::string& awaited) {
+    return ActAgainIfMissed([&] { return "mousemove " + Centre(Place(button)) + " click 1"; }, awaited);
   }
 
   void StartWindowManager() {
@@ -233,8 +261,9 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
   if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
   StartWindowManager();
   Start();
-  const std::string edit = Centre(Place("edit"));
-  ASSERT_TRUE(Act("mousemove " + edit + " click 1 key ctrl+a type 'typed here'", "edit text=typed here")) << Output();
+  const auto inEdit = [&](const std::string& then) { return "mousemove " + Centre(Place("edit")) + " " + then; };
+  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'typed here'"); }, "edit text=typed here"))
+      << Output();
   ASSERT_EQ(test::Shell("xdotool key ctrl+a key ctrl+c"), 0);
   EXPECT_TRUE(test::WaitFor([&] { return ReadByProbe() == "typed here\n"; }, 30));
 
@@ -243,14 +272,23 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
   const std::string putOutput = m_folder / "put.txt";
   pid_t owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "粘贴 by keys"}, putOutput, &keepOffering);
   ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(putOutput) == "put\n"; }, 60));
-  ASSERT_TRUE(Act("mousemove " + edit + " click 1 key ctrl+a key ctrl+v", "edit text=粘贴 by keys")) << Output();
+  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a key ctrl+v"); }, "edit text=粘贴 by keys"))
+      << Output();
   close(keepOffering);
   EXPECT_EQ(test::WaitForExit(owner, 60), 0);
 
   // Paste in the edit's right-button menu puts back what Ctrl+X cut.
   ASSERT_TRUE(Act("key ctrl+a key ctrl+x", "edit text=\n")) << Output();
-  ASSERT_TRUE(Act("mousemove " + edit + " click 3", "menu item 770 at=")) << Output();  // WM_PASTE
-  ASSERT_TRUE(Act("mousemove " + Centre(Place("menu item 770")) + " click 1", "edit text=粘贴 by keys")) << Output();
+  ASSERT_TRUE(ActAgainIfMissed(
+      [&] {
+        // Each try opens the menu anew: a click that missed it has closed it.
+        const int menus = Count(Output(), "menu item 770 at=");  // WM_PASTE
+        test::Shell("xdotool " + inEdit("click 3"));
+        test::WaitFor([&] { return Count(Output(), "menu item 770 at=") > menus; }, 10);
+        return "mousemove " + Centre(Place("menu item 770")) + " click 1";
+      },
+      "edit text=粘贴 by keys"))
+      << Output();
 }
 
 TEST_F(DemoFrameDisplayTest, FilesDraggedFromAnotherClientArriveAsOneDrop) {

@@ -252,6 +252,14 @@ TEST_F(PresenterTest, MouseEventsArriveAsMouseMessages) {
        },
        {{WM_LBUTTONDOWN, MK_LBUTTON, at}, {WM_LBUTTONUP, 0, at}, {WM_LBUTTONDOWN, MK_LBUTTON, at}, {WM_LBUTTONUP, 0, at}}},
       {"move", "Recorder", [](HWND w) { return std::vector<SDL_Event>{Motion(w, 12, 34)}; }, {{WM_MOUSEMOVE, 0, at}}},
+      // A window sized under the mouse that had not yet grown to where the button went up.
+      {"release the display gives no window while held", "Recorder",
+       [](HWND w) {
+         SDL_Event release = Button(w, SDL_BUTTON_LEFT, false, 500, 500);
+         release.button.windowID = 0;
+         return std::vector<SDL_Event>{Button(w, SDL_BUTTON_LEFT, true, 12, 34), release};
+       },
+       {{WM_LBUTTONDOWN, MK_LBUTTON, at}, {WM_LBUTTONUP, 0, at}}},
       {"wheel notches", "Recorder",
        [](HWND w) { return std::vector<SDL_Event>{Wheel(w, 1, false), Wheel(w, -2, false), Wheel(w, 1, true)}; },
        {{WM_MOUSEWHEEL, 120, 0}, {WM_MOUSEWHEEL, static_cast<WPARAM>(-240), 0}, {WM_MOUSEWHEEL, static_cast<WPARAM>(-120), 0}}},
