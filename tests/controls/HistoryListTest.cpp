@@ -328,6 +328,16 @@ class CFixedTimeZone {
   bool m_hadZone = false;
 };
 
+// The UTC time as the format prints it.
+std::string UtcText(LONGLONG seconds, const char* format) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utcTime{};
+  gmtime_r(&time, &utcTime);
+  char text[32] = {};
+  std::strftime(text, sizeof text, format, &utcTime);
+  return std::string(text);
+}
+
 template <typename Control>
 class CLiveControl : public Control {
  public:
@@ -438,14 +448,7 @@ TEST_F(HistoryControls, DayCurvesPlotTheRecordsFromTheDaysStart) {
   EXPECT_EQ(inkNear(right - 10, yOf(25)), 0);
   // Labels: "%H:%M" of the day's start, then 600 s × 120 pixels = 20 hours later; none past
   // the day.
-  auto clock = [](LONGLONG seconds) {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm utcTime{};
-    gmtime_r(&time, &utcTime);
-    char text[8] = {};
-    std::strftime(text, sizeof text, "%H:%M", &utcTime);
-    return std::string(text);
-  };
+  auto clock = [](LONGLONG seconds) { return UtcText(seconds, "%H:%M"); };
   const auto& labels = day.GetTimeLabels();
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(std::string(labels[0].text.GetString()), clock(start));
@@ -488,14 +491,7 @@ TEST_F(HistoryControls, HistoryCurvesPlotTheRecordsAndTheCursorReadsThem) {
   EXPECT_GT(inkNear(*surface, right - 10, yOf(75.5)), 0);
   EXPECT_EQ(inkNear(*surface, right - 10, yOf(25)), 0);
 
-  auto stamp = [](LONGLONG seconds, const char* format) {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm utcTime{};
-    gmtime_r(&time, &utcTime);
-    char text[32] = {};
-    std::strftime(text, sizeof text, format, &utcTime);
-    return std::string(text);
-  };
+  auto stamp = UtcText;
   EXPECT_EQ(std::string(curve.GetTimeText()), stamp(records[drawn.first]->time, "%y/%m/%d %H:%M"));
   SetNamed(curve, "Curve Time Type", 1);
   surface = draw();
