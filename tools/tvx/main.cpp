@@ -96,7 +96,7 @@ const Subcommand kSubcommands[] = {
      RunCloudUpload},
     {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
      RunModbusSlave},
-    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S]   runs a project's simulated communication, prints plan, state and values",
+    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]   runs a project's simulated communication, prints plan, state and values",
      RunSimRun},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
