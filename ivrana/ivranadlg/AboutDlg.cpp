@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ivrana/DownloadRecorder.h"
+#include "ivrana/ivranadlg/ToolResources.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/win/CodePage.h"
@@ -27,7 +28,9 @@ BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 ON_BN_CLICKED(CAboutDlg::kRecorderId, OnRecorderClicked)
 END_MESSAGE_MAP()
 
-CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+  if (const LPCDLGTEMPLATE handed = ToolDialogTemplate(kTemplateId)) InitModalIndirect(handed, parent);
+}
 
 CString CAboutDlg::Notes() {
   std::string notes = "  Orvalen定制PLC固件V3.16a\r\n";

@@ -10,6 +10,7 @@
 #include "ivrana/SystemDevUsbMG.h"
 #include "ivrana/ivranadlg/AboutDlg.h"
 #include "ivrana/ivranadlg/FirmwareCatalogue.h"
+#include "ivrana/ivranadlg/ToolResources.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DataExchange.h"
@@ -80,6 +81,7 @@ ON_CBN_SELCHANGE(1004, OnStampingSelectorChanged)
 END_MESSAGE_MAP()
 
 CIvranaDlg::CIvranaDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+  if (const LPCDLGTEMPLATE handed = ToolDialogTemplate(kTemplateId)) InitModalIndirect(handed, parent);
   m_hIcon = ::LoadIconA(nullptr, MAKEINTRESOURCE(kIconId));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@
 #include "platform/win/Resources.h"
 #include "platform/win/SystemTime.h"
 #include "support/FakeIapLoader.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -480,6 +482,23 @@ TEST_F(IvranaDlgTest, RendersInBothLanguages) {
     m_dialog->DestroyWindow();
     m_dialog.reset();
     SetThreadUILanguage(before);
+  }
+}
+
+// The developers' tool draws both from the tool's own resources, although it carries the
+// editor's about box under the same number as the tool's.
+TEST(IvranaRenderDialog, DrawsTheToolsDialogsBesideTheEditorsResources) {
+  for (const char* name : {"ivrana", "ivrana-about"}) {
+    const auto png = std::filesystem::temp_directory_path() /
+                     (std::string(name) + "-tvx-" + std::to_string(getpid()) + ".png");
+    const tool_test::ToolRun run =
+        tool_test::RunProgram(TAVOLEX_TVX, std::string("render-dialog ") + name + " --lang zh " + png.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(png, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n") << name;
+    std::filesystem::remove(png);
   }
 }
 
