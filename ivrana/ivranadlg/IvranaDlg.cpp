@@ -194,6 +194,8 @@ void CIvranaDlg::ArrangeControls() {
   const int width = scaleX(kLayoutWidth) + window.Width() - client.Width();
   const int height = scaleY(kLayoutHeight) + window.Height() - client.Height();
   MoveWindow(window.left, window.top, width, height);
+  // Centred again at its compact size, as the template centred it at its full one.
+  CenterWindow();
 }
 
 void CIvranaDlg::FillParameterSets() {
