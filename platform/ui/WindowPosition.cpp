@@ -95,13 +95,13 @@ void StoreRectAndVisibility(HWND hwnd, const RECT& rect, UINT flags) {
   if (flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
 }
 
-// A child that showed nowhere has no picture (WindowSurface.h): on being shown its frame and
-// scroll bars, and those of its children, are drawn at once, as the desktop platform sends
-// WM_NCPAINT to a window it shows.
-void PaintFramesOfShownChild(HWND hwnd) {
-  SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+// A child that showed nowhere drew its frame and scroll bars on no picture: once it shows
+// (with the window shown now, or as one of its children) they are drawn again.
+void PaintFramesDrawnNowhere(HWND hwnd) {
+  if (platform::ui::IsHiddenChild(hwnd)) return;
+  if (platform::ui::TakeDrawnNowhere(hwnd)) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) PaintFramesOfShownChild(child);
+    if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) PaintFramesDrawnNowhere(child);
 }
 
 // What became visible or uncovered needs painting: the window itself, and the part of its
@@ -114,7 +114,7 @@ void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& 
   // A child that was shown nowhere has no picture yet: showing paints every child too.
   if (flags & SWP_SHOWWINDOW) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (after.parent && !platform::ui::IsHiddenChild(hwnd)) PaintFramesOfShownChild(hwnd);
+    PaintFramesDrawnNowhere(hwnd);
   } else if (sized || (flags & SWP_FRAMECHANGED))
     InvalidateRect(hwnd, nullptr, TRUE);
   if (before.parent && ((flags & SWP_HIDEWINDOW) || moved || sized)) InvalidateRect(before.parent, &before.window, TRUE);
