@@ -190,7 +190,9 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
     const std::string argument = argv[i];
     if (argument == "--quit") {
       options.quit = true;
-    } else if (argument == "--places" || argument == "--do") {
+    } else if (argument == "--register-file-types") {
+      options.registerFileTypes = true;
+    } else if (argument == "--places" || argument == "--do" || argument == "--shell-open") {
       if (i + 1 >= argc) {
         problem = argument + " needs a value";
         return false;
@@ -198,6 +200,12 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       const std::string value = argv[++i];
       if (argument == "--places") {
         options.placesFile = value;
+        continue;
+      }
+      if (argument == "--shell-open") {
+        // With no editor to take it, this run opens the file as if it had been named alone.
+        options.shellOpen = value;
+        rest.push_back(argv[i]);
         continue;
       }
       const std::size_t equals = value.find('=');

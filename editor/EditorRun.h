@@ -3,6 +3,8 @@
 // that a script or a test clicks where a person would.
 //
 //   tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]
+//   tavolex --shell-open FILE     (the desktop entry: FILE to a running editor, else opened here)
+//   tavolex --register-file-types
 #pragma once
 
 #include <string>

@@ -104,6 +104,8 @@ BOOL CTavolexApp::InitInstance() {
   AddEditorDocTemplate();
   if (!CreateMainFrame()) return FALSE;
   m_pMainWnd->DragAcceptFiles(TRUE);
+  EnableShellOpen();
+  RegisterShellFileTypes(FALSE);
 
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);

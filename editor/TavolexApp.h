@@ -19,6 +19,10 @@ class CProject;
 // window is up (each NAME of the editor's command table, a file dialog it opens answered
 // with PATH), whether to quit after them, and a file that lists the visible windows.
 struct EditorRunOptions {
+  // `--shell-open FILE`: FILE goes to an editor that already runs, else this run opens it.
+  std::string shellOpen;
+  // `--register-file-types`: installs the desktop entry and the project file type, then ends.
+  bool registerFileTypes = false;
   struct Command {
     std::string name;
     std::string path;
@@ -51,6 +55,9 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // After the framework's idle work, the run's places file follows the windows.
   BOOL OnIdle(LONG count) override;
   CDocument* OpenDocumentFile(LPCSTR pathName) override;
+  // A project handed over by the desktop: this process keeps its own project, so another
+  // project opens in a new process and the same one brings this window forward. Always 0.
+  BOOL OnDDECommand(LPSTR command) override;
   // The template of the project document, its screen windows and their views.
   void AddEditorDocTemplate();
 
@@ -92,6 +99,11 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // The cloud relay link of this process, to the profile's broker; installed from the start
   // until every window that could run a worker on it has gone.
   void InstallRelayLink();
+  // Starts this program again with the project (a native path) as its one argument: the new
+  // process opens it itself, so the hand-over never comes back here. FALSE when it could
+  // not start.
+  BOOL StartNewInstance(const std::string& path);
+  void ActivateMainWindow();
   void UninstallRelayLink();
 
   std::string m_profilePath;

@@ -1,9 +1,11 @@
 // The editor: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]
+//             tavolex --shell-open FILE | --register-file-types
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "editor/EditorRun.h"
+#include "editor/ShellOpen.h"
 #include "editor/TavolexApp.h"
 
 int main(int argc, char** argv) {
@@ -11,10 +13,14 @@ int main(int argc, char** argv) {
   std::vector<char*> rest;
   std::string problem;
   if (!ParseEditorRunOptions(argc, argv, options, rest, problem)) {
-    std::fprintf(stderr, "tavolex: %s\nusage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n",
+    std::fprintf(stderr,
+                 "tavolex: %s\nusage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"
+                 "       tavolex --shell-open FILE | --register-file-types\n",
                  problem.c_str());
     return 2;
   }
+  if (options.registerFileTypes) return RegisterFileTypes();
+  if (!options.shellOpen.empty() && HandOverToRunningEditor(options.shellOpen)) return 0;
   CWinApp::SetCommandLine(static_cast<int>(rest.size()), rest.data());
   CTavolexApp& app = CTavolexApp::GetApp();
   app.SetRunOptions(std::move(options));

@@ -1,6 +1,7 @@
 #include "platform/framework/FrameWnd.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/Accelerator.h"
 #include "platform/framework/CmdUI.h"
@@ -12,6 +13,7 @@
 #include "platform/framework/MenuCommandUI.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
+#include "platform/ui/PeerWindows.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -23,6 +25,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_DESTROY()
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateMessage)
+  ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
   ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
   ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
   ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
@@ -34,6 +37,15 @@ CFrameWnd* AfxFindParentFrame(HWND hwnd) {
   for (; hwnd; hwnd = ::GetParent(hwnd))
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hwnd))) return frame;
   return nullptr;
+}
+
+LRESULT CFrameWnd::OnDDEExecute(WPARAM, LPARAM lParam) {
+  CWinApp* app = AfxGetApp();
+  const auto* command = reinterpret_cast<LPCSTR>(lParam);
+  if (!app || !app->IsShellOpenEnabled() || app->GetMainWnd() != this || !command) return 0;
+  std::string copy = command;
+  app->OnDDECommand(copy.data());
+  return 1;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& create) { return CWnd::PreCreateWindow(create); }

@@ -102,6 +102,9 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   LRESULT OnIdleUpdateMessage(WPARAM wParam, LPARAM lParam);
+  // The application's main frame takes shell commands once shell open is enabled; the
+  // command's outcome is the application's, so taking it answers 1 either way.
+  LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
   // Caps, Num and Scroll Lock panes show their text while the key is on.
   void OnUpdateKeyIndicator(CCmdUI* cmdUI);
   // The toolbar and status bar commands show and hide the bar of that id.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,19 @@ HCURSOR CWinApp::LoadCursor(LPCSTR name) const { return ::LoadCursorA(AfxGetReso
 HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCE(id)); }
 
 void CWinApp::DoWaitCursor(int code) { platform::ui::DoWaitCursor(code); }
+
+CString AfxShellCommandPath(LPCSTR command) {
+  const std::string text = command ? command : "";
+  const std::size_t first = text.find('"');
+  const std::size_t last = text.rfind('"');
+  if (first == std::string::npos || last == first) return CString(text.c_str());
+  return CString(text.substr(first + 1, last - first - 1).c_str());
+}
+
+BOOL CWinApp::OnDDECommand(LPSTR command) {
+  if (!command || std::strncmp(command, "[open(", 6) != 0) return FALSE;
+  return OpenDocumentFile(AfxShellCommandPath(command)) != nullptr;
+}
 
 void CWinApp::OnFileNew() {
   POSITION position = m_templates.GetHeadPosition();

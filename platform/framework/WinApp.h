@@ -53,6 +53,16 @@ class CWinApp : public CWinThread {
   // asked document could not be made.
   BOOL ProcessShellCommand(CCommandLineInfo& info);
 
+  // From now on the main frame takes shell commands from other processes (WM_DDE_EXECUTE).
+  void EnableShellOpen() { m_bShellOpen = TRUE; }
+  BOOL IsShellOpenEnabled() const { return m_bShellOpen; }
+  // Writes nothing: the desktop entry and the file type are installed only when the user asks
+  // for it (the program's own option), never as a side effect of a start.
+  void RegisterShellFileTypes(BOOL compatibility = FALSE) { (void)compatibility; }
+  // A shell command: "[open(\"PATH\")]" opens PATH here. FALSE for a command it does not know
+  // or a file that does not open.
+  virtual BOOL OnDDECommand(LPSTR command);
+
   // The application owns the template from now on.
   void AddDocTemplate(CDocTemplate* docTemplate);
   POSITION GetFirstDocTemplatePosition() const;
@@ -96,7 +106,12 @@ class CWinApp : public CWinThread {
   std::string m_profileName;
   std::string m_registryKey;
   CList<CDocTemplate*> m_templates;
+  BOOL m_bShellOpen = FALSE;
 };
+
+// The path of a shell command: the text between its first and its last double quote, the
+// whole command when it has no two quotes in that order.
+CString AfxShellCommandPath(LPCSTR command);
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();

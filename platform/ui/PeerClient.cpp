@@ -235,6 +235,17 @@ HWND GetForeignDlgItem(HWND dialog, int id) {
   return ForeignTable().HandleFor(owner.processId, static_cast<std::uint32_t>(reply.result), reply.threadId);
 }
 
+BOOL ExecuteInForeignWindow(HWND hwnd, const std::string& command) {
+  // A command cut short would name something else (a shorter path): it is not sent at all.
+  if (command.size() > kMaxPeerText) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  PeerRequest request = Request(PeerOperation::kExecute, WM_DDE_EXECUTE);
+  request.text = command;
+  return CallForResult(hwnd, request) ? TRUE : FALSE;
+}
+
 BOOL ShowForeignWindow(HWND hwnd, int command) {
   PeerRequest request = Request(PeerOperation::kShowWindow);
   request.args[0] = command;

@@ -68,7 +68,7 @@ class FrameReader {
   std::size_t m_position = 0;
 };
 
-constexpr std::uint8_t kLastOperation = static_cast<std::uint8_t>(PeerOperation::kSetPosition);
+constexpr std::uint8_t kLastOperation = static_cast<std::uint8_t>(PeerOperation::kExecute);
 constexpr std::uint8_t kLastStatus = static_cast<std::uint8_t>(PeerStatus::kRefused);
 // Smallest possible list entry: three numbers and two empty texts.
 constexpr std::size_t kMinimumEntryBytes = 5 * 4;
@@ -92,6 +92,7 @@ std::vector<std::uint8_t> EncodePeerRequest(const PeerRequest& request) {
   writer.I64(request.wParam);
   writer.I64(request.lParam);
   for (std::int32_t arg : request.args) writer.U32(static_cast<std::uint32_t>(arg));
+  writer.Text(request.text);
   return out;
 }
 
@@ -105,7 +106,7 @@ bool DecodePeerRequest(const std::uint8_t* data, std::size_t size, PeerRequest& 
     return false;
   for (std::int32_t& arg : request.args)
     if (!reader.I32(arg)) return false;
-  return reader.AtEnd();
+  return reader.Text(request.text) && reader.AtEnd();
 }
 
 std::vector<std::uint8_t> EncodePeerReply(const PeerReply& reply) {

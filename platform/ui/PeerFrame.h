@@ -28,6 +28,7 @@ enum class PeerOperation : std::uint8_t {
   kGetLong,          // args[0] is GWL_STYLE or GWL_EXSTYLE
   kSetLong,          // args[0] the index, lParam the value
   kSetPosition,      // lParam the insert-after value, args x, y, cx, cy, flags
+  kExecute,          // the text is a command for the window (WM_DDE_EXECUTE)
 };
 
 struct PeerRequest {
@@ -37,6 +38,7 @@ struct PeerRequest {
   std::int64_t wParam = 0;
   std::int64_t lParam = 0;
   std::int32_t args[5] = {};
+  std::string text;  // kExecute's command; a longer one than kMaxPeerText does not decode
 };
 
 struct PeerWindowEntry {

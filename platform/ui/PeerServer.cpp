@@ -188,6 +188,12 @@ void ServeOnWindow(HWND hwnd, const PeerRequest& request, PeerReply& reply) {
       });
       return;
     }
+    case PeerOperation::kExecute:
+      if (request.message != WM_DDE_EXECUTE) break;
+      reply.result = OnWindowThread(hwnd, [&] {
+        return SendMessageA(hwnd, WM_DDE_EXECUTE, 0, reinterpret_cast<LPARAM>(request.text.c_str()));
+      });
+      return;
     case PeerOperation::kListWindows:
       break;
   }

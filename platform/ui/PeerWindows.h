@@ -9,7 +9,8 @@
 // Only these operations cross: the list of top-level windows, WM_GETTEXT, GetDlgItem,
 // CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_SETCURSEL, BM_SETCHECK, BM_GETCHECK,
 // BM_CLICK, WM_CLOSE (sent or posted), a posted WM_COMMAND whose lParam is a control of the
-// same peer, ShowWindow, Get/SetWindowLong of GWL_STYLE and GWL_EXSTYLE, and SetWindowPos.
+// same peer, ShowWindow, Get/SetWindowLong of GWL_STYLE and GWL_EXSTYLE, SetWindowPos, and a
+// command text sent as WM_DDE_EXECUTE.
 // They run on the window's own thread in the peer. A text that crosses is at most
 // kMaxPeerText bytes (PeerFrame.h): CB_GETLBTEXT, whose buffer size the caller does not
 // give, writes at most that many bytes and a zero.
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "platform/ui/WindowTypes.h"
+
+// A command text for a window (a program's frame carries out "[open(\"PATH\")]"): lParam
+// points to the zero-terminated text; a window that took the command answers non-zero.
+constexpr UINT WM_DDE_EXECUTE = 0x03E8;
 
 namespace platform::ui {
 
@@ -42,6 +47,10 @@ LRESULT SendToForeignWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 BOOL PostToForeignWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int GetForeignWindowText(HWND hwnd, LPSTR buffer, int size);
 HWND GetForeignDlgItem(HWND dialog, int id);
+// Sends the command to the window as WM_DDE_EXECUTE in its process; FALSE when it is longer
+// than kMaxPeerText (ERROR_INVALID_PARAMETER, nothing sent), did not reach the window, or
+// the window did not take it.
+BOOL ExecuteInForeignWindow(HWND hwnd, const std::string& command);
 BOOL ShowForeignWindow(HWND hwnd, int command);
 LONG_PTR GetForeignWindowLong(HWND hwnd, int index);
 LONG_PTR SetForeignWindowLong(HWND hwnd, int index, LONG_PTR value);

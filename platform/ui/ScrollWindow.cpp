@@ -34,6 +34,7 @@ bool ReadClientPlace(HWND hwnd, ClientPlace& place) {
 // Copies the pixels of `target` - (dx, dy) to `target` (client coordinates), rows in the
 // order that never reads a row already overwritten.
 void MovePixels(HWND hwnd, const ClientPlace& place, const CRect& target, int dx, int dy) {
+  if (platform::ui::IsHiddenChild(hwnd)) return;
   const std::shared_ptr<platform::CSurface> surface = platform::ui::WindowSurface(hwnd);
   if (!surface || target.IsRectEmpty()) return;
   const int width = target.right - target.left;

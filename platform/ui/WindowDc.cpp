@@ -1,3 +1,6 @@
+#include <mutex>
+#include <set>
+
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Message.h"
@@ -19,7 +22,20 @@ namespace {
 
 // A DC on the window's picture: the client area, or the whole window. A paint DC draws only
 // inside the rectangle being painted (client coordinates).
+std::mutex g_drawnNowhereMutex;
+std::set<HWND>& DrawnNowhere() {
+  static auto* windows = new std::set<HWND>;
+  return *windows;
+}
+
+HDC ScratchDc() { return platform::CreateSurfaceDC(platform::CSurface::Create(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1}); }
+
 HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr) {
+  if (platform::ui::IsHiddenChild(hwnd)) {
+    std::lock_guard<std::mutex> lock(g_drawnNowhereMutex);
+    DrawnNowhere().insert(hwnd);
+    return ScratchDc();
+  }
   const std::shared_ptr<platform::CSurface> surface = platform::ui::WindowSurface(hwnd);
   if (!surface) {
     if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -46,8 +62,7 @@ HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr)
   }
   // An empty client area or paint rectangle still gets a DC, but one that draws on a scratch
   // pixel of its own (the drawing layer takes an empty clip as "the whole surface").
-  if (client.right <= client.left || client.bottom <= client.top)
-    return platform::CreateSurfaceDC(platform::CSurface::Create(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1});
+  if (client.right <= client.left || client.bottom <= client.top) return ScratchDc();
   platform::ui::NotifyPictureChanging(hwnd, client);
   return platform::CreateSurfaceDC(surface, origin, client);
 }
@@ -57,6 +72,19 @@ HDC ClientDcProvider(HWND hwnd) { return CreateWindowDc(hwnd, false); }
 }  // namespace
 
 namespace platform::ui {
+
+bool IsHiddenChild(HWND hwnd) {
+  CWindowTable& table = CWindowTable::Instance();
+  auto lock = table.Lock();
+  for (WindowPtr window = table.Find(hwnd); window && window->parent; window = table.Find(window->parent))
+    if (!(window->style & WS_VISIBLE)) return true;
+  return false;
+}
+
+bool TakeDrawnNowhere(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(g_drawnNowhereMutex);
+  return DrawnNowhere().erase(hwnd) != 0;
+}
 
 std::shared_ptr<CSurface> WindowSurface(HWND hwnd) {
   auto lock = CWindowTable::Instance().Lock();

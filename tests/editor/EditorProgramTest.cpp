@@ -147,6 +147,9 @@ TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
   ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + copy + "' --do save-as='" + again + "' --quit").exitCode, 0);
   EXPECT_FALSE(ReadAll(copy).empty());
   EXPECT_TRUE(ReadAll(copy) == ReadAll(again));
+  // The view's margin is part of each screen from its first opening on, so a project the
+  // editor has saved is saved again exactly as the round trip of the file writes it.
+  EXPECT_EQ(Run(TAVOLEX_TVX, "roundtrip '" + copy + "'").exitCode, 0);
 
   const std::string before = Run(TAVOLEX_TVX, "dump '" + first + "'").output;
   std::smatch screens;
@@ -191,4 +194,41 @@ TEST_F(EditorProgram, ExportsTheSamplesPackageHeadless) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) differing += scrambled[i] != expected[i] ? 1 : 0;
   EXPECT_LE(differing, 16u) << "more than the time fields differ";
+}
+
+// The desktop's open with no editor running: the program opens the file itself.
+TEST_F(EditorProgram, ShellOpenWithNoEditorRunningOpensTheFileItself) {
+  const std::string project = m_home / "s.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + project + "'").exitCode, 0);
+  const std::string copy = m_home / "copy.RVLM";
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--shell-open '" + project + "' --do save-as='" + copy + "' --quit");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Run(TAVOLEX_TVX, "roundtrip '" + copy + "'").exitCode, 0);
+  EXPECT_EQ(Run(TAVOLEX_EDITOR, "--shell-open").exitCode, 2);
+}
+
+// The desktop entry names the program where it lies, quoted where the path needs it, and
+// what it installs is accepted by the desktop's own checks.
+TEST_F(EditorProgram, RegisterFileTypesInstallsTheEntryTypeAndIconForTheUser) {
+  const std::string data = m_home / "data";
+  m_environment.Set("XDG_DATA_HOME", data);
+  std::filesystem::create_directories(m_home / "my bin");
+  const std::string program = m_home / "my bin/tavolex";
+  std::filesystem::copy_file(TAVOLEX_EDITOR, program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const ProgramRun run = Run(program, "--register-file-types");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const std::string entry = ReadAll(data + "/applications/tavolex.desktop");
+  EXPECT_NE(entry.find("\nExec=\"" + program + "\" --shell-open %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=application/x-tavolex-project;\n"), std::string::npos) << entry;
+  const ProgramRun valid = Run("desktop-file-validate", "'" + data + "/applications/tavolex.desktop'");
+  EXPECT_EQ(valid.exitCode, 0) << valid.output;
+  EXPECT_NE(ReadAll(data + "/mime/packages/tavolex.xml").find("<glob pattern=\"*.RVLM\"/>"), std::string::npos);
+  EXPECT_EQ(ReadAll(data + "/icons/hicolor/32x32/apps/tavolex.png").substr(0, 4), "\x89PNG");
+  // The desktop's caches know the type once their tools have run (its globs hold names
+  // lower-cased: they match either way).
+  EXPECT_NE(ReadAll(data + "/mime/globs2").find("application/x-tavolex-project:*.rvlm"), std::string::npos);
+  EXPECT_NE(ReadAll(data + "/applications/mimeinfo.cache").find("application/x-tavolex-project=tavolex.desktop;"),
+            std::string::npos);
 }

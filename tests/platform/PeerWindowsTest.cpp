@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/FakeToolProcess.h"
 #include "platform/TempFolder.h"
@@ -352,3 +353,28 @@ TEST(PeerFrameTest, ReplyRoundTripsAndListStopsAtTheCap) {
 }
 
 }  // namespace
+
+// A command text crosses whole or not at all: one byte beyond the limit does not decode, and
+// the caller refuses to send it rather than have a shorter path opened.
+TEST(PeerCommandTextTest, CommandBeyondTheTextLimitIsRefused) {
+  PeerRequest request;
+  request.operation = PeerOperation::kExecute;
+  request.message = WM_DDE_EXECUTE;
+  request.text.assign(kMaxPeerText, 'p');
+  std::vector<std::uint8_t> atLimit = EncodePeerRequest(request);
+  PeerRequest decoded;
+  ASSERT_TRUE(DecodePeerRequest(atLimit.data(), atLimit.size(), decoded));
+  EXPECT_EQ(decoded.operation, PeerOperation::kExecute);
+  EXPECT_EQ(decoded.text, request.text);
+
+  std::vector<std::uint8_t> beyond = atLimit;
+  const std::size_t lengthAt = beyond.size() - kMaxPeerText - 4;
+  const std::uint32_t longer = kMaxPeerText + 1;
+  for (int i = 0; i < 4; ++i) beyond[lengthAt + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(longer >> (8 * i));
+  beyond.push_back('p');
+  EXPECT_FALSE(DecodePeerRequest(beyond.data(), beyond.size(), decoded));
+
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(ExecuteInForeignWindow(nullptr, "[open(\"" + std::string(kMaxPeerText, 'p') + "\")]"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
