@@ -170,6 +170,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"firmware-on-download", 12500}, {"compile-quality", 1252}, {"reset-layout", 12510},
       {"quit", ID_APP_EXIT},       {"save", ID_FILE_SAVE},       {"save-as", ID_FILE_SAVE_AS},
       {"new-page", 2012},          {"next-page", 2016},           {"previous-page", 2015},
+      {"cloud-upload", 12100},
   };
   return names;
 }

@@ -43,6 +43,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kNextPageButton = 1007;
   static constexpr UINT kEditCloudCoverCommand = 3630;
   static constexpr UINT kDeleteCloudCoverCommand = 3620;
+  static constexpr UINT kCloudUploadCommand = 12100;
 
   CTavolexDoc();
   ~CTavolexDoc() override;
@@ -92,6 +93,10 @@ class CTavolexDoc : public CDocument {
   void OnPreviousPage();
   void OnNextPage();
   void OnEditCloudCover();
+  // Uploads the project to the cloud web service through the upload dialog.
+  void OnCloudUpload();
+  // Where a compile writes the project's package: the project's path (else the title) and ".RLG".
+  CString GetCompiledFilePath() const;
 
  protected:
   void OnFileSave();
@@ -100,6 +105,7 @@ class CTavolexDoc : public CDocument {
   void OnUpdateNextPage(CCmdUI* cmdUI);
   void OnUpdateEditCloudCover(CCmdUI* cmdUI);
   void OnUpdateDeleteCloudCover(CCmdUI* cmdUI);
+  void OnUpdateWithProject(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
