@@ -77,6 +77,21 @@ void CCloudAccessManage::SetNotifyWindow(HWND window) {
   m_notifyWindow = window;
 }
 
+void CCloudAccessManage::SetUserFullName(LPCSTR name) {
+  std::lock_guard lock(m_textLock);
+  m_strUserFullName = name != nullptr ? name : "";
+}
+
+HWND CCloudAccessManage::GetNotifyWindow() {
+  std::lock_guard lock(m_settingsLock);
+  return m_notifyWindow;
+}
+
+void CCloudAccessManage::WithdrawNotifyWindow(HWND window) {
+  std::lock_guard lock(m_settingsLock);
+  if (m_notifyWindow == window) m_notifyWindow = nullptr;
+}
+
 void CCloudAccessManage::SetServer(int custom, LPCSTR host, int port, int secure) {
   std::lock_guard lock(m_settingsLock);
   if (custom) {

@@ -51,6 +51,9 @@ class CCloudAccessManage {
   // A failed request, or an id that is not there.
   static constexpr int kRequestFailed = 12;
   static constexpr int kReplyBufferSize = 8192;
+  // The service answers on a second host of its own beside the built-in one
+  // (CDefaultAttributes::kBuiltInCloudHost); an upload to either needs no cover page.
+  static constexpr char kSecondCloudHost[] = "web.cloud.tavolex.com";
 
   // The one client of the program, made on first use.
   static CCloudAccessManage& GetInstance();
@@ -61,6 +64,9 @@ class CCloudAccessManage {
   CCloudAccessManage& operator=(const CCloudAccessManage&) = delete;
 
   void SetNotifyWindow(HWND window);
+  // Stops notifying the window, when it is still the one notified.
+  void WithdrawNotifyWindow(HWND window);
+  HWND GetNotifyWindow();
   // Without the custom flag the built-in server on port 443; the secure flag counts either way.
   // The next request opens a new connection.
   void SetServer(int custom, LPCSTR host, int port, int secure);
@@ -69,6 +75,8 @@ class CCloudAccessManage {
   void RequestLogin(LPCSTR userName, LPCSTR password);
   void GetLastErrorText(CString& text);
   void GetUserFullName(CString& name);
+  // The name a login brings; set by hand only to show a logged-in dialog without a service.
+  void SetUserFullName(LPCSTR name);
   void PostProgress();
   void SetProgress(WORD done, WORD total);
 

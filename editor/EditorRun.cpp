@@ -173,6 +173,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
       {"export-runtime", 1350},
+      {"cloud-upload", 12100},
   };
   return names;
 }

@@ -44,6 +44,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kNextPageButton = 1007;
   static constexpr UINT kEditCloudCoverCommand = 3630;
   static constexpr UINT kDeleteCloudCoverCommand = 3620;
+  static constexpr UINT kCloudUploadCommand = 12100;
 
   CTavolexDoc();
   ~CTavolexDoc() override;
@@ -144,6 +145,8 @@ class CTavolexDoc : public CDocument {
   void OnPreviousPage();
   void OnNextPage();
   void OnEditCloudCover();
+  // Uploads the project to the cloud web service through the upload dialog.
+  void OnCloudUpload();
 
  protected:
   void OnFileSave();
@@ -153,6 +156,7 @@ class CTavolexDoc : public CDocument {
   void OnUpdateNextPage(CCmdUI* cmdUI);
   void OnUpdateEditCloudCover(CCmdUI* cmdUI);
   void OnUpdateDeleteCloudCover(CCmdUI* cmdUI);
+  void OnUpdateWithProject(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "cloud/CloudAccessManage.h"
 #include "cloud/DlgCloudAddressSetting.h"
+#include "cloud/DlgCloudUpload.h"
 #include "cloud/MQTTDataTransMG.h"
 #include "comm/AutoUpdateMG.h"
 #include "comm/DeviceCommLogic.h"
@@ -36,7 +39,9 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/Resources.h"
+#include "platform/win/Clock.h"
 #include "platform/win/String.h"
+#include "platform/win/SystemTime.h"
 #include "platform/win/StringW.h"
 #include "project/Project.h"
 #include "properties/DlgTextEditor.h"
@@ -211,6 +216,32 @@ bool RenderIvranaAbout(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The cloud upload as it opens (logged out), and once "Li Lei" has logged in and 3 of 10
+// steps of an upload are done, the names stamped at 2025-03-03 14:05:09.
+bool RenderCloudUpload(const std::string& png) {
+  CDlgCloudUpload dialog(nullptr);
+  return RenderShown(dialog, png);
+}
+
+bool RenderCloudUploadLoggedIn(const std::string& png) {
+  CCloudAccessManage::GetInstance().SetUserFullName("Li Lei");
+  CDlgCloudUpload dialog(nullptr);
+  return RenderShown(dialog, png, [](HWND window) {
+    std::tm local{};
+    local.tm_year = 2025 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_hour = 14;
+    local.tm_min = 5;
+    local.tm_sec = 9;
+    local.tm_isdst = -1;
+    platform::SetManualClock(GetTickCount64(), std::mktime(&local));
+    SendMessageA(window, UWM_CLOUD_RESULT, CLOUD_LOGIN_DONE, 0);
+    platform::UseSystemClock();
+    SendMessageA(window, UWM_CLOUD_RESULT, CLOUD_PROGRESS, (3 << 16) | 10);
+  });
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -232,6 +263,8 @@ const NamedDialog kDialogs[] = {
     {"about", RenderAbout},
     {"splash", RenderSplash},
     {"cloud-address", RenderAsOpened<CDlgCloudAddressSetting>},
+    {"cloud-upload", RenderCloudUpload},
+    {"cloud-upload-logged-in", RenderCloudUploadLoggedIn},
     {"text-editor", RenderTextEditor},
     {"ivrana", RenderIvrana},
     {"ivrana-about", RenderIvranaAbout},
