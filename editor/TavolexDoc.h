@@ -156,7 +156,6 @@ class CTavolexDoc : public CDocument {
   void OnUpdateNextPage(CCmdUI* cmdUI);
   void OnUpdateEditCloudCover(CCmdUI* cmdUI);
   void OnUpdateDeleteCloudCover(CCmdUI* cmdUI);
-  void OnUpdateWithProject(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

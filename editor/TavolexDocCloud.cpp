@@ -14,4 +14,3 @@ void CTavolexDoc::OnCloudUpload() {
   dialog.DoModal();
 }
 
-void CTavolexDoc::OnUpdateWithProject(CCmdUI* cmdUI) { cmdUI->Enable(m_pProject ? TRUE : FALSE); }
