@@ -76,15 +76,25 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   }
   CRect place(*rect);
   ScreenToClient(&place);
-  // Finding the row reads the current rows, so the bar leaves them first.
-  RemoveControlBar(bar);
   const int across = Horizontal() ? place.top : place.left;
   const int along = std::max<int>(Horizontal() ? place.left : place.top, 0);
-  const int row = RowAt(across);
+  // The row is found among the rows as they are shown, the bar's own still in its place:
+  // a rectangle just under a bar's row meets the row that follows it on the screen.
+  int row = RowAt(across);
+  int ownRow = -1;
+  int ownPosition = 0;
+  const bool here = FindControlBar(bar, ownRow, ownPosition) != FALSE;
+  const bool alone = here && m_rows[static_cast<std::size_t>(ownRow)].size() == 1;
+  RemoveControlBar(bar);
   if (row < 0) {
     m_rows.insert(m_rows.begin(), Row{});
     PlaceControlBar(bar, 0, along);
     return;
+  }
+  if (alone && ownRow == row) {
+    m_rows.insert(m_rows.begin() + row, Row{});
+  } else if (alone && ownRow < row) {
+    --row;
   }
   PlaceControlBar(bar, row, along);
 }

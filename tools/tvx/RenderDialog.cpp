@@ -36,6 +36,7 @@
 #include "platform/win/StringW.h"
 #include "project/Project.h"
 #include "properties/DlgTextEditor.h"
+#include "tools/tvx/RenderBars.h"
 
 namespace {
 
@@ -207,6 +208,9 @@ const NamedDialog kDialogs[] = {
     {"splash", RenderSplash},
     {"cloud-address", RenderAsOpened<CDlgCloudAddressSetting>},
     {"text-editor", RenderTextEditor},
+    {"status-bar", RenderStatusBar},
+    {"page-list", RenderPageListBar},
+    {"zoom", RenderZoomBar},
 };
 
 }  // namespace
