@@ -1,5 +1,7 @@
 #include "editor/DialogListBar.h"
 
+#include <algorithm>
+
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"

@@ -1,5 +1,7 @@
 #include "editor/DlgCustomStatus.h"
 
+#include <algorithm>
+
 #include "comm/SystemCommDevMG.h"
 #include "devices/DeviceCollection.h"
 #include "editor/EditorMessages.h"

@@ -76,10 +76,14 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   }
   CRect place(*rect);
   ScreenToClient(&place);
-  const int across = Horizontal() ? place.top : place.left;
+  // The row under the rectangle's middle, among the rows as they are shown with the bar's
+  // own still in its place: a rectangle a bar's height under a bar meets the row that
+  // follows that bar's row, however thick the rows are.
+  const int across = place.top < 0 && Horizontal()   ? place.top
+                     : place.left < 0 && !Horizontal() ? place.left
+                     : Horizontal()                    ? place.CenterPoint().y
+                                                       : place.CenterPoint().x;
   const int along = std::max<int>(Horizontal() ? place.left : place.top, 0);
-  // The row is found among the rows as they are shown, the bar's own still in its place:
-  // a rectangle just under a bar's row meets the row that follows it on the screen.
   int row = RowAt(across);
   int ownRow = -1;
   int ownPosition = 0;

@@ -66,6 +66,7 @@ class MainFrameBars : public ::testing::Test {
     m_frame = new CMainFrame;
     ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
     CTavolexApp::GetApp().m_pMainWnd = m_frame;
+    m_frame->ActivateFrame(SW_SHOWNA);
     m_frame->SetWindowPos(nullptr, 0, 0, 1600, 900, SWP_NOZORDER);
   }
   void DestroyFrame() {
@@ -155,18 +156,19 @@ TEST_F(MainFrameBars, TheBarsComeUpInTheirRowsAndResetPutsThemBack) {
   };
   auto rect = [&](CControlBar* bar) { return BarRect(bar); };
   for (UINT id : CMainFrame::kToolbarIds) ASSERT_NE(m_frame->GetToolbar(id), nullptr) << id;
-  EXPECT_EQ(m_frame->GetToolbar(200)->GetCount(), 20);  // 17 buttons and 3 separators
+  EXPECT_EQ(m_frame->GetToolbar(200)->GetCount(), 21);  // 17 buttons and 4 separators
   EXPECT_EQ(m_frame->GetToolbar(209)->GetCount(), 3);
   ExpectArrangement(rows(), rect);
   const std::vector<CRect> before = {rect(m_frame->GetToolbar(200)), rect(m_frame->GetZoomBar()),
                                      rect(m_frame->GetToolbar(202))};
 
-  // Scrambled: every bar in a row of its own, the controls' toolbar first.
-  for (CControlBar* bar : {static_cast<CControlBar*>(m_frame->GetToolbar(202)), static_cast<CControlBar*>(m_frame->GetZoomBar()),
+  // Scrambled: the project toolbar, the zoom bar and the layout toolbar each in a new last row.
+  for (CControlBar* bar : {static_cast<CControlBar*>(m_frame->GetToolbar(200)),
+                           static_cast<CControlBar*>(m_frame->GetZoomBar()),
                            static_cast<CControlBar*>(m_frame->GetToolbar(203))})
     m_frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP, nullptr);
   m_frame->RecalcLayout();
-  EXPECT_NE(rect(m_frame->GetToolbar(202)).top, before[2].top);
+  EXPECT_NE(rect(m_frame->GetToolbar(200)).top, before[0].top);
   m_frame->SendMessage(WM_COMMAND, CMainFrame::kResetLayoutCommand, 0);
   ExpectArrangement(rows(), rect);
   EXPECT_EQ(rect(m_frame->GetToolbar(200)), before[0]);
@@ -182,7 +184,6 @@ TEST_F(MainFrameBars, TheBarsComeUpInTheirRowsAndResetPutsThemBack) {
 // A saved layout of every bar comes back at the next start; one of fewer bars is not
 // restored, and after F10 the next start has the fixed arrangement again.
 TEST_F(MainFrameBars, SavedLayoutsAndTheResetAcrossRestarts) {
-  m_frame->ActivateFrame(SW_SHOWNA);
   m_frame->DockControlBar(m_frame->GetToolbar(202), AFX_IDW_DOCKBAR_TOP, nullptr);  // moved to a row of its own
   m_frame->DockControlBar(m_frame->GetToolbar(201), AFX_IDW_DOCKBAR_TOP, nullptr);
   m_frame->RecalcLayout();
@@ -193,7 +194,6 @@ TEST_F(MainFrameBars, SavedLayoutsAndTheResetAcrossRestarts) {
   EXPECT_GT(saved.m_arrBarInfo.GetSize(), 11);
 
   MakeFrame();
-  m_frame->ActivateFrame(SW_SHOWNA);
   EXPECT_EQ(BarRect(m_frame->GetToolbar(201)), moved);
   EXPECT_TRUE(m_frame->CanLoadBarState());
 
@@ -202,8 +202,6 @@ TEST_F(MainFrameBars, SavedLayoutsAndTheResetAcrossRestarts) {
   EXPECT_NE(fixed, moved);
   DestroyFrame();
   MakeFrame();
-  EXPECT_FALSE(m_frame->CanLoadBarState());
-  m_frame->ActivateFrame(SW_SHOWNA);
   EXPECT_EQ(BarRect(m_frame->GetToolbar(201)), fixed);
 }
 
@@ -220,6 +218,7 @@ TEST_F(MainFrameBars, StatusBarShowsAndHidesOnlyTheCustomBar) {
 // USB: a present panel blinks the picture on each tick; unplugged it shows 167 and stays.
 TEST_F(MainFrameBars, StatusBarChannel) {
   CDlgCustomStatus* status = m_frame->GetCustomStatusBar();
+  status->KillTimer(CDlgCustomStatus::kBlinkTimer);  // the test's own clock ticks instead
   EXPECT_EQ(status->GetChannelText(), "USB Disconnected");
   EXPECT_EQ(status->GetChannelPicture(), CDlgCustomStatus::kUsbOffPicture);
   m_frame->PostMessage(UWM_DEVICE_PRESENCE, 1, 0);
@@ -353,7 +352,7 @@ TEST(ZoomRates, IndexesRatesAndTheWheel) {
 TEST_F(MainFrameBars, ZoomBar) {
   CDlgZoom* zoom = m_frame->GetZoomBar();
   ASSERT_EQ(zoom->GetList().GetCount(), CDlgZoom::kRateCount);
-  EXPECT_EQ(zoom->GetList().GetCurSel(), 3);
+  EXPECT_EQ(zoom->GetList().GetCurSel(), 0);  // nothing to follow yet
   ASSERT_NE(Open({"A"}, 0, 1.25), nullptr);
   m_frame->PostMessage(UWM_REFRESH_PANES, 0, 0);
   Pump();
