@@ -5,11 +5,13 @@
 #include "comm/SystemCommDevMG.h"
 #include "devices/DeviceCollection.h"
 #include "editor/EditorMessages.h"
+#include "editor/TavolexDoc.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "project/Project.h"
@@ -35,6 +37,7 @@ constexpr UINT kSerialText = 10609;
 constexpr UINT kBuiltInText = 10610;
 constexpr UINT kExternalText = 10611;
 constexpr UINT kControlsValueText = 10604;
+constexpr UINT kCompilationValueText = 10606;
 
 constexpr UINT kCaptionTexts[] = {10602, 10603, 10605, 10650};
 constexpr UINT kSectionPictures[] = {171, 172, 173, 173};
@@ -221,6 +224,14 @@ void CDlgCustomStatus::RefreshValues() {
   CString counts;
   if (project && screen) counts.Format(Text(kControlsValueText), screen->GetControlCount(), project->GetTotalControlCount());
   SetValue(kControlsSection, counts);
+  CFrameWnd* frame = GetDockingFrame();
+  auto* document = frame ? dynamic_cast<CTavolexDoc*>(frame->GetActiveDocument()) : nullptr;
+  CString compilation;
+  if (document && document->IsDownloadReady())
+    compilation.Format(Text(kCompilationValueText), document->GetPackageSizeText().GetString(),
+                       document->GetPackageTimeText().GetString());
+  SetValue(kCompilationSection, compilation);
+  SetValue(kCapacitySection, document ? document->GetStorageText() : CString());
 }
 
 LRESULT CDlgCustomStatus::OnRefreshPanes(WPARAM, LPARAM) {

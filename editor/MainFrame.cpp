@@ -57,6 +57,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_WM_TIMER()
   ON_WM_DROPFILES()
   ON_WM_DESTROY()
+  ON_WM_DEVICECHANGE()
+  ON_COMMAND(CMainFrame::kFirmwareUpdateCommand, OnFirmwareUpdate)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kFirmwareUpdateCommand, OnUpdateAlwaysEnabled)
+  ON_COMMAND(CMainFrame::kRemoteProgressCommand, OnRemoteProgress)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kRemoteProgressCommand, OnUpdateRemoteProgress)
+  ON_MESSAGE(UWM_DOWNLOAD_PROJECT, OnDownloadProject)
+  ON_MESSAGE(UWM_FWUPDATE_DONE, OnFirmwareUpdateDone)
+  ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
+  ON_MESSAGE(UWM_SHOW_REMOTE_PROGRESS, OnShowRemoteProgress)
+  ON_MESSAGE(UWM_COMM_SETTINGS_CHANGED, OnCommSettingsChanged)
   ON_COMMAND_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnLanguage)
   ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnUpdateLanguage)
   ON_COMMAND(CMainFrame::kFirmwareOnDownloadCommand, OnFirmwareOnDownload)
@@ -76,7 +86,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
   ON_MESSAGE(UWM_ZOOM_WHEEL, OnZoomWheel)
   ON_MESSAGE(UWM_DEVICE_PRESENCE, OnDevicePresence)
-  ON_MESSAGE(UWM_COMM_SETTINGS_CHANGED, OnCommSettingsChanged)
   ON_MESSAGE(UWM_ZOOM_RATE, OnRelayToViewsOfDocument)
   ON_MESSAGE(UWM_APPLY_STYLE, OnApplyStyle)
 END_MESSAGE_MAP()
@@ -100,10 +109,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   if (!CreatePageListAndZoomBars()) return -1;
   if (!CreateStatusBars()) return -1;
   DockBars(FALSE);
+  StartDeviceWatch();
   m_pScratchList = std::make_unique<CComboBox>();
   if (m_pScratchList->Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
                              kScratchListId))
     m_pScratchList->ShowWindow(SW_HIDE);
+  RefreshAttachedPanels();
   SetTimer(kAutoSaveTimer, kAutoSavePeriod, nullptr);
   return 0;
 }
@@ -153,6 +164,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   if (id == kAutoSaveTimer) OnAutoSaveTick();
+  if (id == kPanelRefreshTimer) {
+    KillTimer(kPanelRefreshTimer);
+    RefreshAttachedPanels();
+  }
   CGUIEXFrameWnd::OnTimer(id);
 }
 

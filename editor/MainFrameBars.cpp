@@ -154,11 +154,6 @@ LRESULT CMainFrame::OnDevicePresence(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::OnCommSettingsChanged(WPARAM wParam, LPARAM lParam) {
-  PostToBar(m_pCustomStatusBar.get(), UWM_COMM_SETTINGS_CHANGED, wParam, lParam);
-  return 0;
-}
-
 // A page renamed in the attribute pane: the page list shows the new name, the view its caption.
 LRESULT CMainFrame::OnTitleChanged(WPARAM wParam, LPARAM lParam) {
   PostToBar(m_pPageListBar.get(), UWM_REFRESH_PANES, wParam, lParam);

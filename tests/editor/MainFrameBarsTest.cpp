@@ -273,7 +273,7 @@ TEST_F(MainFrameBars, StatusBarClick) {
   EXPECT_TRUE(Pump().empty());
 }
 
-// Counts and device type follow the current screen after the panes' refresh.
+// Counts, device type and the last compile follow the document after the panes' refresh.
 TEST_F(MainFrameBars, StatusBarValues) {
   CDlgCustomStatus* status = m_frame->GetCustomStatusBar();
   m_frame->PostMessage(UWM_REFRESH_PANES, 0, 0);
@@ -289,6 +289,17 @@ TEST_F(MainFrameBars, StatusBarValues) {
   CDeviceCollection::GetInstance().LocalizeName(expected);
   EXPECT_FALSE(expected.IsEmpty());
   EXPECT_EQ(status->GetDeviceTypeValue(), expected);
+  EXPECT_EQ(status->GetCompilationValue(), "");
+
+  // After a compile: the package's size and time, and the project's save capacity.
+  m_frame->SendMessage(WM_COMMAND, CTavolexDoc::kCompileCommand, 0);
+  ASSERT_TRUE(document->IsDownloadReady());
+  m_frame->PostMessage(UWM_REFRESH_PANES, 0, 0);
+  Pump();
+  EXPECT_EQ(status->GetCompilationValue(), "Data Size: " + document->GetPackageSizeText() + " [" +
+                                               document->GetPackageTimeText() + "]");
+  EXPECT_FALSE(document->GetStorageText().IsEmpty());
+  EXPECT_EQ(status->GetCapacityValue(), document->GetStorageText());
 }
 
 // Pages A, B, C with B current: B selected; choosing C asks the main window for page 2; the

@@ -5,6 +5,7 @@
 #include "tools/tvx/CloudTools.h"
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
+#include "tools/tvx/FakePanelTool.h"
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/DemoFrame.h"
 #include "tools/tvx/EditTool.h"
@@ -88,6 +89,8 @@ const Subcommand kSubcommands[] = {
      RunDownload},
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
      RunExport},
+    {"fake-panel", "fake-panel --tcp HOST:PORT [--image OUT.bin]   a panel of the 2020 generation on Modbus/TCP for downloads; prints what it receives, writes the image when stopped",
+     RunFakePanel},
     {"pkginfo", "pkginfo FILE   reads an exported executable, BIN file or USB upgrade file back", RunPackageInfo},
     {"mqtt-panel", "mqtt-panel --broker HOST:PORT PANELID   acts as the panel on the cloud relay: answers identify requests, prints what arrives", RunMqttPanel},
     {"mqtt-test", "mqtt-test --broker HOST:PORT PANELID   the relay's connection test: prints OK (exit 0) or TIMEOUT (exit 1)", RunMqttTest},
