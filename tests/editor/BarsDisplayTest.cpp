@@ -1,0 +1,73 @@
+// The main window's bars in the real `tavolex` on an X server of its own, as a person uses
+// them: the New Page button opens a window for the new page, and a choice in the page list
+// goes back to the first page (Ctrl+S then stores it as the project's current one).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+
+#include "editor/support/EditorOnDisplay.h"
+#include "support/ToolRun.h"
+
+namespace editor_test {
+namespace {
+
+constexpr const char* kNewPageButton = "button 1003";
+constexpr const char* kPageList = "6501";
+
+std::string Dump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
+
+// The screen windows shown: MDI children (id 65280) listed in the places.
+int ShownScreenWindows(const std::string& places) {
+  std::istringstream lines(places);
+  int count = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("65280 ", 0) == 0) ++count;
+  return count;
+}
+
+using BarsDisplay = EditorDisplay;
+
+TEST_F(BarsDisplay, NewPageButtonAndPageList) {
+  const std::string project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
+  CRunningEditor editor(m_program, m_folder.Path(), {project});
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    return ShownScreenWindows(places) == 1 && places.find(kNewPageButton) != std::string::npos;
+  })) << editor.Places();
+
+  // The New Page button: a second screen window shows (a click that missed is made again).
+  const std::optional<tagShownWindow> toolbar = WindowWithPart(editor.Windows(), kNewPageButton);
+  ASSERT_TRUE(toolbar);
+  ASSERT_TRUE(editor.ShownOnServer(toolbar->place)) << editor.Places();
+  bool added = false;
+  for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+    const RECT button = WindowWithPart(editor.Windows(), kNewPageButton)->parts.at(kNewPageButton);
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(button) + " click 1"), 0);
+    added = editor.WaitForPlaces([](const std::string& places) { return ShownScreenWindows(places) >= 2; });
+  }
+  ASSERT_TRUE(added) << editor.Places();
+
+  // The page list: opened with a click, its first page chosen by the keys; the project saved
+  // by Ctrl+S then has that page as its current one.
+  std::optional<tagShownWindow> list;
+  for (const tagShownWindow& window : editor.Windows())
+    if (window.id == kPageList) list = window;
+  ASSERT_TRUE(list) << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(list->place) + " click 1"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("row 0 ") != std::string::npos; }))
+      << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool key Home Return"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("row 0 ") == std::string::npos; }))
+      << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("(current 0,") != std::string::npos; }))
+      << Dump(project);
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace editor_test
