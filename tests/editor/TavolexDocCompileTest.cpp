@@ -26,6 +26,7 @@
 #include "comm/support/DownloadHarness.h"
 #include "devices/DeviceCollection.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
+#include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
@@ -38,6 +39,7 @@
 #include "foundation/gui/GUIKit.h"
 #include "platform/TempFolder.h"
 #include "platform/framework/FileDialogApi.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
@@ -338,7 +340,6 @@ TEST_F(DocumentCompile, ErrorLocations) {
   CScreenBase* third = project->GetScreensList()->GetScreenAt(2);
   CControlBase* control = third->CreateControl(1);
   ASSERT_NE(control, nullptr);
-  third->AddControl(control, 1);
   const struct {
     int code;
     DWORD value;

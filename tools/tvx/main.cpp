@@ -69,7 +69,7 @@ const Subcommand kSubcommands[] = {
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts; with --records the tables and extension sections", RunPackageDump},
     {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
-    {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
+    {"compile-errors", "compile-errors IN.RVLM --png OUT.png [--lang en|zh]   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"edit", "edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]   edits a page (select-all, align-left, copy, paste, multi-copy=3x2:2, delete, undo ...)",
      RunEdit},
