@@ -5,7 +5,8 @@
 
 #include <signal.h>
 
-#include <sstream>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "editor/support/EditorOnDisplay.h"
@@ -19,13 +20,15 @@ constexpr const char* kPageList = "6501";
 
 std::string Dump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
 
-// The screen windows shown: MDI children (id 65280) listed in the places.
+// The screen windows shown: the MDI children (ids from 65280 on, one per window) listed in
+// the places.
 int ShownScreenWindows(const std::string& places) {
-  std::istringstream lines(places);
-  int count = 0;
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("65280 ", 0) == 0) ++count;
-  return count;
+  std::set<int> children;
+  for (const tagShownWindow& window : ParsePlaces(places)) {
+    const int id = std::atoi(window.id.c_str());
+    if (id >= 65280 && id < 65535 && window.className == "AfxWnd") children.insert(id);
+  }
+  return static_cast<int>(children.size());
 }
 
 using BarsDisplay = EditorDisplay;
@@ -39,9 +42,9 @@ TEST_F(BarsDisplay, NewPageButtonAndPageList) {
   })) << editor.Places();
 
   // The New Page button: a second screen window shows (a click that missed is made again).
-  const std::optional<tagShownWindow> toolbar = WindowWithPart(editor.Windows(), kNewPageButton);
-  ASSERT_TRUE(toolbar);
-  ASSERT_TRUE(editor.ShownOnServer(toolbar->place)) << editor.Places();
+  const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(editor.ShownOnServer(frame->place)) << editor.Places();
   bool added = false;
   for (int attempt = 0; attempt < 3 && !added; ++attempt) {
     const RECT button = WindowWithPart(editor.Windows(), kNewPageButton)->parts.at(kNewPageButton);
