@@ -1,6 +1,6 @@
 // The main window's bars in the real `tavolex` on an X server of its own, as a person uses
 // them: the New Page button opens a window for the new page, and a choice in the page list
-// goes back to the first page (Ctrl+S then stores it as the project's current one).
+// brings the first page's window back to the front.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kNewPageButton = "button 1003";
 constexpr const char* kPageList = "6501";
 
-std::string Dump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
-
 // The screen windows shown: the MDI children (ids from 65280 on, one per window) listed in
 // the places.
 int ShownScreenWindows(const std::string& places) {
@@ -29,6 +27,15 @@ int ShownScreenWindows(const std::string& places) {
     if (id >= 65280 && id < 65535 && window.className == "AfxWnd") children.insert(id);
   }
   return static_cast<int>(children.size());
+}
+
+// The screen window in front: the first MDI child listed.
+int FrontScreenWindow(const std::string& places) {
+  for (const tagShownWindow& window : ParsePlaces(places)) {
+    const int id = std::atoi(window.id.c_str());
+    if (id >= 65280 && id < 65535 && window.className == "AfxWnd") return id;
+  }
+  return 0;
 }
 
 using BarsDisplay = EditorDisplay;
@@ -53,23 +60,24 @@ TEST_F(BarsDisplay, NewPageButtonAndPageList) {
   }
   ASSERT_TRUE(added) << editor.Places();
 
-  // The page list: opened with a click, its first page chosen by the keys; the project saved
-  // by Ctrl+S then has that page as its current one.
+  // The page list: opened with a click, its first page chosen by the keys; the first page's
+  // window comes to the front (the children are listed front first).
   std::optional<tagShownWindow> list;
   for (const tagShownWindow& window : editor.Windows())
     if (window.id == kPageList) list = window;
   ASSERT_TRUE(list) << editor.Places();
+  ASSERT_EQ(FrontScreenWindow(editor.Places()), 65281) << editor.Places();
   ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(list->place) + " click 1"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("row 0 ") != std::string::npos; }))
       << editor.Places();
   ASSERT_EQ(test::Shell("xdotool key Home Return"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("row 0 ") == std::string::npos; }))
-      << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("(current 0,") != std::string::npos; }))
-      << Dump(project);
-  editor.Signal(SIGTERM);
-  EXPECT_GE(editor.WaitForExit(), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    return places.find("row 0 ") == std::string::npos && FrontScreenWindow(places) == 65280;
+  })) << editor.Places();
+  // The project now has an unsaved page, so a polite end would wait on the save question:
+  // the test ends the editor it started outright.
+  editor.Signal(SIGKILL);
+  editor.WaitForExit();
 }
 
 }  // namespace
