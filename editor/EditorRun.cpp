@@ -13,6 +13,8 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/ToolbarControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Display.h"
@@ -112,8 +114,46 @@ void AppendWindowParts(std::string& out, HWND window) {
   }
 }
 
+// A toolbar's buttons by command, so that a script clicks the one it means.
+void AppendToolbarButtons(std::string& out, HWND toolbar) {
+  const int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    RECT item{};
+    if (!SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)) ||
+        (button.fsStyle & TBSTYLE_SEP) || (button.fsState & TBSTATE_HIDDEN) ||
+        !SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
+      continue;
+    MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&item), 2);
+    AppendRect(out, "button " + std::to_string(button.idCommand), item);
+  }
+}
+
+// The rows of an open drop-down list, under its field.
+void AppendDroppedRows(std::string& out, HWND combo) {
+  if (!SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
+  RECT field{};
+  RECT dropped{};
+  GetWindowRect(combo, &field);
+  SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  const int height = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  if (height <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    const LONG top = field.bottom + 1 + i * height;
+    if (top + height > dropped.bottom) break;
+    AppendRect(out, "row " + std::to_string(i), RECT{field.left + 1, top, field.right - 1, top + height});
+  }
+}
+
 BOOL AddVisibleChild(HWND child, LPARAM out) {
-  if (IsWindowVisible(child)) AppendPlace(*reinterpret_cast<std::string*>(out), child);
+  if (!IsWindowVisible(child)) return TRUE;
+  std::string& places = *reinterpret_cast<std::string*>(out);
+  AppendPlace(places, child);
+  char className[64] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (std::strcmp(className, "ToolbarWindow32") == 0) AppendToolbarButtons(places, child);
+  if (std::strcmp(className, "ComboBox") == 0) AppendDroppedRows(places, child);
   return TRUE;
 }
 

@@ -6,12 +6,16 @@
 #include "datafeatures/GifManagement.h"
 #include "devices/compiler/DlgCompileImageQuality.h"
 #include "editor/AutoBackupMG.h"
+#include "editor/DlgCustomStatus.h"
+#include "editor/DlgScreensList.h"
+#include "editor/DlgZoom.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXToolbar.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/DockState.h"
 #include "platform/framework/Document.h"
@@ -35,8 +39,6 @@ constexpr UINT kInitialWidthMetric = 513;
 constexpr int kBarsOfTheFrame = 11;
 constexpr UINT kStyleCommandSystem = 2802;
 constexpr UINT kStyleCommandFirst = 2810;
-
-const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
 
@@ -78,7 +80,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_MESSAGE(UWM_GOTO_PAGE, OnRelayToActiveView<UWM_GOTO_PAGE>)
   ON_MESSAGE(UWM_ATTR_CHANGED, OnRelayToActiveView<UWM_ATTR_CHANGED>)
   ON_MESSAGE(UWM_OPEN_PROJECT_SETTINGS, OnRelayToActiveView<UWM_OPEN_PROJECT_SETTINGS>)
-  ON_MESSAGE(UWM_TITLE_CHANGED, OnRelayToActiveView<UWM_TITLE_CHANGED>)
+  ON_MESSAGE(UWM_TITLE_CHANGED, OnTitleChanged)
+  ON_COMMAND(CMainFrame::kStatusBarCommand, OnStatusBar)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kStatusBarCommand, OnUpdateStatusBar)
+  ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
+  ON_MESSAGE(UWM_ZOOM_WHEEL, OnZoomWheel)
+  ON_MESSAGE(UWM_DEVICE_PRESENCE, OnDevicePresence)
   ON_MESSAGE(UWM_ZOOM_RATE, OnRelayToViewsOfDocument)
   ON_MESSAGE(UWM_APPLY_STYLE, OnApplyStyle)
 END_MESSAGE_MAP()
@@ -98,10 +105,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   if (CGUIEXFrameWnd::OnCreate(create) == -1) return -1;
-  // The standard status bar is made for the framework's indicators but never shown: the
-  // editor's own status bar takes its place.
-  m_pStandardStatusBar = std::make_unique<CStatusBar>();
-  if (!m_pStandardStatusBar->Create(this) || !m_pStandardStatusBar->SetIndicators(kIndicators, 4)) return -1;
+  if (!CreateToolbars()) return -1;
+  if (!CreatePageListAndZoomBars()) return -1;
+  if (!CreateStatusBars()) return -1;
+  DockBars(FALSE);
   StartDeviceWatch();
   m_pScratchList = std::make_unique<CComboBox>();
   if (m_pScratchList->Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
@@ -228,8 +235,6 @@ void CMainFrame::OnCompileQuality() {
   CDlgCompileImageQuality dialog(nullptr);
   dialog.DoModal();
 }
-
-void CMainFrame::OnResetLayout() { ForgetPlacement(); }
 
 void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 

@@ -10,10 +10,15 @@
 #include "platform/win/String.h"
 
 class CComboBox;
+class CControlBar;
+class CDlgCustomStatus;
+class CDlgScreensList;
+class CDlgZoom;
 class CDlgLoading;
 class CStatusBar;
 namespace COM_GUI_EX {
 class CGUIEXDC;
+class CGUIEXToolbar;
 }
 
 class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
@@ -33,6 +38,11 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr UINT kLanguageChangedText = 315;
   static constexpr UINT kCancelFirmwareUpdateText = 12501;
   static constexpr UINT kCloseUnsavedText = 5002;
+  static constexpr UINT kStatusBarCommand = 59393;
+  // The toolbars' control bar ids in creation order, and their button resources.
+  static constexpr int kToolbarCount = 6;
+  static constexpr UINT kToolbarIds[kToolbarCount] = {200, 201, 202, 208, 203, 209};
+  static constexpr UINT kToolbarResources[kToolbarCount] = {5000, 5002, 5003, 5005, 5004, 5006};
 
   // Download, firmware update and the watch on attached panels (MainFrameDownload.cpp).
   static constexpr UINT kFirmwareUpdateCommand = 3300;
@@ -81,6 +91,16 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr int kBackdropHeight = 280;
   static constexpr UINT kBackdropPicture = 5102;
 
+  // The bars in their fixed arrangement: the first row project (200) and layout (203), the
+  // second pages (201), page list, zoom, data features (208) and cloud (209), the third the
+  // controls (202). Without reset the first toolbar stays where it is.
+  void DockBars(BOOL reset);
+  // A toolbar by its control bar id (null for another id).
+  COM_GUI_EX::CGUIEXToolbar* GetToolbar(UINT id) const;
+  CDlgZoom* GetZoomBar() const { return m_pZoomBar.get(); }
+  CDlgScreensList* GetPageListBar() const { return m_pPageListBar.get(); }
+  CDlgCustomStatus* GetCustomStatusBar() const { return m_pCustomStatusBar.get(); }
+
  protected:
   int OnCreate(LPCREATESTRUCT create);
   void OnSizing(UINT side, LPRECT rect);
@@ -93,6 +113,13 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   void OnUpdateFirmwareOnDownload(CCmdUI* cmdUI);
   void OnCompileQuality();
   void OnResetLayout();
+  void OnStatusBar();
+  void OnUpdateStatusBar(CCmdUI* cmdUI);
+  LRESULT OnRefreshPanes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnZoomWheel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDevicePresence(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCommSettingsChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTitleChanged(WPARAM wParam, LPARAM lParam);
   void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
   BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
   void OnFirmwareUpdate();
@@ -102,7 +129,6 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   LRESULT OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnDeviceMismatch(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowRemoteProgress(WPARAM wParam, LPARAM lParam);
-  LRESULT OnCommSettingsChanged(WPARAM wParam, LPARAM lParam);
   // The message goes on, with its arguments, to the active view (nowhere without one).
   template <UINT Message>
   LRESULT OnRelayToActiveView(WPARAM wParam, LPARAM lParam) {
@@ -115,6 +141,18 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
 
  private:
   void PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam);
+  // Creation steps of the bars (MainFrameBars.cpp); each FALSE when a bar cannot be made.
+  BOOL CreateToolbars();
+  BOOL CreatePageListAndZoomBars();
+  BOOL CreateStatusBars();
+  void DockRightOf(CControlBar* left, CControlBar* bar);
+  void DockUnder(CControlBar* above, CControlBar* bar);
+  void PostToBar(CControlBar* bar, UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::unique_ptr<COM_GUI_EX::CGUIEXToolbar> m_toolbars[kToolbarCount];
+  std::unique_ptr<CDlgZoom> m_pZoomBar;
+  std::unique_ptr<CDlgScreensList> m_pPageListBar;
+  std::unique_ptr<CDlgCustomStatus> m_pCustomStatusBar;
   void StartDeviceWatch();
   void PostToStatusBar(UINT message, WPARAM wParam, LPARAM lParam);
 

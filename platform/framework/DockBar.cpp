@@ -76,15 +76,29 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   }
   CRect place(*rect);
   ScreenToClient(&place);
-  // Finding the row reads the current rows, so the bar leaves them first.
-  RemoveControlBar(bar);
-  const int across = Horizontal() ? place.top : place.left;
+  // The row under the rectangle's middle, among the rows as they are shown with the bar's
+  // own still in its place: a rectangle a bar's height under a bar meets the row that
+  // follows that bar's row, however thick the rows are.
+  const int across = place.top < 0 && Horizontal()   ? place.top
+                     : place.left < 0 && !Horizontal() ? place.left
+                     : Horizontal()                    ? place.CenterPoint().y
+                                                       : place.CenterPoint().x;
   const int along = std::max<int>(Horizontal() ? place.left : place.top, 0);
-  const int row = RowAt(across);
+  int row = RowAt(across);
+  int ownRow = -1;
+  int ownPosition = 0;
+  const bool here = FindControlBar(bar, ownRow, ownPosition) != FALSE;
+  const bool alone = here && m_rows[static_cast<std::size_t>(ownRow)].size() == 1;
+  RemoveControlBar(bar);
   if (row < 0) {
     m_rows.insert(m_rows.begin(), Row{});
     PlaceControlBar(bar, 0, along);
     return;
+  }
+  if (alone && ownRow == row) {
+    m_rows.insert(m_rows.begin() + row, Row{});
+  } else if (alone && ownRow < row) {
+    --row;
   }
   PlaceControlBar(bar, row, along);
 }

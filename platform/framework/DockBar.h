@@ -1,7 +1,9 @@
 // A dock bar: the strip along one side of a frame that holds docked bars in rows (columns
-// on the left and right). A bar is docked at a rectangle: the row under the rectangle's top
-// edge (a new row past the last), at the rectangle's left edge, pushed along past the bars
-// before it. Hidden bars take no room; a row with nothing shown takes none either.
+// on the left and right). A bar is docked at a rectangle: the row under the rectangle's
+// middle as the rows are shown (the bar's own row counting; a new first row for a rectangle
+// that starts before the dock bar, a new row past the last), at the rectangle's left edge,
+// pushed along past the bars before it. Hidden bars take no room; a
+// row with nothing shown takes none either.
 #pragma once
 
 #include <vector>

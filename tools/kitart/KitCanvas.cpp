@@ -92,3 +92,8 @@ std::vector<BYTE> CKitCanvas::Png() {
   m_graphics->Flush();
   return COM_GUI_EX::EncodeImage(m_bitmap.get(), u"image/png");
 }
+
+std::vector<BYTE> CKitCanvas::Bmp() {
+  m_graphics->Flush();
+  return COM_GUI_EX::EncodeImage(m_bitmap.get(), u"image/bmp");
+}

@@ -39,6 +39,8 @@ class CKitCanvas {
 
   // The picture as PNG file bytes.
   std::vector<BYTE> Png();
+  // The picture as BMP file bytes (a toolbar's image well).
+  std::vector<BYTE> Bmp();
 
  private:
   std::unique_ptr<Gdiplus::Brush> MakeBrush(const Gdiplus::RectF& r, const KitFill& fill) const;

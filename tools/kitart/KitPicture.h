@@ -2,6 +2,7 @@
 // and how it is drawn; and the colours the kit's pictures share with the colour table.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "tools/kitart/KitCanvas.h"
@@ -22,6 +23,15 @@ const std::vector<KitPicture>& WaitingPictures();
 const std::vector<KitPicture>& DownloadPictures();
 // The program's icon and its own cursors.
 const std::vector<KitPicture>& PointerPictures();
+// The status bar's channel pictures and section icons.
+const std::vector<KitPicture>& StatusBarPictures();
+// A toolbar's pictures side by side on its mask colour, written as a BMP file
+// (resources/kit/toolbar-<id>.bmp).
+struct KitToolbarStrip {
+  UINT id;
+  std::unique_ptr<CKitCanvas> canvas;
+};
+std::vector<KitToolbarStrip> ToolbarStrips();
 // The source file of the panel's digit fonts (controls/DigitFontGlyphs.cpp).
 std::vector<BYTE> DigitFontSource();
 

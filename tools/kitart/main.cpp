@@ -43,6 +43,9 @@ std::vector<Output> DrawEverything() {
   AddPictures(WaitingPictures(), outputs);
   AddPictures(DownloadPictures(), outputs);
   AddPictures(PointerPictures(), outputs);
+  AddPictures(StatusBarPictures(), outputs);
+  for (const KitToolbarStrip& strip : ToolbarStrips())
+    outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())
     outputs.push_back({"resources/kit/" + std::to_string(animation.id) + "-" + animation.name + ".gif",
                        AnimatedGif(animation)});

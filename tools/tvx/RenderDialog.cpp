@@ -45,6 +45,7 @@
 #include "platform/win/StringW.h"
 #include "project/Project.h"
 #include "properties/DlgTextEditor.h"
+#include "tools/tvx/RenderBars.h"
 
 namespace {
 
@@ -268,6 +269,9 @@ const NamedDialog kDialogs[] = {
     {"text-editor", RenderTextEditor},
     {"ivrana", RenderIvrana},
     {"ivrana-about", RenderIvranaAbout},
+    {"status-bar", RenderStatusBar},
+    {"page-list", RenderPageListBar},
+    {"zoom", RenderZoomBar},
 };
 
 }  // namespace

@@ -1,0 +1,9 @@
+// The main frame's bars drawn on their own: the status bar, the page list and the zoom bar,
+// in a main frame with a three-page project open.
+#pragma once
+
+#include <string>
+
+bool RenderStatusBar(const std::string& png);
+bool RenderPageListBar(const std::string& png);
+bool RenderZoomBar(const std::string& png);
