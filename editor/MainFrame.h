@@ -10,6 +10,7 @@
 #include "platform/win/String.h"
 
 class CComboBox;
+class CDlgAttributesSet;
 class CStatusBar;
 namespace COM_GUI_EX {
 class CGUIEXDC;
@@ -48,6 +49,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static BOOL BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName);
   // The option texts of an attribute are collected in this hidden list.
   CComboBox* GetScratchList() const { return m_pScratchList.get(); }
+  CDlgAttributesSet* GetAttributesBar() const { return m_pAttributesBar.get(); }
   // The one-second clock: the tick that posts the auto-save request, and the due backup.
   void OnAutoSaveTick();
   int GetAutoSaveTicks() const { return m_nAutoSaveTicks; }
@@ -78,12 +80,20 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
     return 0;
   }
   LRESULT OnRelayToViewsOfDocument(WPARAM wParam, LPARAM lParam);
+  // The message goes on to the attribute pane's bar, which passes it to the pane.
+  template <UINT Message>
+  LRESULT OnRelayToAttributesBar(WPARAM wParam, LPARAM lParam) {
+    SendToAttributesBar(Message, wParam, lParam);
+    return 0;
+  }
   LRESULT OnApplyStyle(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam);
+  void SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam);
 
+  std::unique_ptr<CDlgAttributesSet> m_pAttributesBar;
   std::unique_ptr<CStatusBar> m_pStandardStatusBar;
   std::unique_ptr<CComboBox> m_pScratchList;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pBackdrop;
