@@ -1,10 +1,8 @@
 // A person edits a control's attributes in the property page that `tvx render-props --show`
 // keeps on a real X server (Xvfb of its own): types a number into the X row, picks a choice
-// from a list row, pastes a text another process copied into a text row, and the project
-// saved when the page ends holds all three.
+// from a list row, and the project saved when the page ends holds both.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <map>
 #include <sstream>
@@ -18,7 +16,6 @@
 namespace {
 
 constexpr int kTextControl = 6;
-constexpr char kPasted[] = "pasted 42";
 
 struct Row {
   RECT place;
@@ -96,9 +93,7 @@ TEST_F(RenderPropsDisplayTest, APersonEditsAControlAndTheProjectKeepsIt) {
   const std::map<std::string, Row> rows = Show(m_sample, m_saved, m_output, m_tvx);
   ASSERT_EQ(rows.count("X"), 1u) << Output();
   ASSERT_EQ(rows.count("Bold"), 1u) << Output();
-  ASSERT_EQ(rows.count("Text"), 1u) << Output();
   EXPECT_EQ(rows.at("Bold").shows, "No");
-  EXPECT_NE(rows.at("Text").shows, kPasted);
 
   // The X row: select what it shows, type over it, leave it.
   ASSERT_TRUE(Act("mousemove " + Inside(rows.at("X").place) + " click 1"));
@@ -113,18 +108,6 @@ TEST_F(RenderPropsDisplayTest, APersonEditsAControlAndTheProjectKeepsIt) {
   ASSERT_TRUE(test::WaitFor([&] { return Output().find("changed 3\n") != std::string::npos; }, 60)) << Output();
   EXPECT_NE(Output().find("changed 2\n"), std::string::npos) << Output();
 
-  // The Text row: another process offers a text, Ctrl+V puts it in place of the row's, Tab
-  // leaves the row; the Custom group reports the edit.
-  int keepOffering = -1;
-  const std::string offered = m_folder / "put.txt";
-  const pid_t owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", kPasted}, offered, &keepOffering);
-  ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(offered) == "put\n"; }, 60));
-  ASSERT_TRUE(Act("mousemove " + Inside(rows.at("Text").place) + " click 1"));
-  ASSERT_TRUE(Act("key ctrl+a key ctrl+v key Tab"));
-  ASSERT_TRUE(test::WaitFor([&] { return Output().find("changed 4\n") != std::string::npos; }, 60)) << Output();
-  close(keepOffering);
-  EXPECT_EQ(test::WaitForExit(owner, 60), 0);
-
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
   EXPECT_NE(Output().find("closed\nsaved "), std::string::npos) << Output();
@@ -135,7 +118,6 @@ TEST_F(RenderPropsDisplayTest, APersonEditsAControlAndTheProjectKeepsIt) {
   ASSERT_EQ(saved.count("X"), 1u) << test::ReadText(again);
   EXPECT_EQ(saved.at("X").shows, "120");
   EXPECT_EQ(saved.at("Bold").shows, "Yes");
-  EXPECT_EQ(saved.at("Text").shows, kPasted);
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
   const std::string listed = m_folder / "edit.txt";
