@@ -6,6 +6,7 @@
 #include "datafeatures/GifManagement.h"
 #include "devices/compiler/DlgCompileImageQuality.h"
 #include "editor/AutoBackupMG.h"
+#include "editor/DlgAttributesSet.h"
 #include "editor/DlgCustomStatus.h"
 #include "editor/DlgScreensList.h"
 #include "editor/DlgZoom.h"
@@ -87,6 +88,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_MESSAGE(UWM_ZOOM_WHEEL, OnZoomWheel)
   ON_MESSAGE(UWM_DEVICE_PRESENCE, OnDevicePresence)
   ON_MESSAGE(UWM_ZOOM_RATE, OnRelayToViewsOfDocument)
+  ON_MESSAGE(UWM_REFRESH_ATTR_VALUES, OnRelayToAttributesBar<UWM_REFRESH_ATTR_VALUES>)
+  ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnRelayToAttributesBar<UWM_OPEN_ATTR_EDITOR>)
+  ON_MESSAGE(UWM_RESET_ATTR_PANE, OnRelayToAttributesBar<UWM_RESET_ATTR_PANE>)
   ON_MESSAGE(UWM_APPLY_STYLE, OnApplyStyle)
 END_MESSAGE_MAP()
 
@@ -106,6 +110,9 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
 int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   if (CGUIEXFrameWnd::OnCreate(create) == -1) return -1;
   if (!CreateToolbars()) return -1;
+  // The attribute pane stays at the right edge: it is not dockable.
+  m_pAttributesBar = std::make_unique<CDlgAttributesSet>();
+  if (!m_pAttributesBar->CreateBar(this)) return -1;
   if (!CreatePageListAndZoomBars()) return -1;
   if (!CreateStatusBars()) return -1;
   DockBars(FALSE);
@@ -242,6 +249,10 @@ void CMainFrame::PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam) {
   CMDIChildWnd* child = MDIGetActive();
   CView* view = child ? child->GetActiveView() : nullptr;
   if (view && view->GetSafeHwnd()) view->PostMessage(message, wParam, lParam);
+}
+
+void CMainFrame::SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pAttributesBar && m_pAttributesBar->GetSafeHwnd()) m_pAttributesBar->SendMessage(message, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnApplyStyle(WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@ class CDlgCustomStatus;
 class CDlgScreensList;
 class CDlgZoom;
 class CDlgLoading;
+class CDlgAttributesSet;
 class CStatusBar;
 namespace COM_GUI_EX {
 class CGUIEXDC;
@@ -81,6 +82,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static BOOL BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName);
   // The option texts of an attribute are collected in this hidden list.
   CComboBox* GetScratchList() const { return m_pScratchList.get(); }
+  CDlgAttributesSet* GetAttributesBar() const { return m_pAttributesBar.get(); }
   // The one-second clock: the tick that posts the auto-save request, and the due backup.
   void OnAutoSaveTick();
   int GetAutoSaveTicks() const { return m_nAutoSaveTicks; }
@@ -136,6 +138,12 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
     return 0;
   }
   LRESULT OnRelayToViewsOfDocument(WPARAM wParam, LPARAM lParam);
+  // The message goes on to the attribute pane's bar, which passes it to the pane.
+  template <UINT Message>
+  LRESULT OnRelayToAttributesBar(WPARAM wParam, LPARAM lParam) {
+    SendToAttributesBar(Message, wParam, lParam);
+    return 0;
+  }
   LRESULT OnApplyStyle(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -155,7 +163,9 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   std::unique_ptr<CDlgCustomStatus> m_pCustomStatusBar;
   void StartDeviceWatch();
   void PostToStatusBar(UINT message, WPARAM wParam, LPARAM lParam);
+  void SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam);
 
+  std::unique_ptr<CDlgAttributesSet> m_pAttributesBar;
   std::unique_ptr<CStatusBar> m_pStandardStatusBar;
   std::unique_ptr<CComboBox> m_pScratchList;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pBackdrop;

@@ -138,6 +138,7 @@ void CMainFrame::PostToBar(CControlBar* bar, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CMainFrame::OnRefreshPanes(WPARAM wParam, LPARAM lParam) {
+  SendToAttributesBar(UWM_REFRESH_PANES, wParam, lParam);
   PostToBar(m_pZoomBar.get(), UWM_REFRESH_PANES, wParam, lParam);
   PostToBar(m_pPageListBar.get(), UWM_REFRESH_PANES, wParam, lParam);
   PostToBar(m_pCustomStatusBar.get(), UWM_REFRESH_PANES, wParam, lParam);

@@ -181,6 +181,8 @@ void CTavolexDoc::OnCloseDocument() {
   CAutoBackupMG::GetInstance().CancelPending();
   if (theApp.GetCurrentProject() == m_pProject.get()) theApp.SetCurrentProject(nullptr);
   theApp.SetActiveScreen(nullptr);
+  // The attribute pane lets go of the project's attributes while they still exist.
+  SendToMainWindow(UWM_REFRESH_PANES);
   m_screenWindows.clear();
   m_pCurrentView = nullptr;
   m_pCloudCoverView = nullptr;

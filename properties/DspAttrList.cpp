@@ -151,7 +151,10 @@ void CDspAttrList::LayOutRows(const CRect& rect) {
       row->GetWindowRect(&now);
       ScreenToClient(&now);
       if (now != place) row->MoveWindow(&place, FALSE);
-      row->SetAttribute(attribute);
+      // A list laid out again after a post-change handler keeps the rows of the attributes
+      // they show: an edit in progress stays one undo step.
+      if (row->GetAttribute() == attribute) row->CreateEditor(0);
+      else row->SetAttribute(attribute);
       continue;
     }
     std::unique_ptr<CAttributeDspBase> replacement = RowFor(attribute, place);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/AttributesSetView.h"
+#include "editor/DlgAttributesSet.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
 #include "editor/TavolexApp.h"
@@ -11,12 +13,28 @@
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
+#include "platform/win/SystemTime.h"
 
 namespace {
 
 void DispatchPending() {
   MSG message{};
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// The attribute pane builds its page on its timer's first tick after the project opened.
+void WaitForAttributePane(CMainFrame* frame) {
+  constexpr ULONGLONG kWaitMilliseconds = 5000;
+  CDlgAttributesSet* bar = frame->GetAttributesBar();
+  CAttributesSetView* pane = bar ? bar->GetPane() : nullptr;
+  if (!pane) return;
+  const ULONGLONG start = GetTickCount64();
+  MSG message{};
+  while ((pane->GetRebuildCount() == 0 || pane->IsRebuildPending()) && GetTickCount64() - start < kWaitMilliseconds) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    else Sleep(1);
+  }
+  DispatchPending();
 }
 
 // The main window with the project open on the screen at `screen` (its current one when
@@ -32,6 +50,7 @@ int RenderWithProject(CMainFrame* frame, const char* project, int screen, const 
   }
   if (screen >= 0) document->GoToPage(screen);
   DispatchPending();
+  WaitForAttributePane(frame);
   const bool rendered = platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
   app.CloseAllDocuments(FALSE);
   DispatchPending();

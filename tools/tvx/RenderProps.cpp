@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "editor/AttributesSetView.h"
+#include "editor/DlgAttributesSet.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/win/Display.h"
+#include "platform/win/SystemTime.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
@@ -41,10 +45,11 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tvx render-props IN.RVLM --screen N [--control ID[,ID...]] [--lang en|zh] [--expand] "
-    "OUT.png | --each-type DIR | --show [--save OUT.RVLM]\n";
+    "OUT.png | --each-type DIR | --show [--save OUT.RVLM] | --pane OUT.png\n";
 constexpr UINT kPaneWidthParam = 128;
 constexpr UINT kPageId = 100;
 constexpr int kWindowHeight = 760;
+constexpr ULONGLONG kPaneWaitMilliseconds = 5000;
 
 struct Options {
   const char* input = nullptr;
@@ -55,6 +60,7 @@ struct Options {
   const char* png = nullptr;
   const char* eachType = nullptr;
   bool show = false;
+  bool pane = false;
   const char* save = nullptr;
 };
 
@@ -91,6 +97,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.eachType = argv[++i];
     } else if (arg == "--show") {
       options.show = true;
+    } else if (arg == "--pane") {
+      options.pane = true;
     } else if (arg == "--save" && hasValue) {
       options.save = argv[++i];
     } else if (!options.input) {
@@ -102,7 +110,8 @@ bool Parse(int argc, char** argv, Options& options) {
     }
   }
   const int outputs = (options.png ? 1 : 0) + (options.eachType ? 1 : 0) + (options.show ? 1 : 0);
-  return options.input && options.screen >= 0 && outputs == 1 && (!options.save || options.show);
+  return options.input && options.screen >= 0 && outputs == 1 && (!options.save || options.show) &&
+         (!options.pane || options.png);
 }
 
 // A plain window standing in for the attribute pane; it tells each edit the page reports
@@ -274,6 +283,53 @@ int EachType(CPropsSession& session, CWnd& pane, CScreenBase& screen, const Opti
   return 0;
 }
 
+// The attribute pane's bar as the editor shows it on the right of its frame, with the
+// controls selected on the screen: the object list, the page cut at the pane's bottom, the
+// splitter strip.
+int RenderPane(CScreenBase& screen, const Options& options) {
+  screen.ClearSelection(nullptr);
+  for (const int id : options.controls) {
+    CControlBase* control = screen.FindControlById(id);
+    if (!control) {
+      std::fprintf(stderr, "tvx: no control %d on the screen\n", id);
+      return 1;
+    }
+    screen.SelectControl(control);
+  }
+  const int width = CParametersBase::GetInstance().GetUIParam(CDlgAttributesSet::kWidthMetric);
+  auto* host = new CFrameWnd;
+  if (!host->Create(nullptr, "Tavolex", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kWindowHeight))) {
+    delete host;
+    return 1;
+  }
+  int status = 1;
+  {
+    CDlgAttributesSet bar;
+    if (bar.CreateBar(host)) {
+      host->RecalcLayout();
+      theApp.SetActiveScreen(&screen);
+      bar.SendMessage(UWM_REFRESH_PANES, 0, 0);
+      // The pane rebuilds on its timer's first tick.
+      const ULONGLONG start = GetTickCount64();
+      MSG message{};
+      while ((bar.GetPane()->GetRebuildCount() == 0 || bar.GetPane()->IsRebuildPending()) &&
+             GetTickCount64() - start < kPaneWaitMilliseconds) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        else Sleep(1);
+      }
+      PumpUntilIdle();
+      status = platform::ui::RenderWindowToPng(bar.GetSafeHwnd(), options.png) ? 0 : 1;
+      if (status) std::fprintf(stderr, "tvx: cannot write %s\n", options.png);
+      theApp.SetActiveScreen(nullptr);
+    }
+    // The pages go while the screen they show is still there.
+    bar.GetPane()->SendMessage(UWM_RESET_ATTR_PANE, 0, 0);
+    if (bar.GetSafeHwnd()) bar.DestroyWindow();
+  }
+  host->DestroyWindow();
+  return status;
+}
+
 int Run(CProject& project, const Options& options) {
   CScreensList* screens = project.GetScreensList();
   CScreenBase* screen = screens ? screens->GetScreenAt(static_cast<int>(options.screen)) : nullptr;
@@ -281,6 +337,7 @@ int Run(CProject& project, const Options& options) {
     std::fprintf(stderr, "tvx: no screen %ld\n", options.screen);
     return 1;
   }
+  if (options.pane) return RenderPane(*screen, options);
   const int width = CParametersBase::GetInstance().GetUIParam(kPaneWidthParam);
   CPaneWindow pane;
   if (!pane.Make(width, options.show)) return 1;
