@@ -305,6 +305,10 @@ void CTavolexView::OnMouseMove(UINT flags, CPoint point) {
   } else if (m_pScreen && m_pScreen->GetSelection().GetCount()) {
     m_nHoveredHandle = HitTestHandles(at);
     SetHandleCursor();
+  } else if (m_nHoveredHandle) {
+    // The selection went while the pointer rested on a handle: no press may resize nothing.
+    m_nHoveredHandle = 0;
+    SetHandleCursor();
   }
   CScrollView::OnMouseMove(flags, point);
 }

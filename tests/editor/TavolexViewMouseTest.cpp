@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/ControlPolygon.h"
+#include "editor/support/GestureProject.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
@@ -32,15 +33,11 @@
 
 namespace {
 
-constexpr int kPanelType = 2020;  // 800 x 480
-constexpr int kRectangleType = 2;
-constexpr int kAnimationType = 18;  // its double click opens its pictures
+using editor_test::kRectangleType;
+using editor_test::tagPlaced;
+using editor_test::WriteProjectWith;
 
-struct tagPlaced {
-  int x, y, width, height;
-  bool locked = false;
-  int type = kRectangleType;
-};
+constexpr int kAnimationType = 18;  // its double click opens its pictures
 
 void DispatchPending() {
   MSG message{};
@@ -48,29 +45,6 @@ void DispatchPending() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-}
-
-// A project file whose first screen holds rectangles at the given places.
-std::vector<BYTE> ProjectWith(const std::vector<tagPlaced>& rectangles) {
-  CProject project;
-  theApp.SetCurrentProject(&project);
-  project.ReplaceDevice(kPanelType);
-  project.AttachDevice();
-  CScreenBase* screen = project.GetScreensList()->GetScreenAt(0);
-  for (const tagPlaced& placed : rectangles) {
-    CControlBase* control = screen->CreateControl(placed.type);
-    control->SetX(placed.x);
-    control->SetY(placed.y);
-    control->SetWidth(placed.width);
-    control->SetHeight(placed.height);
-    control->SetLock(placed.locked ? 1 : 0);
-  }
-  screen->ClearSelection(nullptr);
-  const int size = project.Save(nullptr, 0);
-  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-  project.Save(bytes.data(), static_cast<UINT>(size));
-  theApp.SetCurrentProject(nullptr);
-  return bytes;
 }
 
 class ViewGestures : public ::testing::Test {
@@ -101,9 +75,7 @@ class ViewGestures : public ::testing::Test {
   // Opens the rectangles' project; the view of its first screen is the active one.
   void Open(const std::vector<tagPlaced>& rectangles) {
     const std::string path = m_home / "gestures.RVLM";
-    const std::vector<BYTE> bytes = ProjectWith(rectangles);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    WriteProjectWith(path, rectangles);
     m_document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
     ASSERT_NE(m_document, nullptr);
     CMDIChildWnd* child = m_frame->MDIGetActive();
@@ -506,10 +478,8 @@ TEST(ViewAndEditTool, DragSavesWhatTheEditToolSaves) {
   test::ScopedEnvironment environment;
   environment.Set("TAVOLEX_HOME", folder.Path());
   StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-  const std::vector<BYTE> bytes = ProjectWith({{100, 100, 50, 40}, {300, 200, 60, 30}});
   const std::string in = folder / "in.RVLM";
-  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
+  WriteProjectWith(in, {{100, 100, 50, 40}, {300, 200, 60, 30}});
   const std::string base = folder / "base.RVLM";
   ASSERT_EQ(RunTool("render-editor '" + in + "' '" + (folder / "base.png") + "' --save-as '" + base + "'"), 0);
   // The second rectangle, at (300, 200) on the screen, (301, 201) in the view.
