@@ -8,8 +8,6 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,39 +41,22 @@ std::vector<tagSaved> SavedControls(const std::string& project, const std::strin
 
 class ScreenEditingDisplay : public EditorDisplay {
  protected:
-  // The screen view's window: the last pane (59648) listed, after the MDI client.
+  // The screen view's window: the pane (59648) that is not the MDI client.
   RECT ViewPlace(CRunningEditor& editor) const {
     RECT place{};
     for (const tagShownWindow& window : editor.Windows())
-      if (window.id == "59648" && window.className != "MDIClient") place = window.place;
+      if (window.id == "59648" && window.className != "MDICLIENT") place = window.place;
     return place;
   }
-  // The display point of a point of the panel's screen (zoom 1, the view not scrolled).
+  // The display point of a point of the panel's screen (zoom 1, the view not scrolled): past
+  // the view's 1-pixel border and the screen's 1-pixel margin in the view.
   std::string At(int x, int y) const {
-    return std::to_string(m_view.left + 1 + x) + " " + std::to_string(m_view.top + 1 + y);
+    return std::to_string(m_view.left + 2 + x) + " " + std::to_string(m_view.top + 2 + y);
   }
-  // Waits until the X server shows the main window where the program said it is: the program
-  // says its places as soon as it has placed the window, which can be before the server has
-  // mapped it.
-  bool ShownWhereSaid(CRunningEditor& editor) {
-    const std::string found = m_folder / "geometry.txt";
-    return test::WaitFor(
-        [&] {
-          const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
-          if (!frame) return false;
-          if (test::Shell("window=$(xdotool search --onlyvisible --pid " + std::to_string(editor.Pid()) +
-                          " | head -n 1) && xdotool getwindowgeometry --shell \"$window\" > " + found) != 0)
-            return false;
-          std::map<std::string, long> values;
-          std::istringstream lines(test::ReadText(found));
-          for (std::string line; std::getline(lines, line);)
-            if (const std::size_t equals = line.find('='); equals != std::string::npos)
-              values[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
-          const RECT& said = frame->place;
-          return values["X"] == said.left && values["Y"] == said.top && values["WIDTH"] == said.right - said.left &&
-                 values["HEIGHT"] == said.bottom - said.top;
-        },
-        60);
+  // The main window (the one with a menu bar) shown by the server where the program said.
+  static bool ShownWhereSaid(CRunningEditor& editor) {
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+    return frame && editor.ShownOnServer(frame->place);
   }
   bool SaveAndWaitFor(CRunningEditor& editor, const std::function<bool(const std::vector<tagSaved>&)>& condition) {
     if (test::Shell("xdotool key ctrl+s") != 0) return false;
@@ -100,9 +81,10 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   ASSERT_GT(m_view.right, m_view.left) << editor.Places();
   ASSERT_TRUE(ShownWhereSaid(editor)) << editor.Places();
 
-  // Select the first control and drag it by (50, 30).
-  ASSERT_EQ(test::Shell("xdotool mousemove " + At(130, 120) + " click 1 mousedown 1 mousemove " + At(150, 130) +
-                        " mousemove " + At(180, 150) + " mouseup 1"),
+  // Select the first control, then drag it by (50, 30); the press lands away from the click
+  // so the two do not make a double click.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + At(120, 110) + " click 1 mousemove " + At(130, 120) +
+                        " mousedown 1 mousemove " + At(150, 130) + " mousemove " + At(180, 150) + " mouseup 1"),
             0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
     return c.size() == 3 && c[0].x == 150 && c[0].y == 130;

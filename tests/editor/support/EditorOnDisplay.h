@@ -148,7 +148,6 @@ class CRunningEditor {
   std::string Places() const { return ReadAll(m_places); }
   std::vector<tagShownWindow> Windows() const { return ParsePlaces(Places()); }
   void Signal(int signal) const { kill(m_pid, signal); }
-  pid_t Pid() const { return m_pid; }
   // The exit code, or -1 when the program did not end in time (it is then killed).
   int WaitForExit() {
     const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
