@@ -43,6 +43,7 @@ TEST_P(EditorWindowDisplay, AboutFromTheHelpMenuAndTheCloseButtonEnds) {
   CRunningEditor editor(m_program, m_folder.Path());
   ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
   const tagShownWindow frame = *WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(editor.ShownOnServer(frame.place)) << editor.Places();
   int last = 0;
   while (frame.parts.count("menu " + std::to_string(last + 1))) ++last;
   ASSERT_EQ(Shell("xdotool mousemove " + Centre(frame.parts.at("menu " + std::to_string(last))) + " click 1"), 0);
@@ -102,6 +103,7 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
     CRunningEditor editor(m_program, m_folder.Path());
     ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
     const tagShownWindow maximised = *WindowWithPart(editor.Windows(), "menu 0");
+    ASSERT_TRUE(editor.ShownOnServer(maximised.place)) << editor.Places();
     ASSERT_EQ(Shell("xdotool mousemove " + Centre(maximised.parts.at("maximise")) + " click 1"), 0);
     std::optional<tagShownWindow> restored;
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
@@ -109,6 +111,7 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
       return restored && !Same(restored->place, maximised.place);
     })) << editor.Places();
     normal = restored->place;
+    ASSERT_TRUE(editor.ShownOnServer(normal)) << editor.Places();
     ASSERT_EQ(Shell("xdotool mousemove " + Centre(restored->parts.at("close")) + " click 1"), 0);
     ASSERT_EQ(editor.WaitForExit(), 0);
   }
@@ -121,14 +124,15 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
 // The restored frame's bottom right corner dragged by a person: far up and left it stops at
 // the smallest size (900 × 600 on this 96-dpi screen) with the top left kept, then out again
 // to a place the next start restores.
-// Disabled: since the layer's border drag ends under a window manager this passes, but one run
-// in nine failed and the cause is not found yet; a test that can fail by chance stays out.
+// Disabled: one run in nine failed under load and the cause is not found yet; a test that
+// can fail by chance stays out.
 TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBackAtTheNextStart) {
   RECT last{};
   {
     CRunningEditor editor(m_program, m_folder.Path());
     ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
     const tagShownWindow maximised = *WindowWithPart(editor.Windows(), "menu 0");
+    ASSERT_TRUE(editor.ShownOnServer(maximised.place)) << editor.Places();
     ASSERT_EQ(Shell("xdotool mousemove " + Centre(maximised.parts.at("maximise")) + " click 1"), 0);
     RECT normal{};
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
@@ -138,6 +142,7 @@ TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBack
     })) << editor.Places();
 
     const RECT smallest{normal.left, normal.top, normal.left + 900, normal.top + 600};
+    ASSERT_TRUE(editor.ShownOnServer(normal)) << editor.Places();
     ASSERT_EQ(DragCorner({normal.right - 2, normal.bottom - 2}, {10, 10}), 0);
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
       const std::optional<tagShownWindow> frame = WindowWithPart(editor_test::ParsePlaces(p), "menu 0");
@@ -146,6 +151,7 @@ TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBack
 
     // The next start restores only a frame as wide as the editor's first width.
     last = RECT{normal.left, normal.top, normal.left + 1262, normal.top + 650};
+    ASSERT_TRUE(editor.ShownOnServer(smallest)) << editor.Places();
     ASSERT_EQ(DragCorner({smallest.right - 2, smallest.bottom - 2}, {last.right - 2, last.bottom - 2}), 0);
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
       const std::optional<tagShownWindow> frame = WindowWithPart(editor_test::ParsePlaces(p), "menu 0");
@@ -153,6 +159,7 @@ TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBack
     })) << editor.Places();
 
     const RECT close = WindowWithPart(editor.Windows(), "menu 0")->parts.at("close");
+    ASSERT_TRUE(editor.ShownOnServer(last)) << editor.Places();
     ASSERT_EQ(Shell("xdotool mousemove " + Centre(close) + " click 1"), 0);
     ASSERT_EQ(editor.WaitForExit(), 0);
   }

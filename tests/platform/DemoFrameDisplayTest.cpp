@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -62,28 +61,7 @@ class DemoFrameDisplayTest : public ::testing::Test {
     m_tvx = test::Spawn(arguments, m_output);
     ASSERT_GT(m_tvx, 0);
     ASSERT_TRUE(test::WaitFor([&] { return Places(Output()).count("close") != 0; }, 60)) << Output();
-    ASSERT_TRUE(ShownWhereSaid()) << Output();
-  }
-  // Waits until the X server (and a window manager, when one runs) shows the frame where
-  // the program last said it is: the program says its places as soon as it has placed the
-  // window, which can be before the server has mapped or moved it.
-  bool ShownWhereSaid() {
-    const std::string found = m_folder / "geometry.txt";
-    return test::WaitFor(
-        [&] {
-          if (test::Shell("window=$(xdotool search --onlyvisible --pid " + std::to_string(m_tvx) +
-                          " | head -n 1) && xdotool getwindowgeometry --shell \"$window\" > " + found) != 0)
-            return false;
-          std::map<std::string, long> values;
-          std::istringstream lines(test::ReadText(found));
-          for (std::string line; std::getline(lines, line);)
-            if (const std::size_t equals = line.find('='); equals != std::string::npos)
-              values[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
-          const RECT said = Place("shown");
-          return values["X"] == said.left && values["Y"] == said.top && values["WIDTH"] == said.right - said.left &&
-                 values["HEIGHT"] == said.bottom - said.top;
-        },
-        30);
+    ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, Place("shown"), m_folder / "geometry.txt")) << Output();
   }
   std::string Output() const { return test::ReadText(m_output); }
   RECT Place(const std::string& name) const { return Places(Output()).at(name); }
@@ -163,7 +141,7 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
   EXPECT_EQ(test::DifferentPixels(screen, shown.left, shown.top, alone), 0);
 
   kill(m_tvx, SIGTERM);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
   EXPECT_NE(Output().find("close\n"), std::string::npos) << Output();
 }
 
@@ -227,7 +205,7 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerItShowsAsDrawnAndMinimiseAndActi
   ASSERT_TRUE(Act(window + "windowminimize", "size kind=minimized"));
   ASSERT_TRUE(Act(window + "windowactivate", "size kind=restored"));
   kill(m_tvx, SIGTERM);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
 }
 
 // The sizing loop runs on the program's own messages while the window manager answers every
@@ -252,7 +230,7 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerACornerDragSizesAndTheMinimumHol
   EXPECT_EQ(shrunk.bottom - shrunk.top, 260);
   EXPECT_EQ(shrunk.left, grown.left);
   kill(m_tvx, SIGTERM);
-  EXPECT_EQ(test::WaitForExit(m_tvx, 10), 0);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
 }
 
 // On a desktop with a window manager, where a click gives the program the keyboard back

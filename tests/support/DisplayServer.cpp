@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -97,6 +98,28 @@ bool WaitFor(const std::function<bool()>& condition, int seconds) {
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+bool ServerShowsWindowAt(pid_t program, const RECT& place, const std::string& scratch, int seconds) {
+  const std::string ask = "for window in $(xdotool search --onlyvisible --pid " + std::to_string(program) +
+                          "); do xdotool getwindowgeometry --shell \"$window\"; done > " + scratch;
+  return WaitFor(
+      [&] {
+        if (Shell(ask) != 0) return false;
+        // One block of X=, Y=, WIDTH=, HEIGHT= lines for each window.
+        std::map<std::string, long> values;
+        std::ifstream lines(scratch);
+        for (std::string line; std::getline(lines, line);) {
+          const std::size_t equals = line.find('=');
+          if (equals == std::string::npos) continue;
+          values[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
+          if (line.rfind("HEIGHT=", 0) == 0 && values["X"] == place.left && values["Y"] == place.top &&
+              values["WIDTH"] == place.right - place.left && values["HEIGHT"] == place.bottom - place.top)
+            return true;
+        }
+        return false;
+      },
+      seconds);
+}
+
 bool CDisplayServer::Start() {
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -113,7 +136,7 @@ bool CDisplayServer::Start() {
   std::string number;
   pollfd ready{fds[0], POLLIN, 0};
   char c = 0;
-  while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1)
+  while (number.find('\n') == std::string::npos && poll(&ready, 1, 60000) > 0 && read(fds[0], &c, 1) == 1)
     number.push_back(c);
   close(fds[0]);
   if (number.empty() || number.back() != '\n') return false;

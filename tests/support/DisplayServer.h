@@ -26,6 +26,11 @@ void EndIfRunning(pid_t pid);
 // Polls the condition until it holds or the seconds are over.
 bool WaitFor(const std::function<bool()>& condition, int seconds);
 int Shell(const std::string& command);
+// Waits until the X server shows a visible window of the program at `place` (screen
+// coordinates): a program says where it put a window as soon as it has, which can be before
+// the server (or a window manager) has mapped or moved it there, and a click sent before
+// then lands elsewhere. `scratch` is a file the answer is read through.
+bool ServerShowsWindowAt(pid_t program, const RECT& place, const std::string& scratch, int seconds = 30);
 
 // Xvfb on the first free display number it finds itself (-displayfd); ended, by its pid,
 // with the object, together with the programs started inside it through StartInside.

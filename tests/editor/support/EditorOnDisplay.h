@@ -148,6 +148,11 @@ class CRunningEditor {
   std::string Places() const { return ReadAll(m_places); }
   std::vector<tagShownWindow> Windows() const { return ParsePlaces(Places()); }
   void Signal(int signal) const { kill(m_pid, signal); }
+  // Waits until the X server shows a window of the editor where its places file says it is,
+  // before a person clicks on it.
+  bool ShownOnServer(const RECT& place) const {
+    return test::ServerShowsWindowAt(m_pid, place, m_places + ".geometry");
+  }
   // The exit code, or -1 when the program did not end in time (it is then killed).
   int WaitForExit() {
     const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
