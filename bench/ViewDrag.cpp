@@ -72,6 +72,8 @@ class CEditorWithProject {
     m_path = WriteProjectFile();
     if (m_path.empty() || !m_frame->LoadFrame(CMainFrame::kResourceId)) return;
     m_frame->ForgetPlacement();
+    // Shown, as the editor shows it: a window that is not shown is never painted.
+    m_frame->ActivateFrame(SW_SHOW);
     app.m_pMainWnd = m_frame;
     auto* document = dynamic_cast<CTavolexDoc*>(app.OpenDocumentFile(m_path.c_str()));
     m_view = document ? document->GetCurrentView() : nullptr;

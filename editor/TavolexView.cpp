@@ -199,9 +199,12 @@ void CTavolexView::OnDraw(CDC* dc) {
   // During a drag or resize the controls are not drawn again: the gesture's outlines go over
   // the picture taken before it.
   if (m_bTracking) {
-    m_pComposition->CopyFrom(m_pCache->GetDC());
+    // Only what the window shows: the surfaces are kept much larger than the client area.
+    const int width = m_clientRect.Width();
+    const int height = m_clientRect.Height();
+    m_pComposition->GetDC()->BitBlt(0, 0, width, height, m_pCache->GetDC(), 0, 0, SRCCOPY);
     DrawOverlays();
-    m_pComposition->BltTo(dc, 0, 0);
+    m_pComposition->BltTo(dc, 0, 0, width, height);
     return;
   }
   PaintBackdrop();

@@ -63,6 +63,15 @@ class ScreenEditingDisplay : public EditorDisplay {
     return editor.WaitForPlaces([&](const std::string&) { return condition(SavedControls(m_project, m_scratch)); });
   }
 
+  // What the saved file holds, for a failure's message.
+  std::string Listing() const {
+    std::string out;
+    for (const tagSaved& c : SavedControls(m_project, m_scratch))
+      out += std::to_string(c.type) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) + " size " +
+             std::to_string(c.width) + "x" + std::to_string(c.height) + "\n";
+    return out;
+  }
+
   std::string m_project;
   std::string m_scratch;
   RECT m_view{};
@@ -88,7 +97,7 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
             0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
     return c.size() == 3 && c[0].x == 150 && c[0].y == 130;
-  })) << editor.Places();
+  })) << Listing();
 
   // A band round the second control selects it alone; Ctrl held while dragging copies it.
   ASSERT_EQ(test::Shell("xdotool mousemove " + At(280, 80) + " mousedown 1 mousemove " + At(330, 120) + " mousemove " +
@@ -99,17 +108,17 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
             0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
     return c.size() == 4 && c[1].x == 300 && c[1].y == 100 && c[3].x == 300 && c[3].y == 200;
-  })) << editor.Places();
+  })) << Listing();
 
   // The copy is selected: five presses of the right arrow move it five pixels.
   ASSERT_EQ(test::Shell("xdotool key Right Right Right Right Right"), 0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) { return c.size() == 4 && c[3].x == 305; }))
-      << editor.Places();
+      << Listing();
 
   // Controls(&C) → Rectangle(&R), then a drag draws one.
   ASSERT_EQ(test::Shell("xdotool key alt+c"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") != std::string::npos; }))
-      << editor.Places();
+      << Listing();
   const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), "item 1101");
   ASSERT_TRUE(menu.has_value());
   ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(menu->parts.at("item 1101")) + " click 1"), 0);
@@ -120,7 +129,7 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
     return c.size() == 5 && c[4].type == kRectangleType && c[4].x == 500 && c[4].y == 300 && c[4].width == 101 &&
            c[4].height == 81;
-  })) << editor.Places();
+  })) << Listing();
 
   const tool_test::ToolRun roundtrip = tool_test::RunProgram(TAVOLEX_TVX, "roundtrip '" + m_project + "'");
   EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.output;
