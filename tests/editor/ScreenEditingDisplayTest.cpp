@@ -115,21 +115,29 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) { return c.size() == 4 && c[3].x == 305; }))
       << Listing();
 
-  // Controls(&C) → Rectangle(&R), then a drag draws one.
-  ASSERT_EQ(test::Shell("xdotool key alt+c"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") != std::string::npos; }))
-      << Listing();
-  const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), "item 1101");
-  ASSERT_TRUE(menu.has_value());
-  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(menu->parts.at("item 1101")) + " click 1"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") == std::string::npos; }));
-  ASSERT_EQ(test::Shell("xdotool mousemove " + At(500, 300) + " mousedown 1 mousemove " + At(550, 340) + " mousemove " +
-                        At(600, 380) + " mouseup 1"),
-            0);
-  ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
+  // Controls(&C) → Rectangle(&R), then a drag draws one. The popup menu says where its items
+  // are as soon as it has placed them, which can be before the server shows it; a click that
+  // missed the item closes the menu without choosing the tool, and the drag after it only draws
+  // a band: the person then picks the tool again.
+  const auto inserted = [](const std::vector<tagSaved>& c) {
     return c.size() == 5 && c[4].type == kRectangleType && c[4].x == 500 && c[4].y == 300 && c[4].width == 101 &&
            c[4].height == 81;
-  })) << Listing();
+  };
+  bool done = false;
+  for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key alt+c"), 0);
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") != std::string::npos; }))
+        << editor.Places();
+    const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), "item 1101");
+    ASSERT_TRUE(menu.has_value());
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(menu->parts.at("item 1101")) + " click 1"), 0);
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") == std::string::npos; }));
+    ASSERT_EQ(test::Shell("xdotool mousemove " + At(500, 300) + " mousedown 1 mousemove " + At(550, 340) +
+                          " mousemove " + At(600, 380) + " mouseup 1 key ctrl+s"),
+              0);
+    done = test::WaitFor([&] { return inserted(SavedControls(m_project, m_scratch)); }, 20);
+  }
+  ASSERT_TRUE(done) << Listing();
 
   const tool_test::ToolRun roundtrip = tool_test::RunProgram(TAVOLEX_TVX, "roundtrip '" + m_project + "'");
   EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.output;

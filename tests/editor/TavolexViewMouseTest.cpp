@@ -22,6 +22,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/TempFolder.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
@@ -46,6 +47,18 @@ void DispatchPending() {
     DispatchMessageA(&message);
   }
 }
+
+// What a menu item would show of a command's state.
+class CStateProbe : public CCmdUI {
+ public:
+  void Enable(BOOL on = TRUE) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check = 1) override { checked = check; }
+  BOOL enabled = FALSE;
+  int checked = -1;
+};
 
 class ViewGestures : public ::testing::Test {
  protected:
@@ -318,6 +331,14 @@ TEST_F(ViewGestures, InsertCommandsChooseTheirTypes) {
   }
   Command(1133);  // no tool of its own
   EXPECT_EQ(m_view->GetCurrentTool(), 1137u);
+  // From the main window's menu: the command reaches the active view, enabled and checked.
+  m_frame->SendMessage(WM_COMMAND, 1101, 0);
+  EXPECT_EQ(m_view->GetCurrentTool(), 1101u);
+  CStateProbe probe;
+  probe.m_nID = 1101;
+  probe.DoUpdate(m_frame, TRUE);
+  EXPECT_TRUE(probe.enabled);
+  EXPECT_EQ(probe.checked, 1);
 }
 
 // Three clicks and a right click: one polygon of the three clicked points.
