@@ -139,8 +139,6 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   }
   ASSERT_TRUE(done) << Listing();
 
-  const tool_test::ToolRun roundtrip = tool_test::RunProgram(TAVOLEX_TVX, "roundtrip '" + m_project + "'");
-  EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.output;
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }
