@@ -91,13 +91,18 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   ASSERT_TRUE(ShownWhereSaid(editor)) << editor.Places();
 
   // Select the first control, then drag it by (50, 30); the press lands away from the click
-  // so the two do not make a double click.
-  ASSERT_EQ(test::Shell("xdotool mousemove " + At(120, 110) + " click 1 mousemove " + At(130, 120) +
-                        " mousedown 1 mousemove " + At(150, 130) + " mousemove " + At(180, 150) + " mouseup 1"),
-            0);
-  ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
-    return c.size() == 3 && c[0].x == 150 && c[0].y == 130;
-  })) << Listing();
+  // so the two do not make a double click. The editor's first input can come before it takes
+  // input: while the control has not moved, the person tries again.
+  const auto dragged = [](const std::vector<tagSaved>& c) { return c.size() == 3 && c[0].x == 150 && c[0].y == 130; };
+  bool moved = false;
+  for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + At(120, 110) + " click 1 mousemove " + At(130, 120) +
+                          " mousedown 1 mousemove " + At(150, 130) + " mousemove " + At(180, 150) +
+                          " mouseup 1 key ctrl+s"),
+              0);
+    moved = test::WaitFor([&] { return dragged(SavedControls(m_project, m_scratch)); }, 20);
+  }
+  ASSERT_TRUE(moved) << Listing();
 
   // A band round the second control selects it alone; Ctrl held while dragging copies it.
   ASSERT_EQ(test::Shell("xdotool mousemove " + At(280, 80) + " mousedown 1 mousemove " + At(330, 120) + " mousemove " +
