@@ -81,6 +81,8 @@ constexpr int kMissingMinRegister = 171;
 constexpr int kDynamic = 1;
 constexpr int kButtonSizeHidden = 3;
 constexpr int kModeNoTime = 6;
+// "Curve Time Type": the time text names the first drawn record, or with this the last.
+constexpr int kEndTime = 1;
 constexpr int kButtonGap = 16;
 constexpr int kSwatch = 12;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -109,14 +111,16 @@ tagPictureSize SkinSize(int index) {
   return size;
 }
 
-CString NowText(LPCSTR format) {
-  const std::time_t now = platform::Time();
+CString TimeText(LONGLONG seconds, LPCSTR format) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
-  localtime_r(&now, &local);
+  if (!localtime_r(&time, &local)) return CString();
   char text[64] = {};
   std::strftime(text, sizeof text, format, &local);
   return CString(text);
 }
+
+CString NowText(LPCSTR format) { return TimeText(platform::Time(), format); }
 
 void PutRect(COMMON_EX::CByteWriter& writer, RECT rect, int rotate, int screenWidth) {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
@@ -618,8 +622,20 @@ void CControlHistoryCurve::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int 
   const tagPlot plot = PlotOf(data ? static_cast<int>(data->entries.size()) : 0);
   DrawValueScale(surface, plot, x, y, dynamicPart);
   DrawTimeGrid(surface, plot, x, y);
-  DrawButtonBar(surface, plot, x, y);
-  if (data && item == -1 && !IsSimulationRunning()) DrawPreview(surface, plot, x, y);
+  const bool simulation = IsSimulationRunning() != 0;
+  const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>* records = nullptr;
+  if (simulation) {
+    records = &CHMIExecuteLogicProcess::GetInstance().GetDataSaveRecords();
+    m_drawn = history_curve::LastRecords(records->size(), plot.right - plot.left);
+    ReadCursor(*records);
+  }
+  DrawButtonBar(surface, plot, x, y, records);
+  if (data && item == -1 && !simulation) DrawPreview(surface, plot, x, y);
+  if (data && records) {
+    history_curve::DrawRecordedCurves(surface, m_pCache->entries, *records, m_drawn,
+                                      RECT{x + plot.left, y + plot.top, x + plot.right, y + plot.plotBottom},
+                                      std::clamp(GetCurveSize() + 1, 1, 3));
+  }
   if (data) DrawLegend(surface, plot, x, y);
   DrawCursorBox(surface, plot, x, y);
 }
@@ -706,7 +722,30 @@ void CControlHistoryCurve::LayOutButtonBar(const tagPlot& plot) {
   }
 }
 
-void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y) {
+void CControlHistoryCurve::ReadCursor(const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records) {
+  m_pCursor->ResetCursor();
+  const int index = m_pCursor->GetCursorIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= m_drawn.count) return;
+  const CHMIExecuteLogicProcess::tagDataSaveNode& record = *records[m_drawn.first + static_cast<std::size_t>(index)];
+  m_pCursor->SetCursorTimeText(TimeText(record.time, "%y/%m/%d %H:%M:%S").GetString());
+  const tagHistoryCurveData* data = m_pCache.get();
+  for (const tagHistoryCurveEntry& entry : data ? data->entries : std::vector<tagHistoryCurveEntry>{}) {
+    double value = 0.0;
+    history_curve::RecordValue(record, entry.nodeId, value);
+    m_pCursor->AddCursorValue(value);
+  }
+  m_pCursor->SetCursorValid(1);
+}
+
+CString CControlHistoryCurve::LiveTimeText(const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records) const {
+  if (m_drawn.count == 0) return CString();
+  // "Curve Time Type" says which end of the drawn records the text names.
+  const std::size_t at = IntOf(m_pCurveTimeType) == kEndTime ? m_drawn.first + m_drawn.count - 1 : m_drawn.first;
+  return TimeText(records[at]->time, "%y/%m/%d %H:%M");
+}
+
+void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y,
+                                         const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>* records) {
   LayOutButtonBar(plot);
   const bool odd = GetMode() % 2 == 1;
   const bool simulation = IsSimulationRunning() != 0;
@@ -729,7 +768,8 @@ void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const ta
                     pause.bottom - pause.top, false);
   }
   if (GetCurrentItem() != -1 || GetMode() == kModeNoTime) return;
-  m_timeText = NowText("%y/%m/%d %H:%M");
+  m_timeText = records ? LiveTimeText(*records) : NowText("%y/%m/%d %H:%M");
+  if (m_timeText.IsEmpty()) return;
   const int bl = plot.left, bt = plot.bottom - kBottomMargin + 1;
   const int textWidth = m_timeText.GetLength() * m_nCellWidth;
   RECT area{bl, bt + (m_bar.scaledHeight - m_nCellHeight + 3) / 2, bl + textWidth, 0};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/CurveRecords.h"
+#include "controls/HistoryCurveParts.h"
 #include "platform/win/String.h"
 #include "project/ControlBase.h"
 
@@ -72,6 +73,10 @@ class CControlHistoryCurve : public CControlBase {
     bool pauseShown = false;
   };
   const tagButtonBar& GetButtonBar() const { return m_bar; }
+  // The bar's time text of the last drawing.
+  LPCSTR GetTimeText() const { return m_timeText.GetString(); }
+  // Which data-saving records the last simulation drawing plotted.
+  history_curve::tagRecordSpan GetDrawnRecords() const { return m_drawn; }
   int GetLeftMargin() const { return m_nLeftMargin; }
   int GetTopBand() const { return m_nTopBand; }
 
@@ -101,7 +106,12 @@ class CControlHistoryCurve : public CControlBase {
   void DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y, bool dynamicPart);
   void DrawTimeGrid(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y);
   void LayOutButtonBar(const tagPlot& plot);
-  void DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y);
+  void DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y,
+                     const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>* records);
+  // During a simulation: the record under the cursor fills the cursor's time and values.
+  void ReadCursor(const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records);
+  // The time of the drawn records the bar shows; empty when none were drawn.
+  CString LiveTimeText(const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records) const;
   void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y);
   void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y);
   RECT CursorBoxRect(const tagPlot& plot, int entries);
@@ -146,6 +156,8 @@ class CControlHistoryCurve : public CControlBase {
   RECT m_lastLabel{0, 0, 0, 0};
   int m_nLabelPitch = 0;
   std::unique_ptr<CControlHistoryCurveHMIOperate> m_pCursor;
+  // The data-saving records the last simulation drawing plotted.
+  history_curve::tagRecordSpan m_drawn;
 };
 
 // The span of one time-grid division (seconds) and how the note names it, for a saving

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
@@ -139,6 +140,18 @@ CString CControlHistoryCurveDay::TimeLabel(long long seconds) {
   return text;
 }
 
+CString CControlHistoryCurveDay::LiveTimeLabel(LONGLONG dayStart, long long seconds) {
+  CString text;
+  if (seconds < 0 || seconds > kDaySeconds) return text;
+  const std::time_t time = static_cast<std::time_t>(dayStart + seconds);
+  std::tm local{};
+  if (!localtime_r(&time, &local)) return text;
+  char label[16] = {};
+  std::strftime(label, sizeof label, "%H:%M", &local);
+  text = label;
+  return text;
+}
+
 // --- data-saving references ---
 
 int CControlHistoryCurveDay::UsesHistoryGroup(int id) { return history_curve::UsesNode(GetCurveData(), id) ? 1 : 0; }
@@ -216,9 +229,23 @@ void CControlHistoryCurveDay::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, i
   const tagPlot plot = PlotOf(legendBelow);
   history_curve::DrawValueScale(surface, {plot.left, plot.right, plot.top, plot.plotBottom}, x, y, min, max,
                                 IntOf(m_pVerticalMain), IntOf(m_pVerticalSub), true);
+  const bool simulation = IsSimulationRunning() != 0;
+  // The grid's labels count from the day's start, which the first record drawn sets.
+  const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>* records = nullptr;
+  history_curve::tagRecordSpan span;
+  if (simulation) {
+    records = &CHMIExecuteLogicProcess::GetInstance().GetDataSaveRecords();
+    span = history_curve::LastRecords(records->size(), plot.right - plot.left);
+    if (span.count > 0) m_dayStart = (*records)[span.first]->time;
+  }
   DrawTimeGrid(surface, plot, x, y);
   if (!m_pCache) return;
-  if (GetCurrentItem() == -1 && !IsSimulationRunning()) DrawPreview(surface, plot, x, y);
+  if (records) {
+    history_curve::DrawRecordedCurves(surface, m_pCache->entries, *records, span,
+                                      RECT{x + plot.left, y + plot.top, x + plot.right, y + plot.plotBottom},
+                                      std::clamp(GetCurveSize() + 1, 1, 3));
+  }
+  if (GetCurrentItem() == -1 && !simulation) DrawPreview(surface, plot, x, y);
   const int mode = GetMode();
   if (mode == kModeBottom) {
     history_curve::DrawLegend(surface, m_pCache->entries, x + plot.left, y + plot.bottom + 1, m_nTopBand, GetForeColor());
@@ -241,7 +268,7 @@ void CControlHistoryCurveDay::DrawTimeGrid(COM_GUI_EX::CGUIEXDC* surface, const 
   for (int at = plot.left; at < plot.right - 0.9999; at += step, offset += secondsPerLine) {
     surface->DrawLine(x + at, top, x + at, bottom, kMainGridColour, 1, PS_SOLID);
     if (!labelled) continue;
-    const CString text = TimeLabel(offset);
+    const CString text = IsSimulationRunning() ? LiveTimeLabel(m_dayStart, offset) : TimeLabel(offset);
     if (text.IsEmpty()) continue;
     const int textWidth = text.GetLength() * m_nCellWidth;
     int left = 0;

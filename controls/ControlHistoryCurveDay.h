@@ -43,6 +43,11 @@ class CControlHistoryCurveDay : public CControlBase {
   const std::vector<tagTimeLabel>& GetTimeLabels() const { return m_labels; }
   // "%02d:%02d" of an offset from the start of the day; empty past its end.
   static CString TimeLabel(long long seconds);
+  // During a simulation: "%H:%M" (local time) of the day's start plus the offset; empty past
+  // the day's end.
+  static CString LiveTimeLabel(LONGLONG dayStart, long long seconds);
+  // The time of the first record the last simulation drawing plotted (seconds since 1970).
+  LONGLONG GetDayStartTime() const { return m_dayStart; }
 
   int SetBounds(int x1, int y1, int x2, int y2) override;
   int GetItemCount() override;
@@ -91,4 +96,5 @@ class CControlHistoryCurveDay : public CControlBase {
   int m_nBottomMargin = kBottomMargin;
   int m_nLeftMargin = 40;
   std::vector<tagTimeLabel> m_labels;
+  LONGLONG m_dayStart = 0;
 };

@@ -226,29 +226,10 @@ int CControlHistoryList::GetTableHeight() {
 }
 
 CString CControlHistoryList::FormatRecordValue(int valueType, int decimalPlaces, const BYTE* raw, UINT length) {
-  auto word = [raw, length](UINT count) {
-    DWORD value = 0;
-    for (UINT i = 0; i < count && i < length; ++i) value |= static_cast<DWORD>(raw[i]) << (8 * i);
-    return value;
-  };
-  double value = 0.0;
-  switch (valueType) {
-    case 0: value = static_cast<signed char>(word(1)); break;
-    case 1: value = static_cast<SHORT>(word(2)); break;
-    case 2: value = static_cast<WORD>(word(2)); break;
-    case 3: value = static_cast<INT>(word(4)); break;
-    case 4: value = word(4); break;
-    case 5: {
-      const DWORD bits = word(4);
-      float real = 0.0f;
-      std::memcpy(&real, &bits, sizeof real);
-      value = real;
-      break;
-    }
-    default: break;
-  }
+  DWORD word = 0;
+  for (UINT i = 0; i < 4 && i < length; ++i) word |= static_cast<DWORD>(raw[i]) << (8 * i);
+  const double value = history_curve::DecodeRecordValue(valueType, decimalPlaces, word);
   const int places = std::clamp(decimalPlaces, 0, kMostPlaces);
-  if (valueType != 5) value /= curve_drawing::PowerOfTen(places);
   CString text;
   // The places come from a stored item: the precision goes to the formatter, never into a
   // format text or a fixed buffer.

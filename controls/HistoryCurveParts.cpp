@@ -7,6 +7,7 @@
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
 #include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr DWORD kNoProjectInterval = 600;
 constexpr int kSwatch = 12;
 constexpr int kLegendGap = 12;
+// More places than a double carries would only print noise.
+constexpr int kMostPlaces = 30;
 
 }  // namespace
 
@@ -141,6 +144,62 @@ void DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurve
     const RECT area{left, top, left + textWidth + 1, top + height};
     surface->DrawTextW(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
     left += textWidth + kLegendGap;
+  }
+}
+
+double DecodeRecordValue(int valueType, int decimalPlaces, DWORD raw) {
+  double value = 0.0;
+  switch (valueType) {
+    case 0: value = static_cast<signed char>(raw & 0xFF); break;
+    case 1: value = static_cast<SHORT>(raw & 0xFFFF); break;
+    case 2: value = static_cast<WORD>(raw & 0xFFFF); break;
+    case 3: value = static_cast<INT>(raw); break;
+    case 4: value = raw; break;
+    case 5: {
+      float real = 0.0f;
+      std::memcpy(&real, &raw, sizeof real);
+      return real;
+    }
+    default: return 0.0;
+  }
+  return value / curve_drawing::PowerOfTen(std::clamp(decimalPlaces, 0, kMostPlaces));
+}
+
+bool RecordValue(const CHMIExecuteLogicProcess::tagDataSaveNode& record, DWORD nodeId, double& value) {
+  CProject* project = theApp.GetCurrentProject();
+  CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
+  if (!history) return false;
+  int position = -1;
+  const CHistoryDataNode* node = history->FindNodeIndex(static_cast<int>(nodeId), &position);
+  if (!node || position < 0 || static_cast<std::size_t>(position) >= record.values.size()) return false;
+  value = DecodeRecordValue(node->Info().dataType, node->Info().decimalPlaces,
+                            record.values[static_cast<std::size_t>(position)]);
+  return true;
+}
+
+tagRecordSpan LastRecords(std::size_t total, int width) {
+  const std::size_t shown = std::min(total, static_cast<std::size_t>(std::max(width, 0)));
+  return tagRecordSpan{total - shown, shown};
+}
+
+void DrawRecordedCurves(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurveEntry>& entries,
+                        const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records, tagRecordSpan span,
+                        const RECT& plot, int width) {
+  const int height = plot.bottom - plot.top;
+  for (const tagHistoryCurveEntry& entry : entries) {
+    bool drawn = false;
+    POINT last{0, 0};
+    for (std::size_t i = 0; i < span.count && span.first + i < records.size(); ++i) {
+      double value = 0.0;
+      if (!RecordValue(*records[span.first + i], entry.nodeId, value)) break;
+      const POINT at{plot.left + static_cast<int>(i),
+                     plot.bottom - curve_drawing::ScaleValueToLength(value, entry.min, entry.max, height)};
+      if (drawn) surface->DrawLine(last.x, last.y, at.x, at.y, entry.colour, width, PS_SOLID);
+      // A lone record still shows: a dot of the line's width.
+      else if (span.count == 1) surface->FillRect(at.x, at.y, width, width, entry.colour);
+      last = at;
+      drawn = true;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "controls/CurveRecords.h"
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
+#include "simulation/HMIExecuteLogicProcess.h"
 
 class CControlBase;
 namespace COM_GUI_EX {
@@ -72,6 +73,28 @@ bool RemoveNode(Block& data, int nodeId) {
   data.entries.erase(kept, data.entries.end());
   return true;
 }
+
+// A recorded word read as the item's value type (0 signed 8-bit, 1 signed 16, 2 unsigned 16,
+// 3 signed 32, 4 unsigned 32, 5 float; any other reads 0) and, except for floats, divided by
+// ten to the power of its decimal places.
+double DecodeRecordValue(int valueType, int decimalPlaces, DWORD raw);
+// The value a data-saving record holds for the item, decoded as above; false when the item is
+// not in the current project's table or the record has no value for it.
+bool RecordValue(const CHMIExecuteLogicProcess::tagDataSaveNode& record, DWORD nodeId, double& value);
+
+// The records a live plot of `width` pixels shows: the last ones, one a pixel, oldest at the
+// left.
+struct tagRecordSpan {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+tagRecordSpan LastRecords(std::size_t total, int width);
+// One line per entry through its item's values in the span, one pixel a record from the
+// plot's left edge, each value placed on its entry's range between the plot's bottom and top
+// (surface coordinates), `width` pixels wide.
+void DrawRecordedCurves(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHistoryCurveEntry>& entries,
+                        const std::vector<CHMIExecuteLogicProcess::DataSaveRecord>& records, tagRecordSpan span,
+                        const RECT& plot, int width);
 
 // The text drawn one character per font cell of `cellWidth`, from `left`, vertically centred
 // in the rows from `top` to `bottom` (surface coordinates): the panel's fixed-pitch look.

@@ -170,6 +170,9 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"firmware-on-download", 12500}, {"compile-quality", 1252}, {"reset-layout", 12510},
       {"quit", ID_APP_EXIT},       {"save", ID_FILE_SAVE},       {"save-as", ID_FILE_SAVE_AS},
       {"new-page", 2012},          {"next-page", 2016},           {"previous-page", 2015},
+      {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
+      {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
+      {"export-runtime", 1350},
   };
   return names;
 }

@@ -55,6 +55,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_WM_TIMER()
   ON_WM_DROPFILES()
   ON_WM_DESTROY()
+  ON_WM_DEVICECHANGE()
+  ON_COMMAND(CMainFrame::kFirmwareUpdateCommand, OnFirmwareUpdate)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kFirmwareUpdateCommand, OnUpdateAlwaysEnabled)
+  ON_COMMAND(CMainFrame::kRemoteProgressCommand, OnRemoteProgress)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kRemoteProgressCommand, OnUpdateRemoteProgress)
+  ON_MESSAGE(UWM_DOWNLOAD_PROJECT, OnDownloadProject)
+  ON_MESSAGE(UWM_FWUPDATE_DONE, OnFirmwareUpdateDone)
+  ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
+  ON_MESSAGE(UWM_SHOW_REMOTE_PROGRESS, OnShowRemoteProgress)
+  ON_MESSAGE(UWM_COMM_SETTINGS_CHANGED, OnCommSettingsChanged)
   ON_COMMAND_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnLanguage)
   ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnUpdateLanguage)
   ON_COMMAND(CMainFrame::kFirmwareOnDownloadCommand, OnFirmwareOnDownload)
@@ -92,10 +102,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   // editor's own status bar takes its place.
   m_pStandardStatusBar = std::make_unique<CStatusBar>();
   if (!m_pStandardStatusBar->Create(this) || !m_pStandardStatusBar->SetIndicators(kIndicators, 4)) return -1;
+  StartDeviceWatch();
   m_pScratchList = std::make_unique<CComboBox>();
   if (m_pScratchList->Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
                              kScratchListId))
     m_pScratchList->ShowWindow(SW_HIDE);
+  RefreshAttachedPanels();
   SetTimer(kAutoSaveTimer, kAutoSavePeriod, nullptr);
   return 0;
 }
@@ -145,6 +157,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
 
 void CMainFrame::OnTimer(UINT_PTR id) {
   if (id == kAutoSaveTimer) OnAutoSaveTick();
+  if (id == kPanelRefreshTimer) {
+    KillTimer(kPanelRefreshTimer);
+    RefreshAttachedPanels();
+  }
   CGUIEXFrameWnd::OnTimer(id);
 }
 

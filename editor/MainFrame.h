@@ -10,6 +10,7 @@
 #include "platform/win/String.h"
 
 class CComboBox;
+class CDlgLoading;
 class CStatusBar;
 namespace COM_GUI_EX {
 class CGUIEXDC;
@@ -33,8 +34,30 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr UINT kCancelFirmwareUpdateText = 12501;
   static constexpr UINT kCloseUnsavedText = 5002;
 
+  // Download, firmware update and the watch on attached panels (MainFrameDownload.cpp).
+  static constexpr UINT kFirmwareUpdateCommand = 3300;
+  static constexpr UINT kRemoteProgressCommand = 3650;
+  static constexpr UINT kPanelRefreshTimer = 10006;
+  static constexpr UINT kPanelRefreshDelay = 30;
+  static constexpr UINT kCustomStatusBarId = 207;
+  static constexpr UINT kFirmwareUpdateFailedText = 11605;
+  static constexpr UINT kDeviceMismatchText = 10419;
+  static constexpr int kRemoteChannelType = 2;
+
   CMainFrame();
   ~CMainFrame() override;
+
+  // The package file the next download sends when the document holds no bytes.
+  void SetDownloadFile(LPCSTR path) { m_strDownloadFile = path ? path : ""; }
+  const CString& GetDownloadFile() const { return m_strDownloadFile; }
+  // The download window while a download runs, else null.
+  CDlgLoading* GetRunningDownload() const { return m_pRunningDownload.get(); }
+  BOOL IsFirmwareUpdatePending() const { return m_bFirmwareUpdatePending; }
+  // Reads the attached panels again, sets the process-wide no-panel flag and tells the status
+  // bar and a running download window whether a panel is there.
+  void RefreshAttachedPanels();
+  // A panel of an odd (second-language) type gets the odd type of the panel's family.
+  static int MismatchTargetType(int projectType, int panelType);
 
   BOOL PreCreateWindow(CREATESTRUCT& create) override;
   BOOL PreTranslateMessage(MSG* message) override;
@@ -71,6 +94,15 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   void OnCompileQuality();
   void OnResetLayout();
   void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+  BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
+  void OnFirmwareUpdate();
+  void OnRemoteProgress();
+  void OnUpdateRemoteProgress(CCmdUI* cmdUI);
+  LRESULT OnDownloadProject(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeviceMismatch(WPARAM wParam, LPARAM lParam);
+  LRESULT OnShowRemoteProgress(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCommSettingsChanged(WPARAM wParam, LPARAM lParam);
   // The message goes on, with its arguments, to the active view (nowhere without one).
   template <UINT Message>
   LRESULT OnRelayToActiveView(WPARAM wParam, LPARAM lParam) {
@@ -83,10 +115,15 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
 
  private:
   void PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam);
+  void StartDeviceWatch();
+  void PostToStatusBar(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<CStatusBar> m_pStandardStatusBar;
   std::unique_ptr<CComboBox> m_pScratchList;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pBackdrop;
+  std::unique_ptr<CDlgLoading> m_pRunningDownload;
+  CString m_strDownloadFile;
+  BOOL m_bFirmwareUpdatePending = FALSE;
   int m_nAutoSaveTicks = 0;
   int m_nAutoSaveLimit = 0;
 };

@@ -44,6 +44,20 @@ IMPLEMENT_DYNCREATE(CTavolexDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CTavolexDoc, CDocument)
   ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+  ON_COMMAND(CTavolexDoc::kCompileCommand, OnCompile)
+  ON_COMMAND(CTavolexDoc::kDownloadCommand, OnDownload)
+  ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kCompileCommand, CTavolexDoc::kDownloadCommand, OnUpdateAlwaysEnabled)
+  ON_COMMAND(CTavolexDoc::kDownloadSettingsCommand, OnDownloadSettings)
+  ON_COMMAND(CTavolexDoc::kExportDownloadExeCommand, OnExportDownloadExe)
+  ON_COMMAND(CTavolexDoc::kExportProductionExeCommand, OnExportProductionExe)
+  ON_COMMAND(CTavolexDoc::kExportBinCommand, OnExportBinFile)
+  ON_COMMAND(CTavolexDoc::kExportUpgradeFileCommand, OnExportUpgradeFile)
+  ON_COMMAND(CTavolexDoc::kPlcBinDownloadCommand, OnPlcBinDownload)
+  ON_COMMAND(CTavolexDoc::kExportRuntimeCommand, OnExportRuntime)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kDownloadSettingsCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kExportDownloadExeCommand, CTavolexDoc::kExportProductionExeCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kExportBinCommand, CTavolexDoc::kPlcBinDownloadCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kExportRuntimeCommand, OnUpdateWithProject)
   ON_COMMAND(CTavolexDoc::kNewPageCommand, OnNewPage)
   ON_COMMAND(CTavolexDoc::kNewPageButton, OnNewPage)
   ON_COMMAND(CTavolexDoc::kCopyPageCommand, OnCopyPage)
@@ -66,7 +80,7 @@ BEGIN_MESSAGE_MAP(CTavolexDoc, CDocument)
   ON_UPDATE_COMMAND_UI(CTavolexDoc::kDeleteCloudCoverCommand, OnUpdateDeleteCloudCover)
 END_MESSAGE_MAP()
 
-CTavolexDoc::CTavolexDoc() = default;
+CTavolexDoc::CTavolexDoc() { RebuildStorageText(); }
 
 CTavolexDoc::~CTavolexDoc() {
   // Nothing may reach the project once it is gone: neither the backup nor the application.

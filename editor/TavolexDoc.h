@@ -3,6 +3,7 @@
 // windows of the project (one child frame with one view per screen) in activation order.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,57 @@ class CTavolexDoc : public CDocument {
   void ShowCloudCover(BOOL show);
   void DeleteCloudCover();
 
+  // Compile and download (TavolexDocCompile.cpp). Download mode: 0 a plain compile, 1
+  // compiling for a download, 2 compiled within the panel's limit, the download goes on.
+  static constexpr UINT kCompileCommand = 1260;
+  static constexpr UINT kDownloadCommand = 1261;
+  static constexpr UINT kPackageTimeText = 10607;
+  static constexpr UINT kRecordsCountText = 10651;
+  static constexpr UINT kNoStorageText = 10652;
+  static constexpr UINT kStorageDaysText = 10653;
+  static constexpr char kCompiledFileSuffix[] = ".RLG";
+
+  void OnCompile();
+  void OnDownload();
+  // True when the project has no compile errors; else the error list was shown.
+  bool CheckProject();
+  void GoToErrorLocation();
+  // The project's path followed by ".RLG" (the first-generation panel's image file).
+  CString GetCompiledFilePath() const;
+  // A package exists: the compiled file (package in file) or the bytes held.
+  BOOL IsDownloadReady() const;
+  // Status bar texts of the package; empty while there is none.
+  CString GetPackageSizeText() const;
+  CString GetPackageTimeText() const;
+  const CString& GetStorageText() const { return m_strStorageText; }
+  const BYTE* GetPackage() const { return m_pPackage.get(); }
+  DWORD GetPackageSize() const { return m_nPackageSize; }
+  BOOL IsPackageInFile() const { return m_bPackageInFile; }
+  int GetDownloadMode() const { return m_nDownloadMode; }
+  // The picture quality one step down for an oversized package: 100 → 90, 90 → 80, else 60.
+  static void ReduceImageQuality();
+  static int ReducedImageQuality(int quality);
+
+  // Exports and download settings (TavolexDocExport.cpp).
+  static constexpr UINT kDownloadSettingsCommand = 1266;
+  static constexpr UINT kExportDownloadExeCommand = 1270;
+  static constexpr UINT kExportProductionExeCommand = 1271;
+  static constexpr UINT kExportBinCommand = 1280;
+  static constexpr UINT kExportUpgradeFileCommand = 1281;
+  static constexpr UINT kPlcBinDownloadCommand = 1282;
+  static constexpr UINT kExportRuntimeCommand = 1350;
+
+  // The name the exports give the project: the file's name without ".RVLM", trimmed, or
+  // "No name".
+  CString GetExportProjectName() const;
+  void OnExportDownloadExe();
+  void OnExportProductionExe();
+  void OnExportBinFile();
+  void OnExportUpgradeFile();
+  void OnExportRuntime();
+  void OnDownloadSettings();
+  void OnPlcBinDownload();
+
   void OnNewPage();
   void OnCopyPage();
   void OnDeletePage();
@@ -96,6 +148,7 @@ class CTavolexDoc : public CDocument {
  protected:
   void OnFileSave();
   void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+  void OnUpdateWithProject(CCmdUI* cmdUI);
   void OnUpdatePreviousPage(CCmdUI* cmdUI);
   void OnUpdateNextPage(CCmdUI* cmdUI);
   void OnUpdateEditCloudCover(CCmdUI* cmdUI);
@@ -115,6 +168,17 @@ class CTavolexDoc : public CDocument {
   void ActivateLastWindow();
   void RemoveFromList(CTavolexView* view);
   void ShowScreenAt(int index);
+  void ResetPackage();
+  void RebuildStorageText();
+  // The package into the compiled file, written beside it first and renamed over it, so a
+  // failed write leaves no half file; false with the reason.
+  bool WriteCompiledFile(const CString& path, CString& reason) const;
+  void CompileSecondGeneration(const CString& compiledPath, CString& error);
+  bool CompileFirstGeneration(const CString& compiledPath, CString& error);
+  void ShowCompileNotes();
+  // Compiles without the success text; true when a package came out.
+  bool CompileForExport();
+  void ExportDownloadProgram(int production);
 
   std::unique_ptr<CProject> m_pProject;
   std::vector<CTavolexView*> m_screenWindows;
@@ -127,4 +191,14 @@ class CTavolexDoc : public CDocument {
   CString m_strOpeningPath;
   CTavolexView* m_pCurrentView = nullptr;
   CTavolexView* m_pCloudCoverView = nullptr;
+
+  int m_nDownloadMode = 0;
+  BOOL m_bPackageInFile = FALSE;
+  std::unique_ptr<BYTE[]> m_pPackage;
+  DWORD m_nPackageSize = 0;
+  std::time_t m_compileTime = 0;
+  int m_nStorageValid = 0;
+  DWORD m_nStorageRecords = 0;
+  double m_fStorageDays = 0;
+  CString m_strStorageText;
 };

@@ -101,6 +101,8 @@ CIapSession::~CIapSession() {
 }
 
 void CIapSession::StartThreads() {
+  // The constructor starts them: a second start would race two workers over one buffer.
+  if (m_workerThread != nullptr || m_messageThread != nullptr) return;
   m_messageEnd = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   m_workerEnd = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   m_messageStarted = CreateEvent(nullptr, TRUE, FALSE, nullptr);

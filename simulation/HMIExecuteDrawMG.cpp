@@ -18,6 +18,7 @@
 #include "controls/ControlWButton.h"
 #include "foundation/common/Language.h"
 #include "platform/ui/Message.h"
+#include "platform/win/Geometry.h"
 #include "platform/ui/MessageBox.h"
 #include "project/ControlBase.h"
 #include "project/Project.h"
@@ -249,7 +250,12 @@ bool CHMIExecuteDrawMG::OnRelease(POINT point) {
       Post(UWM_SIM_NUMBER_INPUT);
       return true;
     case kHistoryCurve:
-      if (auto* curve = dynamic_cast<CControlHistoryCurve*>(control)) curve->OnSimulationTouch(point, ControlRect(control));
+      // The cursor moves over the plot, where the drawing counts its records from: the left
+      // margin with the value scale is not part of it. A curve without a cursor takes no touch.
+      if (auto* curve = dynamic_cast<CControlHistoryCurve*>(control)) {
+        CRect plot;
+        if (curve->GetCursorArea(plot) && Inside(plot, point)) curve->OnSimulationTouch(point, plot);
+      }
       return true;
     case kDropDown:
       m_pendingList = control;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Display.h"
@@ -148,6 +149,8 @@ void RegisterMdiClientClass() {
     windowClass.lpfnWndProc = MdiClientProc;
     windowClass.cbWndExtra = sizeof(LONG_PTR);
     windowClass.lpszClassName = kMdiClientClass;
+    // The workspace behind the child windows, as on the desktop platform.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
     return ::RegisterClassA(&windowClass) != 0;
   }();
   (void)registered;

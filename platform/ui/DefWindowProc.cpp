@@ -24,6 +24,11 @@ using platform::ui::WindowPtr;
 
 namespace {
 
+bool HasCaption(HWND hwnd) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  return !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+}
+
 LRESULT CalculateSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -113,7 +118,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: return CalculateSize(hwnd, wParam, lParam);
-    case WM_SETTEXT:
+    case WM_SETTEXT: {
+      // A caption shows the new text at once.
+      const LRESULT result = platform::ui::DefaultTextMessage(hwnd, message, wParam, lParam);
+      if (HasCaption(hwnd)) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+      return result;
+    }
+    case WM_NCACTIVATE:
+      // The caption takes its active or inactive colours.
+      if (HasCaption(hwnd)) platform::ui::PaintDefaultFrame(hwnd, wParam != FALSE);
+      return TRUE;
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: return platform::ui::DefaultTextMessage(hwnd, message, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;

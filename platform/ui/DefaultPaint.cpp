@@ -45,7 +45,7 @@ bool ReadFrame(HWND hwnd, FrameFacts& facts) {
 
 namespace platform::ui {
 
-void PaintDefaultFrame(HWND hwnd) {
+void PaintDefaultFrame(HWND hwnd, std::optional<bool> active) {
   FrameFacts facts;
   if (!ReadFrame(hwnd, facts)) return;
   const RECT& w = facts.window;
@@ -53,7 +53,7 @@ void PaintDefaultFrame(HWND hwnd) {
   if (c.left == w.left && c.top == w.top && c.right == w.right && c.bottom == w.bottom) return;
   const HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
-  facts.active = !(facts.style & WS_CHILD) && GetActiveWindow() == hwnd;
+  facts.active = !(facts.style & WS_CHILD) && active.value_or(GetActiveWindow() == hwnd);
   const bool topLevel = !(facts.style & WS_CHILD);
   const COLORREF face = topLevel ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
   FillSolid(dc, RECT{w.left, w.top, w.right, c.top}, face);

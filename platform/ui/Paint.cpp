@@ -130,12 +130,19 @@ HWND FindWindowToPaint(DWORD threadId, HWND filter) {
   return nullptr;
 }
 
+void InvalidateFrame(HWND hwnd) {
+  auto lock = CWindowTable::Instance().Lock();
+  if (const WindowPtr window = LookupWindow(hwnd)) window->frameInvalid = true;
+}
+
 bool TakePaintRequest(HWND hwnd, PaintRequest& request) {
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = LookupWindow(hwnd);
   if (!window) return false;
   request.rect = window->invalid ? window->invalidRect : RECT{};
   request.eraseBackground = window->eraseBackground;
+  request.frame = window->frameInvalid;
+  window->frameInvalid = false;
   window->invalid = false;
   window->eraseBackground = false;
   window->invalidRect = RECT{};
@@ -173,6 +180,7 @@ BOOL UpdateWindow(HWND hwnd) {
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
   if (!IsWindow(hwnd)) return FALSE;
   const UINT childFlags = flags & (RDW_ALLCHILDREN | RDW_NOCHILDREN);
+  if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME)) platform::ui::InvalidateFrame(hwnd);
   if (flags & RDW_INVALIDATE) Invalidate(hwnd, rect, (flags & RDW_ERASE) != 0, childFlags);
   if (flags & RDW_VALIDATE) {
     CWindowTable& table = CWindowTable::Instance();

@@ -65,7 +65,11 @@ namespace platform::ui {
 struct PaintRequest {
   RECT rect{};  // client coordinates; empty when nothing was invalid
   bool eraseBackground = false;
+  bool frame = false;  // the frame is to be drawn again first (WM_NCPAINT)
 };
+
+// The window's frame is drawn again (WM_NCPAINT) when it is next painted.
+void InvalidateFrame(HWND hwnd);
 
 // Takes the window's update rectangle and leaves the window valid (what BeginPaint does).
 bool TakePaintRequest(HWND hwnd, PaintRequest& request);

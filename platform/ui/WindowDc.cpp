@@ -84,6 +84,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   *paint = PAINTSTRUCT{};
   platform::ui::PaintRequest request;
   if (!platform::ui::TakePaintRequest(hwnd, request)) return nullptr;
+  // As on the desktop platform, the frame a show or a resize left undrawn comes first.
+  if (request.frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   paint->hdc = CreateWindowDc(hwnd, false, &request.rect);
   paint->rcPaint = request.rect;
   if (!paint->hdc) return nullptr;

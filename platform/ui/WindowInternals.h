@@ -1,6 +1,8 @@
 // Functions the window layer's own files share; not for use outside platform/ui.
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/WindowTypes.h"
 
 namespace platform::ui {
@@ -58,7 +60,8 @@ RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& window);
 
 // DefWindowProc's painting: the frame (WM_NCPAINT), the class background (WM_ERASEBKGND)
 // and the default colours of controls (WM_CTLCOLOR*) (DefaultPaint.cpp).
-void PaintDefaultFrame(HWND hwnd);
+// `active` says how the caption shows; without it, as the window's activation is now.
+void PaintDefaultFrame(HWND hwnd, std::optional<bool> active = std::nullopt);
 LRESULT EraseWithClassBackground(HWND hwnd, HDC dc);
 LRESULT DefaultControlColors(HDC dc, UINT message);
 

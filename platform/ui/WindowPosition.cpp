@@ -101,7 +101,10 @@ void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& 
   const bool sized = (before.window.right - before.window.left != after.window.right - after.window.left) ||
                      (before.window.bottom - before.window.top != after.window.bottom - after.window.top);
   const bool moved = before.window.left != after.window.left || before.window.top != after.window.top;
-  if ((flags & SWP_SHOWWINDOW) || sized || (flags & SWP_FRAMECHANGED)) InvalidateRect(hwnd, nullptr, TRUE);
+  if ((flags & SWP_SHOWWINDOW) || sized || (flags & SWP_FRAMECHANGED)) {
+    platform::ui::InvalidateFrame(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
   if (before.parent && ((flags & SWP_HIDEWINDOW) || moved || sized)) InvalidateRect(before.parent, &before.window, TRUE);
 }
 

@@ -63,6 +63,9 @@ class CWindowRecord {
   bool invalid = false;
   bool eraseBackground = false;
   RECT invalidRect{};
+  // The frame (caption, borders, menu bar, scroll bars) must be drawn again before the next
+  // paint: the window was shown, sized or had its frame changed, and its picture may be new.
+  bool frameInvalid = true;  // a new window's frame is not drawn yet
   bool redrawEnabled = true;
   // The off-screen picture of the whole window (frame included), made at the window's size
   // on first use and again after a resize (WindowDc.cpp).

@@ -1,15 +1,21 @@
 // The day curves and the history list: their layout from the font cell, the time labels of a
 // day, the parts the permissions add, the column block and its hostile forms, the references
 // to data-saving items, the used marks and paste renumbering of column titles, older records.
+// Then what the three data-saving displays (with the history curves) draw while a simulation
+// runs: the recorded samples, the day's start, the cursor's read-out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ControlsTestSupport.h"
+#include "controls/ControlHistoryCurve.h"
 #include "controls/ControlHistoryCurveDay.h"
+#include "controls/ControlHistoryCurveHMIOperate.h"
 #include "controls/ControlHistoryList.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
@@ -81,6 +87,39 @@ class HistoryControls : public ControlsTest {
       data.entries.push_back(entry);
     }
     return data;
+  }
+  // One data-saving sample of the item per value (a register word), `step` seconds apart, each
+  // taken by a pass of the simulation's logic on a manual clock from `start`. The logic is the
+  // process's own and keeps the records of every test: a test reads the last ones.
+  void RecordSamples(DWORD item, const std::vector<WORD>& values, LONGLONG start, LONGLONG step) {
+    static LONGLONG now = 0;
+    static ULONGLONG tick = 0;
+    now = start;
+    CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
+    CHistoryDataMG* history = m_project.GetHistoryDataMG();
+    const DWORD interval = history->GetInterval();
+    history->SetInterval(0);  // a sample at every pass
+    CHMICombinScrsNumberGroup memory;
+    CNumberGroup::tagNumberNode* run = memory.AddRegisterRange(1, 0, 1);
+    logic.SetClocks([] { return tick; }, [] { return now; });
+    logic.SetProject(&m_project);
+    logic.AddParameterJob(CHMIExecuteLogicProcess::kJobDataSaving, history->FindNode(static_cast<int>(item)), 0, 0,
+                          &memory, run);
+    for (WORD value : values) {
+      memory.Store(1, true, 0, &value, 1);
+      const std::size_t before = logic.GetDataSaveRecords().size();
+      // The first pass the logic ever makes only notes the time.
+      for (int pass = 0; pass < 2 && logic.GetDataSaveRecords().size() == before; ++pass) {
+        now += step;
+        tick += 200;
+        logic.Tick();
+      }
+      EXPECT_EQ(logic.GetDataSaveRecords().size(), before + 1);
+    }
+    logic.ClearJobs();
+    logic.SetProject(nullptr);
+    logic.SetClocks({}, {});
+    history->SetInterval(interval);
   }
   static tagHistoryListEntry Column(DWORD nodeId, const std::string& title, COLORREF colour = 0) {
     tagHistoryListEntry entry;
@@ -267,6 +306,38 @@ TEST_F(HistoryControls, ListColumnsFollowFormatTitlesAndSamples) {
   EXPECT_NE(plain.At(gridX, 100), line);
 }
 
+// The time zone for one test: the labels then read as the records' UTC times.
+class CFixedTimeZone {
+ public:
+  explicit CFixedTimeZone(const char* zone) {
+    if (const char* previous = std::getenv("TZ")) m_previous = previous;
+    m_hadZone = std::getenv("TZ") != nullptr;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~CFixedTimeZone() {
+    if (m_hadZone) setenv("TZ", m_previous.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  CFixedTimeZone(const CFixedTimeZone&) = delete;
+  CFixedTimeZone& operator=(const CFixedTimeZone&) = delete;
+
+ private:
+  std::string m_previous;
+  bool m_hadZone = false;
+};
+
+// The UTC time as the format prints it.
+std::string UtcText(LONGLONG seconds, const char* format) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm utcTime{};
+  gmtime_r(&time, &utcTime);
+  char text[32] = {};
+  std::strftime(text, sizeof text, format, &utcTime);
+  return std::string(text);
+}
+
 template <typename Control>
 class CLiveControl : public Control {
  public:
@@ -277,27 +348,8 @@ class CLiveControl : public Control {
 // While the simulation runs the rows come from the logic's data-saving records: the last
 // ones that fit, oldest first, or the newest first with "Order DESC".
 TEST_F(HistoryControls, ListRowsShowTheSimulationsRecords) {
-  m_project.GetHistoryDataMG()->SetInterval(0);
   const DWORD flow = AddItem("Flow", 1, 3, 0);
-  CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
-  CHMICombinScrsNumberGroup memory;
-  CNumberGroup::tagNumberNode* run = memory.AddRegisterRange(1, 0, 1);
-  LONGLONG now = 1700000000;
-  logic.SetClocks([] { return ULONGLONG{0}; }, [&] { return now; });
-  logic.SetProject(&m_project);
-  logic.AddParameterJob(CHMIExecuteLogicProcess::kJobDataSaving, m_project.GetHistoryDataMG()->FindNode(static_cast<int>(flow)),
-                        0, 0, &memory, run);
-  const std::size_t before = logic.GetDataSaveRecords().size();
-  logic.SampleDataSaving();  // notes the time
-  for (WORD value : {111, 222, 333, 444, 555}) {
-    memory.Store(1, true, 0, &value, 1);
-    ++now;
-    logic.SampleDataSaving();
-  }
-  logic.ClearJobs();
-  logic.SetProject(nullptr);
-  logic.SetClocks({}, {});
-  ASSERT_EQ(logic.GetDataSaveRecords().size(), before + 5);
+  RecordSamples(flow, {111, 222, 333, 444, 555}, 1700000000, 1);
 
   CLiveControl<CControlHistoryList> list(Page(), 1);
   Place(list, 0, 0, 400, 4 * 20 + CControlHistoryList::kButtonBand + 2);  // four rows
@@ -330,6 +382,143 @@ TEST_F(HistoryControls, ListRowsShowTheSimulationsRecords) {
   // Four of the five records fit: 222 to 555 oldest first, 555 to 222 newest first.
   for (int row = 0; row < 4; ++row) EXPECT_EQ(cell(*oldestFirst, row), cell(*newestFirst, 3 - row)) << row;
   EXPECT_NE(cell(*oldestFirst, 0), cell(*oldestFirst, 1));
+}
+
+// While the simulation runs the date box shows no date, and the page buttons are drawn as in
+// the editor.
+TEST_F(HistoryControls, ListDateBoxAndButtonsDuringTheSimulation) {
+  auto draw = [&](CControlHistoryList& list) {
+    Place(list, 0, 0, 600, 240);
+    FixCell(list);
+    SetNamed(list, "Date Search", 1);
+    auto surface = std::make_unique<CProbeSurface>(620, 260);
+    list.DrawDesign(surface->get(), 0, 0);
+    return surface;
+  };
+  CControlHistoryList editor(Page(), 1);
+  CLiveControl<CControlHistoryList> live(Page(), 1);
+  const auto editorSurface = draw(editor);
+  const auto liveSurface = draw(live);
+  CRect bounds;
+  ASSERT_EQ(live.GetButtonsBounds(bounds), 1);
+  for (int i = 0; i < 4; ++i) {
+    const RECT& button = live.GetButton(i);
+    EXPECT_GT(liveSurface->InkIn(button), 0) << i;
+    EXPECT_EQ(liveSurface->InkIn(button), editorSurface->InkIn(editor.GetButton(i))) << i;
+  }
+  const RECT box = live.GetDateBox();
+  ASSERT_GT(box.right - box.left, 0);
+  // "----/--/--" has no digit where the format's first ten characters have letters.
+  EXPECT_GT(liveSurface->CountOf(box, 0x000000), 0);
+  EXPECT_NE(liveSurface->CountOf(box, 0x000000), editorSurface->CountOf(box, 0x000000));
+}
+
+// The day curves plot the last records that fit, one a pixel, each on its entry's range; the
+// first drawn record starts the day the time labels count from.
+TEST_F(HistoryControls, DayCurvesPlotTheRecordsFromTheDaysStart) {
+  const CFixedTimeZone utc("UTC0");
+  const DWORD level = AddItem("Level", 1, 3, 1);  // 250 reads 25.0
+  std::vector<WORD> values(400, 250);
+  std::fill(values.begin() + 200, values.end(), 750);
+  RecordSamples(level, values, 1710000000, 60);
+  CLiveControl<CControlHistoryCurveDay> day(Page(), 1);
+  Place(day, 0, 0, 400, 240);
+  FixCell(day);
+  SetNamed(day, "Mode", 2);  // no legend
+  tagHistoryCurveData data = CurveEntries({0x0000FF});
+  data.entries[0].nodeId = level;
+  data.entries[0].max = 100.0;
+  data.entries[0].min = 0.0;
+  day.SetCurveData(data);
+  CProbeSurface surface(420, 260);
+  day.DrawDesign(surface.get(), 0, 0);
+
+  const int left = day.GetLeftMargin(), right = 399, top = day.GetTopBand(), bottom = 239 - 40;
+  const int width = right - left;
+  const auto& records = CHMIExecuteLogicProcess::GetInstance().GetDataSaveRecords();
+  ASSERT_GE(records.size(), static_cast<std::size_t>(width));
+  const LONGLONG start = records[records.size() - static_cast<std::size_t>(width)]->time;
+  EXPECT_EQ(day.GetDayStartTime(), start);
+  // The oldest records drawn hold 25, the newest 75: 200 records of each, the last 369 drawn.
+  auto yOf = [&](double value) { return bottom - static_cast<int>((bottom - top) * value / 100.0); };
+  auto inkNear = [&](int x, int y) { return surface.CountOf(RECT{x - 1, y - 1, x + 2, y + 2}, 0x0000FF); };
+  EXPECT_GT(inkNear(left + 10, yOf(25)), 0);
+  EXPECT_EQ(inkNear(left + 10, yOf(75)), 0);
+  EXPECT_GT(inkNear(right - 10, yOf(75)), 0);
+  EXPECT_EQ(inkNear(right - 10, yOf(25)), 0);
+  // Labels: "%H:%M" of the day's start, then 600 s × 120 pixels = 20 hours later; none past
+  // the day.
+  auto clock = [](LONGLONG seconds) { return UtcText(seconds, "%H:%M"); };
+  const auto& labels = day.GetTimeLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(std::string(labels[0].text.GetString()), clock(start));
+  EXPECT_EQ(std::string(labels[1].text.GetString()), clock(start + 72000));
+  EXPECT_STREQ(CControlHistoryCurveDay::LiveTimeLabel(start, 86401).GetString(), "");
+}
+
+// The history curves plot the same way; the bar's time names the first or the last record
+// drawn ("Curve Time Type"), and the cursor reads the record under it, in the item's places.
+TEST_F(HistoryControls, HistoryCurvesPlotTheRecordsAndTheCursorReadsThem) {
+  const CFixedTimeZone utc("UTC0");
+  const DWORD level = AddItem("Level", 1, 3, 1);
+  std::vector<WORD> values(400, 250);
+  std::fill(values.begin() + 200, values.end(), 755);
+  RecordSamples(level, values, 1720000000, 60);
+  CLiveControl<CControlHistoryCurve> curve(Page(), 1);
+  Place(curve, 0, 0, 400, 300);
+  FixCell(curve);
+  SetNamed(curve, "Mode", 4);  // no legend, time at the left
+  SetNamed(curve, "Cursor Display", 1);
+  tagHistoryCurveData data = CurveEntries({0x0000FF});
+  data.entries[0].nodeId = level;
+  curve.SetCurveData(data);
+  auto draw = [&] {
+    auto surface = std::make_unique<CProbeSurface>(420, 320);
+    curve.DrawDesign(surface->get(), 0, 0);
+    return surface;
+  };
+  auto surface = draw();
+  const int left = curve.GetLeftMargin(), right = 399, top = curve.GetTopBand(), bottom = 299 - 40;
+  const auto drawn = curve.GetDrawnRecords();
+  ASSERT_EQ(drawn.count, static_cast<std::size_t>(right - left));
+  const auto& records = CHMIExecuteLogicProcess::GetInstance().GetDataSaveRecords();
+  ASSERT_EQ(drawn.first + drawn.count, records.size()) << "the newest records";
+  auto yOf = [&](double value) { return bottom - static_cast<int>((bottom - top) * value / 100.0); };
+  auto inkNear = [&](const CProbeSurface& on, int x, int y) {
+    return on.CountOf(RECT{x - 1, y - 1, x + 2, y + 2}, 0x0000FF);
+  };
+  EXPECT_GT(inkNear(*surface, left + 10, yOf(25)), 0);
+  EXPECT_GT(inkNear(*surface, right - 10, yOf(75.5)), 0);
+  EXPECT_EQ(inkNear(*surface, right - 10, yOf(25)), 0);
+
+  auto stamp = UtcText;
+  EXPECT_EQ(std::string(curve.GetTimeText()), stamp(records[drawn.first]->time, "%y/%m/%d %H:%M"));
+  SetNamed(curve, "Curve Time Type", 1);
+  surface = draw();
+  EXPECT_EQ(std::string(curve.GetTimeText()), stamp(records.back()->time, "%y/%m/%d %H:%M"));
+
+  // No cursor yet: nothing read. A touch on the plot puts it on a record.
+  CControlHistoryCurveHMIOperate* cursor = curve.GetCursor();
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->IsCursorValid(), 0);
+  CRect plot;
+  ASSERT_EQ(curve.GetCursorArea(plot), 1);
+  for (const int index : {5, 300}) {
+    curve.HandleCursorTouch(POINT{plot.left + index, plot.top + 150}, plot);
+    surface = draw();
+    ASSERT_EQ(cursor->IsCursorValid(), 1) << index;
+    const LONGLONG time = records[drawn.first + static_cast<std::size_t>(index)]->time;
+    EXPECT_EQ(std::string(cursor->GetCursorTimeText()), stamp(time, "%y/%m/%d %H:%M:%S"));
+    // This test's 400 records are the last ones; its first 200 hold 25.0.
+    const std::size_t ofThisTest = drawn.first + static_cast<std::size_t>(index) - (records.size() - 400);
+    EXPECT_DOUBLE_EQ(cursor->GetCursorValue(0), ofThisTest < 200 ? 25.0 : 75.5) << index;
+    EXPECT_EQ(surface->At(left + index, (top + bottom) / 2 + 40), 0xFF9900u) << "the cursor line";
+  }
+  // A cursor past the drawn records reads nothing.
+  curve.HandleCursorTouch(POINT{plot.right + 50, plot.top + 150}, plot);
+  surface = draw();
+  EXPECT_EQ(cursor->IsCursorValid(), 0);
+  EXPECT_EQ(cursor->GetCursorValue(0), 0.0);
 }
 
 TEST_F(HistoryControls, ListButtonBarPerSizeAndDateSearch) {

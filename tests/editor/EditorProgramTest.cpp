@@ -161,3 +161,34 @@ TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
   EXPECT_NE(Run(TAVOLEX_TVX, "dump '" + added + "'").output.find("screens: " + std::to_string(count + 1) + " ("),
             std::string::npos);
 }
+
+// The exports run headless from the command line: the download program written for the
+// sample reads back with its name and a package of the size `tvx compile` gives; the BIN
+// export holds that same package (scrambled) but for the compile's time fields.
+TEST_F(EditorProgram, ExportsTheSamplesPackageHeadless) {
+  const std::string sample = m_home / "Line 1.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + sample + "'").exitCode, 0);
+  const std::string package = m_home / "package.bin";
+  const ProgramRun compiled = Run(TAVOLEX_TVX, "compile '" + sample + "' '" + package + "'");
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+  const std::string expected = ReadAll(package);
+
+  const std::string exe = m_home / "out.exe";
+  const ProgramRun exported = Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-exe='" + exe + "' --quit");
+  ASSERT_EQ(exported.exitCode, 0) << exported.output;
+  EXPECT_NE(exported.output.find("Tavolex HMI Download Package create success."), std::string::npos) << exported.output;
+  const ProgramRun info = Run(TAVOLEX_TVX, "pkginfo '" + exe + "'");
+  EXPECT_EQ(info.exitCode, 0) << info.output;
+  EXPECT_NE(info.output.find("kind: download\n"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("name: Line 1\n"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("size: " + std::to_string(expected.size()) + "\n"), std::string::npos) << info.output;
+
+  const std::string bin = m_home / "out.bin";
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-bin='" + bin + "' --quit").exitCode, 0);
+  std::string scrambled = ReadAll(bin);
+  ASSERT_EQ(scrambled.size(), expected.size());
+  CDownloadPackage::ScrambleBin(reinterpret_cast<BYTE*>(scrambled.data()), scrambled.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) differing += scrambled[i] != expected[i] ? 1 : 0;
+  EXPECT_LE(differing, 16u) << "more than the time fields differ";
+}

@@ -36,6 +36,35 @@ std::string Describe(const RECT& r) {
 
 class EditorWindowDisplay : public EditorDisplay, public ::testing::WithParamInterface<const char*> {};
 
+// On the screen the frame shows its caption in the active colour and the workspace its own
+// grey: the program draws its frame and its MDI client by itself, without being asked for a
+// picture.
+TEST_F(EditorDisplay, TheFrameAndTheWorkspaceShowOnTheScreen) {
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
+  const tagShownWindow frame = *WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(editor.ShownOnServer(frame.place)) << editor.Places();
+  const std::optional<tagShownWindow> workspace = [&]() -> std::optional<tagShownWindow> {
+    for (const tagShownWindow& window : editor.Windows())
+      if (window.id == "59648") return window;
+    return std::nullopt;
+  }();
+  ASSERT_TRUE(workspace) << editor.Places();
+  const RECT minimise = frame.parts.at("minimise");
+  const POINT caption{minimise.left - 20, (minimise.top + minimise.bottom) / 2};
+  const POINT inside{(workspace->place.left + workspace->place.right) / 2,
+                     (workspace->place.top + workspace->place.bottom) / 2};
+  const std::string dump = m_folder / "screen.xwd";
+  test::Picture screen;
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        return Shell("xwd -root -silent -out '" + dump + "'") == 0 && test::ReadWindowDump(dump, screen) &&
+               screen.At(caption.x, caption.y) == 0x005FB8u && screen.At(inside.x, inside.y) == 0xABABABu;
+      },
+      30))
+      << std::hex << screen.At(caption.x, caption.y) << " " << screen.At(inside.x, inside.y);
+}
+
 // The Help menu is the bar's last, its last item opens the about box; Escape closes it and
 // the caption's close button ends the program.
 TEST_P(EditorWindowDisplay, AboutFromTheHelpMenuAndTheCloseButtonEnds) {
@@ -63,9 +92,7 @@ TEST_P(EditorWindowDisplay, AboutFromTheHelpMenuAndTheCloseButtonEnds) {
 
 // On the screen the about box is exactly the picture the developers' tool draws of it in the
 // same language.
-// Disabled: on the screen the about box's caption and border still differ from the drawn
-// picture (about 20,000 pixels, the box's inside is equal); to be found in the presenter.
-TEST_P(EditorWindowDisplay, DISABLED_AboutBoxOnTheScreenIsAsDrawn) {
+TEST_P(EditorWindowDisplay, AboutBoxOnTheScreenIsAsDrawn) {
   const std::string language = GetParam();
   UseLanguage(language == "zh" ? 1 : 0);
   CRunningEditor editor(m_program, m_folder.Path(), {"--do", "about"});

@@ -56,7 +56,7 @@ class DemoFrameDisplayTest : public ::testing::Test {
 
   // Starts the demo and waits until it says where everything is.
   void Start(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> arguments{TAVOLEX_TVX, "demo-frame", "--show", "--png", m_drawn};
+    std::vector<std::string> arguments{TAVOLEX_TVX, "demo-frame", "--show"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     m_tvx = test::Spawn(arguments, m_output);
     ASSERT_GT(m_tvx, 0);
@@ -64,6 +64,15 @@ class DemoFrameDisplayTest : public ::testing::Test {
     ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, Place("shown"), m_folder / "geometry.txt")) << Output();
   }
   std::string Output() const { return test::ReadText(m_output); }
+  // The picture the demo draws of itself without a display at all.
+  bool DrawnHeadless(test::Picture& picture) {
+    const std::string headless = m_folder / "headless.png";
+    test::ScopedEnvironment noDisplay;
+    noDisplay.Set("TAVOLEX_NO_WINDOWS", "1");
+    return test::WaitForExit(test::Spawn({TAVOLEX_TVX, "demo-frame", "--png", headless}, m_folder / "headless.txt"), 60) ==
+               0 &&
+           test::ReadPng(headless, picture);
+  }
   RECT Place(const std::string& name) const { return Places(Output()).at(name); }
   // Waits until the output holds `part` more often than `before` times.
   bool WaitForMore(const std::string& part, int before) {
@@ -114,7 +123,6 @@ class DemoFrameDisplayTest : public ::testing::Test {
   test::ScopedEnvironment m_environment;
   test::CDisplayServer m_server;
   std::string m_output = m_folder / "frame.txt";
-  std::string m_drawn = m_folder / "drawn.png";
   pid_t m_tvx = -1;
 };
 
@@ -125,20 +133,12 @@ TEST_F(DemoFrameDisplayTest, ShowsAsDrawnHeadlessAndEndsOnSigterm) {
   const RECT shown = Place("shown");
   const std::string dump = m_folder / "screen.xwd";
   ASSERT_EQ(test::Shell("xwd -root -silent -out " + dump), 0);
+  // Frame, caption and menu bar included: the program draws them on the display by itself.
   test::Picture screen, drawn;
   ASSERT_TRUE(test::ReadWindowDump(dump, screen));
-  ASSERT_TRUE(test::ReadPng(m_drawn, drawn));
+  ASSERT_TRUE(DrawnHeadless(drawn));
   EXPECT_EQ(drawn.width, shown.right - shown.left);
   EXPECT_EQ(test::DifferentPixels(screen, shown.left, shown.top, drawn), 0);
-
-  // Also the picture drawn without a display at all.
-  const std::string headless = m_folder / "headless.png";
-  test::ScopedEnvironment noDisplay;
-  noDisplay.Set("TAVOLEX_NO_WINDOWS", "1");
-  ASSERT_EQ(test::WaitForExit(test::Spawn({TAVOLEX_TVX, "demo-frame", "--png", headless}, m_folder / "headless.txt"), 60), 0);
-  test::Picture alone;
-  ASSERT_TRUE(test::ReadPng(headless, alone));
-  EXPECT_EQ(test::DifferentPixels(screen, shown.left, shown.top, alone), 0);
 
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
@@ -191,7 +191,7 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerItShowsAsDrawnAndMinimiseAndActi
   Start();
   // The manager's configure makes the display's surface anew: frame and client show again.
   test::Picture drawn;
-  ASSERT_TRUE(test::ReadPng(m_drawn, drawn));
+  ASSERT_TRUE(DrawnHeadless(drawn));
   EXPECT_TRUE(test::WaitFor(
       [&] {
         const std::string dump = m_folder / "managed.xwd";

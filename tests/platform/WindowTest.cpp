@@ -304,7 +304,8 @@ TEST_F(WindowTest, InvalidWindowsGetPaintWhenNothingElseWaits) {
   EXPECT_EQ(MessagesOf(top), std::vector<UINT>{});  // redraw switched off
   SendMessageA(top, WM_SETREDRAW, TRUE, 0);
   UpdateWindow(top);
-  EXPECT_EQ(MessagesOf(top, {WM_SETREDRAW}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+  // Shown again, the window draws its frame inside the paint, before the background.
+  EXPECT_EQ(MessagesOf(top, {WM_SETREDRAW}), (std::vector<UINT>{WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}));
 
   platform::ui::PaintRequest request;
   InvalidateRect(child, nullptr, FALSE);

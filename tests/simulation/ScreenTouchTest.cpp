@@ -6,17 +6,24 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveHMIOperate.h"
 #include "controls/ControlNumber.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCMitsubishiBase.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "project/ControlBase.h"
+#include "project/DisplayAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -326,6 +333,33 @@ TEST_F(ScreenTouch, ReturnWithoutPreviousPageShowsTheMessage) {
   EXPECT_EQ(shown[0], CLanguage::GetInstance().LoadText(713));
   EXPECT_EQ(m_screens.GetCurrentScreen(), m_pages[0]);
   EXPECT_EQ(m_screens.GetPreviousScreen(), nullptr);
+}
+
+// A touch on a history curve moves its cursor over the plot, counted from the plot's left
+// edge as the drawing counts its records; the value band left of it moves nothing.
+TEST_F(ScreenTouch, HistoryCurveCursorCountsFromThePlot) {
+  auto* curve = static_cast<CControlHistoryCurve*>(Add(0, 23, 20, 10));
+  curve->SetWidth(400);
+  curve->SetHeight(300);
+  curve->GetDisplayAttributes()->FindAttribute("Cursor Display")->SetInt(1);
+  {
+    // The cursor is made by the first drawing, as the simulation draws the page first.
+    CDC desktop;
+    desktop.Attach(GetDC(nullptr));
+    auto surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&desktop, 500, 400);
+    curve->DrawDesign(surface.get(), 20, 10);
+    surface.reset();
+    ReleaseDC(nullptr, desktop.Detach());
+  }
+  Run();
+  CControlHistoryCurveHMIOperate* cursor = curve->GetCursor();
+  ASSERT_NE(cursor, nullptr);
+  const int plotLeft = 20 + curve->GetLeftMargin();
+  ASSERT_TRUE(Touch({plotLeft + 7, 200}));
+  EXPECT_EQ(cursor->GetCursorIndex(), 7);
+  ASSERT_TRUE(Touch({plotLeft - 3, 200}));
+  EXPECT_EQ(cursor->GetCursorIndex(), 7) << "the value band";
+  EXPECT_TRUE(TakeWrites().empty());
 }
 
 }  // namespace

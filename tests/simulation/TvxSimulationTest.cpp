@@ -111,7 +111,7 @@ TEST(TvxSimulation, SimRunTouchesAWordButtonAndWritesBothCsvFiles) {
   const std::string touch = std::to_string(std::stoi(place[2]) + 5) + "," + std::to_string(std::stoi(place[3]) + 5);
 
   const resource_test::RunResult run =
-      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", endpoint, "--seconds", "3", "--touch", touch,
+      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", endpoint, "--seconds", "5", "--touch", touch,
                           "--csv", folder.Path().string()},
                          folder.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -121,8 +121,11 @@ TEST(TvxSimulation, SimRunTouchesAWordButtonAndWritesBothCsvFiles) {
   const std::string page = resource_test::ReadFile((folder / "page-data.csv").string());
   EXPECT_EQ(page.rfind("station,address,type,data,\r\n", 0), 0u) << page;
   EXPECT_NE(page.find(",Signed Word,"), std::string::npos) << page;
+  // The sample saves its item every two seconds: the run saved it at least once, with the
+  // time and the value the slave's register held.
   const std::string saved = resource_test::ReadFile((folder / "saved-data.csv").string());
-  EXPECT_EQ(saved.rfind("Time", 0), 0u) << saved;
+  EXPECT_EQ(saved.rfind("Time,Temperature\r\n", 0), 0u) << saved;
+  EXPECT_TRUE(std::regex_search(saved, std::regex("\r\n[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8},-?[0-9.]+\r\n"))) << saved;
 }
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {

@@ -7,6 +7,7 @@
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/DialogApi.h"
@@ -38,11 +39,19 @@ bool CheckAndPrintErrors(CProject& project) {
 }
 
 int RunCompileErrors(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--png") != 0) {
-    std::fprintf(stderr, "usage: tvx compile-errors IN.RVLM --png OUT.png\n");
+  const bool withLanguage = argc == 5 && std::strcmp(argv[3], "--lang") == 0 &&
+                            (std::strcmp(argv[4], "en") == 0 || std::strcmp(argv[4], "zh") == 0);
+  if ((argc != 3 && !withLanguage) || std::strcmp(argv[1], "--png") != 0) {
+    std::fprintf(stderr, "usage: tvx compile-errors IN.RVLM --png OUT.png [--lang en|zh]\n");
     return 2;
   }
   Prepare();
+  // The dialog in the language asked for; the profile's otherwise.
+  if (withLanguage) {
+    CLanguage& language = CLanguage::GetInstance();
+    language.ChooseLanguage(std::strcmp(argv[4], "zh") == 0 ? 1 : 0);
+    language.ApplyLanguage();
+  }
   CProject project;
   Bytes bytes;
   if (!Load(argv[0], project, bytes)) return 1;

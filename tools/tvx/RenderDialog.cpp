@@ -27,11 +27,15 @@
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
+#include "ivrana/ivranadlg/AboutDlg.h"
+#include "ivrana/ivranadlg/IvranaDlg.h"
+#include "ivrana/ivranadlg/ToolResources.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
+#include "platform/win/Resources.h"
 #include "platform/win/String.h"
 #include "platform/win/StringW.h"
 #include "project/Project.h"
@@ -185,6 +189,28 @@ bool RenderTextEditor(const std::string& png) {
   return RenderShown(*dialog, png);
 }
 
+// The firmware tool's dialog as it opens and its about box, from the tool's own resources.
+bool UseIvranaResources() {
+  constexpr UINT kIvranaResources = 9102;
+  const HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCE(kIvranaResources), "BIN");
+  if (!found) return false;
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+  return ivrana::UseToolResources(bytes, SizeofResource(nullptr, found));
+}
+
+bool RenderIvrana(const std::string& png) {
+  if (!UseIvranaResources()) return false;
+  ivrana::CIvranaDlg dialog;
+  dialog.SetCyclePeriod(0);
+  return RenderShown(dialog, png);
+}
+
+bool RenderIvranaAbout(const std::string& png) {
+  if (!UseIvranaResources()) return false;
+  ivrana::CAboutDlg dialog;
+  return RenderShown(dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -207,6 +233,8 @@ const NamedDialog kDialogs[] = {
     {"splash", RenderSplash},
     {"cloud-address", RenderAsOpened<CDlgCloudAddressSetting>},
     {"text-editor", RenderTextEditor},
+    {"ivrana", RenderIvrana},
+    {"ivrana-about", RenderIvranaAbout},
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ constexpr int kRegistersPerControl = 16;
 constexpr int kCoilsPerControl = 16;
 constexpr int kFirstRegister = 100;
 constexpr int kFirstCoil = 100;
-constexpr DWORD kSavingInterval = 600;
+// A sample every two seconds, so that a short simulated run already saves data.
+constexpr DWORD kSavingInterval = 1;
 constexpr UINT kCoilName = 7027;
 constexpr int kPolygonType = 3;
 constexpr UINT kAnswerRegisterName = 9322;

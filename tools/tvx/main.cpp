@@ -5,6 +5,7 @@
 #include "tools/tvx/CloudTools.h"
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
+#include "tools/tvx/FakePanelTool.h"
 #include "tools/tvx/DemoDialog.h"
 #include "tools/tvx/DemoFrame.h"
 #include "tools/tvx/EditTool.h"
@@ -68,7 +69,7 @@ const Subcommand kSubcommands[] = {
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts; with --records the tables and extension sections", RunPackageDump},
     {"comm-list", "comm-list IN.RVLM          prints the rows of the communication address list", RunCommList},
-    {"compile-errors", "compile-errors IN.RVLM --png OUT.png   prints the project check's errors and renders their dialog", RunCompileErrors},
+    {"compile-errors", "compile-errors IN.RVLM --png OUT.png [--lang en|zh]   prints the project check's errors and renders their dialog", RunCompileErrors},
     {"set", "set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...   sets attributes, prints what changed", RunProjectSet},
     {"edit", "edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]   edits a page (select-all, align-left, copy, paste, multi-copy=3x2:2, delete, undo ...)",
      RunEdit},
@@ -88,6 +89,8 @@ const Subcommand kSubcommands[] = {
      RunDownload},
     {"export", "export --exe|--product|--runtime|--bin|--upt [--password TEXT] FILE OUT   writes an export of a project or package",
      RunExport},
+    {"fake-panel", "fake-panel --tcp HOST:PORT [--image OUT.bin]   a panel of the 2020 generation on Modbus/TCP for downloads; prints what it receives, writes the image when stopped",
+     RunFakePanel},
     {"pkginfo", "pkginfo FILE   reads an exported executable, BIN file or USB upgrade file back", RunPackageInfo},
     {"mqtt-panel", "mqtt-panel --broker HOST:PORT PANELID   acts as the panel on the cloud relay: answers identify requests, prints what arrives", RunMqttPanel},
     {"mqtt-test", "mqtt-test --broker HOST:PORT PANELID   the relay's connection test: prints OK (exit 0) or TIMEOUT (exit 1)", RunMqttTest},
@@ -96,7 +99,7 @@ const Subcommand kSubcommands[] = {
      RunCloudUpload},
     {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
      RunModbusSlave},
-    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S]   runs a project's simulated communication, prints plan, state and values",
+    {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]   runs a project's simulated communication, prints plan, state and values",
      RunSimRun},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };

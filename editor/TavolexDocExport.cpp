@@ -1,0 +1,126 @@
+// The document's export commands: the package (compiled quietly first) goes into a download
+// program, a production program, a BIN file or a USB upgrade file; the project itself into a
+// PC runtime. Also the download settings and the PLC BIN download.
+#include "comm/DlgHMICommSettings.h"
+#include "comm/export/DlgDownloadPLC.h"
+#include "comm/export/DlgExportUSBUpgradeCondition.h"
+#include "comm/export/DownloadPackage.h"
+#include "editor/EditorMessages.h"
+#include "editor/TavolexDoc.h"
+#include "foundation/common/Language.h"
+#include "platform/framework/CmdUI.h"
+#include "platform/framework/CommonDialogError.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/WinApp.h"
+#include "platform/ui/MessageBox.h"
+#include "project/Project.h"
+#include "simulation/HMIExecuteMG.h"
+
+namespace {
+
+constexpr UINT kNoNameText = 11700;
+constexpr UINT kDownloadExeDoneText = 11705;
+constexpr UINT kBinDoneText = 11740;
+constexpr UINT kUpgradeFileDoneText = 11741;
+constexpr UINT kRuntimeDoneText = 11950;
+constexpr UINT kExportWriteFailedText = 323;
+
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+// The save dialog of an export: no owner; an empty path when cancelled or failed.
+CString AskExportPath(const CString& defaultName, LPCSTR filter, LPCSTR extension) {
+  CFileDialog dialog(FALSE, extension, defaultName, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter, nullptr);
+  const INT_PTR answer = dialog.DoModal();
+  if (CommDlgExtendedError() != 0 || answer != IDOK) return CString();
+  return dialog.GetPathName();
+}
+
+// The success text only for a file written whole; else the path that could not be.
+void TellExportResult(bool written, UINT doneText, const CString& path) {
+  CString message;
+  message.Format(Text(written ? doneText : kExportWriteFailedText), path.GetString());
+  AfxMessageBox(message, written ? MB_OK : MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+CString CTavolexDoc::GetExportProjectName() const {
+  CString name;
+  CDownloadPackage::GetProjectName(m_strPathName, name);
+  name.Trim();
+  if (name.IsEmpty()) name = Text(kNoNameText);
+  return name;
+}
+
+bool CTavolexDoc::CompileForExport() {
+  CDownloadPackage& exporter = CDownloadPackage::GetInstance();
+  exporter.SetExportCompile(1);
+  OnCompile();
+  exporter.SetExportCompile(0);
+  return m_pPackage && m_nPackageSize > 0;
+}
+
+void CTavolexDoc::ExportDownloadProgram(int production) {
+  if (!CompileForExport()) return;
+  const CString name = GetExportProjectName();
+  CString defaultName;
+  defaultName.Format(production ? "TavolexPDT(%s).exe" : "TavolexDN(%s).exe", name.GetString());
+  const CString path = AskExportPath(defaultName,
+                                     production ? "Corvane HMI Production Version file(*.exe)|*.exe||"
+                                                : "Corvane HMI Download file(*.exe)|*.exe||",
+                                     "*.exe");
+  if (path.IsEmpty()) return;
+  const bool written = CDownloadPackage::GetInstance().ExportDownloadExe(
+      name, path, m_pPackage.get(), m_nPackageSize, m_pProject->GetDeviceType(), production);
+  TellExportResult(written, kDownloadExeDoneText, path);
+}
+
+void CTavolexDoc::OnExportDownloadExe() { ExportDownloadProgram(0); }
+
+void CTavolexDoc::OnExportProductionExe() { ExportDownloadProgram(1); }
+
+void CTavolexDoc::OnExportBinFile() {
+  if (!CompileForExport()) return;
+  CString defaultName;
+  defaultName.Format("Export(%s).bin", GetExportProjectName().GetString());
+  const CString path = AskExportPath(defaultName, "Export bin file(*.bin)|*.bin||", "*.bin");
+  if (path.IsEmpty()) return;
+  TellExportResult(CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize), kBinDoneText,
+                   path);
+}
+
+void CTavolexDoc::OnExportUpgradeFile() {
+  CDlgExportUSBUpgradeCondition condition(AfxGetMainWnd());
+  if (condition.DoModal() != IDOK) return;
+  CString password;
+  condition.GetPassword(password);
+  if (!CompileForExport()) return;
+  const CString path = AskExportPath("HMI_DAT.UPT", "USB update file(*.upt)|*.upt||", "*.upt");
+  // The password is needed no longer than for the write.
+  const bool written = !path.IsEmpty() && CDownloadPackage::GetInstance().ExportUsbUpgradeFile(
+                                              path, m_pPackage.get(), m_nPackageSize, password);
+  password.Empty();
+  if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path);
+}
+
+void CTavolexDoc::OnExportRuntime() {
+  if (!m_pProject) return;
+  CString defaultName;
+  defaultName.Format("PCHMI(%s).exe", GetExportProjectName().GetString());
+  const CString path = AskExportPath(defaultName, "PC HMI(*.exe)|*.exe||", "*.exe");
+  if (path.IsEmpty()) return;
+  TellExportResult(CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject.get(), path), kRuntimeDoneText, path);
+}
+
+void CTavolexDoc::OnDownloadSettings() {
+  CDlgHMICommSettings dialog(nullptr);
+  if (dialog.DoModal() != IDOK) return;
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->PostMessage(UWM_COMM_SETTINGS_CHANGED, 0, 0);
+}
+
+void CTavolexDoc::OnPlcBinDownload() {
+  CDlgDownloadPLC dialog(nullptr);
+  dialog.DoModal();
+}
+
+void CTavolexDoc::OnUpdateWithProject(CCmdUI* cmdUI) { cmdUI->Enable(m_pProject ? TRUE : FALSE); }

@@ -1,0 +1,465 @@
+// The document's compile and download commands and the main frame's download: the save before
+// a compile, the size limit with its lower picture quality, the first-generation image file,
+// the error navigation, F8 against the fake panel and the frame's answers to the download
+// window and the firmware updater.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/AutoUpdateMG.h"
+#include "comm/DlgKLNETProgress.h"
+#include "comm/DlgLoading.h"
+#include "comm/SystemCommDevMG.h"
+#include "comm/WaitingDlg.h"
+#include "comm/drivers/KlHidDrive.h"
+#include "comm/export/DownloadPackage.h"
+#include "comm/support/DownloadHarness.h"
+#include "devices/DeviceCollection.h"
+#include "devices/DeviceCorvaneJVQ2020.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/compiler/DlgCompileErrorMsg.h"
+#include "editor/EditorMessages.h"
+#include "editor/EditorStartup.h"
+#include "editor/MainFrame.h"
+#include "editor/TavolexApp.h"
+#include "editor/TavolexDoc.h"
+#include "fixtures/fakepanel/FakePanel.h"
+#include "foundation/common/FileHelpers.h"
+#include "foundation/common/Language.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/TempFolder.h"
+#include "platform/framework/FileDialogApi.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
+#include "platform/ui/Window.h"
+#include "project/ControlBase.h"
+#include "project/DefaultAttributes.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes ProjectFile(int type, int screens) {
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  project.ReplaceDevice(type);
+  project.AttachDevice();
+  while (project.GetScreenCount() < screens) project.AddScreen();
+  const int size = project.Save(nullptr, 0);
+  Bytes bytes(static_cast<std::size_t>(size));
+  project.Save(bytes.data(), static_cast<UINT>(size));
+  theApp.SetCurrentProject(nullptr);
+  return bytes;
+}
+
+// A 2020 panel whose limit is the next of `limits` at every question (the last one stays).
+class CLimitedPanel : public CDeviceCorvaneJVQ2020 {
+ public:
+  std::vector<DWORD> limits;
+  DWORD GetMaxPackageSize() override {
+    const DWORD limit = limits.front();
+    if (limits.size() > 1) limits.erase(limits.begin());
+    return limit;
+  }
+};
+
+// Every modal window the commands open: a message box is kept by its text and answered with
+// the next of `answers` (then OK); the file dialog is kept as "file dialog" and cancelled; any
+// other window is kept by its kind and left to `onWindow` (else cancelled at once).
+class CModals {
+ public:
+  CModals() {
+    m_previous = platform::ui::SetModalHook([this](HWND modal) {
+      if (GetDlgItem(modal, kMessageBoxTextId)) {
+        char text[1024] = {};
+        GetDlgItemTextA(modal, kMessageBoxTextId, text, sizeof text);
+        seen.push_back(text);
+        EndDialog(modal, next < answers.size() ? answers[next++] : IDOK);
+        return;
+      }
+      if (GetDlgItem(modal, platform::framework::kFileDialogNameEditId)) {
+        seen.push_back("file dialog");
+        SendDlgItemMessageA(modal, IDCANCEL, BM_CLICK, 0, 0);
+        return;
+      }
+      const std::string kind = Kind(CWnd::FromHandlePermanent(modal));
+      seen.push_back(kind);
+      if (onWindow && onWindow(kind, modal)) return;
+      EndDialog(modal, IDCANCEL);
+    });
+  }
+  ~CModals() { platform::ui::SetModalHook(m_previous); }
+  CModals(const CModals&) = delete;
+  CModals& operator=(const CModals&) = delete;
+
+  static std::string Kind(CWnd* window) {
+    if (dynamic_cast<CDlgLoading*>(window)) return "download window";
+    if (dynamic_cast<CWaitingDlg*>(window)) return "firmware update";
+    if (dynamic_cast<CDlgKLNETProgress*>(window)) return "remote progress";
+    if (dynamic_cast<CDlgCompileErrorMsg*>(window)) return "error list";
+    return "other window";
+  }
+
+  std::vector<std::string> seen;
+  std::vector<INT_PTR> answers;
+  std::size_t next = 0;
+  // Answers true when it takes the window over.
+  std::function<bool(const std::string& kind, HWND modal)> onWindow;
+
+ private:
+  platform::ui::ModalHook m_previous;
+};
+
+class DocumentCompile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_environment.Set("TAVOLEX_HOME", m_home.Path());
+    StartEditorServices({.chinese = 0, .displayFactor = 1.0});
+    m_quality = CDefaultAttributes::GetInstance().GetImageQuality();
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    CTavolexApp& app = CTavolexApp::GetApp();
+    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
+    m_frame = new CMainFrame;
+    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
+    m_frame->ForgetPlacement();
+    app.m_pMainWnd = m_frame;
+  }
+  void TearDown() override {
+    CTavolexApp& app = CTavolexApp::GetApp();
+    app.CloseAllDocuments(FALSE);
+    if (m_frame) m_frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    theApp.DeleteDesignManager();
+    COM_GUI_EX::ShutdownGUIKit();
+    CDefaultAttributes::GetInstance().SetImageQuality(m_quality);
+    CDownloadPackage::GetInstance().SetExportCompile(0);
+    CAutoUpdateMG::GetInstance().SetOwner(nullptr);
+    CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
+    for (int type : {kDriveUsbHid, kDriveKLNet}) channels.InstallDriver(type, nullptr);
+    channels.SetKLNetHistory(1, CStringArray());
+    channels.UseType(kDriveUsbHid);
+    theApp.SetCurrentProject(nullptr);
+  }
+
+  CTavolexDoc* Open(int type, int screens = 1) {
+    m_path = m_home / "plant.RVLM";
+    const Bytes bytes = ProjectFile(type, screens);
+    std::ofstream(m_path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+    return dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(m_path.c_str()));
+  }
+  void Command(UINT id) {
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    platform::ui::PumpMessages();
+  }
+  CLimitedPanel* Limit(CTavolexDoc* document, std::vector<DWORD> limits) {
+    auto panel = std::make_unique<CLimitedPanel>();
+    panel->limits = std::move(limits);
+    CLimitedPanel* kept = panel.get();
+    document->GetProject()->InstallDevice(std::move(panel));
+    document->GetProject()->AttachDevice();
+    return kept;
+  }
+  void UseChannel(int type) {
+    CSystemCommDevMG::GetInstance().InstallDriver(type, std::make_unique<fake_panel::CFakePanelDriver>(m_panel, type));
+    CSystemCommDevMG::GetInstance().UseType(type);
+  }
+
+  test::TempFolder m_home;
+  test::ScopedEnvironment m_environment;
+  CMainFrame* m_frame = nullptr;  // freed by its window's end
+  std::string m_path;
+  fake_panel::CFakePanel m_panel;
+  int m_quality = 90;
+};
+
+}  // namespace
+
+// A project never saved asks for a name first; without one the compile stops with its text.
+TEST_F(DocumentCompile, UnsavedProjectAsksForANameAndCancelStops) {
+  CTavolexApp::GetApp().OnFileNew();
+  auto* document = dynamic_cast<CTavolexDoc*>(m_frame->GetActiveDocument());
+  ASSERT_NE(document, nullptr);
+  CModals modals;
+  Command(CTavolexDoc::kCompileCommand);
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"file dialog", Text(302)}));
+  EXPECT_FALSE(document->IsDownloadReady());
+  EXPECT_TRUE(document->GetPackageSizeText().IsEmpty());
+}
+
+// The size limit holds only for a download: one byte over asks 307 (OK lowers the quality one
+// step and downloads again from the start), at quality 60 only 308 is shown; a plain compile of
+// the same project succeeds and an export's compile says nothing.
+TEST_F(DocumentCompile, PackageOverTheLimit) {
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  {
+    CModals modals;
+    Command(CTavolexDoc::kCompileCommand);
+    ASSERT_EQ(modals.seen, std::vector<std::string>{Text(303)});
+  }
+  const DWORD size = document->GetPackageSize();
+  ASSERT_GT(size, 0u);
+  ASSERT_TRUE(document->IsDownloadReady());
+  CString sizes;
+  {
+    char* packageText = nullptr;
+    char* limitText = nullptr;
+    FormatFileSize(size, packageText);
+    FormatFileSize(size - 1, limitText);
+    sizes.Format(Text(307).c_str(), packageText, limitText);
+    delete[] packageText;
+    delete[] limitText;
+  }
+  CString tooLarge;
+  {
+    char* packageText = nullptr;
+    char* limitText = nullptr;
+    FormatFileSize(size, packageText);
+    FormatFileSize(size - 1, limitText);
+    tooLarge.Format(Text(308).c_str(), packageText, limitText);
+    delete[] packageText;
+    delete[] limitText;
+  }
+  const std::string ask = sizes.GetString();
+  const std::string refuse = tooLarge.GetString();
+  const struct {
+    const char* name;
+    UINT command;
+    int quality;
+    bool exporting;
+    std::vector<DWORD> limits;
+    std::vector<INT_PTR> answers;
+    std::vector<std::string> seen;
+    int qualityAfter;
+  } cases[] = {
+      {"over by one, OK", CTavolexDoc::kDownloadCommand, 90, false, {size - 1, size}, {IDOK}, {ask, "download window"}, 80},
+      {"over by one, Cancel", CTavolexDoc::kDownloadCommand, 100, false, {size - 1}, {IDCANCEL}, {ask}, 100},
+      {"quality 60", CTavolexDoc::kDownloadCommand, 60, false, {size - 1}, {}, {refuse}, 60},
+      {"within the limit", CTavolexDoc::kDownloadCommand, 90, false, {size}, {}, {"download window"}, 90},
+      {"plain compile", CTavolexDoc::kCompileCommand, 90, false, {size - 1}, {}, {Text(303)}, 90},
+      {"export", CTavolexDoc::kCompileCommand, 90, true, {size - 1}, {}, {}, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Limit(document, c.limits);
+    CDefaultAttributes::GetInstance().SetImageQuality(c.quality);
+    CDownloadPackage::GetInstance().SetExportCompile(c.exporting ? 1 : 0);
+    CModals modals;
+    modals.answers = c.answers;
+    Command(c.command);
+    EXPECT_EQ(modals.seen, c.seen);
+    EXPECT_EQ(CDefaultAttributes::GetInstance().GetImageQuality(), c.qualityAfter);
+    EXPECT_EQ(document->GetDownloadMode(), 0);
+    EXPECT_EQ(document->GetPackageSize(), size);
+    CDownloadPackage::GetInstance().SetExportCompile(0);
+  }
+}
+
+TEST(ImageQuality, OneStepDown) {
+  const std::pair<int, int> steps[] = {{100, 90}, {90, 80}, {80, 60}, {95, 60}, {60, 60}};
+  for (const auto& [before, after] : steps) EXPECT_EQ(CTavolexDoc::ReducedImageQuality(before), after) << before;
+}
+
+// The first-generation panel's image goes beside the project as PROJECT.RLG; the status texts
+// come from that file. A file that cannot be written is a compile error naming it, and leaves
+// no package.
+TEST_F(DocumentCompile, FirstGenerationImageFileBesideTheProject) {
+  CTavolexDoc* document = Open(100);
+  ASSERT_NE(document, nullptr);
+  const std::string image = m_path + ".RLG";
+  EXPECT_EQ(document->GetCompiledFilePath().GetString(), image);
+  CModals modals;
+  Command(CTavolexDoc::kCompileCommand);
+  ASSERT_EQ(modals.seen, std::vector<std::string>{Text(303)});
+  ASSERT_TRUE(document->IsPackageInFile());
+  const Bytes written = ReadBytes(image);
+  ASSERT_EQ(written.size(), document->GetPackageSize());
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), document->GetPackage()));
+  EXPECT_FALSE(std::filesystem::exists(image + ".part"));
+
+  char* sizeText = nullptr;
+  GetFileSizeText(image.c_str(), sizeText);
+  EXPECT_STREQ(document->GetPackageSizeText().GetString(), sizeText);
+  delete[] sizeText;
+  // The time shown is the file's: set it back a day and the text follows.
+  struct stat status = {};
+  ASSERT_EQ(::stat(image.c_str(), &status), 0);
+  const std::time_t dayBefore = status.st_mtime - 86400;
+  std::filesystem::last_write_time(
+      image, std::filesystem::last_write_time(image) - std::chrono::hours(24));
+  std::tm local = {};
+  localtime_r(&dayBefore, &local);
+  char expected[64] = {};
+  std::strftime(expected, sizeof expected, "%dDay %H:%M", &local);
+  EXPECT_STREQ(document->GetPackageTimeText().GetString(), expected);
+  EXPECT_STREQ(document->GetStorageText().GetString(), Text(10652).c_str());
+
+  // The image's place is taken by a folder: the rename cannot land.
+  std::filesystem::remove(image);
+  std::filesystem::create_directory(image);
+  modals.seen.clear();
+  Command(CTavolexDoc::kCompileCommand);
+  ASSERT_EQ(modals.seen.size(), 1u);
+  EXPECT_EQ(modals.seen[0].rfind("Compile error!", 0), 0u) << modals.seen[0];
+  EXPECT_NE(modals.seen[0].find(image), std::string::npos) << modals.seen[0];
+  EXPECT_FALSE(document->IsDownloadReady());
+  EXPECT_FALSE(std::filesystem::exists(image + ".part"));
+}
+
+// The error list's pick moves the editor: a control's code shows its screen with the control
+// selected, 160 shows the screen, the print settings' codes keep the location for their
+// dialog, every other code clears it.
+TEST_F(DocumentCompile, ErrorLocations) {
+  CTavolexDoc* document = Open(2020, 3);
+  ASSERT_NE(document, nullptr);
+  CProject* project = document->GetProject();
+  CScreenBase* third = project->GetScreensList()->GetScreenAt(2);
+  CControlBase* control = third->CreateControl(1);
+  ASSERT_NE(control, nullptr);
+  const struct {
+    int code;
+    DWORD value;
+    bool withControl;
+    int screenAfter;
+    bool selected;
+    bool kept;
+  } cases[] = {
+      {3, 0, true, 2, true, false},        {3, 0, false, 0, false, false},   {160, 0, false, 2, false, false},
+      {170, 0, true, 2, true, false},      {150, 0, false, 0, false, true},  {151, 0, false, 0, false, true},
+      {110, 0, false, 0, false, false},    {140, 7u << 16, false, 0, false, false},
+      {102, 0, false, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    document->GoToPage(0);
+    third->ClearSelection(nullptr);
+    tagCompileErrorEntry entry{};
+    entry.code = c.code;
+    entry.value = static_cast<int>(c.value);
+    entry.owner = third;
+    entry.control = c.withControl ? control : nullptr;
+    project->SetErrorFocus(entry);
+    document->GoToErrorLocation();
+    platform::ui::PumpMessages();
+    EXPECT_EQ(project->GetCurrentScreenIndex(), c.screenAfter);
+    EXPECT_EQ(third->GetSingleSelected() == control, c.selected);
+    EXPECT_EQ(project->GetErrorFocus()[2], c.kept ? static_cast<DWORD>(c.code) : 0u);
+    project->ClearErrorFocus();
+  }
+}
+
+// F8 downloads the package to the panel; the window ends on "Download OK!".
+TEST_F(DocumentCompile, F8DownloadsThePackageToThePanel) {
+  comm_test::CManualTime time(true);
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  UseChannel(kDriveUsbHid);
+  CModals modals;
+  modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window"; };
+  Command(CTavolexDoc::kDownloadCommand);
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", Text(10418)}));
+  const Bytes image = m_panel.Image();
+  ASSERT_GE(image.size(), document->GetPackageSize());
+  EXPECT_TRUE(std::equal(document->GetPackage(), document->GetPackage() + document->GetPackageSize(), image.begin()));
+  EXPECT_EQ(m_frame->GetRunningDownload(), nullptr);
+}
+
+// Through the remote channel a successful download opens the remote progress by itself; a
+// failed one does not.
+TEST_F(DocumentCompile, RemoteDownloadShowsItsProgressOnlyAfterSuccess) {
+  comm_test::CManualTime time(true);
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  UseChannel(kDriveKLNet);
+  CStringArray history;
+  history.Add("panel-7");
+  CSystemCommDevMG::GetInstance().SetKLNetHistory(1, history);
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse);
+    m_panel.Reset();
+    m_panel.faults.silent = refuse;
+    CModals modals;
+    modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window"; };
+    Command(CTavolexDoc::kDownloadCommand);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.front(), "download window");
+    EXPECT_EQ(std::count(modals.seen.begin(), modals.seen.end(), "remote progress"), refuse ? 0 : 1);
+  }
+}
+
+// The updater's answer comes as UWM_FWUPDATE_DONE with UWM_FWUPDATE_START; anything else is
+// no answer.
+TEST_F(DocumentCompile, OnlyTheUpdatersAnswerCounts) {
+  ASSERT_NE(Open(2020), nullptr);
+  CModals modals;
+  m_frame->SendMessage(UWM_FWUPDATE_DONE, 0x1234, 0);
+  platform::ui::PumpMessages();
+  EXPECT_TRUE(modals.seen.empty());
+  m_frame->SendMessage(UWM_FWUPDATE_DONE, UWM_FWUPDATE_START, 0);
+  platform::ui::PumpMessages();
+  EXPECT_EQ(modals.seen, std::vector<std::string>{Text(11605)});
+}
+
+// A panel too old for the package: the firmware update starts at once; when it fails (no
+// panel comes back) the editor says so, and the download is not repeated.
+TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
+  comm_test::CManualTime time(true);
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  UseChannel(kDriveUsbHid);
+  CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
+  g_noPanelAttached = 1;
+  m_panel.identity.firmwareMajor = 200;
+  CModals modals;
+  modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window" || kind == "firmware update"; };
+  Command(CTavolexDoc::kDownloadCommand);
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", Text(11605)}));
+  EXPECT_FALSE(m_frame->IsFirmwareUpdatePending());
+  EXPECT_TRUE(m_panel.Image().empty());
+}
+
+// A panel of another type: the question names the project's type and the target, which keeps
+// an odd project odd; OK passes the switch on to the active view.
+TEST_F(DocumentCompile, DeviceMismatchNamesTheTargetType) {
+  const struct {
+    int project;
+    int panel;
+    int target;
+  } cases[] = {{2021, 2030, 2031}, {2020, 2031, 2031}, {2020, 2030, 2030}, {2021, 2031, 2031}};
+  for (const auto& c : cases) EXPECT_EQ(CMainFrame::MismatchTargetType(c.project, c.panel), c.target) << c.project;
+
+  ASSERT_NE(Open(2020), nullptr);
+  const CDeviceCollection& catalogue = CDeviceCollection::GetInstance();
+  for (const auto& c : {cases[0], cases[1]}) {
+    CString question;
+    question.Format(Text(10419).c_str(), catalogue.GetDeviceName(c.project), catalogue.GetDeviceName(c.target));
+    CModals modals;
+    modals.answers = {IDCANCEL};
+    m_frame->SendMessage(UWM_DEVICE_MISMATCH, static_cast<WPARAM>(c.project), c.panel);
+    EXPECT_EQ(modals.seen, std::vector<std::string>{question.GetString()});
+  }
+}
