@@ -14,6 +14,7 @@
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/DC.h"
+#include "platform/ui/Cursor.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
@@ -55,9 +56,28 @@ BEGIN_MESSAGE_MAP(CTavolexView, CScrollView)
   ON_MESSAGE(UWM_SELECT_SCREEN, OnSelectScreen)
   ON_MESSAGE(UWM_SELECT_CONTROL, OnSelectControl)
   ON_MESSAGE(0x403, OnIgnored)
+  ON_WM_CREATE()
+  ON_WM_TIMER()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_COMMAND_RANGE(1100, 1132, OnInsertTool)
+  ON_COMMAND_RANGE(1134, 1137, OnInsertTool)
+  ON_COMMAND(1160, OnInsertGif)
+  ON_UPDATE_COMMAND_UI_RANGE(1100, 1132, OnUpdateInsertTool)
+  ON_UPDATE_COMMAND_UI_RANGE(1134, 1137, OnUpdateInsertTool)
+  ON_UPDATE_COMMAND_UI(1160, OnUpdateInsertTool)
 END_MESSAGE_MAP()
 
-CTavolexView::CTavolexView() : m_pUndo(std::make_unique<COperateCtrl>()) {}
+CTavolexView::CTavolexView()
+    : m_pUndo(std::make_unique<COperateCtrl>()),
+      m_hCopyCursor(LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCE(kCopyCursor))) {}
 
 CTavolexView::~CTavolexView() = default;
 
@@ -124,7 +144,8 @@ void CTavolexView::RefreshAttributeValues() {
 void CTavolexView::RecomputeSelectionRects() {
   if (!m_pScreen) return;
   m_pScreen->RecordSelectionRects(m_selectionRects, m_selectionBounds);
-  m_nSelectionCount = static_cast<int>(m_selectionRects.size());
+  // Records beyond the selection are kept for reuse, not counted.
+  m_nSelectionCount = m_pScreen->GetSelection().GetCount();
 }
 
 CString CTavolexView::MakeCaption() const {
@@ -175,6 +196,17 @@ void CTavolexView::OnDraw(CDC* dc) {
     m_pScreen->SetDeviceChanged(0);
   }
   PrepareSurfaces(dc);
+  // During a drag or resize the controls are not drawn again: the gesture's outlines go over
+  // the picture taken before it.
+  if (m_bTracking) {
+    // Only what the window shows: the surfaces are kept much larger than the client area.
+    const int width = m_clientRect.Width();
+    const int height = m_clientRect.Height();
+    m_pComposition->GetDC()->BitBlt(0, 0, width, height, m_pCache->GetDC(), 0, 0, SRCCOPY);
+    DrawOverlays();
+    m_pComposition->BltTo(dc, 0, 0, width, height);
+    return;
+  }
   PaintBackdrop();
   PaintScreenLayer();
   CDC* composition = m_pComposition->GetDC();
@@ -187,6 +219,7 @@ void CTavolexView::OnDraw(CDC* dc) {
                           SRCCOPY);
   m_pComposition->DrawRect(&m_fullRect, RGB(0, 0, 0), 1);
   m_pCache->CopyFrom(composition);
+  DrawOverlays();
   m_pComposition->BltTo(dc, 0, 0);
 }
 
@@ -223,6 +256,19 @@ void CTavolexView::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL CTavolexView::OnEraseBkgnd(CDC*) { return FALSE; }
+
+int CTavolexView::OnCreate(LPCREATESTRUCT create) {
+  if (CScrollView::OnCreate(create) == -1) return -1;
+  SetTimer(kRepaintTimer, kRepaintInterval, nullptr);
+  return 0;
+}
+
+// A gesture's repaints are gathered here: at most one every 33 ms however fast the mouse moves.
+void CTavolexView::OnTimer(UINT_PTR id) {
+  if (id != kRepaintTimer || !m_bTracking || !m_bRepaintPending) return;
+  m_bRepaintPending = false;
+  InvalidateRect(&m_repaintRect, TRUE);
+}
 
 LRESULT CTavolexView::OnAttrChanged(WPARAM wParam, LPARAM) {
   if (!m_pScreen) return 0;

@@ -10,6 +10,7 @@
 #include "platform/win/String.h"
 #include "project/ScreenBase.h"
 
+class CCmdUI;
 class COperateCtrl;
 class CTavolexDoc;
 namespace COM_GUI_EX {
@@ -52,6 +53,22 @@ class CTavolexView : public CScrollView {
   // The caption the frame shows: "page / project".
   CString MakeCaption() const;
 
+  // Gestures (mouse and keyboard editing).
+  static constexpr UINT kRepaintTimer = 10002;
+  static constexpr UINT kRepaintInterval = 33;
+  static constexpr UINT kPolygonTool = 1102;
+  static constexpr UINT kAnimationTool = 1117;
+  static constexpr UINT kGifCommand = 1160;
+  static constexpr UINT kCopyCursor = 160;
+  static constexpr int kResizeReach = kEditBorder + 3;
+  static constexpr int kNudgesPerStep = 20;
+  bool IsInsertMode() const { return m_bInsertMode; }
+  UINT GetCurrentTool() const { return m_nTool; }
+  bool IsTracking() const { return m_bTracking; }
+  int GetHoveredHandle() const { return m_nHoveredHandle; }
+  // The handle (1-8) of a selection rectangle under the view point, 0 for none.
+  int HitTestHandles(CPoint point) const;
+
   void OnDraw(CDC* dc) override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
 
@@ -67,6 +84,20 @@ class CTavolexView : public CScrollView {
   LRESULT OnSelectScreen(WPARAM wParam, LPARAM lParam);
   LRESULT OnSelectControl(WPARAM wParam, LPARAM lParam);
   LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
+  int OnCreate(LPCREATESTRUCT create);
+  void OnTimer(UINT_PTR id);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  void OnInsertTool(UINT id);
+  void OnInsertGif();
+  void OnUpdateInsertTool(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -76,6 +107,29 @@ class CTavolexView : public CScrollView {
   void PaintScreenLayer();
   void SetCaption();
   void SetScrollSizesForEditArea();
+  // Gestures: the press, move and release of each mode, and the overlays they draw.
+  CPoint ToViewPoint(CPoint client) const;
+  void StoreKeys(UINT flags);
+  void PressInInsertMode(CPoint point);
+  void MoveInInsertMode(CPoint point);
+  void ReleaseInInsertMode();
+  void ReleaseResize();
+  void ReleaseInSelectMode(CPoint point);
+  void TrackBand(CPoint point);
+  void DragSelectionRects(CPoint point);
+  // 1 when a rectangle changed; the live variant gives the controls their new bounds at once.
+  int ResizeSelectionRects(CPoint point);
+  int ResizeSelectionLive(CPoint point);
+  void CancelResize();
+  void EndInsertMode();
+  void UpdateCopyCursor();
+  void SetHandleCursor();
+  void SetClassCursor(LPCSTR standard);
+  void MakeRepaintPending();
+  // The insertion highlight, the rubber band, or the inverted outlines of a drag or resize.
+  void DrawOverlays();
+  // Selection rectangles again, the panes told, the project modified.
+  void FinishModelEdit();
 
   CScreenBase* m_pScreen = nullptr;
   CRect m_fullRect;
@@ -90,4 +144,33 @@ class CTavolexView : public CScrollView {
   RECT m_selectionBounds{0, 0, 0, 0};
   int m_nSelectionCount = 0;
   std::unique_ptr<COperateCtrl> m_pUndo;
+
+  // Gesture state, in view coordinates.
+  bool m_bPressed = false;
+  bool m_bPressOnSelection = false;
+  bool m_bMoved = false;
+  bool m_bCtrl = false;
+  bool m_bShift = false;
+  bool m_bCrossing = false;
+  bool m_bCopyDrag = false;
+  bool m_bResizing = false;
+  bool m_bResized = false;
+  bool m_bResizeRecorded = false;
+  bool m_bTracking = false;
+  bool m_bRepaintPending = false;
+  CPoint m_pressPoint;
+  CPoint m_pressOffset;
+  CPoint m_lastResizePoint;
+  CRect m_rubberBand;
+  CRect m_previousBand;
+  CRect m_repaintRect;
+  int m_nHoveredHandle = 0;
+  int m_nNudgeCount = 0;
+  // Insert mode: the tool is the insert command's id; the rectangle runs from the press
+  // (left, top) to the pointer (right, bottom), not ordered.
+  bool m_bInsertMode = false;
+  UINT m_nTool = 0;
+  bool m_bInsertAccepted = false;
+  CRect m_insertRect;
+  HCURSOR m_hCopyCursor = nullptr;
 };

@@ -169,11 +169,16 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // The control being inserted with the mouse; owned by the screen until it is added.
   void NewPendingControl(int type);
   CControlBase* GetPendingControl() const { return m_pPending.get(); }
+  // Insertion given up: the pending control and its points go.
+  void DropPendingControl();
   // Lines and polygons collect their points one click at a time (view coordinates).
   void AddPendingPoint(POINT point);
   // The last point: the control is added; `rect` gets its invalidation rectangle. 0 without
   // a pending control.
   int FinishPendingPoints(POINT point, RECT& rect);
+  // The points given so far become the control's final points; 0 without a pending control
+  // or without a point, and then nothing is added.
+  int FinishPendingPoints(RECT& rect);
   void SizePendingControl(RECT viewRect, int shift);
   // Added when the rectangle has a width or height; `rect` becomes its invalidation rectangle.
   int FinishPendingControl(RECT& rect);

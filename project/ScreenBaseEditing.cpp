@@ -129,6 +129,11 @@ void CScreenBase::NewPendingControl(int type) {
   m_pendingPoints.clear();
 }
 
+void CScreenBase::DropPendingControl() {
+  m_pPending.reset();
+  m_pendingPoints.clear();
+}
+
 void CScreenBase::AddPendingPoint(POINT point) {
   if (!m_pPending) return;
   m_pendingPoints.push_back(POINT{ViewToScreenX(point.x), ViewToScreenY(point.y)});
@@ -138,6 +143,11 @@ void CScreenBase::AddPendingPoint(POINT point) {
 int CScreenBase::FinishPendingPoints(POINT point, RECT& rect) {
   if (!m_pPending) return 0;
   m_pendingPoints.push_back(POINT{ViewToScreenX(point.x), ViewToScreenY(point.y)});
+  return FinishPendingPoints(rect);
+}
+
+int CScreenBase::FinishPendingPoints(RECT& rect) {
+  if (!m_pPending || m_pendingPoints.empty()) return 0;
   m_pPending->SetPathPoints(m_pendingPoints.data(), static_cast<int>(m_pendingPoints.size()), 1);
   m_pendingPoints.clear();
   CControlBase* control = m_pPending.release();

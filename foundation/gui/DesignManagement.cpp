@@ -323,6 +323,14 @@ void CDesignManagement::DrawRubberBand(CGUIEXDC* surface, const RECT& rect) {
   if (surface) surface->DrawRectAlpha(&rect, m_crSelectionOutlineBlue, kRubberBandAlpha);
 }
 
+void CDesignManagement::DrawRubberBand(CGUIEXDC* surface, const RECT& rect, int crossing) {
+  DrawSelectionRect(surface, rect, crossing);
+}
+
+void CDesignManagement::FillInsertRect(CGUIEXDC* surface, const RECT& rect) {
+  if (surface) surface->FillRectAlpha(&rect, kInsertionFill, kInsertionAlpha);
+}
+
 void CDesignManagement::DrawSelectionRect(CGUIEXDC* surface, const RECT& rect, int green) {
   if (!surface) return;
   if (green) {

@@ -86,6 +86,10 @@ class CDesignManagement {
   void DrawDottedXorRect(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect);
   void DrawXorRect(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect);
   void DrawRubberBand(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect);
+  // The editor's band: the crossing look (green) or the containment look (blue).
+  void DrawRubberBand(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, int crossing);
+  // Where a new control will go while it is being drawn.
+  void FillInsertRect(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect);
   void DrawSelectionRect(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, int green);
 
   static constexpr COLORREF kSelectionFillBlue = 0x990000;
@@ -94,6 +98,8 @@ class CDesignManagement {
   static constexpr COLORREF kSelectionOutlineGreen = 0x248A0A;
   static constexpr BYTE kSelectionFillAlpha = 32;
   static constexpr BYTE kRubberBandAlpha = 160;
+  static constexpr COLORREF kInsertionFill = 0xFF9933;
+  static constexpr BYTE kInsertionAlpha = 160;
 
  private:
   void CreateStyledLabel(COM_GUI_EX::CGUIEXImageLbl* label, const RECT& rect, LPCSTR text, CWnd* parent, int align,

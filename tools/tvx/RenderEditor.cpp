@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "editor/AttributesSetView.h"
 #include "editor/DlgAttributesSet.h"
@@ -10,10 +11,13 @@
 #include "editor/MainFrame.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
+#include "editor/TavolexView.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/framework/MDIChildWnd.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/win/SystemTime.h"
+#include "tools/tvx/EditorInput.h"
 
 namespace {
 
@@ -37,9 +41,46 @@ void WaitForAttributePane(CMainFrame* frame) {
   DispatchPending();
 }
 
+constexpr char kUsage[] =
+    "usage: tvx render-editor [IN.RVLM] OUT.png [--screen N] [--input STEPS] [--save-as OUT.RVLM] [--lang en|zh]\n";
+
+struct tagEditorRender {
+  const char* project = nullptr;
+  const char* png = nullptr;
+  int screen = -1;
+  const char* input = nullptr;
+  const char* saveAs = nullptr;
+};
+
+CTavolexView* ActiveView(CMainFrame* frame) {
+  CMDIChildWnd* child = frame->MDIGetActive();
+  return child ? dynamic_cast<CTavolexView*>(child->GetActiveView()) : nullptr;
+}
+
+// The input goes to the active view once it has drawn the screen, as a person's would.
+bool ApplyInputAndSave(CMainFrame* frame, CTavolexDoc* document, const tagEditorRender& render) {
+  if (render.input) {
+    CTavolexView* view = ActiveView(frame);
+    if (!view) {
+      std::fprintf(stderr, "tvx: no screen window takes the input\n");
+      return false;
+    }
+    view->UpdateWindow();
+    SendEditorInput(*view, render.input);
+  }
+  if (render.saveAs && !document->OnSaveDocument(render.saveAs)) {
+    std::fprintf(stderr, "tvx: cannot save %s\n", render.saveAs);
+    return false;
+  }
+  return true;
+}
+
 // The main window with the project open on the screen at `screen` (its current one when
 // negative), drawn into `png`. 1 when the project does not open or the picture is not written.
-int RenderWithProject(CMainFrame* frame, const char* project, int screen, const char* png) {
+int RenderWithProject(CMainFrame* frame, const tagEditorRender& render) {
+  const char* project = render.project;
+  const char* png = render.png;
+  const int screen = render.screen;
   CTavolexApp& app = CTavolexApp::GetApp();
   app.m_pMainWnd = frame;
   auto* document = dynamic_cast<CTavolexDoc*>(app.OpenDocumentFile(project));
@@ -51,11 +92,13 @@ int RenderWithProject(CMainFrame* frame, const char* project, int screen, const 
   if (screen >= 0) document->GoToPage(screen);
   DispatchPending();
   WaitForAttributePane(frame);
-  const bool rendered = platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
+  const bool applied = ApplyInputAndSave(frame, document, render);
+  const bool rendered = applied && platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
   app.CloseAllDocuments(FALSE);
   DispatchPending();
   app.m_pMainWnd = nullptr;
   if (rendered) return 0;
+  if (!applied) return 1;
   std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
   return 1;
 }
@@ -67,26 +110,37 @@ int RunRenderEditor(int argc, char** argv) {
   const char* second = nullptr;
   const char* lang = "en";
   const char* screen = nullptr;
+  tagEditorRender render;
   bool wrong = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
     else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) screen = argv[++i];
+    else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) render.input = argv[++i];
+    else if (std::strcmp(argv[i], "--save-as") == 0 && i + 1 < argc) render.saveAs = argv[++i];
     else if (!first) first = argv[i];
     else if (!second) second = argv[i];
     else wrong = true;
   }
-  const char* project = second ? first : nullptr;
-  const char* png = second ? second : first;
+  render.project = second ? first : nullptr;
+  render.png = second ? second : first;
   char* end = nullptr;
   const long screenIndex = screen ? std::strtol(screen, &end, 10) : -1;
   if (screen && (!*screen || *end || screenIndex < 0 || screenIndex > 254)) wrong = true;
-  if (wrong || !png || (screen && !project) || (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) {
-    std::fprintf(stderr, "usage: tvx render-editor [IN.RVLM] OUT.png [--screen N] [--lang en|zh]\n");
+  render.screen = static_cast<int>(screenIndex);
+  std::string problem;
+  if (render.input && !CheckEditorInput(render.input, problem)) {
+    std::fprintf(stderr, "tvx: cannot read the input step \"%s\"\n", problem.c_str());
+    wrong = true;
+  }
+  const bool needsProject = screen || render.input || render.saveAs;
+  if (wrong || !render.png || (needsProject && !render.project) ||
+      (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) {
+    std::fprintf(stderr, kUsage);
     return 2;
   }
   StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
   COM_GUI_EX::StartupGUIKit(nullptr);
-  if (project) CTavolexApp::GetApp().AddEditorDocTemplate();
+  if (render.project) CTavolexApp::GetApp().AddEditorDocTemplate();
   auto* frame = new CMainFrame;
   int result = 1;
   if (frame->LoadFrame(CMainFrame::kResourceId)) {
@@ -96,17 +150,17 @@ int RunRenderEditor(int argc, char** argv) {
     frame->ActivateFrame(SW_SHOW);
     frame->UpdateWindow();
     DispatchPending();
-    if (project) {
-      result = RenderWithProject(frame, project, static_cast<int>(screenIndex), png);
-    } else if (platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png)) {
+    if (render.project) {
+      result = RenderWithProject(frame, render);
+    } else if (platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), render.png)) {
       result = 0;
     } else {
-      std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
+      std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", render.png);
     }
     frame->DestroyWindow();
   } else {
     delete frame;
-    std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", png);
+    std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", render.png);
   }
   COM_GUI_EX::ShutdownGUIKit();
   return result;
