@@ -1,5 +1,9 @@
 #include "properties/FileAttrDsp.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -121,10 +125,13 @@ void CFileAttrDsp::OnBrowseFile() {
   if (!GetSafeHwnd() || !m_pAttribute || RefusedWhenLocked()) return;
   CString current;
   m_pAttribute->ToText(current);
-  const CString initial = InitialPath(current, m_nFileKind);
+  // The dialog opens folders: a file's own folder stands for the file.
+  std::string initial = InitialPath(current, m_nFileKind).GetString();
+  std::error_code error;
+  if (!std::filesystem::is_directory(initial, error)) initial = std::filesystem::path(initial).parent_path().string();
   const CString filter = CLanguage::GetInstance().LoadText(kPictureFilterText);
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this, 0, TRUE);
-  dialog.m_ofn.lpstrInitialDir = initial.GetString();
+  dialog.m_ofn.lpstrInitialDir = initial.c_str();
   if (dialog.DoModal() == IDOK) {
     const CString path = dialog.GetPathName();
     WritePath(path);

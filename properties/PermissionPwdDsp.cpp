@@ -24,11 +24,10 @@ int CPermissionPwdDsp::LevelPassword(const CProject* project, int level) {
 }
 
 void CPermissionPwdDsp::CreateEditor(int firstTime) {
-  if (!m_bInConstruction) {
-    CIntegerInputAttrDsp::CreateEditor(firstTime);
-    if (GetEdit()) GetEdit()->SendMessage(EM_EXLIMITTEXT, 0, kMaxDigits);
-  }
+  if (!m_bInConstruction) CIntegerInputAttrDsp::CreateEditor(firstTime);
   if (!GetSafeHwnd() || !m_pAttribute || !GetEdit()) return;
+  // Set on every layout: the row is made while its base's layout runs, before this one does.
+  GetEdit()->SendMessage(EM_EXLIMITTEXT, 0, kMaxDigits);
   GetEdit()->SendMessage(EM_SETPASSWORDCHAR, '*', 0);
   LPCSTR name = m_pAttribute->GetName();
   const std::size_t length = name ? std::strlen(name) : 0;

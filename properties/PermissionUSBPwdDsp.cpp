@@ -33,11 +33,10 @@ void CPermissionUSBPwdDsp::GetUSBPassword(const CProject* project, CString& text
 }
 
 void CPermissionUSBPwdDsp::CreateEditor(int firstTime) {
-  if (!m_bInConstruction) {
-    CStringInputAttrDsp::CreateEditor(firstTime);
-    if (GetEdit()) GetEdit()->SendMessage(EM_LIMITTEXT, kMaxLength, 0);
-  }
+  if (!m_bInConstruction) CStringInputAttrDsp::CreateEditor(firstTime);
   if (!GetSafeHwnd() || !m_pAttribute || !GetEdit()) return;
+  // Set on every layout: the row is made while its base's layout runs, before this one does.
+  GetEdit()->SendMessage(EM_LIMITTEXT, kMaxLength, 0);
   GetEdit()->SendMessage(EM_SETPASSWORDCHAR, '*', 0);
   if (GetButton() && GetButton()->GetSafeHwnd()) GetButton()->ShowWindow(SW_HIDE);
   CProject* project = system_config::CurrentProject();
