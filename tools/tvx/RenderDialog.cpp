@@ -46,6 +46,7 @@
 #include "project/Project.h"
 #include "properties/DlgTextEditor.h"
 #include "tools/tvx/RenderBars.h"
+#include "tools/tvx/RenderSettings.h"
 
 namespace {
 
@@ -272,6 +273,12 @@ const NamedDialog kDialogs[] = {
     {"status-bar", RenderStatusBar},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
+    {"project-settings", RenderProjectSettings},
+    {"address-picker", RenderAddressPicker},
+    {"coil-picker", RenderCoilPicker},
+    {"password-pages", RenderPasswordPages},
+    {"startup-picture", RenderStartupPicture},
+    {"default-settings", RenderDefaultSettings},
 };
 
 }  // namespace
