@@ -120,7 +120,7 @@ BOOL CDlgPwdJumpPage::OnInitDialog() {
   design->CreateLabel(boxLabel.get(),
                       CRect(Scale(kMargin + kBoxSize + 6), boxTop - Scale(3), client.right - Scale(kMargin),
                             boxTop + Scale(kBoxSize + 3)),
-                      Text(kNoPreloadText), this, 0);
+                      Text(kNoPreloadText), this, 1);
   m_labels.push_back(std::move(boxLabel));
   settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, Scale(15));
 

@@ -20,6 +20,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "platform/TempFolder.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"

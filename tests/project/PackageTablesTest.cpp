@@ -814,7 +814,7 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
 // A coloured start-up picture reaches the package in colour: the panel-sized pixels are all
 // the picture's red (in either red/blue order), not the black or white of a one-bit surface.
 TEST_F(PackageTables, StartupPictureKeepsItsColours) {
-  Gdiplus::Bitmap red(4, 3, PixelFormat32bppARGB);
+  Gdiplus::Bitmap red(4, 3, Gdiplus::PixelFormat32bppARGB);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) red.SetPixel(x, y, Gdiplus::Color(0xFFFF0000));
   const std::vector<BYTE> png = COM_GUI_EX::EncodeImage(&red, u"image/png");

@@ -4,6 +4,8 @@
 
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
 #include "editor/settings/DlgDefaultAttributes.h"
 #include "editor/settings/DlgDeviceSelect.h"
@@ -21,12 +23,14 @@
 namespace {
 
 constexpr int kPanelType = 2020;
+constexpr int kPLC = 2001;
 
 // The open project while a dialog is drawn: an 800 x 480 panel with a page register set.
 class CShownProject {
  public:
   CShownProject() {
     m_project.ReplaceDevice(kPanelType);
+    for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(kPLC));
     m_project.AttachDevice();
     for (int page = 0; page < 3; ++page) m_project.AddScreen();
     if (tagCommAddressRecord* page = m_project.GetPortRecord(CDeviceBase::kPageControl)) {

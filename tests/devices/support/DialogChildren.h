@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"

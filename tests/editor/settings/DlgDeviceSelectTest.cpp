@@ -49,6 +49,7 @@ class ProjectSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(m_project.ReplaceDevice(k800x480), 1);
+    for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(2001));
     m_project.AttachDevice();
     theApp.SetCurrentProject(&m_project);
   }
@@ -201,16 +202,17 @@ TEST_F(ProjectSettings, FocusItemPicksTheField) {
   for (const auto& c : cases) {
     HWND focused = nullptr, expected = nullptr;
     DWORD selection = 0;
+    int length = -1;
     Run(
         [&](HWND window) {
           focused = GetFocus();
           expected = Field(window, c.id, c.n);
           selection = static_cast<DWORD>(SendMessageA(expected, EM_GETSEL, 0, 0));
+          length = static_cast<int>(WindowText(expected).size());
           Click(window, IDCANCEL);
         },
         c.item);
     EXPECT_EQ(focused, expected);
-    const int length = static_cast<int>(WindowText(expected).size());
     EXPECT_EQ(LOWORD(selection), 0);
     EXPECT_EQ(HIWORD(selection), length);
   }

@@ -120,6 +120,7 @@ TEST_F(PasswordPages, NoPreloadBoxAndVanishedPages) {
   CScreensList* screens = m_project.GetScreensList();
   const int before = screens->GetScreenAt(0)->GetStartupPreload();
   m_project.SetSystemParameter(Dlg::kFirstPageParam + Dlg::kStride, 9);  // entry 1: no such screen
+  m_project.SetSystemParameter(Dlg::kPreloadParam, 1);                   // the box clear
   for (const bool box : {false, true}) {
     int shownEntry1 = -1;
     ASSERT_EQ(Run([&](HWND window) {

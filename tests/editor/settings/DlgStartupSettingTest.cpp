@@ -28,7 +28,7 @@ void Escape(HWND window) { SendMessageA(window, WM_COMMAND, IDCANCEL, 0); }
 COLORREF PreviewPixel(const Dlg& dialog, int x, int y) { return dialog.GetPreview()->GetDC()->GetPixel(x, y); }
 
 std::vector<BYTE> RedPng() {
-  Gdiplus::Bitmap red(6, 4, PixelFormat32bppARGB);
+  Gdiplus::Bitmap red(6, 4, Gdiplus::PixelFormat32bppARGB);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) red.SetPixel(x, y, Gdiplus::Color(0xFFFF0000));
   return COM_GUI_EX::EncodeImage(&red, u"image/png");

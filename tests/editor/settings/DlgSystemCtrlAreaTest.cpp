@@ -5,6 +5,7 @@
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogChildren.h"
 #include "devices/support/DialogDriver.h"
@@ -39,6 +40,7 @@ class RegisterPicker : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(m_project.ReplaceDevice(2020), 1);
+    for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(2001));
     m_project.AttachDevice();
     theApp.SetCurrentProject(&m_project);
     m_plc = m_project.GetDevice()->GetPLC(0);
