@@ -814,9 +814,12 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
 // A coloured start-up picture reaches the package in colour: the panel-sized pixels are all
 // the picture's red (in either red/blue order), not the black or white of a one-bit surface.
 TEST_F(PackageTables, StartupPictureKeepsItsColours) {
-  Gdiplus::Bitmap red(4, 3, Gdiplus::PixelFormat32bppARGB);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) red.SetPixel(x, y, Gdiplus::Color(0xFFFF0000));
+  // At the panel's size, so that no stretching blends the edges.
+  Gdiplus::Bitmap red(800, 480, Gdiplus::PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics canvas(&red);
+    canvas.Clear(Gdiplus::Color(0xFFFF0000));
+  }
   const std::vector<BYTE> png = COM_GUI_EX::EncodeImage(&red, u"image/png");
   ASSERT_FALSE(png.empty());
   auto bytes = std::make_unique<BYTE[]>(png.size());
