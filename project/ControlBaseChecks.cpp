@@ -14,6 +14,7 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/DataAttributes.h"
+#include "project/DeviceChangeRescale.h"
 #include "project/DisplayAttributes.h"
 #include "project/EventBase.h"
 #include "project/Project.h"
@@ -148,6 +149,15 @@ void CControlBase::Rescale(int sourceDeviceType, int targetDeviceType) {
   RescaleFont(tw, sw, th, sh);
 }
 
+void RescaleFromPreviousDevice(CControlBase& control, const CProject& project) {
+  const CDeviceBase* device = project.GetDevice();
+  const int previous = device ? device->GetPreviousDeviceType() : 0;
+  const int current = project.GetDeviceType();
+  if (previous == 0 || current == 0 || previous == current) return;
+  control.Rescale(previous, current);
+  control.CallRefreshDataFlags(0);
+}
+
 void CControlBase::RescaleFont(int newWidth, int oldWidth, int newHeight, int oldHeight) {
   CAttributeBase* size = SlotOf(GetDisplayAttributes(), CDisplayAttributes::kFontSize);
   if (!size || !size->IsShown() || oldWidth <= 0 || oldHeight <= 0) return;
@@ -251,7 +261,9 @@ int ConvertSlot(BOOL isRegister, int from, int to, CAttributeBase* type, CAttrib
 // selection, which knows the previous model.
 void CControlBase::UpdatePortDefaults() {
   CProject* project = theApp.GetCurrentProject();
-  CPLCBase* plc = project ? project->GetPortPLC(GetCOMPort()) : nullptr;
+  if (!project) return;
+  RescaleFromPreviousDevice(*this, *project);
+  CPLCBase* plc = project->GetPortPLC(GetCOMPort());
   if (!plc) return;
   const int from = plc->GetPreviousProtocolId();
   const int to = plc->GetProtocolId();

@@ -27,6 +27,8 @@ const std::vector<KitPicture>& PointerPictures();
 const std::vector<KitPicture>& StatusBarPictures();
 // The screen colour picker's panel.
 const std::vector<KitPicture>& ColorPickerPictures();
+// The settings dialogs' pictures.
+const std::vector<KitPicture>& SettingsPictures();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

@@ -49,6 +49,7 @@
 #include "properties/ColorPickDlg.h"
 #include "properties/DlgTextEditor.h"
 #include "tools/tvx/RenderBars.h"
+#include "tools/tvx/RenderSettings.h"
 
 namespace {
 
@@ -325,6 +326,12 @@ const NamedDialog kDialogs[] = {
     {"status-bar", RenderStatusBar},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
+    {"project-settings", RenderProjectSettings},
+    {"address-picker", RenderAddressPicker},
+    {"coil-picker", RenderCoilPicker},
+    {"password-pages", RenderPasswordPages},
+    {"startup-picture", RenderStartupPicture},
+    {"default-settings", RenderDefaultSettings},
 };
 
 }  // namespace
