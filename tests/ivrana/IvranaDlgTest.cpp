@@ -26,6 +26,7 @@
 #include "platform/ui/DeviceNotification.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
@@ -176,6 +177,10 @@ TEST_F(IvranaDlgTest, OpensWithItsTextsListsAndHiddenFileMode) {
   char item[128] = {};
   GetMenuStringA(system, CIvranaDlg::kAboutCommand, item, sizeof item, MF_BYCOMMAND);
   EXPECT_EQ(platform::AnsiToUtf8(item), "关于固件升级软件(&A)...");
+  // Minimised and dragged, the dialog shows the tool's icon, the one on its caption.
+  const LRESULT icon = SendMessageA(m_dialog->m_hWnd, WM_GETICON, ICON_BIG, 0);
+  EXPECT_NE(icon, 0);
+  EXPECT_EQ(SendMessageA(m_dialog->m_hWnd, WM_QUERYDRAGICON, 0, 0), icon);
 }
 
 TEST_F(IvranaDlgTest, PortListFollowsTheAttachedPanels) {

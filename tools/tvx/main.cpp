@@ -61,7 +61,7 @@ const Subcommand kSubcommands[] = {
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-props", "render-props IN.RVLM --screen N [--control ID[,ID...]] [--lang en|zh] [--expand] OUT.png | --each-type DIR | --show [--save OUT.RVLM]   draws the property page of a screen, a control or several controls; --show lets a person edit it", RunRenderProps},
     {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash, text-editor, cloud-address, cloud-upload, cloud-upload-logged-in)", RunRenderDialog},
-    {"fwupdate", "fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]   runs the firmware update with PROGRAM as the tool", RunFirmwareUpdate},
+    {"fwupdate", "fwupdate [--tool PROGRAM] [--port HIDPATH] [--loopback-panel]   runs the firmware update with the carried tool or PROGRAM", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
     {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
