@@ -194,6 +194,7 @@ TEST(DownloadPackageCopy, AnExportedCopyUpdatesAnOldPanelThroughTheToolAndDownlo
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("[  PASSED  ] 2 tests"), std::string::npos) << run.out;
   // The panel took the package once, after the tool had written its firmware.
-  EXPECT_EQ(panel.NextLine(20000), "package 3000 bytes, firmware 216.0");
-  EXPECT_EQ(panel.NextLine(200), "");
+  EXPECT_TRUE(panel.WaitForText("package", 20000));
+  panel.WaitForText("never printed", 200);
+  EXPECT_EQ(panel.Output(), socket + "\npackage 3000 bytes, firmware 216.0\n");
 }
