@@ -11,6 +11,7 @@
 #include "ivrana/ivranadlg/AboutDlg.h"
 #include "ivrana/ivranadlg/FirmwareCatalogue.h"
 #include "ivrana/ivranadlg/ToolResources.h"
+#include "platform/framework/WinApp.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DataExchange.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/QueryDragIcon.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/PathApi.h"
 #include "platform/win/Resources.h"
@@ -57,6 +59,7 @@ std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }
 BEGIN_MESSAGE_MAP(CIvranaDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
 ON_WM_DEVICECHANGE()
 ON_BN_CLICKED(1001, OnNoSuchFeature)
 ON_BN_CLICKED(1007, OnNoSuchFeature)
@@ -82,7 +85,8 @@ END_MESSAGE_MAP()
 
 CIvranaDlg::CIvranaDlg(CWnd* parent) : CDialog(kTemplateId, parent) {
   if (const LPCDLGTEMPLATE handed = ToolDialogTemplate(kTemplateId)) InitModalIndirect(handed, parent);
-  m_hIcon = ::LoadIconA(nullptr, MAKEINTRESOURCE(kIconId));
+  // The tool's own icon, from its resources.
+  m_hIcon = ::LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCE(kIconId));
 }
 
 CIvranaDlg::~CIvranaDlg() {
@@ -467,6 +471,8 @@ void CIvranaDlg::OnPaint() {
   const int size = 32;
   ::DrawIcon(dc.GetSafeHdc(), (client.Width() - size + 1) / 2, (client.Height() - size + 1) / 2, m_hIcon);
 }
+
+HCURSOR CIvranaDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
 
 BOOL CIvranaDlg::OnDeviceChange(UINT, DWORD_PTR) { return TRUE; }
 

@@ -57,6 +57,8 @@ class CIvranaDlg : public CDialog {
  protected:
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnPaint();
+  // The picture of the minimised dialog while it is dragged: the tool's icon.
+  HCURSOR OnQueryDragIcon();
   BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);
   void OnDropFiles(HDROP drop);
   void OnDestroy();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/io/HidApiBackend.h"
+#include "platform/io/HidSocket.h"
 
 namespace platform::io {
 
@@ -14,6 +15,9 @@ std::atomic<CHidBackend*> g_installed{nullptr};
 CHidBackend& HidBackend() {
   CHidBackend* installed = g_installed.load();
   if (installed != nullptr) return *installed;
+  // A panel served by another process stands in for the system's devices while asked for.
+  static CHidSocketBackend socketPanel;
+  if (!CHidSocketBackend::SocketPath().empty()) return socketPanel;
   static CHidApiBackend system;
   return system;
 }

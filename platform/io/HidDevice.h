@@ -45,7 +45,8 @@ class CHidBackend {
   virtual std::unique_ptr<CHidDevice> Open(const std::string& path) = 0;
 };
 
-// The installed backend, else the system's.
+// The installed backend, else the socket panel when TAVOLEX_HID_SOCKET is set (HidSocket.h),
+// else the system's.
 CHidBackend& HidBackend();
 // The caller keeps the backend alive while it is installed; null returns to the system's.
 void InstallHidBackend(CHidBackend* backend);

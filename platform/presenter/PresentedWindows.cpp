@@ -13,6 +13,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/LayeredWindow.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
@@ -48,10 +49,12 @@ bool ShowsOnDisplay(HWND hwnd) {
   return true;
 }
 
-// The icon the desktop shows: the window's big icon, else its class's.
+// The icon the desktop shows: the window's big icon, else its class's, else the picture the
+// window gives for itself while minimised.
 HICON DesktopIconOf(HWND hwnd) {
   if (const auto icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0))) return icon;
-  return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+  if (const auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON))) return icon;
+  return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_QUERYDRAGICON, 0, 0));
 }
 
 std::string TitleOf(HWND hwnd) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/PresenterHooks.h"
+#include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/ScrollBarTracking.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowFrame.h"
@@ -180,6 +181,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETICON:
     case WM_GETICON: return platform::ui::DefaultIconMessage(hwnd, message, wParam, lParam);
     case WM_SETCURSOR: return platform::ui::DefaultSetCursor(hwnd, wParam, lParam);
+    // A window that does not say otherwise is shown by its class's icon.
+    case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrA(hwnd, GCLP_HICON));
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (HWND parent = ChildParent(hwnd)) return SendMessageA(parent, message, wParam, lParam);

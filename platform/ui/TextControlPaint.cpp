@@ -1,4 +1,5 @@
 // The look of statics.
+#include <algorithm>
 #include <string>
 
 #include "platform/gdi/GdiDraw.h"
@@ -6,6 +7,7 @@
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ControlDrawing.h"
 #include "platform/ui/ControlPaint.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/StaticControl.h"
@@ -48,6 +50,11 @@ LRESULT PaintStatic(HWND label) {
   if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
     const std::string text = WindowTextOf(label);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, StaticFormat(style));
+  } else if (type == SS_ICON) {
+    // The icon fills the control's square, as the control takes the icon's size.
+    const auto icon = reinterpret_cast<HICON>(SendMessageA(label, STM_GETIMAGE, IMAGE_ICON, 0));
+    const int side = std::min(client.right, client.bottom);
+    if (icon && side > 0) DrawIconEx(dc, 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
   }
   SelectObject(dc, font);
   EndPaint(label, &paint);

@@ -83,6 +83,8 @@ void FuzzReadHidReport(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kHidReportTokens[];
 void FuzzDecodePeerFrame(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPeerFrameTokens[];
+void FuzzDecodeHidSocketHello(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kHidSocketHelloTokens[];
 void FuzzCollectUsbFragments(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUsbFragmentsTokens[];
 void FuzzDecompressLzo(const std::uint8_t* data, std::size_t size);
@@ -140,6 +142,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"relay-payload", FuzzDeliverRelayPayload, kRelayPayloadTokens},
     {"hid-report", FuzzReadHidReport, kHidReportTokens},
     {"peer-frame", FuzzDecodePeerFrame, kPeerFrameTokens},
+    {"hid-socket-hello", FuzzDecodeHidSocketHello, kHidSocketHelloTokens},
     {"usb-fragments", FuzzCollectUsbFragments, kUsbFragmentsTokens},
     {"lzo", FuzzDecompressLzo, kLzoTokens},
     {"package", FuzzReadPackage, kPackageTokens},

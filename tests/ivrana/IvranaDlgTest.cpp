@@ -27,7 +27,9 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Locale.h"
@@ -176,6 +178,10 @@ TEST_F(IvranaDlgTest, OpensWithItsTextsListsAndHiddenFileMode) {
   char item[128] = {};
   GetMenuStringA(system, CIvranaDlg::kAboutCommand, item, sizeof item, MF_BYCOMMAND);
   EXPECT_EQ(platform::AnsiToUtf8(item), "关于固件升级软件(&A)...");
+  // Minimised and dragged, the dialog shows the tool's icon, the one on its caption.
+  const LRESULT icon = SendMessageA(m_dialog->m_hWnd, WM_GETICON, ICON_BIG, 0);
+  EXPECT_NE(icon, 0);
+  EXPECT_EQ(SendMessageA(m_dialog->m_hWnd, WM_QUERYDRAGICON, 0, 0), icon);
 }
 
 TEST_F(IvranaDlgTest, PortListFollowsTheAttachedPanels) {
@@ -468,13 +474,17 @@ TEST_F(IvranaDlgTest, RendersInBothLanguages) {
     EXPECT_GT(std::filesystem::file_size(dialogPng), 1000u);
     const auto aboutPng = folder / ("ivrana-about-" + tag + "-" + std::to_string(getpid()) + ".png");
     bool rendered = false;
+    LRESULT aboutIcon = 0;
     auto previous = platform::ui::SetModalHook([&](HWND about) {
+      // The box's first control shows the tool's icon.
+      aboutIcon = SendMessageA(GetWindow(about, GW_CHILD), STM_GETIMAGE, IMAGE_ICON, 0);
       rendered = platform::ui::RenderWindowToPng(about, aboutPng.string());
       EndDialog(about, IDOK);
     });
     SendMessageA(m_dialog->m_hWnd, WM_SYSCOMMAND, CIvranaDlg::kAboutCommand, 0);
     platform::ui::SetModalHook(previous);
     EXPECT_TRUE(rendered);
+    EXPECT_NE(aboutIcon, 0);
     if (!keep) {
       std::filesystem::remove(dialogPng);
       std::filesystem::remove(aboutPng);

@@ -15,70 +15,20 @@
 #include <vector>
 
 #include "ivrana/DownloadRecorder.h"
+#include "support/FakeLoaderProcess.h"
 #include "support/ToolRun.h"
 
 extern char** environ;
 
 namespace {
 
+using tool_test::CFakeLoaderProcess;
 using tool_test::ToolRun;
 
 ToolRun RunTvx(const std::string& arguments) { return tool_test::RunProgram(TAVOLEX_TVX, arguments); }
 
-// The stand-in device as its own process: started with a pipe on its output, whose first line
-// is its port; ended by SIGTERM to its pid.
-class CFakeLoaderProcess {
- public:
-  explicit CFakeLoaderProcess(const std::string& options) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    std::string program = TAVOLEX_FAKELOADER;
-    std::string pty = "--pty";
-    std::vector<std::string> words = {program, pty};
-    for (std::size_t at = 0; at < options.size();) {
-      const std::size_t space = options.find(' ', at);
-      words.push_back(options.substr(at, space - at));
-      at = space == std::string::npos ? options.size() : space + 1;
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    // The first line, within a bound that holds under load.
-    while (m_pid > 0 && m_path.find('\n') == std::string::npos) {
-      pollfd entry{pipe[0], POLLIN, 0};
-      if (::poll(&entry, 1, 20000) <= 0) break;
-      char chunk[128];
-      const ssize_t got = ::read(pipe[0], chunk, sizeof chunk);
-      if (got <= 0) break;
-      m_path.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(pipe[0]);
-    if (!m_path.empty() && m_path.back() == '\n') m_path.pop_back();
-  }
-  ~CFakeLoaderProcess() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_pid, &status, 0);
-  }
-  CFakeLoaderProcess(const CFakeLoaderProcess&) = delete;
-  CFakeLoaderProcess& operator=(const CFakeLoaderProcess&) = delete;
-
-  const std::string& Path() const { return m_path; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_path;
-};
-
 TEST(TvxIapRtu, ReadsTheChipInformationOfTheFakeLoader) {
-  CFakeLoaderProcess device("--type 0x48 --version 0x0205");
+  CFakeLoaderProcess device("--pty --type 0x48 --version 0x0205");
   ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
   const ToolRun run = RunTvx("iap-rtu --serial " + device.Path() + " read 219 10 11");
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -90,7 +40,7 @@ TEST(TvxIapRtu, ReadsTheChipInformationOfTheFakeLoader) {
 }
 
 TEST(TvxIapRtu, WritesAndReadsFlashThroughTheMaskAndReportsFailures) {
-  CFakeLoaderProcess device("");
+  CFakeLoaderProcess device("--pty");
   ASSERT_FALSE(device.Path().empty());
   const std::string line = "iap-rtu --serial " + device.Path() + " ";
   const ToolRun write = RunTvx(line + "flash-write 0x40 34127856 --mask 0x5AC3,0x1D27");
@@ -193,7 +143,7 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
 namespace {
 
 TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
-  CFakeLoaderProcess device("");
+  CFakeLoaderProcess device("--pty");
   ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
   char pattern[] = "/tmp/tvx-iap-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);

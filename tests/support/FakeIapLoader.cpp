@@ -257,6 +257,7 @@ std::vector<BYTE> FakeIapLoader::AnswerLoader(const std::vector<BYTE>& request, 
         const WORD sent = static_cast<WORD>(request[9 + 2 * i] | (request[10 + 2 * i] << 8));
         const WORD word = static_cast<WORD>((sent ^ m_chip.transformXor) - m_chip.transformAdd);
         m_flash[address + i] = word;
+        m_programmed = true;
         plain.push_back(static_cast<BYTE>(word & 0xFF));
         plain.push_back(static_cast<BYTE>(word >> 8));
       }
@@ -344,26 +345,47 @@ void FakeIapLoader::Serve() {
   }
 }
 
+void FakeIapLoader::SetApplicationPeer(ApplicationPeer peer) {
+  std::lock_guard lock(m_mutex);
+  m_applicationPeer = std::move(peer);
+}
+
+std::vector<std::vector<BYTE>> FakeIapLoader::AnswerHidReport(std::vector<BYTE>& frame, const std::vector<BYTE>& report) {
+  if (report.size() < 3 + kHidPayload) return {};
+  if (report[2] == 0) frame.clear();
+  frame.insert(frame.end(), report.begin() + 3, report.begin() + 3 + kHidPayload);
+  if ((report[1] & 0x80) == 0) return {};
+  ApplicationPeer peer;
+  {
+    std::lock_guard lock(m_mutex);
+    peer = m_applicationPeer;
+  }
+  Reply reply;
+  if (m_inApplication && peer && !frame.empty() && frame[0] != ivrana::kApplicationSlave) {
+    reply.bytes = peer(frame);
+  } else {
+    const int length = RequestLength(frame);
+    if (length <= 0 || static_cast<std::size_t>(length) > frame.size()) return {};
+    frame.resize(static_cast<std::size_t>(length));
+    Hear(frame, 0);
+    reply = Respond(frame);
+  }
+  if (reply.delayMs > 0) PauseFor(reply.delayMs);
+  std::vector<std::vector<BYTE>> inputs;
+  for (std::size_t at = 0; at < reply.bytes.size(); at += kHidPayload) {
+    std::vector<BYTE> input(65, 0);
+    const std::size_t count = std::min<std::size_t>(kHidPayload, reply.bytes.size() - at);
+    input[1] = static_cast<BYTE>(report[1] & 0x7F);
+    input[2] = static_cast<BYTE>(count);
+    std::memcpy(input.data() + 3, reply.bytes.data() + at, count);
+    inputs.push_back(std::move(input));
+  }
+  return inputs;
+}
+
 void FakeIapLoader::AttachTo(platform::io::CHidLoopbackPanel& panel) {
   panel.SetResponder([this](platform::io::CHidLoopbackPanel& target, const platform::io::CHidLoopbackPanel::Report& report) {
-    if (report.size() < 3 + kHidPayload) return true;
-    if (report[2] == 0) m_hidFrame.clear();
-    m_hidFrame.insert(m_hidFrame.end(), report.begin() + 3, report.begin() + 3 + kHidPayload);
-    if ((report[1] & 0x80) == 0) return true;
-    const int length = RequestLength(m_hidFrame);
-    if (length <= 0 || static_cast<std::size_t>(length) > m_hidFrame.size()) return true;
-    m_hidFrame.resize(static_cast<std::size_t>(length));
-    Hear(m_hidFrame, 0);
-    const Reply reply = Respond(m_hidFrame);
-    if (reply.delayMs > 0) PauseFor(reply.delayMs);
-    for (std::size_t at = 0; at < reply.bytes.size(); at += kHidPayload) {
-      platform::io::CHidLoopbackPanel::Report input(65, 0);
-      const std::size_t count = std::min<std::size_t>(kHidPayload, reply.bytes.size() - at);
-      input[1] = static_cast<BYTE>(report[1] & 0x7F);
-      input[2] = static_cast<BYTE>(count);
-      std::memcpy(input.data() + 3, reply.bytes.data() + at, count);
-      target.QueueInput(std::move(input));
-    }
+    for (auto& input : AnswerHidReport(m_hidFrame, report)) target.QueueInput(std::move(input));
     return true;
   });
 }

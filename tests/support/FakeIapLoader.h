@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,6 +64,20 @@ class FakeIapLoader {
   const std::string& PortPath() const { return m_portPath; }
   // Serves a HID loopback panel's reports from now on.
   void AttachTo(platform::io::CHidLoopbackPanel& panel);
+  // One output report of a HID link whose request so far is `frame` (the link's own): the
+  // input reports that answer it, once the report ends a request.
+  std::vector<std::vector<BYTE>> AnswerHidReport(std::vector<BYTE>& frame, const std::vector<BYTE>& report);
+
+  // While the application runs, requests to any station but its own go to this peer (the
+  // panel's download protocol); it takes the request as it arrived, padded to whole reports,
+  // and gives the whole reply or nothing.
+  using ApplicationPeer = std::function<std::vector<BYTE>(const std::vector<BYTE>& request)>;
+  void SetApplicationPeer(ApplicationPeer peer);
+  // A device whose application runs when it is switched on (a panel in use), not its loader.
+  void StartInApplication() { m_inApplication = true; }
+  // Whether flash was written since the start: the application then runs what was written.
+  bool Programmed() const { return m_programmed.load(); }
+  WORD Version() const { return m_chip.version; }
 
   // The device's answer to one whole request (empty when it stays silent); the mode changes
   // it asks for take place.
@@ -113,6 +128,8 @@ class FakeIapLoader {
   mutable std::mutex m_mutex;
   std::vector<WORD> m_flash;
   std::atomic<bool> m_inApplication{false};
+  std::atomic<bool> m_programmed{false};
+  ApplicationPeer m_applicationPeer;
   std::atomic<int> m_requestsHeard{0};
   DWORD m_nextDelayMs = 0;
   DWORD m_eraseDelayMs = 0;

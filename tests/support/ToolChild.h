@@ -1,6 +1,6 @@
-// The developers' tool as a child process: its standard input given at start, its output (stdout
-// and stderr together, or stderr alone) read as it comes, ended by a signal or awaited for its
-// exit code; killed when the test ends before it.
+// The developers' tool (or another program of the build) as a child process: its standard input
+// given at start, its output (stdout and stderr together, or stderr alone) read as it comes,
+// ended by a signal or awaited for its exit code; killed when the test ends before it.
 #pragma once
 
 #include <fcntl.h>
@@ -22,8 +22,13 @@ class CToolChild {
  public:
   enum class Collect { kOutputAndErrors, kErrorsOnly };
 
+#ifdef TAVOLEX_TVX
   explicit CToolChild(const std::vector<std::string>& arguments, const std::string& input = "",
-                      Collect collect = Collect::kOutputAndErrors) {
+                      Collect collect = Collect::kOutputAndErrors)
+      : CToolChild(TAVOLEX_TVX, arguments, input, collect) {}
+#endif
+  CToolChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& input = "",
+             Collect collect = Collect::kOutputAndErrors) {
     int out[2];
     int in[2];
     if (pipe(out) != 0) return;
@@ -39,12 +44,12 @@ class CToolChild {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, in[1]);
-    std::vector<std::string> all{TAVOLEX_TVX};
+    std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, TAVOLEX_TVX, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(in[0]);

@@ -40,7 +40,7 @@ int RunThroughWorker(CAutoUpdateMG& update, const char* port) {
 }
 
 int FirmwareUsage() {
-  std::fprintf(stderr, "usage: tvx fwupdate --tool PROGRAM [--port HIDPATH] [--loopback-panel]\n");
+  std::fprintf(stderr, "usage: tvx fwupdate [--tool PROGRAM] [--port HIDPATH] [--loopback-panel]\n");
   return 2;
 }
 
@@ -61,7 +61,6 @@ int RunFirmwareUpdate(int argc, char** argv) {
       return FirmwareUsage();
     }
   }
-  if (!tool) return FirmwareUsage();
 
   platform::io::CHidLoopbackBackend backend;
   if (loopback) {
@@ -76,7 +75,8 @@ int RunFirmwareUpdate(int argc, char** argv) {
     if (port) driver.SetDevicePath(port);
     if (driver.Open() != 1) g_noPanelAttached = 1;
     CAutoUpdateMG update;
-    update.SetToolProgram(tool);
+    // Without --tool, the firmware tool this program carries, as the editor runs it.
+    if (tool) update.SetToolProgram(tool);
     update.SetStatusObserver(PrintStatus);
     result = RunThroughWorker(update, port);
   }

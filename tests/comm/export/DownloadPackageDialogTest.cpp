@@ -1,25 +1,36 @@
 // The download executable's window over the in-process HID layer: its panel list follows
-// the attached panels, and what it cannot do it says.
+// the attached panels, and what it cannot do it says. An exported copy of this program runs
+// the whole firmware update against a panel another process serves: the firmware tool, a
+// third process, programs the panel and the download runs again.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "comm/AutoUpdateMG.h"
 #include "comm/DlgLoading.h"
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DlgDownloadPackage.h"
+#include "comm/export/DownloadPackage.h"
+#include "foundation/common/Language.h"
 #include "devices/DeviceCollection.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
 #include "ivrana/SystemDevUsbMG.h"
 #include "platform/io/HidLoopback.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ResourceTestSupport.h"
 #include "platform/ui/DeviceNotification.h"
+#include "support/FakeLoaderProcess.h"
 
 namespace {
+
+// Set in the exported copy that runs against the socket panel.
+constexpr const char* kCopyMarker = "TAVOLEX_DOWNLOAD_COPY";
 
 class DownloadPackageDialog : public testing::Test {
  protected:
@@ -118,4 +129,72 @@ TEST_F(DownloadPackageDialog, MismatchAndMissingPanelAreTold) {
                                catalogue.GetDeviceName(2020) + ".";
   EXPECT_EQ(m_driver.boxes,
             (std::vector<std::string>{"The device is not detected, Please check if the device is connected.", mismatch}));
+}
+
+// Run in the exported copy only (below): the panel's firmware is too old, the tool writes
+// the new one, and the package goes to the panel once, confirmed.
+TEST(DownloadPackageOnSocketPanel, OldFirmwareIsUpdatedByTheToolAndTheDownloadRunsAgain) {
+  if (!std::getenv(kCopyMarker)) GTEST_SKIP() << "runs in an exported copy";
+  device_test::CDeviceTestEnvironment environment;
+  dialog_test::CDialogDriver driver;
+  CAutoUpdateMG::GetInstance().SetToolProgram(TAVOLEX_IVRANA);
+  CDlgDownloadPackage dialog;
+  bool enabledAgain = false;
+  driver.answers = {IDOK};
+  driver.script = [&](HWND modal) {
+    ASSERT_EQ(SendMessageA(GetDlgItem(modal, CDlgDownloadPackage::kDeviceListId), CB_GETCOUNT, 0, 0), 1);
+    // The download, the update while the waiting box shows and the second download all run
+    // before the click returns.
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    enabledAgain = IsWindowEnabled(GetDlgItem(modal, IDOK)) &&
+                   IsWindowEnabled(GetDlgItem(modal, CDlgDownloadPackage::kFirmwareChoiceId));
+    SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+  };
+  dialog.DoModal();
+  EXPECT_EQ(driver.boxes, std::vector<std::string>{"Download OK!"});
+  EXPECT_TRUE(enabledAgain);
+}
+
+// Run in the exported copy only: a forced update whose tool cannot be started fails, says so,
+// and downloads nothing.
+TEST(DownloadPackageOnSocketPanel, AFailedForcedUpdateSaysSoAndDownloadsNothing) {
+  if (!std::getenv(kCopyMarker)) GTEST_SKIP() << "runs in an exported copy";
+  device_test::CDeviceTestEnvironment environment;
+  dialog_test::CDialogDriver driver;
+  CAutoUpdateMG::GetInstance().SetToolProgram("/nonexistent/ivrana");
+  CDlgDownloadPackage dialog;
+  driver.answers = {IDOK};
+  driver.script = [&](HWND modal) {
+    SendMessageA(GetDlgItem(modal, CDlgDownloadPackage::kFirmwareChoiceId), CB_SETCURSEL, 1, 0);
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+  };
+  dialog.DoModal();
+  EXPECT_EQ(driver.boxes,
+            std::vector<std::string>{"The firmware update failed, please try again or contact us."});
+}
+
+TEST(DownloadPackageCopy, AnExportedCopyUpdatesAnOldPanelThroughTheToolAndDownloads) {
+  if (std::getenv(kCopyMarker)) GTEST_SKIP() << "this is the copy";
+  resource_test::CTemporaryFolder folder;
+  const std::string socket = (folder / "panel.sock").string();
+  tool_test::CFakeLoaderProcess panel("--hid-socket " + socket +
+                                      " --application --type 124 --version 216 --firmware 210.0");
+  ASSERT_EQ(panel.Path(), socket);
+  const std::string copy = (folder / "TavolexDownload(Line).exe").string();
+  std::vector<BYTE> package(3000);
+  for (std::size_t i = 0; i < package.size(); ++i) package[i] = static_cast<BYTE>(i * 13 + 5);
+  CLanguage::GetInstance().ChooseLanguage(0);
+  ASSERT_TRUE(CDownloadPackage::GetInstance().ExportDownloadExe("Line", copy.c_str(), package.data(), 3000, 2020, 0));
+  const auto run = resource_test::Run(
+      {"env", std::string(kCopyMarker) + "=1", "TAVOLEX_CODEPAGE=936", "TAVOLEX_NO_WINDOWS=1",
+       "TAVOLEX_HID_SOCKET=" + socket, "TAVOLEX_HOME=" + (folder / "home").string(), copy,
+       "--gtest_filter=DownloadPackageOnSocketPanel.*"},
+      folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[  PASSED  ] 2 tests"), std::string::npos) << run.out;
+  // The panel took the package once, after the tool had written its firmware.
+  EXPECT_TRUE(panel.WaitForText("package", 20000));
+  panel.WaitForText("never printed", 200);
+  EXPECT_EQ(panel.Output(), socket + "\npackage 3000 bytes, firmware 216.0\n");
 }
