@@ -227,7 +227,7 @@ void CDlgCtrlStyles::PaintCell(COM_GUI_EX::CGUIEXDC& buffer, int index) {
   }
   const CRect label = Scrolled(m_labels[i]);
   buffer.SetDefaultFont();
-  buffer.DrawText(GetLabel(index), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE, true);
+  buffer.DrawText(GetLabel(index), &label, 0, true);  // centred both ways
 }
 
 void CDlgCtrlStyles::PaintBands(COM_GUI_EX::CGUIEXDC& buffer) {

@@ -26,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "project/ControlBase.h"
+#include "project/ControlFactory.h"
 #include "project/OperateCtrl.h"
 #include "project/ScreenBase.h"
 #include "simulation/QuickSave.h"
