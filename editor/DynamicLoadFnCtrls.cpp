@@ -31,18 +31,6 @@ std::vector<BYTE> DecodeHex(const CString& text) {
   return bytes;
 }
 
-CXmlNode FirstElement(CXmlNode parent) {
-  CXmlNode node = parent ? parent.GetFirstChild() : CXmlNode();
-  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
-  return node;
-}
-
-CXmlNode NextElement(CXmlNode node) {
-  node = node.GetNextSibling();
-  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
-  return node;
-}
-
 int DecimalAttribute(const CXmlNode& element, LPCSTR name) {
   CString text;
   GetXmlAttribute(element, name, text);
@@ -58,6 +46,18 @@ std::unique_ptr<CXmlDocument> ParseDocument(const char* text, int size) {
 }
 
 }  // namespace
+
+CXmlNode FirstChildElement(CXmlNode parent) {
+  CXmlNode node = parent ? parent.GetFirstChild() : CXmlNode();
+  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
+  return node;
+}
+
+CXmlNode NextSiblingElement(CXmlNode node) {
+  node = node.GetNextSibling();
+  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
+  return node;
+}
 
 CDynamicLoadFnCtrlsDetailControl::CDynamicLoadFnCtrlsDetailControl(int type, CXmlNode node)
     : m_nType(type), m_node(node) {}
@@ -78,7 +78,7 @@ void CDynamicLoadFnCtrlsDetailControl::AddAttribute(LPCSTR name, LPCSTR value, B
 }
 
 void CDynamicLoadFnCtrlsDetailControl::ReadAssignments(CXmlNode element) {
-  for (CXmlNode child = FirstElement(element); child; child = NextElement(child)) {
+  for (CXmlNode child = FirstChildElement(element); child; child = NextSiblingElement(child)) {
     CString name;
     GetXmlAttribute(child, "name", name);
     const BYTE kind = static_cast<BYTE>(DecimalAttribute(child, "type"));
@@ -176,12 +176,12 @@ void CDynamicLoadFnCtrls::LoadDocuments(const char* landscape, int landscapeSize
 
 void CDynamicLoadFnCtrls::ReadList(const CXmlDocument& document, Items& items) {
   m_nCounter = 0;
-  for (CXmlNode group = FirstElement(document.GetDocumentElement()); group; group = NextElement(group)) {
-    for (CXmlNode component = FirstElement(group); component; component = NextElement(component)) {
+  for (CXmlNode group = FirstChildElement(document.GetDocumentElement()); group; group = NextSiblingElement(group)) {
+    for (CXmlNode component = FirstChildElement(group); component; component = NextSiblingElement(component)) {
       // The view takes commands 2500-2599 only: a component past them could never be inserted.
       if (kFirstCommand + m_nCounter > kLastCommand) return;
       auto item = std::make_unique<CDynamicLoadFnCtrlsDetailItem>(component, static_cast<WORD>(kFirstCommand + m_nCounter));
-      for (CXmlNode element = FirstElement(component); element; element = NextElement(element)) {
+      for (CXmlNode element = FirstChildElement(component); element; element = NextSiblingElement(element)) {
         auto control = std::make_unique<CDynamicLoadFnCtrlsDetailControl>(DecimalAttribute(element, "type"), element);
         control->ReadAssignments(element);
         item->AddControl(std::move(control));
@@ -195,11 +195,11 @@ void CDynamicLoadFnCtrls::ReadList(const CXmlDocument& document, Items& items) {
 void CDynamicLoadFnCtrls::BuildMenus(const CXmlDocument& document, CMenu* menu) {
   if (!menu) return;
   auto item = m_landscape.begin();
-  for (CXmlNode group = FirstElement(document.GetDocumentElement()); group; group = NextElement(group)) {
-    if (!FirstElement(group)) continue;
+  for (CXmlNode group = FirstChildElement(document.GetDocumentElement()); group; group = NextSiblingElement(group)) {
+    if (!FirstChildElement(group)) continue;
     CMenu popup;
     if (!popup.CreatePopupMenu()) return;
-    for (CXmlNode component = FirstElement(group); component && item != m_landscape.end(); component = NextElement(component)) {
+    for (CXmlNode component = FirstChildElement(group); component && item != m_landscape.end(); component = NextSiblingElement(component)) {
       CString name;
       GetXmlAttribute(component, "name", name);
       popup.AppendMenu(MF_STRING, (*item)->GetId(), name.GetString());

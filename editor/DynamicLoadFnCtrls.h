@@ -23,6 +23,11 @@ class CControlBase;
 class CMenu;
 class CScreenBase;
 
+// The element children of a node in document order (text and comments between them skipped);
+// a null node after the last.
+CXmlNode FirstChildElement(CXmlNode parent);
+CXmlNode NextSiblingElement(CXmlNode node);
+
 class CDynamicLoadFnCtrlsDetailControl {
  public:
   static constexpr BYTE kByteArrayKind = 6;

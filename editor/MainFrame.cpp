@@ -267,7 +267,8 @@ void CMainFrame::SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnApplyStyle(WPARAM wParam, LPARAM lParam) {
   const UINT command = lParam == 1 ? kStyleCommandSystem : kStyleCommandFirst + static_cast<UINT>(wParam);
-  PostToActiveView(WM_COMMAND, command, 1);
+  // As a menu command: a WM_COMMAND whose lParam is not 0 would name a control window.
+  PostToActiveView(WM_COMMAND, command, 0);
   return 0;
 }
 

@@ -15,18 +15,6 @@ constexpr char kScreenElement[] = "screen";
 constexpr char kControlElement[] = "control";
 constexpr char kAttributeElement[] = "attribute";
 
-CXmlNode FirstElement(CXmlNode parent) {
-  CXmlNode node = parent ? parent.GetFirstChild() : CXmlNode();
-  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
-  return node;
-}
-
-CXmlNode NextElement(CXmlNode node) {
-  node = node.GetNextSibling();
-  while (node && node.GetNodeType() != XmlNodeType::Element) node = node.GetNextSibling();
-  return node;
-}
-
 void RemoveAllChildren(CXmlNode element) {
   while (CXmlNode child = element.GetFirstChild()) element.RemoveChild(child);
 }
@@ -55,7 +43,7 @@ void CSystemCtrlStyleSingle::LoadFromDocument(std::unique_ptr<CXmlDocument> docu
 }
 
 CXmlNode CSystemCtrlStyleSingle::StyleElement() const {
-  return m_pDocument ? FirstElement(m_pDocument->GetDocumentElement()) : CXmlNode();
+  return m_pDocument ? FirstChildElement(m_pDocument->GetDocumentElement()) : CXmlNode();
 }
 
 void CSystemCtrlStyleSingle::ReadDocument() {
@@ -65,7 +53,7 @@ void CSystemCtrlStyleSingle::ReadDocument() {
   // The default name reads in the language of this run, whichever language wrote it.
   CLanguage& language = CLanguage::GetInstance();
   if (language.IsTextOf(m_name.GetString(), kDefaultNameText)) m_name = language.LoadText(kDefaultNameText);
-  for (CXmlNode element = FirstElement(style); element; element = NextElement(element)) {
+  for (CXmlNode element = FirstChildElement(style); element; element = NextSiblingElement(element)) {
     if (element.GetNodeName() == kScreenElement) {
       m_pScreenLook = std::make_unique<Look>(0, element);
       m_pScreenLook->ReadAssignments(element);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/DynamicLoadFnCtrls.h"
+#include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
 #include "editor/SystemCtrlsStyleMG.h"
@@ -23,6 +24,7 @@
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "project/ControlBase.h"
@@ -109,6 +111,18 @@ class ViewStyles : public ::testing::Test {
   std::vector<std::string> m_boxes;
   platform::ui::ModalHook m_previousHook;
 };
+
+// The style entries of the screen editor's context menu: 2800, then the "Controls style"
+// popup last with 2801 and 2802.
+void MakeContextMenu(CMenu& menu) {
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, 2800, "Apply favorite style");
+  CMenu styles;
+  styles.CreatePopupMenu();
+  styles.AppendMenu(MF_STRING, 2801, "Favorite style");
+  styles.AppendMenu(MF_STRING, 2802, "System default");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(styles.Detach()), "Controls style");
+}
 
 tagPlaced Number(int x, bool locked = false) { return {x, 20, 60, 30, locked, kNumber}; }
 
@@ -200,13 +214,7 @@ TEST_F(ViewStyles, AComponentIsInsertedAsOneUndoStep) {
 TEST_F(ViewStyles, TheContextMenuShowsTheStylesThatFit) {
   Open({Number(10), {200, 20, 60, 30, false, kText}});
   CMenu menu;
-  ASSERT_TRUE(menu.CreatePopupMenu());
-  menu.AppendMenu(MF_STRING, 2800, "Apply favorite style");
-  CMenu styles;
-  ASSERT_TRUE(styles.CreatePopupMenu());
-  styles.AppendMenu(MF_STRING, 2801, "Favorite style");
-  styles.AppendMenu(MF_STRING, 2802, "System default");
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(styles.Detach()), "Controls style");
+  MakeContextMenu(menu);
   CSystemCtrlsStyleMG& library = CSystemCtrlsStyleMG::GetInstance();
 
   Select({1});  // a Text: the favourite and "Blue" have no look for it
@@ -220,17 +228,25 @@ TEST_F(ViewStyles, TheContextMenuShowsTheStylesThatFit) {
 
   // Nothing selected: the screen; the default favourite has no screen look.
   CMenu again;
-  ASSERT_TRUE(again.CreatePopupMenu());
-  again.AppendMenu(MF_STRING, 2800, "Apply favorite style");
-  CMenu popup;
-  ASSERT_TRUE(popup.CreatePopupMenu());
-  popup.AppendMenu(MF_STRING, 2801, "Favorite style");
-  popup.AppendMenu(MF_STRING, 2802, "System default");
-  again.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "Controls style");
+  MakeContextMenu(again);
   m_screen->ClearSelection(nullptr);
   library.PrepareContextMenu(&again, m_screen);
   EXPECT_FALSE(again.GetMenuState(2800, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_FALSE(again.GetMenuState(2802, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_TRUE(again.GetMenuState(2801, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_TRUE(again.GetMenuState(2810, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The gallery's and the grid's choice goes through the main window to the active view.
+TEST_F(ViewStyles, TheChoiceSentToTheMainWindowRestylesTheSelection) {
+  Open({Number(10)});
+  const COLORREF before = Control(0)->GetBackColor();
+  Select({0});
+  m_frame->SendMessage(UWM_APPLY_STYLE, 0, 0);
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_EQ(Control(0)->GetBackColor(), kBlue);
+  m_frame->SendMessage(UWM_APPLY_STYLE, 0, 1);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_EQ(Control(0)->GetBackColor(), before);
 }
