@@ -17,6 +17,7 @@
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/support/GestureProject.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
@@ -41,12 +42,11 @@ constexpr int kNumber = 13;
 constexpr int kText = 6;
 constexpr COLORREF kBlue = 0xFF0000;
 
-class ViewStyles : public ::testing::Test {
+class ViewStyles : public ::testing::Test, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-    COM_GUI_EX::StartupGUIKit(nullptr);
     std::filesystem::create_directories(m_home / "styles");
     std::ofstream(m_home / "styles/blue.XML")
         << "<tavolex_ctrls_style><style name=\"Blue\"><screen><attribute name=\"Back Color\">255</attribute></screen>"
@@ -59,20 +59,10 @@ class ViewStyles : public ::testing::Test {
       m_boxes.push_back(text);
       EndDialog(box, IDOK);
     });
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
   }
   void TearDown() override {
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     theApp.SetCurrentProject(nullptr);
     platform::ui::SetModalHook(m_previousHook);
     CParametersBase::GetInstance().SetUIParam(CSystemCtrlsStyleMG::kNewControlStyleParam, 0);
@@ -105,7 +95,6 @@ class ViewStyles : public ::testing::Test {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
   CTavolexView* m_view = nullptr;
   CScreenBase* m_screen = nullptr;
   std::vector<std::string> m_boxes;
