@@ -1,6 +1,7 @@
 #include "editor/EditorRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -195,9 +196,19 @@ void AnswerModalWindow(HWND window) {
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
+// "component=ID" names the component's own command; every other command has its fixed id.
+UINT CommandIdOf(const EditorRunOptions::Command& command) {
+  if (command.name != "component") return FindEditorCommand(command.name);
+  const long id = std::strtol(command.path.c_str(), nullptr, 10);
+  return id >= 2500 && id <= 2599 ? static_cast<UINT>(id) : 0;
+}
+
 void RunCommand(CWnd* frame, const EditorRunOptions::Command& command) {
-  Running() = {true, command.path};
-  frame->SendMessage(WM_COMMAND, FindEditorCommand(command.name), 0);
+  const UINT id = CommandIdOf(command);
+  if (id == 0) return;
+  Running() = {true, command.name == "component" ? std::string() : command.path};
+  // A component lands in the active screen window, where the frame routes the command.
+  frame->SendMessage(WM_COMMAND, id, 0);
   Running() = {};
 }
 
@@ -213,7 +224,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
       {"export-runtime", 1350},
-      {"cloud-upload", 12100},
+      {"cloud-upload", 12100},    {"component", 2500},
   };
   return names;
 }
@@ -254,6 +265,10 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
                                         equals == std::string::npos ? std::string() : value.substr(equals + 1)};
       if (!FindEditorCommand(command.name)) {
         problem = "unknown command " + command.name;
+        return false;
+      }
+      if (command.name == "component" && CommandIdOf(command) == 0) {
+        problem = "component needs a command from 2500 to 2599";
         return false;
       }
       options.commands.push_back(command);

@@ -10,6 +10,7 @@
 #include "editor/DlgCustomStatus.h"
 #include "editor/DlgScreensList.h"
 #include "editor/DlgZoom.h"
+#include "properties/DlgCtrlStyles.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "foundation/common/Language.h"
@@ -52,6 +53,13 @@ bool IsLeftSide(UINT side) { return side == WMSZ_LEFT || side == WMSZ_TOPLEFT ||
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
+template <UINT Message>
+LRESULT CMainFrame::OnRelayToActiveViewThenFocus(WPARAM wParam, LPARAM lParam) {
+  PostToActiveView(Message, wParam, lParam);
+  PostMessage(UWM_STYLE_POPUP_FOCUS, 0, 0);
+  return 0;
+}
+
 BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_WM_CREATE()
   ON_WM_SIZING()
@@ -78,9 +86,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_COMMAND(CMainFrame::kDefaultSettingsCommand, OnDefaultSettings)
   ON_UPDATE_COMMAND_UI(CMainFrame::kDefaultSettingsCommand, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(CMainFrame::kResetLayoutCommand, OnUpdateAlwaysEnabled)
-  ON_MESSAGE(UWM_SELECT_SCREEN, OnRelayToActiveView<UWM_SELECT_SCREEN>)
+  ON_MESSAGE(UWM_SELECT_SCREEN, OnRelayToActiveViewThenFocus<UWM_SELECT_SCREEN>)
   ON_MESSAGE(UWM_SELECT_CONTROL, OnRelayToActiveView<UWM_SELECT_CONTROL>)
-  ON_MESSAGE(UWM_GOTO_PAGE, OnRelayToActiveView<UWM_GOTO_PAGE>)
+  ON_MESSAGE(UWM_GOTO_PAGE, OnRelayToActiveViewThenFocus<UWM_GOTO_PAGE>)
   ON_MESSAGE(UWM_ATTR_CHANGED, OnRelayToActiveView<UWM_ATTR_CHANGED>)
   ON_MESSAGE(UWM_OPEN_PROJECT_SETTINGS, OnRelayToActiveView<UWM_OPEN_PROJECT_SETTINGS>)
   ON_MESSAGE(UWM_TITLE_CHANGED, OnTitleChanged)
@@ -94,6 +102,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnRelayToAttributesBar<UWM_OPEN_ATTR_EDITOR>)
   ON_MESSAGE(UWM_RESET_ATTR_PANE, OnRelayToAttributesBar<UWM_RESET_ATTR_PANE>)
   ON_MESSAGE(UWM_APPLY_STYLE, OnApplyStyle)
+  ON_MESSAGE(UWM_SHOW_STYLE_POPUP, OnShowStylePopup)
+  ON_MESSAGE(UWM_STYLE_POPUP_FOCUS, OnStylePopupFocus)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -259,7 +269,8 @@ void CMainFrame::SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnApplyStyle(WPARAM wParam, LPARAM lParam) {
   const UINT command = lParam == 1 ? kStyleCommandSystem : kStyleCommandFirst + static_cast<UINT>(wParam);
-  PostToActiveView(WM_COMMAND, command, 1);
+  // As a menu command: a WM_COMMAND whose lParam is not 0 would name a control window.
+  PostToActiveView(WM_COMMAND, command, 0);
   return 0;
 }
 

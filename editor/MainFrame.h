@@ -16,6 +16,7 @@ class CDlgScreensList;
 class CDlgZoom;
 class CDlgLoading;
 class CDlgAttributesSet;
+class CDlgCtrlStyles;
 class CStatusBar;
 namespace COM_GUI_EX {
 class CGUIEXDC;
@@ -148,7 +149,16 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
     return 0;
   }
   LRESULT OnApplyStyle(WPARAM wParam, LPARAM lParam);
+  // The page list and the pane's object list hand the keyboard back to the screen afterwards.
+  template <UINT Message>
+  LRESULT OnRelayToActiveViewThenFocus(WPARAM wParam, LPARAM lParam);
+  // The style gallery (MainFrameStyles.cpp): shown for a control left of the attribute pane.
+  LRESULT OnShowStylePopup(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStylePopupFocus(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ public:
+  CDlgCtrlStyles* GetStylePopup() const { return m_pStylePopup.get(); }
 
  private:
   void PostToActiveView(UINT message, WPARAM wParam, LPARAM lParam);
@@ -169,6 +179,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   void SendToAttributesBar(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<CDlgAttributesSet> m_pAttributesBar;
+  std::unique_ptr<CDlgCtrlStyles> m_pStylePopup;
   std::unique_ptr<CStatusBar> m_pStandardStatusBar;
   std::unique_ptr<CComboBox> m_pScratchList;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pBackdrop;

@@ -14,12 +14,14 @@
 #include "editor/AboutDlg.h"
 #include "editor/AppVersion.h"
 #include "editor/AutoBackupMG.h"
+#include "editor/DynamicLoadFnCtrls.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorRun.h"
 #include "editor/EditorStartup.h"
 #include "editor/ChildFrame.h"
 #include "editor/MainFrame.h"
 #include "editor/settings/DlgDeviceSelect.h"
+#include "editor/SystemCtrlsStyleMG.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
 #include "foundation/common/FileHelpers.h"
@@ -37,6 +39,7 @@
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/View.h"
 #include "platform/presenter/Presenter.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/HeapPolicy.h"
@@ -50,6 +53,9 @@
 namespace {
 
 constexpr UINT kHelpCommand = 2001;
+constexpr int kComponentsPopup = 3;
+constexpr int kViewPopup = 7;
+constexpr UINT kAnnotationCommand = 2050;
 constexpr UINT kApplicationKeyText = 4500;
 constexpr UINT kCompanyText = 4501;
 constexpr char kManualName[] = "Manual.pdf";
@@ -102,6 +108,7 @@ BOOL CTavolexApp::InitInstance() {
   }
   if (RunPackagedProgram()) return FALSE;
   LoadStdProfileSettings(kRecentFiles);
+  CSystemCtrlsStyleMG::GetInstance().Load();
   AddEditorDocTemplate();
   if (!CreateMainFrame()) return FALSE;
   m_pMainWnd->DragAcceptFiles(TRUE);
@@ -110,6 +117,7 @@ BOOL CTavolexApp::InitInstance() {
 
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  FillLibraryMenus();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !ProcessShellCommand(commandLine)) {
     commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
     commandLine.m_strFileName.Empty();
@@ -180,6 +188,25 @@ BOOL CTavolexApp::RunPackagedProgram() {
 void CTavolexApp::AddEditorDocTemplate() {
   AddDocTemplate(new CMultiDocTemplate(kDocTemplateId, RUNTIME_CLASS(CTavolexDoc), RUNTIME_CLASS(CChildFrame),
                                        RUNTIME_CLASS(CTavolexView)));
+}
+
+void CTavolexApp::FillLibraryMenus() {
+  POSITION position = GetFirstDocTemplatePosition();
+  auto* editorTemplate = dynamic_cast<CMultiDocTemplate*>(position ? GetNextDocTemplate(position) : nullptr);
+  CMenu* menu = editorTemplate ? CMenu::FromHandle(editorTemplate->m_hMenuShared) : nullptr;
+  if (!menu) return;
+  if (menu->GetMenuItemCount() >= 4) {
+    CMenu* components = menu->GetSubMenu(kComponentsPopup);
+    if (components) {
+      components->DeleteMenu(0, MF_BYPOSITION);
+      CDynamicLoadFnCtrls::GetInstance().Load(components);
+    }
+  }
+  CSystemCtrlsStyleMG::GetInstance().BuildMenus(menu);
+  if (menu->GetMenuItemCount() >= 8) {
+    CMenu* view = menu->GetSubMenu(kViewPopup);
+    if (view && view->GetMenuItemID(1) == kAnnotationCommand) view->DeleteMenu(1, MF_BYPOSITION);
+  }
 }
 
 BOOL CTavolexApp::CreateMainFrame() {

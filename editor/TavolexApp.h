@@ -60,6 +60,9 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   BOOL OnDDECommand(LPSTR command) override;
   // The template of the project document, its screen windows and their views.
   void AddEditorDocTemplate();
+  // The shared menu of the screen windows takes the component library's popups, the style
+  // library's names, and loses the entry whose dialog this editor does not offer.
+  void FillLibraryMenus();
 
   // The main frame's title: "<text 5000> <version>", built on first use.
   LPCSTR GetVersionTitle();

@@ -69,6 +69,13 @@ class CTavolexView : public CScrollView {
   // The handle (1-8) of a selection rectangle under the view point, 0 for none.
   int HitTestHandles(CPoint point) const;
 
+  // Styles: applied to the selected controls (withList and a selection) or to the screen;
+  // `system` resets to the type's defaults, otherwise style `index` (-1 the favourite). One
+  // undo step for the controls, none when nothing changed. 1 when something changed.
+  int ApplyStyle(bool withList, bool system, int index);
+  // A chosen copy name ends in ".XML" (in any letter case) or gets it.
+  static CString CompleteStyleFileName(const CString& path);
+
   void OnDraw(CDC* dc) override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
 
@@ -100,6 +107,15 @@ class CTavolexView : public CScrollView {
   void OnInsertTool(UINT id);
   void OnInsertGif();
   void OnUpdateInsertTool(CCmdUI* cmdUI);
+  void OnInsertComponent(UINT id);
+  void OnSaveStyle();
+  void OnApplyStyle(UINT id);
+  void OnNewControlStyle(UINT id);
+  void OnUpdateNewControlStyle(CCmdUI* cmdUI);
+  void OnSetAllStyle(UINT id);
+  void OnRenameStyle();
+  void OnSaveStyleAs();
+  void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

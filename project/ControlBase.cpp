@@ -198,6 +198,18 @@ void CControlBase::ApplyAppearanceFrom(CControlBase& other) {
   });
 }
 
+void CControlBase::CollectAppearanceTexts(CStringArray& names, CStringArray& texts) {
+  CAttrList* display = GetDisplayAttributes();
+  for (CAttrList::Node* node = display ? display->GetHeadNode() : nullptr; node; node = node->pNext) {
+    CAttributeBase& attribute = *node->pItem;
+    if (!attribute.IsShown() || IsAppearanceExempt(&attribute)) continue;
+    CString text;
+    attribute.ToText(text);
+    names.Add(attribute.GetName() ? attribute.GetName() : "");
+    texts.Add(text);
+  }
+}
+
 void CControlBase::CollectChangedAttributes(CControlBase& other, AttributeList& out) {
   for (int i = 0; i < kGroupCount; ++i) {
     if (m_pGroups[i] && other.m_pGroups[i]) m_pGroups[i]->CollectDifferences(&other, *other.m_pGroups[i], out);

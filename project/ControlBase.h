@@ -234,6 +234,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // The byte arrays of the Hide group (pictures): names, heap copies (null when empty, freed
   // with delete[] by the caller) and sizes.
   void ListHiddenByteArrays(CStringArray& names, CArray<BYTE*, BYTE*>& data, CDWordArray& sizes);
+  // The look a style keeps: the Display attributes that appearance copying takes (shown and
+  // not exempt), by name with their text form, in the order the control lists them.
+  void CollectAppearanceTexts(CStringArray& names, CStringArray& texts);
 
   // The 24-byte communication record the compiler attaches: made zeroed on first use.
   void SetCommRecord(const BYTE* record);

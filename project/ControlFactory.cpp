@@ -39,7 +39,9 @@
 #include "controls/ControlText.h"
 #include "controls/ControlTextList.h"
 #include "controls/ControlWButton.h"
+#include "editor/SystemCtrlsStyleMG.h"
 #include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
 #include "project/ControlBase.h"
 
 namespace {
@@ -115,10 +117,16 @@ UINT TypeNameId(int type) { return type <= 35 ? static_cast<UINT>(8000 + type - 
 
 }  // namespace
 
-CControlBase* CreateControl(int type, CScreenBase* owner, int make, int /*style*/) {
+CControlBase* CreateControl(int type, CScreenBase* owner, int make, int style) {
   if (!IsKnownType(type)) return nullptr;
   const ControlMaker maker = Makers()[static_cast<std::size_t>(type)];
-  return maker ? maker(owner, make) : nullptr;
+  CControlBase* control = maker ? maker(owner, make) : nullptr;
+  int index = 0;
+  const int chosen = CParametersBase::GetInstance().GetUIParam(CSystemCtrlsStyleMG::kNewControlStyleParam);
+  if (control && style && CSystemCtrlsStyleMG::NewControlStyleIndex(chosen, index)) {
+    CSystemCtrlsStyleMG::GetInstance().ApplyToControl(control, index);
+  }
+  return control;
 }
 
 int GetControlTypeName(int type, CString& out) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "controls/ControlTextList.h"
 #include "devices/DeviceBase.h"
@@ -132,7 +133,9 @@ void CScreenBase::ApplyStyleAttribute(LPCSTR name, const BYTE* value, UINT size)
   if (!name || !m_pStyle || !m_pHide) return;
   CLanguage& language = CLanguage::GetInstance();
   if (language.IsTextOf(name, 7253)) {  // "Back Color"
-    CString text(value ? reinterpret_cast<LPCSTR>(value) : "");
+    // A style file may give the colour as a byte array without its terminating zero.
+    const LPCSTR chars = reinterpret_cast<LPCSTR>(value);
+    CString text(value ? CString(chars, static_cast<int>(strnlen(chars, size))) : CString());
     m_pStyle->SetBackColor(static_cast<COLORREF>(std::strtoll(text.GetString(), nullptr, 10)));
   } else if (language.IsTextOf(name, 7461)) {  // "Picture Data"
     m_pHide->SetPictureData(value, size);

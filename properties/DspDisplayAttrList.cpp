@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editor/EditorMessages.h"
+#include "editor/SystemCtrlsStyleMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -137,6 +138,10 @@ void CDspDisplayAttrList::SetGroup(CAttrList* group, CRect& rect) {
   if (control && control->HasDataAddress()) {
     m_pStyleControl = control;
     m_nStyleControlType = control->GetType();
+    // The further styles with a look for this type follow the two fixed entries.
+    CDWordArray indexes;
+    CSystemCtrlsStyleMG::GetInstance().FillStyleCombo(m_pStyleCombo.get(), m_nStyleControlType, indexes);
+    for (INT_PTR i = 0; i < indexes.GetSize(); ++i) m_styleNumbers.push_back(static_cast<int>(indexes[i]));
   }
   if (m_pStyleCombo) m_pStyleCombo->SetCurSel(0);
 }

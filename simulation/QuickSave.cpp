@@ -46,6 +46,7 @@ int QuickSaveGetInt200(int n, int defaultValue) { return ReadInt(kQuickSaveContr
 int QuickSaveGetInt300(int n, int defaultValue) { return ReadInt(kQuickSaveScreenPaneBase + n, defaultValue); }
 
 int QuickSaveGetDisplayScale() { return ReadInt(kQuickSaveDisplayScale, 0); }
+int QuickSaveGetNewControlStyle() { return ReadInt(kQuickSaveDisplayScale, 0); }
 
 double QuickSaveGetZoomRate(double defaultValue) {
   char defaultText[64];
@@ -64,6 +65,7 @@ BOOL QuickSaveSetInt200(int n, int value) { return WriteInt(kQuickSaveControlPan
 BOOL QuickSaveSetInt300(int n, int value) { return WriteInt(kQuickSaveScreenPaneBase + n, value); }
 
 BOOL QuickSaveSetDisplayScale(int value) { return WriteInt(kQuickSaveDisplayScale, value); }
+BOOL QuickSaveSetNewControlStyle(int value) { return WriteInt(kQuickSaveDisplayScale, value); }
 
 BOOL QuickSaveSetZoomRate(double value) {
   char text[64];

@@ -1,5 +1,6 @@
 // Small things the editor remembers between runs, under numbered keys of the profile section
-// "QUICK_SAVE": 30 the display scale choice, 50 and 60 remembered folders, 51 the last zoom
+// "QUICK_SAVE": 30 the display scale choice of the simulation and the editor's style for new
+// controls (the same key, as stored by both programs), 50 and 60 remembered folders, 51 the last zoom
 // rate, 100 + n the last file of file chooser n, 200 + n and 300 + n the fold state of pane n
 // of a control's and of a screen's attribute list, 1000 and 1002 the simulation's automatic
 // data saving. Every call reads or writes the profile file itself; nothing is cached.
@@ -27,6 +28,8 @@ void QuickSaveGetText(int n, CString& out, LPCSTR defaultText);
 int QuickSaveGetInt200(int n, int defaultValue);
 int QuickSaveGetInt300(int n, int defaultValue);
 int QuickSaveGetDisplayScale();
+// The style new controls take (0 none, 1-8 the favourite, 9 + i further style i).
+int QuickSaveGetNewControlStyle();
 double QuickSaveGetZoomRate(double defaultValue);
 
 BOOL QuickSaveWriteText(LPCSTR text, int n);
@@ -34,5 +37,6 @@ BOOL QuickSaveSetText(int n, LPCSTR text);
 BOOL QuickSaveSetInt200(int n, int value);
 BOOL QuickSaveSetInt300(int n, int value);
 BOOL QuickSaveSetDisplayScale(int value);
+BOOL QuickSaveSetNewControlStyle(int value);
 // Stored with three decimals.
 BOOL QuickSaveSetZoomRate(double value);

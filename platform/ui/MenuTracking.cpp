@@ -63,7 +63,8 @@ std::vector<Row> RowsOf(HMENU menu) {
   for (int i = 0; i < count; ++i) {
     Row row;
     row.state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    row.separator = (row.state & MF_SEPARATOR) != 0;
+    // A popup's state carries its item count in the high byte, where MF_SEPARATOR lies too.
+    row.separator = (row.state & MF_POPUP) == 0 && (row.state & MF_SEPARATOR) != 0;
     row.submenu = GetSubMenu(menu, i) != nullptr;
     char text[512] = {};
     GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);

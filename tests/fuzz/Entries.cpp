@@ -54,6 +54,8 @@ extern const FuzzToken kDibTokens[];
 void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kScreenRecordTokens[];
 void FuzzPasteControls(const std::uint8_t* data, std::size_t size);
+void FuzzStyleFile(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kStyleFileTokens[];
 extern const FuzzToken kPasteControlsTokens[];
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kControlRecordTokens[];
@@ -131,6 +133,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"paste-controls", FuzzPasteControls, kPasteControlsTokens},
+    {"style-file", FuzzStyleFile, kStyleFileTokens},
     {"control-record", FuzzLoadControlRecord, kControlRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},

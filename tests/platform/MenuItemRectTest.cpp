@@ -73,3 +73,25 @@ TEST_F(MenuItemRectTest, AClickInTheMiddleOfAnItemsRectanglePicksIt) {
   EXPECT_EQ(owner.commands, std::vector<UINT>{GetMenuItemID(popup, 0)});
   EXPECT_FALSE(GetMenuItemRect(nullptr, popup, 0, &none));  // closed again
 }
+
+// A submenu's state carries its item count in the high byte; with eight items that byte
+// holds the separator bit, and the row must still be a full row.
+TEST_F(MenuItemRectTest, ASubmenuOfEightItemsIsAFullRow) {
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  CMenu eight;
+  ASSERT_TRUE(eight.CreatePopupMenu());
+  for (UINT i = 0; i < 8; ++i) eight.AppendMenu(MF_STRING, 100 + i, "item");
+  popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(eight.Detach()), "Eight");
+  popup.AppendMenu(MF_STRING, 200, "After");
+  RECT submenuRow{}, afterRow{};
+  platform::ui::SetModalHook([&](HWND) {
+    GetMenuItemRect(nullptr, popup.m_hMenu, 0, &submenuRow);
+    GetMenuItemRect(nullptr, popup.m_hMenu, 1, &afterRow);
+    EndMenu();
+  });
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 100, 100, &owner);
+  window_test::Pump();
+  EXPECT_GT(afterRow.bottom - afterRow.top, 0);
+  EXPECT_EQ(submenuRow.bottom - submenuRow.top, afterRow.bottom - afterRow.top);
+}

@@ -1,6 +1,9 @@
 #include "tools/tvx/RenderDialog.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -25,6 +28,8 @@
 #include "devices/compiler/DlgCompileImageQuality.h"
 #include "devices/plc/DlgSoftElementAnnotation.h"
 #include "editor/AboutDlg.h"
+#include "editor/DlgRenameStyle.h"
+#include "editor/SystemCtrlsStyleMG.h"
 #include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -47,7 +52,14 @@
 #include "platform/win/StringW.h"
 #include "project/Project.h"
 #include "properties/ColorPickDlg.h"
+#include "properties/DlgCtrlStyles.h"
 #include "properties/DlgTextEditor.h"
+#include "devices/DeviceBase.h"
+#include "devices/DeviceCollection.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
+#include "project/ScreenBase.h"
+#include "platform/ui/Window.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderSettings.h"
 
@@ -199,6 +211,55 @@ bool RenderTextEditor(const std::string& png) {
   return RenderShown(*dialog, png);
 }
 
+// The rename box of the favourite style with its default name.
+bool RenderRenameStyle(const std::string& png) {
+  CDlgRenameStyle dialog(CLanguage::GetInstance().LoadText(CSystemCtrlStyleSingle::kDefaultNameText), nullptr);
+  return RenderShown(dialog, png);
+}
+
+// The style gallery of a Number Set with two further styles, read from a folder of this run.
+bool RenderStyleGallery(const std::string& png) {
+  char folderTemplate[] = "/tmp/tvx-styles-XXXXXX";
+  if (!mkdtemp(folderTemplate)) return false;
+  const std::string folder = std::string(folderTemplate) + "/";
+  const bool chinese = CLanguage::GetInstance().IsChinese() != 0;
+  // The attribute names of the looks, in the language the names bind in ("背景色", "前景色").
+  const char* back = chinese ? "\xB1\xB3\xBE\xB0\xC9\xAB" : "Back color";
+  const char* fore = chinese ? "\xC7\xB0\xBE\xB0\xC9\xAB" : "Fore Color";
+  const struct {
+    const char* file;
+    const char* name;
+    COLORREF back, fore;
+  } styles[] = {{"blue.XML", "Blue", 0xC08040, 0xFFFFFF}, {"sand.XML", "Sand", 0x80D0F0, 0x204060}};
+  for (const auto& style : styles) {
+    std::ofstream(folder + style.file) << "<?xml version=\"1.0\" encoding=\"gb2312\"?><tavolex_ctrls_style><style name=\""
+                                       << style.name << "\"><control type=\"14\"><attribute name=\"" << back << "\">"
+                                       << style.back << "</attribute><attribute name=\"" << fore << "\">" << style.fore
+                                       << "</attribute></control></style></tavolex_ctrls_style>";
+  }
+  CSystemCtrlsStyleMG::GetInstance().LoadFrom(folder.c_str());
+  std::unique_ptr<CDeviceBase> device = CDeviceCollection::GetInstance().CreateDevice(2020);
+  CScreenBase screen(1);
+  screen.SetDevice(device.get());
+  std::unique_ptr<CControlBase> number(CreateControl(14, &screen, 1, 0));
+  number->SetWidth(120);
+  number->SetHeight(40);
+  bool rendered = false;
+  {
+    CDlgCtrlStyles gallery(number.get(), nullptr);
+    if (gallery.CreateModeless(nullptr)) {
+      gallery.MoveWindow(100, 100, 240, 340, FALSE);
+      gallery.ShowPopup(SW_SHOW);
+      PumpUntilIdle();
+      rendered = platform::ui::RenderWindowToPng(gallery.GetSafeHwnd(), png);
+      gallery.DestroyWindow();
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove_all(folderTemplate, error);
+  return rendered;
+}
+
 // A window of colour bars with a text of the UI language, under the screen colour picker.
 class CPickerBackdrop : public CWnd {
  public:
@@ -332,6 +393,8 @@ const NamedDialog kDialogs[] = {
     {"password-pages", RenderPasswordPages},
     {"startup-picture", RenderStartupPicture},
     {"default-settings", RenderDefaultSettings},
+    {"style-gallery", RenderStyleGallery},
+    {"rename-style", RenderRenameStyle},
 };
 
 }  // namespace
