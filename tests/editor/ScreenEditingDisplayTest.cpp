@@ -77,10 +77,7 @@ class ScreenEditingDisplay : public EditorDisplay {
   RECT m_view{};
 };
 
-// Disabled: on the main that brought the frame's bars, the attribute pane and the frames drawn
-// by the layer together, the last step (Controls → Rectangle, then a drag) no longer inserts the
-// rectangle, whether the menu is opened by its keys or by a click; the cause is not found yet.
-TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
+TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   m_project = m_folder / "s.RVLM";
   m_scratch = m_folder / "scratch/listed.RVLM";
   std::filesystem::create_directories(m_folder / "scratch");
