@@ -188,7 +188,8 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   // keyboard goes nowhere once that window closes. A popup leaves it with the window that
   // opened it (the layer routes keys by its own focus, so a menu still has its keys).
   if (shown.popup) {
-    const auto owner = m_shown.find(GetAncestor(hwnd, GA_ROOTOWNER));
+    // A menu may be owned by a child (an edit's own menu): its top-level window shows.
+    const auto owner = m_shown.find(GetAncestor(GetAncestor(hwnd, GA_ROOTOWNER), GA_ROOT));
     if (owner != m_shown.end() && SDL_GetKeyboardFocus() == owner->second.window)
       SDL_SetWindowInputFocus(owner->second.window);
   }
