@@ -78,8 +78,8 @@ class ScreenEditingDisplay : public EditorDisplay {
 };
 
 // Disabled: under load (3 of 4 parallel runs at a load of 35) the band and the Ctrl copy that
-// follows it at once leave no copy, likely because the copy is sent before the band has selected,
-// a copy cannot be tried again like the drag. The menu step passes (the keys that went nowhere
+// follows it at once leave no copy, likely because the copy is sent before the band has selected;
+// and a copy cannot be tried again like the drag. The menu step passes (the keys that went nowhere
 // after a menu closed are mended in the layer).
 TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
   m_project = m_folder / "s.RVLM";
