@@ -18,6 +18,7 @@
 #include "project/EventBase.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "properties/PictureEditorBindings.h"
 #include "project/events/EventCOMPortChanged.h"
 #include "project/events/EventCoilChanged.h"
 #include "properties/CtrlDisplayVisibleDsp.h"
@@ -57,7 +58,10 @@ void AddError(CCompileError* errors, CScreenBase* screen, CControlBase* control,
 
 }  // namespace
 
-void CControlBase::BindAttributes() { RefreshDataFlags(); }
+void CControlBase::BindAttributes() {
+  RefreshDataFlags();
+  for (CAttrList* group : m_pGroups) BindPictureEditors(group);
+}
 
 void CControlBase::GetMinimumSize(int& width, int& height) {
   if (m_nMinWidth == -1 || m_nMinHeight == -1) ComputeMinimumSize(m_nMinWidth, m_nMinHeight);
