@@ -1,5 +1,6 @@
 #include "platform/presenter/PresentedWindows.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_video.h>
 
 #include <algorithm>
@@ -147,14 +148,17 @@ void CPresentedWindows::Synchronise() {
     showing.insert(hwnd);
     Follow(hwnd, shown->second);
   }
+  bool keyboardClosed = false;
   for (auto it = m_shown.begin(); it != m_shown.end();) {
     if (showing.count(it->first)) {
       ++it;
       continue;
     }
+    keyboardClosed = keyboardClosed || SDL_GetKeyboardFocus() == it->second.window;
     SDL_DestroyWindow(it->second.window);
     it = m_shown.erase(it);
   }
+  if (keyboardClosed) GiveKeyboardTo(GetActiveWindow());
   for (auto& [hwnd, shown] : m_shown) {
     bool whole = false;
     const RECT changed = TakeChanged(hwnd, whole);
@@ -183,7 +187,24 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
   if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);
+  // Without a window manager the display gives every window it shows the keyboard, and the
+  // keyboard goes nowhere once that window closes. A popup leaves it with the window that
+  // opened it (the layer routes keys by its own focus, so a menu still has its keys).
+  if (shown.popup) {
+    // A menu may be owned by a child (an edit's own menu): its top-level window shows.
+    const auto owner = m_shown.find(GetAncestor(GetAncestor(hwnd, GA_ROOTOWNER), GA_ROOT));
+    if (owner != m_shown.end() && SDL_GetKeyboardFocus() == owner->second.window)
+      SDL_SetWindowInputFocus(owner->second.window);
+  }
   return true;
+}
+
+// A window that had the keyboard closed (a dialog ended): the window active now takes it, as
+// a window manager would give it back.
+void CPresentedWindows::GiveKeyboardTo(HWND hwnd) {
+  const auto it = m_shown.find(hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr);
+  if (it == m_shown.end() || it->second.popup) return;
+  SDL_SetWindowInputFocus(it->second.window);
 }
 
 void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {

@@ -66,6 +66,7 @@ class CPresentedWindows {
 
   bool Open(HWND hwnd, Shown& shown);
   void Follow(HWND hwnd, Shown& shown);
+  void GiveKeyboardTo(HWND hwnd);
   static void FollowIcon(HWND hwnd, Shown& shown);
   void Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole);
   RECT TakeChanged(HWND hwnd, bool& whole);

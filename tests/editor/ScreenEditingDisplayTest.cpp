@@ -77,9 +77,10 @@ class ScreenEditingDisplay : public EditorDisplay {
   RECT m_view{};
 };
 
-// Disabled: on the main that brought the frame's bars, the attribute pane and the frames drawn
-// by the layer together, the last step (Controls → Rectangle, then a drag) no longer inserts the
-// rectangle, whether the menu is opened by its keys or by a click; the cause is not found yet.
+// Disabled: under load (3 of 4 parallel runs at a load of 35) the band and the Ctrl copy that
+// follows it at once leave no copy, likely because the copy is sent before the band has selected;
+// and a copy cannot be tried again like the drag. The menu step passes (the keys that went nowhere
+// after a menu closed are mended in the layer).
 TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
   m_project = m_folder / "s.RVLM";
   m_scratch = m_folder / "scratch/listed.RVLM";
@@ -126,9 +127,10 @@ TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
   // Controls(&C) → Rectangle(&R), then a drag draws one. The popup menu says where its items
   // are as soon as it has placed them, which can be before the server shows it; a click that
   // missed the item closes the menu without choosing the tool, and the drag after it only draws
-  // a band: the person then picks the tool again.
+  // a band: the person then picks the tool again. The drag stays inside the part of the screen
+  // that the view shows under the bars.
   const auto inserted = [](const std::vector<tagSaved>& c) {
-    return c.size() == 5 && c[4].type == kRectangleType && c[4].x == 500 && c[4].y == 300 && c[4].width == 101 &&
+    return c.size() == 5 && c[4].type == kRectangleType && c[4].x == 500 && c[4].y == 150 && c[4].width == 101 &&
            c[4].height == 81;
   };
   bool done = false;
@@ -143,8 +145,8 @@ TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
     ASSERT_TRUE(menu.has_value());
     ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(menu->parts.at("item 1101")) + " click 1"), 0);
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return places.find("item 1101 ") == std::string::npos; }));
-    ASSERT_EQ(test::Shell("xdotool mousemove " + At(500, 300) + " mousedown 1 mousemove " + At(550, 340) +
-                          " mousemove " + At(600, 380) + " mouseup 1 key ctrl+s"),
+    ASSERT_EQ(test::Shell("xdotool mousemove " + At(500, 150) + " mousedown 1 mousemove " + At(550, 190) +
+                          " mousemove " + At(600, 230) + " mouseup 1 key ctrl+s"),
               0);
     done = test::WaitFor([&] { return inserted(SavedControls(m_project, m_scratch)); }, 20);
   }

@@ -275,6 +275,27 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
       << Output();
 }
 
+// Without a window manager the display gives every window it shows the keyboard: the keys
+// typed after a popup menu has closed still reach the program, not the closed menu.
+TEST_F(DemoFrameDisplayTest, WithoutAWindowManagerKeysStillArriveAfterAPopupMenuClosed) {
+  Start();
+  const auto inEdit = [&](const std::string& then) { return "mousemove " + Centre(Place("edit")) + " " + then; };
+  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'cut'"); }, "edit text=cut")) << Output();
+  ASSERT_TRUE(Act("key ctrl+a key ctrl+x", "edit text=\n")) << Output();
+  ASSERT_TRUE(ActAgainIfMissed(
+      [&] {
+        const int menus = Count(Output(), "menu item 770 at=");  // WM_PASTE
+        test::Shell("xdotool " + inEdit("click 3"));
+        test::WaitFor([&] { return Count(Output(), "menu item 770 at=") > menus; }, 10);
+        return "mousemove " + Centre(Place("menu item 770")) + " click 1";
+      },
+      "edit text=cut"))
+      << Output();
+  EXPECT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'typed after the menu'"); },
+                               "edit text=typed after the menu"))
+      << Output();
+}
+
 TEST_F(DemoFrameDisplayTest, FilesDraggedFromAnotherClientArriveAsOneDrop) {
   Start();
   const std::string first = m_folder / "first file.txt";
