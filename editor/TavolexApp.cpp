@@ -100,6 +100,7 @@ BOOL CTavolexApp::InitInstance() {
     platform::ui::SetApplicationName(m_pszAppName);
   }
   if (RunPackagedProgram()) return FALSE;
+  GetControlsFormat();
   LoadStdProfileSettings(kRecentFiles);
   AddEditorDocTemplate();
   if (!CreateMainFrame()) return FALSE;

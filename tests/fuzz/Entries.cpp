@@ -55,6 +55,8 @@ void FuzzLoadScreenRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kScreenRecordTokens[];
 void FuzzPasteControls(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kPasteControlsTokens[];
+void FuzzPasteClipboardRecord(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kClipboardRecordTokens[];
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kControlRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
@@ -129,6 +131,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"dib-png", FuzzConvertDibToPng, kDibTokens},
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"paste-controls", FuzzPasteControls, kPasteControlsTokens},
+    {"clipboard-record", FuzzPasteClipboardRecord, kClipboardRecordTokens},
     {"control-record", FuzzLoadControlRecord, kControlRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},

@@ -25,6 +25,7 @@
 #include "devices/compiler/DlgCompileImageQuality.h"
 #include "devices/plc/DlgSoftElementAnnotation.h"
 #include "editor/AboutDlg.h"
+#include "editor/DlgMultipleCopy.h"
 #include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -243,6 +244,12 @@ bool RenderCloudUploadLoggedIn(const std::string& png) {
   });
 }
 
+// The multiple copy dialog with the run's first values.
+bool RenderMultipleCopy(const std::string& png) {
+  CDlgMultipleCopy dialog(nullptr);
+  return RenderShown(dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -272,6 +279,7 @@ const NamedDialog kDialogs[] = {
     {"status-bar", RenderStatusBar},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
+    {"multi-copy", RenderMultipleCopy},
 };
 
 }  // namespace

@@ -1,0 +1,358 @@
+// The screen view's editing commands inside the editor's main frame: the arrange rules and
+// their undo entries, delete with a locked control, undo and redo of each command back to
+// the same screen bytes, and the context menu at the right button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/DlgMultipleCopy.h"
+#include "editor/EditorStartup.h"
+#include "editor/MainFrame.h"
+#include "editor/TavolexApp.h"
+#include "editor/TavolexDoc.h"
+#include "editor/TavolexView.h"
+#include "editor/support/GestureProject.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/TempFolder.h"
+#include "platform/framework/CmdUI.h"
+#include "platform/framework/MDIChildWnd.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuTracking.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
+#include "project/ControlBase.h"
+#include "project/DefaultAttributes.h"
+#include "project/OperateCtrl.h"
+#include "project/ScreenBase.h"
+
+namespace {
+
+using editor_test::tagPlaced;
+
+void DispatchPending() {
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+class CStateProbe : public CCmdUI {
+ public:
+  void Enable(BOOL on = TRUE) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check = 1) override { checked = check; }
+  BOOL enabled = FALSE;
+  int checked = -1;
+};
+
+// Answers each modal window (message box or menu) with `answer` while it lives.
+class CModalAnswer {
+ public:
+  explicit CModalAnswer(std::function<void(HWND)> answer) {
+    m_previous = platform::ui::SetModalHook(std::move(answer));
+  }
+  ~CModalAnswer() { platform::ui::SetModalHook(m_previous); }
+  CModalAnswer(const CModalAnswer&) = delete;
+  CModalAnswer& operator=(const CModalAnswer&) = delete;
+
+ private:
+  platform::ui::ModalHook m_previous;
+};
+
+class ViewEditing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_environment.Set("TAVOLEX_HOME", m_home.Path());
+    StartEditorServices({.chinese = 0, .displayFactor = 1.0});
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    CTavolexApp& app = CTavolexApp::GetApp();
+    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
+    m_frame = new CMainFrame;
+    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
+    m_frame->ForgetPlacement();
+    app.m_pMainWnd = m_frame;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  void TearDown() override {
+    CTavolexApp& app = CTavolexApp::GetApp();
+    app.CloseAllDocuments(FALSE);
+    if (m_frame) m_frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    theApp.DeleteDesignManager();
+    COM_GUI_EX::ShutdownGUIKit();
+    theApp.SetCurrentProject(nullptr);
+  }
+
+  void Open(const std::vector<tagPlaced>& controls) {
+    CTavolexApp::GetApp().CloseAllDocuments(FALSE);
+    const std::string path = m_home / "editing.RVLM";
+    editor_test::WriteProjectWith(path, controls);
+    m_document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
+    ASSERT_NE(m_document, nullptr);
+    CMDIChildWnd* child = m_frame->MDIGetActive();
+    m_view = child ? dynamic_cast<CTavolexView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(m_view, nullptr);
+    m_screen = m_view->GetScreen();
+    ASSERT_NE(m_screen, nullptr);
+    DispatchPending();
+  }
+  CControlBase* Control(int index) const {
+    int i = 0;
+    for (auto* node = m_screen->GetZOrder().GetHead(); node; node = node->pNext, ++i)
+      if (i == index) return node->pItem;
+    return nullptr;
+  }
+  // Selects the controls at these z-order places in this order: the last is the reference.
+  void Select(const std::vector<int>& indexes) {
+    m_screen->ClearSelection(nullptr);
+    for (int index : indexes) m_screen->SelectControl(Control(index));
+    m_screen->MarkSelection(nullptr, 1);
+    m_view->RecomputeSelectionRects();
+  }
+  void Command(UINT id) {
+    m_frame->SendMessage(WM_COMMAND, id, 0);
+    DispatchPending();
+  }
+  BOOL Enabled(UINT id) {
+    CStateProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(m_frame, TRUE);
+    return probe.enabled;
+  }
+  int UndoCount() const { return m_view->GetUndoManager()->GetUndoCount(); }
+  std::vector<BYTE> ScreenBytes() const {
+    std::vector<BYTE> bytes(static_cast<std::size_t>(m_screen->Save(nullptr, 0)));
+    m_screen->Save(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+  }
+
+  test::TempFolder m_home;
+  test::ScopedEnvironment m_environment;
+  CMainFrame* m_frame = nullptr;  // freed by its window's end
+  CTavolexDoc* m_document = nullptr;
+  CTavolexView* m_view = nullptr;
+  CScreenBase* m_screen = nullptr;
+};
+
+}  // namespace
+
+// The reference is the last selected control. Aligning to a reference partly off the screen
+// moves nothing and leaves no undo entry; spacing needs three and keeps the leftmost; the
+// equal sizes take the reference's and keep their entry.
+TEST_F(ViewEditing, ArrangeCommandsFollowTheReference) {
+  Open({{50, 40, 30, 20}, {-5, 100, 30, 20}, {200, 160, 70, 25}});
+  Select({0, 1});
+  ASSERT_TRUE(Enabled(2200));
+  Command(2200);
+  EXPECT_EQ(Control(0)->GetX(), 50);
+  EXPECT_EQ(UndoCount(), 0);
+  EXPECT_FALSE(m_document->IsModified());
+
+  Select({1, 0});
+  Command(2200);
+  EXPECT_EQ(Control(1)->GetX(), 50);
+  EXPECT_EQ(UndoCount(), 1);
+  EXPECT_TRUE(m_document->IsModified());
+
+  EXPECT_FALSE(Enabled(2206));
+  Select({0, 1, 2});
+  EXPECT_TRUE(Enabled(2206));
+  EXPECT_FALSE(Enabled(1226));
+  EXPECT_FALSE(Enabled(1224));
+  Control(1)->SetX(90);
+  Command(2206);
+  // Span 50..270, widths 130: gaps of 45.
+  EXPECT_EQ(Control(0)->GetX(), 50);
+  EXPECT_EQ(Control(1)->GetX(), 125);
+  EXPECT_EQ(Control(2)->GetX(), 200);
+
+  const int before = UndoCount();
+  Command(1228);
+  EXPECT_EQ(Control(0)->GetWidth(), 70);
+  EXPECT_EQ(Control(1)->GetWidth(), 70);
+  EXPECT_EQ(Control(2)->GetWidth(), 70);
+  EXPECT_EQ(Control(0)->GetHeight(), 20);
+  Command(1228);  // nothing changes, the entry stays
+  EXPECT_EQ(UndoCount(), before + 2);
+}
+
+// Delete removes what it may and says that a locked control stays.
+TEST_F(ViewEditing, DeleteLeavesALockedControlAndSaysSo) {
+  Open({{10, 10, 30, 20}, {60, 10, 30, 20, true}});
+  std::vector<std::string> boxes;
+  CModalAnswer answer([&](HWND box) {
+    char text[256] = {};
+    GetDlgItemTextA(box, kMessageBoxTextId, text, sizeof text);
+    boxes.push_back(text);
+    EndDialog(box, IDOK);
+  });
+  Select({0, 1});
+  Command(CTavolexView::kDeleteCommand);
+  EXPECT_EQ(boxes, std::vector<std::string>{"The controls locked, Please unlock it first!"});
+  ASSERT_EQ(m_screen->GetControlCount(), 1);
+  EXPECT_TRUE(Control(0)->GetLock());
+  EXPECT_TRUE(m_view->GetSelectionRects().empty() || m_view->GetSelectionCount() == 0);
+}
+
+// Undo brings the screen's record back byte for byte, and redo the edited one.
+TEST_F(ViewEditing, UndoAndRedoOfEachCommandRestoreTheScreen) {
+  struct Case {
+    const char* what;
+    std::vector<int> selection;
+    std::vector<UINT> before;  // run first, not undone
+    UINT command;
+  } const cases[] = {
+      {"cut", {0, 1}, {}, CTavolexView::kCutCommand},
+      {"paste", {0}, {CTavolexView::kCopyCommand}, CTavolexView::kPasteCommand},
+      {"delete", {1}, {}, CTavolexView::kDeleteCommand},
+      {"align left", {0, 2}, {}, 2200},
+      {"same size", {2, 0}, {}, 1230},
+      {"bring to front", {0}, {}, 1222},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({{10, 10, 30, 20}, {60, 40, 30, 20}, {120, 90, 50, 35}});
+    Select(c.selection);
+    for (UINT id : c.before) Command(id);
+    const std::vector<BYTE> original = ScreenBytes();
+    const int entries = UndoCount();
+    Command(c.command);
+    const std::vector<BYTE> edited = ScreenBytes();
+    EXPECT_NE(edited, original);
+    EXPECT_EQ(UndoCount(), entries + 1);
+    ASSERT_TRUE(Enabled(CTavolexView::kUndoCommand));
+    Command(CTavolexView::kUndoCommand);
+    EXPECT_EQ(ScreenBytes(), original);
+    ASSERT_TRUE(Enabled(CTavolexView::kRedoCommand));
+    Command(CTavolexView::kRedoCommand);
+    EXPECT_EQ(ScreenBytes(), edited);
+  }
+}
+
+// The right button opens menu 5002 with the edit entries enabled by the selection and the
+// clipboard; Delete chosen there removes the selection, and undo brings it back.
+TEST_F(ViewEditing, ContextMenuAtTheRightButton) {
+  Open({{100, 100, 60, 40}});
+  struct Seen {
+    UINT cut, paste, remove, selectAll;
+  };
+  std::vector<Seen> seen;
+  UINT choice = 0;
+  CModalAnswer answer([&](HWND menuWindow) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    ASSERT_NE(menu, nullptr);
+    seen.push_back({GetMenuState(menu, CTavolexView::kCutCommand, MF_BYCOMMAND),
+                    GetMenuState(menu, CTavolexView::kPasteCommand, MF_BYCOMMAND),
+                    GetMenuState(menu, CTavolexView::kDeleteCommand, MF_BYCOMMAND),
+                    GetMenuState(menu, CTavolexView::kSelectAllCommand, MF_BYCOMMAND)});
+    if (choice) platform::ui::ChooseMenuCommand(menuWindow, choice);
+    else EndMenu();
+  });
+  const CPoint empty(m_screen->ScreenToViewX(400), m_screen->ScreenToViewY(300));
+  const CPoint onControl(m_screen->ScreenToViewX(120), m_screen->ScreenToViewY(120));
+  auto rightClick = [&](CPoint at) {
+    const LPARAM where = MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+    m_view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, where);
+    m_view->SendMessage(WM_RBUTTONUP, 0, where);
+    DispatchPending();
+  };
+  rightClick(empty);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].cut, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(seen[0].paste, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(seen[0].selectAll, 0u);
+
+  Select({0});
+  Command(CTavolexView::kCopyCommand);
+  choice = CTavolexView::kDeleteCommand;
+  rightClick(onControl);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].cut, 0u);
+  EXPECT_EQ(seen[1].paste, 0u);
+  EXPECT_EQ(seen[1].remove, 0u);
+  EXPECT_EQ(m_screen->GetControlCount(), 0);
+  Command(CTavolexView::kUndoCommand);
+  EXPECT_EQ(m_screen->GetControlCount(), 1);
+}
+
+// Tab walks the controls in z-order and wraps; F9 flips the address display for the editor.
+TEST_F(ViewEditing, TabSelectsTheNextControlAndF9FlipsTheAddresses) {
+  Open({{10, 10, 30, 20}, {60, 40, 30, 20}, {120, 90, 50, 35}});
+  Select({1});
+  Command(CTavolexView::kNextControlCommand);
+  ASSERT_EQ(m_screen->GetSelection().GetCount(), 1);
+  EXPECT_EQ(m_screen->GetSelection().GetHead()->pItem, Control(2));
+  Command(CTavolexView::kNextControlCommand);
+  EXPECT_EQ(m_screen->GetSelection().GetHead()->pItem, Control(0));
+  EXPECT_FALSE(m_document->IsModified());
+
+  const int shown = CDefaultAttributes::GetInstance().IsDisplayAddress();
+  Command(CTavolexView::kDisplayAddressCommand);
+  EXPECT_NE(CDefaultAttributes::GetInstance().IsDisplayAddress(), shown);
+  CStateProbe probe;
+  probe.m_nID = CTavolexView::kDisplayAddressCommand;
+  probe.DoUpdate(m_frame, TRUE);
+  EXPECT_EQ(probe.checked, shown ? 0 : 1);
+  Command(CTavolexView::kDisplayAddressCommand);
+  EXPECT_EQ(CDefaultAttributes::GetInstance().IsDisplayAddress(), shown);
+}
+
+// Multiple copy: a direction clicked in a cancelled dialog stays for the next opening; OK
+// reads the fields as decimals (a negative interval puts the copies left), the copies are one
+// undo step, and the source joins them last as the reference.
+TEST_F(ViewEditing, MultipleCopyKeepsItsValuesAndMakesOneUndoStep) {
+  CDlgMultipleCopy::RunValues() = {};
+  Open({{300, 100, 50, 20}});
+  Select({0});
+  ASSERT_TRUE(Enabled(CTavolexView::kMultipleCopyCommand));
+  {
+    CModalAnswer answer([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDlgMultipleCopy::kVerticalFirstId, BN_CLICKED), 0);
+      EndDialog(dialog, IDCANCEL);
+    });
+    Command(CTavolexView::kMultipleCopyCommand);
+  }
+  EXPECT_EQ(CDlgMultipleCopy::RunValues().horizontalFirst, 0);
+  EXPECT_EQ(m_screen->GetControlCount(), 1);
+  EXPECT_EQ(UndoCount(), 0);
+
+  {
+    CModalAnswer answer([](HWND dialog) {
+      auto* window = dynamic_cast<CDlgMultipleCopy*>(CWnd::FromHandle(dialog));
+      ASSERT_NE(window, nullptr);
+      SetDlgItemTextA(dialog, CDlgMultipleCopy::kColumnsId, "3");
+      SetDlgItemTextA(dialog, CDlgMultipleCopy::kRowsId, "1");
+      window->GetHorizontalIntervalEdit()->SetWindowText("-2x");
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(CTavolexView::kMultipleCopyCommand);
+  }
+  ASSERT_EQ(m_screen->GetControlCount(), 3);
+  EXPECT_EQ(CDlgMultipleCopy::RunValues().horizontalInterval, -2);
+  std::vector<int> xs;
+  for (int i = 0; i < 3; ++i) xs.push_back(Control(i)->GetX());
+  EXPECT_EQ(xs, (std::vector<int>{300, 248, 196}));
+  EXPECT_EQ(m_screen->GetSelection().GetCount(), 3);
+  EXPECT_EQ(m_screen->GetSelection().GetTail()->pItem, Control(0));
+  EXPECT_EQ(UndoCount(), 1);
+  Command(CTavolexView::kUndoCommand);
+  EXPECT_EQ(m_screen->GetControlCount(), 1);
+
+  const struct {
+    const char* text;
+    int value;
+  } readings[] = {{"12", 12}, {"-5", -5}, {"+7", 7}, {"", 0}, {"x3", 0}, {"4a", 4}, {"-", 0}};
+  for (const auto& r : readings) EXPECT_EQ(CDlgMultipleCopy::ReadDecimal(r.text), r.value) << r.text;
+}
