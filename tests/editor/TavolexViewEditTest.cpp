@@ -14,6 +14,7 @@
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/support/GestureProject.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/TempFolder.h"
@@ -70,29 +71,18 @@ class CModalAnswer {
   platform::ui::ModalHook m_previous;
 };
 
-class ViewEditing : public ::testing::Test {
+class ViewEditing : public ::testing::Test, public editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    StartEditorFrame();
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
   }
   void TearDown() override {
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     theApp.SetCurrentProject(nullptr);
   }
 
@@ -155,7 +145,6 @@ class ViewEditing : public ::testing::Test {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
   CTavolexDoc* m_document = nullptr;
   CTavolexView* m_view = nullptr;
   CScreenBase* m_screen = nullptr;
