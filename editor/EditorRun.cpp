@@ -225,6 +225,9 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
       {"export-runtime", 1350},
       {"cloud-upload", 12100},    {"component", 2500},
+      {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
+      {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
+      {"redo", 57644},
   };
   return names;
 }

@@ -168,7 +168,7 @@ void CMainFrame::OnSizing(UINT side, LPRECT rect) {
 BOOL CMainFrame::BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName) {
   if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return FALSE;
   if (targetClassName && std::strcmp(targetClassName, "CTavolexView") == 0) return FALSE;
-  return (ctrlDown && (key == 'X' || key == 'C' || key == 'V')) || key == VK_DELETE ? TRUE : FALSE;
+  return (ctrlDown && (key == 'X' || key == 'C' || key == 'V' || key == 'Z')) || key == VK_DELETE ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {

@@ -79,7 +79,8 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   BOOL CanLoadBarState() override;
 
   // Whether a key message goes to the focused window as it is, past the accelerators: the
-  // edit keys (Ctrl+X/C/V with either Ctrl key, Delete) outside the screen editor view.
+  // edit keys (Ctrl+X/C/V/Z with either Ctrl key, Delete) outside the screen editor view, so
+  // an edit with the focus undoes its own typing rather than the view's last edit.
   // `ctrlDown`: the left or the right Ctrl key is held.
   static BOOL BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName);
   // The option texts of an attribute are collected in this hidden list.

@@ -107,6 +107,7 @@ BOOL CTavolexApp::InitInstance() {
     platform::ui::SetApplicationName(m_pszAppName);
   }
   if (RunPackagedProgram()) return FALSE;
+  GetControlsFormat();
   LoadStdProfileSettings(kRecentFiles);
   CSystemCtrlsStyleMG::GetInstance().Load();
   AddEditorDocTemplate();

@@ -14,6 +14,7 @@
 
 class CMQTTDataTransLink;
 class CProject;
+class CScreenBase;
 
 // What the command line asks of a run beyond the file: commands to run once the main
 // window is up (each NAME of the editor's command table, a file dialog it opens answered
@@ -79,6 +80,26 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   int GetProductionMode() const { return m_nProductionMode; }
   int GetRuntimeLoadFailed() const { return m_nRuntimeLoadFailed; }
 
+  // The clipboard of controls (editor/TavolexAppClipboard.cpp). The private format is
+  // registered at start-up; every editor process gets the same number for it.
+  UINT GetControlsFormat();
+  // The record of the screen's selected controls onto the clipboard; a cut takes them off
+  // the screen at once.
+  void CopyControls(CScreenBase* screen, int cut);
+  void CutControls(CScreenBase* screen) { CopyControls(screen, 1); }
+  // Pastes the first of: copied controls, a picture (CF_DIBV5, CF_DIB), a text
+  // (CF_UNICODETEXT, CF_TEXT). 1 when something was pasted.
+  int PasteControls(CScreenBase* screen);
+  // 1 when the clipboard holds copied controls, a picture or a text.
+  int IsPasteAvailable();
+  // 0 when a paste now would put a picture or text into the single selected control, 1
+  // when it would add controls.
+  int PasteAddsControls(CScreenBase* screen);
+  // The block onto the clipboard in the private format, owned by the main window.
+  BOOL PutClipboard(const BYTE* block, std::size_t size);
+  // A copy of the clipboard's data in `format`; FALSE when there is none.
+  BOOL GetClipboard(UINT format, std::vector<BYTE>& block);
+
   void OnFileNew();
   void OnFileOpen();
   BOOL OnOpenRecentFile(UINT id);
@@ -120,4 +141,5 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   std::unique_ptr<CProject> m_pNewProject;
   EditorRunOptions m_runOptions;
   std::unique_ptr<CMQTTDataTransLink> m_pRelayLink;
+  UINT m_nControlsFormat = 0;
 };

@@ -75,6 +75,30 @@ class CTavolexView : public CScrollView {
   int ApplyStyle(bool withList, bool system, int index);
   // A chosen copy name ends in ".XML" (in any letter case) or gets it.
   static CString CompleteStyleFileName(const CString& path);
+  // Editing commands (editor/TavolexViewEdit.cpp).
+  static constexpr UINT kContextMenu = 5002;
+  static constexpr UINT kCutCommand = 57635;
+  static constexpr UINT kCopyCommand = 57634;
+  static constexpr UINT kPasteCommand = 57637;
+  static constexpr UINT kDeleteCommand = 2100;
+  static constexpr UINT kMultipleCopyCommand = 1250;
+  static constexpr UINT kFitCommand = 2101;
+  static constexpr UINT kSelectAllCommand = 57642;
+  static constexpr UINT kUndoCommand = 57643;
+  static constexpr UINT kRedoCommand = 57644;
+  static constexpr UINT kNextControlCommand = 16000;
+  static constexpr UINT kDisplayAddressCommand = 1010;
+  static constexpr UINT kGroupCommand = 1223;
+  static constexpr UINT kUngroupCommand = 1224;
+  static constexpr UINT kAnnotationCommand = 2050;
+  static constexpr UINT kCommListsCommand = 3210;
+  // How an editing command ends once its screen operation ran: nothing (copy); the whole
+  // edit's tail (rectangles again, panes told, project modified, repaint), or the same with
+  // the rectangles already cleared; a selection change (no modified project); undo and redo.
+  enum class EditTail { kNone, kEdit, kEditKept, kSelection, kUndo };
+  // The context menu at a point of the desktop, its entries enabled by the commands' rules.
+  void ShowContextMenu(CPoint screenPoint);
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
   void OnDraw(CDC* dc) override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
@@ -148,6 +172,23 @@ class CTavolexView : public CScrollView {
   void DrawOverlays();
   // Selection rectangles again, the panes told, the project modified.
   void FinishModelEdit();
+  // Editing commands: each answers 1 when the screen changed.
+  struct EditCommand;
+  static const EditCommand* FindEditCommand(UINT id);
+  void EndEdit(EditTail tail);
+  int Cut();
+  int Paste();
+  int DeleteSelection();
+  int MultipleCopy();
+  int FitToPicture();
+  int SelectNextControl();
+  int FlipDisplayAddress();
+  int Arrange(UINT id);
+  int MakeSameSize(UINT id);
+  int Reorder(UINT id);
+  int Group();
+  int EditAnnotations();
+  int ShowCommLists();
 
   CScreenBase* m_pScreen = nullptr;
   CRect m_fullRect;

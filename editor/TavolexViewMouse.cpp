@@ -452,11 +452,16 @@ void CTavolexView::OnRButtonUp(UINT flags, CPoint point) {
     InvalidateRect(&m_editArea, TRUE);
   } else if (m_bResizing) {
     CancelResize();
-  } else if (m_nHoveredHandle) {
-    // The context menu comes with the editing commands.
-    m_nHoveredHandle = 0;
-    SetHandleCursor();
-    InvalidateRect(&m_editArea, TRUE);
+  } else {
+    if (m_nHoveredHandle) {
+      m_nHoveredHandle = 0;
+      SetHandleCursor();
+      InvalidateRect(&m_editArea, TRUE);
+    }
+    CPoint desktop = point;
+    ClientToScreen(&desktop);
+    ShowContextMenu(desktop);
+    return;
   }
   CScrollView::OnRButtonUp(flags, point);
 }

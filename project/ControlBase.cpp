@@ -143,7 +143,13 @@ void CControlBase::WriteRecord(CByteWriter& writer) {
   WriteFields(writer);
 }
 
+// Whether the control is selected is the editing session's, not the project's: a reader
+// clears it at load, so it is written as 0 and a file loads and saves again to the same bytes.
 void CControlBase::WriteFields(CByteWriter& writer) {
+  const int selected = IsSelected();
+  const int mark = GetMultiSelect();
+  SetSelected(0);
+  SetMultiSelect(0);
   writer.WriteU32(static_cast<DWORD>(GetType()));
   for (CAttrList* group : m_pGroups) {
     if (group) {
@@ -153,6 +159,8 @@ void CControlBase::WriteFields(CByteWriter& writer) {
       writer.WriteI32(0);
     }
   }
+  SetSelected(selected);
+  SetMultiSelect(mark);
 }
 
 void CControlBase::GetRect(CRect& out) {

@@ -222,6 +222,9 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // copied controls (locked ones too) leave the page.
   int CopySelection(BYTE* buffer, UINT size, int cut);
   void SetPasteSource(DWORD size, DWORD tick, int sameScreen);
+  // The screen's number in this process, never given twice while the process runs: a copied
+  // block names the screen it came from by it, where an address could be reused.
+  DWORD GetProcessNumber() const { return m_dwProcessNumber; }
   // From the payload's count field; the bytes used.
   int PasteControls(const BYTE* data, UINT length);
   int PastePicture(const BITMAPINFO* bitmap, int size);
@@ -348,4 +351,6 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   DWORD m_dwClipboardTick = 0;
   int m_nPasteStepX = 0;
   int m_nPasteStepY = 0;
+  const DWORD m_dwProcessNumber = NextProcessNumber();
+  static DWORD NextProcessNumber();
 };

@@ -7,6 +7,7 @@
 // Pastes of the same content into the page it came from step 6 pixels right and down each
 // time, so the copies do not hide each other.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,6 +97,11 @@ int CScreenBase::CopySelection(BYTE* buffer, UINT size, int cut) {
   m_selection.RemoveAll();
   m_bRefresh = 1;
   return written;
+}
+
+DWORD CScreenBase::NextProcessNumber() {
+  static std::atomic<DWORD> next{1};
+  return next.fetch_add(1);
 }
 
 void CScreenBase::SetPasteSource(DWORD size, DWORD tick, int sameScreen) {

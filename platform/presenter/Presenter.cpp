@@ -14,6 +14,7 @@
 #include "platform/presenter/PresentedWindows.h"
 #include "platform/presenter/SystemClipboard.h"
 #include "platform/presenter/SystemCursors.h"
+#include "platform/presenter/X11Clipboard.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalLoop.h"
@@ -142,6 +143,9 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   TakeDisplayLayout(*state);
   state->input.SetGlobalMouseKnown(!IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
   SDL_StopTextInput();
+  // On X the selection has a connection of its own; Wayland keeps SDL's text clipboard.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    state->clipboard.UseDisplaySelection(CX11Clipboard::Open());
   state->clipboard.Refresh();
   g_presenter.store(state.release());
   platform::ui::SetPictureObserver(&OnPictureChanging);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_clipboard.h>
 #include <SDL2/SDL_stdinc.h>
 
+#include "platform/presenter/X11Clipboard.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/win/CodePage.h"
 
@@ -51,7 +52,15 @@ std::vector<platform::ui::ClipboardItem> ClipboardItemsOfText(const std::string&
   return {item};
 }
 
+CSystemClipboard::CSystemClipboard() = default;
+CSystemClipboard::~CSystemClipboard() = default;
+
+void CSystemClipboard::UseDisplaySelection(std::unique_ptr<CX11Clipboard> selection) {
+  m_selection = std::move(selection);
+}
+
 void CSystemClipboard::OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) {
+  if (m_selection) return m_selection->Offer(items);
   std::lock_guard<std::mutex> lock(m_mutex);
   // Content without text still replaces what the display's clipboard offered before: a
   // paste elsewhere must not bring back an older text.
@@ -59,6 +68,7 @@ void CSystemClipboard::OnContentChanged(const std::vector<platform::ui::Clipboar
 }
 
 void CSystemClipboard::Publish() {
+  if (m_selection) return;
   std::optional<std::string> text;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -70,6 +80,7 @@ void CSystemClipboard::Publish() {
 }
 
 void CSystemClipboard::Refresh() {
+  if (m_selection) return;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_pending) return;  // ours is newer

@@ -1,8 +1,11 @@
-// Text on the clipboard goes through the display's clipboard, so copy and paste work
-// between two of our processes and with other programs. Every other format stays within
-// the process.
+// The clipboard's content goes through the display's clipboard, so copy and paste work
+// between two of our processes and with other programs. On an X display the process owns
+// the selection itself (CX11Clipboard): text, pictures from other programs and the
+// registered formats travel. Elsewhere (Wayland) only text does, through SDL; every other
+// format stays within the process.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,8 +21,15 @@ std::string TextOfClipboardItems(const std::vector<platform::ui::ClipboardItem>&
 // Text from another program as clipboard content: CF_UNICODETEXT, the layer offers CF_TEXT.
 std::vector<platform::ui::ClipboardItem> ClipboardItemsOfText(const std::string& utf8);
 
+class CX11Clipboard;
+
 class CSystemClipboard : public platform::ui::CClipboardSeam {
  public:
+  CSystemClipboard();
+  ~CSystemClipboard() override;
+  // From now on the display's selection is served by `selection` (null keeps SDL's text).
+  // Before the clipboard seam is set.
+  void UseDisplaySelection(std::unique_ptr<CX11Clipboard> selection);
   // Content changed here: may be called on any thread; published by the next Publish.
   void OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) override;
   // On the presenter's thread: hands our latest text to the display's clipboard.
@@ -32,6 +42,7 @@ class CSystemClipboard : public platform::ui::CClipboardSeam {
   std::mutex m_mutex;
   std::optional<std::string> m_pending;
   std::string m_published;
+  std::unique_ptr<CX11Clipboard> m_selection;
 };
 
 }  // namespace platform::presenter

@@ -1,9 +1,11 @@
 #include "platform/ui/Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ClipboardStore.h"
 #include "platform/win/GlobalMemory.h"
@@ -23,7 +25,20 @@ class CClipboardFormatNames {
     if (found != m_numbers.end()) return found->second;
     if (m_next > kLast) return 0;
     m_numbers.emplace(key, m_next);
+    m_names.push_back(name);
     return m_next++;
+  }
+  // 0 for a name never registered here.
+  UINT Find(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_numbers.find(Folded(name));
+    return found == m_numbers.end() ? 0 : found->second;
+  }
+  // The name as it was first registered; empty for a number that is not a registered one.
+  std::string Name(UINT format) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (format < kFirst || format - kFirst >= m_names.size()) return {};
+    return m_names[format - kFirst];
   }
 
  private:
@@ -38,6 +53,7 @@ class CClipboardFormatNames {
 
   std::mutex m_mutex;
   std::map<std::string, UINT> m_numbers;
+  std::vector<std::string> m_names;  // by number from kFirst
   UINT m_next = kFirst;
 };
 
@@ -58,6 +74,18 @@ UINT RegisterClipboardFormatA(LPCSTR name) {
   return format;
 }
 
+int GetClipboardFormatNameA(UINT format, LPSTR name, int capacity) {
+  const std::string known = FormatNames().Name(format);
+  if (known.empty() || !name || capacity <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t copied = std::min(known.size(), static_cast<std::size_t>(capacity - 1));
+  std::memcpy(name, known.data(), copied);
+  name[copied] = '\0';
+  return static_cast<int>(copied);
+}
+
 BOOL OpenClipboard(HWND owner) { return CClipboardStore::Instance().Open(owner) ? TRUE : FALSE; }
 BOOL CloseClipboard() { return CClipboardStore::Instance().Close() ? TRUE : FALSE; }
 BOOL EmptyClipboard() { return CClipboardStore::Instance().Empty() ? TRUE : FALSE; }
@@ -69,6 +97,8 @@ int CountClipboardFormats() { return CClipboardStore::Instance().Count(); }
 HWND GetClipboardOwner() { return CClipboardStore::Instance().Owner(); }
 
 namespace platform::ui {
+
+UINT FindClipboardFormat(const std::string& name) { return FormatNames().Find(name); }
 
 bool PutClipboardBlock(HWND owner, UINT format, const void* bytes, std::size_t size) {
   const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);

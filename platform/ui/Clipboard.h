@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/ui/WindowTypes.h"
@@ -25,6 +26,9 @@ constexpr UINT CF_DIBV5 = 17;
 // The same name gives the same number (0xC000 and above); names compare without case.
 UINT RegisterClipboardFormatA(LPCSTR name);
 inline UINT RegisterClipboardFormat(LPCSTR name) { return RegisterClipboardFormatA(name); }
+// The registered name of a format, cut to fit `capacity` with its terminator; 0 (and no
+// name) for a standard or unknown format.
+int GetClipboardFormatNameA(UINT format, LPSTR name, int capacity);
 
 // Fails (ERROR_ACCESS_DENIED) while another window or thread has the clipboard open.
 BOOL OpenClipboard(HWND owner);
@@ -41,6 +45,9 @@ HWND GetClipboardOwner();
 
 namespace platform::ui {
 
+// The number of a format registered in this process under `name` (any letter case); 0 when
+// none was, and nothing is registered by asking.
+UINT FindClipboardFormat(const std::string& name);
 // Opens the clipboard for `owner`, empties it and puts the bytes in `format`; false when
 // another window holds the clipboard open or the block cannot be made.
 bool PutClipboardBlock(HWND owner, UINT format, const void* bytes, std::size_t size);

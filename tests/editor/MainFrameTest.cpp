@@ -83,6 +83,7 @@ TEST(MainFrameKeys, EditKeysPassTheAcceleratorsOutsideTheScreenView) {
       {WM_KEYDOWN, 'A', true, "CEdit", FALSE},         {WM_KEYDOWN, VK_INSERT, true, "CEdit", FALSE},
       {WM_KEYDOWN, 'C', true, "CTavolexView", FALSE},  {WM_KEYDOWN, VK_DELETE, false, "CTavolexView", FALSE},
       {WM_KEYUP, 'C', true, "CEdit", FALSE},           {WM_CHAR, VK_DELETE, false, "CEdit", FALSE},
+      {WM_KEYDOWN, 'Z', true, "CEdit", TRUE},          {WM_KEYDOWN, 'Z', true, "CTavolexView", FALSE},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CMainFrame::BypassesAccelerators(c.message, c.key, c.ctrl, c.target), c.bypass)

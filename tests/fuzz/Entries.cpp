@@ -57,6 +57,8 @@ void FuzzPasteControls(const std::uint8_t* data, std::size_t size);
 void FuzzStyleFile(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kStyleFileTokens[];
 extern const FuzzToken kPasteControlsTokens[];
+void FuzzPasteClipboardRecord(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kClipboardRecordTokens[];
 void FuzzLoadControlRecord(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kControlRecordTokens[];
 void FuzzParseFramePlacement(const std::uint8_t* data, std::size_t size);
@@ -134,6 +136,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"screen-record", FuzzLoadScreenRecord, kScreenRecordTokens},
     {"paste-controls", FuzzPasteControls, kPasteControlsTokens},
     {"style-file", FuzzStyleFile, kStyleFileTokens},
+    {"clipboard-record", FuzzPasteClipboardRecord, kClipboardRecordTokens},
     {"control-record", FuzzLoadControlRecord, kControlRecordTokens},
     {"frame-placement", FuzzParseFramePlacement, kFramePlacementTokens},
     {"project-file", FuzzLoadProject, kProjectFileTokens},

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/ControlsClipboard.h"
 #include "editor/TavolexAppState.h"
+#include "platform/win/Thread.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr char kUsage[] = "usage: tvx edit IN.RVLM OUT.RVLM --screen N OP... [--png OUT.png]\n";
-constexpr std::size_t kPayloadHead = 8;  // size and tick before the count field
 
 enum class Outcome { kDone, kRefused, kUnknown };
 
@@ -63,7 +64,7 @@ class CEditSession {
     if (name == "copy" || name == "cut") return Copy(name == "cut");
     if (name == "copy-to")
       return Copy(0) == Outcome::kDone && WriteFile(value.c_str(), m_clipboard) ? Outcome::kDone : Outcome::kRefused;
-    if (name == "paste") return Paste(m_clipboard, 1);
+    if (name == "paste") return Paste(m_clipboard);
     if (name == "paste-from") return PasteFrom(value);
     if (name == "paste-text") return PasteText(value);
     if (name == "multi-copy") return MultipleCopy(value);
@@ -115,30 +116,26 @@ class CEditSession {
     return Outcome::kDone;
   }
 
+  // The record the editor puts on the clipboard, so a file `copy-to` writes pastes in the
+  // editor and the other way round.
   Outcome Copy(int cut) {
     if (!m_screen.GetSelection().GetCount()) return Outcome::kRefused;
-    const int size = m_screen.CopySelection(nullptr, 0, 0);
-    if (size <= 0) return Outcome::kRefused;
     if (cut) m_undo.RecordCutSelected();
-    m_clipboard.assign(static_cast<std::size_t>(size), 0);
-    return Done(m_screen.CopySelection(m_clipboard.data(), static_cast<UINT>(size), cut) == size);
+    m_clipboard = controls_clipboard::BuildRecord(m_screen, cut, GetCurrentThreadId());
+    return Done(!m_clipboard.empty());
   }
 
-  Outcome Paste(const Bytes& payload, int sameScreen) {
-    if (payload.size() < kPayloadHead) return Outcome::kRefused;
-    DWORD size = 0, tick = 0;
-    std::memcpy(&size, payload.data(), sizeof size);
-    std::memcpy(&tick, payload.data() + sizeof size, sizeof tick);
-    m_screen.SetPasteSource(size, tick, sameScreen);
-    m_screen.PasteControls(payload.data() + kPayloadHead, static_cast<UINT>(payload.size() - kPayloadHead));
+  Outcome Paste(const Bytes& record) {
+    if (!controls_clipboard::PasteRecord(m_screen, record.data(), record.size(), GetCurrentThreadId()))
+      return Outcome::kRefused;
     m_undo.RecordAddSelected();
-    return Done(m_screen.GetSelection().GetCount() > 0);
+    return Outcome::kDone;
   }
 
   Outcome PasteFrom(const std::string& path) {
     Bytes payload;
     if (!ReadFile(path.c_str(), payload)) return Outcome::kRefused;
-    return Paste(payload, 0);
+    return Paste(payload);
   }
 
   Outcome PasteText(const std::string& text) {

@@ -30,6 +30,7 @@
 #include "editor/AboutDlg.h"
 #include "editor/DlgRenameStyle.h"
 #include "editor/SystemCtrlsStyleMG.h"
+#include "editor/DlgMultipleCopy.h"
 #include "editor/EditorStartup.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -357,6 +358,12 @@ bool RenderCloudUploadLoggedIn(const std::string& png) {
   });
 }
 
+// The multiple copy dialog with the run's first values.
+bool RenderMultipleCopy(const std::string& png) {
+  CDlgMultipleCopy dialog(nullptr);
+  return RenderShown(dialog, png);
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -395,6 +402,7 @@ const NamedDialog kDialogs[] = {
     {"default-settings", RenderDefaultSettings},
     {"style-gallery", RenderStyleGallery},
     {"rename-style", RenderRenameStyle},
+    {"multi-copy", RenderMultipleCopy},
 };
 
 }  // namespace

@@ -1,0 +1,329 @@
+#include "platform/presenter/X11Clipboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/gdi/PngCodec.h"
+#include "platform/gdi/Surface.h"
+#include "platform/presenter/SystemClipboard.h"
+#include "platform/ui/Clipboard.h"
+
+// Last: Xlib's macros (Status, None, Bool…) would rename what the headers above declare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+namespace platform::presenter {
+
+using platform::ui::ClipboardItem;
+
+namespace {
+
+// While our own content waits for the process's clipboard to be closed, look again this often.
+constexpr int kRetryMilliseconds = 50;
+constexpr long kLongestProperty = 64L * 1024 * 1024 / 4;  // in 32-bit units, as Xlib counts them
+
+void PutU32(std::vector<BYTE>& out, std::size_t at, DWORD value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<BYTE> DibOfPng(const BYTE* png, std::size_t size) {
+  DecodedImage image;
+  if (!png || DecodePng(png, size, &image) != Gdiplus::Ok || image.frames.empty() || !image.frames[0].surface) return {};
+  const CSurface& surface = *image.frames[0].surface;
+  const int width = surface.Width();
+  const int height = surface.Height();
+  constexpr std::size_t kHeader = 40;
+  std::vector<BYTE> dib(kHeader + surface.ByteSize(), 0);
+  PutU32(dib, 0, kHeader);
+  PutU32(dib, 4, static_cast<DWORD>(width));
+  PutU32(dib, 8, static_cast<DWORD>(height));  // positive: the bottom row first
+  dib[12] = 1;                                  // planes
+  dib[14] = 32;                                 // bits a pixel
+  PutU32(dib, 20, static_cast<DWORD>(surface.ByteSize()));
+  std::size_t at = kHeader;
+  for (int y = height - 1; y >= 0; --y) {
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < width; ++x, at += 4) PutU32(dib, at, row[x]);
+  }
+  return dib;
+}
+
+struct CX11Clipboard::State {
+  Display* display = nullptr;
+  Window window = 0;
+  int fixesEvent = 0;
+  int wake[2] = {-1, -1};
+  std::thread thread;
+  Atom clipboard = None, targets = None, utf8 = None, textPlain = None, incr = None, property = None;
+
+  std::mutex mutex;
+  bool stop = false;
+  bool offerPending = false;
+  std::vector<ClipboardItem> offered;
+
+  // Reading another program's content: the target asked for and what arrived.
+  Atom asked = None;
+  UINT askedFormat = 0;
+  bool arrivedPending = false;
+  std::vector<ClipboardItem> arrived;
+
+  ~State() {
+    if (display) {
+      if (window) XDestroyWindow(display, window);
+      XCloseDisplay(display);
+    }
+    for (int end : wake)
+      if (end >= 0) close(end);
+  }
+
+  Atom Intern(const char* name) { return XInternAtom(display, name, False); }
+  std::string NameOf(Atom atom) {
+    char* name = XGetAtomName(display, atom);
+    std::string text = name ? name : "";
+    if (name) XFree(name);
+    return text;
+  }
+  bool IsText(Atom atom) const { return atom == utf8 || atom == textPlain || atom == XA_STRING; }
+  std::size_t LongestAnswer() const {
+    const long units = XExtendedMaxRequestSize(display) ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
+    // Room for the request's own fields; a longer answer would need the incremental transfer.
+    return units > 64 ? static_cast<std::size_t>(units - 64) * 4 : 0;
+  }
+
+  void Run();
+  void Serve(const XSelectionRequestEvent& request);
+  void OwnerChanged(Window owner, Time time);
+  void Arrived(const XSelectionEvent& event);
+  std::vector<BYTE> TakeProperty(Atom& type);
+  Atom ChooseTarget(const std::vector<Atom>& offers, UINT& format);
+};
+
+void CX11Clipboard::State::Run() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (stop) return;
+      if (offerPending) {
+        offerPending = false;
+        XSetSelectionOwner(display, clipboard, window, CurrentTime);
+      }
+    }
+    if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
+      arrivedPending = false;
+      arrived.clear();
+    }
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == SelectionRequest) {
+        Serve(event.xselectionrequest);
+      } else if (event.type == SelectionNotify) {
+        Arrived(event.xselection);
+      } else if (event.type == fixesEvent + XFixesSelectionNotify) {
+        const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+        OwnerChanged(notice.owner, notice.selection_timestamp);
+      }
+    }
+    XFlush(display);
+    pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
+    poll(waits, 2, arrivedPending ? kRetryMilliseconds : -1);
+    if (waits[1].revents & POLLIN) {
+      char drained[64];
+      while (read(wake[0], drained, sizeof drained) > 0) {
+      }
+    }
+  }
+}
+
+void CX11Clipboard::State::Serve(const XSelectionRequestEvent& request) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = request.display;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  const Atom property = request.property != None ? request.property : request.target;
+  std::vector<ClipboardItem> items;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    items = offered;
+  }
+  const std::string text = TextOfClipboardItems(items);
+  if (request.selection == clipboard && request.target == targets) {
+    std::vector<Atom> answer{targets};
+    if (!text.empty()) answer.insert(answer.end(), {utf8, textPlain, XA_STRING});
+    char name[256];
+    for (const ClipboardItem& item : items)
+      if (GetClipboardFormatNameA(item.format, name, sizeof name) > 0) answer.push_back(Intern(name));
+    XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(answer.data()), static_cast<int>(answer.size()));
+    reply.property = property;
+  } else if (request.selection == clipboard) {
+    const std::vector<BYTE>* bytes = nullptr;
+    std::vector<BYTE> textBytes;
+    if (IsText(request.target) && !text.empty()) {
+      textBytes.assign(text.begin(), text.end());
+      bytes = &textBytes;
+    } else {
+      char name[256];
+      for (const ClipboardItem& item : items)
+        if (GetClipboardFormatNameA(item.format, name, sizeof name) > 0 && Intern(name) == request.target)
+          bytes = &item.bytes;
+    }
+    if (bytes && bytes->size() <= LongestAnswer()) {
+      XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace, bytes->data(),
+                      static_cast<int>(bytes->size()));
+      reply.property = property;
+    }
+  }
+  XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+// Another program took the selection: ask what it offers.
+void CX11Clipboard::State::OwnerChanged(Window owner, Time time) {
+  if (owner == None || owner == window) return;
+  asked = targets;
+  askedFormat = 0;
+  XConvertSelection(display, clipboard, targets, property, window, time);
+}
+
+std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom& type) {
+  std::vector<BYTE> bytes;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  type = None;
+  if (XGetWindowProperty(display, window, property, 0, kLongestProperty, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success)
+    return bytes;
+  if (data && format == 8) bytes.assign(data, data + count);
+  if (data && format == 32) {
+    // Xlib hands 32-bit items as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      const unsigned long item = items[i];
+      const auto* raw = reinterpret_cast<const BYTE*>(&item);
+      bytes.insert(bytes.end(), raw, raw + sizeof item);
+    }
+  }
+  if (data) XFree(data);
+  return bytes;
+}
+
+// Our own formats first (copied controls from another of our processes), then a picture,
+// then text.
+Atom CX11Clipboard::State::ChooseTarget(const std::vector<Atom>& offers, UINT& format) {
+  const Atom png = Intern("image/png");
+  for (Atom offer : offers) {
+    if (offer == None || IsText(offer) || offer == targets) continue;
+    if (const UINT known = platform::ui::FindClipboardFormat(NameOf(offer))) {
+      format = known;
+      return offer;
+    }
+  }
+  format = CF_DIB;
+  if (std::find(offers.begin(), offers.end(), png) != offers.end()) return png;
+  format = CF_UNICODETEXT;
+  for (Atom text : {utf8, textPlain, Atom(XA_STRING)})
+    if (std::find(offers.begin(), offers.end(), text) != offers.end()) return text;
+  format = 0;
+  return None;
+}
+
+void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
+  if (event.selection != clipboard || event.property == None || asked == None) {
+    asked = None;
+    return;
+  }
+  Atom type = None;
+  std::vector<BYTE> bytes = TakeProperty(type);
+  // An incremental transfer (very large content) is not taken.
+  if (type == incr) {
+    asked = None;
+    return;
+  }
+  if (asked == targets) {
+    std::vector<Atom> offers(bytes.size() / sizeof(unsigned long));
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+      unsigned long item = 0;
+      std::memcpy(&item, bytes.data() + i * sizeof item, sizeof item);
+      offers[i] = static_cast<Atom>(item);
+    }
+    asked = ChooseTarget(offers, askedFormat);
+    if (asked != None) XConvertSelection(display, clipboard, asked, property, window, event.time);
+    return;
+  }
+  std::vector<ClipboardItem> items;
+  if (askedFormat == CF_DIB) {
+    std::vector<BYTE> dib = DibOfPng(bytes.data(), bytes.size());
+    if (!dib.empty()) items.push_back({CF_DIB, std::move(dib)});
+  } else if (askedFormat == CF_UNICODETEXT) {
+    items = ClipboardItemsOfText(std::string(bytes.begin(), bytes.end()));
+  } else if (askedFormat) {
+    items.push_back({askedFormat, std::move(bytes)});
+  }
+  asked = None;
+  if (items.empty()) return;
+  arrived = std::move(items);
+  arrivedPending = true;
+}
+
+CX11Clipboard::CX11Clipboard(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+std::unique_ptr<CX11Clipboard> CX11Clipboard::Open() {
+  auto state = std::make_unique<State>();
+  state->display = XOpenDisplay(nullptr);
+  if (!state->display) return nullptr;
+  int fixesError = 0;
+  if (!XFixesQueryExtension(state->display, &state->fixesEvent, &fixesError)) return nullptr;
+  if (pipe2(state->wake, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
+  state->window = XCreateSimpleWindow(state->display, DefaultRootWindow(state->display), 0, 0, 1, 1, 0, 0, 0);
+  state->clipboard = state->Intern("CLIPBOARD");
+  state->targets = state->Intern("TARGETS");
+  state->utf8 = state->Intern("UTF8_STRING");
+  state->textPlain = state->Intern("text/plain;charset=utf-8");
+  state->incr = state->Intern("INCR");
+  state->property = state->Intern("TAVOLEX_CLIPBOARD");
+  XFixesSelectSelectionInput(state->display, state->window, state->clipboard, XFixesSetSelectionOwnerNotifyMask);
+  // What another program holds now is ours to paste from the start.
+  const Window owner = XGetSelectionOwner(state->display, state->clipboard);
+  state->OwnerChanged(owner, CurrentTime);
+  XFlush(state->display);
+  State* running = state.get();
+  state->thread = std::thread([running] { running->Run(); });
+  return std::unique_ptr<CX11Clipboard>(new CX11Clipboard(std::move(state)));
+}
+
+CX11Clipboard::~CX11Clipboard() {
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->stop = true;
+  }
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+  if (m_state->thread.joinable()) m_state->thread.join();
+}
+
+void CX11Clipboard::Offer(const std::vector<ClipboardItem>& items) {
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->offered = items;
+    m_state->offerPending = true;
+  }
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+}
+
+}  // namespace platform::presenter

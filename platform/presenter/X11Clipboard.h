@@ -1,0 +1,42 @@
+// The process's side of the X display's CLIPBOARD selection, on a display connection and a
+// thread of its own so that it never waits on (or for) the windows' connection.
+//
+// While the process's clipboard content is the newest, this side owns the selection and
+// answers other programs with the text targets (UTF8_STRING, text/plain;charset=utf-8,
+// STRING) and one target per registered format the content holds, named as the format was
+// registered; another of our processes takes those back as the same formats. When another
+// program takes the selection, its content becomes the process's: a registered format this
+// process knows first, else a PNG picture (as CF_DIB), else its text.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ClipboardStore.h"
+
+namespace platform::presenter {
+
+// A PNG as a device-independent bitmap: 40-byte header, 32 bits a pixel, bottom row first;
+// empty when the bytes do not decode.
+std::vector<BYTE> DibOfPng(const BYTE* png, std::size_t size);
+
+class CX11Clipboard {
+ public:
+  // Null when the display cannot be opened or has no selection-owner notifications.
+  static std::unique_ptr<CX11Clipboard> Open();
+  ~CX11Clipboard();
+  CX11Clipboard(const CX11Clipboard&) = delete;
+  CX11Clipboard& operator=(const CX11Clipboard&) = delete;
+
+  // The process's content changed: it is offered from now on. Any thread.
+  void Offer(const std::vector<platform::ui::ClipboardItem>& items);
+
+  struct State;
+
+ private:
+  explicit CX11Clipboard(std::unique_ptr<State> state);
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace platform::presenter
