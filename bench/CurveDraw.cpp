@@ -4,46 +4,32 @@
 // measured in the same iterations, its ratio to the Clear.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "bench/EditorSetup.h"
+#include "bench/Stopwatch.h"
 #include "controls/ControlCurve.h"
 #include "controls/ControlHistoryCurve.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
-#include "foundation/common/Language.h"
-#include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
-#include "project/DefaultAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
-#include "properties/FontNameDspF.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPanel = 2020;  // 800 x 480
 constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 
-template <typename Work>
-double Seconds(Work&& work) {
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Seconds;
 
 // The editor as tvx sets it up: texts, fonts, defaults and the unscaled UI.
 struct tagEditor {
   tagEditor() {
-    CLanguage::GetInstance().SelectLanguage();
-    CLanguage::GetInstance().ApplyLanguage();
-    CFontNameDspF::GetInstance()->BuildFontList();
-    CDefaultAttributes::GetInstance().LoadDefaults();
-    if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+    bench::PrepareEditor();
     device = CDeviceCollection::GetInstance().CreateDevice(kPanel);
     pages.GetFirstScreen()->SetDevice(device.get());
   }

@@ -4,10 +4,10 @@
 // measured in the same iterations, the ratio to the anchor.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "controls/ControlPanelPic.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/DC.h"
@@ -15,17 +15,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kSide = 200;
 constexpr int kCaptures = 101;
 
-template <typename Work>
-double Seconds(Work&& work) {
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Seconds;
 
 void RenderDialImageBesidePlainCaptures(benchmark::State& state) {
   CControlPanelPic panel(nullptr, 1);

@@ -2,8 +2,7 @@
 // buttons, and a timer for benches that set two ways of doing the same work side by side.
 #pragma once
 
-#include <chrono>
-
+#include "bench/Stopwatch.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Gdiplus.h"
@@ -32,12 +31,6 @@ inline HDC PanelScreen() {
   return dc;
 }
 
-// Seconds spent in one call.
-template <typename Work>
-double Seconds(Work&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Seconds;
 
 }  // namespace bench_screen

@@ -4,56 +4,33 @@
 // again) beside cloning the same 50 controls. Each pair is measured in the same iterations.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "bench/EditorSetup.h"
+#include "bench/Stopwatch.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
-#include "foundation/common/Language.h"
-#include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/ui/Wnd.h"
 #include "project/ControlBase.h"
-#include "project/DefaultAttributes.h"
 #include "project/ScreenBase.h"
 #include "properties/DspControl.h"
 #include "properties/DspMultiControls.h"
-#include "properties/FontNameDspF.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kControls = 50;
-// Texts, rectangles, word buttons and bit lights: the kinds a page mostly holds.
-constexpr int kTypes[] = {6, 2, 9, 12};
 
-template <typename Work>
-double Seconds(Work&& work) {
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Seconds;
 
 struct tagGrid {
   tagGrid() {
-    CLanguage::GetInstance().SelectLanguage();
-    CLanguage::GetInstance().ApplyLanguage();
-    CFontNameDspF::GetInstance()->BuildFontList();
-    CDefaultAttributes::GetInstance().LoadDefaults();
-    if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+    bench::PrepareEditor();
     COM_GUI_EX::StartupGUIKit(nullptr);
     pane.CreateEx(0, nullptr, "pane", WS_POPUP, 0, 0, 320, 800, nullptr, nullptr);
     device = CDeviceCollection::GetInstance().CreateDevice(2020);
-    page = std::make_unique<CScreenBase>(1);
-    page->SetDevice(device.get());
-    for (int i = 0; i < kControls; ++i) {
-      CControlBase* control = page->CreateControl(kTypes[i % 4]);
-      control->SetX(10 + (i % 10) * 70);
-      control->SetY(10 + (i / 10) * 40);
-    }
-    page->SelectAll();
+    page = bench::MixedSelectedPage(device.get(), kControls);
   }
   ~tagGrid() {
     page.reset();

@@ -115,7 +115,6 @@ void Unlink(CWindowTable& table, const CWindowRecord& window) {
   }
   if (siblings) std::erase(*siblings, window.handle);
   table.Remove(window.handle);
-  platform::ui::TakeDrawnNowhere(window.handle);
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <mutex>
-#include <set>
-
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Message.h"
@@ -22,18 +19,13 @@ namespace {
 
 // A DC on the window's picture: the client area, or the whole window. A paint DC draws only
 // inside the rectangle being painted (client coordinates).
-std::mutex g_drawnNowhereMutex;
-std::set<HWND>& DrawnNowhere() {
-  static auto* windows = new std::set<HWND>;
-  return *windows;
-}
-
 HDC ScratchDc() { return platform::CreateSurfaceDC(platform::CSurface::Create(1, 1), POINT{0, 0}, RECT{0, 0, 1, 1}); }
 
 HDC CreateWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintRect = nullptr) {
+  // A child that shows nowhere draws on a scratch pixel; what it drew there, its frame among it,
+  // is drawn again inside the paint that follows its showing.
   if (platform::ui::IsHiddenChild(hwnd)) {
-    std::lock_guard<std::mutex> lock(g_drawnNowhereMutex);
-    DrawnNowhere().insert(hwnd);
+    platform::ui::InvalidateFrame(hwnd);
     return ScratchDc();
   }
   const std::shared_ptr<platform::CSurface> surface = platform::ui::WindowSurface(hwnd);
@@ -79,11 +71,6 @@ bool IsHiddenChild(HWND hwnd) {
   for (WindowPtr window = table.Find(hwnd); window && window->parent; window = table.Find(window->parent))
     if (!(window->style & WS_VISIBLE)) return true;
   return false;
-}
-
-bool TakeDrawnNowhere(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_drawnNowhereMutex);
-  return DrawnNowhere().erase(hwnd) != 0;
 }
 
 std::shared_ptr<CSurface> WindowSurface(HWND hwnd) {

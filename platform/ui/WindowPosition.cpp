@@ -95,15 +95,6 @@ void StoreRectAndVisibility(HWND hwnd, const RECT& rect, UINT flags) {
   if (flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
 }
 
-// A child that showed nowhere drew its frame and scroll bars on no picture: once it shows
-// (with the window shown now, or as one of its children) they are drawn again.
-void PaintFramesDrawnNowhere(HWND hwnd) {
-  if (platform::ui::IsHiddenChild(hwnd)) return;
-  if (platform::ui::TakeDrawnNowhere(hwnd)) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
-  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) PaintFramesDrawnNowhere(child);
-}
-
 // What became visible or uncovered needs painting: the window itself, and the part of its
 // parent it left.
 void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& after, UINT flags) {
@@ -111,11 +102,11 @@ void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& 
   const bool sized = (before.window.right - before.window.left != after.window.right - after.window.left) ||
                      (before.window.bottom - before.window.top != after.window.bottom - after.window.top);
   const bool moved = before.window.left != after.window.left || before.window.top != after.window.top;
-  // A child that was shown nowhere has no picture yet: showing paints every child too.
+  // A child that was shown nowhere has no picture yet: showing paints every child too (a child
+  // that drew while it showed nowhere has its frame marked to be drawn again).
   if (flags & SWP_SHOWWINDOW) {
     platform::ui::InvalidateFrame(hwnd);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    PaintFramesDrawnNowhere(hwnd);
   } else if (sized || (flags & SWP_FRAMECHANGED)) {
     platform::ui::InvalidateFrame(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);

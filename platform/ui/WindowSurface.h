@@ -20,9 +20,6 @@ std::shared_ptr<CSurface> WindowSurface(HWND hwnd);
 // nothing for them, and showing a window paints it and all its children. A hidden top-level
 // window keeps its picture, since the render tools draw windows that never show.
 bool IsHiddenChild(HWND hwnd);
-// Whether a DC was handed out for the window while it showed nowhere, so that what it drew
-// (its frame, its scroll bars) is missing once it shows; asking forgets it.
-bool TakeDrawnNowhere(HWND hwnd);
 // Makes GetDC(window) answer for the layer's windows; called before the first window exists.
 void EnsureWindowDcProvider();
 

@@ -22,21 +22,21 @@ TEST(TvxRelay, ConnectionTestSaysOkOnlyWhileThePanelRuns) {
   const std::string pcSide = "127.0.0.1:" + std::to_string(broker.Port());
   const std::string panelSide = "127.0.0.1:" + std::to_string(broker.AnonymousPort());
   {
-    cloud_test::CToolChild test({"mqtt-test", "--broker", pcSide, "P42"}, "");
+    tool_test::CToolChild test({"mqtt-test", "--broker", pcSide, "P42"}, "");
     EXPECT_EQ(test.Finish(kWaitMs), 1);
     EXPECT_EQ(test.Output(), "TIMEOUT\n");
   }
-  cloud_test::CToolChild panel({"mqtt-panel", "--broker", panelSide, "P42"}, "");
+  tool_test::CToolChild panel({"mqtt-panel", "--broker", panelSide, "P42"}, "");
   ASSERT_TRUE(panel.WaitForText("ready: panel P42\n", kWaitMs)) << panel.Output();
   {
-    cloud_test::CToolChild test({"mqtt-test", "--broker", pcSide, "P42"}, "");
+    tool_test::CToolChild test({"mqtt-test", "--broker", pcSide, "P42"}, "");
     EXPECT_EQ(test.Finish(kWaitMs), 0);
     EXPECT_EQ(test.Output(), "OK\n");
   }
   EXPECT_TRUE(panel.WaitForText("answered identify request", kWaitMs)) << panel.Output();
   EXPECT_EQ(panel.Finish(kWaitMs, true), 0);
 
-  cloud_test::CToolChild wrong({"mqtt-test", "--broker", "127.0.0.1", "P42"}, "");
+  tool_test::CToolChild wrong({"mqtt-test", "--broker", "127.0.0.1", "P42"}, "");
   EXPECT_EQ(wrong.Finish(kWaitMs), 2);
 }
 
@@ -60,7 +60,7 @@ TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
       {{"cloud-login", "--server", server, "--cafile", service.CertificateFile(), "--insecure", "ana"}, 2, ""},
   };
   for (const auto& item : cases) {
-    cloud_test::CToolChild login(item.arguments, "pass&word=1\n");
+    tool_test::CToolChild login(item.arguments, "pass&word=1\n");
     EXPECT_EQ(login.Finish(kWaitMs), item.exitCode) << login.Output();
     if (!item.output.empty()) {
       EXPECT_EQ(login.Output(), item.output);
@@ -69,7 +69,7 @@ TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
     EXPECT_EQ(login.Output().find("tok-secret"), std::string::npos);
   }
   // Without a CA for the self-signed certificate the peer is refused.
-  cloud_test::CToolChild refused({"cloud-login", "--server", server, "ana"}, "pw\n");
+  tool_test::CToolChild refused({"cloud-login", "--server", server, "ana"}, "pw\n");
   EXPECT_EQ(refused.Finish(kWaitMs), 1);
   EXPECT_EQ(refused.Output().rfind("error 12175: ", 0), 0U) << refused.Output();
 }
@@ -91,14 +91,14 @@ TEST(TvxCloudUpload, SampleProjectLandsWithBothDocumentsAndItsPictures) {
   const std::string out = folder;
   const std::string project = out + "/sample.RVLM";
   {
-    cloud_test::CToolChild make({"new", "--device", "2020", "--plc", "2001", "--sample", project}, "");
+    tool_test::CToolChild make({"new", "--device", "2020", "--plc", "2001", "--sample", project}, "");
     ASSERT_EQ(make.Finish(kWaitMs), 0) << make.Output();
   }
   {
     cloud_test::CCloudService service("", out + "/service");
     ASSERT_GT(service.Port(), 0);
     const std::string server = "https://127.0.0.1:" + std::to_string(service.Port());
-    cloud_test::CToolChild upload(
+    tool_test::CToolChild upload(
         {"cloud-upload", project, "--server", server, "--cafile", service.CertificateFile(), "--user", "ana"},
         "pw-1\n");
     EXPECT_EQ(upload.Finish(120000), 0) << upload.Output();
@@ -120,10 +120,10 @@ TEST(TvxCloudUpload, SampleProjectLandsWithBothDocumentsAndItsPictures) {
     EXPECT_TRUE(std::filesystem::exists(out + "/service/images/1.jpg"));
 
     // A refused login names the error; nothing is uploaded.
-    cloud_test::CToolChild refused({"cloud-upload", project, "--server", server, "--insecure", "--user", "ana"}, "\n");
+    tool_test::CToolChild refused({"cloud-upload", project, "--server", server, "--insecure", "--user", "ana"}, "\n");
     EXPECT_EQ(refused.Finish(kWaitMs), 1);
     EXPECT_EQ(refused.Output(), "HMI Cloud Login Error, Error Code(401) [wrong user name or password]\n");
-    cloud_test::CToolChild usage({"cloud-upload", project, "--server", server}, "pw\n");
+    tool_test::CToolChild usage({"cloud-upload", project, "--server", server}, "pw\n");
     EXPECT_EQ(usage.Finish(kWaitMs), 2);
   }
   std::error_code ignored;

@@ -2,102 +2,37 @@
 // a pty, and its exit code tells a confirmed download from every way of failing.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comm/support/PtyPair.h"
 #include "fixtures/fakepanel/FakePanel.h"
-
-extern char** environ;
+#include "support/ToolChild.h"
 
 namespace {
 
 using fake_panel::Bytes;
 
-// The tool as a child with its stderr collected; killed when it outlives the test's limit.
-class CToolChild {
+// `tvx download` as a child with its stderr collected; killed when it outlives the test's limit.
+class CDownloadChild : public tool_test::CToolChild {
  public:
-  explicit CToolChild(const std::vector<std::string>& arguments) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    m_output = pipeEnds[0];
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<std::string> all{TAVOLEX_TVX, "download"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, TAVOLEX_TVX, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-  }
-  ~CToolChild() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-    if (m_output >= 0) ::close(m_output);
-  }
-  CToolChild(const CToolChild&) = delete;
-  CToolChild& operator=(const CToolChild&) = delete;
-
-  // Reads stderr until `text` shows up or the child ends; true when it showed up.
-  bool WaitForText(const std::string& text, int limitMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (m_text.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
-    }
-    return true;
-  }
-  // The exit code, -1 when the child outlived the limit (it is then killed).
-  int Wait(int limitMs) {
-    WaitForText("\x01never", limitMs);
-    if (m_pid <= 0) return -1;
-    int status = 0;
-    for (int waited = 0; waited < 2000; waited += 10) {
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      ::usleep(10000);
-    }
-    return -1;
-  }
-  void Signal(int number) {
-    if (m_pid > 0) ::kill(m_pid, number);
-  }
-  const std::string& Text() const { return m_text; }
+  explicit CDownloadChild(std::vector<std::string> arguments)
+      : CToolChild(WithCommand(std::move(arguments)), "", Collect::kErrorsOnly) {}
 
  private:
-  bool ReadSome(int timeoutMs) {
-    pollfd entry{m_output, POLLIN, 0};
-    if (::poll(&entry, 1, timeoutMs) <= 0) return false;
-    char chunk[512];
-    const ssize_t got = ::read(m_output, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    m_text.append(chunk, static_cast<std::size_t>(got));
-    return true;
+  static std::vector<std::string> WithCommand(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "download");
+    return arguments;
   }
-
-  pid_t m_pid = -1;
-  int m_output = -1;
-  std::string m_text;
 };
 
 class TvxDownload : public ::testing::Test {
@@ -135,9 +70,9 @@ class TvxDownload : public ::testing::Test {
 TEST_F(TvxDownload, TcpDownloadEndsWithTheConfirmedFinish) {
   const Bytes package = Package(1000);
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
-  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
-  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
-  EXPECT_EQ(tool.Text(),
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
+  EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
+  EXPECT_EQ(tool.Output(),
             "progress 1/7\nprogress 2/7\nprogress 3/7\nprogress 3/7\nprogress 4/7\nprogress 5/7\nprogress 6/7\n"
             "progress 7/7\nresult 0\n");
   ExpectImageIs(m_panel.Image(), package);
@@ -149,8 +84,8 @@ TEST_F(TvxDownload, SerialDownloadOverAPty) {
   const Bytes package = Package(5000);
   m_panel.faults.strayBytes = 2;
   auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd());
-  CToolChild tool({"--serial", pty.PortPath(), "--baud", "115200", WritePackage(package)});
-  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  CDownloadChild tool({"--serial", pty.PortPath(), "--baud", "115200", WritePackage(package)});
+  EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
   ExpectImageIs(m_panel.Image(), package);
 }
 
@@ -158,9 +93,9 @@ TEST_F(TvxDownload, RefusedBlocksFail) {
   m_panel.faults.refuseBlock = 2;
   m_panel.faults.refuseTimes = 6;
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
-  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(Package(1000))});
-  EXPECT_EQ(tool.Wait(60000), 1);
-  EXPECT_NE(tool.Text().find("result 29\n"), std::string::npos) << tool.Text();
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(Package(1000))});
+  EXPECT_EQ(tool.Finish(60000), 1);
+  EXPECT_NE(tool.Output().find("result 29\n"), std::string::npos) << tool.Output();
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
 
@@ -169,9 +104,9 @@ TEST_F(TvxDownload, SilentPanelFailsWithinItsTimeOuts) {
   comm_test::CPtyPair pty;
   m_panel.faults.silent = true;
   auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd());
-  CToolChild tool({"--serial", pty.PortPath(), WritePackage(Package(100))});
-  EXPECT_EQ(tool.Wait(90000), 1);
-  EXPECT_NE(tool.Text().find("result 1460\n"), std::string::npos) << tool.Text();
+  CDownloadChild tool({"--serial", pty.PortPath(), WritePackage(Package(100))});
+  EXPECT_EQ(tool.Finish(90000), 1);
+  EXPECT_NE(tool.Output().find("result 1460\n"), std::string::npos) << tool.Output();
   EXPECT_EQ(m_panel.Requests(), 50);
 }
 
@@ -179,11 +114,11 @@ TEST_F(TvxDownload, SilentPanelFailsWithinItsTimeOuts) {
 TEST_F(TvxDownload, InterruptStopsBetweenTransactions) {
   comm_test::CPtyPair pty;
   auto server = fake_panel::CFakePanelServer::ServeStream(m_panel, pty.PeerFd(), 115200);
-  CToolChild tool({"--serial", pty.PortPath(), WritePackage(Package(240 * 400))});
-  ASSERT_TRUE(tool.WaitForText("progress 6/", 60000)) << tool.Text();
+  CDownloadChild tool({"--serial", pty.PortPath(), WritePackage(Package(240 * 400))});
+  ASSERT_TRUE(tool.WaitForText("progress 6/", 60000)) << tool.Output();
   tool.Signal(SIGINT);
-  EXPECT_EQ(tool.Wait(30000), 130) << tool.Text();
-  EXPECT_NE(tool.Text().find("result 995\n"), std::string::npos) << tool.Text();
+  EXPECT_EQ(tool.Finish(30000), 130) << tool.Output();
+  EXPECT_NE(tool.Output().find("result 995\n"), std::string::npos) << tool.Output();
   EXPECT_LT(m_panel.BlockAddresses().size(), 400u);
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
@@ -197,9 +132,9 @@ TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {
   ASSERT_EQ(std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()), 0);
   m_panel.identity.hardwareClass = 101;
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
-  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
-  EXPECT_EQ(tool.Wait(60000), 1);
-  EXPECT_NE(tool.Text().find("result 483\n"), std::string::npos) << tool.Text();
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+  EXPECT_EQ(tool.Finish(60000), 1);
+  EXPECT_NE(tool.Output().find("result 483\n"), std::string::npos) << tool.Output();
   EXPECT_TRUE(m_panel.Announced().empty());
 }
 
@@ -214,8 +149,8 @@ TEST_F(TvxDownload, ProjectIsCompiledAndDownloaded) {
   std::ifstream in(compiled, std::ios::binary);
   const Bytes package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
-  CToolChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
-  EXPECT_EQ(tool.Wait(60000), 0) << tool.Text();
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+  EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
   ExpectImageIs(m_panel.Image(), package);
 }
 
@@ -234,13 +169,13 @@ TEST_F(TvxDownload, WrongCommandLinesAndFiles) {
       {"--tcp", "127.0.0.1:502", empty},
   };
   for (const auto& arguments : wrong) {
-    CToolChild tool(arguments);
-    EXPECT_EQ(tool.Wait(30000), 2) << (arguments.empty() ? "" : arguments.back()) << tool.Text();
+    CDownloadChild tool(arguments);
+    EXPECT_EQ(tool.Finish(30000), 2) << (arguments.empty() ? "" : arguments.back()) << tool.Output();
   }
   // A file that cannot be read is a failure like any other tvx command's, not a wrong
   // command line.
-  CToolChild missing({"--tcp", "127.0.0.1:502", (m_folder / "missing.bin").string()});
-  EXPECT_EQ(missing.Wait(30000), 1) << missing.Text();
+  CDownloadChild missing({"--tcp", "127.0.0.1:502", (m_folder / "missing.bin").string()});
+  EXPECT_EQ(missing.Finish(30000), 1) << missing.Output();
 }
 
 }  // namespace

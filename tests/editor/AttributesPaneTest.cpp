@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/support/EditorFrame.h"
 #include "editor/AttributesSetView.h"
 #include "editor/DlgAttributesSet.h"
 #include "editor/EditorMessages.h"
@@ -132,18 +133,12 @@ std::string EntryText(CComboBox& list, int index) {
   return text.GetString();
 }
 
-class AttributesPane : public ::testing::TestWithParam<int> {
+class AttributesPane : public ::testing::TestWithParam<int>, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = GetParam(), .displayFactor = 1.0});
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
     m_bar = m_frame->GetAttributesBar();
     ASSERT_NE(m_bar, nullptr);
     m_pane = m_bar->GetPane();
@@ -151,12 +146,7 @@ class AttributesPane : public ::testing::TestWithParam<int> {
   }
   void TearDown() override {
     platform::UseSystemClock();
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     theApp.SetCurrentProject(nullptr);
   }
 
@@ -224,7 +214,6 @@ class AttributesPane : public ::testing::TestWithParam<int> {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
   CDlgAttributesSet* m_bar = nullptr;
   CAttributesSetView* m_pane = nullptr;
 };

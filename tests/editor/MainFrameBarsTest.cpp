@@ -12,6 +12,7 @@
 
 #include "comm/SystemCommDevMG.h"
 #include "devices/DeviceCollection.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/DlgCustomStatus.h"
 #include "editor/DlgScreensList.h"
 #include "editor/DlgZoom.h"
@@ -42,37 +43,28 @@ struct Posted {
   LPARAM lParam;
 };
 
-class MainFrameBars : public ::testing::Test {
+class MainFrameBars : public ::testing::Test, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame(Placement::Keep));
+    ShowFrame();
   }
   void TearDown() override {
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    DestroyFrame();
+    StopEditorFrame();
     CSystemCommDevMG::GetInstance().UseType(0);
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
     theApp.SetCurrentProject(nullptr);
   }
 
+  // The frame keeps its placement and bar layout, as the editor does from one start to the next.
   void MakeFrame() {
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    CTavolexApp::GetApp().m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(LoadEditorFrame(Placement::Keep));
+    ShowFrame();
+  }
+  void ShowFrame() {
     m_frame->ActivateFrame(SW_SHOWNA);
     m_frame->SetWindowPos(nullptr, 0, 0, 1600, 900, SWP_NOZORDER);
-  }
-  void DestroyFrame() {
-    if (m_frame) m_frame->DestroyWindow();
-    m_frame = nullptr;
-    CTavolexApp::GetApp().m_pMainWnd = nullptr;
   }
 
   // Runs the posted messages; the ones sent to the main window are kept, not run.
@@ -120,7 +112,6 @@ class MainFrameBars : public ::testing::Test {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
 };
 
 // The bars of each row in order from the left: a bar's left edge is its neighbour's right
@@ -188,7 +179,7 @@ TEST_F(MainFrameBars, SavedLayoutsAndTheResetAcrossRestarts) {
   m_frame->DockControlBar(m_frame->GetToolbar(201), AFX_IDW_DOCKBAR_TOP, nullptr);
   m_frame->RecalcLayout();
   const CRect moved = BarRect(m_frame->GetToolbar(201));
-  DestroyFrame();
+  DestroyEditorFrame();
   CDockState saved;
   saved.LoadState(CTavolexApp::GetApp().m_pszProfileName);
   EXPECT_GT(saved.m_arrBarInfo.GetSize(), 11);
@@ -200,7 +191,7 @@ TEST_F(MainFrameBars, SavedLayoutsAndTheResetAcrossRestarts) {
   m_frame->SendMessage(WM_COMMAND, CMainFrame::kResetLayoutCommand, 0);
   const CRect fixed = BarRect(m_frame->GetToolbar(201));
   EXPECT_NE(fixed, moved);
-  DestroyFrame();
+  DestroyEditorFrame();
   MakeFrame();
   EXPECT_EQ(BarRect(m_frame->GetToolbar(201)), fixed);
 }

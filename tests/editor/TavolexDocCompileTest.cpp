@@ -31,6 +31,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
@@ -136,27 +137,16 @@ class CModals {
   platform::ui::ModalHook m_previous;
 };
 
-class DocumentCompile : public ::testing::Test {
+class DocumentCompile : public ::testing::Test, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
     m_quality = CDefaultAttributes::GetInstance().GetImageQuality();
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
   }
   void TearDown() override {
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     CDefaultAttributes::GetInstance().SetImageQuality(m_quality);
     CDownloadPackage::GetInstance().SetExportCompile(0);
     CAutoUpdateMG::GetInstance().SetOwner(nullptr);
@@ -193,7 +183,6 @@ class DocumentCompile : public ::testing::Test {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
   std::string m_path;
   fake_panel::CFakePanel m_panel;
   int m_quality = 90;

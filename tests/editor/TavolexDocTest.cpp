@@ -12,6 +12,7 @@
 
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/ChildFrame.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
@@ -259,25 +260,14 @@ class CStateProbe : public CCmdUI {
 
 // The editor's main frame with the project document's template: documents opened as the
 // editor opens them, one window per screen.
-class ScreenWindows : public TavolexDoc {
+class ScreenWindows : public TavolexDoc, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     TavolexDoc::SetUp();
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
   }
   void TearDown() override {
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     TavolexDoc::TearDown();
   }
 
@@ -310,7 +300,6 @@ class ScreenWindows : public TavolexDoc {
     return probe.enabled;
   }
 
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/ControlPolygon.h"
+#include "editor/support/EditorFrame.h"
 #include "editor/support/GestureProject.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
@@ -60,27 +61,16 @@ class CStateProbe : public CCmdUI {
   int checked = -1;
 };
 
-class ViewGestures : public ::testing::Test {
+class ViewGestures : public ::testing::Test, protected editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-    COM_GUI_EX::StartupGUIKit(nullptr);
-    CTavolexApp& app = CTavolexApp::GetApp();
-    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-    m_frame = new CMainFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
-    m_frame->ForgetPlacement();
-    app.m_pMainWnd = m_frame;
+    ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
   }
   void TearDown() override {
     platform::ui::ResetInputState();
-    CTavolexApp& app = CTavolexApp::GetApp();
-    app.CloseAllDocuments(FALSE);
-    if (m_frame) m_frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    theApp.DeleteDesignManager();
-    COM_GUI_EX::ShutdownGUIKit();
+    StopEditorFrame();
     theApp.SetCurrentProject(nullptr);
     CParametersBase::GetInstance().SetUIParam(514, 1);
   }
@@ -154,7 +144,6 @@ class ViewGestures : public ::testing::Test {
 
   test::TempFolder m_home;
   test::ScopedEnvironment m_environment;
-  CMainFrame* m_frame = nullptr;  // freed by its window's end
   CTavolexDoc* m_document = nullptr;
   CTavolexView* m_view = nullptr;
   CScreenBase* m_screen = nullptr;

@@ -1,5 +1,6 @@
-// The developers' tool as a child process: its standard input given at start, its output
-// (stdout and stderr together) read as it comes, ended by SIGTERM or awaited for its exit code.
+// The developers' tool as a child process: its standard input given at start, its output (stdout
+// and stderr together, or stderr alone) read as it comes, ended by a signal or awaited for its
+// exit code; killed when the test ends before it.
 #pragma once
 
 #include <fcntl.h>
@@ -15,11 +16,14 @@
 
 extern char** environ;
 
-namespace cloud_test {
+namespace tool_test {
 
 class CToolChild {
  public:
-  CToolChild(const std::vector<std::string>& arguments, const std::string& input) {
+  enum class Collect { kOutputAndErrors, kErrorsOnly };
+
+  explicit CToolChild(const std::vector<std::string>& arguments, const std::string& input = "",
+                      Collect collect = Collect::kOutputAndErrors) {
     int out[2];
     int in[2];
     if (pipe(out) != 0) return;
@@ -30,7 +34,7 @@ class CToolChild {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (collect == Collect::kOutputAndErrors) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
@@ -88,6 +92,9 @@ class CToolChild {
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  void Signal(int number) {
+    if (m_pid > 0) kill(m_pid, number);
+  }
   const std::string& Output() const { return m_text; }
 
  private:
@@ -106,4 +113,4 @@ class CToolChild {
   std::string m_text;
 };
 
-}  // namespace cloud_test
+}  // namespace tool_test

@@ -1,0 +1,54 @@
+// The editor's main frame in the test's own process, with the project document's template, for
+// tests that open documents and drive the frame, its bars and views by their messages (no
+// display needed). A test fixture inherits it beside its gtest base and calls the start in its
+// SetUp and the stop in its TearDown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "editor/MainFrame.h"
+#include "editor/TavolexApp.h"
+#include "foundation/gui/GUIKit.h"
+
+namespace editor_test {
+
+class EditorFrameInProcess {
+ protected:
+  enum class Placement { Forget, Keep };
+
+  // Starts the GUI kit, adds the document template (once: the application object lives as long
+  // as the process) and loads the frame as the application's main window.
+  void StartEditorFrame(Placement placement = Placement::Forget) {
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    CTavolexApp& app = CTavolexApp::GetApp();
+    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
+    LoadEditorFrame(placement);
+  }
+
+  // A frame that forgets its placement leaves no saved place or bar layout behind for the next
+  // test; one that keeps it starts where the last one was closed.
+  void LoadEditorFrame(Placement placement) {
+    m_frame = new CMainFrame;
+    ASSERT_TRUE(m_frame->LoadFrame(CMainFrame::kResourceId));
+    if (placement == Placement::Forget) m_frame->ForgetPlacement();
+    CTavolexApp::GetApp().m_pMainWnd = m_frame;
+  }
+
+  void DestroyEditorFrame() {
+    if (m_frame) m_frame->DestroyWindow();
+    m_frame = nullptr;
+    CTavolexApp::GetApp().m_pMainWnd = nullptr;
+  }
+
+  // Closes the documents without asking, then ends the frame, the design manager and the kit.
+  void StopEditorFrame() {
+    CTavolexApp::GetApp().CloseAllDocuments(FALSE);
+    DestroyEditorFrame();
+    theApp.DeleteDesignManager();
+    COM_GUI_EX::ShutdownGUIKit();
+  }
+
+  CMainFrame* m_frame = nullptr;  // freed by its window's end
+};
+
+}  // namespace editor_test
