@@ -176,6 +176,16 @@ class DocumentCompile : public ::testing::Test, protected editor_test::EditorFra
     document->GetProject()->AttachDevice();
     return kept;
   }
+  // A 2020 project with a panel on the USB channel whose firmware is too old for it, the
+  // update on download switched on and no panel seen by the updater.
+  CTavolexDoc* OpenBesideAnOldPanel() {
+    CTavolexDoc* document = Open(2020);
+    UseChannel(kDriveUsbHid);
+    CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
+    g_noPanelAttached = 1;
+    m_panel.identity.firmwareMajor = 200;
+    return document;
+  }
   void UseChannel(int type) {
     CSystemCommDevMG::GetInstance().InstallDriver(type, std::make_unique<fake_panel::CFakePanelDriver>(m_panel, type));
     CSystemCommDevMG::GetInstance().UseType(type);
@@ -420,12 +430,7 @@ TEST_F(DocumentCompile, OnlyTheUpdatersAnswerCounts) {
 // panel comes back) the editor says so, and the download is not repeated.
 TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
   comm_test::CManualTime time(true);
-  CTavolexDoc* document = Open(2020);
-  ASSERT_NE(document, nullptr);
-  UseChannel(kDriveUsbHid);
-  CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
-  g_noPanelAttached = 1;
-  m_panel.identity.firmwareMajor = 200;
+  ASSERT_NE(OpenBesideAnOldPanel(), nullptr);
   CModals modals;
   modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window" || kind == "firmware update"; };
   Command(CTavolexDoc::kDownloadCommand);
@@ -440,6 +445,8 @@ TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
 // at its real pace, so the updater's own search for a panel (30 s) cannot answer first.
 TEST_F(DocumentCompile, OldFirmwareIsUpdatedAndTheDownloadRunsAgain) {
   comm_test::CManualTime time;
+  CTavolexDoc* document = OpenBesideAnOldPanel();
+  ASSERT_NE(document, nullptr);
   std::atomic<bool> stop{false};
   std::thread ticker([&] {
     while (!stop) {
@@ -447,12 +454,6 @@ TEST_F(DocumentCompile, OldFirmwareIsUpdatedAndTheDownloadRunsAgain) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  CTavolexDoc* document = Open(2020);
-  ASSERT_NE(document, nullptr);
-  UseChannel(kDriveUsbHid);
-  CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
-  g_noPanelAttached = 1;
-  m_panel.identity.firmwareMajor = 200;
   CModals modals;
   modals.onWindow = [&](const std::string& kind, HWND) {
     if (kind != "firmware update") return kind == "download window";
