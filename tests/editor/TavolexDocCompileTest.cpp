@@ -445,15 +445,21 @@ TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
 // at its real pace, so the updater's own search for a panel (30 s) cannot answer first.
 TEST_F(DocumentCompile, OldFirmwareIsUpdatedAndTheDownloadRunsAgain) {
   comm_test::CManualTime time;
+  struct CRealPace {
+    std::atomic<bool> stop{false};
+    std::thread ticker{[this] {
+      while (!stop) {
+        platform::AdvanceManualClock(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }};
+    ~CRealPace() {
+      stop = true;
+      ticker.join();
+    }
+  } pace;
   CTavolexDoc* document = OpenBesideAnOldPanel();
   ASSERT_NE(document, nullptr);
-  std::atomic<bool> stop{false};
-  std::thread ticker([&] {
-    while (!stop) {
-      platform::AdvanceManualClock(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
   CModals modals;
   modals.onWindow = [&](const std::string& kind, HWND) {
     if (kind != "firmware update") return kind == "download window";
@@ -471,8 +477,6 @@ TEST_F(DocumentCompile, OldFirmwareIsUpdatedAndTheDownloadRunsAgain) {
     platform::ui::PumpMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  stop = true;
-  ticker.join();
   EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", "download window", Text(10418)}));
   EXPECT_FALSE(m_frame->IsFirmwareUpdatePending());
   const Bytes image = m_panel.Image();
