@@ -22,6 +22,7 @@
 #include "properties/FontSizeDspF.h"
 #include "properties/TimeModeDspF.h"
 #include "simulation/HMIExecuteLogicProcess.h"
+#include "properties/SystemAlarmConfigDspF.h"
 
 using namespace control_parts;
 
@@ -139,6 +140,7 @@ void CControlAlarmBase::BindAttributes() {
   // Attributes that older files lack join at their place in the Data group.
   m_pAlarmAdd = FindNamed(data, {kAlarmAddName});
   if (!m_pAlarmAdd) m_pAlarmAdd = InsertBefore(data, this, CAttributeBase::kTypeBytesArray, kAlarmAddName, m_pStartType);
+  if (m_pAlarmAdd) m_pAlarmAdd->SetFiller(CSystemAlarmConfigDspF::GetInstance());
   m_pRemovedHide = FindNamed(data, {kRemovedHideName});
   if (!m_pRemovedHide) {
     m_pRemovedHide = InsertAfter(data, this, CAttributeBase::kTypeBool, kRemovedHideName, m_pDisplayRemoved);

@@ -16,6 +16,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/SystemTime.h"
 #include "project/AttributeBase.h"
+#include "project/DeviceChangeRescale.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/events/EventImageChanged.h"
@@ -269,14 +270,15 @@ int CControlCurve::PrepareSave() {
   return 0;
 }
 
-// After a port's PLC model changed, every channel's address moves to the new model's areas.
-// The rescale after a change of the panel model is left to the device change, which knows
-// the model it replaced.
+// After the panel model changed the curve takes the new screen's proportions; after a port's
+// PLC model changed, every channel's address moves to the new model's areas.
 void CControlCurve::UpdatePortDefaults() {
   CProject* project = theApp.GetCurrentProject();
+  if (!project) return;
+  RescaleFromPreviousDevice(*this, *project);
   const std::vector<BYTE> bytes = GetCurveDataBytes();
   tagCurveData data;
-  if (!project || !data.Read(bytes.data(), static_cast<UINT>(bytes.size()))) return;
+  if (!data.Read(bytes.data(), static_cast<UINT>(bytes.size()))) return;
   bool changed = false;
   for (tagCurveChannel& channel : data.channels) {
     CPLCBase* plc = project->GetPortPLC(channel.port);

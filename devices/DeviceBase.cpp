@@ -538,7 +538,12 @@ void CDeviceBase::LoadProfileLimits(const CInitSetting& profile) {
 bool CDeviceBase::IsSecretSysParam(int index) {
   const int lastPassword = kFirstPasswordParam + 2 * kPasswordCount - 1;
   const int lastUSB = kFirstUSBPasswordParam + kUSBPasswordLength - 1;
-  return (index >= kFirstPasswordParam && index <= lastPassword) || (index >= kFirstUSBPasswordParam && index <= lastUSB);
+  // The password jump pages: four entries of a page number and eight password parameters.
+  constexpr int kFirstJumpPage = 112, kJumpEntries = 4, kJumpStride = 9;
+  const int jump = index - kFirstJumpPage;
+  const bool jumpPassword = jump >= 0 && jump < kJumpEntries * kJumpStride && jump % kJumpStride != 0;
+  return (index >= kFirstPasswordParam && index <= lastPassword) ||
+         (index >= kFirstUSBPasswordParam && index <= lastUSB) || jumpPassword;
 }
 
 void CDeviceBase::FormatSysParams(CString& out) const {

@@ -145,6 +145,10 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   virtual void AfterLoad() {}
 
   int GetType() const { return static_cast<int>(m_dwType); }
+  // The model this device replaced in its project (0 for none): the screens' controls are
+  // rescaled from its size while the project takes the new device. Not stored in the file.
+  int GetPreviousDeviceType() const { return m_nPreviousDeviceType; }
+  void SetPreviousDeviceType(int type) { m_nPreviousDeviceType = type; }
   DWORD GetWidth() const { return m_dwWidth; }
   DWORD GetHeight() const { return m_dwHeight; }
   BOOL IsVertical() const { return m_dwVertical ? TRUE : FALSE; }
@@ -246,5 +250,6 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   std::unique_ptr<tagKeyTableEntry[]> m_pKeyTable;
   WORD m_wKeyCount = 0;
   DWORD m_dwPixelOrder = 1;
+  int m_nPreviousDeviceType = 0;
   CProject* m_pProject = nullptr;
 };

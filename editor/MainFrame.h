@@ -36,6 +36,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr UINT kCompileQualityCommand = 1252;
   static constexpr UINT kFirmwareOnDownloadCommand = 12500;
   static constexpr UINT kResetLayoutCommand = 12510;
+  static constexpr UINT kDefaultSettingsCommand = 1251;
   static constexpr UINT kLanguageChangedText = 315;
   static constexpr UINT kCancelFirmwareUpdateText = 12501;
   static constexpr UINT kCloseUnsavedText = 5002;
@@ -115,6 +116,8 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   void OnUpdateFirmwareOnDownload(CCmdUI* cmdUI);
   void OnCompileQuality();
   void OnResetLayout();
+  // The editor's preferences (MainFrameSettings.cpp).
+  void OnDefaultSettings();
   void OnStatusBar();
   void OnUpdateStatusBar(CCmdUI* cmdUI);
   LRESULT OnRefreshPanes(WPARAM wParam, LPARAM lParam);

@@ -20,6 +20,7 @@
 #include "editor/EditorStartup.h"
 #include "editor/ChildFrame.h"
 #include "editor/MainFrame.h"
+#include "editor/settings/DlgDeviceSelect.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
 #include "foundation/common/FileHelpers.h"
@@ -238,10 +239,13 @@ BOOL CTavolexApp::IsActiveDocumentModified() {
 }
 
 void CTavolexApp::OnFileNew() {
-  // The project settings dialog chooses the new project's panel; until it exists the new
-  // project keeps the device its constructor gives it.
   auto project = std::make_unique<CProject>();
   CProject* remembered = GetCurrentProject();
+  {
+    // The new project's panel model comes first; without one there is no new project.
+    CDlgDeviceSelect settings(project.get(), m_pMainWnd);
+    if (settings.DoModal() != IDOK) return;
+  }
   if (IsActiveDocumentModified() && !SaveAllModified()) {
     SetCurrentProject(remembered);  // the new project goes with `project`
     return;

@@ -148,6 +148,19 @@ class CTavolexDoc : public CDocument {
   // Uploads the project to the cloud web service through the upload dialog.
   void OnCloudUpload();
 
+  // Project settings and the project-wide setting dialogs (TavolexDocSettings.cpp).
+  static constexpr UINT kProjectSettingsCommand = 1263;
+  static constexpr UINT kStartupPictureCommand = 1360;
+  static constexpr UINT kPasswordJumpPageCommand = 2040;
+  // The project settings dialog with the field of `focusItem` focused; OK marks the project
+  // changed and the attribute pane lets go of its grids.
+  void OpenProjectSettings(WORD focusItem);
+  // The project moves to the model of an attached panel; the dialog accepts by itself.
+  void SwitchDeviceType(int deviceType);
+  void OnProjectSettings();
+  void OnStartupPicture();
+  void OnPasswordJumpPage();
+
  protected:
   void OnFileSave();
   void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);

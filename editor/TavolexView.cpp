@@ -53,6 +53,8 @@ BEGIN_MESSAGE_MAP(CTavolexView, CScrollView)
   ON_MESSAGE(UWM_ZOOM_RATE, OnZoomRate)
   ON_MESSAGE(UWM_GOTO_PAGE, OnGoToPage)
   ON_MESSAGE(UWM_AUTO_SAVE, OnAutoSave)
+  ON_MESSAGE(UWM_OPEN_PROJECT_SETTINGS, OnOpenProjectSettings)
+  ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
   ON_MESSAGE(UWM_SELECT_SCREEN, OnSelectScreen)
   ON_MESSAGE(UWM_SELECT_CONTROL, OnSelectControl)
   ON_MESSAGE(0x403, OnIgnored)
@@ -305,6 +307,19 @@ LRESULT CTavolexView::OnGoToPage(WPARAM, LPARAM lParam) {
 
 LRESULT CTavolexView::OnAutoSave(WPARAM, LPARAM) {
   if (CTavolexDoc* document = GetTavolexDoc()) document->AutoSave();
+  return 0;
+}
+
+LRESULT CTavolexView::OnOpenProjectSettings(WPARAM wParam, LPARAM) {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->OpenProjectSettings(static_cast<WORD>(wParam));
+  Invalidate();
+  return 0;
+}
+
+// lParam: the attached panel's device type the user agreed to switch to.
+LRESULT CTavolexView::OnDeviceMismatch(WPARAM, LPARAM lParam) {
+  if (CTavolexDoc* document = GetTavolexDoc()) document->SwitchDeviceType(static_cast<int>(lParam));
+  Invalidate();
   return 0;
 }
 

@@ -81,6 +81,8 @@ class CTavolexView : public CScrollView {
   LRESULT OnZoomRate(WPARAM wParam, LPARAM lParam);
   LRESULT OnGoToPage(WPARAM wParam, LPARAM lParam);
   LRESULT OnAutoSave(WPARAM wParam, LPARAM lParam);
+  LRESULT OnOpenProjectSettings(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDeviceMismatch(WPARAM wParam, LPARAM lParam);
   LRESULT OnSelectScreen(WPARAM wParam, LPARAM lParam);
   LRESULT OnSelectControl(WPARAM wParam, LPARAM lParam);
   LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);

@@ -14,10 +14,12 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/DataAttributes.h"
+#include "project/DeviceChangeRescale.h"
 #include "project/DisplayAttributes.h"
 #include "project/EventBase.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "properties/PictureEditorBindings.h"
 #include "project/events/EventCOMPortChanged.h"
 #include "project/events/EventCoilChanged.h"
 #include "properties/CtrlDisplayVisibleDsp.h"
@@ -57,7 +59,10 @@ void AddError(CCompileError* errors, CScreenBase* screen, CControlBase* control,
 
 }  // namespace
 
-void CControlBase::BindAttributes() { RefreshDataFlags(); }
+void CControlBase::BindAttributes() {
+  RefreshDataFlags();
+  for (CAttrList* group : m_pGroups) BindPictureEditors(group);
+}
 
 void CControlBase::GetMinimumSize(int& width, int& height) {
   if (m_nMinWidth == -1 || m_nMinHeight == -1) ComputeMinimumSize(m_nMinWidth, m_nMinHeight);
@@ -142,6 +147,15 @@ void CControlBase::Rescale(int sourceDeviceType, int targetDeviceType) {
   SetWidth(width);
   SetHeight(height);
   RescaleFont(tw, sw, th, sh);
+}
+
+void RescaleFromPreviousDevice(CControlBase& control, const CProject& project) {
+  const CDeviceBase* device = project.GetDevice();
+  const int previous = device ? device->GetPreviousDeviceType() : 0;
+  const int current = project.GetDeviceType();
+  if (previous == 0 || current == 0 || previous == current) return;
+  control.Rescale(previous, current);
+  control.CallRefreshDataFlags(0);
 }
 
 void CControlBase::RescaleFont(int newWidth, int oldWidth, int newHeight, int oldHeight) {
@@ -247,7 +261,9 @@ int ConvertSlot(BOOL isRegister, int from, int to, CAttributeBase* type, CAttrib
 // selection, which knows the previous model.
 void CControlBase::UpdatePortDefaults() {
   CProject* project = theApp.GetCurrentProject();
-  CPLCBase* plc = project ? project->GetPortPLC(GetCOMPort()) : nullptr;
+  if (!project) return;
+  RescaleFromPreviousDevice(*this, *project);
+  CPLCBase* plc = project->GetPortPLC(GetCOMPort());
   if (!plc) return;
   const int from = plc->GetPreviousProtocolId();
   const int to = plc->GetProtocolId();

@@ -5,6 +5,7 @@
 #include "properties/ControlLockDspF.h"
 #include "properties/ControlPermissionDspF.h"
 #include "properties/ControlTypeDspF.h"
+#include "properties/AttrDspCreators.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void CCustomAttributes::Bind() {
     bound[kDspPermissions] = CreateMissing(kDspPermissions, bound[kOpePermissions]);
     bound[kDspPermissions]->SetShown(shape ? 0 : 1);
   }
-  if (!bound[kDisplayControl]) CreateMissing(kDisplayControl, bound[kDspPermissions]);
+  if (!bound[kDisplayControl]) bound[kDisplayControl] = CreateMissing(kDisplayControl, bound[kDspPermissions]);
+  bound[kDspPermissions]->SetEditorCreator(CAttrDspCtrlPermissionDlgCreator::GetInstance());
+  bound[kDisplayControl]->SetEditorCreator(CAttrDspCtrlDspVDlgCreator::GetInstance());
 }
 
 void CCustomAttributes::BindNamedAttributes() {

@@ -61,6 +61,7 @@ class CDefaultAttributes {
   LPCSTR GetFontName() const { return m_strFontName; }
   void SetFontName(LPCSTR name) { m_strFontName = name ? name : ""; }
   int GetFontSize() const { return m_nFontSize; }
+  void SetFontSize(int size) { m_nFontSize = size; }
   int IsBold() const { return m_bBold; }
   int IsItalic() const { return m_bItalic; }
   int IsUnderline() const { return m_bUnderline; }

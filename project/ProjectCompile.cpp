@@ -112,7 +112,10 @@ int CProject::CompileFirstGeneration(BYTE* buffer, UINT size) {
   const UINT needed = static_cast<UINT>(screensSize) + kFirstGenerationHeaderSize + kCrcSize;
   if (screensSize <= 0 || size < needed) return 0;
 
-  std::memset(buffer, 0, size);
+  // Every byte up to the checksum is written below; only the header's gaps, the checksum
+  // (taken over itself as zeros) and the room past the image are cleared.
+  std::memset(buffer, 0, kFirstGenerationHeaderSize);
+  std::memset(buffer + needed - kCrcSize, 0, size - needed + kCrcSize);
   const DWORD screenCount = static_cast<DWORD>(m_pScreens->GetScreenCount());
   COMMON_EX::CByteWriter header(buffer, kFirstGenerationHeaderSize);
   header.WriteU32(needed);

@@ -12,6 +12,7 @@
 #include "properties/CurrentRegisterDspF.h"
 #include "properties/RegisterOrCoilSelDspF.h"
 #include "properties/ScrHMICloudStatusDspF.h"
+#include "properties/AttrDspCreators.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ CScrCloudCoverStyleAttributes::CScrCloudCoverStyleAttributes(CScreenBase* owner,
   Bind();
 }
 
-// The file editor comes with the property grid.
 void CScrCloudCoverStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kAddressSlots, kAddressCount, 1, 1);
@@ -85,6 +85,7 @@ void CScrCloudCoverStyleAttributes::BindStatusPictures() {
     GiveOwnerScreen(data);
     ShowOf(data, 0);
     if (image) image->SetPostChangeHandler(CEventScrStatusImageChanged::GetInstance());
+    if (image) image->SetEditorCreator(CAttrDspFileCreator::GetInstance());
     SetBound(kFirstStatusImage + i, image);
     SetBound(kFirstStatusImageData + i, data);
   }

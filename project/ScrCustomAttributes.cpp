@@ -5,6 +5,8 @@
 #include "project/events/EventScrStartChanged.h"
 #include "properties/SystemEditUILangDspF.h"
 #include "properties/SystemLoadScreenModeDspF.h"
+#include "properties/AttrDspCreators.h"
+#include "properties/DevicePLCChangeDspF.h"
 
 namespace {
 
@@ -41,8 +43,6 @@ CScrCustomAttributes::CScrCustomAttributes(CScreenBase* owner, int create) : CSc
   if (!CLanguage::GetInstance().IsChinese()) GetBound(kEditUIType)->SetInt(1);
 }
 
-// The editors of "Device Type", "PLC Type" and "Page ID", the device filler and the start-up
-// page handler come with the property grid and the change handlers.
 void CScrCustomAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kSlots, kPositionalCount, 1, 1);
@@ -82,6 +82,12 @@ void CScrCustomAttributes::ApplyFlags() {
     GetBound(slot)->SetReadOnly(1);
     GetBound(slot)->SetShown(0);
   }
+  for (int slot : {static_cast<int>(kDeviceType), static_cast<int>(kPLCType)}) {
+    if (!GetBound(slot)) continue;
+    GetBound(slot)->SetEditorCreator(CAttrDspCustomShowValueDlgCreator::GetInstance());
+    GetBound(slot)->SetFiller(CDevicePLCChangeDspF::GetInstance());
+  }
+  GetBound(kPageID)->SetEditorCreator(CAttrDspSystemConfig::GetInstance());
   GetBound(kPageID)->SetReadOnly(1);
   if (GetBound(kStartupPage)) GetBound(kStartupPage)->SetPostChangeHandler(CEventScrStartChanged::GetInstance());
   GetBound(kStartupPreload)->SetFiller(CSystemLoadScreenModeDspF::GetInstance());

@@ -4,6 +4,8 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventSystemPwdChanged.h"
 #include "project/events/EventUSBUptPwdChanged.h"
+#include "properties/AttrDspCreators.h"
+#include "properties/DevicePLCChangeDspF.h"
 
 namespace {
 
@@ -29,18 +31,25 @@ CScrPermissionAttributes::CScrPermissionAttributes(CScreenBase* owner, int creat
   Bind();
 }
 
-// The permission editors come with the property grid.
 void CScrPermissionAttributes::Bind() {
   ClearBound();
   for (int i = 0; i < kLevelCount; ++i) {
     CAttributeBase* password = GetAttributeAt(i);
     SetBound(i, password);
     if (password) password->SetPostChangeHandler(CEventSystemPwdChanged::GetInstance());
+    if (password) password->SetEditorCreator(CAttrDspPermissionConfig::GetInstance());
   }
   SetBound(kDynamicPasswordSlot, FindNamed(kDynamicPasswordId));
   SetBound(kUSBPasswordSlot, FindNamed(kUSBPasswordId));
-  if (CAttributeBase* dynamic = GetBound(kDynamicPasswordSlot)) dynamic->SetReadOnly(1);
-  if (CAttributeBase* usb = GetBound(kUSBPasswordSlot)) usb->SetPostChangeHandler(CEventUSBUptPwdChanged::GetInstance());
+  if (CAttributeBase* dynamic = GetBound(kDynamicPasswordSlot)) {
+    dynamic->SetReadOnly(1);
+    dynamic->SetEditorCreator(CAttrDspSystemConfig::GetInstance());
+    dynamic->SetFiller(CDevicePLCChangeDspF::GetInstance());
+  }
+  if (CAttributeBase* usb = GetBound(kUSBPasswordSlot)) {
+    usb->SetPostChangeHandler(CEventUSBUptPwdChanged::GetInstance());
+    usb->SetEditorCreator(CAttrDspPermissionConfig::GetInstance());
+  }
 }
 
 CAttributeBase* CScrPermissionAttributes::GetPasswordLevel(int level) const {

@@ -2,6 +2,7 @@
 
 #include "project/AttributeBase.h"
 #include "project/events/EventPicChanged.h"
+#include "properties/AttrDspCreators.h"
 
 namespace {
 
@@ -21,13 +22,14 @@ CScrStyleAttributes::CScrStyleAttributes(CScreenBase* owner, int create) : CScrA
   Bind();
 }
 
-// The colour and file editors come with the property grid.
 void CScrStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
   BindPositions(kSlots, kSlotCount, 1, 1);
   if (GetBound(kHeight)) GetBound(kHeight)->SetReadOnly(1);
   if (GetBound(kWidth)) GetBound(kWidth)->SetReadOnly(1);
   if (GetBound(kBackImage)) GetBound(kBackImage)->SetPostChangeHandler(CEventPicChanged::GetInstance());
+  if (GetBound(kBackColor)) GetBound(kBackColor)->SetEditorCreator(CAttrDspColorCreator::GetInstance());
+  if (GetBound(kBackImage)) GetBound(kBackImage)->SetEditorCreator(CAttrDspFileCreator::GetInstance());
 }
 
 int CScrStyleAttributes::GetWidth() const { return GetBound(kWidth) ? GetBound(kWidth)->ToInt() : 0; }

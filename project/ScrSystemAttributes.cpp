@@ -2,6 +2,8 @@
 
 #include "project/AttributeBase.h"
 #include "project/events/EventHardwareExParamsChanged.h"
+#include "properties/AttrDspCreators.h"
+#include "properties/DevicePLCChangeDspF.h"
 
 namespace {
 
@@ -45,13 +47,18 @@ CScrSystemAttributes::CScrSystemAttributes(CScreenBase* owner, int create) : CSc
   Bind();
 }
 
-// The configuration editor and the device filler come with the property grid.
 void CScrSystemAttributes::Bind() {
   BindPositions(kSlots, kPositionalCount, 0, 1);
   for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
     CAttributeBase* found = FindNamed(kSlots[slot].nameId);
     GiveOwnerScreen(found);
     SetBound(slot, found);
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (GetBound(slot)) GetBound(slot)->SetEditorCreator(CAttrDspSystemConfig::GetInstance());
+  }
+  for (int slot = kDeviceType; slot <= kPermissionControlRegister; ++slot) {
+    if (GetBound(slot)) GetBound(slot)->SetFiller(CDevicePLCChangeDspF::GetInstance());
   }
   // From "Display Comm Error" on, the settings are the panel's system parameters.
   for (int slot = kDisplayCommError; slot < kSlotCount; ++slot) {

@@ -98,6 +98,8 @@ void CScreenBase::SetDevice(CDeviceBase* device) {
   }
   // The stations of the cloud-cover list follow the new model.
   if (m_pCloudCover) m_pCloudCover->Bind();
+  // Each control adapts once to what changed: the panel's size, a port's PLC model.
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext) node->pItem->UpdatePortDefaults();
 }
 
 void CScreenBase::MakeCloudCover() {

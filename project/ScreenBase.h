@@ -258,6 +258,9 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // addresses of the control records, 0, the records. Without a buffer the size needed;
   // 0 when the buffer is smaller.
   int CompileFirstGeneration(BYTE* out, UINT capacity);
+  // The same, over the page's controls in drawing order as the caller gathered them (a walk
+  // over many pages gathers them side by side).
+  int CompileFirstGeneration(BYTE* out, UINT capacity, const std::vector<CControlBase*>& drawingOrder);
   void SetBlockAddress(DWORD address) { m_dwBlockAddress = address; }
   DWORD GetBlockAddress() const { return m_dwBlockAddress; }
   int UsesSeveralStations(int& station);

@@ -59,31 +59,42 @@ int CScreenBase::CountCompileItems() {
 }
 
 int CScreenBase::CompileFirstGeneration(BYTE* out, UINT capacity) {
-  std::vector<UINT> sizes;
-  UINT recordsSize = 0;
-  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
-    const int size = node->pItem->Compile(nullptr, 0);
-    sizes.push_back(size > 0 ? static_cast<UINT>(size) : 0);
-    recordsSize += sizes.back();
-  }
-  const UINT headSize = 4 + 4 * static_cast<UINT>(sizes.size()) + 4;
-  const UINT total = headSize + recordsSize;
-  if (!out) return static_cast<int>(total);
-  if (capacity < total) return 0;
+  std::vector<CControlBase*> drawingOrder;
+  drawingOrder.reserve(static_cast<std::size_t>(m_zOrder.GetCount()));
+  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) drawingOrder.push_back(node->pItem);
+  return CompileFirstGeneration(out, capacity, drawingOrder);
+}
 
-  COMMON_EX::CByteWriter head(out, headSize);
-  head.WriteU32(GetBackColor());
-  UINT recordOffset = headSize;
-  for (UINT size : sizes) {
-    head.WriteU32(m_dwBlockAddress + recordOffset);
-    recordOffset += size;
-  }
-  head.WriteU32(0);
+// The records go straight after the head, each compiled once into the room left (the head's
+// addresses follow from their sizes); from a record that does not fit on, the rest are only
+// measured, and the page is not written.
+int CScreenBase::CompileFirstGeneration(BYTE* out, UINT capacity, const std::vector<CControlBase*>& drawingOrder) {
+  const UINT headSize = 4 + 4 * static_cast<UINT>(drawingOrder.size()) + 4;
+  bool writing = out && capacity >= headSize;
   UINT position = headSize;
-  std::size_t index = 0;
-  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext, ++index) {
-    if (sizes[index]) node->pItem->Compile(out + position, sizes[index]);
-    position += sizes[index];
+  BYTE* address = writing ? out + 4 : nullptr;
+  // The controls lie anywhere in memory: each is asked for a few controls ahead of its turn.
+  constexpr std::size_t kAhead = 48;
+  for (std::size_t i = 0; i < drawingOrder.size(); ++i) {
+    if (i + kAhead < drawingOrder.size()) __builtin_prefetch(drawingOrder[i + kAhead]);
+    CControlBase* control = drawingOrder[i];
+    int size = writing ? control->Compile(out + position, capacity - position) : control->Compile(nullptr, 0);
+    // A record may answer a short room with 0 rather than its size: measuring tells which.
+    if (writing && size <= 0) {
+      size = control->Compile(nullptr, 0);
+      writing = size <= 0;
+    }
+    const UINT length = size > 0 ? static_cast<UINT>(size) : 0;
+    if (writing && length > capacity - position) writing = false;
+    if (writing) {
+      COMMON_EX::CByteWriter(address, 4).WriteU32(m_dwBlockAddress + position);
+      address += 4;
+    }
+    position += length;
   }
-  return static_cast<int>(total);
+  if (!out) return static_cast<int>(position);
+  if (!writing) return 0;
+  COMMON_EX::CByteWriter(out, 4).WriteU32(GetBackColor());
+  COMMON_EX::CByteWriter(address, 4).WriteU32(0);
+  return static_cast<int>(position);
 }

@@ -58,6 +58,10 @@ int CScreenBase::ReadLists(CByteReader& reader) {
   MakeEmptyIfMissing(m_pHide, this);
   MakeEmptyIfMissing(m_pStyle, this);
   MakeEmptyIfMissing(m_pCustom, this);
+  // The panel settings and passwords are not part of the record: a loaded page shows them
+  // as a new one does (their values are the project's parameters).
+  if (!m_pSystem) m_pSystem = std::make_unique<CScrSystemAttributes>(this, 1);
+  if (!m_pPermission) m_pPermission = std::make_unique<CScrPermissionAttributes>(this, 1);
   if (m_pHide->ReadFrom(reader) != 1 || m_pStyle->ReadFrom(reader) != 1 || m_pCustom->ReadFrom(reader) != 1) return 0;
   return !m_pCloudCover || m_pCloudCover->ReadFrom(reader) == 1;
 }

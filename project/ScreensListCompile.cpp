@@ -38,14 +38,22 @@ void WalkSideBySide(std::vector<const CScreenBase::ControlList::tagNode*> nodes,
   }
 }
 
+// Each page's controls from one of its lists (the lists walked side by side).
+template <typename List>
+std::vector<std::vector<CControlBase*>> ControlsByScreen(const std::vector<CScreenBase*>& screens, List list) {
+  std::vector<const CScreenBase::ControlList::tagNode*> heads;
+  for (CScreenBase* screen : screens) heads.push_back((screen->*list)().GetHead());
+  std::vector<std::vector<CControlBase*>> byScreen(screens.size());
+  for (std::size_t i = 0; i < screens.size(); ++i) byScreen[i].reserve(static_cast<std::size_t>((screens[i]->*list)().GetCount()));
+  WalkSideBySide(heads, [&](std::size_t at, CControlBase* control) { byScreen[at].push_back(control); });
+  return byScreen;
+}
+
 // Every control of every page, in page order. A walk over thousands of controls waits on
-// memory at each one: the controls are gathered once, and each walk fetches a few controls
+// memory at each one: the controls are gathered once, and each walk fetches controls well
 // ahead of the one it is at.
 std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens) {
-  std::vector<const CScreenBase::ControlList::tagNode*> heads;
-  for (CScreenBase* screen : screens) heads.push_back(screen->GetControls().GetHead());
-  std::vector<std::vector<CControlBase*>> byScreen(screens.size());
-  WalkSideBySide(heads, [&](std::size_t list, CControlBase* control) { byScreen[list].push_back(control); });
+  const std::vector<std::vector<CControlBase*>> byScreen = ControlsByScreen(screens, &CScreenBase::GetControls);
   std::vector<CControlBase*> controls;
   for (const std::vector<CControlBase*>& own : byScreen) controls.insert(controls.end(), own.begin(), own.end());
   return controls;
@@ -53,7 +61,7 @@ std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens)
 
 template <typename Visit>
 void ForEachControl(const std::vector<CControlBase*>& controls, Visit&& visit) {
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = 48;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (i + kAhead < controls.size()) __builtin_prefetch(controls[i + kAhead]);
     visit(controls[i]);
@@ -165,27 +173,29 @@ void CScreensList::BuildFirstGenerationPages() {
   std::vector<BYTE>& pages = m_pFirstGeneration->pages;
   pages.clear();
   for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) pages.insert(pages.end(), table.begin(), table.end());
-  // The pages' drawing order, walked side by side first, so that each page's own walks find
-  // its nodes and controls at hand.
-  std::vector<const CScreenBase::ControlList::tagNode*> zOrders;
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext) zOrders.push_back(node->pItem->GetZOrder().GetHead());
-  WalkSideBySide(zOrders, [](std::size_t, CControlBase* control) { __builtin_prefetch(control); });
+  // The pages' drawing orders, gathered side by side first, so that no page waits on its
+  // list's nodes one by one.
+  std::vector<CScreenBase*> screens;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) screens.push_back(node->pItem);
+  const std::vector<std::vector<CControlBase*>> drawingOrders = ControlsByScreen(screens, &CScreenBase::GetZOrder);
   std::vector<DWORD> screenTable;
   // A page is written at once into room for one half again as long as the page before (a
   // project's pages are much alike), and measured first only when it does not fit: measuring
   // walks every control's record once more.
   UINT room = 0;
-  for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    CScreenBase* screen = screens[i];
+    const std::vector<CControlBase*>& drawn = drawingOrders[i];
     const UINT position = static_cast<UINT>(pages.size());
     const DWORD address = m_dwFirstGenerationBase + position;
     screenTable.push_back(address);
-    node->pItem->SetBlockAddress(address);
+    screen->SetBlockAddress(address);
     pages.resize(position + room);
-    int size = room ? node->pItem->CompileFirstGeneration(pages.data() + position, room) : 0;
+    int size = room ? screen->CompileFirstGeneration(pages.data() + position, room, drawn) : 0;
     if (size <= 0) {
-      size = node->pItem->CompileFirstGeneration(nullptr, 0);
+      size = screen->CompileFirstGeneration(nullptr, 0, drawn);
       pages.resize(position + (size > 0 ? static_cast<UINT>(size) : 0));
-      if (size > 0) node->pItem->CompileFirstGeneration(pages.data() + position, static_cast<UINT>(size));
+      if (size > 0) screen->CompileFirstGeneration(pages.data() + position, static_cast<UINT>(size), drawn);
     }
     const UINT length = size > 0 ? static_cast<UINT>(size) : 0;
     pages.resize(position + length);

@@ -7,6 +7,7 @@
 #include "editor/TavolexAppState.h"
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/gui/ColourSurface.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "project/Project.h"
@@ -79,11 +80,11 @@ int CStartupDisplayMG::RenderImage(BYTE*& pixels, int& size, int rotate, CDevice
   if (!device || !m_pImage || !m_nImageLength) return 0;
   const int width = static_cast<int>(device->GetWidth());
   const int height = static_cast<int>(device->GetHeight());
-  COM_GUI_EX::CGUIEXDC surface(nullptr, width, height);
+  const std::unique_ptr<COM_GUI_EX::CGUIEXDC> surface = COM_GUI_EX::MakeColourSurface(width, height);
   COM_GUI_EX::CGUIEXImageData picture(m_pImage, static_cast<int>(m_nImageLength));
   if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) return 0;
-  surface.DrawImage(&picture, 0, 0, width, height, false);
-  return surface.ExportRGB565(&pixels, &size, 0, 0, width, height, rotate ? 270 : 0,
+  surface->DrawImage(&picture, 0, 0, width, height, false);
+  return surface->ExportRGB565(&pixels, &size, 0, 0, width, height, rotate ? 270 : 0,
                               static_cast<int>(device->GetPixelOrder()))
              ? 1
              : 0;

@@ -20,4 +20,7 @@ class CAttrDspCreatorBase {
   // A new editor row for the attribute, owned by the caller; null when this creator makes
   // none for it.
   virtual CAttributeDspBase* Create(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent) = 0;
+  // Which of its row classes this creator makes for the attribute, for a creator that makes
+  // more than one: a row is reused only for attributes of its own kind.
+  virtual int RowKind(CAttributeBase* /*attribute*/) { return 0; }
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/SysColors.h"
 #include "project/AttributeBase.h"
+#include "properties/AttrDspCreatorBase.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ CAttributeDspBase::~CAttributeDspBase() {
   // The children go before the row's own window, while their parent still exists.
   if (m_pNameLabel) m_pNameLabel->DestroyWindow();
   if (GetSafeHwnd()) DestroyWindow();
+}
+
+void CAttributeDspBase::SetCreator(CAttrDspCreatorBase* creator) {
+  m_pCreator = creator;
+  m_nRowKind = creator ? creator->RowKind(m_pAttribute) : 0;
+}
+
+bool CAttributeDspBase::CanShow(CAttributeBase* attribute) const {
+  if (!attribute || !m_pCreator || m_pCreator != attribute->GetEditorCreator()) return false;
+  return m_pCreator->RowKind(attribute) == m_nRowKind;
 }
 
 void CAttributeDspBase::SetAttribute(CAttributeBase* attribute) {

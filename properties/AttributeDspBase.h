@@ -46,7 +46,10 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   void PropagateIfMulti();
   void NotifyChanged();
 
-  void SetCreator(CAttrDspCreatorBase* creator) { m_pCreator = creator; }
+  // Remembers the creator and the kind of row it made for the bound attribute.
+  void SetCreator(CAttrDspCreatorBase* creator);
+  // Whether this row can be rebound to the attribute: the same creator and row kind.
+  bool CanShow(CAttributeBase* attribute) const;
   CAttrDspCreatorBase* GetCreator() const { return m_pCreator; }
   int IsCreated() const { return m_bCreated; }
   int IsUndoBegun() const { return m_bUndoBegun; }
@@ -79,6 +82,7 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   std::unique_ptr<CRichEditCtrl> m_pNameLabel;
   int m_nValueType = 0;
   CAttrDspCreatorBase* m_pCreator = nullptr;
+  int m_nRowKind = 0;
   int m_bCreated = 0;
   int m_bInConstruction = 0;
   COLORREF m_crNameCell = 0;

@@ -100,9 +100,9 @@ CRect CDspAttrList::RowRect(int index, int extra) const {
   return CRect(m_nIndent + 1, top, client.Width() - 1, top + m_nRowHeight);
 }
 
-std::unique_ptr<CAttributeDspBase> CDspAttrList::TakeSpare(CAttrDspCreatorBase* creator) {
+std::unique_ptr<CAttributeDspBase> CDspAttrList::TakeSpare(CAttributeBase* attribute) {
   for (auto spare = m_spareRows.begin(); spare != m_spareRows.end(); ++spare) {
-    if ((*spare)->GetCreator() != creator) continue;
+    if (!(*spare)->CanShow(attribute)) continue;
     std::unique_ptr<CAttributeDspBase> row = std::move(*spare);
     m_spareRows.erase(spare);
     return row;
@@ -120,7 +120,7 @@ void CDspAttrList::Park(std::unique_ptr<CAttributeDspBase> row) {
 }
 
 std::unique_ptr<CAttributeDspBase> CDspAttrList::RowFor(CAttributeBase* attribute, const CRect& place) {
-  std::unique_ptr<CAttributeDspBase> row = TakeSpare(attribute->GetEditorCreator());
+  std::unique_ptr<CAttributeDspBase> row = TakeSpare(attribute);
   if (row) {
     CRect now;
     row->GetWindowRect(&now);
@@ -146,7 +146,7 @@ void CDspAttrList::LayOutRows(const CRect& rect) {
     const CRect place = RowRect(static_cast<int>(slot), m_nExtraHeight);
     if (slot == m_rows.size()) m_rows.emplace_back();
     std::unique_ptr<CAttributeDspBase>& row = m_rows[slot++];
-    if (row && row->GetCreator() == attribute->GetEditorCreator()) {
+    if (row && row->CanShow(attribute)) {
       CRect now;
       row->GetWindowRect(&now);
       ScreenToClient(&now);

@@ -91,8 +91,8 @@ class CDspAttrList : public COM_GUI_EX::CGUIEXWnd {
   double m_dCaptionSize = 9;
 
  private:
-  // A parked row of `creator`, taken out of the pool; null when none is parked.
-  std::unique_ptr<CAttributeDspBase> TakeSpare(CAttrDspCreatorBase* creator);
+  // A parked row that can show `attribute`, taken out of the pool; null when none is parked.
+  std::unique_ptr<CAttributeDspBase> TakeSpare(CAttributeBase* attribute);
   void Park(std::unique_ptr<CAttributeDspBase> row);
   std::unique_ptr<CAttributeDspBase> RowFor(CAttributeBase* attribute, const CRect& place);
 };

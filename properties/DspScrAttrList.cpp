@@ -38,7 +38,7 @@ void CDspScrAttrList::LayOutRows(const CRect&) {
     const UINT id = kFirstRowId + static_cast<UINT>(slot);
     if (slot == m_rows.size()) m_rows.emplace_back();
     std::unique_ptr<CAttributeDspBase>& row = m_rows[slot++];
-    if (row && row->GetCreator() == attribute->GetEditorCreator() && row->GetAttribute() &&
+    if (row && row->CanShow(attribute) && row->GetAttribute() &&
         row->GetValueType() == attribute->GetType()) {
       CRect now;
       row->GetWindowRect(&now);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -24,16 +23,6 @@ std::uint64_t ReadLittleEndian(const std::uint8_t* at, int bytes) {
 
 void AppendLittleEndian(std::vector<BYTE>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
-}
-
-std::array<DWORD, 256> MakeCrcTable() {
-  std::array<DWORD, 256> table{};
-  for (DWORD i = 0; i < 256; ++i) {
-    DWORD value = i;
-    for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? 0xEDB88320u ^ (value >> 1) : value >> 1;
-    table[i] = value;
-  }
-  return table;
 }
 
 class CFileView {
@@ -93,30 +82,6 @@ AppendedResources Damaged(std::string problem) {
 }
 
 }  // namespace
-
-// Eight bytes a step ("slicing by 8"): table k gives a byte's effect on the checksum k bytes
-// further on, so the eight look-ups of a step are independent. Images of hundreds of
-// kilobytes are checked at every compile.
-DWORD Crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::array<DWORD, 256>, 8> tables = [] {
-    std::array<std::array<DWORD, 256>, 8> made{};
-    made[0] = MakeCrcTable();
-    for (std::size_t k = 1; k < made.size(); ++k)
-      for (std::size_t i = 0; i < 256; ++i) made[k][i] = (made[k - 1][i] >> 8) ^ made[0][made[k - 1][i] & 0xFF];
-    return made;
-  }();
-  const auto word = [](const std::uint8_t* at) {
-    return static_cast<DWORD>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<DWORD>(at[3]) << 24);
-  };
-  DWORD crc = 0xFFFFFFFFu;
-  for (; size >= 8; data += 8, size -= 8) {
-    const DWORD low = crc ^ word(data), high = word(data + 4);
-    crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^ tables[4][low >> 24] ^
-          tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^ tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
-  }
-  for (; size > 0; ++data, --size) crc = tables[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 AppendedResources ParseAppendedResources(const std::uint8_t* data, std::size_t size) {
   if (!data) return {};

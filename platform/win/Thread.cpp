@@ -1,5 +1,6 @@
 #include "platform/win/Thread.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,12 @@ const HANDLE kCurrentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<s
 
 // Threads the layer did not start (the main thread) keep their priority here.
 thread_local int t_foreignThreadPriority = THREAD_PRIORITY_NORMAL;
+
+// The thread's id, asked of the system once: every sent message and lock asks for it, and
+// the system call is slow under a hypervisor. A forked child's one thread has a new id.
+thread_local DWORD t_threadId = 0;
+
+void ForgetThreadIdInChild() { t_threadId = 0; }
 
 HANDLE StartThread(CThreadObject::Routine routine, DWORD flags, DWORD* threadId) {
   std::shared_ptr<CThreadObject> object = CThreadObject::Start(std::move(routine), (flags & CREATE_SUSPENDED) != 0);
@@ -107,7 +114,12 @@ int GetThreadPriority(HANDLE thread) {
   return object ? object->Priority() : THREAD_PRIORITY_ERROR_RETURN;
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(gettid()); }
+DWORD GetCurrentThreadId() {
+  static const int forgetInChild = pthread_atfork(nullptr, nullptr, ForgetThreadIdInChild);
+  static_cast<void>(forgetInChild);
+  if (!t_threadId) t_threadId = static_cast<DWORD>(gettid());
+  return t_threadId;
+}
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 

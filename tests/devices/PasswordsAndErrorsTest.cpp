@@ -66,7 +66,8 @@ TEST(DefaultPasswords, NeverInTextOutput) {
     EXPECT_EQ(text.Find(secret), -1) << secret;
   }
   for (int index = 0; index < 256; ++index) {
-    const bool secret = (index >= 32 && index <= 43) || (index >= 160 && index <= 175);
+    const bool jumpPassword = index >= 112 && index < 148 && (index - 112) % 9 != 0;
+    const bool secret = (index >= 32 && index <= 43) || (index >= 160 && index <= 175) || jumpPassword;
     EXPECT_EQ(CDeviceBase::IsSecretSysParam(index), secret) << index;
   }
 }

@@ -20,6 +20,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "platform/TempFolder.h"
+#include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
@@ -159,10 +160,15 @@ TEST(TavolexApp, OpenRefusesFilesThatAreNotProjects) {
 
 namespace {
 
-// An application whose open document has changes the user will not save.
+// An application whose open document has changes the user will not save; it counts the
+// save questions.
 class CRefusingApp : public CTavolexApp {
  public:
-  BOOL SaveAllModified() override { return FALSE; }
+  BOOL SaveAllModified() override {
+    ++questions;
+    return FALSE;
+  }
+  int questions = 0;
 
  protected:
   BOOL IsActiveDocumentModified() override { return TRUE; }
@@ -170,15 +176,29 @@ class CRefusingApp : public CTavolexApp {
 
 }  // namespace
 
-// New refused at the save question keeps the open project current and leaves no new one
+// New asks for the panel model first: cancelled there, nothing else is asked; accepted, a
+// refusal at the save question keeps the open project current. Neither leaves a new project
 // behind (the leak checker sees one).
-TEST(TavolexApp, NewRefusedKeepsTheOpenProject) {
-  CRefusingApp app;
-  CProject open;
-  app.SetCurrentProject(&open);
-  app.OnFileNew();
-  EXPECT_EQ(app.GetCurrentProject(), &open);
-  EXPECT_EQ(app.TakeNewProject(), nullptr);
+TEST(TavolexApp, NewCancelledOrRefusedKeepsTheOpenProject) {
+  CParametersBase::GetInstance().Init(1.0);
+  for (const int answer : {IDCANCEL, IDOK}) {
+    CRefusingApp app;
+    CProject open;
+    app.SetCurrentProject(&open);
+    std::string caption;
+    const auto previous = platform::ui::SetModalHook([&](HWND modal) {
+      char text[256] = {};
+      GetWindowTextA(modal, text, sizeof text);
+      caption = text;
+      SendDlgItemMessageA(modal, answer, BM_CLICK, 0, 0);
+    });
+    app.OnFileNew();
+    platform::ui::SetModalHook(previous);
+    EXPECT_EQ(caption, CLanguage::GetInstance().LoadText(10100));
+    EXPECT_EQ(app.questions, answer == IDOK ? 1 : 0);
+    EXPECT_EQ(app.GetCurrentProject(), &open);
+    EXPECT_EQ(app.TakeNewProject(), nullptr);
+  }
 }
 
 // Help opens the manual beside the program with the desktop's opener, the path as one

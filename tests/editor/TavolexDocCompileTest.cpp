@@ -202,7 +202,14 @@ class DocumentCompile : public ::testing::Test, protected editor_test::EditorFra
 
 // A project never saved asks for a name first; without one the compile stops with its text.
 TEST_F(DocumentCompile, UnsavedProjectAsksForANameAndCancelStops) {
-  CTavolexApp::GetApp().OnFileNew();
+  {
+    CModals settings;
+    settings.onWindow = [](const std::string&, HWND modal) {
+      SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+      return true;
+    };
+    CTavolexApp::GetApp().OnFileNew();
+  }
   auto* document = dynamic_cast<CTavolexDoc*>(m_frame->GetActiveDocument());
   ASSERT_NE(document, nullptr);
   CModals modals;

@@ -158,8 +158,10 @@ TEST(AppendedResources, NoDamageLeadsOutsideTheBytes) {
   }
 }
 
-// The checksum taken eight bytes a step is the bit-by-bit CRC-32 for every length and every
-// start, so that the bytes past the last whole step and an unaligned start both count.
+// The checksum, folded sixty-four and sixteen bytes a step where the processor can and taken
+// eight bytes a step from tables for the rest, is the bit-by-bit CRC-32 for every length and
+// every start: several whole folding blocks, the sixteen-byte steps after them, the bytes past
+// the last step and an unaligned start all count.
 TEST(AppendedResources, Crc32IsTheBitwiseChecksumAtEveryLengthAndStart) {
   const auto bitwise = [](const std::uint8_t* data, std::size_t size) {
     DWORD crc = 0xFFFFFFFFu;
@@ -171,7 +173,7 @@ TEST(AppendedResources, Crc32IsTheBitwiseChecksumAtEveryLengthAndStart) {
   };
   const char check[] = "123456789";
   EXPECT_EQ(platform::Crc32(reinterpret_cast<const std::uint8_t*>(check), 9), 0xCBF43926u);
-  std::vector<std::uint8_t> bytes(64);
+  std::vector<std::uint8_t> bytes(400);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 151 + 7);
   for (std::size_t start = 0; start < 8; ++start)
     for (std::size_t size = 0; start + size <= bytes.size(); ++size)

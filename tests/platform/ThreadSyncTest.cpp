@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -39,6 +41,26 @@ class ManualClock : public ::testing::Test {
 };
 
 }  // namespace
+
+// The id is the system's own thread id on every thread, and in a child made by fork() after
+// the parent asked for its own: an id kept from the parent would name a thread of another
+// process.
+TEST(ThreadIds, AreTheSystemsOwnOnEveryThreadAndInAForkedChild) {
+  EXPECT_EQ(GetCurrentThreadId(), static_cast<DWORD>(gettid()));
+  DWORD seen = 0, system = 0;
+  std::thread([&] {
+    seen = GetCurrentThreadId();
+    system = static_cast<DWORD>(gettid());
+  }).join();
+  EXPECT_EQ(seen, system);
+  EXPECT_NE(seen, GetCurrentThreadId());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(GetCurrentThreadId() == static_cast<DWORD>(gettid()) ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 TEST(CriticalSection, OwnerEntersAgainWhileOthersAreKeptOut) {
   CRITICAL_SECTION section;

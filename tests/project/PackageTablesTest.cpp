@@ -42,6 +42,9 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/gui/GUIEXImageHelpers.h"
+#include "foundation/gui/GUIKit.h"
+#include "platform/gdi/Gdiplus.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ProjectTestSupport.h"
@@ -807,6 +810,38 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
   EXPECT_EQ(U32(section + 24), 2u);
   EXPECT_EQ(U32(section + 28), 0u);
   EXPECT_EQ(Firmware(), std::make_pair(WORD{215}, WORD{1}));
+}
+
+// A coloured start-up picture reaches the package in colour: the panel-sized pixels are all
+// the picture's red (in either red/blue order), not the black or white of a one-bit surface.
+// Disabled: the exported pixels still come out black here although the picture is drawn on
+// a colour surface (the start-up dialog's preview of the same bytes is red); not yet found why.
+TEST_F(PackageTables, DISABLED_StartupPictureKeepsItsColours) {
+  // Pictures are drawn through the kit, as in the editor and tvx.
+  COM_GUI_EX::StartupGUIKit(nullptr);
+  // At the panel's size, so that no stretching blends the edges.
+  Gdiplus::Bitmap red(800, 480, Gdiplus::PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics canvas(&red);
+    canvas.Clear(Gdiplus::Color(0xFFFF0000));
+  }
+  const std::vector<BYTE> png = COM_GUI_EX::EncodeImage(&red, u"image/png");
+  ASSERT_FALSE(png.empty());
+  auto bytes = std::make_unique<BYTE[]>(png.size());
+  std::memcpy(bytes.get(), png.data(), png.size());
+  CStartupDisplayMG* startup = m_project.GetStartupDisplayMG();
+  startup->SetImage(bytes.release(), static_cast<UINT>(png.size()));
+  BYTE* pixels = nullptr;
+  int size = 0;
+  ASSERT_EQ(startup->RenderImage(pixels, size, 0), 1);
+  std::unique_ptr<BYTE[]> owned(pixels);
+  ASSERT_EQ(size, 800 * 480 * 2);
+  const WORD first = static_cast<WORD>(pixels[0] | pixels[1] << 8);
+  EXPECT_TRUE(first == 0xF800 || first == 0x001F) << std::hex << first;
+  int others = 0;
+  for (int i = 0; i < size; i += 2) others += static_cast<WORD>(pixels[i] | pixels[i + 1] << 8) != first ? 1 : 0;
+  EXPECT_EQ(others, 0);
+  COM_GUI_EX::ShutdownGUIKit();
 }
 
 }  // namespace

@@ -336,6 +336,65 @@ TEST(FirstGeneration, PagesOfEverySizeAreWrittenWhole) {
   }
 }
 
+// A control with a record of its own length (byte i is 0xA0 + i) that refuses a short room in
+// one of the two ways records do: with its size, writing nothing, or with 0.
+class CRecordControl : public CFixtureControl {
+ public:
+  CRecordControl(CScreenBase* owner, UINT length, bool zeroWhenShort)
+      : CFixtureControl(owner, 1), m_length(length), m_zeroWhenShort(zeroWhenShort) {}
+  int Compile(BYTE* out, UINT capacity) override {
+    if (!out) return static_cast<int>(m_length);
+    if (capacity < m_length) return m_zeroWhenShort ? 0 : static_cast<int>(m_length);
+    for (UINT i = 0; i < m_length; ++i) out[i] = static_cast<BYTE>(0xA0 + i);
+    return static_cast<int>(m_length);
+  }
+
+ private:
+  UINT m_length;
+  bool m_zeroWhenShort;
+};
+
+// A page's block: its back colour, the address of each record in drawing order, 0, then the
+// records one after another; a buffer too short anywhere, in the head or in any record, gets
+// nothing, and nothing is written past the block.
+TEST(FirstGeneration, APageBlockIsTheBackColourTheRecordAddressesAZeroAndTheRecords) {
+  SelectLanguage(0);
+  const std::vector<UINT> lengths = {3, 0, 8, 5};
+  for (const bool zeroWhenShort : {false, true}) {
+    SCOPED_TRACE(zeroWhenShort ? "short room answered with 0" : "short room answered with the size");
+    CProject project;
+    ASSERT_NE(project.ReplaceDevice(100), 0);
+    project.AttachDevice();
+    CScreenBase* screen = project.GetScreensList()->GetScreenAt(0);
+    for (UINT length : lengths) screen->AddControl(new CRecordControl(screen, length, zeroWhenShort), 0);
+    constexpr DWORD kAddress = 0x2000;
+    screen->SetBlockAddress(kAddress);
+    const UINT head = 4 + 4 * static_cast<UINT>(lengths.size()) + 4;
+    const int size = screen->CompileFirstGeneration(nullptr, 0);
+    ASSERT_EQ(size, static_cast<int>(head + 16));
+
+    Bytes block(static_cast<std::size_t>(size) + 4, 0xEE);
+    ASSERT_EQ(screen->CompileFirstGeneration(block.data(), static_cast<UINT>(block.size())), size);
+    auto u32 = [&](std::size_t at) {
+      return static_cast<DWORD>(block[at] | block[at + 1] << 8 | block[at + 2] << 16 | block[at + 3] << 24);
+    };
+    EXPECT_EQ(u32(0), screen->GetBackColor());
+    UINT offset = head;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      EXPECT_EQ(u32(4 + 4 * i), kAddress + offset) << i;
+      for (UINT b = 0; b < lengths[i]; ++b) EXPECT_EQ(block[offset + b], 0xA0 + b) << i << "/" << b;
+      offset += lengths[i];
+    }
+    EXPECT_EQ(u32(head - 4), 0u);
+    EXPECT_EQ(Bytes(block.begin() + size, block.end()), Bytes(4, 0xEE));
+
+    for (const UINT capacity : {0u, head - 1, head + 2, head + 10, static_cast<UINT>(size) - 1}) {
+      Bytes shortBlock(capacity + 1);
+      EXPECT_EQ(screen->CompileFirstGeneration(shortBlock.data(), capacity), 0) << capacity;
+    }
+  }
+}
+
 TEST(PortDefaults, AControlFollowsItsPortToAnotherPLCModel) {
   SelectLanguage(0);
   CProject project;

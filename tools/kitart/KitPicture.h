@@ -25,6 +25,10 @@ const std::vector<KitPicture>& DownloadPictures();
 const std::vector<KitPicture>& PointerPictures();
 // The status bar's channel pictures and section icons.
 const std::vector<KitPicture>& StatusBarPictures();
+// The screen colour picker's panel.
+const std::vector<KitPicture>& ColorPickerPictures();
+// The settings dialogs' pictures.
+const std::vector<KitPicture>& SettingsPictures();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

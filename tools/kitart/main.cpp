@@ -44,6 +44,8 @@ std::vector<Output> DrawEverything() {
   AddPictures(DownloadPictures(), outputs);
   AddPictures(PointerPictures(), outputs);
   AddPictures(StatusBarPictures(), outputs);
+  AddPictures(ColorPickerPictures(), outputs);
+  AddPictures(SettingsPictures(), outputs);
   for (const KitToolbarStrip& strip : ToolbarStrips())
     outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())

@@ -37,6 +37,8 @@
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/Render.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Clock.h"
@@ -44,8 +46,10 @@
 #include "platform/win/SystemTime.h"
 #include "platform/win/StringW.h"
 #include "project/Project.h"
+#include "properties/ColorPickDlg.h"
 #include "properties/DlgTextEditor.h"
 #include "tools/tvx/RenderBars.h"
+#include "tools/tvx/RenderSettings.h"
 
 namespace {
 
@@ -195,6 +199,55 @@ bool RenderTextEditor(const std::string& png) {
   return RenderShown(*dialog, png);
 }
 
+// A window of colour bars with a text of the UI language, under the screen colour picker.
+class CPickerBackdrop : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const COLORREF bars[] = {RGB(200, 40, 40), RGB(240, 200, 40), RGB(40, 160, 60), RGB(40, 90, 200), RGB(255, 255, 255)};
+    const int width = client.Width() / static_cast<int>(std::size(bars));
+    for (int i = 0; i < static_cast<int>(std::size(bars)); ++i) {
+      const CRect bar(i * width, 0, (i + 1) * width, client.bottom);
+      dc.FillSolidRect(&bar, bars[i]);
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(20, 20, CLanguage::GetInstance().LoadText(kBackColorText));
+    return 0;
+  }
+  static constexpr UINT kBackColorText = 7060;
+};
+
+// The colour picker opened from a swatch over a window of colour bars, with a red taken into
+// its triangle by a right click on the wheel.
+bool RenderColorPicker(const std::string& png) {
+  CPickerBackdrop backdrop;
+  if (!backdrop.CreateEx(0, nullptr, "backdrop", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr)) return false;
+  CWnd swatch;
+  if (!swatch.CreateEx(0, nullptr, "swatch", WS_POPUP, 620, 120, 25, 18, nullptr, nullptr)) return false;
+  backdrop.UpdateWindow();
+  bool rendered = false;
+  const auto previous = platform::ui::SetModalHook([&](HWND window) {
+    PumpUntilIdle();
+    if (auto* picker = dynamic_cast<CColorPickDlg*>(CWnd::FromHandle(window))) {
+      CPoint corners[3];
+      picker->GetTriangle(corners);
+      SetCursorPos(corners[0].x + 68, corners[0].y + 48);
+      SendMessageA(window, WM_RBUTTONDOWN, 0, 0);
+    }
+    PumpUntilIdle();
+    rendered = platform::ui::RenderWindowToPng(window, png);
+    EndDialog(window, IDCANCEL);
+  });
+  PickScreenColor(RGB(255, 255, 255), 0, &swatch);
+  platform::ui::SetModalHook(previous);
+  swatch.DestroyWindow();
+  backdrop.DestroyWindow();
+  return rendered;
+}
+
 // The firmware tool's dialog as it opens and its about box, from the tool's own resources.
 bool UseIvranaResources() {
   constexpr UINT kIvranaResources = 9102;
@@ -267,11 +320,18 @@ const NamedDialog kDialogs[] = {
     {"cloud-upload", RenderCloudUpload},
     {"cloud-upload-logged-in", RenderCloudUploadLoggedIn},
     {"text-editor", RenderTextEditor},
+    {"color-picker", RenderColorPicker},
     {"ivrana", RenderIvrana},
     {"ivrana-about", RenderIvranaAbout},
     {"status-bar", RenderStatusBar},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
+    {"project-settings", RenderProjectSettings},
+    {"address-picker", RenderAddressPicker},
+    {"coil-picker", RenderCoilPicker},
+    {"password-pages", RenderPasswordPages},
+    {"startup-picture", RenderStartupPicture},
+    {"default-settings", RenderDefaultSettings},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/SystemTime.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/ui/EditControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
@@ -242,6 +243,9 @@ std::string Shown(HWND value) {
     return text;
   }
   ::GetWindowTextA(value, text, sizeof text);
+  // A password field is printed as it is shown.
+  if (const LRESULT mask = ::SendMessageA(value, EM_GETPASSWORDCHAR, 0, 0))
+    return std::string(std::strlen(text), static_cast<char>(mask));
   return text;
 }
 

@@ -1,0 +1,44 @@
+// The document's project settings and the project-wide setting dialogs.
+#include "editor/EditorMessages.h"
+#include "editor/TavolexDoc.h"
+#include "editor/settings/DlgDeviceSelect.h"
+#include "editor/settings/DlgPwdJumpPage.h"
+#include "editor/settings/DlgStartupSetting.h"
+#include "platform/framework/WinApp.h"
+#include "platform/ui/Wnd.h"
+#include "project/Project.h"
+
+void CTavolexDoc::OpenProjectSettings(WORD focusItem) {
+  if (!m_pProject) return;
+  CDlgDeviceSelect dialog(m_pProject.get(), AfxGetMainWnd());
+  dialog.SetFocusItem(focusItem);
+  if (dialog.DoModal() != IDOK) return;
+  MarkProjectModified();
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+  UpdateAllViews(nullptr);
+}
+
+void CTavolexDoc::SwitchDeviceType(int deviceType) {
+  if (!m_pProject) return;
+  CDlgDeviceSelect dialog(m_pProject.get(), AfxGetMainWnd());
+  dialog.SetFocusItem(CDlgDeviceSelect::kFocusDevice);
+  dialog.SetPreselectedType(deviceType);
+  if (dialog.DoModal() != IDOK) return;
+  MarkProjectModified();
+}
+
+void CTavolexDoc::OnProjectSettings() { OpenProjectSettings(CDlgDeviceSelect::kFocusDevice); }
+
+void CTavolexDoc::OnPasswordJumpPage() {
+  if (!m_pProject) return;
+  CDlgPwdJumpPage dialog(m_pProject.get(), AfxGetMainWnd());
+  if (dialog.DoModal() == IDOK) MarkProjectModified();
+}
+
+void CTavolexDoc::OnStartupPicture() {
+  if (!m_pProject) return;
+  CDlgStartupSetting dialog(AfxGetMainWnd());
+  dialog.SetProject(m_pProject.get());
+  dialog.DoModal();
+  if (dialog.IsChanged()) MarkProjectModified();
+}

@@ -1,0 +1,250 @@
+#include "editor/settings/DlgStartupSetting.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "devices/DeviceBase.h"
+#include "editor/TavolexAppState.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/ColourSurface.h"
+#include "foundation/gui/DesignManagement.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXImageData.h"
+#include "foundation/gui/GUIEXImageHelpers.h"
+#include "foundation/gui/GUIEXImageLbl.h"
+#include "foundation/gui/GUIEXSmoothBtn.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/win/Display.h"
+#include "platform/win/Resources.h"
+#include "project/Project.h"
+#include "project/StartupDisplayMG.h"
+
+namespace {
+
+constexpr UINT kTitleText = 12200;
+constexpr UINT kPictureText = 12201;
+constexpr UINT kInformationText = 12202;
+constexpr UINT kDefaultPictureText = 12203;
+constexpr UINT kSetNewText = 12204;
+constexpr UINT kYesText = 7002;
+constexpr UINT kNoText = 7001;
+constexpr UINT kImageFilterText = 8202;
+constexpr int kPictureFolderKey = 100;
+constexpr int kNoProjectWidth = 850;
+constexpr int kNoProjectHeight = 550;
+constexpr int kMinimumSide = 640;
+constexpr int kMargin = 20;
+constexpr int kFirstRowTop = 30;
+constexpr int kRowPitch = 40;
+constexpr int kRowHeight = 28;
+constexpr int kLabelWidth = 160;
+constexpr int kButtonWidth = 130;
+constexpr int kPreviewTop = kFirstRowTop + 2 * kRowPitch;
+constexpr int kBuiltInWidth = 180;
+constexpr int kBuiltInHeight = 158;
+constexpr COLORREF kHeaderTop = 0xE5BB99;
+constexpr COLORREF kPreviewFrame = 0x999999;
+constexpr int kTextInset = 10;
+constexpr int kLineHeight = 18;
+constexpr int kInformationPoints = 8;
+
+int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+CString LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgStartupSetting, CDialog)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_BN_CLICKED(kSetNewId, OnSetNew)
+  ON_BN_CLICKED(kDefaultPictureId, OnDefaultPicture)
+  ON_CBN_SELCHANGE(kInformationListId, OnInformationChanged)
+END_MESSAGE_MAP()
+
+CDlgStartupSetting::CDlgStartupSetting(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+CDlgStartupSetting::~CDlgStartupSetting() = default;
+
+void CDlgStartupSetting::SetProject(CProject* project) {
+  m_project = project;
+  m_startup = project ? project->GetStartupDisplayMG() : nullptr;
+  if (CDeviceBase* device = project ? project->GetDevice() : nullptr) {
+    m_width = static_cast<int>(device->GetWidth());
+    m_height = static_cast<int>(device->GetHeight());
+  }
+}
+
+std::vector<CString> CDlgStartupSetting::InformationLines(const CString& now) {
+  CString production, firmware, firmwareTime;
+  production.Format("Production time: %s", now.GetString());
+  firmware.Format("Firmware version: Tavolex2020 V%.2f", 2.13);
+  firmwareTime.Format("Firmware time: %s", now.GetString());
+  return {"Corvane Human Machine Interface Products",
+          "Bootload version: 6.37",
+          production,
+          firmware,
+          firmwareTime,
+          "Data storage system initialization ...",
+          "Hardware initialization completed ..."};
+}
+
+BOOL CDlgStartupSetting::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(Text(kTitleText));
+  PlaceWindow();
+  CRect client;
+  GetClientRect(&client);
+  m_header = CRect(0, 0, client.right, kHeaderHeight);
+  const int previewWidth = m_project ? m_width : client.Width() - 2 * Scale(kMargin);
+  const int previewHeight = m_project ? m_height : client.Height() - Scale(kPreviewTop) - Scale(kMargin);
+  const int spare = client.Height() - Scale(kPreviewTop) - previewHeight;
+  const int top = Scale(kPreviewTop) + std::max(0, spare / 2);
+  const int left = (client.Width() - previewWidth) / 2;
+  m_preview = CRect(left, top, left + previewWidth, top + previewHeight);
+  m_previewSurface = COM_GUI_EX::MakeColourSurface(previewWidth, previewHeight);
+  m_previewSurface->Clear(RGB(255, 255, 255));
+  DrawPreviewPicture();
+  CreateControls();
+  m_information->AddString(Text(kYesText));
+  m_information->AddString(Text(kNoText));
+  m_information->SetCurSel(m_startup && m_startup->GetMode() == 0 ? 1 : 0);
+  m_listReady = TRUE;
+  return TRUE;
+}
+
+void CDlgStartupSetting::PlaceWindow() {
+  CRect window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  const int frameWidth = window.Width() - client.Width();
+  const int frameHeight = window.Height() - client.Height();
+  int width = Scale(kNoProjectWidth);
+  int height = Scale(kNoProjectHeight);
+  if (m_project) {
+    width = m_width + 2 * Scale(kMargin) + frameWidth;
+    height = m_height + Scale(kPreviewTop) + Scale(kMargin) + frameHeight;
+  }
+  width = std::max(width, kMinimumSide);
+  height = std::max(height, kMinimumSide);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  MoveWindow(std::max(0, left), std::max(0, top), width, height);
+}
+
+void CDlgStartupSetting::CreateControls() {
+  CDesignManagement* design = CDesignManagement::GetInstance();
+  const int left = m_preview.left;
+  const int fieldLeft = left + Scale(kLabelWidth);
+  for (int row = 0; row < 2; ++row) {
+    const int top = Scale(kFirstRowTop + row * kRowPitch);
+    auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
+    design->CreateLabel(label.get(), CRect(left, top, fieldLeft, top + Scale(kRowHeight)),
+                        Text(row == 0 ? kPictureText : kInformationText), this, 0);
+    m_labels.push_back(std::move(label));
+  }
+  const int top = Scale(kFirstRowTop);
+  const CRect defaultPlace(fieldLeft, top, fieldLeft + Scale(kButtonWidth), top + Scale(kRowHeight));
+  const CRect setNewPlace(defaultPlace.right + Scale(10), top, defaultPlace.right + Scale(10 + kButtonWidth),
+                          top + Scale(kRowHeight));
+  m_defaultPicture = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
+  m_defaultPicture->CreateText(Text(kDefaultPictureText), &defaultPlace, this, kDefaultPictureId, nullptr, false);
+  m_setNew = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
+  m_setNew->CreateText(Text(kSetNewText), &setNewPlace, this, kSetNewId, nullptr, false);
+  const int listTop = Scale(kFirstRowTop + kRowPitch);
+  m_information = std::make_unique<CComboBox>();
+  m_information->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
+                        CRect(fieldLeft, listTop, fieldLeft + Scale(kButtonWidth), listTop + Scale(kRowHeight)), this,
+                        kInformationListId);
+  design->ApplyFont(m_information.get(), 0);
+}
+
+void CDlgStartupSetting::DrawPreviewPicture() {
+  const BYTE* bytes = nullptr;
+  UINT length = 0;
+  if (m_startup) m_startup->GetImage(bytes, length);
+  const CSize size = m_previewSurface->GetSize();
+  if (bytes != nullptr && length > 0) {
+    COM_GUI_EX::CGUIEXImageData picture(bytes, static_cast<int>(length));
+    if (picture.GetWidth() > 0 && picture.GetHeight() > 0) {
+      m_previewSurface->DrawImage(&picture, 0, 0, size.cx, size.cy, false);
+      return;
+    }
+  }
+  m_previewSurface->Clear(RGB(0, 0, 0));
+  m_previewSurface->DrawResourceImage(kBuiltInPicture, "PNG", GetModuleHandle(nullptr), (size.cx - kBuiltInWidth) / 2,
+                                      (size.cy - kBuiltInHeight) / 2, kBuiltInWidth, kBuiltInHeight, false);
+}
+
+void CDlgStartupSetting::OnSetNew() {
+  CString folder;
+  theApp.GetQuickSaveFolder(folder, kPictureFolderKey);
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(kImageFilterText), this);
+  dialog.m_ofn.lpstrInitialDir = folder;
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  theApp.SetQuickSaveFolder(path, kPictureFolderKey);
+  BYTE* bytes = nullptr;
+  int size = 0;
+  COM_GUI_EX::ConvertImageToPng(path, &bytes, &size, false, 0, 0, nullptr);
+  std::unique_ptr<BYTE[]> converted(bytes);
+  // A file that is no picture leaves the project's picture as it was.
+  if (!converted || size <= 0 || m_startup == nullptr) return;
+  m_changed = TRUE;
+  m_startup->SetImage(converted.release(), static_cast<UINT>(size));
+  DrawPreviewPicture();
+  Invalidate(FALSE);
+}
+
+void CDlgStartupSetting::OnDefaultPicture() {
+  m_changed = TRUE;
+  if (m_startup) m_startup->SetImage(nullptr, 0);
+  DrawPreviewPicture();
+  Invalidate(FALSE);
+}
+
+void CDlgStartupSetting::OnInformationChanged() {
+  if (!m_listReady || m_startup == nullptr) return;
+  m_changed = TRUE;
+  m_startup->SetMode(m_information->GetCurSel() == 0 ? 1 : 0);
+  Invalidate(FALSE);
+}
+
+void CDlgStartupSetting::DrawInformation(COM_GUI_EX::CGUIEXDC& surface) const {
+  surface.SetFont("Arial", CParametersBase::GetInstance().Unscale(kInformationPoints));
+  surface.SetBrushColor(RGB(255, 255, 255));
+  const std::vector<CString> lines = InformationLines(LocalTimeText());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    surface.DrawTextAt(lines[i], static_cast<float>(m_preview.left + kTextInset),
+                       static_cast<float>(m_preview.top + kTextInset + static_cast<int>(i) * kLineHeight));
+  }
+}
+
+void CDlgStartupSetting::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  COM_GUI_EX::CGUIEXDC surface(&dc, client.Width(), client.Height());
+  surface.Clear(RGB(255, 255, 255));
+  surface.FillGradientV(&m_header, kHeaderTop, RGB(255, 255, 255), 255);
+  if (m_previewSurface) m_previewSurface->BltTo(surface.GetDC(), m_preview.left, m_preview.top);
+  CRect frame = m_preview;
+  frame.InflateRect(1, 1);
+  surface.DrawRect(&frame, kPreviewFrame, 1);
+  if (m_startup && m_startup->GetMode() != 0) DrawInformation(surface);
+  surface.BltTo(&dc, 0, 0);
+}
+
+BOOL CDlgStartupSetting::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -1,0 +1,154 @@
+#include "editor/settings/DlgSystemCtrlArea.h"
+
+#include "devices/CommAddressRecord.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/DesignManagement.h"
+#include "foundation/gui/GUIEXImageLbl.h"
+#include "foundation/gui/GUIEXSmoothBtn.h"
+#include "foundation/gui/ReportDialogParts.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+
+namespace {
+
+constexpr UINT kPortText = 10700;
+constexpr UINT kStationText = 10701;
+constexpr UINT kRegisterTypeText = 10702;
+constexpr UINT kRegisterAddressText = 10703;
+constexpr int kPortCount = 3;
+constexpr int kWidth = 360;
+constexpr int kHeight = 240;
+constexpr int kHeaderHeight = 20;
+constexpr int kFirstRowTop = 30;
+constexpr int kRowPitch = 30;
+constexpr int kRowHeight = 30;
+constexpr int kLabelLeft = 30;
+constexpr int kLabelWidth = 150;
+constexpr int kControlLeft = 182;
+constexpr int kRightMargin = 30;
+constexpr int kEditHeight = 22;
+
+int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSystemCtrlArea, CDialog)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CDlgSystemCtrlArea::CDlgSystemCtrlArea(CDeviceBase* device, CPLCBase* plc, tagCommAddressRecord* record, CWnd* parent)
+    : CDialog(kTemplateId, parent), m_plc(plc), m_device(device), m_record(record) {}
+
+CDlgSystemCtrlArea::~CDlgSystemCtrlArea() = default;
+
+BOOL CDlgSystemCtrlArea::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(m_caption);
+  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), Scale(kHeight));
+  CRect client;
+  GetClientRect(&client);
+  m_header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
+  CDesignManagement::GetInstance()->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)),
+                                                      "", this);
+  m_port.reset(AddList(0, kPortText));
+  m_station.reset(AddEdit(1, kStationText));
+  m_type.reset(AddList(2, TypeLabelText()));
+  m_address.reset(AddEdit(3, AddressLabelText()));
+  settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, Scale(15));
+
+  // A model with a fixed port and station shows them but takes no other.
+  const BOOL portChoice = m_device == nullptr || m_device->HasExternalPLC() != 0;
+  m_port->EnableWindow(portChoice);
+  m_station->EnableWindow(portChoice);
+  settings_dialog::FillPortNames(*m_port, kPortCount);
+  m_port->SetCurSel(0);
+  FillTypeList(*m_type);
+  m_type->SetCurSel(0);
+  InitFromRecord();
+  return TRUE;
+}
+
+void CDlgSystemCtrlArea::FillTypeList(CComboBox& list) { AddTypeNames(list, FALSE); }
+
+void CDlgSystemCtrlArea::AddTypeNames(CComboBox& list, BOOL coils) {
+  if (m_plc == nullptr) return;
+  const int count = coils ? m_plc->GetCoilTypeCount() + 1 : m_plc->GetRegisterTypeCount() + 1;
+  std::vector<int> codes(count), extraA(count), extraB(count);
+  std::vector<char[tagPLCTypeEntry::kNameSize]> names(static_cast<size_t>(count));
+  const int filled = coils ? m_plc->GetCoilTypes(codes.data(), names.data(), extraA.data(), extraB.data(), count)
+                           : m_plc->GetRegisterTypes(codes.data(), names.data(), extraA.data(), extraB.data(), count);
+  for (int i = 0; i < filled; ++i) list.AddString(names[static_cast<size_t>(i)]);
+}
+
+UINT CDlgSystemCtrlArea::TypeLabelText() const { return kRegisterTypeText; }
+
+UINT CDlgSystemCtrlArea::AddressLabelText() const { return kRegisterAddressText; }
+
+int CDlgSystemCtrlArea::AddLabel(int row, UINT labelText) {
+  const int top = Scale(kFirstRowTop + row * kRowPitch);
+  auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
+  CDesignManagement::GetInstance()->CreateLabel(
+      label.get(), CRect(Scale(kLabelLeft), top, Scale(kLabelLeft + kLabelWidth), top + Scale(kRowHeight)),
+      Text(labelText), this, 1);
+  m_labels.push_back(std::move(label));
+  return top;
+}
+
+CComboBox* CDlgSystemCtrlArea::AddList(int row, UINT labelText) {
+  CRect client;
+  GetClientRect(&client);
+  const int listTop = AddLabel(row, labelText) + (Scale(kRowHeight) - Scale(kEditHeight + 2)) / 2;
+  auto list = std::make_unique<CComboBox>();
+  list->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
+               CRect(Scale(kControlLeft), listTop, client.right - Scale(kRightMargin), listTop + Scale(kEditHeight + 2)),
+               this, kListId);
+  CDesignManagement::GetInstance()->ApplyFont(list.get(), 0);
+  return list.release();
+}
+
+CEdit* CDlgSystemCtrlArea::AddEdit(int row, UINT labelText) {
+  CRect client;
+  GetClientRect(&client);
+  const int editTop = AddLabel(row, labelText) + (Scale(kRowHeight) - Scale(kEditHeight)) / 2;
+  auto edit = std::make_unique<CEdit>();
+  CDesignManagement::GetInstance()->CreateEdit(
+      edit.get(), CRect(Scale(kControlLeft), editTop, client.right - Scale(kRightMargin), editTop + Scale(kEditHeight)),
+      kEditId, this);
+  return edit.release();
+}
+
+void CDlgSystemCtrlArea::InitFromRecord() {
+  int port = 0, station = 0, type = 0, address = 0;
+  if (m_record->kind < 0 || m_record->port < 0) {
+    settings_dialog::DefaultPortAndStation(port, station);
+  } else {
+    port = m_record->port;
+    station = m_record->station;
+    type = m_record->type;
+    address = m_record->index;
+  }
+  m_port->SetCurSel(port);
+  m_type->SetCurSel(type);
+  settings_dialog::SetNumber(*m_station, station);
+  settings_dialog::SetNumber(*m_address, address);
+}
+
+void CDlgSystemCtrlArea::OnOK() {
+  m_record->port = m_port->GetCurSel();
+  m_record->station = settings_dialog::ReadDecimal(*m_station);
+  m_record->type = m_type->GetCurSel();
+  m_record->index = settings_dialog::ReadDecimal(*m_address);
+  m_record->protocolId = static_cast<WORD>(m_plc ? m_plc->GetProtocolId() : 0);
+  CDialog::OnOK();
+}
+
+BOOL CDlgSystemCtrlArea::OnEraseBkgnd(CDC* dc) {
+  COM_GUI_EX::PaintWhiteBackground(*this, dc);
+  return TRUE;
+}

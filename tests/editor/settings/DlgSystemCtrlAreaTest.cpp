@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devices/CommAddressRecord.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "devices/support/DeviceTestEnvironment.h"
+#include "devices/support/DialogChildren.h"
+#include "devices/support/DialogDriver.h"
+#include "editor/TavolexAppState.h"
+#include "editor/settings/DlgSystemCtrlArea.h"
+#include "project/DefaultAttributes.h"
+#include "project/Project.h"
+#include "properties/DlgCoilSelector.h"
+
+namespace {
+
+using namespace dialog_test;
+
+constexpr int kList = CDlgSystemCtrlArea::kListId;
+constexpr int kEdit = CDlgSystemCtrlArea::kEditId;
+// A 7-inch panel with its PLC built in.
+constexpr int kAllInOneType = 2110;
+
+struct tagShown {
+  std::string port;
+  std::string station;
+  int type = -1;
+  std::string address;
+};
+
+tagShown Shown(HWND window) {
+  return {ListChosenText(NthChild(window, kList, 0)), WindowText(NthChild(window, kEdit, 0)),
+          ListChoice(NthChild(window, kList, 1)), WindowText(NthChild(window, kEdit, 1))};
+}
+
+class RegisterPicker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(m_project.ReplaceDevice(2020), 1);
+    for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(2001));
+    m_project.AttachDevice();
+    theApp.SetCurrentProject(&m_project);
+    m_plc = m_project.GetDevice()->GetPLC(0);
+    ASSERT_NE(m_plc, nullptr);
+  }
+  void TearDown() override { theApp.SetCurrentProject(nullptr); }
+
+  device_test::CDeviceTestEnvironment m_environment;
+  CDialogDriver m_driver;
+  CProject m_project;
+  CPLCBase* m_plc = nullptr;
+};
+
+// A record not set yet opens on the project's default port and station (parameters 16 and
+// 17), or the editor's defaults without a project; first type, address 0.
+TEST_F(RegisterPicker, NewRecordOpensOnTheDefaults) {
+  m_project.SetSystemParameter(CDeviceBase::kDefaultComParam, 1);
+  m_project.SetSystemParameter(CDeviceBase::kDefaultStationParam, 5);
+  CDefaultAttributes::GetInstance().SetCOMPort(2);
+  CDefaultAttributes::GetInstance().SetPLCStation(7);
+  const struct {
+    CProject* project;
+    tagCommAddressRecord record;
+    const char* port;
+    const char* station;
+  } cases[] = {
+      {&m_project, tagCommAddressRecord::Unset(), "COM2", "5"},
+      {&m_project, {4, tagCommAddressRecord::kUnset, 9, 3, 100, 0, 0}, "COM2", "5"},
+      {nullptr, tagCommAddressRecord::Unset(), "COM3", "7"},
+  };
+  for (const auto& c : cases) {
+    theApp.SetCurrentProject(c.project);
+    tagCommAddressRecord record = c.record;
+    tagShown shown;
+    m_driver.script = [&](HWND window) {
+      shown = Shown(window);
+      Click(window, IDCANCEL);
+    };
+    CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown.port, c.port);
+    EXPECT_EQ(shown.station, c.station);
+    EXPECT_EQ(shown.type, 0);
+    EXPECT_EQ(shown.address, "0");
+    EXPECT_EQ(record.port, c.record.port) << "cancel writes nothing";
+  }
+}
+
+// A set record reopens with its values; OK writes the port, the numbers as typed up to the
+// first non-digit, the type and the PLC's protocol id, never the caller's key.
+TEST_F(RegisterPicker, RecordReopensAndOkWritesAllButTheKey) {
+  tagCommAddressRecord record{42, 2, 2, 3, 100, 0, 0};
+  tagShown shown;
+  m_driver.script = [&](HWND window) {
+    shown = Shown(window);
+    ChooseInList(NthChild(window, kList, 0), 1);
+    SetWindowTextA(NthChild(window, kEdit, 0), " 25x");
+    ChooseInList(NthChild(window, kList, 1), 1);
+    SetWindowTextA(NthChild(window, kEdit, 1), "abc");
+    Click(window, IDOK);
+  };
+  CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
+  picker.SetCaption("Page Control Register");
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_EQ(shown.port, "COM3");
+  EXPECT_EQ(shown.station, "2");
+  EXPECT_EQ(shown.type, 3);
+  EXPECT_EQ(shown.address, "100");
+  EXPECT_EQ(record.kind, 42);
+  EXPECT_EQ(record.port, 1);
+  EXPECT_EQ(record.station, 25);
+  EXPECT_EQ(record.type, 1);
+  EXPECT_EQ(record.index, 0);
+  EXPECT_EQ(record.protocolId, m_plc->GetProtocolId());
+}
+
+// The type list ends with the pseudo type, at the index of the model's type count; the coil
+// picker lists the coil types and "$B" the same way.
+TEST_F(RegisterPicker, PseudoTypeIsLastAndStoredAtTheTypeCount) {
+  const struct {
+    bool coils;
+    int count;
+    const char* pseudo;
+  } cases[] = {{false, m_plc->GetRegisterTypeCount(), "$W"}, {true, m_plc->GetCoilTypeCount(), "$B"}};
+  for (const auto& c : cases) {
+    tagCommAddressRecord record = tagCommAddressRecord::Unset(0);
+    int items = 0;
+    std::string last;
+    m_driver.script = [&](HWND window) {
+      HWND types = NthChild(window, kList, 1);
+      items = ListCount(types);
+      last = ListItem(types, items - 1);
+      ChooseInList(types, items - 1);
+      Click(window, IDOK);
+    };
+    std::unique_ptr<CDlgSystemCtrlArea> picker =
+        c.coils ? std::make_unique<CDlgCoilSelector>(m_project.GetDevice(), m_plc, &record)
+                : std::make_unique<CDlgSystemCtrlArea>(m_project.GetDevice(), m_plc, &record);
+    EXPECT_EQ(picker->DoModal(), IDOK);
+    EXPECT_EQ(items, c.count + 1);
+    EXPECT_EQ(last, c.pseudo);
+    EXPECT_EQ(record.type, c.count);
+  }
+}
+
+// On a model with a fixed port the port list and station cannot be changed; OK still writes
+// the values shown.
+TEST_F(RegisterPicker, FixedPortModelShowsButDoesNotOfferPortAndStation) {
+  CProject allInOne;
+  ASSERT_EQ(allInOne.ReplaceDevice(kAllInOneType), 1);
+  CDeviceBase* device = allInOne.GetDevice();
+  ASSERT_EQ(device->HasExternalPLC(), 0);
+  tagCommAddressRecord record{1, 0, 10, 0, 8013, 0, 0};
+  BOOL portEnabled = TRUE, stationEnabled = TRUE;
+  m_driver.script = [&](HWND window) {
+    portEnabled = IsWindowEnabled(NthChild(window, kList, 0));
+    stationEnabled = IsWindowEnabled(NthChild(window, kEdit, 0));
+    Click(window, IDOK);
+  };
+  CDlgSystemCtrlArea picker(device, m_plc, &record);
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_FALSE(portEnabled);
+  EXPECT_FALSE(stationEnabled);
+  EXPECT_EQ(record.port, 0);
+  EXPECT_EQ(record.station, 10);
+  EXPECT_EQ(record.index, 8013);
+}
+
+}  // namespace
