@@ -12,6 +12,7 @@
 #include "platform/win/WinTypes.h"
 
 class CPLCBase;
+class CProject;
 class CInitSetting;
 class CCompileError;
 class CScreensList;
@@ -73,6 +74,11 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // The device record; see the .cpp for the layout and what a refused record leaves alone.
   int Load(const BYTE* data, UINT length) override;
   int Save(BYTE* out, UINT capacity) override;
+
+  // The project the device belongs to: its compile reads the screens, alarms, data saving
+  // and recipes there, whichever project the editor shows at the time.
+  void SetProject(CProject* project) { m_pProject = project; }
+  CProject* GetProject() const { return m_pProject; }
 
   virtual DWORD GetMaxPackageSize() { return m_dwMaxPackageSize; }
   virtual int GetMaxControlCount(int /*controlType*/) { return 0xFFFF; }
@@ -245,4 +251,5 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   WORD m_wKeyCount = 0;
   DWORD m_dwPixelOrder = 1;
   int m_nPreviousDeviceType = 0;
+  CProject* m_pProject = nullptr;
 };

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr UINT kHelpCommand = 2001;
+constexpr UINT kPlacesRefreshMs = 100;
 
 // The caption buttons of a window found for its last rectangle.
 struct CaptionButtons {
@@ -224,7 +225,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
       {"export-runtime", 1350},
-      {"cloud-upload", 12100},    {"component", 2500},
+      {"cloud-cover", 3630},       {"cloud-upload", 12100},       {"component", 2500},
       {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
       {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
       {"redo", 57644},
@@ -314,9 +315,17 @@ int RunEditor(CTavolexApp& app) {
     return 0;
   }
   UpdatePlacesFile();
+  // The application's idle time does not come while a modal window runs its own loop, so a
+  // dialog that changes its windows (a login that grows it) is also looked at on a timer,
+  // which every loop dispatches.
+  const UINT_PTR placesTimer =
+      options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, [](HWND, UINT, UINT_PTR, DWORD) {
+        UpdatePlacesFile();
+      });
   for (const EditorRunOptions::Command& command : options.commands) RunCommand(app.m_pMainWnd, command);
   if (options.quit && app.m_pMainWnd) app.m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
   const int code = app.Run();
+  if (placesTimer) KillTimer(nullptr, placesTimer);
   platform::ui::SetModalHook({});
   return code;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "cloud/CloudAccessManage.h"
 #include "cloud/MQTTDataTransLink.h"
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
@@ -224,6 +225,9 @@ BOOL CTavolexApp::CreateMainFrame() {
 int CTavolexApp::ExitInstance() {
   DeleteDesignManager();
   CAutoBackupMG::GetInstance().Stop();
+  // The cloud client's worker may be inside an HTTPS exchange; it ends here, while the
+  // program's libraries are all still there, and not at the static objects' end.
+  CCloudAccessManage::GetInstance().Stop();
   UninstallRelayLink();
   COM_GUI_EX::ShutdownGUIKit();
   CDeviceCollection::DeleteInstance();

@@ -43,7 +43,9 @@ CProject::CProject()
       m_pDataLinks(std::make_unique<CDataLinkMG>(this)),
       m_pHistoryTitles(std::make_unique<CHistoryTitleExtraMG>(this)),
       m_pSaveNodes(std::make_unique<CPrjSaveNodesMG>(this)),
-      m_pAnnotations(std::make_unique<CSoftElementAnnotationMG>(this)) {}
+      m_pAnnotations(std::make_unique<CSoftElementAnnotationMG>(this)) {
+  if (m_pCloudCoverDevice) m_pCloudCoverDevice->SetProject(this);
+}
 
 // The screens go before the devices their controls were made for.
 CProject::~CProject() {
@@ -132,6 +134,7 @@ void CProject::InstallDevice(std::unique_ptr<CDeviceBase> device) {
   // The screens keep a pointer to the old device until AttachDevice hands them the new one.
   if (m_pScreens) m_pScreens->SetDevice(device.get());
   m_pDevice = std::move(device);
+  m_pDevice->SetProject(this);
 }
 
 int CProject::ReplaceDeviceByName(LPCSTR name) {
@@ -139,6 +142,7 @@ int CProject::ReplaceDeviceByName(LPCSTR name) {
   if (!device) return 0;
   if (m_pScreens) m_pScreens->SetDevice(device.get());
   m_pDevice = std::move(device);
+  m_pDevice->SetProject(this);
   return 1;
 }
 

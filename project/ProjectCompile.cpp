@@ -51,6 +51,7 @@ WORD SerialFlags(COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial) {
 int CProject::Compile(BYTE*& package, CString& error) {
   package = nullptr;
   if (!m_pDevice || !m_pScreens) return 0;
+  m_pDevice->SetProject(this);
   CDefaultAttributes::GetInstance().ResetRequiredFirmware();
   CCompileExImageMG::GetInstance().RemoveAll();
   CCompileExDataMG& nodes = CCompileExDataMG::GetInstance();

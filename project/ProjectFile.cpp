@@ -106,6 +106,7 @@ int CProject::LoadFixedParts(const BYTE* data, UINT length, std::size_t& positio
   if (m_pScreens) m_pScreens->SetDevice(nullptr);
   m_pDevice = CDeviceCollection::GetInstance().CreateDevice(type);
   if (!m_pDevice) return Refuse(static_cast<UINT>(position), "device");
+  m_pDevice->SetProject(this);
   const int deviceUsed = m_pDevice->Load(data + position, static_cast<UINT>(length - position));
   if (deviceUsed <= 0) return Refuse(static_cast<UINT>(position), "device");
   position += static_cast<std::size_t>(deviceUsed);

@@ -70,10 +70,13 @@ void CStartupDisplayMG::GetImage(const BYTE*& bytes, UINT& length) const {
 int CStartupDisplayMG::HasSettings() const { return (m_pImage && m_nImageLength) || m_dwMode != 1 ? 1 : 0; }
 
 int CStartupDisplayMG::RenderImage(BYTE*& pixels, int& size, int rotate) const {
+  CProject* project = theApp.GetCurrentProject();
+  return RenderImage(pixels, size, rotate, project ? project->GetDevice() : nullptr);
+}
+
+int CStartupDisplayMG::RenderImage(BYTE*& pixels, int& size, int rotate, CDeviceBase* device) const {
   pixels = nullptr;
   size = 0;
-  CProject* project = theApp.GetCurrentProject();
-  CDeviceBase* device = project ? project->GetDevice() : nullptr;
   if (!device || !m_pImage || !m_nImageLength) return 0;
   const int width = static_cast<int>(device->GetWidth());
   const int height = static_cast<int>(device->GetHeight());

@@ -7,6 +7,8 @@
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/WinTypes.h"
 
+class CDeviceBase;
+
 class CStartupDisplayMG : public COM_INTERFACE_EX::ISerialize {
  public:
   static constexpr DWORD kTag = 0x50555453;      // "STUP"
@@ -31,6 +33,8 @@ class CStartupDisplayMG : public COM_INTERFACE_EX::ISerialize {
   // The picture stretched over the current project's panel as 5-6-5 pixels in a new[] block
   // for the caller; 0 and nothing made without a project, a device or a picture.
   int RenderImage(BYTE*& pixels, int& size, int rotate) const;
+  // The same for the given panel (a compile renders for the device it compiles).
+  int RenderImage(BYTE*& pixels, int& size, int rotate, CDeviceBase* device) const;
 
  private:
   void FreeImage();

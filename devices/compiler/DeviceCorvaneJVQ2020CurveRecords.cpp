@@ -21,7 +21,6 @@
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
@@ -85,13 +84,11 @@ void PutRect(BYTE* at, int x, int y, int width, int height) {
   PutPackageU16(at + 6, static_cast<WORD>(height));
 }
 
-CHistoryDataMG* DataSaving() {
-  CProject* project = theApp.GetCurrentProject();
+CHistoryDataMG* DataSaving(CProject* project) {
   return project ? project->GetHistoryDataMG() : nullptr;
 }
 
-int AlarmCount() {
-  CProject* project = theApp.GetCurrentProject();
+int AlarmCount(CProject* project) {
   CAlarmDataMG* alarms = project ? project->GetAlarmDataMG() : nullptr;
   return alarms ? alarms->GetCount() : 0;
 }
@@ -219,7 +216,7 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildCurveRecord(CContro
     return record;
   }
   if (auto* list = dynamic_cast<CControlAlarmList*>(control)) {
-    const int alarms = AlarmCount();
+    const int alarms = AlarmCount(GetProject());
     const UINT length = alarms >= 2 ? kAlarmListBase + 4 * static_cast<UINT>(alarms) : kShortAlarmListLength;
     tagRecord record = NewRecord(control, length, GetRecordKind(control));
     BYTE* at = record.bytes.get();
@@ -265,7 +262,7 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildCurveRecord(CContro
     return record;
   }
   if (auto* bar = dynamic_cast<CControlAlarmBase*>(control)) {
-    const int alarms = AlarmCount();
+    const int alarms = AlarmCount(GetProject());
     const UINT length = alarms >= 2 ? kAlarmBarBase + 4 * static_cast<UINT>(alarms) : kShortAlarmBarLength;
     tagRecord record = NewRecord(control, length, GetRecordKind(control));
     BYTE* at = record.bytes.get();
@@ -392,7 +389,7 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildCurveRecord(CContro
       else
         PutRect(at + 36 + 8 * i, headX + r.left, headY + r.top - title, width, height);
     }
-    CHistoryDataMG* items = DataSaving();
+    CHistoryDataMG* items = DataSaving(GetProject());
     int written = 0;
     for (int k = 0; k < entries; ++k) {
       const tagHistoryListEntry& entry = data->entries[static_cast<std::size_t>(k)];
@@ -412,7 +409,7 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildCurveRecord(CContro
 
 int CDeviceCorvaneJVQ2020::PutHistoryChannels(BYTE* at, UINT stride, const tagHistoryCurveData* data) {
   if (!data) return 0;
-  CHistoryDataMG* items = DataSaving();
+  CHistoryDataMG* items = DataSaving(GetProject());
   int written = 0;
   for (const tagHistoryCurveEntry& entry : data->entries) {
     const tagHistoryDataNode* info = nullptr;

@@ -18,7 +18,6 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexAppState.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/StartupDisplayMG.h"
@@ -47,8 +46,6 @@ constexpr UINT kTooLargeAutoPrintText = 12903;
 constexpr UINT kTooLargeCustomPrintText = 12904;
 constexpr BYTE kPanelAddress = 0x80;
 constexpr BYTE kStringPrintType = CCustomPrintNode::kStringType;
-
-CProject* Project() { return theApp.GetCurrentProject(); }
 
 }  // namespace
 
@@ -85,12 +82,12 @@ int CDeviceCorvaneJVQ2020::AddSection(int nodeType, const char* tag, const BYTE*
 // "WRTS": the start-up picture as 5-6-5 pixels of the panel, packed. It is always the first
 // section, so it starts the chain.
 int CDeviceCorvaneJVQ2020::CompileStartupSection() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CStartupDisplayMG* startup = project ? project->GetStartupDisplayMG() : nullptr;
   if (!startup || !m_pSystemBlock || !startup->HasSettings()) return 0;
   BYTE* pixels = nullptr;
   int size = 0;
-  startup->RenderImage(pixels, size, IsVertical() ? 1 : 0);
+  startup->RenderImage(pixels, size, IsVertical() ? 1 : 0, this);
   std::unique_ptr<BYTE[]> plain(pixels);
   UINT packedLength = 0;
   std::unique_ptr<BYTE[]> packed;
@@ -110,7 +107,7 @@ int CDeviceCorvaneJVQ2020::CompileStartupSection() {
 // "DLON" and "EUTE": the screens marked while the screens were compiled.
 int CDeviceCorvaneJVQ2020::CompileNoLoadSection() {
   const WORD count = GetPackageU16(m_extensionData + kNoLoadCountOffset);
-  if (!Project() || count == 0) return 0;
+  if (!GetProject() || count == 0) return 0;
   BYTE payload[4 + kBitmapSize] = {};
   PutPackageU32(payload, count);
   std::memcpy(payload + 4, m_extensionData + kNoLoadBitmapOffset, kBitmapSize);
@@ -119,7 +116,7 @@ int CDeviceCorvaneJVQ2020::CompileNoLoadSection() {
 
 int CDeviceCorvaneJVQ2020::CompileEditLanguageSection() {
   const WORD count = GetPackageU16(m_extensionData + kEnglishEditCountOffset);
-  if (!Project() || count == 0) return 0;
+  if (!GetProject() || count == 0) return 0;
   BYTE payload[4 + kBitmapSize] = {};
   PutPackageU32(payload, count);
   std::memcpy(payload + 4, m_extensionData + kEnglishEditBitmapOffset, kBitmapSize);
@@ -128,7 +125,7 @@ int CDeviceCorvaneJVQ2020::CompileEditLanguageSection() {
 
 // "RATC": the screen-saver control and dynamic password areas, made with the system areas.
 int CDeviceCorvaneJVQ2020::CompileRegisterAreaSection() {
-  if (!Project()) return 0;
+  if (!GetProject()) return 0;
   const BYTE* saver = m_extensionData + kExtensionAreasOffset;
   const BYTE* password = saver + kRegisterAreaRecordSize;
   const bool saverSet = saver[7] != 0;
@@ -143,7 +140,7 @@ int CDeviceCorvaneJVQ2020::CompileRegisterAreaSection() {
 // "spjp": up to four pages that a password opens; the digits two to a parameter, low byte
 // first, up to the first byte that is not a digit.
 int CDeviceCorvaneJVQ2020::CompilePasswordJumpSection() {
-  if (!Project()) return 0;
+  if (!GetProject()) return 0;
   BYTE payload[kPasswordJumpPayload] = {};
   bool used = false;
   for (int k = 0; k < kPasswordJumps; ++k) {
@@ -166,7 +163,7 @@ int CDeviceCorvaneJVQ2020::CompilePasswordJumpSection() {
 // "wdgU": the whole stored USB update password (up to 30 characters; the section's 36 bytes
 // of room hold it), so the panel asks for the password the user set.
 int CDeviceCorvaneJVQ2020::CompileUSBPasswordSection() {
-  if (!Project()) return 0;
+  if (!GetProject()) return 0;
   const CString password = CPermissionUSBPwdDsp::GetUSBPassword(this);
   const UINT length = static_cast<UINT>(password.GetLength());
   if (length == 0) return 0;
@@ -178,7 +175,7 @@ int CDeviceCorvaneJVQ2020::CompileUSBPasswordSection() {
 // The data links' addresses become device addresses in the compile's copy of the table, with
 // the data type codes (0x80 for the panel's own addresses) in the type bytes.
 int CDeviceCorvaneJVQ2020::PrepareDataLinks() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CDataLinkMG* links = project ? project->GetDataLinkMG() : nullptr;
   tagDataLinkBlock* block = links ? links->GetSnapshot(TRUE) : nullptr;
   if (!block || !block->enable) return 0;
@@ -202,7 +199,7 @@ int CDeviceCorvaneJVQ2020::PrepareDataLinks() {
 }
 
 int CDeviceCorvaneJVQ2020::CompileDataLinkSection() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CDataLinkMG* links = project ? project->GetDataLinkMG() : nullptr;
   const tagDataLinkBlock* prepared = links ? links->GetSnapshot(FALSE) : nullptr;
   if (!prepared || !prepared->enable) return 0;
@@ -230,7 +227,7 @@ int CDeviceCorvaneJVQ2020::CompileDataLinkSection() {
 
 // The header-attached data of the data saving items that exist and are exported.
 void CDeviceCorvaneJVQ2020::PrepareHistoryTitles() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CHistoryTitleExtraMG* titles = project ? project->GetHistoryTitleExtraMG() : nullptr;
   CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
   if (!titles) return;
@@ -263,7 +260,7 @@ void CDeviceCorvaneJVQ2020::PrepareHistoryTitles() {
 }
 
 int CDeviceCorvaneJVQ2020::CompileHistoryTitleSection() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CHistoryTitleExtraMG* titles = project ? project->GetHistoryTitleExtraMG() : nullptr;
   if (!titles || titles->GetCompiled().empty()) return 0;
   const std::vector<CHistoryTitleExtraMG::HIS_TITLE_COMPILE>& records = titles->GetCompiled();
@@ -291,7 +288,7 @@ int CDeviceCorvaneJVQ2020::CompileHistoryTitleSection() {
 // The custom print events' trigger and line addresses become device addresses in their
 // records, registered as global reads; the panel's own addresses are marked and kept.
 void CDeviceCorvaneJVQ2020::PreparePrintAddresses() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CCustomPrintMG* prints = project ? project->GetCustomPrintMG() : nullptr;
   if (!prints) return;
   for (int i = 0; i < prints->GetCount(); ++i) {
@@ -321,7 +318,7 @@ void CDeviceCorvaneJVQ2020::PreparePrintAddresses() {
 }
 
 int CDeviceCorvaneJVQ2020::CompileAutoPrintSection() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CAutoPrintMG* prints = project ? project->GetAutoPrintMG() : nullptr;
   if (!prints || !prints->HasItems()) return 0;
   BYTE* compiled = nullptr;
@@ -336,7 +333,7 @@ int CDeviceCorvaneJVQ2020::CompileAutoPrintSection() {
 }
 
 int CDeviceCorvaneJVQ2020::CompileCustomPrintSection() {
-  CProject* project = Project();
+  CProject* project = GetProject();
   CCustomPrintMG* prints = project ? project->GetCustomPrintMG() : nullptr;
   if (!prints || prints->GetCount() == 0) return 0;
   BYTE* compiled = nullptr;

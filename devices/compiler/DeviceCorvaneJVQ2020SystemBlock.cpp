@@ -12,7 +12,6 @@
 #include "devices/compiler/PackageBytes.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
-#include "editor/TavolexAppState.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "project/DefaultAttributes.h"
@@ -94,7 +93,7 @@ int CDeviceCorvaneJVQ2020::CompileSystemBlock() {
     const DWORD password = (static_cast<DWORD>(GetSysParam(first + 1)) << 16) | GetSysParam(first);
     PutPackageU32(block + kPasswordsOffset + 4 * level, password);
   }
-  CProject* project = theApp.GetCurrentProject();
+  CProject* project = GetProject();
   WriteScreenSettings(project ? project->GetScreenCount() : 0);
 
   CCompileExDataMG::GetInstance().AddNode(kSystemNode, 0, block, kSystemBlockSize, 0);
@@ -158,7 +157,7 @@ void CDeviceCorvaneJVQ2020::WriteScreenSettings(int screenCount) {
 // registers on the default port are read.
 void CDeviceCorvaneJVQ2020::SetDefaultClockArea() {
   tagCommAddressRecord* clock = GetSystemRegister(kRtcControl);
-  CProject* project = theApp.GetCurrentProject();
+  CProject* project = GetProject();
   if (!clock || clock->IsSet() || !project) return;
   const bool alarms = project->GetAlarmDataMG() && project->GetAlarmDataMG()->GetCount() > 0;
   const bool history = project->GetHistoryDataMG() && project->GetHistoryDataMG()->GetCount() > 0;

@@ -21,7 +21,6 @@
 #include "devices/compiler/CompileExCommunicationFactory.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
@@ -132,7 +131,7 @@ void CDeviceCorvaneJVQ2020::Note(UINT textId) { m_notes.push_back(CLanguage::Get
 void CDeviceCorvaneJVQ2020::BuildAlarmTable() {
   m_alarmTable.clear();
   m_alarmAddresses.clear();
-  CProject* project = theApp.GetCurrentProject();
+  CProject* project = GetProject();
   CAlarmDataMG* alarms = project ? project->GetAlarmDataMG() : nullptr;
   if (!alarms || alarms->GetCount() == 0) return;
   const int count = alarms->GetCount();
@@ -178,7 +177,7 @@ int CDeviceCorvaneJVQ2020::EmitAlarmTable() {
 void CDeviceCorvaneJVQ2020::BuildHistoryTable() {
   m_historyTable.clear();
   m_historyAddresses.clear();
-  CProject* project = theApp.GetCurrentProject();
+  CProject* project = GetProject();
   CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;
   if (!history || history->GetCount() == 0) return;
   CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
@@ -276,7 +275,7 @@ int CDeviceCorvaneJVQ2020::CompileRecipeTable(int flag) {
   m_recipeVariables.clear();
   m_wRecipeRegister = kFirstRecipeRegister;
   m_wRecipeRow = kFirstRecipeRow;
-  CProject* project = theApp.GetCurrentProject();
+  CProject* project = GetProject();
   CFormulaDataMG* recipes = project ? project->GetFormulaDataMG() : nullptr;
   if (!recipes) return 0;
   const int listCount = recipes->GetListCount();

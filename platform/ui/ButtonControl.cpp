@@ -161,6 +161,13 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case BM_SETSTATE: SetPushed(hwnd, wParam != 0); return 0;
     case BM_SETSTYLE: {
       const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+      // The dialog manager makes a focused push button its default one; an owner-drawn
+      // button stays owner-drawn (as a default push button it would lose its own look).
+      const bool defaultChange = (wParam & BS_TYPEMASK) == BS_PUSHBUTTON || (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+      if (Type(hwnd) == BS_OWNERDRAW && defaultChange) {
+        if (lParam) Redraw(hwnd);
+        return 0;
+      }
       SetWindowLongA(hwnd, GWL_STYLE, (style & ~static_cast<LONG>(BS_TYPEMASK)) | static_cast<LONG>(wParam & BS_TYPEMASK));
       if (lParam) Redraw(hwnd);
       return 0;

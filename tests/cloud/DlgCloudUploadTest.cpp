@@ -162,6 +162,11 @@ TEST_F(CloudUploadDialog, OpensCollapsedAndCollectsTheNodesOfCoverAndPages) {
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kLoginId));
                   EXPECT_TRUE(Shown(window, IDCANCEL));
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kSettingsId));
+                  // The settings button, the first stop and so focused as the dialog opens, still
+                  // draws its own picture.
+                  const HWND settings = GetDlgItem(window, static_cast<int>(CDlgCloudUpload::kSettingsId));
+                  EXPECT_EQ(GetFocus(), settings);
+                  EXPECT_EQ(GetWindowLongA(settings, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
                   for (UINT id : {CDlgCloudUpload::kLogoutId, CDlgCloudUpload::kElementId,
                                   CDlgCloudUpload::kSerialNumberId, CDlgCloudUpload::kComParamsId, UINT{IDOK}})
                     EXPECT_FALSE(Shown(window, id)) << id;

@@ -167,7 +167,8 @@ TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
 
 // The exports run headless from the command line: the download program written for the
 // sample reads back with its name and a package of the size `tvx compile` gives; the BIN
-// export holds that same package (scrambled) but for the compile's time fields.
+// export holds that same package (scrambled) but for the compile's time fields; the runtime
+// export needs no compile.
 TEST_F(EditorProgram, ExportsTheSamplesPackageHeadless) {
   const std::string sample = m_home / "Line 1.RVLM";
   ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + sample + "'").exitCode, 0);
@@ -194,6 +195,11 @@ TEST_F(EditorProgram, ExportsTheSamplesPackageHeadless) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) differing += scrambled[i] != expected[i] ? 1 : 0;
   EXPECT_LE(differing, 16u) << "more than the time fields differ";
+
+  const std::string runtime = m_home / "pc.exe";
+  const ProgramRun written = Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-runtime='" + runtime + "' --quit");
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  EXPECT_NE(Run(TAVOLEX_TVX, "pkginfo '" + runtime + "'").output.find("kind: runtime\n"), std::string::npos);
 }
 
 // The desktop's open with no editor running: the program opens the file itself.

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/AutoUpdateMG.h"
@@ -172,6 +175,16 @@ class DocumentCompile : public ::testing::Test, protected editor_test::EditorFra
     document->GetProject()->InstallDevice(std::move(panel));
     document->GetProject()->AttachDevice();
     return kept;
+  }
+  // A 2020 project with a panel on the USB channel whose firmware is too old for it, the
+  // update on download switched on and no panel seen by the updater.
+  CTavolexDoc* OpenBesideAnOldPanel() {
+    CTavolexDoc* document = Open(2020);
+    UseChannel(kDriveUsbHid);
+    CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
+    g_noPanelAttached = 1;
+    m_panel.identity.firmwareMajor = 200;
+    return document;
   }
   void UseChannel(int type) {
     CSystemCommDevMG::GetInstance().InstallDriver(type, std::make_unique<fake_panel::CFakePanelDriver>(m_panel, type));
@@ -424,18 +437,58 @@ TEST_F(DocumentCompile, OnlyTheUpdatersAnswerCounts) {
 // panel comes back) the editor says so, and the download is not repeated.
 TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
   comm_test::CManualTime time(true);
-  CTavolexDoc* document = Open(2020);
-  ASSERT_NE(document, nullptr);
-  UseChannel(kDriveUsbHid);
-  CDefaultAttributes::GetInstance().SetFirmwareAutoUpdate(1);
-  g_noPanelAttached = 1;
-  m_panel.identity.firmwareMajor = 200;
+  ASSERT_NE(OpenBesideAnOldPanel(), nullptr);
   CModals modals;
   modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window" || kind == "firmware update"; };
   Command(CTavolexDoc::kDownloadCommand);
   EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", Text(11605)}));
   EXPECT_FALSE(m_frame->IsFirmwareUpdatePending());
   EXPECT_TRUE(m_panel.Image().empty());
+}
+
+// A panel too old for the package: after the update reports success the download runs again
+// by itself, and the panel, now up to date, takes the package. The update's answer is played
+// by the test (the firmware tool itself is driven in the updater's own tests); the clock runs
+// at its real pace, so the updater's own search for a panel (30 s) cannot answer first.
+TEST_F(DocumentCompile, OldFirmwareIsUpdatedAndTheDownloadRunsAgain) {
+  comm_test::CManualTime time;
+  struct CRealPace {
+    std::atomic<bool> stop{false};
+    std::thread ticker{[this] {
+      while (!stop) {
+        platform::AdvanceManualClock(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }};
+    ~CRealPace() {
+      stop = true;
+      ticker.join();
+    }
+  } pace;
+  CTavolexDoc* document = OpenBesideAnOldPanel();
+  ASSERT_NE(document, nullptr);
+  CModals modals;
+  modals.onWindow = [&](const std::string& kind, HWND) {
+    if (kind != "firmware update") return kind == "download window";
+    // The updater's worker still searches; only the answer posted here reaches the frame.
+    CAutoUpdateMG::GetInstance().SetOwner(nullptr);
+    m_panel.Reset();
+    EXPECT_TRUE(m_frame->IsFirmwareUpdatePending());
+    m_frame->PostMessage(UWM_FWUPDATE_DONE, UWM_FWUPDATE_START, 1);
+    return true;
+  };
+  Command(CTavolexDoc::kDownloadCommand);
+  // The second download is posted; its window and its box come while messages are pumped.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (modals.seen.size() < 4 && std::chrono::steady_clock::now() < limit) {
+    platform::ui::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", "download window", Text(10418)}));
+  EXPECT_FALSE(m_frame->IsFirmwareUpdatePending());
+  const Bytes image = m_panel.Image();
+  ASSERT_GE(image.size(), document->GetPackageSize());
+  EXPECT_TRUE(std::equal(document->GetPackage(), document->GetPackage() + document->GetPackageSize(), image.begin()));
 }
 
 // A panel of another type: the question names the project's type and the target, which keeps

@@ -303,6 +303,27 @@ TEST(CommittedPackage, HoldsWhatAPanelReadsFirst) {
   EXPECT_EQ(extensions % 32, 0u);
 }
 
+// The compile reads the project it compiles, not the one the editor shows: compiled while
+// another project or none is current, the package is the same.
+TEST_F(PackageCompile, CompilesItsOwnProjectWhicheverProjectIsCurrent) {
+  CFixtureType light(kLightType);
+  CScreenBase* first = FirstScreen();
+  Place(first, light.Make(first), 1, 20, 20, 40, 40)->SetCoilAddr(5);
+  m_project.AddScreen();
+  const std::vector<BYTE> own = Compile();
+  ASSERT_FALSE(own.empty()) << m_error.GetString();
+  EXPECT_EQ(U16(own.data() + CDeviceCorvaneJVQ2020::kScreenCountOffset), 2);
+
+  CProject other;
+  ASSERT_NE(other.ReplaceDevice(CDeviceCorvaneJVQ2020::kType), 0);
+  other.AttachDevice();
+  for (CProject* current : {&other, static_cast<CProject*>(nullptr)}) {
+    theApp.SetCurrentProject(current);
+    EXPECT_EQ(Compile(), own) << (current ? "another project current" : "no project current");
+  }
+  theApp.SetCurrentProject(&m_project);
+}
+
 TEST_F(PackageCompile, SystemBlockSettingsAndPortRecords) {
   CDeviceCorvaneJVQ2020* device = Device();
   for (int i = 0; i < 4; ++i) m_project.AddScreen();  // five screens
