@@ -68,6 +68,9 @@ struct CX11Clipboard::State {
 
   std::mutex mutex;
   bool stop = false;
+  // The display server went away: Xlib would end the whole process from this thread at the
+  // next call on the connection, so the thread stops and the connection is left as it is.
+  bool broken = false;
   bool offerPending = false;
   std::vector<ClipboardItem> offered;
 
@@ -78,7 +81,7 @@ struct CX11Clipboard::State {
   std::vector<ClipboardItem> arrived;
 
   ~State() {
-    if (display) {
+    if (display && !broken) {
       if (window) XDestroyWindow(display, window);
       XCloseDisplay(display);
     }
@@ -137,6 +140,10 @@ void CX11Clipboard::State::Run() {
     XFlush(display);
     pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
     poll(waits, 2, arrivedPending ? kRetryMilliseconds : -1);
+    if (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      broken = true;
+      return;
+    }
     if (waits[1].revents & POLLIN) {
       char drained[64];
       while (read(wake[0], drained, sizeof drained) > 0) {
