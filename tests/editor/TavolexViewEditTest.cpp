@@ -38,24 +38,9 @@ namespace {
 
 using editor_test::tagPlaced;
 
-void DispatchPending() {
-  MSG message{};
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
+using editor_test::DispatchPending;
 
-class CStateProbe : public CCmdUI {
- public:
-  void Enable(BOOL on = TRUE) override {
-    enabled = on;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check = 1) override { checked = check; }
-  BOOL enabled = FALSE;
-  int checked = -1;
-};
+using editor_test::CStateProbe;
 
 // Answers each modal window (message box or menu) with `answer` while it lives.
 class CModalAnswer {

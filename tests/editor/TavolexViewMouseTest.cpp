@@ -41,25 +41,9 @@ using editor_test::WriteProjectWith;
 
 constexpr int kAnimationType = 18;  // its double click opens its pictures
 
-void DispatchPending() {
-  MSG message{};
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
+using editor_test::DispatchPending;
 
-// What a menu item would show of a command's state.
-class CStateProbe : public CCmdUI {
- public:
-  void Enable(BOOL on = TRUE) override {
-    enabled = on;
-    m_bEnableChanged = TRUE;
-  }
-  void SetCheck(int check = 1) override { checked = check; }
-  BOOL enabled = FALSE;
-  int checked = -1;
-};
+using editor_test::CStateProbe;
 
 class ViewGestures : public ::testing::Test, protected editor_test::EditorFrameInProcess {
  protected:

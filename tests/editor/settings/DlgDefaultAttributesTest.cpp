@@ -10,6 +10,7 @@
 #include "devices/support/DialogDriver.h"
 #include "editor/settings/DlgDefaultAttributes.h"
 #include "foundation/common/Language.h"
+#include "properties/FontNameDspF.h"
 #include "project/DefaultAttributes.h"
 
 namespace {
@@ -75,6 +76,13 @@ TEST_F(DefaultSettings, OkStoresTheTypedValuesAndSaysARestartIsNeeded) {
 // The lists show the current font; Cancel leaves the defaults and the profile as they were.
 TEST_F(DefaultSettings, CancelLeavesTheProfile) {
   CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  // The current font is one the machine has (the built-in default may not be installed, and a
+  // list without it chooses nothing).
+  CFontNameDspF* names = CFontNameDspF::GetInstance();
+  if (names->GetFontCount() == 0) names->BuildFontList();
+  ASSERT_GT(names->GetFontCount(), 0);
+  defaults.SetFontName(names->GetFontName(names->GetFontCount() - 1));
+  defaults.SaveDefaults();
   const std::string before = Profile();
   const int station = defaults.GetPLCStation();
   std::string font, size;

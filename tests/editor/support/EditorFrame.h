@@ -1,6 +1,6 @@
 // The editor's main frame in the test's own process, with the project document's template, for
 // tests that open documents and drive the frame, its bars and views by their messages (no
-// display needed). A test fixture inherits it beside its gtest base and calls the start in its
+// display needed), with what such tests ask of the frame's messages and command states. A test fixture inherits it beside its gtest base and calls the start in its
 // SetUp and the stop in its TearDown.
 #pragma once
 
@@ -9,8 +9,30 @@
 #include "editor/MainFrame.h"
 #include "editor/TavolexApp.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/framework/CmdUI.h"
 
 namespace editor_test {
+
+// Runs what the frame and its views posted to themselves.
+inline void DispatchPending() {
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// What a menu item would show of a command's state.
+class CStateProbe : public CCmdUI {
+ public:
+  void Enable(BOOL on = TRUE) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check = 1) override { checked = check; }
+  BOOL enabled = FALSE;
+  int checked = -1;
+};
 
 class EditorFrameInProcess {
  protected:
