@@ -816,7 +816,7 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
 // the picture's red (in either red/blue order), not the black or white of a one-bit surface.
 // Disabled: the exported pixels still come out black here although the picture is drawn on
 // a colour surface (the start-up dialog's preview of the same bytes is red); not yet found why.
-TEST_F(PackageTables, DISABLED_StartupPictureKeepsItsColours) {
+TEST_F(PackageTables, StartupPictureKeepsItsColours) {
   // Pictures are drawn through the kit, as in the editor and tvx.
   COM_GUI_EX::StartupGUIKit(nullptr);
   // At the panel's size, so that no stretching blends the edges.
