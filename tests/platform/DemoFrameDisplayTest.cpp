@@ -228,6 +228,9 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerACornerDragSizesAndTheMinimumHol
   EXPECT_EQ(grown.bottom - grown.top, shown.bottom - shown.top + 40);
   EXPECT_EQ(grown.left, shown.left);
 
+  // The program says its new size before the window manager has shown it: the next press goes
+  // to the grown corner only once the server shows the frame there.
+  ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, grown, m_folder / "geometry.txt")) << Output();
   const int before = Count(Output(), "sized at=");
   ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="));
   ASSERT_EQ(Count(Output(), "sized at="), before + 1);
