@@ -9,6 +9,10 @@ if(TAVOLEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' records make a program millions of relocations long, which a position-
+  # independent program applies every time it starts (half its start-up); the tests start
+  # the system's programs thousands of times, so these are linked at fixed addresses.
+  add_link_options(-no-pie)
 endif()
 
 if(TAVOLEX_TSAN)

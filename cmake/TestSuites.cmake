@@ -1,0 +1,25 @@
+# CTest runs a test program once per suite (--gtest_filter=<suite>.*), not once per test: a
+# sanitized program spends a good part of a second starting and ending (mapping the whole
+# system, the leak check's scan), which over two thousand tests was most of the test run.
+#
+# tavolex_add_suites(<target> [ISOLATED <suite>...] [ENVIRONMENT <var=value>...])
+#
+# The suites are listed when CTest starts (the program's --gtest_list_tests, again only when
+# the program is newer than the last list). Suites named in ISOLATED run test by test, each in
+# its own process: their tests leave process-wide state that a later test of theirs would
+# meet. Disabled tests stay listed, one CTest entry each, shown as not run.
+function(tavolex_add_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ISOLATED;ENVIRONMENT")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_listing.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+"set(program \"$<TARGET_FILE:${target}>\")
+set(script \"${script}\")
+set(listing \"${listing}\")
+set(isolated \"${arg_ISOLATED}\")
+set(environment \"${arg_ENVIRONMENT}\")
+set(working \"${CMAKE_CURRENT_BINARY_DIR}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/TestSuitesList.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
