@@ -182,6 +182,21 @@ TEST_F(DemoFrameDisplayTest, TheMiddleButtonAndBothWheelsArrive) {
   ASSERT_TRUE(Act("click 4", "wheel delta=120"));
 }
 
+// A window that moves under a still mouse gets no move of the mouse: a press that follows
+// lands where the mouse is, not where it last moved within the window.
+TEST_F(DemoFrameDisplayTest, APressAfterTheWindowMovedUnderAStillMouseLandsWhereTheMouseIs) {
+  Start();
+  const RECT shown = Place("shown");
+  const RECT client = Place("client");
+  ASSERT_TRUE(Act("mousemove " + std::to_string(client.left + 40) + " " + std::to_string(client.top + 60) + " click 2",
+                  "middle up at=40,60"));
+  const std::string window = "search --sync --name '^Demo frame$' ";
+  ASSERT_TRUE(Act(window + "windowmove " + std::to_string(shown.left - 30) + " " + std::to_string(shown.top - 20),
+                  "shown at=" + std::to_string(shown.left - 30) + "," + std::to_string(shown.top - 20)));
+  ASSERT_TRUE(Act("click 2", "middle up at=")) << Output();
+  EXPECT_NE(Output().find("middle down at=70,80\nmiddle up at=70,80\n"), std::string::npos) << Output();
+}
+
 TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
   if (!test::OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs x11-apps)";
   Start();
@@ -232,8 +247,9 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerACornerDragSizesAndTheMinimumHol
   // to the grown corner only once the server shows the frame there.
   ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, grown, m_folder / "geometry.txt")) << Output();
   const int before = Count(Output(), "sized at=");
-  ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="));
-  ASSERT_EQ(Count(Output(), "sized at="), before + 1);
+  ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="))
+      << Output();
+  ASSERT_EQ(Count(Output(), "sized at="), before + 1) << Output();
   const RECT shrunk = Place("sized");
   EXPECT_EQ(shrunk.right - shrunk.left, 360);  // the demo's minimum
   EXPECT_EQ(shrunk.bottom - shrunk.top, 260);
