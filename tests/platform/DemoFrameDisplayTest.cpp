@@ -118,6 +118,21 @@ class DemoFrameDisplayTest : public ::testing::Test {
     if (test::WaitFor([&] { return Count(Output(), awaited) > before; }, 10)) return true;
     return Act("mousemove " + at(to) + " click 1", awaited);
   }
+  // Whether the program has the keyboard: a window that another program showed (the probe's)
+  // takes it under a window manager, and a click gives it back only once the manager has
+  // handled the click; keys sent before then go to the other window.
+  bool HasKeyboard() const {
+    const std::string output = Output();
+    const std::size_t last = output.rfind("activateapp ");
+    return last != std::string::npos && output.compare(last, 13, "activateapp 1") == 0;
+  }
+  // What the display's clipboard holds for a client that shows no window of its own.
+  std::string ReadByDisplay() {
+    const std::string output = m_folder / "xclip.txt";
+    return test::Shell("timeout 30 xclip -selection clipboard -o > '" + output + "' 2>/dev/null") == 0
+               ? test::ReadText(output)
+               : "(xclip failed)";
+  }
   // What another process finds on the clipboard.
   std::string ReadByProbe() {
     const std::string output = m_folder / "get.txt";
@@ -275,7 +290,18 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
   const std::string putOutput = m_folder / "put.txt";
   pid_t owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "粘贴 by keys"}, putOutput, &keepOffering);
   ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(putOutput) == "put\n"; }, 60));
-  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a key ctrl+v"); }, "edit text=粘贴 by keys"))
+  // The probe says "put" once the text is its own clipboard's; its display side offers it a
+  // moment later.
+  ASSERT_TRUE(test::WaitFor([&] { return ReadByDisplay() == "粘贴 by keys"; }, 60)) << ReadByDisplay();
+  // The program takes the offer in the background: a paste before then brings the older text,
+  // and the person pastes again.
+  ASSERT_TRUE(ActAgainIfMissed(
+      [&] {
+        test::Shell("xdotool " + inEdit("click 1"));
+        test::WaitFor([&] { return HasKeyboard(); }, 30);
+        return std::string("key ctrl+a key ctrl+v");
+      },
+      "edit text=粘贴 by keys"))
       << Output();
   close(keepOffering);
   EXPECT_EQ(test::WaitForExit(owner, 60), 0);
