@@ -36,7 +36,7 @@ constexpr int kPortCount = 3;
 constexpr int kDefaultPort = 2;
 constexpr int kWidth = 320;
 constexpr int kHeight = 410;
-constexpr data_dialog::tagFormGrid kGrid{16, 130, 150, 300, 14, 31};
+constexpr data_dialog::tagFormGrid kGrid{14, 122, 136, 306, 14, 31};
 constexpr int kBaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 constexpr int kDataBits[] = {5, 6, 7, 8};
 constexpr double kStopBits[] = {1.0, 1.5, 2.0};
