@@ -42,6 +42,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlTextListBase.cpp
     controls/ControlWButton.cpp
     datafeatures/HistoryDataMG.cpp
+    datafeatures/dialogs/DataDialogForm.cpp
+    datafeatures/dialogs/DlgAlarmNodeEdit.cpp
+    datafeatures/dialogs/DlgAlarmPrinterSet.cpp
+    datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
+    datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
     devices/compiler/DeviceCorvaneJVQ2020GaugeRecords.cpp
     devices/compiler/DeviceCorvaneJVQ2020Sections.cpp
     devices/compiler/DlgCompileImageQuality.cpp
@@ -202,6 +207,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/HistoryTitleExtraTest.cpp
     tests/datafeatures/SaverContractTest.cpp
     tests/datafeatures/SoftElementAnnotationTest.cpp
+    tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
+    tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
+    tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
     tests/devices/CommunicationBlocksTest.cpp
     tests/devices/CompileErrorDialogTest.cpp
     tests/devices/CompileExImageMGTest.cpp
@@ -298,6 +307,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/PlcAddr.cpp
     tools/tvx/RenderControlsSet3.cpp
     tools/tvx/RenderCurves.cpp
+    tools/tvx/RenderDataDialogs.cpp
     tools/tvx/RenderGdiDemo.cpp
     tools/tvx/RenderKitDemo.cpp
     tools/tvx/RenderList.cpp

@@ -62,6 +62,7 @@
 #include "project/ScreenBase.h"
 #include "platform/ui/Window.h"
 #include "tools/tvx/RenderBars.h"
+#include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderSettings.h"
 
 namespace {
@@ -403,6 +404,10 @@ const NamedDialog kDialogs[] = {
     {"style-gallery", RenderStyleGallery},
     {"rename-style", RenderRenameStyle},
     {"multi-copy", RenderMultipleCopy},
+    {"data-variable", RenderDataVariable},
+    {"save-trigger", RenderSaveTrigger},
+    {"alarm-editor", RenderAlarmEditor},
+    {"alarm-printer", RenderAlarmPrinter},
 };
 
 }  // namespace

@@ -1,0 +1,270 @@
+#include "datafeatures/dialogs/DataDialogForm.h"
+
+#include <cstdlib>
+
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "editor/TavolexAppState.h"
+#include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/AdvEdit.h"
+#include "foundation/gui/DesignManagement.h"
+#include "foundation/gui/GUIEXImageLbl.h"
+#include "foundation/gui/OctOrDecEdit.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/win/CodePage.h"
+#include "project/Project.h"
+#include "properties/NumberVarTypeDspF.h"
+
+namespace data_dialog {
+
+namespace {
+
+constexpr UINT kInvalidDataText = 10930;
+constexpr UINT kCoilTypeText = 10907;
+constexpr UINT kCoilAddressText = 10908;
+constexpr UINT kRegisterTypeText = 10909;
+constexpr UINT kRegisterAddressText = 10910;
+constexpr UINT kOffText = 7321;
+constexpr UINT kOnText = 7324;
+constexpr int kPortCount = 3;
+constexpr int kRowHeight = 26;
+constexpr int kListHeight = 24;
+constexpr int kEditHeight = 22;
+constexpr int kDropHeight = 200;
+
+}  // namespace
+
+LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+
+CForm::CForm(CWnd& dialog, const tagFormGrid& grid) : m_dialog(dialog), m_grid(grid) {}
+
+CForm::~CForm() = default;
+
+COM_GUI_EX::CGUIEXImageLbl* CForm::Label(int row, LPCSTR text) {
+  const int top = Scale(m_grid.firstTop + row * m_grid.pitch);
+  auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
+  CDesignManagement::GetInstance()->CreateLabel(
+      label.get(), CRect(Scale(m_grid.labelLeft), top, Scale(m_grid.labelLeft + m_grid.labelWidth), top + Scale(kRowHeight)),
+      text, &m_dialog, 1);
+  m_labels.push_back(std::move(label));
+  return m_labels.back().get();
+}
+
+COM_GUI_EX::CGUIEXImageLbl* CForm::Label(int row, UINT textId) { return Label(row, Text(textId)); }
+
+CRect CForm::Place(int row, int height, int left, int width) const {
+  const int top = Scale(m_grid.firstTop + row * m_grid.pitch) + (Scale(kRowHeight) - Scale(height)) / 2;
+  const int start = m_grid.controlLeft + left;
+  const int end = width > 0 ? start + width : m_grid.controlRight;
+  return CRect(Scale(start), top, Scale(end), top + Scale(height));
+}
+
+std::unique_ptr<CComboBox> CForm::List(int row, UINT id, int left, int width) {
+  CRect place = Place(row, kListHeight, left, width);
+  place.bottom += Scale(kDropHeight);
+  auto list = std::make_unique<CComboBox>();
+  list->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, place, &m_dialog, id);
+  CDesignManagement::GetInstance()->ApplyFont(list.get(), 0);
+  return list;
+}
+
+std::unique_ptr<CEdit> CForm::Edit(int row, UINT id, int limit, BOOL digitsOnly) {
+  auto edit = std::make_unique<CEdit>();
+  edit->CreateEx(0, "EDIT", nullptr,
+                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (digitsOnly ? ES_NUMBER : 0),
+                 Place(row, kEditHeight), &m_dialog, id);
+  CDesignManagement::GetInstance()->ApplyFont(edit.get(), 0);
+  if (limit > 0) edit->SetLimitText(static_cast<UINT>(limit));
+  return edit;
+}
+
+std::unique_ptr<COctOrDecEdit> CForm::OctOrDecEdit(int row, UINT id) {
+  auto edit = std::make_unique<COctOrDecEdit>();
+  edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, Place(row, kEditHeight), &m_dialog, id);
+  CDesignManagement::GetInstance()->ApplyFont(edit.get(), 0);
+  return edit;
+}
+
+std::unique_ptr<CAdvEdit> CForm::AdvEdit(int row, UINT id, int mode, int limit, int left, int width) {
+  auto edit = std::make_unique<CAdvEdit>();
+  edit->Create(id, 0, mode, &m_dialog, nullptr);
+  const CRect place = Place(row, kEditHeight, left, width);
+  edit->MoveWindow(&place, FALSE);
+  CDesignManagement::GetInstance()->ApplyFont(edit.get(), 0);
+  if (limit > 0) edit->SetLimitText(static_cast<UINT>(limit));
+  return edit;
+}
+
+std::unique_ptr<COM_GUI_EX::CGUIEXImageLbl> MakeHeader(CWnd& dialog, int height) {
+  CRect client;
+  dialog.GetClientRect(&client);
+  auto header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
+  CDesignManagement::GetInstance()->CreateHeaderLabel(header.get(), CRect(0, 0, client.right, Scale(height)), "",
+                                                      &dialog);
+  return header;
+}
+
+CString Trimmed(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  text.Trim();
+  return text;
+}
+
+void RefuseField(CWnd& field, LPCSTR name) {
+  CString message;
+  message.Format(Text(kInvalidDataText), name);
+  AfxMessageBox(message, MB_OK);
+  field.SetFocus();
+}
+
+void SetNumber(CWnd& window, int value) {
+  CString text;
+  text.Format("%d", value);
+  window.SetWindowText(text);
+}
+
+CProject* ProjectWithDevice() {
+  CProject* project = theApp.GetCurrentProject();
+  return project != nullptr && project->GetDevice() != nullptr ? project : nullptr;
+}
+
+void FillComparisons(CComboBox& list, int count) {
+  static const char* const kComparisons[] = {"==", "<>", ">", "<=", "<", ">="};
+  const int chosen = list.GetCurSel();
+  list.ResetContent();
+  for (int i = 0; i < count && i < 6; ++i) list.AddString(kComparisons[i]);
+  list.SetCurSel(chosen >= 0 && chosen < list.GetCount() ? chosen : 0);
+}
+
+size_t WholeCharacterLength(LPCSTR text, size_t maxBytes) {
+  size_t length = 0;
+  while (text[length] != '\0') {
+    const bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[length])) && text[length + 1] != '\0';
+    const size_t width = lead ? 2 : 1;
+    if (length + width > maxBytes) break;
+    length += width;
+  }
+  return length;
+}
+
+void FillOffOn(CComboBox& list) {
+  list.ResetContent();
+  list.AddString(Text(kOffText));
+  list.AddString(Text(kOnText));
+}
+
+void FillNumberTypes(CComboBox& list) {
+  CStringArray types;
+  CNumberVarTypeDspF::GetInstance()->AddTypeTexts(types, 0);
+  for (int i = 0; i < types.GetSize(); ++i) list.AddString(types[i]);
+}
+
+void SetUpPortAndStation(CComboBox& ports, CEdit& station) {
+  int port = 0, number = 0;
+  settings_dialog::DefaultPortAndStation(port, number);
+  settings_dialog::FillPortNames(ports, kPortCount);
+  ports.SetCurSel(port);
+  SetNumber(station, number);
+  CProject* project = ProjectWithDevice();
+  const BOOL portChoice = project == nullptr || project->GetDevice()->HasExternalPLC() != 0;
+  ports.EnableWindow(portChoice);
+  station.EnableWindow(portChoice);
+}
+
+CPlcAddressRows::CPlcAddressRows() = default;
+
+CPlcAddressRows::~CPlcAddressRows() = default;
+
+void CPlcAddressRows::Create(CForm& form, int typeRow, const tagIds& ids, int port) {
+  m_coilLabels[0] = form.Label(typeRow, kCoilTypeText);
+  m_registerLabels[0] = form.Label(typeRow, kRegisterTypeText);
+  m_coilTypes = form.List(typeRow, ids.coilTypes);
+  m_registerTypes = form.List(typeRow, ids.registerTypes);
+  m_coilLabels[1] = form.Label(typeRow + 1, kCoilAddressText);
+  m_registerLabels[1] = form.Label(typeRow + 1, kRegisterAddressText);
+  m_coilAddress = form.OctOrDecEdit(typeRow + 1, ids.coilAddress);
+  m_registerAddress = form.Edit(typeRow + 1, ids.registerAddress, 0, TRUE);
+  FillCoilTypeCombo(port, m_coilTypes.get());
+  FillRegisterTypeCombo(port, m_registerTypes.get());
+  m_coilAddress->SetValue(0);
+  m_registerAddress->SetWindowText("0");
+}
+
+void CPlcAddressRows::ShowFor(BOOL bit) {
+  const int coil = bit ? SW_SHOW : SW_HIDE;
+  const int reg = bit ? SW_HIDE : SW_SHOW;
+  for (auto* label : m_coilLabels) label->ShowWindow(coil);
+  for (auto* label : m_registerLabels) label->ShowWindow(reg);
+  m_coilTypes->ShowWindow(coil);
+  m_coilAddress->ShowWindow(coil);
+  m_registerTypes->ShowWindow(reg);
+  m_registerAddress->ShowWindow(reg);
+}
+
+void CPlcAddressRows::ApplyCoilBase(int port) {
+  const int value = m_coilAddress->GetValue();
+  CProject* project = ProjectWithDevice();
+  const BOOL octal = project != nullptr && project->GetDevice()->IsOctalCoilType(port, m_coilTypes->GetCurSel());
+  m_coilAddress->SetMode(octal ? COctOrDecEdit::kOctal : COctOrDecEdit::kDecimal);
+  m_coilAddress->SetValue(value);
+}
+
+void CPlcAddressRows::Set(BOOL bit, int type, int address) {
+  if (bit) {
+    m_coilTypes->SetCurSel(type);
+    m_coilAddress->SetValue(address);
+    return;
+  }
+  m_registerTypes->SetCurSel(type);
+  SetNumber(*m_registerAddress, address);
+}
+
+int CPlcAddressRows::Type(BOOL bit) const { return bit ? m_coilTypes->GetCurSel() : m_registerTypes->GetCurSel(); }
+
+int CPlcAddressRows::Address(BOOL bit) const {
+  return bit ? m_coilAddress->GetValue() : std::atoi(Trimmed(*m_registerAddress));
+}
+
+CWnd* CPlcAddressRows::EmptyAddress(BOOL bit, UINT& nameText) const {
+  CWnd* edit = bit ? static_cast<CWnd*>(m_coilAddress.get()) : m_registerAddress.get();
+  nameText = bit ? kCoilAddressText : kRegisterAddressText;
+  return Trimmed(*edit).IsEmpty() ? edit : nullptr;
+}
+
+}  // namespace data_dialog
+
+namespace {
+
+using TypeReader = int (CDeviceBase::*)(int, int*, char (*)[20], int*, int*, int) const;
+
+void FillTypeCombo(int port, CComboBox* combo, TypeReader read) {
+  CProject* project = theApp.GetCurrentProject();
+  if (combo == nullptr || project == nullptr || project->GetActiveScreen() == nullptr) return;
+  const CDeviceBase* device = project->GetDevice();
+  if (device == nullptr) return;
+  combo->ResetContent();
+  // Asked once for the count, then for the names.
+  const int count = (device->*read)(port, nullptr, nullptr, nullptr, nullptr, 0);
+  if (count > 0) {
+    const size_t size = static_cast<size_t>(count);
+    std::vector<int> codes(size), extraA(size), extraB(size);
+    std::vector<char[tagPLCTypeEntry::kNameSize]> names(size);
+    const int filled = (device->*read)(port, codes.data(), names.data(), extraA.data(), extraB.data(), count);
+    for (int i = 0; i < filled; ++i) combo->AddString(names[static_cast<size_t>(i)]);
+  }
+  combo->SetCurSel(0);
+}
+
+}  // namespace
+
+void FillCoilTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, &CDeviceBase::GetCoilTypes); }
+
+void FillRegisterTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, &CDeviceBase::GetRegisterTypes); }

@@ -1,0 +1,129 @@
+// What the data feature dialogs share: a grid of labelled rows on a dialog whose controls are
+// made at run time, the "Please input valid data" message, trimmed texts, and the PLC address
+// rows (coil or register type and address, one pair shown at a time).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/win/String.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/WinTypes.h"
+
+class CComboBox;
+class CEdit;
+class CWnd;
+class CDC;
+class COctOrDecEdit;
+class CAdvEdit;
+class CProject;
+namespace COM_GUI_EX {
+class CGUIEXImageLbl;
+class CGUIEXSmoothBtn;
+}  // namespace COM_GUI_EX
+
+namespace data_dialog {
+
+// Places before scaling: labels from labelLeft, controls from controlLeft to controlRight, row
+// n's top at firstTop + n * pitch.
+struct tagFormGrid {
+  int labelLeft;
+  int labelWidth;
+  int controlLeft;
+  int controlRight;
+  int firstTop;
+  int pitch;
+};
+
+// Makes the labels and controls of one dialog and keeps the labels.
+class CForm {
+ public:
+  CForm(CWnd& dialog, const tagFormGrid& grid);
+  ~CForm();
+  CForm(const CForm&) = delete;
+  CForm& operator=(const CForm&) = delete;
+
+  COM_GUI_EX::CGUIEXImageLbl* Label(int row, LPCSTR text);
+  COM_GUI_EX::CGUIEXImageLbl* Label(int row, UINT textId);
+  // The control's place in the row, `left` and `width` (unscaled) inside the control column;
+  // a width of 0 reaches to the column's end.
+  CRect Place(int row, int height, int left = 0, int width = 0) const;
+  std::unique_ptr<CComboBox> List(int row, UINT id, int left = 0, int width = 0);
+  std::unique_ptr<CEdit> Edit(int row, UINT id, int limit, BOOL digitsOnly);
+  std::unique_ptr<COctOrDecEdit> OctOrDecEdit(int row, UINT id);
+  std::unique_ptr<CAdvEdit> AdvEdit(int row, UINT id, int mode, int limit, int left = 0, int width = 0);
+
+ private:
+  CWnd& m_dialog;
+  tagFormGrid m_grid;
+  std::vector<std::unique_ptr<COM_GUI_EX::CGUIEXImageLbl>> m_labels;
+};
+
+// The header label across the top, `height` unscaled.
+std::unique_ptr<COM_GUI_EX::CGUIEXImageLbl> MakeHeader(CWnd& dialog, int height);
+LPCSTR Text(UINT id);
+int Scale(int n);
+// The window's text without surrounding blanks.
+CString Trimmed(const CWnd& window);
+// "Please input valid data. (<name>)" in a box, then the focus on the field.
+void RefuseField(CWnd& field, LPCSTR name);
+void SetNumber(CWnd& window, int value);
+// The open project, when it has a device.
+CProject* ProjectWithDevice();
+// The first `count` of "==", "<>", ">", "<=", "<", ">="; the chosen one stays chosen while it
+// is still offered, else the first is.
+void FillComparisons(CComboBox& list, int count);
+// The length of the longest start of `text` that holds at most `maxBytes` bytes and ends on a
+// whole character of the ANSI code page (a double-byte character is never split).
+size_t WholeCharacterLength(LPCSTR text, size_t maxBytes);
+// "OFF", "ON".
+void FillOffOn(CComboBox& list);
+// The six number data types, "Bit" to "Float".
+void FillNumberTypes(CComboBox& list);
+// "COM1".."COM3" and the open project's default port and station in the edit; both disabled
+// on a model that talks only to its own PLC.
+void SetUpPortAndStation(CComboBox& ports, CEdit& station);
+
+// The coil type and register type lists and the coil and register address edits with their
+// labels, in two rows; the bit data type shows the coil pair, every other the register pair.
+class CPlcAddressRows {
+ public:
+  struct tagIds {
+    UINT coilTypes;
+    UINT registerTypes;
+    UINT coilAddress;
+    UINT registerAddress;
+  };
+  CPlcAddressRows();
+  ~CPlcAddressRows();
+  CPlcAddressRows(const CPlcAddressRows&) = delete;
+  CPlcAddressRows& operator=(const CPlcAddressRows&) = delete;
+
+  // Type lists filled for `port` with their first entry chosen, addresses 0.
+  void Create(CForm& form, int typeRow, const tagIds& ids, int port);
+  void ShowFor(BOOL bit);
+  // The coil address edit in octal when `port`'s PLC numbers the chosen coil type so, the
+  // number it shows kept.
+  void ApplyCoilBase(int port);
+  // The chosen type and the address of the shown pair.
+  void Set(BOOL bit, int type, int address);
+  int Type(BOOL bit) const;
+  int Address(BOOL bit) const;
+  // The shown address edit when it is empty, with the text id of its name; else null.
+  CWnd* EmptyAddress(BOOL bit, UINT& nameText) const;
+
+ private:
+  COM_GUI_EX::CGUIEXImageLbl* m_coilLabels[2] = {};
+  COM_GUI_EX::CGUIEXImageLbl* m_registerLabels[2] = {};
+  std::unique_ptr<CComboBox> m_coilTypes;
+  std::unique_ptr<CComboBox> m_registerTypes;
+  std::unique_ptr<COctOrDecEdit> m_coilAddress;
+  std::unique_ptr<CEdit> m_registerAddress;
+};
+
+}  // namespace data_dialog
+
+// Empty the list and add the coil (register) type names of `port`'s PLC in the open project,
+// the pseudo type last, the first chosen; without an open project or screen the list stays.
+void FillCoilTypeCombo(int port, CComboBox* combo);
+void FillRegisterTypeCombo(int port, CComboBox* combo);
