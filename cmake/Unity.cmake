@@ -6,7 +6,8 @@
 #
 # Files in one batch share a translation unit, so their file-local names (anonymous
 # namespaces, statics) must not meet: a file whose names meet another's is listed below and
-# compiled on its own.
+# compiled on its own, and so is one whose system headers define macros that would rename
+# what the next file of its batch declares (Xlib's None, Status, Bool…).
 option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 
 set(TAVOLEX_UNITY_EXCLUDED
@@ -73,6 +74,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     foundation/gui/DesignManagementResource.cpp
     ivrana/Modbus.cpp
     platform/gdi/GdiplusGraphicsPath.cpp
+    platform/presenter/DisplayButtonEvent.cpp
     platform/ui/HeaderControl.cpp
     platform/ui/ListViewControl.cpp
     platform/ui/ListViewInput.cpp

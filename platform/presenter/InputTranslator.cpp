@@ -84,6 +84,10 @@ void CInputTranslator::Translate(const SDL_Event& event) {
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
     case SDL_DROPCOMPLETE: TranslateDrop(event); break;
+    case SDL_SYSWMEVENT:
+      // It comes just before SDL's own event of the same press or release.
+      if (DisplayButtonEventOf(event, m_displayButton)) m_displayButtonPending = true;
+      break;
     default: break;
   }
 }
@@ -93,6 +97,14 @@ bool CInputTranslator::ScreenPoint(unsigned windowId, int x, int y, POINT& scree
   RECT place{};
   if (!hwnd || !GetWindowRect(hwnd, &place)) return false;
   screen = POINT{place.left + x, place.top + y};
+  return true;
+}
+
+bool CInputTranslator::TakeDisplayButtonPlace(int button, bool down, POINT& screen) {
+  if (!m_displayButtonPending || m_displayButton.button != button || m_displayButton.down != down) return false;
+  m_displayButtonPending = false;
+  const POINT origin = m_windows.DisplayOrigin();
+  screen = POINT{m_displayButton.rootX - origin.x, m_displayButton.rootY - origin.y};
   return true;
 }
 
@@ -151,13 +163,14 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   else
     return;
   POINT screen{};
-  if (!ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen)) {
-    // The display reports a release beyond the window it last knew without a window when the
-    // window was being sized under the mouse and had not yet grown there: the release still
-    // ends the drag, where the mouse is on the desktop.
-    if (down || m_buttonsDown == 0) return;
-    screen = MouseOnScreen();
-  }
+  const bool inWindow = ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen);
+  // The display reports a release beyond the window it last knew without a window when the
+  // window was being sized under the mouse and had not yet grown there: the release still
+  // ends the drag.
+  if (!inWindow && (down || m_buttonsDown == 0)) return;
+  // SDL's place is where it last saw the mouse move; the display's own event says where the
+  // button went down or up.
+  if (!TakeDisplayButtonPlace(event.button.button, down, screen) && !inWindow) screen = MouseOnScreen();
   // Presses and releases follow the mouse beyond the window while a button is held (drags,
   // captured controls), as on the desktop platform.
   m_buttonsDown = down ? m_buttonsDown + 1 : (m_buttonsDown > 0 ? m_buttonsDown - 1 : 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/ui/WindowTypes.h"
 
 union SDL_Event;
@@ -38,6 +39,8 @@ class CInputTranslator {
   void Activate(HWND hwnd);
   POINT MouseOnScreen() const;
   bool ScreenPoint(unsigned windowId, int x, int y, POINT& screen) const;
+  // Where the display's own event of this press or release put it, once.
+  bool TakeDisplayButtonPlace(int button, bool down, POINT& screen);
   void FollowMove(POINT screen);
 
   CPresentedWindows& m_windows;
@@ -45,6 +48,8 @@ class CInputTranslator {
   POINT m_grab{};  // the mouse from the moving window's top left corner
   bool m_globalMouseKnown = false;
   int m_buttonsDown = 0;
+  DisplayButtonEvent m_displayButton;  // the display's own event of the next button event
+  bool m_displayButtonPending = false;
   std::vector<std::string> m_dropped;  // ANSI paths of the drop under way
   bool m_focusLost = false;
   bool m_programActive = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/presenter/DisplayLayout.h"
 #include "platform/presenter/InputTranslator.h"
 #include "platform/presenter/PresentedWindows.h"
@@ -144,8 +145,10 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   state->input.SetGlobalMouseKnown(!IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
   SDL_StopTextInput();
   // On X the selection has a connection of its own; Wayland keeps SDL's text clipboard.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     state->clipboard.UseDisplaySelection(CX11Clipboard::Open());
+    ListenToDisplayEvents();
+  }
   state->clipboard.Refresh();
   g_presenter.store(state.release());
   platform::ui::SetPictureObserver(&OnPictureChanging);

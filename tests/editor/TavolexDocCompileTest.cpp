@@ -381,20 +381,26 @@ TEST_F(DocumentCompile, ErrorLocations) {
   }
 }
 
-// F8 downloads the package to the panel; the window ends on "Download OK!".
+// F8 downloads the package to the panel; the window ends on "Download OK!". A second F8 in the
+// same editor downloads again: the panel model's worker, which outlives the first window,
+// reports to the second.
 TEST_F(DocumentCompile, F8DownloadsThePackageToThePanel) {
   comm_test::CManualTime time(true);
   CTavolexDoc* document = Open(2020);
   ASSERT_NE(document, nullptr);
   UseChannel(kDriveUsbHid);
-  CModals modals;
-  modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window"; };
-  Command(CTavolexDoc::kDownloadCommand);
-  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", Text(10418)}));
-  const Bytes image = m_panel.Image();
-  ASSERT_GE(image.size(), document->GetPackageSize());
-  EXPECT_TRUE(std::equal(document->GetPackage(), document->GetPackage() + document->GetPackageSize(), image.begin()));
-  EXPECT_EQ(m_frame->GetRunningDownload(), nullptr);
+  for (const int download : {1, 2}) {
+    SCOPED_TRACE(download);
+    m_panel.Reset();
+    CModals modals;
+    modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window"; };
+    Command(CTavolexDoc::kDownloadCommand);
+    EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", Text(10418)}));
+    const Bytes image = m_panel.Image();
+    ASSERT_GE(image.size(), document->GetPackageSize());
+    EXPECT_TRUE(std::equal(document->GetPackage(), document->GetPackage() + document->GetPackageSize(), image.begin()));
+    EXPECT_EQ(m_frame->GetRunningDownload(), nullptr);
+  }
 }
 
 // Through the remote channel a successful download opens the remote progress by itself; a

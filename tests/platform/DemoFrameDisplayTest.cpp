@@ -118,6 +118,21 @@ class DemoFrameDisplayTest : public ::testing::Test {
     if (test::WaitFor([&] { return Count(Output(), awaited) > before; }, 10)) return true;
     return Act("mousemove " + at(to) + " click 1", awaited);
   }
+  // Whether the program has the keyboard: a window that another program showed (the probe's)
+  // takes it under a window manager, and a click gives it back only once the manager has
+  // handled the click; keys sent before then go to the other window.
+  bool HasKeyboard() const {
+    const std::string output = Output();
+    const std::size_t last = output.rfind("activateapp ");
+    return last != std::string::npos && output.compare(last, 13, "activateapp 1") == 0;
+  }
+  // What the display's clipboard holds for a client that shows no window of its own.
+  std::string ReadByDisplay() {
+    const std::string output = m_folder / "xclip.txt";
+    return test::Shell("timeout 30 xclip -selection clipboard -o > '" + output + "' 2>/dev/null") == 0
+               ? test::ReadText(output)
+               : "(xclip failed)";
+  }
   // What another process finds on the clipboard.
   std::string ReadByProbe() {
     const std::string output = m_folder / "get.txt";
@@ -182,6 +197,21 @@ TEST_F(DemoFrameDisplayTest, TheMiddleButtonAndBothWheelsArrive) {
   ASSERT_TRUE(Act("click 4", "wheel delta=120"));
 }
 
+// A window that moves under a still mouse gets no move of the mouse: a press that follows
+// lands where the mouse is, not where it last moved within the window.
+TEST_F(DemoFrameDisplayTest, APressAfterTheWindowMovedUnderAStillMouseLandsWhereTheMouseIs) {
+  Start();
+  const RECT shown = Place("shown");
+  const RECT client = Place("client");
+  ASSERT_TRUE(Act("mousemove " + std::to_string(client.left + 40) + " " + std::to_string(client.top + 60) + " click 2",
+                  "middle up at=40,60"));
+  const std::string window = "search --sync --name '^Demo frame$' ";
+  ASSERT_TRUE(Act(window + "windowmove " + std::to_string(shown.left - 30) + " " + std::to_string(shown.top - 20),
+                  "shown at=" + std::to_string(shown.left - 30) + "," + std::to_string(shown.top - 20)));
+  ASSERT_TRUE(Act("click 2", "middle up at=")) << Output();
+  EXPECT_NE(Output().find("middle down at=70,80\nmiddle up at=70,80\n"), std::string::npos) << Output();
+}
+
 TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
   if (!test::OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs x11-apps)";
   Start();
@@ -232,8 +262,9 @@ TEST_F(DemoFrameDisplayTest, UnderAWindowManagerACornerDragSizesAndTheMinimumHol
   // to the grown corner only once the server shows the frame there.
   ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, grown, m_folder / "geometry.txt")) << Output();
   const int before = Count(Output(), "sized at=");
-  ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="));
-  ASSERT_EQ(Count(Output(), "sized at="), before + 1);
+  ASSERT_TRUE(Drag(POINT{grown.right - 2, grown.bottom - 2}, POINT{grown.left + 20, grown.top + 20}, "sized at="))
+      << Output();
+  ASSERT_EQ(Count(Output(), "sized at="), before + 1) << Output();
   const RECT shrunk = Place("sized");
   EXPECT_EQ(shrunk.right - shrunk.left, 360);  // the demo's minimum
   EXPECT_EQ(shrunk.bottom - shrunk.top, 260);
@@ -259,7 +290,18 @@ TEST_F(DemoFrameDisplayTest, TextIsCopiedToAndPastedFromAnotherProcess) {
   const std::string putOutput = m_folder / "put.txt";
   pid_t owner = test::Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "粘贴 by keys"}, putOutput, &keepOffering);
   ASSERT_TRUE(test::WaitFor([&] { return test::ReadText(putOutput) == "put\n"; }, 60));
-  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a key ctrl+v"); }, "edit text=粘贴 by keys"))
+  // The probe says "put" once the text is its own clipboard's; its display side offers it a
+  // moment later.
+  ASSERT_TRUE(test::WaitFor([&] { return ReadByDisplay() == "粘贴 by keys"; }, 60)) << ReadByDisplay();
+  // The program takes the offer in the background: a paste before then brings the older text,
+  // and the person pastes again.
+  ASSERT_TRUE(ActAgainIfMissed(
+      [&] {
+        test::Shell("xdotool " + inEdit("click 1"));
+        test::WaitFor([&] { return HasKeyboard(); }, 30);
+        return std::string("key ctrl+a key ctrl+v");
+      },
+      "edit text=粘贴 by keys"))
       << Output();
   close(keepOffering);
   EXPECT_EQ(test::WaitForExit(owner, 60), 0);

@@ -56,10 +56,16 @@ class EditorFrameInProcess {
     CTavolexApp::GetApp().m_pMainWnd = m_frame;
   }
 
+  // The main window's end posts the quit that ends the program's message loop. No loop of the
+  // program's own runs here, so the quit is taken as that loop would take it: left in the
+  // thread's queue, it would end the next modal loop of the process at once (a later test's
+  // download window closing before its download starts).
   void DestroyEditorFrame() {
     if (m_frame) m_frame->DestroyWindow();
     m_frame = nullptr;
     CTavolexApp::GetApp().m_pMainWnd = nullptr;
+    MSG quit{};
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   }
 
   // Closes the documents without asking, then ends the frame, the design manager and the kit.

@@ -1,0 +1,24 @@
+// Where the display itself says a mouse button went down or up. SDL hands on a press or a
+// release at the last place it saw the mouse move, and the mouse can be elsewhere in the
+// window by then without a move being reported: the window grew or moved under a still
+// mouse, or a move beyond the window's old edge was dropped while it was being sized. The
+// display's own event carries the place on the desktop at the moment of the press.
+#pragma once
+
+union SDL_Event;
+
+namespace platform::presenter {
+
+struct DisplayButtonEvent {
+  bool down = false;
+  int button = 0;  // 1 left, 2 middle, 3 right, as SDL numbers them too
+  int rootX = 0;   // on the display's whole desktop
+  int rootY = 0;
+};
+
+// The display's own events come beside SDL's from now on (only where the display is X).
+void ListenToDisplayEvents();
+// The button event that one of the display's own events is; false for any other event.
+bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button);
+
+}  // namespace platform::presenter
