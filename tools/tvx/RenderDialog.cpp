@@ -61,6 +61,7 @@
 #include "project/ControlFactory.h"
 #include "project/ScreenBase.h"
 #include "platform/ui/Window.h"
+#include "tools/tvx/RenderAttributeDialogs.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderSettings.h"
 
@@ -403,6 +404,10 @@ const NamedDialog kDialogs[] = {
     {"style-gallery", RenderStyleGallery},
     {"rename-style", RenderRenameStyle},
     {"multi-copy", RenderMultipleCopy},
+    {"text-list", RenderTextListDialog},
+    {"text-list-plain", RenderPlainTextListDialog},
+    {"axis-horizontal", RenderHorizontalAxisDialog},
+    {"axis-vertical", RenderVerticalAxisDialog},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/tvx/RenderSettings.h"
 
+#include "tools/tvx/ShownProject.h"
+
 #include <functional>
 
 #include "devices/CommAddressRecord.h"
@@ -19,49 +21,6 @@
 #include "platform/ui/Render.h"
 #include "project/Project.h"
 #include "properties/DlgCoilSelector.h"
-
-namespace {
-
-constexpr int kPanelType = 2020;
-constexpr int kPLC = 2001;
-
-// The open project while a dialog is drawn: an 800 x 480 panel with a page register set.
-class CShownProject {
- public:
-  CShownProject() {
-    m_project.ReplaceDevice(kPanelType);
-    for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(kPLC));
-    m_project.AttachDevice();
-    for (int page = 0; page < 3; ++page) m_project.AddScreen();
-    if (tagCommAddressRecord* page = m_project.GetPortRecord(CDeviceBase::kPageControl)) {
-      *page = {CDeviceBase::kPageControl, 0, 1, 0, 100, static_cast<WORD>(m_project.GetDevice()->GetProtocolId(0)), 0};
-    }
-    theApp.SetCurrentProject(&m_project);
-  }
-  ~CShownProject() { theApp.SetCurrentProject(nullptr); }
-  CShownProject(const CShownProject&) = delete;
-  CShownProject& operator=(const CShownProject&) = delete;
-
-  CProject& Get() { return m_project; }
-
- private:
-  CProject m_project;
-};
-
-bool RenderModal(CDialog& dialog, const std::string& png) {
-  bool rendered = false;
-  const auto previous = platform::ui::SetModalHook([&](HWND window) {
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    rendered = platform::ui::RenderWindowToPng(window, png);
-    EndDialog(window, IDCANCEL);
-  });
-  dialog.DoModal();
-  platform::ui::SetModalHook(previous);
-  return rendered;
-}
-
-}  // namespace
 
 bool RenderProjectSettings(const std::string& png) {
   CShownProject project;
