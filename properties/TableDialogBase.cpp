@@ -11,7 +11,6 @@
 #include "foundation/gui/ReportDialogParts.h"
 #include "platform/framework/ColorDialog.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiplusBitmap.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ImageList.h"
@@ -171,7 +170,5 @@ bool CTableDialogBase::IsClickOnCell(COM_GUI_EX::CGUIEXCtrlList& table, int row,
 
 void CTableDialogBase::OnPaint() {
   CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  ::BitBlt(dc.GetSafeHdc(), 0, 0, client.Width(), client.Height(), nullptr, 0, 0, WHITENESS);
+  COM_GUI_EX::PaintWhiteBackground(*this, &dc);
 }

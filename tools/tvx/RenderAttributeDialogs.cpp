@@ -6,6 +6,8 @@
 #include "foundation/common/Language.h"
 #include "platform/win/Collections.h"
 #include "properties/DlgCoordinateParams.h"
+#include "properties/DlgCtrlDisplayVisibleSet.h"
+#include "properties/DlgCtrlPermissionSet.h"
 #include "properties/DlgTextList.h"
 #include "tools/tvx/ShownProject.h"
 
@@ -52,3 +54,20 @@ bool RenderTextListDialog(const std::string& png) { return RenderTextList(png, f
 bool RenderPlainTextListDialog(const std::string& png) { return RenderTextList(png, true); }
 bool RenderHorizontalAxisDialog(const std::string& png) { return RenderAxis(png, true); }
 bool RenderVerticalAxisDialog(const std::string& png) { return RenderAxis(png, false); }
+
+// An enabled condition on COM2, station 3, the first coil type, address 12.
+bool RenderDisplayConditionDialog(const std::string& png) {
+  CShownProject project;
+  BYTE record[8] = {1, 1, 3, 0, 12, 0, 0, 0};
+  CDlgCtrlDisplayVisibleSet dialog(record, TRUE, nullptr);
+  dialog.InitModal(nullptr);
+  return RenderModal(dialog, png);
+}
+
+// Levels 1 and 3.
+bool RenderPermissionDialog(const std::string& png) {
+  BYTE value = 0x85;
+  CDlgCtrlPermissionSet dialog(&value, nullptr);
+  dialog.InitModal(nullptr);
+  return RenderModal(dialog, png);
+}

@@ -7,3 +7,5 @@ bool RenderTextListDialog(const std::string& png);
 bool RenderPlainTextListDialog(const std::string& png);
 bool RenderHorizontalAxisDialog(const std::string& png);
 bool RenderVerticalAxisDialog(const std::string& png);
+bool RenderDisplayConditionDialog(const std::string& png);
+bool RenderPermissionDialog(const std::string& png);

@@ -408,6 +408,8 @@ const NamedDialog kDialogs[] = {
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},
     {"axis-vertical", RenderVerticalAxisDialog},
+    {"display-condition", RenderDisplayConditionDialog},
+    {"permission", RenderPermissionDialog},
 };
 
 }  // namespace
