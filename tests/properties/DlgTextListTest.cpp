@@ -278,6 +278,21 @@ TEST_F(TextListFiller, DropDownListOpensPlainWithPaddedColoursAndStoresOnOk) {
   EXPECT_EQ(Stored(list), (Texts{"z", "y", "err"}));
 }
 
+// A QR-code list without texts starts its error row with the address text.
+TEST_F(TextListFiller, QRCodeListPresetsItsErrorText) {
+  CControlTextList list(nullptr, 1);
+  list.ResetDefaults();
+  list.SetupAsQRCodeList();
+  ASSERT_NE(list.IsQRCodeMode(), 0);
+  list.SetListTexts(CStringArray());
+  EXPECT_EQ(Open(ListValue(list), [](CDlgTextList& dialog, HWND window) {
+    EXPECT_EQ(Rows(*dialog.GetErrorTable())[0].text,
+              std::string(CLanguage::GetInstance().LoadText(CTextListValueDspF::kQRCodeErrorText)));
+    Click(window, IDOK);
+  }), 1);
+  EXPECT_EQ(Stored(list).back(), CLanguage::GetInstance().LoadText(CTextListValueDspF::kQRCodeErrorText));
+}
+
 // A multiple selection writes every control; a selection holding different values opens on
 // the defaults.
 TEST_F(TextListFiller, MultipleSelectionWritesEveryTarget) {
