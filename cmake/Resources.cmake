@@ -62,5 +62,9 @@ namespace {
 ")
   set_source_files_properties(${assembly} TARGET_DIRECTORY ${target} PROPERTIES
                               LANGUAGE ASM OBJECT_DEPENDS ${image})
+  # Each image registers itself through the same file-local name: compiled on its own, never
+  # in a batch with another image's registration (Unity.cmake).
+  set_source_files_properties(${registration} TARGET_DIRECTORY ${target} PROPERTIES
+                              SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${assembly} ${registration})
 endfunction()
