@@ -5,6 +5,14 @@ if(TAVOLEX_SANITIZE AND TAVOLEX_TSAN)
   message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use two build folders")
 endif()
 
+# Line tables are all a sanitizer's report needs (file, line and function of each frame);
+# the full debug information took a third of each compile. TAVOLEX_FULL_DEBUG_INFO=ON keeps
+# it, for a debugger's view of variables.
+option(TAVOLEX_FULL_DEBUG_INFO "Full debug information in the sanitizer builds" OFF)
+if((TAVOLEX_SANITIZE OR TAVOLEX_TSAN) AND NOT TAVOLEX_FULL_DEBUG_INFO)
+  add_compile_options(-g1)
+endif()
+
 if(TAVOLEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
