@@ -139,10 +139,17 @@ set(TAVOLEX_UNITY_EXCLUDED
     properties/ColorPickDlg.cpp
     properties/ControlLockDspF.cpp
     properties/ControlPermissionDspF.cpp
+    properties/CtrlDisplayVisibleDspF.cpp
+    properties/CtrlPermissionValueDspF.cpp
+    properties/CurveCoordParamsValueDspF.cpp
     properties/CustomDlgDsp.cpp
     properties/DisplayPixelsSizeDspF.cpp
+    properties/DlgCoordinateParams.cpp
+    properties/DlgCtrlDisplayVisibleSet.cpp
+    properties/DlgCtrlPermissionSet.cpp
     properties/DlgCtrlStyles.cpp
     properties/DlgTextEditor.cpp
+    properties/DlgTextList.cpp
     properties/DoubleInputAttrDsp.cpp
     properties/DspAttrList.cpp
     properties/DspDisplayAttrList.cpp
@@ -166,7 +173,9 @@ set(TAVOLEX_UNITY_EXCLUDED
     properties/SLightModeDspF.cpp
     properties/StringInputAttrDsp.cpp
     properties/SystemLoadScreenModeDspF.cpp
+    properties/TableDialogBase.cpp
     properties/TextAlignDspF.cpp
+    properties/TextListValueDspF.cpp
     properties/TimeModeDspF.cpp
     simulation/HMIExecuteLogicProcessSaving.cpp
     tests/cloud/CloudUploadTest.cpp
@@ -291,6 +300,9 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/project/TvxFileArgumentsTest.cpp
     tests/project/TvxSampleTest.cpp
     tests/properties/AddressTextTest.cpp
+    tests/properties/DisplayConditionDialogsTest.cpp
+    tests/properties/DlgCoordinateParamsTest.cpp
+    tests/properties/DlgTextListTest.cpp
     tests/properties/RenderPropsDisplayTest.cpp
     tests/properties/SettingRowsTest.cpp
     tests/simulation/DataSavingTest.cpp
@@ -305,6 +317,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/IapTool.cpp
     tools/tvx/ModbusFrame.cpp
     tools/tvx/PlcAddr.cpp
+    tools/tvx/RenderAttributeDialogs.cpp
     tools/tvx/RenderControlsSet3.cpp
     tools/tvx/RenderCurves.cpp
     tools/tvx/RenderDataDialogs.cpp
@@ -312,6 +325,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/RenderKitDemo.cpp
     tools/tvx/RenderList.cpp
     tools/tvx/RenderProps.cpp
+    tools/tvx/ShownProject.cpp
 )
 
 function(tavolex_unity target)

@@ -21,6 +21,7 @@
 #include "project/ScreenBase.h"
 #include "project/events/EventImageChanged.h"
 #include "properties/AttributesCountDspF.h"
+#include "properties/CurveCoordParamsValueDspF.h"
 #include "properties/HistoryCurveDspZoomRateDspF.h"
 #include "simulation/HMICurvesDataMG.h"
 
@@ -146,6 +147,9 @@ void CControlCurve::BindAttributes() {
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   if (m_pCurveSize) m_pCurveSize->SetFiller(CAttributesCountDspF::GetInstance());
   if (m_pZoomRate) m_pZoomRate->SetFiller(CHistoryCurveDspZoomRateDspF::GetInstance());
+  for (CAttributeBase* axis : {m_pHorizontal, m_pVertical}) {
+    if (axis) axis->SetFiller(CCurveCoordParamsValueDspF::GetInstance());
+  }
   HideCurveBaseAttributes(this);
   CControlBase::BindAttributes();
 }

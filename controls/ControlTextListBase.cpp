@@ -13,6 +13,7 @@
 #include "project/events/EventTextListValueChanged.h"
 #include "properties/NumberVarTypeDspF.h"
 #include "properties/TextListDispStatusDspF.h"
+#include "properties/TextListValueDspF.h"
 
 using namespace control_parts;
 
@@ -67,7 +68,10 @@ void CControlTextListBase::BindAttributes() {
   m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
   if (m_pVarType) m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
   if (m_pItemCount) m_pItemCount->SetReadOnly(1);
-  if (m_pListValue) m_pListValue->SetPostChangeHandler(CEventTextListValueChanged::GetInstance());
+  if (m_pListValue) {
+    m_pListValue->SetPostChangeHandler(CEventTextListValueChanged::GetInstance());
+    m_pListValue->SetFiller(CTextListValueDspF::GetInstance());
+  }
   if (m_pDisplayStatus) m_pDisplayStatus->SetFiller(CTextListDispStatusDspF::GetInstance());
   if (m_pBackColors) m_pBackColors->SetShown(0);
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());

@@ -5,6 +5,8 @@
 #include "properties/ControlLockDspF.h"
 #include "properties/ControlPermissionDspF.h"
 #include "properties/ControlTypeDspF.h"
+#include "properties/CtrlDisplayVisibleDspF.h"
+#include "properties/CtrlPermissionValueDspF.h"
 #include "properties/AttrDspCreators.h"
 
 namespace {
@@ -70,6 +72,8 @@ void CCustomAttributes::Bind() {
   if (!bound[kDisplayControl]) bound[kDisplayControl] = CreateMissing(kDisplayControl, bound[kDspPermissions]);
   bound[kDspPermissions]->SetEditorCreator(CAttrDspCtrlPermissionDlgCreator::GetInstance());
   bound[kDisplayControl]->SetEditorCreator(CAttrDspCtrlDspVDlgCreator::GetInstance());
+  bound[kDspPermissions]->SetFiller(CCtrlPermissionValueDspF::GetInstance());
+  bound[kDisplayControl]->SetFiller(CCtrlDisplayVisibleDspF::GetInstance());
 }
 
 void CCustomAttributes::BindNamedAttributes() {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "foundation/common/ParametersBase.h"
+#include "platform/win/Display.h"
+
 namespace {
 
 constexpr std::size_t kStyleAt = 0;
@@ -44,4 +47,20 @@ BOOL CDlgOutputBase::InitModal(const RECT* rect) {
 BOOL CDlgOutputBase::CreateModeless(const RECT* rect) {
   PatchRectangle(rect);
   return CreateIndirect(Template(), m_pParent);
+}
+
+void CDlgOutputBase::PlaceBelowOwner(CWnd& dialog, CWnd* owner, int width, int height) {
+  const int w = CParametersBase::GetInstance().Scale(width);
+  const int h = CParametersBase::GetInstance().Scale(height);
+  CRect place;
+  if (owner && owner->GetSafeHwnd()) {
+    CRect under;
+    owner->GetWindowRect(&under);
+    place = CRect(under.right - w, under.bottom, under.right, under.bottom + h);
+  } else {
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - w) >> 1;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - h) >> 1;
+    place = CRect(left, top, left + w, top + h);
+  }
+  dialog.MoveWindow(&place);
 }

@@ -23,6 +23,10 @@ class CDlgOutputBase : public CDialog {
 
   const BYTE* GetTemplateBytes() const { return m_template; }
 
+  // Sizes the window to width x height (scaled): its top-right corner on the owner's
+  // bottom-right corner, or centred on the primary screen without an owner window.
+  static void PlaceBelowOwner(CWnd& dialog, CWnd* owner, int width, int height);
+
  private:
   void PatchRectangle(const RECT* rect);
   LPCDLGTEMPLATE Template() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_template); }

@@ -15,6 +15,14 @@ void RoundChecked(CKitCanvas& c) {
   c.Circle(RectF(6, 6, 8, 8), Flat(kBlue), 0, 0);
 }
 
+// The marker column of the editor's tables: a blue arrow on the current row, nothing on the
+// others (the cell's white shows through).
+void RowMarkerCurrent(CKitCanvas& c) {
+  c.Box(RectF(0, 0, 36, 36), kWhite);
+  c.Polygon({{11, 9}, {26, 18}, {11, 27}}, kBlue);
+}
+void RowMarkerOther(CKitCanvas& c) { c.Box(RectF(0, 0, 36, 36), kWhite); }
+
 // Eight teeth around a ring with a hole.
 void Gear(CKitCanvas& c) {
   constexpr float kPi = 3.14159265f;
@@ -92,6 +100,8 @@ const std::vector<KitPicture>& DesignPictures() {
   static const std::vector<KitPicture> pictures = {
       {179, "round-checked", 20, 20, RoundChecked},
       {180, "round-unchecked", 20, 20, RoundUnchecked},
+      {189, "row-marker-current", 36, 36, RowMarkerCurrent},
+      {190, "row-marker-other", 36, 36, RowMarkerOther},
       {340, "settings-gear", 48, 48, Gear},
       {1026, "skin-button", 96, 39, SkinButton},
       {1025, "skin-button-hot", 96, 39, SkinButtonHot},

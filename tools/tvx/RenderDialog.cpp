@@ -61,6 +61,7 @@
 #include "project/ControlFactory.h"
 #include "project/ScreenBase.h"
 #include "platform/ui/Window.h"
+#include "tools/tvx/RenderAttributeDialogs.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderSettings.h"
@@ -408,6 +409,12 @@ const NamedDialog kDialogs[] = {
     {"save-trigger", RenderSaveTrigger},
     {"alarm-editor", RenderAlarmEditor},
     {"alarm-printer", RenderAlarmPrinter},
+    {"text-list", RenderTextListDialog},
+    {"text-list-plain", RenderPlainTextListDialog},
+    {"axis-horizontal", RenderHorizontalAxisDialog},
+    {"axis-vertical", RenderVerticalAxisDialog},
+    {"display-condition", RenderDisplayConditionDialog},
+    {"permission", RenderPermissionDialog},
 };
 
 }  // namespace

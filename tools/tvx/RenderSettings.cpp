@@ -22,7 +22,6 @@
 #include "project/Project.h"
 #include "properties/DlgCoilSelector.h"
 
-
 bool RenderProjectSettings(const std::string& png) {
   CShownProject project;
   CDlgDeviceSelect dialog(&project.Get());
@@ -65,17 +64,4 @@ bool RenderStartupPicture(const std::string& png) {
 bool RenderDefaultSettings(const std::string& png) {
   CDlgDefaultAttributes dialog;
   return RenderModal(dialog, png);
-}
-
-bool RenderModal(CDialog& dialog, const std::string& png) {
-  bool rendered = false;
-  const auto previous = platform::ui::SetModalHook([&](HWND window) {
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    rendered = platform::ui::RenderWindowToPng(window, png);
-    EndDialog(window, IDCANCEL);
-  });
-  dialog.DoModal();
-  platform::ui::SetModalHook(previous);
-  return rendered;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 
 namespace dialog_test {
