@@ -1,10 +1,10 @@
 // The attribute pane's dialogs in the real `tavolex` on an X server of its own, driven with
 // xdotool as a person would: a click selects the trend curve, the "Curve Data" row's button
-// opens the channel dialog, Add, a typed address in the new row and OK give the curve a fourth
-// channel that its legend shows; Esc on the permission dialog keeps a ticked level out; the
-// text list's "List Value" dialog takes a typed state text. Every step waits on the places the
-// editor writes (or on the saved project), and a click that may have missed is given again
-// from the places said last.
+// opens the channel dialog, Add, a typed address in the new row, "Up" clicked in the legend's
+// drop-down list and OK give the curve a fourth channel that its legend shows; Esc on the
+// permission dialog keeps a ticked level out; the text list's "List Value" dialog takes a
+// typed state text. Every step waits on the places the editor writes (or on the saved
+// project), and a click that may have missed is given again from the places said last.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -42,6 +42,8 @@ constexpr int kTextListType = 16;
 constexpr int kPLC = 2001;
 // The permission dialog's first level box.
 constexpr int kFirstLevelId = 2291;
+// The channel dialog's legend position list.
+constexpr char kLabelPosId[] = "2121";
 // The channel table and the state table have the same id.
 constexpr char kTableId[] = "2111";
 // The colour the channel dialog gives a fourth channel: magenta, which none of the curve's
@@ -182,6 +184,30 @@ class AttributeDialogsDisplay : public EditorDisplay {
     return false;
   }
 
+  // Opens the dialog's drop-down list with a click and clicks its row until the list closes
+  // (a click that chose nothing leaves it open).
+  bool PickFromList(CRunningEditor& editor, const std::string& id, int index) {
+    const std::string row = "row " + std::to_string(index);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> list = DialogPart(editor.Windows(), id);
+      if (!list) return false;
+      if (test::Shell("xdotool mousemove " + Centre(list->place) + " click 1") != 0) return false;
+      if (!editor.WaitForPlaces([&](const std::string&) {
+            const std::optional<tagShownWindow> open = DialogPart(editor.Windows(), id);
+            return open && open->parts.count(row);
+          }))
+        continue;
+      const RECT place = DialogPart(editor.Windows(), id)->parts.at(row);
+      if (test::Shell("xdotool mousemove " + Centre(place) + " click 1") != 0) return false;
+      if (editor.WaitForPlaces([&](const std::string&) {
+            const std::optional<tagShownWindow> closed = DialogPart(editor.Windows(), id);
+            return closed && !closed->parts.count(row);
+          }))
+        return true;
+    }
+    return false;
+  }
+
   // OK until the dialog is gone.
   bool ConfirmDialog(CRunningEditor& editor) {
     const std::string table = std::string(kTableId) + " ";
@@ -255,11 +281,12 @@ TEST_F(AttributeDialogsDisplay, CurveChannelAndListTextAreEditedFromThePane) {
   // A fourth channel on address 250: stored, and its colour shows in the curve's legend.
   ASSERT_TRUE(OpenRowDialog(editor, 200, 150, "Curve Data", std::string(kTableId) + " ")) << editor.Places();
   ASSERT_TRUE(TypeIntoCell(editor, "2112", 3, kAddressColumnMiddle, "250", true)) << editor.Places();
+  ASSERT_TRUE(PickFromList(editor, kLabelPosId, 1)) << editor.Places();
   ASSERT_TRUE(ConfirmDialog(editor)) << editor.Places();
   EXPECT_TRUE(test::WaitFor([&] { return ViewPixelsOf(kFourthChannelColour) > 0; }, 30));
   EXPECT_TRUE(SavedShows(kCurveType, [](CControlBase& control) {
     const tagCurveData* data = static_cast<CControlCurve&>(control).GetCurveData();
-    return data && data->channels.size() == 4 && data->channels[3].address == 250;
+    return data && data->channels.size() == 4 && data->channels[3].address == 250 && data->labelPos == 1;
   }));
 
   // The display permissions: a level ticked, then Esc; the next save still has none.
