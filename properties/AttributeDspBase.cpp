@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/EditorMessages.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -21,7 +22,7 @@ constexpr UINT kFaceText = 8200;
 constexpr UINT kSizeText = 8201;
 constexpr UINT kLockText = 7014;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 int SplitXOf(int width) { return 1 + static_cast<int>(width * CAttributeDspBase::kSplitRatio); }
 

@@ -1,5 +1,6 @@
 #include "properties/ColorAttrDsp.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kValueCellColourIndex = 515;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/SystemHelpers.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // Triangle corners relative to the panel picture's top-left corner.
 constexpr POINT kCorners[3] = {{93, 46}, {50, 118}, {135, 118}};

@@ -1,5 +1,6 @@
 #include "properties/CustomDlgDsp.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kValueCellColourIndex = 515;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

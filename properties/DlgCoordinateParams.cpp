@@ -5,6 +5,7 @@
 
 #include "controls/CurveRecords.h"
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/AdvEdit.h"
@@ -45,7 +46,7 @@ constexpr int kUnitLimit = 10;
 constexpr int kRangeLimit = 10;
 constexpr int kCountLimit = 6;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 int RowTop(int row) { return Scale(kRowTop + kRowStep * row); }
 

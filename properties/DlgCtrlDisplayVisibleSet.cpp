@@ -7,6 +7,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -51,7 +52,7 @@ constexpr int kOkGap = 2;
 // With more coil types than this the sixth is the default (the PLC's usual relay area).
 constexpr int kPreferredCoilType = 5;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 int RowTop(int row) { return Scale(kRowTop + kRowHeight * row); }
 

@@ -1,5 +1,6 @@
 #include "properties/DlgCtrlPermissionSet.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -32,7 +33,7 @@ constexpr int kSelectAllLeft = 10;
 constexpr int kReverseLeft = 69;
 constexpr int kOkRightGap = 10;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 
 }  // namespace

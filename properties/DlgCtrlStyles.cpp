@@ -4,6 +4,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/SystemCtrlsStyleMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -29,7 +30,7 @@ constexpr int kUpArrow = 18;
 constexpr int kDownArrowHovered = 15;
 constexpr int kDownArrow = 16;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // Curves, alarm lists and history controls are laid out larger and shrunk into the cell, so
 // their many small parts stay legible in a miniature.

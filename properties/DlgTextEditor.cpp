@@ -1,5 +1,6 @@
 #include "properties/DlgTextEditor.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -23,7 +24,7 @@ constexpr int kMargin = 10;
 constexpr int kEditBottomGap = 51;
 constexpr int kButtonGap = 5;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXCtrlList.h"
@@ -24,7 +25,7 @@ constexpr int kErrorBottomGap = 55;
 constexpr int kFixedColumnsWidth = 145;
 constexpr int kClickableColumns = 4;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 CString Number(int n) {
   char text[16];

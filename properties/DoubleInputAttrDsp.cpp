@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/ui/RichEdit.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // The selected part of `text`, the selection's ends held to the text.
 std::string_view Selected(LPCSTR text, long start, long end) {

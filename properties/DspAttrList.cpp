@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editor/EditorMessages.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr UINT kFaceText = 8200;
 constexpr UINT kSizeText = 8201;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

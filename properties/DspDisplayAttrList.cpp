@@ -4,6 +4,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/SystemCtrlsStyleMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -29,7 +30,7 @@ constexpr UINT kSystemDefaultStyleText = 8851;
 constexpr int kRowColourIndex = 515;
 constexpr UINT kComboHeightParam = 633;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

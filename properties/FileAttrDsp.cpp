@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kValueCellColourIndex = 515;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // Moves an existing button, repainting it, only when its left edge changed.
 void MoveButton(CWnd& row, COM_GUI_EX::CGUIEXSmoothBtn& button, const CRect& place) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/OctOrDecEdit.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // Digits past this many cannot change a value that is already held at the int range.
 constexpr int kOctalDigitsKept = 12;

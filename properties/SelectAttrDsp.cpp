@@ -1,5 +1,6 @@
 #include "properties/SelectAttrDsp.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/ui/ComboBox.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

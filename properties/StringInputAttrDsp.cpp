@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -24,7 +25,7 @@ constexpr int kValueCellColourIndex = 515;
 constexpr UINT kButtonPicture = 1028;
 constexpr UINT kButtonPressedPicture = 1027;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 CStringW Trimmed(const CStringW& text) {
   CStringW copy = text;

@@ -1,5 +1,6 @@
 #include "properties/TableDialogBase.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -33,7 +34,7 @@ constexpr int kButtonGap = 5;
 constexpr int kMarkerSize = 36;
 constexpr int kEdgeStrip = 3;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 // One 36 x 36 marker picture of the program's own resources, added to the list.
 bool AddMarkerPicture(CImageList& images, UINT id) {
