@@ -43,9 +43,13 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlWButton.cpp
     datafeatures/HistoryDataMG.cpp
     datafeatures/dialogs/DataDialogForm.cpp
+    datafeatures/dialogs/DataListDialog.cpp
+    datafeatures/dialogs/DlgAlarmLists.cpp
     datafeatures/dialogs/DlgAlarmNodeEdit.cpp
+    datafeatures/dialogs/DlgHistoryDataLists.cpp
     datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
+    datafeatures/dialogs/DlgHistoryDataNodeEdit.cpp
     datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
     devices/compiler/DeviceCorvaneJVQ2020GaugeRecords.cpp
     devices/compiler/DeviceCorvaneJVQ2020Sections.cpp
@@ -216,7 +220,9 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/HistoryTitleExtraTest.cpp
     tests/datafeatures/SaverContractTest.cpp
     tests/datafeatures/SoftElementAnnotationTest.cpp
+    tests/datafeatures/dialogs/DlgAlarmListsTest.cpp
     tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
+    tests/datafeatures/dialogs/DlgHistoryDataListsTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp

@@ -17,6 +17,7 @@ class CDC;
 class COctOrDecEdit;
 class CAdvEdit;
 class CProject;
+class CDeviceBase;
 namespace COM_GUI_EX {
 class CGUIEXImageLbl;
 class CGUIEXSmoothBtn;
@@ -73,6 +74,10 @@ CProject* ProjectWithDevice();
 // The first `count` of "==", "<>", ">", "<=", "<", ">="; the chosen one stays chosen while it
 // is still offered, else the first is.
 void FillComparisons(CComboBox& list, int count);
+// The sign of comparison 0 to 5; empty for any other.
+LPCSTR ComparisonSign(int comparison);
+// The coil (or register) type names of `port`'s PLC, the pseudo type last.
+std::vector<CString> TypeNames(const CDeviceBase& device, int port, BOOL coils);
 // The length of the longest start of `text` that holds at most `maxBytes` bytes and ends on a
 // whole character of the ANSI code page (a double-byte character is never split).
 size_t WholeCharacterLength(LPCSTR text, size_t maxBytes);
@@ -119,6 +124,42 @@ class CPlcAddressRows {
   std::unique_ptr<CComboBox> m_registerTypes;
   std::unique_ptr<COctOrDecEdit> m_coilAddress;
   std::unique_ptr<CEdit> m_registerAddress;
+};
+
+// The integer places and decimal places lists. The data type decides how many integer places
+// are offered and what is preset; the decimal places offered are what the chosen integer
+// places leave of that largest count.
+class CPlacesRows {
+ public:
+  struct tagIds {
+    UINT integerPlaces;
+    UINT decimalPlaces;
+  };
+  CPlacesRows();
+  ~CPlacesRows();
+  CPlacesRows(const CPlacesRows&) = delete;
+  CPlacesRows& operator=(const CPlacesRows&) = delete;
+
+  void Create(CForm& form, int integerRow, const tagIds& ids, UINT integerText, UINT decimalText);
+  // The preset of the data type (0 Bit to 5 Float).
+  void ApplyDataType(int dataType);
+  // Stored counts; an integer count beyond what the type offers shows as the largest offered.
+  void Set(int integerPlaces, int decimalPlaces);
+  void OnIntegerChanged();
+  void OnDecimalChanged();
+  void Show(BOOL show);
+  int Integer() const;
+  int Decimal() const;
+
+ private:
+  void RebuildDecimalList();
+
+  int m_maxIntegerPlaces = 5;
+  int m_integerPlaces = 5;
+  int m_decimalPlaces = 0;
+  COM_GUI_EX::CGUIEXImageLbl* m_labels[2] = {};
+  std::unique_ptr<CComboBox> m_integerList;
+  std::unique_ptr<CComboBox> m_decimalList;
 };
 
 // The rows that name a PLC condition: port, station, data type, the coil or register address
