@@ -43,7 +43,7 @@ constexpr int kWidth = 410;
 constexpr int kHeight = 420;
 constexpr int kHeaderHeight = 20;
 constexpr int kButtonWidth = 46;
-constexpr data_dialog::tagFormGrid kGrid{20, 150, 180, 380, 28, 29};
+constexpr data_dialog::tagFormGrid kGrid{12, 180, 196, 390, 28, 29};
 
 enum Row {
   kNameRow,
