@@ -42,6 +42,8 @@ constexpr UINT kFirstPriorityText = 10914;
 constexpr UINT kFirstPrintSettingText = 10810;
 constexpr UINT kFirstDataTypeText = 6601;
 constexpr UINT kConfirmDeleteText = 10932;
+constexpr UINT kOffText = 7321;
+constexpr UINT kOnText = 7324;
 constexpr int kWidth = 980;
 constexpr int kHeight = 480;
 constexpr int kMargin = 6;
@@ -97,7 +99,7 @@ CString CDlgAlarmLists::TriggerText(const tagAlarmInfoNode& info) {
   const WORD word = static_cast<WORD>(value[0] | value[1] << 8);
   CString shown;
   switch (info.dataType) {
-    case kBit: shown = Text(value[0] == 1 ? 7324 : 7321); break;
+    case kBit: shown = Text(value[0] == 1 ? kOnText : kOffText); break;
     case kSignedWord: shown.Format("%d", static_cast<short>(word)); break;
     case kUnsignedWord: shown.Format("%u", static_cast<unsigned int>(word)); break;
     case kSignedDoubleWord: shown.Format("%d", static_cast<int>(whole)); break;

@@ -445,6 +445,16 @@ TEST_F(DocumentCompile, DataErrorsOpenTheEditorOnTheFaultyEntry) {
   }
 }
 
+// The property grid's alarm row posts 0x405 to the frame, which runs the alarm settings of the
+// active document.
+TEST_F(DocumentCompile, FrameRunsTheAlarmSettingsOnTheGridsMessage) {
+  ASSERT_NE(Open(2020), nullptr);
+  CModals modals;
+  m_frame->PostMessage(UWM_OPEN_ALARM_SETTINGS, 0, 0);
+  platform::ui::PumpMessages();
+  EXPECT_EQ(modals.seen, std::vector<std::string>{"alarm list"});
+}
+
 // "Save data settings" marks the document modified only when the list changed something.
 TEST_F(DocumentCompile, SaveDataSettingsMarkTheDocumentOnlyOnChange) {
   CTavolexDoc* document = Open(2020);
