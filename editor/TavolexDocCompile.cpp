@@ -295,6 +295,11 @@ void CTavolexDoc::GoToErrorLocation() {
     }
   } else if (code >= 100 && code <= 105) {
     PostToMainWindow(UWM_OPEN_PROJECT_SETTINGS, kFirstSystemSetting + static_cast<WPARAM>(code - 100), 0);
+  } else if (code == 110) {
+    // The list opens the alarm's editor itself; the location is cleared once it has closed.
+    OnAlarmSettings();
+  } else if (code == 120 || code == 200) {
+    OnSaveDataSettings();
   } else if (code == 130) {
     PostToMainWindow(WM_COMMAND, kFormulaSettingsCommand, 0);
   } else if (code == 140) {
