@@ -143,20 +143,29 @@ set(TAVOLEX_UNITY_EXCLUDED
     properties/CtrlPermissionValueDspF.cpp
     properties/CurveCoordParamsValueDspF.cpp
     properties/CustomDlgDsp.cpp
+    properties/DataSavingItemLabels.cpp
     properties/DisplayPixelsSizeDspF.cpp
     properties/DlgCoordinateParams.cpp
     properties/DlgCtrlDisplayVisibleSet.cpp
     properties/DlgCtrlPermissionSet.cpp
     properties/DlgCtrlStyles.cpp
+    properties/DlgGifDetail.cpp
+    properties/DlgGifManage.cpp
+    properties/DlgHistoryCurvesParams.cpp
+    properties/DlgHistoryListParams.cpp
+    properties/DlgPicList.cpp
     properties/DlgTextEditor.cpp
     properties/DlgTextList.cpp
     properties/DoubleInputAttrDsp.cpp
     properties/DspAttrList.cpp
     properties/DspDisplayAttrList.cpp
+    properties/GifValueDspF.cpp
     properties/HistoryCurveDayDspModeDspF.cpp
     properties/HistoryCurveDspModeDspF.cpp
     properties/HistoryCurveDynamicVertical.cpp
+    properties/HistoryCurveParamsDspF.cpp
     properties/HistoryCurveTimeModeDspF.cpp
+    properties/HistoryListParamsDspF.cpp
     properties/InsideCtrlLayoutDspF.cpp
     properties/InsideFontASCDspF.cpp
     properties/InsideFontDspF.cpp
@@ -166,6 +175,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     properties/NumberShowTypeDspF.cpp
     properties/PenStyleDspF.cpp
     properties/PenWidthDspF.cpp
+    properties/PicListValueDspF.cpp
     properties/ProgressBarLMStatusDspF.cpp
     properties/ProgressBarModeDspF.cpp
     properties/RegisterCommandTypeDspF.cpp
@@ -302,7 +312,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/properties/AddressTextTest.cpp
     tests/properties/DisplayConditionDialogsTest.cpp
     tests/properties/DlgCoordinateParamsTest.cpp
+    tests/properties/DlgHistoryCurvesParamsTest.cpp
+    tests/properties/DlgHistoryListParamsTest.cpp
+    tests/properties/DlgPicListTest.cpp
     tests/properties/DlgTextListTest.cpp
+    tests/properties/GifDialogsTest.cpp
     tests/properties/RenderPropsDisplayTest.cpp
     tests/properties/SettingRowsTest.cpp
     tests/simulation/DataSavingTest.cpp

@@ -152,6 +152,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kProjectSettingsCommand = 1263;
   static constexpr UINT kStartupPictureCommand = 1360;
   static constexpr UINT kPasswordJumpPageCommand = 2040;
+  static constexpr UINT kGifManagementCommand = 1300;
   // The project settings dialog with the field of `focusItem` focused; OK marks the project
   // changed and the attribute pane lets go of its grids.
   void OpenProjectSettings(WORD focusItem);
@@ -160,6 +161,9 @@ class CTavolexDoc : public CDocument {
   void OnProjectSettings();
   void OnStartupPicture();
   void OnPasswordJumpPage();
+  // The GIF library dialog; the project is modified when the library changed, even when
+  // the dialog was cancelled afterwards.
+  void OnGifManagement();
 
  protected:
   void OnFileSave();

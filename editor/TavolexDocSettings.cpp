@@ -1,4 +1,6 @@
 // The document's project settings and the project-wide setting dialogs.
+#include <memory>
+
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
 #include "editor/settings/DlgDeviceSelect.h"
@@ -6,6 +8,7 @@
 #include "editor/settings/DlgStartupSetting.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
+#include "properties/DlgGifManage.h"
 #include "project/Project.h"
 
 void CTavolexDoc::OpenProjectSettings(WORD focusItem) {
@@ -41,4 +44,12 @@ void CTavolexDoc::OnStartupPicture() {
   dialog.SetProject(m_pProject.get());
   dialog.DoModal();
   if (dialog.IsChanged()) MarkProjectModified();
+}
+
+void CTavolexDoc::OnGifManagement() {
+  if (!m_pProject) return;
+  auto dialog = std::make_unique<CDlgGifManage>(AfxGetMainWnd());
+  dialog->InitModal(nullptr);
+  dialog->DoModal();
+  if (dialog->IsChanged()) MarkProjectModified();
 }

@@ -27,6 +27,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DownloadPackage.h"
 #include "comm/support/DownloadHarness.h"
+#include "controls/ControlHistoryCurve.h"
 #include "devices/DeviceCollection.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
@@ -49,11 +50,14 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "properties/DlgHistoryCurvesParams.h"
 
 namespace {
 
@@ -124,6 +128,7 @@ class CModals {
     if (dynamic_cast<CWaitingDlg*>(window)) return "firmware update";
     if (dynamic_cast<CDlgKLNETProgress*>(window)) return "remote progress";
     if (dynamic_cast<CDlgCompileErrorMsg*>(window)) return "error list";
+    if (dynamic_cast<CDlgHistoryCurvesParams*>(window)) return "curve channels";
     return "other window";
   }
 
@@ -378,6 +383,42 @@ TEST_F(DocumentCompile, ErrorLocations) {
     EXPECT_EQ(third->GetSingleSelected() == control, c.selected);
     EXPECT_EQ(project->GetErrorFocus()[2], c.kept ? static_cast<DWORD>(c.code) : 0u);
     project->ClearErrorFocus();
+  }
+}
+
+// A history curve's missing axis register (170 maximum, 171 minimum) selects the control on
+// its screen and opens its channels dialog in the dynamic axis mode.
+TEST_F(DocumentCompile, MissingAxisRegisterOpensTheCurveChannels) {
+  CTavolexDoc* document = Open(2020, 2);
+  ASSERT_NE(document, nullptr);
+  CProject* project = document->GetProject();
+  CScreenBase* second = project->GetScreensList()->GetScreenAt(1);
+  CControlBase* curve = second->CreateControl(CControlHistoryCurve::kType);
+  ASSERT_NE(curve, nullptr);
+  CModals modals;
+  int mode = -1;
+  modals.onWindow = [&](const std::string& kind, HWND modal) {
+    if (kind != "curve channels") return false;
+    mode = dynamic_cast<CDlgHistoryCurvesParams*>(CWnd::FromHandlePermanent(modal))->GetMode();
+    EndDialog(modal, IDCANCEL);
+    return true;
+  };
+  static_cast<CControlHistoryCurve*>(curve)->GetDataAttributes()->FindAttribute("Dynamic vertical coordinate")->SetInt(1);
+  for (int code : {170, 171}) {
+    SCOPED_TRACE(code);
+    document->GoToPage(0);
+    modals.seen.clear();
+    tagCompileErrorEntry entry{};
+    entry.code = code;
+    entry.owner = second;
+    entry.control = curve;
+    project->SetErrorFocus(entry);
+    document->GoToErrorLocation();
+    platform::ui::PumpMessages();
+    EXPECT_EQ(modals.seen, std::vector<std::string>{"curve channels"});
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(project->GetCurrentScreenIndex(), 1);
+    EXPECT_EQ(second->GetSingleSelected(), curve);
   }
 }
 

@@ -415,6 +415,12 @@ const NamedDialog kDialogs[] = {
     {"axis-vertical", RenderVerticalAxisDialog},
     {"display-condition", RenderDisplayConditionDialog},
     {"permission", RenderPermissionDialog},
+    {"history-curves", RenderHistoryCurvesDialog},
+    {"history-curves-dynamic", RenderDynamicHistoryCurvesDialog},
+    {"history-columns", RenderHistoryColumnsDialog},
+    {"picture-list", RenderPictureListDialog},
+    {"gif-library", RenderGifLibraryDialog},
+    {"gif-entry", RenderGifEntryDialog},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/framework/ColorDialogApi.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/ListViewControl.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 #include "platform/ui/WindowMessages.h"
 
 namespace dialog_test {
@@ -29,7 +31,9 @@ class CDialogDriver {
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
       // The dialog under test comes first; what it opens while its script runs are boxes.
-      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId)) {
+      // A box is the platform's own window: a dialog of ours may also hold a label of the
+      // box text's id (labels have no id of their own).
+      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId) && !CWnd::FromHandlePermanent(modal)) {
         char text[1024] = {};
         GetWindowTextA(GetDlgItem(modal, kMessageBoxTextId), text, sizeof text);
         boxes.push_back(text);
@@ -74,6 +78,16 @@ inline void ClickCell(HWND dialog, UINT listId, int row, int column) {
   click.iItem = row;
   click.iSubItem = column;
   SendMessageA(dialog, WM_NOTIFY, listId, reinterpret_cast<LPARAM>(&click));
+}
+
+// The colour dialog answered with `colour` typed into its fields, then `button` pressed.
+inline std::function<void(HWND)> AnswerColour(COLORREF colour, int button) {
+  return [colour, button](HWND modal) {
+    SetDlgItemInt(modal, platform::framework::kColorRedEditId, GetRValue(colour), FALSE);
+    SetDlgItemInt(modal, platform::framework::kColorGreenEditId, GetGValue(colour), FALSE);
+    SetDlgItemInt(modal, platform::framework::kColorBlueEditId, GetBValue(colour), FALSE);
+    SendDlgItemMessageA(modal, button, BM_CLICK, 0, 0);
+  };
 }
 
 inline bool IsEnded(HWND dialog, INT_PTR* result = nullptr) { return platform::ui::IsDialogEnded(dialog, result); }
