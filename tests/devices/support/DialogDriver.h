@@ -31,9 +31,11 @@ class CDialogDriver {
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
       // The dialog under test comes first; what it opens while its script runs are boxes.
-      // A box is the platform's own window: a dialog of ours may also hold a label of the
-      // box text's id (labels have no id of their own).
-      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId) && !CWnd::FromHandlePermanent(modal)) {
+      // A dialog of ours may also hold a label of the box text's id (labels have no id of
+      // their own): with a script for nested dialogs it goes to the script, else it is
+      // answered like a box.
+      const bool ours = CWnd::FromHandlePermanent(modal) != nullptr;
+      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId) && !(ours && nested)) {
         char text[1024] = {};
         GetWindowTextA(GetDlgItem(modal, kMessageBoxTextId), text, sizeof text);
         boxes.push_back(text);
