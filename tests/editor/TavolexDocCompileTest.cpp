@@ -101,7 +101,8 @@ class CModals {
  public:
   CModals() {
     m_previous = platform::ui::SetModalHook([this](HWND modal) {
-      if (GetDlgItem(modal, kMessageBoxTextId)) {
+      // A box is the platform's own window; a dialog of ours may hold a label of its text id.
+      if (GetDlgItem(modal, kMessageBoxTextId) && !CWnd::FromHandlePermanent(modal)) {
         char text[1024] = {};
         GetDlgItemTextA(modal, kMessageBoxTextId, text, sizeof text);
         seen.push_back(text);
