@@ -11,6 +11,7 @@
 #include "platform/win/SystemTime.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
+#include "properties/GifValueDspF.h"
 
 using namespace control_parts;
 
@@ -37,6 +38,7 @@ void CControlAnimate::CreateAttributeGroups() {}
 void CControlAnimate::BindAttributes() {
   m_pAnimate = FromEnd(GetCustomAttributes(), 0);
   Rename(m_pAnimate, kAnimateName);
+  if (m_pAnimate) m_pAnimate->SetFiller(CGifValueDspF::GetInstance());
   m_nStateCount = -1;
   SetShown(this,
            {&CControlBase::ShowLineColor, &CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
@@ -58,13 +60,14 @@ void CControlAnimate::ResetDefaults() {
 
 int CControlAnimate::SetBounds(int x1, int y1, int x2, int y2) { return SetCommonBounds(this, x1, y1, x2, y2); }
 
+// A reference shorter than a GUID names no entry: padding it with zeros would make up a
+// GUID that some entry might even carry. A longer one is cut to its first 16 bytes.
 int CControlAnimate::GetGifGuid(GUID* id) {
   const int length = BytesLengthOf(m_pAnimate);
-  if (!id || length <= 0) return 0;
+  if (!id || length < static_cast<int>(sizeof(GUID))) return 0;
   std::vector<BYTE> bytes(static_cast<std::size_t>(length));
   CopyBytesOf(m_pAnimate, bytes.data(), static_cast<UINT>(bytes.size()));
-  *id = GUID{};
-  std::memcpy(id, bytes.data(), std::min(bytes.size(), sizeof(GUID)));
+  std::memcpy(id, bytes.data(), sizeof(GUID));
   return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
+#include "platform/framework/WinApp.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/SystemTime.h"
@@ -37,6 +38,7 @@
 #include "properties/HistoryCurveDspModeDspF.h"
 #include "properties/HistoryCurveDspZoomRateDspF.h"
 #include "properties/HistoryCurveDynamicVertical.h"
+#include "properties/HistoryCurveParamsDspF.h"
 #include "properties/HistoryCurveTimeModeDspF.h"
 
 using namespace control_parts;
@@ -225,6 +227,7 @@ void CControlHistoryCurve::BindAttributes() {
   m_pVerticalMain = FindNamed(data, {kVerticalMainName});
   m_pVerticalSub = FindNamed(data, {kVerticalSubName});
   m_pCurveData = FindNamed(data, {kCurveDataName});
+  if (m_pCurveData) m_pCurveData->SetFiller(CHistoryCurveParamsDspF::GetInstance());
   m_pDynamicVertical = FindNamed(data, {kDynamicVerticalName});
   m_pBackImage = FindNamed(display, {kBackImageName});
   m_pMode = FindNamed(display, {kModeName});
@@ -350,6 +353,12 @@ int CControlHistoryCurve::GetCurveSize() { return IntOf(m_pCurveSize); }
 int CControlHistoryCurve::GetCurveTimeType() { return IntOf(m_pCurveTimeType); }
 int CControlHistoryCurve::GetCursorDisplay() { return IntOf(m_pCursorDisplay); }
 int CControlHistoryCurve::GetDynamicVertical() { return IntOf(m_pDynamicVertical); }
+
+void CControlHistoryCurve::EditCurveData() { OpenParamsEditor(); }
+
+void CControlHistoryCurve::OpenParamsEditor() {
+  if (m_pCurveData) CHistoryCurveParamsDspF::GetInstance()->Fill(m_pCurveData, AfxGetMainWnd(), 1);
+}
 int CControlHistoryCurve::IsUseCustomScale() { return IntOf(m_pUseCustomScale); }
 int CControlHistoryCurve::IsDateSearch() { return IntOf(m_pDateSearch); }
 int CControlHistoryCurve::IsDisplayPauseButton() { return IntOf(m_pPauseButton); }

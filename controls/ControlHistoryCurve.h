@@ -41,6 +41,10 @@ class CControlHistoryCurve : public CControlBase {
   int GetCurveTimeType();
   int GetCursorDisplay();
   int GetDynamicVertical();
+  // The channels dialog of "Curve Data" over the main window, as its grid row opens it: the
+  // editor's command and the error navigation of a missing axis register.
+  void EditCurveData();
+  void OpenParamsEditor();
   int IsUseCustomScale();
   int IsDateSearch();
   int IsDisplayPauseButton();

@@ -14,6 +14,7 @@
 #include "project/events/EventImageChanged.h"
 #include "properties/AttributesCountDspF.h"
 #include "properties/HistoryCurveDayDspModeDspF.h"
+#include "properties/HistoryCurveParamsDspF.h"
 
 using namespace control_parts;
 using namespace curve_drawing;
@@ -80,6 +81,7 @@ void CControlHistoryCurveDay::BindAttributes() {
   m_pVerticalSub = FindNamed(data, {kVerticalSubName});
   m_pTimeScale = FindNamed(data, {kTimeScaleName});
   m_pCurveData = FindNamed(data, {kCurveDataName});
+  if (m_pCurveData) m_pCurveData->SetFiller(CHistoryCurveParamsDspF::GetInstance());
   m_pBackImage = FindNamed(display, {kBackImageName});
   m_pMode = FindNamed(display, {kModeName});
   m_pDisplayTime = FindNamed(display, {kDisplayTimeName});

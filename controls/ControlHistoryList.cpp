@@ -23,6 +23,7 @@
 #include "project/events/EventImageChanged.h"
 #include "project/events/EventTimeModeChanged.h"
 #include "properties/HistoryCtrlBtnSizeDspF.h"
+#include "properties/HistoryListParamsDspF.h"
 #include "properties/TimeModeDspF.h"
 #include "simulation/HMIExecuteLogicProcess.h"
 
@@ -110,6 +111,7 @@ void CControlHistoryList::BindAttributes() {
   m_pDisplayTextFormat = FindNamed(hide, {kDisplayTextFormatName});
   m_pDisplayTime = FindNamed(data, {kDisplayTimeName});
   m_pDetailData = FindNamed(data, {kDetailDataName});
+  if (m_pDetailData) m_pDetailData->SetFiller(CHistoryListParamsDspF::GetInstance());
   m_pBackImage = FindNamed(display, {kBackImageName});
   m_pTimeColor = FindNamed(display, {kTimeColorName});
   m_pTimeTitle = FindNamed(display, {kTimeTitleName});

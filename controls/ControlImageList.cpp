@@ -11,6 +11,7 @@
 #include "project/events/EventImageChanged.h"
 #include "properties/NumberVarTypeDspF.h"
 #include "properties/PicListDispStatusDspF.h"
+#include "properties/PicListValueDspF.h"
 
 using namespace control_parts;
 
@@ -62,6 +63,7 @@ void CControlImageList::BindAttributes() {
   m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
   if (m_pDisplay) m_pDisplay->SetFiller(CPicListDispStatusDspF::GetInstance());
   if (m_pVarType) m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
+  if (m_pSet) m_pSet->SetFiller(CPicListValueDspF::GetInstance());
   if (m_pCount) m_pCount->SetReadOnly(1);
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   SetShown(this,

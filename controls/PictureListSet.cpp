@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/common/ByteReader.h"
+
 namespace {
 
 void PutU32(std::vector<BYTE>& out, DWORD value) {
@@ -17,6 +19,7 @@ void PutU16(std::vector<BYTE>& out, WORD value) {
 
 // A text stored in `size` bytes ends at its first NUL or at the end of those bytes.
 CString TextWithin(const BYTE* bytes, std::size_t size) {
+  if (!bytes || size == 0) return CString();
   const void* end = std::memchr(bytes, 0, size);
   const std::size_t length = end ? static_cast<std::size_t>(static_cast<const BYTE*>(end) - bytes) : size;
   return CString(reinterpret_cast<const char*>(bytes), static_cast<int>(length));
@@ -24,39 +27,54 @@ CString TextWithin(const BYTE* bytes, std::size_t size) {
 
 }  // namespace
 
+// A count whose offsets do not fit behind the header names no entry at all: the offsets
+// would be read from the entries' own bytes.
 CPictureListSet::CPictureListSet(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {
-  if (m_bytes.size() < kHeaderSize) return;
-  const std::uint64_t count = ReadU32(4);
-  if (kHeaderSize + count * 4 > m_bytes.size()) return;
+  COMMON_EX::CByteReader reader(m_bytes.data(), m_bytes.size());
+  DWORD total = 0;
+  DWORD count = 0;
+  reader.ReadU32(total);
+  if (!reader.ReadU32(count) || reader.BoundCount(count, 4) < count) return;
   m_nCount = static_cast<int>(count);
-}
-
-DWORD CPictureListSet::ReadU32(std::size_t offset) const {
-  return static_cast<DWORD>(m_bytes[offset]) | static_cast<DWORD>(m_bytes[offset + 1]) << 8 |
-         static_cast<DWORD>(m_bytes[offset + 2]) << 16 | static_cast<DWORD>(m_bytes[offset + 3]) << 24;
-}
-
-WORD CPictureListSet::ReadU16(std::size_t offset) const {
-  return static_cast<WORD>(m_bytes[offset] | m_bytes[offset + 1] << 8);
 }
 
 bool CPictureListSet::ReadEntry(int index, tagPictureListEntry& out) const {
   if (index < 0 || index >= m_nCount) return false;
-  const std::uint64_t setSize = m_bytes.size();
-  const std::uint64_t offset = ReadU32(kHeaderSize + static_cast<std::size_t>(index) * 4);
-  if (offset + kEntryHeaderSize > setSize) return false;
-  const std::size_t at = static_cast<std::size_t>(offset);
-  const std::uint64_t entrySize = ReadU32(at);
-  if (ReadU32(at + 4) != kEntryMagic || entrySize < kEntryHeaderSize || offset + entrySize > setSize) return false;
-  const std::uint64_t textSize = ReadU16(at + 16), pathSize = ReadU16(at + 18), imageSize = ReadU32(at + 20);
-  if (kEntryHeaderSize + textSize + pathSize + imageSize > entrySize) return false;
-  const BYTE* text = m_bytes.data() + at + kEntryHeaderSize;
-  out.textColor = ReadU32(at + 8);
-  out.backColor = ReadU32(at + 12);
-  out.text = TextWithin(text, static_cast<std::size_t>(textSize));
-  out.path = TextWithin(text + textSize, static_cast<std::size_t>(pathSize));
-  const BYTE* image = text + textSize + pathSize;
-  out.image.assign(image, image + imageSize);
+  COMMON_EX::CByteReader set(m_bytes.data(), m_bytes.size());
+  DWORD offset = 0;
+  if (!set.Seek(kHeaderSize + static_cast<std::size_t>(index) * 4) || !set.ReadU32(offset) || !set.Seek(offset))
+    return false;
+  DWORD entrySize = 0;
+  DWORD magic = 0;
+  set.ReadU32(entrySize);
+  if (!set.ReadU32(magic) || magic != kEntryMagic || entrySize < kEntryHeaderSize) return false;
+  // Everything of the entry is read inside its own size, which must lie inside the set.
+  const BYTE* entry = m_bytes.data() + offset;
+  if (!set.Seek(offset) || !set.Take(entrySize)) return false;
+  COMMON_EX::CByteReader reader(entry, entrySize);
+  reader.Skip(8);
+  DWORD textColor = 0;
+  DWORD backColor = 0;
+  WORD textSize = 0;
+  WORD pathSize = 0;
+  DWORD imageSize = 0;
+  reader.ReadU32(textColor);
+  reader.ReadU32(backColor);
+  reader.ReadU16(textSize);
+  reader.ReadU16(pathSize);
+  reader.ReadU32(imageSize);
+  const BYTE* text = reader.Take(textSize);
+  const BYTE* path = reader.Take(pathSize);
+  const BYTE* image = reader.Take(imageSize);
+  if (reader.Failed()) return false;
+  out.textColor = textColor;
+  out.backColor = backColor;
+  out.text = TextWithin(text, textSize);
+  out.path = TextWithin(path, pathSize);
+  if (image)
+    out.image.assign(image, image + imageSize);
+  else
+    out.image.clear();
   return true;
 }
 

@@ -32,7 +32,7 @@ class CPictureListSet {
 
   explicit CPictureListSet(std::vector<BYTE> bytes);
 
-  // The number of entries the header names, 0 when its offsets do not fit in the set.
+  // The number of entries the header names, 0 when their offsets do not fit in the set.
   int GetCount() const { return m_nCount; }
   // The entry, or false and `out` untouched when it is missing or does not fit.
   bool ReadEntry(int index, tagPictureListEntry& out) const;
@@ -40,9 +40,6 @@ class CPictureListSet {
   static std::vector<BYTE> Write(const std::vector<tagPictureListEntry>& entries);
 
  private:
-  DWORD ReadU32(std::size_t offset) const;
-  WORD ReadU16(std::size_t offset) const;
-
   std::vector<BYTE> m_bytes;
   int m_nCount = 0;
 };

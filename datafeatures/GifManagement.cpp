@@ -1,5 +1,7 @@
 #include "datafeatures/GifManagement.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -150,6 +152,9 @@ int CGifManagement::SaveEntries(const std::vector<const tagGifEntry*>& entries, 
   const DWORD count = static_cast<DWORD>(entries.size());
   std::size_t total = kRecordHeaderSize + kDirectoryPairSize * entries.size();
   for (const tagGifEntry* entry : entries) total += entry->GetSize();
+  // The size answer is an int and the directory's offsets are u32: a larger library is
+  // refused as the other savers refuse theirs, never answered with a wrapped size.
+  if (total > static_cast<std::size_t>(INT_MAX)) return out ? 0 : -1;
   if (!out) return static_cast<int>(total);
   if (capacity < total) return 0;
 

@@ -154,6 +154,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kPasswordJumpPageCommand = 2040;
   static constexpr UINT kAlarmSettingsCommand = 1264;
   static constexpr UINT kSaveDataSettingsCommand = 1265;
+  static constexpr UINT kGifManagementCommand = 1300;
   // The project settings dialog with the field of `focusItem` focused; OK marks the project
   // changed and the attribute pane lets go of its grids.
   void OpenProjectSettings(WORD focusItem);
@@ -166,6 +167,10 @@ class CTavolexDoc : public CDocument {
   // a change marks the project modified and redraws the views.
   void OnAlarmSettings();
   void OnSaveDataSettings();
+
+  // The GIF library dialog; the project is modified when the library changed, even when
+  // the dialog was cancelled afterwards.
+  void OnGifManagement();
 
  protected:
   void OnFileSave();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "comm/export/DownloadPackage.h"
+#include "controls/ControlHistoryCurve.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExImageMG.h"
@@ -312,7 +313,10 @@ void CTavolexDoc::GoToErrorLocation() {
   } else if (code == 160) {
     if (owner) ShowScreen(owner);
   } else if (code == 170 || code == 171) {
-    if (owner && item) selectOnOwner();
+    if (owner && item) {
+      selectOnOwner();
+      if (auto* curve = dynamic_cast<CControlHistoryCurve*>(item)) curve->OpenParamsEditor();
+    }
   } else if (code == 180 || code == 190) {
     PostToMainWindow(WM_COMMAND, kDataLinkCommand, 0);
   }

@@ -1,4 +1,6 @@
 // The document's project settings and the project-wide setting dialogs.
+#include <memory>
+
 #include "datafeatures/dialogs/DlgAlarmLists.h"
 #include "datafeatures/dialogs/DlgHistoryDataLists.h"
 #include "editor/EditorMessages.h"
@@ -8,6 +10,7 @@
 #include "editor/settings/DlgStartupSetting.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
+#include "properties/DlgGifManage.h"
 #include "project/Project.h"
 
 void CTavolexDoc::OpenProjectSettings(WORD focusItem) {
@@ -63,4 +66,12 @@ void CTavolexDoc::OnSaveDataSettings() {
   // History controls draw their time scale from the interval.
   if (dialog.IsIntervalChanged()) m_pProject->RefreshHistoryControls();
   UpdateAllViews(nullptr);
+}
+
+void CTavolexDoc::OnGifManagement() {
+  if (!m_pProject) return;
+  auto dialog = std::make_unique<CDlgGifManage>(AfxGetMainWnd());
+  dialog->InitModal(nullptr);
+  dialog->DoModal();
+  if (dialog->IsChanged()) MarkProjectModified();
 }

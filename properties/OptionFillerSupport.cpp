@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/common/Language.h"
+#include "foundation/common/MNEXList.h"
 #include "platform/ui/ComboBox.h"
 #include "project/AttributeBase.h"
 
@@ -32,6 +33,27 @@ CControlBase* ControlOf(CAttributeBase* attribute) {
   const auto* linked = attribute->GetLinkedAttributes();
   const auto* first = linked ? linked->GetHead() : nullptr;
   return first && first->pItem ? first->pItem->GetOwnerControl() : nullptr;
+}
+
+CControlBase* DialogSourceControl(CAttributeBase* attribute) {
+  if (!attribute) return nullptr;
+  const auto* targets = attribute->GetLinkedAttributes();
+  if (!targets || targets->GetCount() == 0) return attribute->GetOwnerControl();
+  const auto* first = targets->GetHead();
+  return !attribute->IsMixed() && first->pItem ? first->pItem->GetOwnerControl() : nullptr;
+}
+
+void ForEachEditedControl(CAttributeBase* attribute, void (*write)(CControlBase* control, const void* value),
+                          const void* value) {
+  if (!attribute) return;
+  const auto* targets = attribute->GetLinkedAttributes();
+  if (!targets || targets->GetCount() == 0) {
+    write(attribute->GetOwnerControl(), value);
+    return;
+  }
+  for (const auto* node = targets->GetHead(); node; node = node->pNext) {
+    if (node->pItem) write(node->pItem->GetOwnerControl(), value);
+  }
 }
 
 void EntryText(const tagOptionEntry& entry, CString& out) {

@@ -45,6 +45,12 @@ CComboBox* AsComboBox(CWnd* window);
 // The attribute's own control or, for the merged attribute of several selected controls,
 // the control of its first target; null when there is none.
 CControlBase* ControlOf(CAttributeBase* attribute);
+// The control a dialog filler starts from: with targets the first target's control, or
+// none when the selection holds different values; without, the attribute's own control.
+CControlBase* DialogSourceControl(CAttributeBase* attribute);
+// Every control a dialog filler writes: each target's control, or the attribute's own.
+void ForEachEditedControl(CAttributeBase* attribute, void (*write)(CControlBase* control, const void* value),
+                          const void* value);
 void EntryText(const tagOptionEntry& entry, CString& out);
 void Select(CComboBox& combo, int value, int last, Selection selection);
 // The entries "0" to count - 1, in place of what the combo box held.

@@ -54,6 +54,10 @@ BEGIN_MESSAGE_MAP(CTableDialogBase, CDlgOutputBase)
 END_MESSAGE_MAP()
 
 CTableDialogBase::CTableDialogBase(CWnd* parent, int width, int height) : CDlgOutputBase(parent) {
+  SetPlaceSize(width, height);
+}
+
+void CTableDialogBase::SetPlaceSize(int width, int height) {
   const int w = ScaledUi(width);
   const int h = ScaledUi(height);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - w) >> 1;
@@ -134,6 +138,19 @@ void CTableDialogBase::MakeCurrent(COM_GUI_EX::CGUIEXCtrlList& table, tagRowMark
   if (table.GetSafeHwnd()) table.Invalidate();
 }
 
+void CTableDialogBase::RemoveCurrentRow(COM_GUI_EX::CGUIEXCtrlList& table, tagRowMarker& marker) {
+  const int current = CurrentRowOf(table, marker);
+  if (current < 0) return;
+  table.HideEditors();
+  table.DeleteItem(current);
+  if (table.GetItemCount() > 0) {
+    marker = {};
+    MakeCurrent(table, marker, 0);
+    table.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  RepaintTableStrips(table);
+}
+
 void CTableDialogBase::RepaintTableStrips(COM_GUI_EX::CGUIEXCtrlList& table) {
   if (!table.GetSafeHwnd()) return;
   CRect place;
@@ -161,6 +178,12 @@ bool CTableDialogBase::PickCellColour(COM_GUI_EX::CGUIEXCtrlList& table, int row
   table.SetCellBkColor(row, column, dialog.GetColor());
   table.RedrawItem(row);
   return true;
+}
+
+bool CTableDialogBase::AddResourceBitmap(CImageList& images, UINT id) {
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(id)) return false;
+  return images.Add(&bitmap, static_cast<CBitmap*>(nullptr)) >= 0;
 }
 
 bool CTableDialogBase::IsClickOnCell(COM_GUI_EX::CGUIEXCtrlList& table, int row, int column, int columns) {

@@ -45,6 +45,8 @@ class CTableDialogBase : public CDlgOutputBase {
   // width x height (scaled), centred on the primary screen.
   CTableDialogBase(CWnd* parent, int width, int height);
 
+  // A new size before the window is laid out, still centred.
+  void SetPlaceSize(int width, int height);
   // Caption, place, header band and the skin buttons (100 x 35 from x = 6, 103 apart).
   void LayOut(UINT captionText, const tagSkinButton* buttons, int count);
   // OK and Cancel, 91 x 31, 10 above the bottom, 5 either side of the centre line.
@@ -55,11 +57,19 @@ class CTableDialogBase : public CDlgOutputBase {
   // Moves the marker to `row`; nothing when it is already there. A row outside the table
   // is not drawn, whichever of the two it is.
   static void MakeCurrent(COM_GUI_EX::CGUIEXCtrlList& table, tagRowMarker& marker, int row);
+  // Remove: the current row goes (open cell editors closed first) and row 0, if any, takes
+  // the marker and the selection; nothing without a current row.
+  void RemoveCurrentRow(COM_GUI_EX::CGUIEXCtrlList& table, tagRowMarker& marker);
   // After rows came or went: the strip under the table's header and its two edges, where
   // the rows' old pictures would stay.
   void RepaintTableStrips(COM_GUI_EX::CGUIEXCtrlList& table);
   // The colour dialog on a colour cell; true when the cell took a new colour.
   bool PickCellColour(COM_GUI_EX::CGUIEXCtrlList& table, int row, int column);
+  // The marker pictures the tables share (null before the first table, or without them);
+  // a dialog appends its own cell pictures after the two markers.
+  CImageList* GetMarkerImages() const { return m_pMarkers.get(); }
+  // One bitmap of the program's own resources (type 2) added to the list; false without it.
+  static bool AddResourceBitmap(CImageList& images, UINT id);
   // Whether a click names an existing row and one of the first `columns` columns.
   static bool IsClickOnCell(COM_GUI_EX::CGUIEXCtrlList& table, int row, int column, int columns);
 

@@ -1,6 +1,8 @@
 // The animation over the project's GIF library, the date-time and ASCII text, and the buzzer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <vector>
 
@@ -280,6 +282,30 @@ TEST_F(AnimationDateTimeBuzzerTest, AnimationRecordAndClipboard) {
   loaded->FitToPicture();
   EXPECT_EQ(loaded->GetWidth(), 8);
   EXPECT_EQ(loaded->GetHeight(), 8);
+}
+
+// The reference names an entry only when it holds a whole GUID; a longer one is read by its
+// first 16 bytes, a shorter one names nothing (not a GUID padded with zeros).
+TEST_F(AnimationDateTimeBuzzerTest, GifReferenceIsAWholeGuidOrNone) {
+  tagGifEntry* gif = AddGif({0, 1});
+  std::vector<BYTE> reference(reinterpret_cast<const BYTE*>(&gif->guid),
+                              reinterpret_cast<const BYTE*>(&gif->guid) + sizeof(GUID));
+  reference.push_back(0x5A);
+  const struct {
+    UINT length;
+    int found;
+  } cases[] = {{0, 0}, {1, 0}, {15, 0}, {16, 1}, {17, 1}};
+  for (const auto& c : cases) {
+    auto animation = Make<CControlAnimate>(0, 0, 40, 40);
+    animation->SetAnimateData(c.length ? reference.data() : nullptr, c.length);
+    GUID read{};
+    std::memset(&read, 0xCC, sizeof read);
+    EXPECT_EQ(animation->GetGifGuid(&read), c.found) << c.length;
+    EXPECT_EQ(animation->FindGif() == gif, c.found == 1) << c.length;
+    if (c.found) {
+      EXPECT_TRUE(GuidEquals(&read, &gif->guid)) << c.length;
+    }
+  }
 }
 
 // The library's entries bring their players when loaded, and lose them with the entry.

@@ -261,3 +261,19 @@ TEST(GifLibrary, GuidText) {
   EXPECT_FALSE(GuidEquals(&back, &kFanGuid));
   EXPECT_FALSE(GuidEquals(nullptr, &kFanGuid));
 }
+
+// The same large entry copied many times makes a copy list past what an int and the u32
+// offsets hold: the size query refuses it (-1), as the other savers do, instead of answering
+// a wrapped size that a caller would then allocate and trust.
+TEST(GifLibrary, ARecordBeyondTheIntRangeIsRefused) {
+  CGifManagement library;
+  Bytes large(1u << 20, 0);
+  std::memcpy(large.data(), kTinyGif.data(), kTinyGif.size());
+  tagGifEntry* entry = library.AddGif(0, "Large", large.data(), static_cast<UINT>(large.size()), Frames({0}));
+  ASSERT_NE(entry, nullptr);
+  for (int i = 0; i < 4200; ++i) library.AddToCopyList(&entry->guid);
+  EXPECT_EQ(library.SaveCopyList(nullptr, 0), -1);
+  BYTE small[16] = {};
+  EXPECT_EQ(library.SaveCopyList(small, sizeof small), 0);
+  EXPECT_GT(library.Save(nullptr, 0), 1 << 20) << "the library alone still saves";
+}

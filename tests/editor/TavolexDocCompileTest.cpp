@@ -27,6 +27,7 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DownloadPackage.h"
 #include "comm/support/DownloadHarness.h"
+#include "controls/ControlHistoryCurve.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "datafeatures/HistoryDataMG.h"
@@ -57,11 +58,14 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "properties/DlgHistoryCurvesParams.h"
 
 namespace {
 
@@ -105,8 +109,8 @@ class CModals {
  public:
   CModals() {
     m_previous = platform::ui::SetModalHook([this](HWND modal) {
-      // A box has no window object; a dialog's labels may share the box text's id.
-      if (GetDlgItem(modal, kMessageBoxTextId) && CWnd::FromHandlePermanent(modal) == nullptr) {
+      // A box is the platform's own window; a dialog of ours may hold a label of its text id.
+      if (GetDlgItem(modal, kMessageBoxTextId) && !CWnd::FromHandlePermanent(modal)) {
         char text[1024] = {};
         GetDlgItemTextA(modal, kMessageBoxTextId, text, sizeof text);
         seen.push_back(text);
@@ -137,6 +141,7 @@ class CModals {
     if (dynamic_cast<CDlgAlarmNodeEdit*>(window)) return "alarm editor";
     if (dynamic_cast<CDlgHistoryDataLists*>(window)) return "save list";
     if (dynamic_cast<CDlgHistoryDataNodeEdit*>(window)) return "save item";
+    if (dynamic_cast<CDlgHistoryCurvesParams*>(window)) return "curve channels";
     return "other window";
   }
 
@@ -473,6 +478,42 @@ TEST_F(DocumentCompile, SaveDataSettingsMarkTheDocumentOnlyOnChange) {
     EXPECT_EQ(modals.seen, std::vector<std::string>{"save list"});
     EXPECT_EQ(document->IsModified() != FALSE, interval == "30");
     EXPECT_EQ(document->GetProject()->GetHistoryDataMG()->GetInterval(), std::stoul(interval));
+  }
+}
+
+// A history curve's missing axis register (170 maximum, 171 minimum) selects the control on
+// its screen and opens its channels dialog in the dynamic axis mode.
+TEST_F(DocumentCompile, MissingAxisRegisterOpensTheCurveChannels) {
+  CTavolexDoc* document = Open(2020, 2);
+  ASSERT_NE(document, nullptr);
+  CProject* project = document->GetProject();
+  CScreenBase* second = project->GetScreensList()->GetScreenAt(1);
+  CControlBase* curve = second->CreateControl(CControlHistoryCurve::kType);
+  ASSERT_NE(curve, nullptr);
+  CModals modals;
+  int mode = -1;
+  modals.onWindow = [&](const std::string& kind, HWND modal) {
+    if (kind != "curve channels") return false;
+    mode = dynamic_cast<CDlgHistoryCurvesParams*>(CWnd::FromHandlePermanent(modal))->GetMode();
+    EndDialog(modal, IDCANCEL);
+    return true;
+  };
+  static_cast<CControlHistoryCurve*>(curve)->GetDataAttributes()->FindAttribute("Dynamic vertical coordinate")->SetInt(1);
+  for (int code : {170, 171}) {
+    SCOPED_TRACE(code);
+    document->GoToPage(0);
+    modals.seen.clear();
+    tagCompileErrorEntry entry{};
+    entry.code = code;
+    entry.owner = second;
+    entry.control = curve;
+    project->SetErrorFocus(entry);
+    document->GoToErrorLocation();
+    platform::ui::PumpMessages();
+    EXPECT_EQ(modals.seen, std::vector<std::string>{"curve channels"});
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(project->GetCurrentScreenIndex(), 1);
+    EXPECT_EQ(second->GetSingleSelected(), curve);
   }
 }
 

@@ -32,6 +32,8 @@ extern const FuzzToken kTiffTokens[];
 void FuzzLoadDataLinks(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kDataLinkTokens[];
 void FuzzLoadGifLibrary(const std::uint8_t* data, std::size_t size);
+void FuzzReadPictureSet(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kPictureSetTokens[];
 extern const FuzzToken kGifLibraryTokens[];
 void FuzzLoadUnicodeTable(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kUnicodeTableTokens[];
@@ -124,6 +126,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"tiff", FuzzDecodeTiff, kTiffTokens},
     {"data-link", FuzzLoadDataLinks, kDataLinkTokens},
     {"gif-library", FuzzLoadGifLibrary, kGifLibraryTokens},
+    {"picture-set", FuzzReadPictureSet, kPictureSetTokens},
     {"unicode-table", FuzzLoadUnicodeTable, kUnicodeTableTokens},
     {"alarm-table", FuzzLoadAlarmTable, kAlarmTableTokens},
     {"history-table", FuzzLoadHistoryTable, kHistoryTableTokens},

@@ -59,15 +59,6 @@ std::vector<tagRow> Rows(COM_GUI_EX::CGUIEXCtrlList& table) {
 
 void Click(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
-// The colour dialog answered with the typed colour, or cancelled.
-std::function<void(HWND)> AnswerColour(COLORREF colour, int button) {
-  return [colour, button](HWND modal) {
-    SetDlgItemInt(modal, platform::framework::kColorRedEditId, GetRValue(colour), FALSE);
-    SetDlgItemInt(modal, platform::framework::kColorGreenEditId, GetGValue(colour), FALSE);
-    SetDlgItemInt(modal, platform::framework::kColorBlueEditId, GetBValue(colour), FALSE);
-    SendDlgItemMessageA(modal, button, BM_CLICK, 0, 0);
-  };
-}
 
 class TextListDialog : public ::testing::Test {
  protected:

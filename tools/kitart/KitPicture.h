@@ -29,6 +29,9 @@ const std::vector<KitPicture>& StatusBarPictures();
 const std::vector<KitPicture>& ColorPickerPictures();
 // The settings dialogs' pictures.
 const std::vector<KitPicture>& SettingsPictures();
+// The table dialogs' cell bitmaps, written as BMP files (resources/kit/bitmap-<id>-<name>.bmp)
+// and stored as bitmap resources: their numbers are taken by pictures of another kind.
+const std::vector<KitPicture>& TableBitmaps();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

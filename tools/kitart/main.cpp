@@ -2,7 +2,7 @@
 // that the committed files are exactly what it draws (--check), so that the pictures can
 // always be made again from this source.
 //
-//   kitart --write ROOT    writes resources/kit/*.png and *.gif and the digit fonts' arrays
+//   kitart --write ROOT    writes resources/kit/*.png, *.bmp and *.gif and the digit fonts' arrays
 //   kitart --check ROOT    exit status 1 and the differing files named when any differs
 #include <cstdio>
 #include <cstring>
@@ -46,6 +46,12 @@ std::vector<Output> DrawEverything() {
   AddPictures(StatusBarPictures(), outputs);
   AddPictures(ColorPickerPictures(), outputs);
   AddPictures(SettingsPictures(), outputs);
+  for (const KitPicture& picture : TableBitmaps()) {
+    CKitCanvas canvas(picture.width, picture.height);
+    picture.draw(canvas);
+    outputs.push_back(
+        {"resources/kit/bitmap-" + std::to_string(picture.id) + "-" + picture.name + ".bmp", canvas.Bmp()});
+  }
   for (const KitToolbarStrip& strip : ToolbarStrips())
     outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())

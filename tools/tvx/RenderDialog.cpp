@@ -419,6 +419,12 @@ const NamedDialog kDialogs[] = {
     {"display-condition", RenderDisplayConditionDialog},
     {"permission", RenderPermissionDialog},
     {"curve-channels", RenderCurveChannelsDialog},
+    {"history-curves", RenderHistoryCurvesDialog},
+    {"history-curves-dynamic", RenderDynamicHistoryCurvesDialog},
+    {"history-columns", RenderHistoryColumnsDialog},
+    {"picture-list", RenderPictureListDialog},
+    {"gif-library", RenderGifLibraryDialog},
+    {"gif-entry", RenderGifEntryDialog},
 };
 
 }  // namespace

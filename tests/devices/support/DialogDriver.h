@@ -9,6 +9,7 @@
 
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/framework/ColorDialogApi.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/ListViewControl.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
 
@@ -29,11 +31,12 @@ class CDialogDriver {
     CParametersBase::GetInstance().Init(1.0);
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
-      // The dialog under test comes first; what it opens while its script runs are boxes,
-      // or dialogs of their own (a box has no window object; a dialog's labels may share the
-      // box text's id).
-      const bool box = GetDlgItem(modal, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(modal) == nullptr;
-      if (m_depth > 0 && box) {
+      // The dialog under test comes first; what it opens while its script runs are boxes.
+      // A dialog of ours may also hold a label of the box text's id (labels have no id of
+      // their own): with a script for nested dialogs it goes to the script, else it is
+      // answered like a box.
+      const bool ours = CWnd::FromHandlePermanent(modal) != nullptr;
+      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId) && !(ours && nested)) {
         char text[1024] = {};
         GetWindowTextA(GetDlgItem(modal, kMessageBoxTextId), text, sizeof text);
         boxes.push_back(text);
@@ -78,6 +81,16 @@ inline void ClickCell(HWND dialog, UINT listId, int row, int column) {
   click.iItem = row;
   click.iSubItem = column;
   SendMessageA(dialog, WM_NOTIFY, listId, reinterpret_cast<LPARAM>(&click));
+}
+
+// The colour dialog answered with `colour` typed into its fields, then `button` pressed.
+inline std::function<void(HWND)> AnswerColour(COLORREF colour, int button) {
+  return [colour, button](HWND modal) {
+    SetDlgItemInt(modal, platform::framework::kColorRedEditId, GetRValue(colour), FALSE);
+    SetDlgItemInt(modal, platform::framework::kColorGreenEditId, GetGValue(colour), FALSE);
+    SetDlgItemInt(modal, platform::framework::kColorBlueEditId, GetBValue(colour), FALSE);
+    SendDlgItemMessageA(modal, button, BM_CLICK, 0, 0);
+  };
 }
 
 inline bool IsEnded(HWND dialog, INT_PTR* result = nullptr) { return platform::ui::IsDialogEnded(dialog, result); }
