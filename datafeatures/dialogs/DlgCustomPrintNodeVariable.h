@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "datafeatures/CustomPrintNode.h"
+#include "datafeatures/dialogs/DigitPlaceLists.h"
 #include "platform/ui/DialogEx.h"
 #include "platform/win/String.h"
 
@@ -60,15 +61,12 @@ class CDlgCustomPrintNodeVariable : public CDialogEx {
   void ShowRecord();
   int DataType() const;
   void ApplyDataTypeRule();
-  void RebuildDecimalList();
   // The failing field refused; false when every field is valid.
   bool RefusedField();
 
   CCustomPrintNode::tagPrintLine* m_record;
   CString m_caption;
-  int m_maxIntegerPlaces = 5;
-  int m_integerPlaces = 5;
-  int m_decimalPlaces = 0;
+  data_dialog::CDigitPlaceLists m_places;
   std::unique_ptr<data_dialog::CForm> m_form;
   std::unique_ptr<data_dialog::CPlcAddressRows> m_address;
   COM_GUI_EX::CGUIEXImageLbl* m_placesLabels[2] = {};

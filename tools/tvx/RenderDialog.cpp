@@ -64,6 +64,7 @@
 #include "tools/tvx/RenderAttributeDialogs.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
+#include "tools/tvx/RenderPrintLinkDialogs.h"
 #include "tools/tvx/RenderSettings.h"
 
 namespace {
@@ -409,6 +410,8 @@ const NamedDialog kDialogs[] = {
     {"save-trigger", RenderSaveTrigger},
     {"alarm-editor", RenderAlarmEditor},
     {"alarm-printer", RenderAlarmPrinter},
+    {"printer-set", RenderPrinterSet},
+    {"data-link", RenderDataLink},
     {"text-list", RenderTextListDialog},
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},

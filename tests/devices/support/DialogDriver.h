@@ -29,7 +29,7 @@ class CDialogDriver {
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
       // The dialog under test comes first; what it opens while its script runs are boxes.
-      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId)) {
+      if (m_depth > 0 && IsMessageBox(modal)) {
         char text[1024] = {};
         GetWindowTextA(GetDlgItem(modal, kMessageBoxTextId), text, sizeof text);
         boxes.push_back(text);
@@ -54,6 +54,25 @@ class CDialogDriver {
   }
   CDialogDriver(const CDialogDriver&) = delete;
   CDialogDriver& operator=(const CDialogDriver&) = delete;
+
+  // A message box holds its text (a static with the box's text id) and push buttons. The
+  // kit's labels share that id, so a dialog with labels and an edit or a list (an address
+  // picker) is a dialog, not a box.
+  static bool IsMessageBox(HWND modal) {
+    if (GetDlgItem(modal, kMessageBoxTextId) == nullptr) return false;
+    bool fields = false;
+    EnumChildWindows(
+        modal,
+        [](HWND child, LPARAM found) -> BOOL {
+          char name[32] = {};
+          GetClassNameA(child, name, sizeof name);
+          const std::string kind = name;
+          if (kind == "Edit" || kind == "ComboBox" || kind == "EDIT") *reinterpret_cast<bool*>(found) = true;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&fields));
+    return !fields;
+  }
 
   Script script;
   // Dialogs (not boxes) that the dialog under test opens, such as a file dialog.

@@ -1,0 +1,67 @@
+#include "tools/tvx/RenderPrintLinkDialogs.h"
+
+#include "datafeatures/CustomPrintMG.h"
+#include "datafeatures/DataLinkMG.h"
+#include "datafeatures/dialogs/DlgCustomPrintPrinterSet.h"
+#include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
+#include "project/Project.h"
+#include "project/ScreensList.h"
+#include "tools/tvx/ShownProject.h"
+
+namespace {
+
+// FX2N's register types D and C, and its coil types X and M.
+constexpr BYTE kSampleRegisterD = 0;
+constexpr BYTE kSampleRegisterC = 2;
+constexpr BYTE kSampleCoilX = 0;
+constexpr BYTE kSampleCoilM = 5;
+
+// The sample project: two print events and three data links, its first screen being edited.
+class CPrintLinkProject : public CShownProject {
+ public:
+  CPrintLinkProject() {
+    CProject& project = Get();
+    project.SetActiveScreen(project.GetScreensList()->GetFirstScreen());
+    CCustomPrintMG& print = *project.GetCustomPrintMG();
+    for (int event = 0; event < 2; ++event) print.InsertNode(new CCustomPrintNode(&project, project.GetDevice()), -1);
+    print.UpdateHeaderCount();
+    CCustomPrintMG::tagPrintSettings& settings = print.GetSettings();
+    settings.port = 1;
+    settings.baudRate = 19200;
+    settings.parity = 2;
+    tagDataLinkBlock& links = *project.GetDataLinkMG()->GetSettings();
+    links.enable = 1;
+    links.links[0] = Link(3, 1, kSampleRegisterD, 100, kSampleRegisterC, 7);
+    links.links[1] = Link(1, 0, kSampleCoilX, 10, kSampleCoilM, 20);
+    links.links[3] = Link(1, 5, kSampleRegisterD, 300, kSampleRegisterD, 400);
+  }
+
+ private:
+  static tagDataLinkItem Link(BYTE flags, BYTE varType, BYTE sourceType, WORD source, BYTE destType, WORD dest) {
+    tagDataLinkItem link{};
+    link.flags = flags;
+    link.varType = varType;
+    link.srcStation = 1;
+    link.srcType = sourceType;
+    link.srcAddress = link.srcDeviceAddress = source;
+    link.dstPort = 1;
+    link.dstStation = 2;
+    link.dstType = destType;
+    link.dstAddress = link.dstDeviceAddress = dest;
+    return link;
+  }
+};
+
+}  // namespace
+
+bool RenderPrinterSet(const std::string& png) {
+  CPrintLinkProject project;
+  CDlgCustomPrintPrinterSet dialog(project.Get().GetCustomPrintMG());
+  return RenderModal(dialog, png);
+}
+
+bool RenderDataLink(const std::string& png) {
+  CPrintLinkProject project;
+  CDlgDataLinkSettingEdit dialog(&project.Get());
+  return RenderModal(dialog, png);
+}
