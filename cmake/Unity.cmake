@@ -218,7 +218,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/SoftElementAnnotationTest.cpp
     tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
+    tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaDataNodeEditTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaVariableTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
     tests/devices/CommunicationBlocksTest.cpp
     tests/devices/CompileErrorDialogTest.cpp

@@ -65,6 +65,7 @@
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderPrintLinkDialogs.h"
+#include "tools/tvx/RenderRecipeDialogs.h"
 #include "tools/tvx/RenderSettings.h"
 
 namespace {
@@ -412,6 +413,8 @@ const NamedDialog kDialogs[] = {
     {"alarm-printer", RenderAlarmPrinter},
     {"printer-set", RenderPrinterSet},
     {"data-link", RenderDataLink},
+    {"recipe-variable", RenderRecipeVariable},
+    {"recipe-variables", RenderRecipeVariables},
     {"text-list", RenderTextListDialog},
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},

@@ -1,0 +1,7 @@
+// The recipe dialogs drawn over a sample project whose one recipe holds three variables.
+#pragma once
+
+#include <string>
+
+bool RenderRecipeVariable(const std::string& png);
+bool RenderRecipeVariables(const std::string& png);
