@@ -222,6 +222,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
     tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
     tests/datafeatures/dialogs/DlgFormulaDataNodeEditTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaParamTest.cpp
     tests/datafeatures/dialogs/DlgFormulaVariableTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
     tests/devices/CommunicationBlocksTest.cpp

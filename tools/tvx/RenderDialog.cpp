@@ -415,6 +415,7 @@ const NamedDialog kDialogs[] = {
     {"data-link", RenderDataLink},
     {"recipe-variable", RenderRecipeVariable},
     {"recipe-variables", RenderRecipeVariables},
+    {"recipe-params", RenderRecipeParams},
     {"text-list", RenderTextListDialog},
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},

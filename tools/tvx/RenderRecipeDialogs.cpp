@@ -1,11 +1,13 @@
 #include "tools/tvx/RenderRecipeDialogs.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/FormulaDataNode.h"
 #include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
+#include "datafeatures/dialogs/DlgFormulaParam.h"
 #include "datafeatures/dialogs/DlgFormulaVariable.h"
 #include "project/Project.h"
 #include "project/ScreensList.h"
@@ -44,6 +46,8 @@ class CRecipeProject : public CShownProject {
     recipe->GetNodeAt(0)->GetRecord().color = RGB(255, 200, 0);
     recipe->GetNodeAt(1)->GetRecord().color = RGB(0, 160, 255);
     recipe->SetRecipeCount(4);
+    const double values[] = {500, 0.35, 1, 650, 0.4, 0, 420, 0.32, 1, 700, 0.45, 0};
+    for (UINT i = 0; i < std::size(values); ++i) recipe->SetValue(i, values[i]);
     project.GetFormulaDataMG()->AddList(recipe);
   }
 
@@ -63,5 +67,12 @@ bool RenderRecipeVariable(const std::string& png) {
 bool RenderRecipeVariables(const std::string& png) {
   CRecipeProject project;
   CDlgFormulaVariable dialog(project.Get().GetFormulaDataMG());
+  return RenderModal(dialog, png);
+}
+
+// The parameters page: the recipe's four rows of values.
+bool RenderRecipeParams(const std::string& png) {
+  CRecipeProject project;
+  CDlgFormulaParam dialog(project.Get().GetFormulaDataMG());
   return RenderModal(dialog, png);
 }
