@@ -416,6 +416,7 @@ const NamedDialog kDialogs[] = {
     {"recipe-variable", RenderRecipeVariable},
     {"recipe-variables", RenderRecipeVariables},
     {"recipe-params", RenderRecipeParams},
+    {"recipe-controls", RenderRecipeControls},
     {"text-list", RenderTextListDialog},
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},

@@ -6,6 +6,7 @@
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/dialogs/DlgFormulaCtrls.h"
 #include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
 #include "datafeatures/dialogs/DlgFormulaParam.h"
 #include "datafeatures/dialogs/DlgFormulaVariable.h"
@@ -74,5 +75,15 @@ bool RenderRecipeVariables(const std::string& png) {
 bool RenderRecipeParams(const std::string& png) {
   CRecipeProject project;
   CDlgFormulaParam dialog(project.Get().GetFormulaDataMG());
+  return RenderModal(dialog, png);
+}
+
+// The controls page: the first and second variables chosen, recipes 1 to 4.
+bool RenderRecipeControls(const std::string& png) {
+  CRecipeProject project;
+  CFormulaDataList& recipe = project.Recipe();
+  recipe.SetChosenIds({recipe.GetNodeAt(0)->GetRecord().id, recipe.GetNodeAt(1)->GetRecord().id});
+  recipe.SetShownRange(1, 4);
+  CDlgFormulaCtrls dialog(project.Get().GetFormulaDataMG());
   return RenderModal(dialog, png);
 }

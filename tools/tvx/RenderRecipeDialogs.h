@@ -6,3 +6,4 @@
 bool RenderRecipeVariable(const std::string& png);
 bool RenderRecipeVariables(const std::string& png);
 bool RenderRecipeParams(const std::string& png);
+bool RenderRecipeControls(const std::string& png);
