@@ -31,6 +31,14 @@ constexpr UINT kRegisterTypeText = 10909;
 constexpr UINT kRegisterAddressText = 10910;
 constexpr UINT kOffText = 7321;
 constexpr UINT kOnText = 7324;
+constexpr UINT kPortText = 10905;
+constexpr UINT kStationText = 10906;
+constexpr UINT kTriggerText = 10911;
+constexpr UINT kDataTypeText = 10913;
+constexpr int kAllComparisons = 6;
+constexpr int kComparisonWidth = 70;
+constexpr int kValueLeft = 76;
+constexpr int kValueLimit = 10;
 constexpr int kPortCount = 3;
 constexpr int kRowHeight = 26;
 constexpr int kListHeight = 24;
@@ -238,6 +246,96 @@ CWnd* CPlcAddressRows::EmptyAddress(BOOL bit, UINT& nameText) const {
   nameText = bit ? kCoilAddressText : kRegisterAddressText;
   return Trimmed(*edit).IsEmpty() ? edit : nullptr;
 }
+
+CTriggerRows::CTriggerRows() = default;
+
+CTriggerRows::~CTriggerRows() = default;
+
+void CTriggerRows::Create(CForm& form, int portRow, const tagIds& ids, int bitComparisons) {
+  m_bitComparisons = bitComparisons;
+  form.Label(portRow, kPortText);
+  m_port = form.List(portRow, ids.port);
+  form.Label(portRow + 1, kStationText);
+  m_station = form.Edit(portRow + 1, ids.station, 0, FALSE);
+  form.Label(portRow + 2, kDataTypeText);
+  m_dataType = form.List(portRow + 2, ids.dataType);
+  CProject* project = theApp.GetCurrentProject();
+  m_address.Create(form, portRow + 3, ids.address,
+                   project != nullptr ? project->GetSystemParameter(CDeviceBase::kDefaultComParam) : 0);
+  const int triggerRow = portRow + 5;
+  form.Label(triggerRow, kTriggerText);
+  m_comparison = form.List(triggerRow, ids.comparison, 0, kComparisonWidth);
+  m_onOff = form.List(triggerRow, ids.offOn, kValueLeft);
+  m_integerValue = form.AdvEdit(triggerRow, ids.integerValue, CAdvEdit::kInteger, kValueLimit, kValueLeft);
+  m_decimalValue = form.AdvEdit(triggerRow, ids.decimalValue, CAdvEdit::kDecimal, kValueLimit, kValueLeft);
+
+  SetUpPortAndStation(*m_port, *m_station);
+  FillNumberTypes(*m_dataType);
+  m_dataType->SetCurSel(kBit);
+  FillOffOn(*m_onOff);
+  m_onOff->SetCurSel(1);
+  m_integerValue->SetWindowText("0");
+  m_decimalValue->SetWindowText("0");
+  ApplyDataTypeRule();
+  ApplyCoilBase();
+}
+
+int CTriggerRows::DataType() const { return m_dataType->GetCurSel(); }
+
+CEdit& CTriggerRows::IntegerValue() const { return *m_integerValue; }
+
+CEdit& CTriggerRows::DecimalValue() const { return *m_decimalValue; }
+
+CEdit& CTriggerRows::ValueEdit() const { return DataType() == kFloat ? DecimalValue() : IntegerValue(); }
+
+void CTriggerRows::ApplyDataTypeRule() {
+  const int dataType = DataType();
+  const BOOL bit = dataType == kBit;
+  m_address.ShowFor(bit);
+  FillComparisons(*m_comparison, bit ? m_bitComparisons : kAllComparisons);
+  m_onOff->ShowWindow(bit ? SW_SHOW : SW_HIDE);
+  m_integerValue->ShowWindow(!bit && dataType != kFloat ? SW_SHOW : SW_HIDE);
+  m_decimalValue->ShowWindow(dataType == kFloat ? SW_SHOW : SW_HIDE);
+}
+
+void CTriggerRows::ApplyCoilBase() { m_address.ApplyCoilBase(m_port->GetCurSel()); }
+
+void CTriggerRows::OnDataTypeChanged() {
+  ApplyDataTypeRule();
+  ApplyCoilBase();
+}
+
+bool CTriggerRows::RefusedField() const {
+  if (Trimmed(*m_station).IsEmpty()) {
+    RefuseField(*m_station, Text(kStationText));
+    return true;
+  }
+  const BOOL bit = IsBit();
+  UINT addressName = 0;
+  if (CWnd* empty = m_address.EmptyAddress(bit, addressName)) {
+    RefuseField(*empty, Text(addressName));
+    return true;
+  }
+  if (!bit && Trimmed(ValueEdit()).IsEmpty()) {
+    RefuseField(ValueEdit(), Text(kTriggerText));
+    return true;
+  }
+  return false;
+}
+
+void CTriggerRows::Show(int port, int station, int dataType, int addressType, int address, int comparison) {
+  m_port->SetCurSel(port);
+  SetNumber(*m_station, station);
+  m_dataType->SetCurSel(dataType);
+  ApplyDataTypeRule();
+  m_address.Set(IsBit(), addressType, address);
+  ApplyCoilBase();
+  m_comparison->SetCurSel(comparison);
+}
+
+void CTriggerRows::ShowOffOn(BOOL on) { m_onOff->SetCurSel(on ? 1 : 0); }
+
+int CTriggerRows::StationNumber() const { return std::atoi(Trimmed(*m_station)); }
 
 }  // namespace data_dialog
 

@@ -121,6 +121,70 @@ class CPlcAddressRows {
   std::unique_ptr<CEdit> m_registerAddress;
 };
 
+// The rows that name a PLC condition: port, station, data type, the coil or register address
+// pair, and the comparison with its value (OFF/ON for bits, an integer edit, a decimal edit for
+// floats). The data type decides which address pair, which value control and how many
+// comparisons are shown; a stored data type keeps its ordering of the six number types.
+class CTriggerRows {
+ public:
+  enum { kBit = 0, kSignedWord = 1, kUnsignedWord = 2, kUnsignedDoubleWord = 4, kFloat = 5 };
+  struct tagIds {
+    UINT port;
+    UINT station;
+    UINT dataType;
+    CPlcAddressRows::tagIds address;
+    UINT comparison;
+    UINT offOn;
+    UINT integerValue;
+    UINT decimalValue;
+  };
+  CTriggerRows();
+  ~CTriggerRows();
+  CTriggerRows(const CTriggerRows&) = delete;
+  CTriggerRows& operator=(const CTriggerRows&) = delete;
+
+  // Six rows from `portRow`, filled with the open project's defaults: the bit type, ON, values
+  // 0; a bit offers the first `bitComparisons` comparisons. The type lists are those of the
+  // project's default port whichever port is chosen.
+  void Create(CForm& form, int portRow, const tagIds& ids, int bitComparisons);
+  int DataType() const;
+  BOOL IsBit() const { return DataType() == kBit; }
+  // The value edit the data type shows (bits show none: the integer edit is returned).
+  CEdit& ValueEdit() const;
+  void ApplyDataTypeRule();
+  void ApplyCoilBase();
+  // A new data type: its rule, then the coil base for the coil type still chosen.
+  void OnDataTypeChanged();
+  // The first empty field among station, shown address and shown value, refused with the
+  // message and the focus on it.
+  bool RefusedField() const;
+
+  // A stored condition shown: the data type's rule applies before its address is placed.
+  void Show(int port, int station, int dataType, int addressType, int address, int comparison);
+  void ShowOffOn(BOOL on);
+
+  CComboBox& Port() const { return *m_port; }
+  CEdit& Station() const { return *m_station; }
+  CComboBox& Comparison() const { return *m_comparison; }
+  CComboBox& OffOn() const { return *m_onOff; }
+  CEdit& IntegerValue() const;
+  CEdit& DecimalValue() const;
+  int StationNumber() const;
+  int AddressType() const { return m_address.Type(IsBit()); }
+  int Address() const { return m_address.Address(IsBit()); }
+
+ private:
+  int m_bitComparisons = 1;
+  CPlcAddressRows m_address;
+  std::unique_ptr<CComboBox> m_port;
+  std::unique_ptr<CEdit> m_station;
+  std::unique_ptr<CComboBox> m_dataType;
+  std::unique_ptr<CComboBox> m_comparison;
+  std::unique_ptr<CComboBox> m_onOff;
+  std::unique_ptr<CAdvEdit> m_integerValue;
+  std::unique_ptr<CAdvEdit> m_decimalValue;
+};
+
 }  // namespace data_dialog
 
 // Empty the list and add the coil (register) type names of `port`'s PLC in the open project,
