@@ -219,6 +219,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
     tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
     tests/datafeatures/dialogs/DlgFormulaCtrlsTest.cpp

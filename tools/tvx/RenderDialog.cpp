@@ -413,6 +413,7 @@ const NamedDialog kDialogs[] = {
     {"alarm-printer", RenderAlarmPrinter},
     {"printer-set", RenderPrinterSet},
     {"data-link", RenderDataLink},
+    {"print-event", RenderPrintEvent},
     {"recipe-variable", RenderRecipeVariable},
     {"recipe-variables", RenderRecipeVariables},
     {"recipe-params", RenderRecipeParams},

@@ -1,7 +1,10 @@
 #include "tools/tvx/RenderPrintLinkDialogs.h"
 
+#include <cstring>
+
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/DataLinkMG.h"
+#include "datafeatures/dialogs/DlgCustomPrintNodeEdit.h"
 #include "datafeatures/dialogs/DlgCustomPrintPrinterSet.h"
 #include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
 #include "project/Project.h"
@@ -24,6 +27,20 @@ class CPrintLinkProject : public CShownProject {
     project.SetActiveScreen(project.GetScreensList()->GetFirstScreen());
     CCustomPrintMG& print = *project.GetCustomPrintMG();
     for (int event = 0; event < 2; ++event) print.InsertNode(new CCustomPrintNode(&project, project.GetDevice()), -1);
+    CCustomPrintNode::tagPrintEvent& first = print.GetNode(0)->GetRecord();
+    first.dataType = 1;
+    first.address = 10;
+    first.condition = 5;
+    first.value[0] = 7;
+    CCustomPrintNode::tagPrintLine& line = first.lines[0];
+    line.flags = CDlgCustomPrintNodeEdit::kHasVariable | CDlgCustomPrintNodeEdit::kHasPreamble |
+                 CDlgCustomPrintNodeEdit::kHasPostfix | CDlgCustomPrintNodeEdit::kLineFeed;
+    line.dataType = 1;
+    line.address = 200;
+    line.integerPlaces = 5;
+    std::strcpy(line.preamble, "Level ");
+    std::strcpy(line.postfix, " mm");
+    first.lines[1].flags = CDlgCustomPrintNodeEdit::kLineFeed;
     print.UpdateHeaderCount();
     CCustomPrintMG::tagPrintSettings& settings = print.GetSettings();
     settings.port = 1;
@@ -63,5 +80,12 @@ bool RenderPrinterSet(const std::string& png) {
 bool RenderDataLink(const std::string& png) {
   CPrintLinkProject project;
   CDlgDataLinkSettingEdit dialog(&project.Get());
+  return RenderModal(dialog, png);
+}
+
+// The first event being edited: D10 >= 7 prints "Level D200 mm" and a blank line.
+bool RenderPrintEvent(const std::string& png) {
+  CPrintLinkProject project;
+  CDlgCustomPrintNodeEdit dialog(&project.Get().GetCustomPrintMG()->GetNode(0)->GetRecord());
   return RenderModal(dialog, png);
 }

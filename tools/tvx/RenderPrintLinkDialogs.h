@@ -6,3 +6,4 @@
 
 bool RenderPrinterSet(const std::string& png);
 bool RenderDataLink(const std::string& png);
+bool RenderPrintEvent(const std::string& png);
