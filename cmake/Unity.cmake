@@ -221,6 +221,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintSettingsTest.cpp
     tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
     tests/datafeatures/dialogs/DlgFormulaCtrlsTest.cpp
     tests/datafeatures/dialogs/DlgFormulaDataNodeEditTest.cpp

@@ -1,5 +1,6 @@
-// The view's data dialogs: the data link table and the three recipe pages.
+// The view's data dialogs: custom print, the data link table and the three recipe pages.
 #include "datafeatures/FormulaDataMG.h"
+#include "datafeatures/dialogs/DlgCustomPrintSettings.h"
 #include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
 #include "datafeatures/dialogs/DlgFormulaCtrls.h"
 #include "datafeatures/dialogs/DlgFormulaParam.h"
@@ -11,6 +12,20 @@
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+
+int CTavolexView::EditCustomPrint() {
+  CTavolexDoc* document = GetTavolexDoc();
+  CProject* project = document ? document->GetProject() : nullptr;
+  if (!project) return 0;
+  BOOL modified = FALSE;
+  {
+    CDlgCustomPrintSettings dialog(project, this);
+    dialog.DoModal();
+    modified = dialog.IsModified();
+  }
+  if (modified) document->MarkProjectModified();
+  return 0;
+}
 
 int CTavolexView::EditDataLinks() {
   CTavolexDoc* document = GetTavolexDoc();

@@ -414,6 +414,7 @@ const NamedDialog kDialogs[] = {
     {"printer-set", RenderPrinterSet},
     {"data-link", RenderDataLink},
     {"print-event", RenderPrintEvent},
+    {"print-list", RenderPrintList},
     {"recipe-variable", RenderRecipeVariable},
     {"recipe-variables", RenderRecipeVariables},
     {"recipe-params", RenderRecipeParams},

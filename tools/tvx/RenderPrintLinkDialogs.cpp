@@ -6,6 +6,7 @@
 #include "datafeatures/DataLinkMG.h"
 #include "datafeatures/dialogs/DlgCustomPrintNodeEdit.h"
 #include "datafeatures/dialogs/DlgCustomPrintPrinterSet.h"
+#include "datafeatures/dialogs/DlgCustomPrintSettings.h"
 #include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
 #include "project/Project.h"
 #include "project/ScreensList.h"
@@ -87,5 +88,12 @@ bool RenderDataLink(const std::string& png) {
 bool RenderPrintEvent(const std::string& png) {
   CPrintLinkProject project;
   CDlgCustomPrintNodeEdit dialog(&project.Get().GetCustomPrintMG()->GetNode(0)->GetRecord());
+  return RenderModal(dialog, png);
+}
+
+// The list of the two events.
+bool RenderPrintList(const std::string& png) {
+  CPrintLinkProject project;
+  CDlgCustomPrintSettings dialog(&project.Get());
   return RenderModal(dialog, png);
 }

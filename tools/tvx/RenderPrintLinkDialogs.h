@@ -7,3 +7,4 @@
 bool RenderPrinterSet(const std::string& png);
 bool RenderDataLink(const std::string& png);
 bool RenderPrintEvent(const std::string& png);
+bool RenderPrintList(const std::string& png);

@@ -1,6 +1,6 @@
-// The recipe pages walked through the view's commands in the editor's main frame: each page
-// asks for the next by its result, and the last places the recipe's block on the edited
-// screen as one undo step.
+// The view's data dialog commands in the editor's main frame: the recipe pages each ask
+// for the next by their result, the last placing the recipe's block on the edited screen as
+// one undo step; the data link table and the custom print list mark the document modified.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,9 @@
 #include "datafeatures/dialogs/DlgFormulaCtrls.h"
 #include "datafeatures/dialogs/DlgFormulaParam.h"
 #include "datafeatures/dialogs/DlgFormulaVariable.h"
+#include "datafeatures/DataLinkMG.h"
+#include "datafeatures/dialogs/DlgCustomPrintSettings.h"
+#include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
 #include "editor/TavolexApp.h"
@@ -23,6 +26,7 @@
 #include "editor/support/GestureProject.h"
 #include "platform/TempFolder.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
@@ -32,7 +36,7 @@
 
 namespace {
 
-class RecipePages : public ::testing::Test, public editor_test::EditorFrameInProcess {
+class DataDialogCommands : public ::testing::Test, public editor_test::EditorFrameInProcess {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
@@ -80,7 +84,7 @@ class RecipePages : public ::testing::Test, public editor_test::EditorFrameInPro
 };
 
 // A new project's variables page makes Formula_1; closing there goes no further.
-TEST_F(RecipePages, VariablesPageOfANewProjectMakesFormula1) {
+TEST_F(DataDialogCommands, VariablesPageOfANewProjectMakesFormula1) {
   AnswerPages([](HWND window, CWnd*) { SendMessageA(window, WM_COMMAND, IDCANCEL, 0); });
   Command(CTavolexView::kRecipeVariablesCommand);
   EXPECT_EQ(m_pages, std::vector<std::string>{"variables"});
@@ -91,7 +95,7 @@ TEST_F(RecipePages, VariablesPageOfANewProjectMakesFormula1) {
 
 // Next, next, back, next, then "Add Controls" with two columns chosen: the block lands on
 // the edited screen selected, as one undo step that removes it again.
-TEST_F(RecipePages, WalkingThePagesPlacesTheBlock) {
+TEST_F(DataDialogCommands, WalkingThePagesPlacesTheBlock) {
   auto* recipe = new CFormulaDataList();
   recipe->SetName("Bread");
   for (int k = 0; k < 3; ++k) {
@@ -134,6 +138,33 @@ TEST_F(RecipePages, WalkingThePagesPlacesTheBlock) {
   EXPECT_TRUE(m_document->IsModified());
   ASSERT_TRUE(m_view->GetUndoManager()->Undo());
   EXPECT_EQ(screen->GetControlCount(), before);
+}
+
+// The data link table marks the document modified after OK only; the custom print list only
+// when its list changed.
+TEST_F(DataDialogCommands, DataLinkAndCustomPrintMarkTheDocumentAsTheyReport) {
+  m_document->SetModifiedFlag(FALSE);
+  std::vector<std::string> opened;
+  AnswerPages([&](HWND window, CWnd* dialog) {
+    if (dynamic_cast<CDlgDataLinkSettingEdit*>(dialog)) opened.push_back("links");
+    if (dynamic_cast<CDlgCustomPrintSettings*>(dialog)) opened.push_back("print");
+    SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(CTavolexView::kDataLinkCommand);
+  Command(CTavolexView::kCustomPrintCommand);
+  EXPECT_FALSE(m_document->IsModified());
+  AnswerPages([&](HWND window, CWnd* dialog) {
+    if (dynamic_cast<CDlgDataLinkSettingEdit*>(dialog)) {
+      SendMessageA(GetDlgItem(window, CDlgDataLinkSettingEdit::kUseId), CB_SETCURSEL, 1, 0);
+      SendMessageA(window, WM_COMMAND, MAKEWPARAM(CDlgDataLinkSettingEdit::kUseId, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(GetDlgItem(window, CDlgDataLinkSettingEdit::kUseId)));
+    }
+    SendMessageA(window, WM_COMMAND, IDOK, 0);
+  });
+  Command(CTavolexView::kDataLinkCommand);
+  EXPECT_EQ(opened, (std::vector<std::string>{"links", "print"}));
+  EXPECT_EQ(m_document->GetProject()->GetDataLinkMG()->GetSettings()->enable, 1);
+  EXPECT_TRUE(m_document->IsModified());
 }
 
 }  // namespace
