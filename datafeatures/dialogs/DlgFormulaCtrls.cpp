@@ -122,10 +122,7 @@ void CDlgFormulaCtrls::CreateControls() {
   label(140, 60, kCountText);
   m_count = numberBox(200, kCountId);
   label(280, 110, kControlsSelectText);
-  m_recipes = std::make_unique<CComboBox>();
-  m_recipes->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
-                    CRect(Scale(396), Scale(13), Scale(636), Scale(37 + 200)), this, kRecipeListId);
-  design->ApplyFont(m_recipes.get(), 0);
+  m_recipes = recipe_page::CreateRecipeChoice(*this, kRecipeListId, 396, 636);
 
   const auto button = [&](const CRect& place, LPCSTR text, UINT id) {
     auto made = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
@@ -138,14 +135,10 @@ void CDlgFormulaCtrls::CreateControls() {
            data_dialog::Text(kFirstControlsButtonText + i), kAddId + i);
   }
   m_grid = std::make_unique<COM_GUI_EX::CGUIEXCtrlList>();
-  COM_GUI_EX::CreateReportList(*m_grid,
-                               CRect(Scale(kControlsMargin), Scale(kControlsGridTop), client.right - Scale(kControlsMargin),
-                                     client.bottom - Scale(kControlsFooterHeight)),
-                               this, kGridId, kControlsRowHeight);
-  m_markers = COM_GUI_EX::CreateRowMarkers();
-  if (m_markers) m_grid->SetImageList(m_markers.get(), LVSIL_SMALL);
-  COM_GUI_EX::AddReportColumns(*m_grid, kControlsColumns, static_cast<int>(std::size(kControlsColumns)));
-  m_grid->SetColumnType(kMarkerColumn, 3);
+  recipe_page::CreateMarkedGrid(*m_grid, m_markers, *this,
+                                CRect(Scale(kControlsMargin), Scale(kControlsGridTop), client.right - Scale(kControlsMargin),
+                                      client.bottom - Scale(kControlsFooterHeight)),
+                                kGridId, kControlsRowHeight, kControlsColumns, static_cast<int>(std::size(kControlsColumns)));
   m_grid->SetColumnType(kNumberColumn, 0);
   m_grid->SetColumnType(kVariableColumn, 2);
   m_grid->SetColumnType(kColorColumn, 0);
@@ -233,14 +226,7 @@ void CDlgFormulaCtrls::SelectRow(int row) {
     m_grid->EditCell(-1, -1);
     return;
   }
-  if (m_selectedRow >= 0 && m_selectedRow < m_grid->GetItemCount()) {
-    m_grid->SetCellImage(m_selectedRow, kMarkerColumn, 0);
-    m_grid->RedrawItem(m_selectedRow);
-  }
-  m_selectedRow = row;
-  m_grid->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  m_grid->SetCellImage(row, kMarkerColumn, 1);
-  m_grid->RedrawItem(row);
+  recipe_page::MoveRowMarker(*m_grid, m_selectedRow, row);
   m_grid->EditCell(row, kVariableColumn);
 }
 

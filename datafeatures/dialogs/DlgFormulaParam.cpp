@@ -103,20 +103,13 @@ void CDlgFormulaParam::CreateControls() {
   design->ApplyFont(m_count.get(), 0);
   m_count->SetLimitText(2);
   label(m_recipeLabel, 230, kSelectRecipeText);
-  m_recipes = std::make_unique<CComboBox>();
-  m_recipes->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
-                    CRect(Scale(346), Scale(13), Scale(546), Scale(37 + 200)), this, kRecipeListId);
-  design->ApplyFont(m_recipes.get(), 0);
+  m_recipes = recipe_page::CreateRecipeChoice(*this, kRecipeListId, 346, 546);
 
   m_grid = std::make_unique<COM_GUI_EX::CGUIEXCtrlList>();
-  COM_GUI_EX::CreateReportList(*m_grid,
-                               CRect(Scale(kParamsMargin), Scale(kParamsHeaderHeight + 10), client.right - Scale(kParamsMargin),
-                                     client.bottom - Scale(kParamsFooterHeight)),
-                               this, kGridId, kParamsRowHeight);
-  m_markers = COM_GUI_EX::CreateRowMarkers();
-  if (m_markers) m_grid->SetImageList(m_markers.get(), LVSIL_SMALL);
-  COM_GUI_EX::AddReportColumns(*m_grid, kFixedParamColumns, static_cast<int>(std::size(kFixedParamColumns)));
-  m_grid->SetColumnType(kMarkerColumn, 3);
+  recipe_page::CreateMarkedGrid(*m_grid, m_markers, *this,
+                                CRect(Scale(kParamsMargin), Scale(kParamsHeaderHeight + 10),
+                                      client.right - Scale(kParamsMargin), client.bottom - Scale(kParamsFooterHeight)),
+                                kGridId, kParamsRowHeight, kFixedParamColumns, static_cast<int>(std::size(kFixedParamColumns)));
   m_grid->SetColumnType(kNumberColumn, 0);
 
   const int top = client.bottom - Scale(kParamsFooterHeight) + Scale(10);
@@ -185,17 +178,7 @@ void CDlgFormulaParam::BuildRows() {
   SelectRow(remembered >= 0 && remembered < recipes ? remembered : 0);
 }
 
-void CDlgFormulaParam::SelectRow(int row) {
-  if (row < 0 || row >= m_grid->GetItemCount()) return;
-  if (m_selectedRow >= 0 && m_selectedRow < m_grid->GetItemCount()) {
-    m_grid->SetCellImage(m_selectedRow, kMarkerColumn, 0);
-    m_grid->RedrawItem(m_selectedRow);
-  }
-  m_selectedRow = row;
-  m_grid->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  m_grid->SetCellImage(row, kMarkerColumn, 1);
-  m_grid->RedrawItem(row);
-}
+void CDlgFormulaParam::SelectRow(int row) { recipe_page::MoveRowMarker(*m_grid, m_selectedRow, row); }
 
 void CDlgFormulaParam::OnGridClick(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;

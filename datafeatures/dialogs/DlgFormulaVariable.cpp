@@ -114,10 +114,7 @@ void CDlgFormulaVariable::CreateControls() {
   design->ApplyFont(m_name.get(), 0);
   m_name->SetLimitText(kNameCharacters);
   label(m_recipeLabel, 360, kSelectFormulaText);
-  m_recipes = std::make_unique<CComboBox>();
-  m_recipes->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
-                    CRect(Scale(476), Scale(13), Scale(676), Scale(37 + 200)), this, kRecipeListId);
-  design->ApplyFont(m_recipes.get(), 0);
+  m_recipes = recipe_page::CreateRecipeChoice(*this, kRecipeListId, 476, 676);
 
   for (size_t i = 0; i < m_buttons.size(); ++i) {
     // The two recipe buttons stand at the right end, the six variable buttons from the left.
