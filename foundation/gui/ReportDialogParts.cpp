@@ -1,5 +1,6 @@
 #include "foundation/gui/ReportDialogParts.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -28,7 +29,7 @@ constexpr UINT kMarkerCurrentPicture = 189;
 constexpr UINT kMarkerOtherPicture = 190;
 constexpr int kMarkerSize = 36;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 bool AddMarkerPicture(CImageList& images, UINT id) {
   Gdiplus::Bitmap* picture = nullptr;
