@@ -42,6 +42,17 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlTextListBase.cpp
     datafeatures/HistoryDataMG.cpp
     datafeatures/dialogs/DataDialogForm.cpp
+    datafeatures/dialogs/DlgCustomPrintNodeEdit.cpp
+    datafeatures/dialogs/DlgCustomPrintPrinterSet.cpp
+    datafeatures/dialogs/DlgCustomPrintSettings.cpp
+    datafeatures/dialogs/DlgDataLinkSettingEdit.cpp
+    datafeatures/dialogs/DlgFormulaCtrls.cpp
+    datafeatures/dialogs/DlgFormulaDataNodeEdit.cpp
+    datafeatures/dialogs/DlgFormulaParam.cpp
+    datafeatures/dialogs/DlgFormulaVariable.cpp
+    datafeatures/dialogs/DigitPlaceLists.cpp
+    datafeatures/dialogs/PrinterLineRows.cpp
+    datafeatures/dialogs/RecipePageParts.cpp
     datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
     datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
