@@ -42,6 +42,17 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlTextListBase.cpp
     datafeatures/HistoryDataMG.cpp
     datafeatures/dialogs/DataDialogForm.cpp
+    datafeatures/dialogs/DlgCustomPrintNodeEdit.cpp
+    datafeatures/dialogs/DlgCustomPrintPrinterSet.cpp
+    datafeatures/dialogs/DlgCustomPrintSettings.cpp
+    datafeatures/dialogs/DlgDataLinkSettingEdit.cpp
+    datafeatures/dialogs/DlgFormulaCtrls.cpp
+    datafeatures/dialogs/DlgFormulaDataNodeEdit.cpp
+    datafeatures/dialogs/DlgFormulaParam.cpp
+    datafeatures/dialogs/DlgFormulaVariable.cpp
+    datafeatures/dialogs/DigitPlaceLists.cpp
+    datafeatures/dialogs/PrinterLineRows.cpp
+    datafeatures/dialogs/RecipePageParts.cpp
     datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
     datafeatures/dialogs/DlgHistoryDataNodeEdit.cpp
@@ -118,7 +129,15 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/HistoryDataTest.cpp
     tests/datafeatures/HistoryTitleExtraTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintSettingsTest.cpp
+    tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaCtrlsTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaDataNodeEditTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaParamTest.cpp
+    tests/datafeatures/dialogs/DlgFormulaVariableTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
     tests/datafeatures/support/DataFeatureWorld.h
     tests/devices/PLCModelTest.cpp

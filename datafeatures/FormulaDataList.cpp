@@ -8,6 +8,7 @@
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
+#include "platform/win/CodePage.h"
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
 #include "platform/win/LastError.h"
@@ -44,7 +45,14 @@ CFormulaDataList::~CFormulaDataList() = default;
 void CFormulaDataList::SetName(LPCSTR name) {
   if (!name) return;
   std::memset(m_szName, 0, sizeof(m_szName));
-  std::strncpy(m_szName, name, kNameSize - 1);
+  // The name keeps its terminator and never ends in half a double-byte character.
+  size_t length = 0;
+  while (name[length] != '\0') {
+    const size_t width = IsDBCSLeadByte(static_cast<BYTE>(name[length])) && name[length + 1] != '\0' ? 2 : 1;
+    if (length + width > static_cast<size_t>(kNameSize - 1)) break;
+    length += width;
+  }
+  std::memcpy(m_szName, name, length);
 }
 
 void CFormulaDataList::SetLayout(WORD baseWord, WORD wordsPerRecipe, WORD firstStatusBit) {

@@ -238,7 +238,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"cloud-cover", 3630},       {"cloud-upload", 12100},       {"component", 2500},
       {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
       {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
-      {"redo", 57644},
+      {"redo", 57644},             {"formula-settings", 2037},
       {"alarm-settings", 1264},    {"save-data-settings", 1265},
   };
   return names;

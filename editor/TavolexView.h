@@ -92,6 +92,13 @@ class CTavolexView : public CScrollView {
   static constexpr UINT kUngroupCommand = 1224;
   static constexpr UINT kAnnotationCommand = 2050;
   static constexpr UINT kCommListsCommand = 3210;
+  // The data dialogs of the view (editor/TavolexViewData.cpp): custom print, the data links
+  // and the three recipe pages, each page asking for the next by its result.
+  static constexpr UINT kCustomPrintCommand = 1170;
+  static constexpr UINT kDataLinkCommand = 1180;
+  static constexpr UINT kRecipeVariablesCommand = 2037;
+  static constexpr UINT kRecipeParamsCommand = 2038;
+  static constexpr UINT kRecipeControlsCommand = 2039;
   // How an editing command ends once its screen operation ran: nothing (copy); the whole
   // edit's tail (rectangles again, panes told, project modified, repaint), or the same with
   // the rectangles already cleared; a selection change (no modified project); undo and redo.
@@ -189,6 +196,11 @@ class CTavolexView : public CScrollView {
   int Group();
   int EditAnnotations();
   int ShowCommLists();
+  int EditCustomPrint();
+  int EditDataLinks();
+  int ShowRecipePage(UINT id);
+  // The current recipe's block on the edited screen, selected and one undo step.
+  int PlaceRecipeBlock();
 
   CScreenBase* m_pScreen = nullptr;
   CRect m_fullRect;

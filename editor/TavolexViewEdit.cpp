@@ -85,6 +85,9 @@ const CTavolexView::EditCommand* CTavolexView::FindEditCommand(UINT id) {
       {3101, 3199, Always, [](View&, UINT) { return 0; }},
       {kAnnotationCommand, kAnnotationCommand, Always, [](View& v, UINT) { return v.EditAnnotations(); }},
       {kCommListsCommand, kCommListsCommand, Always, [](View& v, UINT) { return v.ShowCommLists(); }},
+      {kCustomPrintCommand, kCustomPrintCommand, Always, [](View& v, UINT) { return v.EditCustomPrint(); }},
+      {kDataLinkCommand, kDataLinkCommand, Always, [](View& v, UINT) { return v.EditDataLinks(); }},
+      {kRecipeVariablesCommand, kRecipeControlsCommand, Always, [](View& v, UINT id) { return v.ShowRecipePage(id); }},
   };
   for (const EditCommand& command : kCommands)
     if (id >= command.first && id <= command.last) return &command;

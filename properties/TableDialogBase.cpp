@@ -31,21 +31,8 @@ constexpr int kButtonWidth = 91;
 constexpr int kButtonHeight = 31;
 constexpr int kButtonBottomGap = 10;
 constexpr int kButtonGap = 5;
-constexpr int kMarkerSize = 36;
 constexpr int kEdgeStrip = 3;
 
-// One 36 x 36 marker picture of the program's own resources, added to the list.
-bool AddMarkerPicture(CImageList& images, UINT id) {
-  Gdiplus::Bitmap* picture = nullptr;
-  if (!COM_GUI_EX::LoadResourceImage(GetModuleHandleA(nullptr), id, "PNG", &picture) || !picture) return false;
-  HBITMAP handle = nullptr;
-  const bool converted = picture->GetHBITMAP(Gdiplus::Color(255, 255, 255), &handle) == Gdiplus::Ok && handle;
-  delete picture;
-  if (!converted) return false;
-  CBitmap bitmap;
-  bitmap.Attach(handle);
-  return images.Add(&bitmap, static_cast<CBitmap*>(nullptr)) >= 0;
-}
 
 }  // namespace
 
@@ -110,14 +97,7 @@ BOOL CTableDialogBase::CreateTable(COM_GUI_EX::CGUIEXCtrlList& table, const CRec
                                    const COM_GUI_EX::tagReportColumn* columns, int count) {
   if (!COM_GUI_EX::CreateReportList(table, place, this, id, kRowHeight)) return FALSE;
   COM_GUI_EX::AddReportColumns(table, columns, count);
-  if (!m_pMarkers) {
-    m_pMarkers = std::make_unique<CImageList>();
-    // Without the pictures the rows still work; they only lose their marker.
-    if (!m_pMarkers->Create(kMarkerSize, kMarkerSize, ILC_COLOR24, 2, 0) ||
-        !AddMarkerPicture(*m_pMarkers, kMarkerOtherPicture) || !AddMarkerPicture(*m_pMarkers, kMarkerCurrentPicture)) {
-      m_pMarkers.reset();
-    }
-  }
+  if (!m_pMarkers) m_pMarkers = COM_GUI_EX::CreateRowMarkers();
   if (m_pMarkers) table.SetImageList(m_pMarkers.get(), LVSIL_SMALL);
   return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
@@ -396,6 +397,46 @@ void CTriggerRows::ApplyCoilBase() { m_address.ApplyCoilBase(m_port->GetCurSel()
 void CTriggerRows::OnDataTypeChanged() {
   ApplyDataTypeRule();
   ApplyCoilBase();
+}
+
+void CTriggerRows::ShowValue(const BYTE* value) {
+  const int dataType = DataType();
+  if (dataType == kBit) {
+    ShowOffOn(value[0] != 0);
+    return;
+  }
+  CString text;
+  if (dataType == kFloat) {
+    float number = 0;
+    std::memcpy(&number, value, sizeof number);
+    text.Format("%.3f", static_cast<double>(number));
+    m_decimalValue->SetWindowText(text);
+    return;
+  }
+  const WORD word = static_cast<WORD>(value[0] | value[1] << 8);
+  DWORD whole = 0;
+  std::memcpy(&whole, value, sizeof whole);
+  if (dataType == kSignedWord) text.Format("%d", static_cast<short>(word));
+  else if (dataType == kUnsignedWord) text.Format("%u", word);
+  else if (dataType == kUnsignedDoubleWord) text.Format("%u", static_cast<unsigned int>(whole));
+  else text.Format("%d", static_cast<int>(whole));
+  m_integerValue->SetWindowText(text);
+}
+
+void CTriggerRows::StoreValue(BYTE* value) const {
+  const int dataType = DataType();
+  if (dataType == kBit) {
+    value[0] = static_cast<BYTE>(m_onOff->GetCurSel());
+    return;
+  }
+  if (dataType == kFloat) {
+    const float number = static_cast<float>(std::atof(Trimmed(*m_decimalValue)));
+    std::memcpy(value, &number, sizeof number);
+    return;
+  }
+  const DWORD number = static_cast<DWORD>(std::strtoll(Trimmed(*m_integerValue), nullptr, 10));
+  const size_t width = dataType == kSignedWord || dataType == kUnsignedWord ? 2 : 4;
+  for (size_t i = 0; i < width; ++i) value[i] = static_cast<BYTE>(number >> (8 * i));
 }
 
 bool CTriggerRows::RefusedField() const {

@@ -203,6 +203,12 @@ class CTriggerRows {
   // A stored condition shown: the data type's rule applies before its address is placed.
   void Show(int port, int station, int dataType, int addressType, int address, int comparison);
   void ShowOffOn(BOOL on);
+  // The four stored value bytes in the control of the data type: OFF/ON from the first byte,
+  // words as 16 bits, double words as 32 bits (each signed or unsigned as its type), a float
+  // as its IEEE single with three decimals.
+  void ShowValue(const BYTE* value);
+  // The shown value into the bytes its data type uses; the others keep what they held.
+  void StoreValue(BYTE* value) const;
 
   CComboBox& Port() const { return *m_port; }
   CEdit& Station() const { return *m_station; }

@@ -145,27 +145,7 @@ void CDlgAlarmNodeEdit::ShowAlarm() {
   m_category->SetCurSel(info.type);
   m_priority->SetCurSel(info.priority);
   m_trigger->Show(info.port, info.station, info.dataType, info.addressType, info.address, info.condition);
-  const int dataType = m_trigger->DataType();
-  const BYTE* value = info.triggerValue;
-  if (dataType == kBit) {
-    m_trigger->ShowOffOn(value[0] != 0);
-  } else if (dataType == kFloat) {
-    float number = 0;
-    std::memcpy(&number, value, sizeof number);
-    CString text;
-    text.Format("%.3f", static_cast<double>(number));
-    m_trigger->DecimalValue().SetWindowText(text);
-  } else {
-    const WORD word = static_cast<WORD>(value[0] | value[1] << 8);
-    DWORD whole = 0;
-    std::memcpy(&whole, value, sizeof whole);
-    CString text;
-    if (dataType == kSignedWord) text.Format("%d", static_cast<short>(word));
-    else if (dataType == kUnsignedWord) text.Format("%u", word);
-    else if (dataType == kUnsignedDoubleWord) text.Format("%u", static_cast<unsigned int>(whole));
-    else text.Format("%d", static_cast<int>(whole));
-    m_trigger->IntegerValue().SetWindowText(text);
-  }
+  m_trigger->ShowValue(info.triggerValue);
   if (LPCWSTR text = CUnicodeStringMG::GetInstance().DecodeText(m_alarm->GetText(), TRUE)) m_eventText->SetText(text);
   m_printSetting->SetCurSel(info.printSetting);
 }
@@ -208,17 +188,7 @@ void CDlgAlarmNodeEdit::WriteAlarm() {
   info.dataType = dataType;
   info.addressType = m_trigger->AddressType();
   info.address = m_trigger->Address();
-  // Only the bytes the data type uses are written; the others keep what they held.
-  if (dataType == kBit) {
-    info.triggerValue[0] = static_cast<BYTE>(m_trigger->OffOn().GetCurSel());
-  } else if (dataType == kFloat) {
-    const float number = static_cast<float>(std::atof(data_dialog::Trimmed(m_trigger->DecimalValue())));
-    std::memcpy(info.triggerValue, &number, sizeof number);
-  } else {
-    const DWORD number = static_cast<DWORD>(std::strtoll(data_dialog::Trimmed(m_trigger->IntegerValue()), nullptr, 10));
-    const size_t width = dataType == kSignedWord || dataType == kUnsignedWord ? 2 : 4;
-    for (size_t i = 0; i < width; ++i) info.triggerValue[i] = static_cast<BYTE>(number >> (8 * i));
-  }
+  m_trigger->StoreValue(info.triggerValue);
   info.condition = m_trigger->Comparison().GetCurSel();
   info.printSetting = static_cast<BYTE>(m_printSetting->GetCurSel());
   m_alarm->SetText(StoredEventText(m_eventText->GetText()));

@@ -16,62 +16,23 @@ namespace {
 
 constexpr UINT kCaptionText = 10833;
 constexpr UINT kUseText = 12600;
-constexpr UINT kPrinterPortText = 12601;
-constexpr UINT kPrinterTypeText = 12602;
 constexpr UINT kFirstTypeText = 12603;
 constexpr UINT kLastTypeText = 12604;
 constexpr UINT kTitleText = 12605;
-constexpr UINT kPortWordText = 12606;
 constexpr UINT kNotUseText = 12610;
 constexpr UINT kUseItemText = 12611;
-constexpr UINT kFirstParityText = 12620;
 constexpr UINT kDefaultTitleText = 12700;
-constexpr UINT kEscPosText = 20000;
-constexpr UINT kBaudRateText = 10202;
-constexpr UINT kDataBitsText = 10203;
-constexpr UINT kParityText = 10204;
-constexpr UINT kStopBitsText = 10205;
-constexpr int kParityCount = 5;
-constexpr int kPortCount = 3;
-constexpr int kDefaultPort = 2;
 constexpr int kWidth = 320;
 constexpr int kHeight = 410;
 constexpr data_dialog::tagFormGrid kGrid{14, 122, 136, 306, 14, 31};
-constexpr int kBaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
-constexpr int kDataBits[] = {5, 6, 7, 8};
-constexpr double kStopBits[] = {1.0, 1.5, 2.0};
 
 enum Row {
   kUseRow,
   kPortRow,
-  kBaudRateRow,
-  kDataBitsRow,
-  kParityRow,
-  kStopBitsRow,
-  kPrinterTypeRow,
-  kFirstTypeRow,
+  kFirstTypeRow = kPortRow + data_dialog::CPrinterLineRows::kRowCount,
   kLastTypeRow,
   kTitleRow,
 };
-
-CString PortSetting(UINT settingText) {
-  CString text;
-  text.Format("%s %s", data_dialog::Text(kPortWordText), data_dialog::Text(settingText));
-  return text;
-}
-
-void SelectNumber(CComboBox& list, DWORD number) {
-  CString text;
-  text.Format("%d", static_cast<int>(number));
-  const int found = list.FindStringExact(-1, text);
-  if (found >= 0) list.SetCurSel(found);
-}
-
-int ChosenNumber(const CComboBox& list) {
-  CString text;
-  list.GetLBText(list.GetCurSel(), text);
-  return std::atoi(text);
-}
 
 }  // namespace
 
@@ -99,18 +60,7 @@ void CDlgAlarmPrinterSet::CreateControls() {
   m_form = std::make_unique<data_dialog::CForm>(*this, kGrid);
   m_form->Label(kUseRow, kUseText);
   m_useList = m_form->List(kUseRow, kUseId);
-  m_form->Label(kPortRow, kPrinterPortText);
-  m_port = m_form->List(kPortRow, kPortId);
-  m_form->Label(kBaudRateRow, PortSetting(kBaudRateText));
-  m_baudRate = m_form->List(kBaudRateRow, kBaudRateId);
-  m_form->Label(kDataBitsRow, PortSetting(kDataBitsText));
-  m_dataBits = m_form->List(kDataBitsRow, kDataBitsId);
-  m_form->Label(kParityRow, PortSetting(kParityText));
-  m_parity = m_form->List(kParityRow, kParityId);
-  m_form->Label(kStopBitsRow, PortSetting(kStopBitsText));
-  m_stopBits = m_form->List(kStopBitsRow, kStopBitsId);
-  m_form->Label(kPrinterTypeRow, kPrinterTypeText);
-  m_printerType = m_form->List(kPrinterTypeRow, kPrinterTypeId);
+  m_line.Create(*m_form, kPortRow);
   m_form->Label(kFirstTypeRow, kFirstTypeText);
   m_firstType = m_form->Edit(kFirstTypeRow, kFirstTypeId, 0, FALSE);
   m_form->Label(kLastTypeRow, kLastTypeText);
@@ -124,30 +74,6 @@ void CDlgAlarmPrinterSet::FillLists() {
   m_useList->AddString(data_dialog::Text(kNotUseText));
   m_useList->AddString(data_dialog::Text(kUseItemText));
   m_useList->SetCurSel(0);
-  settings_dialog::FillPortNames(*m_port, kPortCount);
-  m_port->SetCurSel(kDefaultPort);
-  for (int rate : kBaudRates) {
-    CString text;
-    text.Format("%d", rate);
-    m_baudRate->AddString(text);
-  }
-  SelectNumber(*m_baudRate, 9600);
-  for (int bits : kDataBits) {
-    CString text;
-    text.Format("%d", bits);
-    m_dataBits->AddString(text);
-  }
-  SelectNumber(*m_dataBits, 8);
-  for (int parity = 0; parity < kParityCount; ++parity) m_parity->AddString(data_dialog::Text(kFirstParityText + parity));
-  m_parity->SetCurSel(0);
-  for (double bits : kStopBits) {
-    CString text;
-    text.Format("%g", bits);
-    m_stopBits->AddString(text);
-  }
-  m_stopBits->SetCurSel(0);
-  m_printerType->AddString(data_dialog::Text(kEscPosText));
-  m_printerType->SetCurSel(0);
   m_firstType->SetWindowText("0");
   m_lastType->SetWindowText("255");
   m_title->SetWindowText(data_dialog::Text(kDefaultTitleText));
@@ -157,12 +83,14 @@ void CDlgAlarmPrinterSet::ShowStoredSet() {
   CAutoPrintMG::tagAutoPrintNode set;
   if (m_table == nullptr || !m_table->GetSet(CAutoPrintMG::kAlarmPrinterKey, &set)) return;
   m_useList->SetCurSel(1);
-  m_port->SetCurSel(static_cast<int>(set.port));
-  SelectNumber(*m_baudRate, set.baudRate);
-  SelectNumber(*m_dataBits, set.dataBits);
-  m_parity->SetCurSel(static_cast<int>(set.parity));
-  m_stopBits->SetCurSel(static_cast<int>(set.stopBits));
-  m_printerType->SetCurSel(static_cast<int>(set.printerType) - 1);
+  data_dialog::CPrinterLineRows::tagLine line;
+  line.port = static_cast<int>(set.port);
+  line.baudRate = set.baudRate;
+  line.dataBits = set.dataBits;
+  line.parity = static_cast<int>(set.parity);
+  line.stopBits = static_cast<int>(set.stopBits);
+  line.printerType = static_cast<int>(set.printerType) - 1;
+  m_line.Show(line, data_dialog::CPrinterLineRows::NumberMatch::kExact);
   data_dialog::SetNumber(*m_firstType, set.firstAlarmType);
   data_dialog::SetNumber(*m_lastType, set.lastAlarmType);
   char title[sizeof set.title + 1] = {};
@@ -172,20 +100,22 @@ void CDlgAlarmPrinterSet::ShowStoredSet() {
 
 void CDlgAlarmPrinterSet::OnUseChanged() {
   m_use = m_useList->GetCurSel() == 1 ? 1 : 0;
-  CWnd* settings[] = {m_port.get(),        m_baudRate.get(),  m_dataBits.get(), m_parity.get(), m_stopBits.get(),
-                      m_printerType.get(), m_firstType.get(), m_lastType.get(), m_title.get()};
-  for (CWnd* setting : settings) setting->EnableWindow(m_use);
+  m_line.Enable(m_use);
+  for (CWnd* setting : {static_cast<CWnd*>(m_firstType.get()), static_cast<CWnd*>(m_lastType.get()),
+                        static_cast<CWnd*>(m_title.get())})
+    setting->EnableWindow(m_use);
 }
 
 void CDlgAlarmPrinterSet::WriteSet() {
   CAutoPrintMG::tagAutoPrintNode set;
   set.key = CAutoPrintMG::kAlarmPrinterKey;
-  set.port = static_cast<DWORD>(m_port->GetCurSel());
-  set.baudRate = static_cast<DWORD>(ChosenNumber(*m_baudRate));
-  set.dataBits = static_cast<DWORD>(ChosenNumber(*m_dataBits));
-  set.parity = static_cast<DWORD>(m_parity->GetCurSel());
-  set.stopBits = static_cast<DWORD>(m_stopBits->GetCurSel());
-  set.printerType = static_cast<DWORD>(m_printerType->GetCurSel() + 1);
+  const data_dialog::CPrinterLineRows::tagLine line = m_line.Chosen();
+  set.port = static_cast<DWORD>(line.port);
+  set.baudRate = line.baudRate;
+  set.dataBits = line.dataBits;
+  set.parity = static_cast<DWORD>(line.parity);
+  set.stopBits = static_cast<DWORD>(line.stopBits);
+  set.printerType = static_cast<DWORD>(line.printerType + 1);
   set.firstAlarmType = static_cast<BYTE>(std::atoi(data_dialog::Trimmed(*m_firstType)));
   set.lastAlarmType = static_cast<BYTE>(std::atoi(data_dialog::Trimmed(*m_lastType)));
   CString title;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "datafeatures/dialogs/PrinterLineRows.h"
 #include "platform/ui/DialogEx.h"
 
 class CAutoPrintMG;
@@ -23,12 +24,12 @@ class CDlgAlarmPrinterSet : public CDialogEx {
   static constexpr UINT kTemplateId = 6701;
   enum : UINT {
     kUseId = 2261,
-    kPortId = 2262,
-    kBaudRateId = 2263,
-    kDataBitsId = 2264,
-    kParityId = 2265,
-    kStopBitsId = 2266,
-    kPrinterTypeId = 2267,
+    kPortId = data_dialog::CPrinterLineRows::kPortId,
+    kBaudRateId = data_dialog::CPrinterLineRows::kBaudRateId,
+    kDataBitsId = data_dialog::CPrinterLineRows::kDataBitsId,
+    kParityId = data_dialog::CPrinterLineRows::kParityId,
+    kStopBitsId = data_dialog::CPrinterLineRows::kStopBitsId,
+    kPrinterTypeId = data_dialog::CPrinterLineRows::kPrinterTypeId,
     kFirstTypeId = 2231,
     kLastTypeId = 2232,
     kTitleId = 2233,
@@ -59,12 +60,7 @@ class CDlgAlarmPrinterSet : public CDialogEx {
   int m_use = 0;
   std::unique_ptr<data_dialog::CForm> m_form;
   std::unique_ptr<CComboBox> m_useList;
-  std::unique_ptr<CComboBox> m_port;
-  std::unique_ptr<CComboBox> m_baudRate;
-  std::unique_ptr<CComboBox> m_dataBits;
-  std::unique_ptr<CComboBox> m_parity;
-  std::unique_ptr<CComboBox> m_stopBits;
-  std::unique_ptr<CComboBox> m_printerType;
+  data_dialog::CPrinterLineRows m_line;
   std::unique_ptr<CEdit> m_firstType;
   std::unique_ptr<CEdit> m_lastType;
   std::unique_ptr<CEdit> m_title;

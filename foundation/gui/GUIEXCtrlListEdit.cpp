@@ -214,6 +214,9 @@ void CGUIEXCtrlList::OnComboSelChange() {
   if (selected < 0) return;
   CString text;
   m_combo.GetLBText(selected, text);
+  // Opening the list on a cell chooses the cell's own text; that is no change to report, and
+  // a report of it could arrive after the owner has moved the row's data elsewhere.
+  if (text == GetItemText(m_nCurrentRow, m_nCurrentColumn)) return;
   SetCellText(m_nCurrentRow, m_nCurrentColumn, text);
   NotifyCellChanged(m_nCurrentRow, m_nCurrentColumn);
 }

@@ -6,7 +6,12 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXCtrlList.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
+#include "foundation/gui/GUIEXImageHelpers.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiplusBitmap.h"
+#include "platform/ui/ImageList.h"
+#include "platform/win/Resources.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/win/Display.h"
 
@@ -20,9 +25,33 @@ constexpr int kHighlightRowColour = 102;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;
 
+constexpr UINT kMarkerCurrentPicture = 189;
+constexpr UINT kMarkerOtherPicture = 190;
+constexpr int kMarkerSize = 36;
+
 using dialog_text::Scale;
 
+bool AddMarkerPicture(CImageList& images, UINT id) {
+  Gdiplus::Bitmap* picture = nullptr;
+  if (!LoadResourceImage(GetModuleHandleA(nullptr), id, "PNG", &picture) || !picture) return false;
+  HBITMAP handle = nullptr;
+  const bool converted = picture->GetHBITMAP(Gdiplus::Color(255, 255, 255), &handle) == Gdiplus::Ok && handle;
+  delete picture;
+  if (!converted) return false;
+  CBitmap bitmap;
+  bitmap.Attach(handle);
+  return images.Add(&bitmap, static_cast<CBitmap*>(nullptr)) >= 0;
+}
+
 }  // namespace
+
+std::unique_ptr<CImageList> CreateRowMarkers() {
+  auto markers = std::make_unique<CImageList>();
+  if (!markers->Create(kMarkerSize, kMarkerSize, ILC_COLOR24, 2, 0) || !AddMarkerPicture(*markers, kMarkerOtherPicture) ||
+      !AddMarkerPicture(*markers, kMarkerCurrentPicture))
+    return nullptr;
+  return markers;
+}
 
 BOOL CreateReportList(CGUIEXCtrlList& list, const RECT& rect, CWnd* parent, UINT id, int rowHeight) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;

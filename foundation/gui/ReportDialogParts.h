@@ -3,9 +3,12 @@
 // screen.
 #pragma once
 
+#include <memory>
+
 #include "platform/win/WinTypes.h"
 
 class CDC;
+class CImageList;
 class CWnd;
 
 namespace COM_GUI_EX {
@@ -30,6 +33,10 @@ BOOL CreateCloseButton(CGUIEXSmoothBtn& button, CWnd* parent, int bottomMargin);
 void HighlightRow(CGUIEXCtrlList& list, int& current, int row);
 // Whether a click names an existing row and column of the list.
 BOOL IsCellOfList(CGUIEXCtrlList& list, int row, int column);
+// The two 36 x 36 row markers of the tables, the other rows' (image 0, picture 190) and the
+// current row's (image 1, picture 189), from the program's own pictures; null when they
+// cannot be made (the rows then work without their marker).
+std::unique_ptr<CImageList> CreateRowMarkers();
 // The dialogs' white background over the whole client area.
 void PaintWhiteBackground(CWnd& window, CDC* dc);
 // Sizes the window to width x height (scaled) and centres it on the screen.

@@ -64,7 +64,9 @@ RECT RowRect(HWND list, int item) {
 
 int RowsTop(HWND list) {
   const ListViewState& state = ListViewStateOf(list);
-  if (!state.header || !IsWindowVisible(state.header)) return 0;
+  // The header's own style, not whether it shows yet: a list laid out before its window
+  // shows (a cell editor opened while a dialog starts) has its rows under the header too.
+  if (!state.header || !(GetWindowLongA(state.header, GWL_STYLE) & WS_VISIBLE)) return 0;
   RECT header{};
   GetWindowRect(state.header, &header);
   return header.bottom - header.top;

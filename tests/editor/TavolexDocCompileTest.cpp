@@ -358,8 +358,8 @@ TEST_F(DocumentCompile, FirstGenerationImageFileBesideTheProject) {
 }
 
 // The error list's pick moves the editor: a control's code shows its screen with the control
-// selected, 160 shows the screen, the print settings' codes keep the location for their
-// dialog, every other code clears it.
+// selected, 160 shows the screen, the print settings' codes leave the location to their
+// dialog (which clears it as it closes), every other code clears it at once.
 TEST_F(DocumentCompile, ErrorLocations) {
   CTavolexDoc* document = Open(2020, 3);
   ASSERT_NE(document, nullptr);
@@ -391,10 +391,13 @@ TEST_F(DocumentCompile, ErrorLocations) {
     entry.control = c.withControl ? control : nullptr;
     project->SetErrorFocus(entry);
     document->GoToErrorLocation();
+    const DWORD leftForTheDialog = project->GetErrorFocus()[2];
     platform::ui::PumpMessages();
     EXPECT_EQ(project->GetCurrentScreenIndex(), c.screenAfter);
     EXPECT_EQ(third->GetSingleSelected() == control, c.selected);
-    EXPECT_EQ(project->GetErrorFocus()[2], c.kept ? static_cast<DWORD>(c.code) : 0u);
+    EXPECT_EQ(leftForTheDialog, c.kept ? static_cast<DWORD>(c.code) : 0u);
+    // The custom print settings, opened by the posted command, clear it when they close.
+    EXPECT_EQ(project->GetErrorFocus()[2], 0u);
     project->ClearErrorFocus();
   }
 }

@@ -64,6 +64,8 @@
 #include "tools/tvx/RenderAttributeDialogs.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
+#include "tools/tvx/RenderPrintLinkDialogs.h"
+#include "tools/tvx/RenderRecipeDialogs.h"
 #include "tools/tvx/RenderSettings.h"
 
 namespace {
@@ -412,6 +414,14 @@ const NamedDialog kDialogs[] = {
     {"alarm-list", RenderAlarmList},
     {"save-item", RenderSaveItem},
     {"save-list", RenderSaveList},
+    {"printer-set", RenderPrinterSet},
+    {"data-link", RenderDataLink},
+    {"print-event", RenderPrintEvent},
+    {"print-list", RenderPrintList},
+    {"recipe-variable", RenderRecipeVariable},
+    {"recipe-variables", RenderRecipeVariables},
+    {"recipe-params", RenderRecipeParams},
+    {"recipe-controls", RenderRecipeControls},
     {"text-list", RenderTextListDialog},
     {"text-list-plain", RenderPlainTextListDialog},
     {"axis-horizontal", RenderHorizontalAxisDialog},

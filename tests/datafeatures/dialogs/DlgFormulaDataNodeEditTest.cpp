@@ -1,0 +1,173 @@
+#include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "datafeatures/FormulaDataNode.h"
+#include "datafeatures/support/DialogProject.h"
+#include "devices/DeviceBase.h"
+
+namespace {
+
+using namespace dialog_test;
+using Dlg = CDlgFormulaDataNodeEdit;
+
+enum { kFloat = 5 };
+
+HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
+// The name and the station boxes share an id: the name comes first.
+HWND NameBox(HWND dialog) { return NthChild(dialog, static_cast<int>(Dlg::kNameId), 0); }
+HWND StationBox(HWND dialog) { return NthChild(dialog, static_cast<int>(Dlg::kStationId), 1); }
+
+// Integer places offered and chosen, decimal places offered and chosen.
+std::vector<int> PlaceLists(HWND dialog) {
+  return {ListCount(Item(dialog, Dlg::kIntegerPlacesId)), ListChoice(Item(dialog, Dlg::kIntegerPlacesId)),
+          ListCount(Item(dialog, Dlg::kDecimalPlacesId)), ListChoice(Item(dialog, Dlg::kDecimalPlacesId))};
+}
+
+class RecipeVariableEditor : public ::testing::Test {
+ protected:
+  explicit RecipeVariableEditor(int chinese = 0) : m_world(chinese) {
+    m_world.Project().SetSystemParameter(CDeviceBase::kDefaultComParam, 1);
+    m_world.Project().SetSystemParameter(CDeviceBase::kDefaultStationParam, 6);
+  }
+  int Run(CFormulaDataNode& variable) {
+    Dlg dialog(&variable);
+    return static_cast<int>(dialog.DoModal());
+  }
+
+  data_test::CDialogProject m_world;
+  CDialogDriver& m_driver = m_world.Driver();
+};
+
+// A new variable starts on the defaults; the places follow the data type's rule; OK stores
+// every field, an empty default as 0.
+TEST_F(RecipeVariableEditor, NewVariableDefaultsAndTheDigitRule) {
+  std::string caption, port, station, type;
+  std::vector<int> opened, asFloat, float7, asBit;
+  m_driver.script = [&](HWND window) {
+    caption = WindowText(window);
+    port = ListChosenText(Item(window, Dlg::kPortId));
+    station = WindowText(StationBox(window));
+    type = ListChosenText(Item(window, Dlg::kDataTypeId));
+    opened = PlaceLists(window);
+    ChooseInList(Item(window, Dlg::kDataTypeId), kFloat);
+    asFloat = PlaceLists(window);
+    ChooseInList(Item(window, Dlg::kIntegerPlacesId), 7);
+    float7 = PlaceLists(window);
+    ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kBit);
+    asBit = PlaceLists(window);
+    ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kSignedWord);
+    SetWindowTextA(NameBox(window), "  Sugar  ");
+    SetWindowTextA(Item(window, Dlg::kRegisterAddressId), "120");
+    Click(window, IDOK);
+  };
+  CFormulaDataNode variable;
+  EXPECT_EQ(Run(variable), IDOK);
+  EXPECT_EQ(caption, "New Formula Var");
+  EXPECT_EQ(port, "COM2");
+  EXPECT_EQ(station, "6");
+  EXPECT_EQ(type, "Signed Word");
+  EXPECT_EQ(opened, (std::vector<int>{6, 5, 1, 0}));
+  EXPECT_EQ(asFloat, (std::vector<int>{8, 5, 3, 2}));
+  EXPECT_EQ(float7, (std::vector<int>{8, 7, 1, 0}));
+  EXPECT_EQ(asBit, (std::vector<int>{2, 1, 1, 0}));
+  const tagFormulaVariable& record = variable.GetRecord();
+  EXPECT_STREQ(record.name, "Sugar");
+  EXPECT_EQ(record.port, 1u);
+  EXPECT_EQ(record.station, 6u);
+  EXPECT_EQ(record.dataType, 1u);
+  EXPECT_EQ(record.address, 120u);
+  EXPECT_EQ(record.integerPlaces, 5u);
+  EXPECT_EQ(record.decimalPlaces, 0u);
+  EXPECT_EQ(record.defaultValue, 0.0);
+}
+
+// An existing Bit variable on an octal coil type shows its coil fields, the address in octal,
+// and stores it back as the number it is; its default shows with "%g" and text that is no
+// number stores 0.
+TEST_F(RecipeVariableEditor, ExistingBitVariableOnAnOctalCoil) {
+  tagFormulaVariable stored;
+  stored.number = 2;
+  std::strcpy(stored.name, "Valve");
+  stored.dataType = Dlg::kBit;
+  stored.addressType = data_test::kFX2NCoilX;
+  stored.address = 8;
+  stored.integerPlaces = 1;
+  stored.defaultValue = 1.5;
+  CFormulaDataNode variable(stored);
+  std::string address, shownDefault;
+  BOOL registerShown = TRUE, coilShown = FALSE;
+  m_driver.script = [&](HWND window) {
+    address = WindowText(Item(window, Dlg::kCoilAddressId));
+    shownDefault = WindowText(Item(window, Dlg::kDefaultId));
+    coilShown = IsWindowVisible(Item(window, Dlg::kCoilAddressId));
+    registerShown = IsWindowVisible(Item(window, Dlg::kRegisterAddressId));
+    SetWindowTextA(Item(window, Dlg::kDefaultId), "on");
+    Click(window, IDOK);
+  };
+  EXPECT_EQ(Run(variable), IDOK);
+  EXPECT_EQ(address, "10");
+  EXPECT_EQ(shownDefault, "1.5");
+  EXPECT_TRUE(coilShown);
+  EXPECT_FALSE(registerShown);
+  EXPECT_EQ(variable.GetRecord().address, 8u);
+  EXPECT_EQ(variable.GetRecord().addressType, static_cast<DWORD>(data_test::kFX2NCoilX));
+  EXPECT_EQ(variable.GetRecord().defaultValue, 0.0);
+}
+
+// Empty fields are refused in order with their label, the focus on the field and the dialog
+// open; Cancel then leaves the variable as it was.
+TEST_F(RecipeVariableEditor, EmptyFieldsAreRefusedInOrder) {
+  tagFormulaVariable stored;
+  stored.number = 1;
+  std::strcpy(stored.name, "Flour");
+  stored.dataType = Dlg::kSignedWord;
+  stored.address = 30;
+  CFormulaDataNode variable(stored);
+  std::vector<bool> focusedOnField;
+  m_driver.answers = {IDOK, IDOK, IDOK};
+  m_driver.script = [&](HWND window) {
+    const struct {
+      HWND field;
+    } steps[] = {{NameBox(window)}, {StationBox(window)}, {Item(window, Dlg::kRegisterAddressId)}};
+    for (const auto& step : steps) {
+      SetWindowTextA(step.field, " ");
+      Click(window, IDOK);
+      focusedOnField.push_back(GetFocus() == step.field && !IsEnded(window));
+      SetWindowTextA(step.field, "1");
+    }
+    Click(window, IDCANCEL);
+  };
+  EXPECT_EQ(Run(variable), IDCANCEL);
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Name)",
+                                                      "Please input valid data. (PLC Station)",
+                                                      "Please input valid data. (Register Address)"}));
+  EXPECT_EQ(focusedOnField, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(std::memcmp(&variable.GetRecord(), &stored, sizeof stored), 0);
+}
+
+class RecipeVariableEditorInChinese : public RecipeVariableEditor {
+ protected:
+  RecipeVariableEditorInChinese() : RecipeVariableEditor(1) {}
+};
+
+// A name of Chinese characters keeps the whole characters that fit 23 bytes and its terminator.
+TEST_F(RecipeVariableEditorInChinese, NamesAreCutToWholeCharacters) {
+  std::string twelve;
+  for (int i = 0; i < 12; ++i) twelve += "\xC5\xE4";  // "配"
+  m_driver.script = [&](HWND window) {
+    SetWindowTextA(NameBox(window), ("A" + twelve).c_str());
+    Click(window, IDOK);
+  };
+  CFormulaDataNode variable;
+  EXPECT_EQ(Run(variable), IDOK);
+  const tagFormulaVariable& record = variable.GetRecord();
+  EXPECT_EQ(std::string(record.name), "A" + twelve.substr(0, 22));
+  EXPECT_EQ(record.name[23], '\0');
+}
+
+}  // namespace
