@@ -29,6 +29,8 @@ const std::vector<KitPicture>& StatusBarPictures();
 const std::vector<KitPicture>& ColorPickerPictures();
 // The settings dialogs' pictures.
 const std::vector<KitPicture>& SettingsPictures();
+// The simulation window's logo, status icons and frame buttons.
+const std::vector<KitPicture>& SimulationPictures();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

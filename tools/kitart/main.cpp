@@ -46,6 +46,7 @@ std::vector<Output> DrawEverything() {
   AddPictures(StatusBarPictures(), outputs);
   AddPictures(ColorPickerPictures(), outputs);
   AddPictures(SettingsPictures(), outputs);
+  AddPictures(SimulationPictures(), outputs);
   for (const KitToolbarStrip& strip : ToolbarStrips())
     outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())

@@ -36,6 +36,7 @@
 #include "tools/tvx/RenderScreen.h"
 #include "tools/tvx/RenderToolbar.h"
 #include "tools/tvx/SimulationTool.h"
+#include "tools/tvx/SimulateTool.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ const Subcommand kSubcommands[] = {
      RunModbusSlave},
     {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]   runs a project's simulated communication, prints plan, state and values",
      RunSimRun},
+    {"simulate", "simulate FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--frames DIR --seconds S] [--touch X,Y]...   runs the simulation window on a project against a PLC, each redraw written into DIR",
+     RunSimulate},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
