@@ -55,6 +55,12 @@
 #include "properties/ColorPickDlg.h"
 #include "properties/DlgCtrlStyles.h"
 #include "properties/DlgTextEditor.h"
+#include "simulation/DlgHMIExecute.h"
+#include "simulation/HMICommInsideManager.h"
+#include "simulation/HMICommManager.h"
+#include "simulation/HMIExecuteDrawMG.h"
+#include "simulation/HMIExecuteLogicProcess.h"
+#include "simulation/NumberInputDlg.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "project/ControlBase.h"
@@ -366,6 +372,27 @@ bool RenderMultipleCopy(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The simulation window of an 800 x 480 panel as it opens: the frame, the start-up picture on
+// the panel, the link not yet up.
+bool RenderSimulationWindow(const std::string& png) {
+  CHMICommManager master(false);
+  CHMIExecuteDrawMG screens(&master);
+  CHMIExecuteLogicProcess logic(&screens, &master, false);
+  CHMICommInsideManager clock(&master);
+  CDlgHMIExecute dialog(2020, {&master, &screens, &logic, &clock});
+  return RenderShown(dialog, png, [](HWND window) { KillTimer(window, CDlgHMIExecute::kStartTimer); });
+}
+
+// The number entry of the simulated panel with a value typed.
+bool RenderNumberInput(const std::string& png) {
+  CHMICommManager master(false);
+  CHMIExecuteDrawMG screens(&master);
+  CNumberInputDlg dialog(&screens);
+  return RenderShown(dialog, png, [](HWND window) {
+    SetWindowTextA(GetDlgItem(window, static_cast<int>(CNumberInputDlg::kValueId)), "12.5");
+  });
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -415,6 +442,8 @@ const NamedDialog kDialogs[] = {
     {"axis-vertical", RenderVerticalAxisDialog},
     {"display-condition", RenderDisplayConditionDialog},
     {"permission", RenderPermissionDialog},
+    {"sim-window", RenderSimulationWindow},
+    {"number-input", RenderNumberInput},
 };
 
 }  // namespace
