@@ -100,6 +100,8 @@ BEGIN_MESSAGE_MAP(CDlgHMIExecute, CDialog)
   ON_COMMAND(CDlgHMIExecute::kImportCommand, OnImport)
   ON_COMMAND(CDlgHMIExecute::kFullScreenCommand, OnToggleFullScreen)
   ON_COMMAND(CDlgHMIExecute::kBorderCommand, OnToggleBorder)
+  ON_COMMAND(CDlgHMIExecute::kDataSettingsCommand, OnDataSettings)
+  ON_COMMAND(CDlgHMIExecute::kDataSettingsButtonId, OnDataSettings)
 END_MESSAGE_MAP()
 
 CDlgHMIExecute::tagGeometry CDlgHMIExecute::ComputeGeometry(int panelWidth, int panelHeight, bool frameShown) {

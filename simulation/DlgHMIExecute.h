@@ -130,6 +130,7 @@ class CDlgHMIExecute : public CDialog {
   void OnImport();
   void OnToggleFullScreen();
   void OnToggleBorder();
+  void OnDataSettings();
   DECLARE_MESSAGE_MAP()
 
  private:

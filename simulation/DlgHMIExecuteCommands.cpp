@@ -16,6 +16,7 @@
 #include "project/ControlBase.h"
 #include "project/DefaultAttributes.h"
 #include "project/ScreenBase.h"
+#include "simulation/DataSettingDlg.h"
 #include "simulation/DlgHMIExecute.h"
 #include "simulation/HMIExecuteDrawMG.h"
 #include "simulation/HMIExecuteLogicProcess.h"
@@ -82,6 +83,24 @@ void CDlgHMIExecute::OnToggleBorder() {
   CDefaultAttributes::GetInstance().GetRunDisplayOptions(fullScreen, border);
   CDefaultAttributes::GetInstance().SaveRunDisplayOptions(fullScreen, border != 0 ? 0 : 1);
   AfxMessageBox(CLanguage::GetInstance().LoadText(kRestartNeededText), MB_OK);
+}
+
+void CDlgHMIExecute::OnDataSettings() {
+  CDataSettingDlg dialog(this);
+  if (m_frameShown) {
+    CRect button;
+    m_buttons[2]->GetWindowRect(&button);
+    // Under the data saving button, its right edge with the button's.
+    dialog.SetAnchor(button.right, button.bottom + 3);
+  }
+  if (dialog.DoModal() != IDOK) return;
+  int on = 0;
+  CString path;
+  dialog.GetSettings(on, path);
+  CDefaultAttributes::GetInstance().SaveAutoSaveOptions(on, path);
+  m_autoSave = on;
+  m_autoSavePath = path;
+  Logic().SetAutoSave(on != 0, path.GetString());
 }
 
 LRESULT CDlgHMIExecute::OnNumberInput(WPARAM, LPARAM) {

@@ -18,6 +18,7 @@
 #include "devices/support/DialogDriver.h"
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"
+#include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Paint.h"
 #include "platform/win/StateFolders.h"
 #include "platform/win/SystemTime.h"
@@ -33,6 +34,8 @@
 #include "simulation/HMIExecuteLogicProcess.h"
 #include "simulation/HMIExecuteMG.h"
 #include "simulation/NumberInputDlg.h"
+#include "simulation/DataSettingDlg.h"
+#include "simulation/QuickSave.h"
 #include "simulation/support/SimulatedProject.h"
 #include "tools/modbusslave/ModbusSlave.h"
 
@@ -289,6 +292,46 @@ TEST_F(SimulationWindow, PageExportStaysInTheProfileFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "b.csv"));
   ASSERT_EQ(m_driver.boxes.size(), 1u);
   EXPECT_EQ(m_driver.boxes[0], std::string(CLanguage::GetInstance().LoadText(11960)) + path);
+}
+
+// The data saving settings open with the remembered choice; confirmed, they reach the run
+// settings; "No" empties the path and remembers that too.
+TEST_F(SimulationWindow, DataSavingSettingsReachTheRunSettings) {
+  const std::string file = (std::filesystem::path(platform::ProfileFolder()) / "saved.csv").string();
+  QuickSaveWriteText("1", kQuickSaveDataSavingOn);
+  QuickSaveWriteText(file.c_str(), kQuickSaveDataSavingFile);
+  bool chooseNo = false;
+  std::vector<std::string> shown;
+  m_driver.nested = [&](HWND settings) {
+    char text[300] = {};
+    GetWindowTextA(GetDlgItem(settings, static_cast<int>(CDataSettingDlg::kPathId)), text, sizeof text);
+    shown.push_back(text);
+    if (chooseNo) {
+      const HWND choice = GetDlgItem(settings, static_cast<int>(CDataSettingDlg::kChoiceId));
+      SendMessageA(choice, CB_SETCURSEL, 0, 0);
+      SendMessageA(settings, WM_COMMAND, MAKEWPARAM(CDataSettingDlg::kChoiceId, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(choice));
+    }
+    SendMessageA(settings, WM_COMMAND, IDOK, 0);
+  };
+  std::vector<std::pair<int, std::string>> stored;
+  Run(2040, [&](HWND window, CDlgHMIExecute&) {
+    for (bool no : {false, true}) {
+      chooseNo = no;
+      SendMessageA(window, WM_COMMAND, no ? Dlg::kDataSettingsButtonId : Dlg::kDataSettingsCommand, 0);
+      int on = -1;
+      CString path;
+      CDefaultAttributes::GetInstance().GetAutoSaveOptions(on, path);
+      stored.emplace_back(on, path.GetString());
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{file, file}));
+  EXPECT_EQ(stored, (std::vector<std::pair<int, std::string>>{{1, file}, {0, ""}}));
+  CString on, path;
+  QuickSaveRead(kQuickSaveDataSavingOn, on, "?");
+  QuickSaveRead(kQuickSaveDataSavingFile, path, "?");
+  EXPECT_STREQ(on.GetString(), "0");
+  EXPECT_STREQ(path.GetString(), "");
 }
 
 // Against a Modbus slave on loopback: the link comes up, a word button adds to its register

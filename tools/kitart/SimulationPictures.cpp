@@ -1,6 +1,7 @@
 // The simulation window's pictures: its logo, its three status icons (no link, link error,
 // communicating) and its four frame buttons (exit, communication settings, data saving,
-// printer), each large and small, normal and pressed.
+// printer), each large and small, normal and pressed; and the browse button of the data
+// saving settings.
 #include "tools/kitart/KitGlyphs.h"
 #include "tools/kitart/KitPicture.h"
 
@@ -71,6 +72,14 @@ void PrinterGlyph(CKitCanvas& c, float side) {
   c.Circle(RectF(11 * u, 7 * u, 1.5f * u, 1.5f * u), Flat(kGreen), 0, 0);
 }
 
+// Browse: an open folder on a small button face, 24 x 24.
+template <bool kPressed>
+void BrowseButton(CKitCanvas& c) {
+  ButtonFace(c, 24, kPressed);
+  c.Polygon({{4, 8}, {9, 8}, {11, 10}, {20, 10}, {20, 18}, {4, 18}}, Rgb(230, 180, 60));
+  c.Polygon({{6, 12}, {22, 12}, {19, 18}, {4, 18}}, Rgb(250, 210, 90));
+}
+
 template <void (*Glyph)(CKitCanvas&, float), int kSide, bool kPressed>
 void FrameButton(CKitCanvas& c) {
   ButtonFace(c, kSide, kPressed);
@@ -101,6 +110,8 @@ const std::vector<KitPicture>& SimulationPictures() {
       {290, "simulation-printer-pressed", 64, 64, FrameButton<PrinterGlyph, 64, true>},
       {293, "simulation-printer-small", 40, 40, FrameButton<PrinterGlyph, 40, false>},
       {291, "simulation-printer-small-pressed", 40, 40, FrameButton<PrinterGlyph, 40, true>},
+      {338, "simulation-browse", 24, 24, BrowseButton<false>},
+      {337, "simulation-browse-pressed", 24, 24, BrowseButton<true>},
   };
   return pictures;
 }

@@ -55,7 +55,9 @@
 #include "properties/ColorPickDlg.h"
 #include "properties/DlgCtrlStyles.h"
 #include "properties/DlgTextEditor.h"
+#include "simulation/DataSettingDlg.h"
 #include "simulation/DlgHMIExecute.h"
+#include "simulation/QuickSave.h"
 #include "simulation/HMICommInsideManager.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIExecuteDrawMG.h"
@@ -393,6 +395,21 @@ bool RenderNumberInput(const std::string& png) {
   });
 }
 
+// The data saving settings with automatic saving chosen into a file of the profile folder.
+bool RenderDataSettings(const std::string& png) {
+  // The remembered choice is the user's: it is put back after the picture.
+  CString on, file;
+  QuickSaveRead(kQuickSaveDataSavingOn, on, "0");
+  QuickSaveRead(kQuickSaveDataSavingFile, file, "");
+  QuickSaveWriteText("1", kQuickSaveDataSavingOn);
+  QuickSaveWriteText("/home/plant/DataSave.csv", kQuickSaveDataSavingFile);
+  CDataSettingDlg dialog;
+  const bool rendered = RenderShown(dialog, png);
+  QuickSaveWriteText(on, kQuickSaveDataSavingOn);
+  QuickSaveWriteText(file, kQuickSaveDataSavingFile);
+  return rendered;
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -444,6 +461,7 @@ const NamedDialog kDialogs[] = {
     {"permission", RenderPermissionDialog},
     {"sim-window", RenderSimulationWindow},
     {"number-input", RenderNumberInput},
+    {"sim-data-settings", RenderDataSettings},
 };
 
 }  // namespace
