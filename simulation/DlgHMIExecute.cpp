@@ -102,6 +102,9 @@ BEGIN_MESSAGE_MAP(CDlgHMIExecute, CDialog)
   ON_COMMAND(CDlgHMIExecute::kBorderCommand, OnToggleBorder)
   ON_COMMAND(CDlgHMIExecute::kDataSettingsCommand, OnDataSettings)
   ON_COMMAND(CDlgHMIExecute::kDataSettingsButtonId, OnDataSettings)
+  ON_COMMAND(CDlgHMIExecute::kCommSettingsCommand, OnCommSettings)
+  ON_COMMAND(CDlgHMIExecute::kSettingsButtonId, OnCommSettings)
+  ON_COMMAND(CDlgHMIExecute::kPrinterButtonId, OnPrinterSettings)
 END_MESSAGE_MAP()
 
 CDlgHMIExecute::tagGeometry CDlgHMIExecute::ComputeGeometry(int panelWidth, int panelHeight, bool frameShown) {
@@ -306,7 +309,13 @@ void CDlgHMIExecute::OnTimer(UINT_PTR id) {
     GetWindowRect(&place);
     ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, place.left, place.top, place.Width(), place.Height(), SWP_SHOWWINDOW);
     CHMIControlsDataMG collector(m_workers.master, m_workers.master != nullptr ? &Logic() : nullptr);
-    CHMIExecuteMG::GetInstance().OnStartTimer(&collector);
+    CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
+    host.OnStartTimer(&collector);
+    // A first run of a single-station project asks for the connection.
+    if (host.UsesSeveralStations() == 0 && m_station == 0) {
+      Invalidate(FALSE);
+      OnCommSettings();
+    }
     return;
   }
   if (id != kTickTimer) {

@@ -131,6 +131,8 @@ class CDlgHMIExecute : public CDialog {
   void OnToggleFullScreen();
   void OnToggleBorder();
   void OnDataSettings();
+  void OnCommSettings();
+  void OnPrinterSettings();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -147,6 +149,8 @@ class CDlgHMIExecute : public CDialog {
   // other link on the forwarding station.
   void ConfigureMaster();
   bool UsesCloudKey() const;
+  // Under the frame button, its right edge with the button's; nothing without the frame.
+  bool ButtonAnchor(int button, int& x, int& y) const;
   void ComposePanel();
   void Compose();
   POINT PanelPoint(CPoint point) const;

@@ -18,6 +18,9 @@
 #include "project/ScreenBase.h"
 #include "simulation/DataSettingDlg.h"
 #include "simulation/DlgHMIExecute.h"
+#include "simulation/HMIExecuteMG.h"
+#include "simulation/SettingDlg.h"
+#include "cloud/MQTTDataTransMG.h"
 #include "simulation/HMIExecuteDrawMG.h"
 #include "simulation/HMIExecuteLogicProcess.h"
 #include "simulation/NumberInputDlg.h"
@@ -85,14 +88,50 @@ void CDlgHMIExecute::OnToggleBorder() {
   AfxMessageBox(CLanguage::GetInstance().LoadText(kRestartNeededText), MB_OK);
 }
 
+bool CDlgHMIExecute::ButtonAnchor(int button, int& x, int& y) const {
+  if (!m_frameShown) return false;
+  CRect place;
+  m_buttons[button]->GetWindowRect(&place);
+  x = place.right;
+  y = place.bottom + 3;
+  return true;
+}
+
+void CDlgHMIExecute::OnCommSettings() {
+  const int singleStation = CHMIExecuteMG::GetInstance().UsesSeveralStations() != 0 ? 0 : 1;
+  CSettingDlg dialog(&m_connectionType, &m_serial, &m_station, singleStation, m_address, &m_port, this);
+  const int previousType = m_connectionType;
+  const int previousPassThrough = m_passThrough;
+  int x = 0, y = 0;
+  if (ButtonAnchor(1, x, y)) dialog.SetAnchor(x, y);
+  dialog.SetPassthroughState(m_passThrough, m_keys);
+  if (dialog.DoModal() != IDOK) return;
+  dialog.GetPassthroughState(m_passThrough, m_keys);
+  if (UsesCloudKey()) {
+    if (CMQTTDataTransMG* link = CMQTTDataTransMG::GetInstance()) link->ConnectDevice(m_keys[0], TRUE);
+  }
+  CDefaultAttributes::GetInstance().SaveRunParams(m_connectionType, m_serial, m_station, m_passThrough, m_keys,
+                                                  m_address, m_port);
+  ConfigureMaster();
+  const bool changed = m_connectionType != previousType || m_passThrough != previousPassThrough;
+  if (changed && previousType == kConnectKLNet && previousPassThrough != 0) {
+    if (CMQTTDataTransMG* link = CMQTTDataTransMG::GetInstance()) link->Disconnect();
+  }
+}
+
+void CDlgHMIExecute::OnPrinterSettings() {
+  CSettingDlg dialog(nullptr, &m_printerSerial, nullptr, 0, nullptr, nullptr, this);
+  dialog.SetPrinterMode(1);
+  int x = 0, y = 0;
+  if (ButtonAnchor(3, x, y)) dialog.SetAnchor(x, y);
+  if (dialog.DoModal() != IDOK) return;
+  CDefaultAttributes::GetInstance().SaveAutoPrintSerialParams(m_printerSerial);
+}
+
 void CDlgHMIExecute::OnDataSettings() {
   CDataSettingDlg dialog(this);
-  if (m_frameShown) {
-    CRect button;
-    m_buttons[2]->GetWindowRect(&button);
-    // Under the data saving button, its right edge with the button's.
-    dialog.SetAnchor(button.right, button.bottom + 3);
-  }
+  int x = 0, y = 0;
+  if (ButtonAnchor(2, x, y)) dialog.SetAnchor(x, y);
   if (dialog.DoModal() != IDOK) return;
   int on = 0;
   CString path;

@@ -34,6 +34,9 @@
 #include "simulation/HMIExecuteLogicProcess.h"
 #include "simulation/HMIExecuteMG.h"
 #include "simulation/NumberInputDlg.h"
+#include "simulation/SettingDlg.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/IPAddressControl.h"
 #include "simulation/DataSettingDlg.h"
 #include "simulation/QuickSave.h"
 #include "simulation/support/SimulatedProject.h"
@@ -332,6 +335,162 @@ TEST_F(SimulationWindow, DataSavingSettingsReachTheRunSettings) {
   QuickSaveRead(kQuickSaveDataSavingFile, path, "?");
   EXPECT_STREQ(on.GetString(), "0");
   EXPECT_STREQ(path.GetString(), "");
+}
+
+// A first run of a single-station project with no station stored asks for the connection
+// right after the start timer; a project with several stations takes them from its addresses.
+TEST_F(SimulationWindow, FirstRunAsksForTheStationOfASingleStationProject) {
+  for (int several : {0, 1}) {
+    SCOPED_TRACE(several ? "several stations" : "one station");
+    CHMIExecuteMG::GetInstance().SetSeveralStations(several);
+    int asked = 0;
+    m_driver.nested = [&](HWND settings) {
+      if (GetDlgItem(settings, static_cast<int>(CSettingDlg::kTypeId)) != nullptr) ++asked;
+      SendMessageA(settings, WM_COMMAND, IDCANCEL, 0);
+    };
+    Run(
+        2040,
+        [&](HWND, CDlgHMIExecute&) {
+          EXPECT_TRUE(PumpUntil([] { return CHMIExecuteMG::GetInstance().IsStarted() != 0; }));
+          PumpUntil([&] { return asked > 0 || several != 0; });
+        },
+        [](CDlgHMIExecute& dialog) {
+          COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+          const BYTE loopback[4] = {127, 0, 0, 1};
+          dialog.OverrideConnection(Dlg::kConnectTcp, serial, 0, loopback, 1);
+        });
+    EXPECT_EQ(asked, several ? 0 : 1);
+  }
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+}
+
+// What the communication settings write back, run from the window's menu: the chosen type,
+// the station rules, the remembered keys and the TCP peer reach the run settings, and the
+// master is configured on the station of the type.
+TEST_F(SimulationWindow, CommunicationSettingsReachTheRunSettings) {
+  auto choose = [](HWND settings, UINT id, int item) {
+    const HWND list = GetDlgItem(settings, static_cast<int>(id));
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageA(settings, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  };
+  auto text = [](HWND settings, UINT id) {
+    char value[64] = {};
+    GetWindowTextA(GetDlgItem(settings, static_cast<int>(id)), value, sizeof value);
+    return std::string(value);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> act;
+    int type, station, configured;
+  };
+  std::vector<std::string> shownStations;
+  const Case cases[] = {
+      {"USB with station 0 takes 10", [&](HWND d) {
+         SetWindowTextA(GetDlgItem(d, static_cast<int>(CSettingDlg::kStationId)), "0");
+         choose(d, CSettingDlg::kTypeId, CSettingDlg::kUsb);
+       }, CSettingDlg::kUsb, 10, Dlg::kForwardingStation},
+      {"serial keeps its station", [&](HWND d) {
+         choose(d, CSettingDlg::kTypeId, CSettingDlg::kSerial);
+         SetWindowTextA(GetDlgItem(d, static_cast<int>(CSettingDlg::kStationId)), "7");
+       }, CSettingDlg::kSerial, 7, 7},
+      {"TCP forwards whatever the station", [&](HWND d) {
+         choose(d, CSettingDlg::kTypeId, CSettingDlg::kTcp);
+         SendMessageA(GetDlgItem(d, static_cast<int>(CSettingDlg::kAddressId)), IPM_SETADDRESS, 0,
+                      static_cast<LPARAM>(MAKEIPADDRESS(10, 0, 0, 9)));
+         SetWindowTextA(GetDlgItem(d, static_cast<int>(CSettingDlg::kTcpPortId)), "1502");
+       }, CSettingDlg::kTcp, 7, Dlg::kForwardingStation},
+  };
+  std::size_t current = 0;
+  m_driver.nested = [&](HWND settings) {
+    shownStations.push_back(text(settings, CSettingDlg::kStationId));
+    cases[current].act(settings);
+    SendMessageA(settings, WM_COMMAND, IDOK, 0);
+  };
+  Run(2040, [&](HWND window, CDlgHMIExecute& dialog) {
+    for (current = 0; current < std::size(cases); ++current) {
+      SCOPED_TRACE(cases[current].name);
+      SendMessageA(window, WM_COMMAND, current % 2 ? Dlg::kSettingsButtonId : Dlg::kCommSettingsCommand, 0);
+      int type = -1, station = -1, passThrough = -1;
+      CStringArray keys;
+      BYTE address[4] = {};
+      WORD port = 0;
+      COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+      CDefaultAttributes::GetInstance().GetRunParams(type, serial, station, passThrough, keys, address, port);
+      EXPECT_EQ(type, cases[current].type);
+      EXPECT_EQ(station, cases[current].station);
+      EXPECT_EQ(dialog.GetConfiguredStation(), cases[current].configured);
+      if (type == CSettingDlg::kTcp) {
+        EXPECT_EQ(address[0], 10);
+        EXPECT_EQ(address[3], 9);
+        EXPECT_EQ(port, 1502);
+      }
+    }
+  });
+  // Each opening shows the station the one before stored.
+  EXPECT_EQ(shownStations, (std::vector<std::string>{"1", "10", "7"}));
+}
+
+// KL Net: a key used before moves to the front instead of standing twice; an empty key is
+// refused with its message and the dialog stays open. With several stations the station is
+// not edited.
+TEST_F(SimulationWindow, RelayKeysAndSeveralStations) {
+  int type = CSettingDlg::kKLNet, station = 5;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  BYTE address[4] = {127, 0, 0, 1};
+  WORD port = 502;
+  CStringArray keys;
+  keys.Add("panel-3");
+  keys.Add("panel-9");
+  bool stationEnabled = true;
+  std::string stationText;
+  bool endedOnEmptyKey = true;
+  m_driver.answers = {IDOK};
+  m_driver.nested = [&](HWND settings) {
+    const HWND stationEdit = GetDlgItem(settings, static_cast<int>(CSettingDlg::kStationId));
+    stationEnabled = IsWindowEnabled(stationEdit) != FALSE;
+    char value[64] = {};
+    GetWindowTextA(stationEdit, value, sizeof value);
+    stationText = value;
+    SetWindowTextA(GetDlgItem(settings, static_cast<int>(CSettingDlg::kKeyId)), "  ");
+    SendMessageA(settings, WM_COMMAND, IDOK, 0);
+    endedOnEmptyKey = dialog_test::IsEnded(settings);
+    SetWindowTextA(GetDlgItem(settings, static_cast<int>(CSettingDlg::kKeyId)), " panel-9 ");
+    SendMessageA(settings, WM_COMMAND, IDOK, 0);
+  };
+  CSettingDlg settings(&type, &serial, &station, 0, address, &port);
+  settings.SetPassthroughState(1, keys);
+  m_driver.script = [&](HWND window) { m_driver.nested(window); };
+  EXPECT_EQ(settings.DoModal(), IDOK);
+  EXPECT_FALSE(endedOnEmptyKey);
+  ASSERT_EQ(m_driver.boxes.size(), 1u);
+  EXPECT_EQ(m_driver.boxes[0], CLanguage::GetInstance().LoadText(11906));
+  int builtIn = -1;
+  CStringArray after;
+  settings.GetPassthroughState(builtIn, after);
+  ASSERT_EQ(after.GetSize(), 2);
+  EXPECT_STREQ(after[0].GetString(), "panel-9");
+  EXPECT_STREQ(after[1].GetString(), "panel-3");
+  EXPECT_FALSE(stationEnabled);
+  EXPECT_EQ(stationText, CLanguage::GetInstance().LoadText(10126));
+  EXPECT_EQ(station, 5);
+}
+
+// The COM list holds the ports present by their numbers.
+TEST_F(SimulationWindow, PortListNamesThePortsPresent) {
+  platform::io::CSerialPort::SetPathOverride(77, "/dev/null");
+  int count = -1;
+  bool listed = false;
+  m_driver.script = [&](HWND settings) {
+    const HWND ports = GetDlgItem(settings, static_cast<int>(CSettingDlg::kPortId));
+    count = static_cast<int>(SendMessageA(ports, CB_GETCOUNT, 0, 0));
+    listed = SendMessageA(ports, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("COM77")) >= 0;
+    SendMessageA(settings, WM_COMMAND, IDCANCEL, 0);
+  };
+  CSettingDlg settings(nullptr, nullptr, nullptr, 1, nullptr, nullptr);
+  settings.DoModal();
+  platform::io::CSerialPort::SetPathOverride(77, "");
+  EXPECT_TRUE(listed);
+  EXPECT_GE(count, 1);
 }
 
 // Against a Modbus slave on loopback: the link comes up, a word button adds to its register

@@ -58,6 +58,7 @@
 #include "simulation/DataSettingDlg.h"
 #include "simulation/DlgHMIExecute.h"
 #include "simulation/QuickSave.h"
+#include "simulation/SettingDlg.h"
 #include "simulation/HMICommInsideManager.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIExecuteDrawMG.h"
@@ -410,6 +411,23 @@ bool RenderDataSettings(const std::string& png) {
   return rendered;
 }
 
+// The simulation's communication settings on a serial line to station 1 at 19200 baud, and
+// the alarm printer's port.
+bool RenderSimulationSettings(const std::string& png, bool printer) {
+  int type = CSettingDlg::kSerial, station = 1;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  serial.SetPortName("COM1");
+  serial.SetBaudRate(19200);
+  serial.SetParity(2);
+  BYTE address[4] = {127, 0, 0, 1};
+  WORD port = 502;
+  CSettingDlg dialog(printer ? nullptr : &type, &serial, printer ? nullptr : &station, 1, address, &port);
+  dialog.SetPrinterMode(printer ? 1 : 0);
+  return RenderShown(dialog, png);
+}
+bool RenderSimulationSettingsSerial(const std::string& png) { return RenderSimulationSettings(png, false); }
+bool RenderSimulationSettingsPrinter(const std::string& png) { return RenderSimulationSettings(png, true); }
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -462,6 +480,8 @@ const NamedDialog kDialogs[] = {
     {"sim-window", RenderSimulationWindow},
     {"number-input", RenderNumberInput},
     {"sim-data-settings", RenderDataSettings},
+    {"sim-settings", RenderSimulationSettingsSerial},
+    {"sim-settings-printer", RenderSimulationSettingsPrinter},
 };
 
 }  // namespace

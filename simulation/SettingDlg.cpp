@@ -1,0 +1,415 @@
+#include "simulation/SettingDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "cloud/MQTTDataTransMG.h"
+#include "foundation/common/HADEXSerialAttri.h"
+#include "foundation/common/Language.h"
+#include "foundation/common/ParametersBase.h"
+#include "foundation/gui/DesignManagement.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "foundation/gui/GUIEXSmoothBtn.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/ClientDC.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/IPAddressControl.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/win/Display.h"
+
+namespace {
+
+constexpr UINT kTypeTexts[4] = {11903, 11902, 11905, 11921};
+constexpr UINT kDeviceLabel = 10406;
+constexpr UINT kStationLabel = 10405;
+constexpr UINT kSerialLabels[5] = {10201, 10202, 10203, 10204, 10205};
+constexpr UINT kPassthroughLabel = 10304;
+constexpr UINT kKeyLabel = 10305;
+constexpr UINT kTestLabel = 10303;
+constexpr UINT kAddressLabel = 11922;
+constexpr UINT kTcpPortLabel = 11923;
+constexpr UINT kPassthroughTexts[2] = {10301, 10302};
+constexpr UINT kSeveralStationsText = 10126;
+constexpr UINT kGoText = 10306;
+constexpr UINT kOkText = 10101;
+constexpr UINT kCancelText = 10106;
+constexpr UINT kEnterKeyText = 11906;
+constexpr UINT kConnectedText = 11907;
+constexpr UINT kTestFailedText = 11912;
+constexpr UINT kBackgroundPicture = 256;
+
+constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+constexpr int kDataBits[] = {5, 6, 7, 8};
+constexpr int kParityCount = 5;
+constexpr const char* kStopBits[] = {"1", "1.5", "2", "2.5"};
+
+constexpr int kWidth = 260;
+constexpr int kHeight = 290;
+constexpr int kMargin = 16;
+constexpr int kLabelWidth = 96;
+constexpr int kRowTop = 14;
+constexpr int kRowPitch = 30;
+constexpr int kRowHeight = 24;
+constexpr int kListDrop = 160;
+constexpr int kGoWidth = 60;
+constexpr int kButtonWidth = 76;
+constexpr int kButtonHeight = 28;
+constexpr int kStationCharacters = 3;
+constexpr int kTcpPortCharacters = 5;
+constexpr COLORREF kLabelInk = RGB(51, 51, 51);
+
+int SettingScale(int n) { return CParametersBase::GetInstance().Scale(n); }
+LPCSTR SettingText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+
+CString WindowTextOf(CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return text;
+}
+
+void SelectText(CComboBox& list, LPCSTR text) {
+  const int found = list.FindStringExact(-1, text);
+  if (found >= 0) list.SetCurSel(found);
+}
+
+int ChosenNumber(CComboBox& list, int fallback) {
+  const int chosen = list.GetCurSel();
+  if (chosen < 0) return fallback;
+  CString text;
+  list.GetLBText(chosen, text);
+  return std::atoi(text);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSettingDlg, CDialog)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_CBN_SELCHANGE(CSettingDlg::kTypeId, OnTypeChanged)
+  ON_CBN_SELCHANGE(CSettingDlg::kPassthroughId, OnPassthroughTypeChanged)
+  ON_BN_CLICKED(CSettingDlg::kTestId, OnTestConnection)
+  ON_MESSAGE(UWM_MQTT_TEST_OK, OnTestAnswered)
+  ON_MESSAGE(UWM_MQTT_TEST_TIMEOUT, OnTestTimedOut)
+END_MESSAGE_MAP()
+
+CSettingDlg::CSettingDlg(int* type, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial, int* station,
+                         int singleStation, BYTE* address, WORD* port, CWnd* parent)
+    : CDialog(kTemplateId, parent),
+      m_type(type),
+      m_serial(serial),
+      m_station(station),
+      m_singleStation(singleStation),
+      m_address(address),
+      m_port(port) {}
+
+CSettingDlg::~CSettingDlg() = default;
+
+void CSettingDlg::SetPassthroughState(int builtIn, const CStringArray& keys) {
+  m_builtIn = builtIn;
+  m_keys.RemoveAll();
+  for (INT_PTR i = 0; i < keys.GetSize(); ++i) m_keys.Add(keys[i]);
+}
+
+void CSettingDlg::GetPassthroughState(int& builtIn, CStringArray& keys) const {
+  builtIn = m_builtIn;
+  keys.RemoveAll();
+  for (INT_PTR i = 0; i < m_keys.GetSize(); ++i) keys.Add(m_keys[i]);
+}
+
+void CSettingDlg::EnumerateComPorts(CComboBox& list) {
+  const CString shown = WindowTextOf(list);
+  list.ResetContent();
+  for (const platform::io::SerialPortName& port : platform::io::CSerialPort::ListPorts()) {
+    CString name;
+    name.Format("COM%d", port.number);
+    if (list.FindStringExact(-1, name) < 0) list.AddString(name);
+  }
+  if (list.GetCount() == 0) {
+    for (int number = 1; number <= kFallbackPortCount; ++number) {
+      CString name;
+      name.Format("COM%d", number);
+      list.AddString(name);
+    }
+  }
+  list.SetCurSel(0);
+  if (!shown.IsEmpty()) SelectText(list, shown);
+}
+
+BOOL CSettingDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ModifyStyle(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_BORDER, SWP_FRAMECHANGED);
+  Place();
+  CreateControls();
+  FillChoices();
+  OnTypeChanged();
+  return TRUE;
+}
+
+void CSettingDlg::Place() {
+  const int width = SettingScale(kWidth);
+  const int height = SettingScale(m_printerMode ? kHeight / 2 : kHeight);
+  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  if (m_anchorX != 0 || m_anchorY != 0) {
+    left = m_anchorX - width;
+    top = m_anchorY;
+  }
+  MoveWindow(left, top, width, height, FALSE);
+}
+
+CRect CSettingDlg::RowPlace(int row) const {
+  CRect client;
+  GetClientRect(&client);
+  const int top = SettingScale(kRowTop + kRowPitch * row);
+  return CRect(SettingScale(kMargin + kLabelWidth), top, client.right - SettingScale(kMargin),
+               top + SettingScale(kRowHeight));
+}
+
+void CSettingDlg::CreateControls() {
+  CDesignManagement* design = CDesignManagement::GetInstance();
+  auto makeList = [&](std::unique_ptr<CComboBox>& list, UINT id, int row, DWORD kind) {
+    list = std::make_unique<CComboBox>();
+    CRect place = RowPlace(row);
+    place.bottom += SettingScale(kListDrop);
+    list->Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | kind, place, this, id);
+    design->ApplyFont(list.get(), 0);
+  };
+  // In printer mode the port and baud rate come first; otherwise the type heads every page.
+  const int serialRow = m_printerMode ? 0 : 2;
+  makeList(m_typeList, kTypeId, 0, CBS_DROPDOWNLIST);
+  m_stationEdit = std::make_unique<CEdit>();
+  design->CreateNumberEdit(m_stationEdit.get(), RowPlace(1), kStationId, this, 1);
+  m_stationEdit->LimitText(kStationCharacters);
+  design->ApplyFont(m_stationEdit.get(), 0);
+  for (int i = 0; i < 5; ++i)
+    makeList(m_serialLists[i], kPortId + static_cast<UINT>(i), serialRow + i, CBS_DROPDOWNLIST);
+  makeList(m_passthroughList, kPassthroughId, 1, CBS_DROPDOWNLIST);
+  makeList(m_keyList, kKeyId, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  m_test = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
+  const CRect row3 = RowPlace(3);
+  const CRect goPlace(row3.right - SettingScale(kGoWidth), row3.top, row3.right, row3.bottom + SettingScale(2));
+  m_test->CreateText(SettingText(kGoText), &goPlace, this, kTestId, nullptr, false);
+  m_addressControl = std::make_unique<CWnd>();
+  m_addressControl->CreateEx(0, WC_IPADDRESSA, "", WS_CHILD | WS_TABSTOP, RowPlace(1), this, kAddressId);
+  design->ApplyFont(m_addressControl.get(), 0);
+  m_tcpPortEdit = std::make_unique<CEdit>();
+  design->CreateNumberEdit(m_tcpPortEdit.get(), RowPlace(2), kTcpPortId, this, 1);
+  m_tcpPortEdit->LimitText(kTcpPortCharacters);
+  design->ApplyFont(m_tcpPortEdit.get(), 0);
+
+  CRect client;
+  GetClientRect(&client);
+  const int top = client.bottom - SettingScale(12 + kButtonHeight);
+  const int right = client.right - SettingScale(kMargin);
+  const CRect cancelPlace(right - SettingScale(kButtonWidth), top, right, top + SettingScale(kButtonHeight));
+  const CRect okPlace(cancelPlace.left - SettingScale(8 + kButtonWidth), top, cancelPlace.left - SettingScale(8),
+                      top + SettingScale(kButtonHeight));
+  m_ok = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
+  m_cancel = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
+  m_ok->CreateText(SettingText(kOkText), &okPlace, this, IDOK, nullptr, false);
+  m_cancel->CreateText(SettingText(kCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
+}
+
+void CSettingDlg::FillChoices() {
+  for (UINT text : kTypeTexts) m_typeList->AddString(SettingText(text));
+  m_page = m_printerMode ? kSerial : (m_type != nullptr && *m_type >= 0 && *m_type <= kTcp ? *m_type : kSerial);
+  m_typeList->SetCurSel(m_page);
+
+  if (m_singleStation && m_station != nullptr) {
+    CString station;
+    station.Format("%d", *m_station);
+    m_stationEdit->SetWindowText(station);
+  } else {
+    m_stationEdit->SetWindowText(SettingText(kSeveralStationsText));
+    m_stationEdit->EnableWindow(FALSE);
+  }
+
+  CComboBox& ports = *m_serialLists[0];
+  EnumerateComPorts(ports);
+  CComboBox& bauds = *m_serialLists[1];
+  for (int rate : kBaudRates) {
+    CString text;
+    text.Format("%d", rate);
+    bauds.AddString(text);
+  }
+  SelectText(bauds, "9600");
+  CComboBox& dataBits = *m_serialLists[2];
+  for (int bits : kDataBits) {
+    CString text;
+    text.Format("%d", bits);
+    dataBits.AddString(text);
+  }
+  SelectText(dataBits, "8");
+  for (int i = 0; i < kParityCount; ++i)
+    m_serialLists[3]->AddString(COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri::ParityText(i));
+  for (const char* bits : kStopBits) m_serialLists[4]->AddString(bits);
+  if (m_serial != nullptr) {
+    SelectText(ports, m_serial->GetPortName());
+    CString number;
+    number.Format("%d", m_serial->GetBaudRate());
+    SelectText(bauds, number);
+    number.Format("%d", m_serial->GetDataBits());
+    SelectText(dataBits, number);
+    m_serialLists[3]->SetCurSel(m_serial->GetParity());
+    m_serialLists[4]->SetCurSel(m_serial->GetStopBits());
+  }
+
+  for (UINT text : kPassthroughTexts) m_passthroughList->AddString(SettingText(text));
+  m_passthroughList->SetCurSel(m_builtIn ? 0 : 1);
+  for (INT_PTR i = 0; i < m_keys.GetSize(); ++i) m_keyList->AddString(m_keys[i]);
+  if (m_keys.GetSize() > 0) m_keyList->SetCurSel(0);
+  const DWORD address = m_address != nullptr
+                            ? MAKEIPADDRESS(m_address[0], m_address[1], m_address[2], m_address[3])
+                            : MAKEIPADDRESS(127, 0, 0, 1);
+  m_addressControl->SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(address));
+  CString port;
+  port.Format("%u", m_port != nullptr ? *m_port : 502u);
+  m_tcpPortEdit->SetWindowText(port);
+}
+
+void CSettingDlg::OnTypeChanged() {
+  if (!m_printerMode) m_page = std::max(0, m_typeList->GetCurSel());
+  const bool serialOrUsb = m_printerMode || m_page == kSerial || m_page == kUsb;
+  const bool serial = m_printerMode || m_page == kSerial;
+  m_typeList->ShowWindow(m_printerMode ? SW_HIDE : SW_SHOW);
+  m_stationEdit->ShowWindow(serialOrUsb && !m_printerMode ? SW_SHOW : SW_HIDE);
+  if (m_singleStation && m_station != nullptr) m_stationEdit->EnableWindow(serial);
+  for (int i = 0; i < 5; ++i) {
+    const bool shown = serialOrUsb && (!m_printerMode || i < 2);
+    m_serialLists[i]->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    m_serialLists[i]->EnableWindow(serial);
+  }
+  const int relay = m_page == kKLNet && !m_printerMode ? SW_SHOW : SW_HIDE;
+  m_passthroughList->ShowWindow(relay);
+  m_keyList->ShowWindow(relay);
+  m_test->ShowWindow(relay);
+  const int tcp = m_page == kTcp && !m_printerMode ? SW_SHOW : SW_HIDE;
+  m_addressControl->ShowWindow(tcp);
+  m_tcpPortEdit->ShowWindow(tcp);
+  OnPassthroughTypeChanged();
+  PaintPage();
+  Invalidate(FALSE);
+}
+
+void CSettingDlg::OnPassthroughTypeChanged() {
+  const bool builtIn = m_passthroughList->GetCurSel() == 0;
+  m_keyList->EnableWindow(builtIn);
+  m_test->Enable(builtIn);
+}
+
+void CSettingDlg::PaintPage() {
+  CRect client;
+  GetClientRect(&client);
+  CClientDC reference(this);
+  m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
+  m_surface->Clear(RGB(255, 255, 255));
+  m_surface->DrawResourceImage(kBackgroundPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
+  CDesignManagement::GetInstance()->SelectFont(m_surface.get());
+  m_surface->SetBrushColor(kLabelInk);
+  auto label = [&](UINT id, int row) {
+    const int top = SettingScale(kRowTop + kRowPitch * row) + SettingScale(3);
+    const CRect place(SettingScale(kMargin), top, SettingScale(kMargin + kLabelWidth), top + SettingScale(kRowHeight));
+    m_surface->DrawText(SettingText(id), &place, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
+  };
+  if (m_printerMode) {
+    label(kSerialLabels[0], 0);
+    label(kSerialLabels[1], 1);
+    return;
+  }
+  label(kDeviceLabel, 0);
+  if (m_page == kKLNet) {
+    label(kPassthroughLabel, 1);
+    label(kKeyLabel, 2);
+    label(kTestLabel, 3);
+  } else if (m_page == kTcp) {
+    label(kAddressLabel, 1);
+    label(kTcpPortLabel, 2);
+  } else {
+    label(kStationLabel, 1);
+    for (int i = 0; i < 5; ++i) label(kSerialLabels[i], 2 + i);
+  }
+}
+
+void CSettingDlg::OnPaint() {
+  CPaintDC dc(this);
+  if (m_surface) m_surface->BltTo(&dc, 0, 0);
+}
+
+BOOL CSettingDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+bool CSettingDlg::TakeKey(CString& key) {
+  key = WindowTextOf(*m_keyList);
+  key.Trim();
+  if (!key.IsEmpty()) return true;
+  AfxMessageBox(SettingText(kEnterKeyText), MB_OK | MB_ICONWARNING);
+  m_keyList->SetFocus();
+  return false;
+}
+
+void CSettingDlg::OnTestConnection() {
+  CString key;
+  if (!TakeKey(key)) return;
+  CMQTTDataTransMG* link = CMQTTDataTransMG::GetInstance();
+  if (link == nullptr) {
+    OnTestTimedOut(0, 0);
+    return;
+  }
+  link->TestConnection(key, m_hWnd);
+}
+
+LRESULT CSettingDlg::OnTestAnswered(WPARAM, LPARAM) {
+  AfxMessageBox(SettingText(kConnectedText), MB_OK | MB_ICONINFORMATION);
+  return 0;
+}
+
+LRESULT CSettingDlg::OnTestTimedOut(WPARAM, LPARAM) {
+  AfxMessageBox(SettingText(kTestFailedText), MB_OK | MB_ICONWARNING);
+  return 0;
+}
+
+void CSettingDlg::OnOK() {
+  const int type = m_printerMode ? kSerial : std::max(0, m_typeList->GetCurSel());
+  if (m_type != nullptr && !m_printerMode) *m_type = type;
+  if (type == kKLNet) {
+    m_builtIn = m_passthroughList->GetCurSel() == 0 ? 1 : 0;
+    CString key;
+    // Without a key nothing further is written and the dialog stays.
+    if (!TakeKey(key)) return;
+    for (INT_PTR i = m_keys.GetSize() - 1; i >= 0; --i)
+      if (m_keys[i] == key) m_keys.RemoveAt(i);
+    m_keys.InsertAt(0, key);
+  }
+  if (m_station != nullptr && !m_printerMode) {
+    if (m_singleStation) *m_station = std::atoi(WindowTextOf(*m_stationEdit));
+    if (*m_station == 0 && type != kSerial) *m_station = kDefaultStation;
+  }
+  if (m_serial != nullptr && type == kSerial) {
+    CString port;
+    const int chosen = m_serialLists[0]->GetCurSel();
+    if (chosen >= 0) m_serialLists[0]->GetLBText(chosen, port);
+    m_serial->SetPortName(port);
+    m_serial->SetBaudRate(ChosenNumber(*m_serialLists[1], m_serial->GetBaudRate()));
+    if (!m_printerMode) {
+      m_serial->SetDataBits(ChosenNumber(*m_serialLists[2], m_serial->GetDataBits()));
+      m_serial->SetParity(std::max(0, m_serialLists[3]->GetCurSel()));
+      m_serial->SetStopBits(std::max(0, m_serialLists[4]->GetCurSel()));
+    }
+  }
+  if (!m_printerMode) {
+    if (m_address != nullptr) {
+      DWORD address = 0;
+      m_addressControl->SendMessage(IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+      m_address[0] = FIRST_IPADDRESS(address);
+      m_address[1] = SECOND_IPADDRESS(address);
+      m_address[2] = THIRD_IPADDRESS(address);
+      m_address[3] = FOURTH_IPADDRESS(address);
+    }
+    if (m_port != nullptr) *m_port = static_cast<WORD>(std::atoi(WindowTextOf(*m_tcpPortEdit)));
+  }
+  CDialog::OnOK();
+}
