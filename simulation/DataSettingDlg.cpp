@@ -18,6 +18,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/Resources.h"
 #include "simulation/QuickSave.h"
+#include "simulation/SimulationDialogLook.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr UINT kYesText = 7002;
 constexpr UINT kOkText = 10101;
 constexpr UINT kAutoSaveLabel = 11924;
 constexpr UINT kPathLabel = 11925;
-constexpr UINT kBackgroundPicture = 256;
 constexpr UINT kBrowsePicture = 338;
 constexpr UINT kBrowsePressedPicture = 337;
 constexpr int kWidth = 365;
@@ -38,7 +38,6 @@ constexpr int kRowPitch = 32;
 constexpr int kRowHeight = 24;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
-constexpr COLORREF kLabelInk = RGB(51, 51, 51);
 
 int DataSettingScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 LPCSTR DataSettingText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -58,7 +57,7 @@ CDataSettingDlg::~CDataSettingDlg() = default;
 
 BOOL CDataSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ModifyStyle(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_BORDER, SWP_FRAMECHANGED);
+  simulation_dialog::MakeBorderless(*this);
   CString on;
   QuickSaveRead(kQuickSaveDataSavingOn, on, "0");
   m_on = std::atoi(on) > 0 ? 1 : 0;
@@ -72,33 +71,16 @@ BOOL CDataSettingDlg::OnInitDialog() {
 }
 
 void CDataSettingDlg::Place() {
-  const int width = DataSettingScale(kWidth);
-  const int height = DataSettingScale(kHeight);
-  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  if (m_anchorX != 0 || m_anchorY != 0) {
-    left = m_anchorX - width;
-    top = m_anchorY;
-  }
-  MoveWindow(left, top, width, height, FALSE);
+  simulation_dialog::PlaceAtAnchor(*this, DataSettingScale(kWidth), DataSettingScale(kHeight), m_anchorX, m_anchorY);
 }
 
 void CDataSettingDlg::PaintSurface() {
-  CRect client;
-  GetClientRect(&client);
-  CClientDC reference(this);
-  m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
-  m_surface->Clear(RGB(255, 255, 255));
-  m_surface->DrawResourceImage(kBackgroundPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
-  CDesignManagement::GetInstance()->SelectFont(m_surface.get());
-  m_surface->SetBrushColor(kLabelInk);
+  m_surface = simulation_dialog::MakeBackdrop(*this);
   const UINT labels[2] = {kAutoSaveLabel, kPathLabel};
-  for (int row = 0; row < 2; ++row) {
-    const int top = DataSettingScale(kRowTop + kRowPitch * row);
-    const CRect place(DataSettingScale(kMargin), top, DataSettingScale(kMargin + kLabelWidth),
-                      top + DataSettingScale(kRowHeight));
-    m_surface->DrawText(DataSettingText(labels[row]), &place, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
-  }
+  for (int row = 0; row < 2; ++row)
+    simulation_dialog::DrawLabel(*m_surface, labels[row], DataSettingScale(kMargin),
+                                 DataSettingScale(kRowTop + kRowPitch * row), DataSettingScale(kMargin + kLabelWidth),
+                                 DataSettingScale(kRowHeight));
 }
 
 void CDataSettingDlg::CreateControls() {

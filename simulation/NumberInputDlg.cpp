@@ -16,9 +16,9 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
-#include "platform/win/Display.h"
 #include "project/ControlBase.h"
 #include "simulation/HMIExecuteDrawMG.h"
+#include "simulation/SimulationDialogLook.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr UINT kTitleText = 801;
 constexpr UINT kOutOfRangeText = 802;
 constexpr UINT kOkText = 10101;
 constexpr UINT kCancelText = 10106;
-constexpr UINT kBackgroundPicture = 256;
 constexpr int kWidth = 260;
 constexpr int kHeight = 150;
 constexpr int kMargin = 20;
@@ -73,7 +72,7 @@ bool CNumberInputDlg::IsInRange(LPCSTR text) {
 
 BOOL CNumberInputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ModifyStyle(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_BORDER, SWP_FRAMECHANGED);
+  simulation_dialog::MakeBorderless(*this);
   DWORD value = 0;
   m_control = Screens().GetPendingNumberInput(&value);
   if (m_control != nullptr) Screens().FormatNumberInput(m_control, m_text);
@@ -104,29 +103,22 @@ BOOL CNumberInputDlg::OnInitDialog() {
 
 void CNumberInputDlg::Place() {
   const int width = NumberInputScale(kWidth);
-  const int height = NumberInputScale(kHeight);
-  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  int right = 0, top = 0;
   if (m_control != nullptr) {
     // Centred under the control that asked.
-    left = m_control->GetX() + m_panel.left + m_control->GetWidth() / 2 - width / 2;
+    right = m_control->GetX() + m_panel.left + m_control->GetWidth() / 2 + width / 2;
     top = m_control->GetY() + m_control->GetHeight() + m_panel.top;
   }
-  MoveWindow(left, top, width, height, FALSE);
+  simulation_dialog::PlaceAtAnchor(*this, width, NumberInputScale(kHeight), right, top);
 }
 
 void CNumberInputDlg::PaintSurface() {
   CRect client;
   GetClientRect(&client);
-  CClientDC reference(this);
-  m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
-  m_surface->Clear(RGB(255, 255, 255));
-  m_surface->DrawResourceImage(kBackgroundPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
-  CDesignManagement::GetInstance()->SelectFont(m_surface.get());
+  m_surface = simulation_dialog::MakeBackdrop(*this);
   m_surface->SetBrushColor(kTitleInk);
-  const CRect title(NumberInputScale(kMargin), NumberInputScale(kTitleTop), client.right - NumberInputScale(kMargin),
-                    NumberInputScale(kTitleTop + 22));
-  m_surface->DrawText(CLanguage::GetInstance().LoadText(kTitleText), &title, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
+  simulation_dialog::DrawLabel(*m_surface, kTitleText, NumberInputScale(kMargin), NumberInputScale(kTitleTop),
+                               client.right - NumberInputScale(kMargin), NumberInputScale(22));
 }
 
 void CNumberInputDlg::OnPaint() {

@@ -20,7 +20,7 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
-#include "platform/win/Display.h"
+#include "simulation/SimulationDialogLook.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ constexpr UINT kCancelText = 10106;
 constexpr UINT kEnterKeyText = 11906;
 constexpr UINT kConnectedText = 11907;
 constexpr UINT kTestFailedText = 11912;
-constexpr UINT kBackgroundPicture = 256;
 
 constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
 constexpr int kDataBits[] = {5, 6, 7, 8};
@@ -61,7 +60,6 @@ constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 28;
 constexpr int kStationCharacters = 3;
 constexpr int kTcpPortCharacters = 5;
-constexpr COLORREF kLabelInk = RGB(51, 51, 51);
 
 int SettingScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 LPCSTR SettingText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -142,7 +140,7 @@ void CSettingDlg::EnumerateComPorts(CComboBox& list) {
 
 BOOL CSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ModifyStyle(WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_BORDER, SWP_FRAMECHANGED);
+  simulation_dialog::MakeBorderless(*this);
   Place();
   CreateControls();
   FillChoices();
@@ -151,15 +149,8 @@ BOOL CSettingDlg::OnInitDialog() {
 }
 
 void CSettingDlg::Place() {
-  const int width = SettingScale(kWidth);
-  const int height = SettingScale(m_printerMode ? kHeight / 2 : kHeight);
-  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  if (m_anchorX != 0 || m_anchorY != 0) {
-    left = m_anchorX - width;
-    top = m_anchorY;
-  }
-  MoveWindow(left, top, width, height, FALSE);
+  simulation_dialog::PlaceAtAnchor(*this, SettingScale(kWidth), SettingScale(m_printerMode ? kHeight / 2 : kHeight),
+                                   m_anchorX, m_anchorY);
 }
 
 CRect CSettingDlg::RowPlace(int row) const {
@@ -303,18 +294,11 @@ void CSettingDlg::OnPassthroughTypeChanged() {
 }
 
 void CSettingDlg::PaintPage() {
-  CRect client;
-  GetClientRect(&client);
-  CClientDC reference(this);
-  m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
-  m_surface->Clear(RGB(255, 255, 255));
-  m_surface->DrawResourceImage(kBackgroundPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
-  CDesignManagement::GetInstance()->SelectFont(m_surface.get());
-  m_surface->SetBrushColor(kLabelInk);
+  m_surface = simulation_dialog::MakeBackdrop(*this);
   auto label = [&](UINT id, int row) {
-    const int top = SettingScale(kRowTop + kRowPitch * row) + SettingScale(3);
-    const CRect place(SettingScale(kMargin), top, SettingScale(kMargin + kLabelWidth), top + SettingScale(kRowHeight));
-    m_surface->DrawText(SettingText(id), &place, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
+    simulation_dialog::DrawLabel(*m_surface, id, SettingScale(kMargin),
+                                 SettingScale(kRowTop + kRowPitch * row) + SettingScale(3),
+                                 SettingScale(kMargin + kLabelWidth), SettingScale(kRowHeight));
   };
   if (m_printerMode) {
     label(kSerialLabels[0], 0);

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "simulation/DlgHMIExecute.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tools/tvx/PanelLink.h"
+#include "tools/tvx/SimulationTool.h"
 
 namespace {
 
@@ -43,13 +42,6 @@ int SimulateUsage() {
                "usage: tvx simulate FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--frames DIR --seconds S] "
                "[--touch X,Y]...\n");
   return 2;
-}
-
-bool ReadProjectFile(const char* path, std::vector<BYTE>& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !bytes.empty();
 }
 
 // What the run does besides the window's own work: one touch a second once the simulation
@@ -104,14 +96,6 @@ HWND MakeScheduleWindow() {
                          nullptr, nullptr);
 }
 
-bool ParseTouch(const char* text, POINT& point) {
-  long x = 0, y = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%ld,%ld%c", &x, &y, &tail) != 2 || x < 0 || y < 0 || x > 100000 || y > 100000) return false;
-  point = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
-  return true;
-}
-
 }  // namespace
 
 int RunSimulate(int argc, char** argv) {
@@ -134,7 +118,7 @@ int RunSimulate(int argc, char** argv) {
       if (end == argv[i] || *end != 0 || seconds < 0 || seconds > 1000000) return SimulateUsage();
     } else if (std::strcmp(argv[i], "--touch") == 0 && hasValue) {
       POINT point{};
-      if (!ParseTouch(argv[++i], point)) return SimulateUsage();
+      if (!ParsePanelPoint(argv[++i], point)) return SimulateUsage();
       touches.push_back(point);
     } else {
       return SimulateUsage();
@@ -158,7 +142,7 @@ int RunSimulate(int argc, char** argv) {
 
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadProjectFile(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size()))) {
+  if (!ReadProjectBytes(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size()))) {
     std::fprintf(stderr, "tvx simulate: cannot load %s\n", file);
     host.FreeProject();
     COM_GUI_EX::ShutdownGUIKit();
