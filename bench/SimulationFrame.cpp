@@ -55,7 +55,17 @@ void WindowRedrawBesidePageDrawing(benchmark::State& state) {
   CHMIExecuteLogicProcess logic(&screens, &master, false);
   CHMICommInsideManager clock(&master);
   CDlgHMIExecute window(kPanel, {&master, &screens, &logic, &clock});
+  // No PLC (a loopback port nobody serves) on a set station, so that no settings are asked.
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  const BYTE loopback[4] = {127, 0, 0, 1};
+  window.OverrideConnection(CDlgHMIExecute::kConnectTcp, serial, 1, loopback, 1);
+  HWND measured = nullptr;
   const auto previous = platform::ui::SetModalHook([&](HWND shown) {
+    if (measured != nullptr) {
+      EndDialog(shown, IDCANCEL);
+      return;
+    }
+    measured = shown;
     PumpUntilStarted(window);
     CScreenBase* page = screens.GetCurrentScreen();
     CDC reference;
