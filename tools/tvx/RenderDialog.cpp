@@ -482,6 +482,7 @@ const NamedDialog kDialogs[] = {
     {"sim-data-settings", RenderDataSettings},
     {"sim-settings", RenderSimulationSettingsSerial},
     {"sim-settings-printer", RenderSimulationSettingsPrinter},
+    {"curve-channels", RenderCurveChannelsDialog},
 };
 
 }  // namespace
