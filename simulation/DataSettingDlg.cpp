@@ -22,22 +22,22 @@
 
 namespace {
 
-constexpr UINT kNoText = 7001;
-constexpr UINT kYesText = 7002;
-constexpr UINT kOkText = 10101;
-constexpr UINT kAutoSaveLabel = 11924;
-constexpr UINT kPathLabel = 11925;
-constexpr UINT kBrowsePicture = 338;
-constexpr UINT kBrowsePressedPicture = 337;
-constexpr int kWidth = 365;
-constexpr int kHeight = 130;
-constexpr int kMargin = 16;
-constexpr int kLabelWidth = 150;
-constexpr int kRowTop = 16;
-constexpr int kRowPitch = 32;
-constexpr int kRowHeight = 24;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 28;
+constexpr UINT kDataSettingNoText = 7001;
+constexpr UINT kDataSettingYesText = 7002;
+constexpr UINT kDataSettingOkText = 10101;
+constexpr UINT kDataSettingAutoSaveLabel = 11924;
+constexpr UINT kDataSettingPathLabel = 11925;
+constexpr UINT kDataSettingBrowsePicture = 338;
+constexpr UINT kDataSettingBrowsePressedPicture = 337;
+constexpr int kDataSettingWidth = 365;
+constexpr int kDataSettingHeight = 130;
+constexpr int kDataSettingMargin = 16;
+constexpr int kDataSettingLabelWidth = 150;
+constexpr int kDataSettingRowTop = 16;
+constexpr int kDataSettingRowPitch = 32;
+constexpr int kDataSettingRowHeight = 24;
+constexpr int kDataSettingButtonWidth = 80;
+constexpr int kDataSettingButtonHeight = 28;
 
 int DataSettingScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 LPCSTR DataSettingText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -71,55 +71,55 @@ BOOL CDataSettingDlg::OnInitDialog() {
 }
 
 void CDataSettingDlg::Place() {
-  simulation_dialog::PlaceAtAnchor(*this, DataSettingScale(kWidth), DataSettingScale(kHeight), m_anchorX, m_anchorY);
+  simulation_dialog::PlaceAtAnchor(*this, DataSettingScale(kDataSettingWidth), DataSettingScale(kDataSettingHeight), m_anchorX, m_anchorY);
 }
 
 void CDataSettingDlg::PaintSurface() {
   m_surface = simulation_dialog::MakeBackdrop(*this);
-  const UINT labels[2] = {kAutoSaveLabel, kPathLabel};
+  const UINT labels[2] = {kDataSettingAutoSaveLabel, kDataSettingPathLabel};
   for (int row = 0; row < 2; ++row)
-    simulation_dialog::DrawLabel(*m_surface, labels[row], DataSettingScale(kMargin),
-                                 DataSettingScale(kRowTop + kRowPitch * row), DataSettingScale(kMargin + kLabelWidth),
-                                 DataSettingScale(kRowHeight));
+    simulation_dialog::DrawLabel(*m_surface, labels[row], DataSettingScale(kDataSettingMargin),
+                                 DataSettingScale(kDataSettingRowTop + kDataSettingRowPitch * row), DataSettingScale(kDataSettingMargin + kDataSettingLabelWidth),
+                                 DataSettingScale(kDataSettingRowHeight));
 }
 
 void CDataSettingDlg::CreateControls() {
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
-  const int fieldLeft = DataSettingScale(kMargin + kLabelWidth);
-  const int right = client.right - DataSettingScale(kMargin);
-  const int firstTop = DataSettingScale(kRowTop);
+  const int fieldLeft = DataSettingScale(kDataSettingMargin + kDataSettingLabelWidth);
+  const int right = client.right - DataSettingScale(kDataSettingMargin);
+  const int firstTop = DataSettingScale(kDataSettingRowTop);
   m_choice = std::make_unique<CComboBox>();
   m_choice->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                   CRect(fieldLeft, firstTop, right, firstTop + DataSettingScale(kRowHeight) + DataSettingScale(60)),
+                   CRect(fieldLeft, firstTop, right, firstTop + DataSettingScale(kDataSettingRowHeight) + DataSettingScale(60)),
                    this, kChoiceId);
   design->ApplyFont(m_choice.get(), 0);
-  m_choice->AddString(DataSettingText(kNoText));
-  m_choice->AddString(DataSettingText(kYesText));
+  m_choice->AddString(DataSettingText(kDataSettingNoText));
+  m_choice->AddString(DataSettingText(kDataSettingYesText));
   m_choice->SetCurSel(m_on);
 
-  const int secondTop = DataSettingScale(kRowTop + kRowPitch);
-  const int browseSide = DataSettingScale(kRowHeight);
+  const int secondTop = DataSettingScale(kDataSettingRowTop + kDataSettingRowPitch);
+  const int browseSide = DataSettingScale(kDataSettingRowHeight);
   m_pathEdit = std::make_unique<CEdit>();
   design->CreateFramedEdit(m_pathEdit.get(),
                            CRect(fieldLeft, secondTop, right - browseSide - DataSettingScale(4),
-                                 secondTop + DataSettingScale(kRowHeight)),
+                                 secondTop + DataSettingScale(kDataSettingRowHeight)),
                            kPathId, this);
   m_pathEdit->SendMessage(EM_SETREADONLY, TRUE);
   design->ApplyFont(m_pathEdit.get(), 0);
   const HINSTANCE module = GetModuleHandle(nullptr);
   m_browse = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   const CRect browsePlace(right - browseSide, secondTop, right, secondTop + browseSide);
-  m_browse->Create("", &browsePlace, this, kBrowseId, module, module, "PNG", kBrowsePicture, kBrowsePressedPicture,
-                   kBrowsePicture, kBrowsePicture, kBrowsePicture);
+  m_browse->Create("", &browsePlace, this, kBrowseId, module, module, "PNG", kDataSettingBrowsePicture, kDataSettingBrowsePressedPicture,
+                   kDataSettingBrowsePicture, kDataSettingBrowsePicture, kDataSettingBrowsePicture);
   m_browse->SetImageMode(COM_GUI_EX::IMAGE_MODE_STRETCH);
 
-  const int buttonTop = client.bottom - DataSettingScale(12 + kButtonHeight);
-  const CRect okPlace(right - DataSettingScale(kButtonWidth), buttonTop, right,
-                      buttonTop + DataSettingScale(kButtonHeight));
+  const int buttonTop = client.bottom - DataSettingScale(12 + kDataSettingButtonHeight);
+  const CRect okPlace(right - DataSettingScale(kDataSettingButtonWidth), buttonTop, right,
+                      buttonTop + DataSettingScale(kDataSettingButtonHeight));
   m_ok = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  m_ok->CreateText(DataSettingText(kOkText), &okPlace, this, IDOK, nullptr, false);
+  m_ok->CreateText(DataSettingText(kDataSettingOkText), &okPlace, this, IDOK, nullptr, false);
 }
 
 void CDataSettingDlg::OnChoiceChanged() {

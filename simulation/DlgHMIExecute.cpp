@@ -36,39 +36,39 @@
 
 namespace {
 
-constexpr UINT kWindowTitleText = 720;
-constexpr UINT kDisconnectedText = 710;
-constexpr UINT kErrorText = 711;
-constexpr UINT kCommunicatingText = 712;
-constexpr UINT kExportDoneText = 11960;
-constexpr UINT kLogoPicture = 260;
-constexpr UINT kStatusPictures[3] = {257, 258, 259};
-constexpr UINT kStartupPicture = 278;
-constexpr int kStartupPictureWidth = 180;
-constexpr int kStartupPictureHeight = 158;
-constexpr int kIconSize = 32;
+constexpr UINT kWindowWindowTitleText = 720;
+constexpr UINT kWindowDisconnectedText = 710;
+constexpr UINT kWindowErrorText = 711;
+constexpr UINT kWindowCommunicatingText = 712;
+constexpr UINT kWindowExportDoneText = 11960;
+constexpr UINT kWindowLogoPicture = 260;
+constexpr UINT kWindowStatusPictures[3] = {257, 258, 259};
+constexpr UINT kWindowStartupPicture = 278;
+constexpr int kWindowStartupPictureWidth = 180;
+constexpr int kWindowStartupPictureHeight = 158;
+constexpr int kWindowIconSize = 32;
 
-constexpr int kMinimumPanelWidth = 480;
-constexpr int kFallbackPanelWidth = 1024;
-constexpr int kFallbackPanelHeight = 600;
-constexpr int kSmallPanelBelow = 800;
-constexpr COLORREF kDarkGrey = RGB(0x33, 0x33, 0x33);
-constexpr COLORREF kBarColour = RGB(0xEE, 0xEE, 0xEE);
-constexpr COLORREF kBevel[6] = {RGB(0xC5, 0xC5, 0xC5), RGB(0xCE, 0xCE, 0xCE), RGB(0xD0, 0xD0, 0xD0),
+constexpr int kWindowMinimumPanelWidth = 480;
+constexpr int kWindowFallbackPanelWidth = 1024;
+constexpr int kWindowFallbackPanelHeight = 600;
+constexpr int kWindowSmallPanelBelow = 800;
+constexpr COLORREF kWindowDarkGrey = RGB(0x33, 0x33, 0x33);
+constexpr COLORREF kWindowBarColour = RGB(0xEE, 0xEE, 0xEE);
+constexpr COLORREF kWindowBevel[6] = {RGB(0xC5, 0xC5, 0xC5), RGB(0xCE, 0xCE, 0xCE), RGB(0xD0, 0xD0, 0xD0),
                                 RGB(0xD2, 0xD2, 0xD2), RGB(0xD0, 0xD0, 0xD0), RGB(0xC0, 0xC0, 0xC0)};
-constexpr COLORREF kStatusInk = RGB(51, 51, 51);
+constexpr COLORREF kWindowStatusInk = RGB(51, 51, 51);
 
 // Button order in the geometry: 257 exit, 256 communication, 258 data saving, 272 printer;
 // the pictures of each, large then small, normal then pressed.
-constexpr UINT kButtonIds[4] = {CDlgHMIExecute::kExitButtonId, CDlgHMIExecute::kSettingsButtonId,
+constexpr UINT kWindowButtonIds[4] = {CDlgHMIExecute::kExitButtonId, CDlgHMIExecute::kSettingsButtonId,
                                 CDlgHMIExecute::kDataSettingsButtonId, CDlgHMIExecute::kPrinterButtonId};
-constexpr UINT kButtonPictures[4][2][2] = {
+constexpr UINT kWindowButtonPictures[4][2][2] = {
     {{248, 247}, {250, 249}}, {{253, 251}, {254, 252}}, {{264, 262}, {265, 263}}, {{292, 290}, {293, 291}}};
-constexpr int kPrinterButton = 3;
+constexpr int kWindowPrinterButton = 3;
 
 // Blink: the icon changes every 8th tick; animations every 2nd tick; everything every 10th.
-constexpr int kBlinkTicks = 8;
-constexpr int kRedrawTicks = 10;
+constexpr int kWindowBlinkTicks = 8;
+constexpr int kWindowRedrawTicks = 10;
 
 LPCSTR SimulationText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 
@@ -109,13 +109,13 @@ END_MESSAGE_MAP()
 
 CDlgHMIExecute::tagGeometry CDlgHMIExecute::ComputeGeometry(int panelWidth, int panelHeight, bool frameShown) {
   tagGeometry g;
-  if (panelWidth < kMinimumPanelWidth) {
-    panelWidth = kFallbackPanelWidth;
-    panelHeight = kFallbackPanelHeight;
+  if (panelWidth < kWindowMinimumPanelWidth) {
+    panelWidth = kWindowFallbackPanelWidth;
+    panelHeight = kWindowFallbackPanelHeight;
   }
   g.panelWidth = panelWidth;
   g.panelHeight = panelHeight;
-  g.small = panelWidth < kSmallPanelBelow;
+  g.small = panelWidth < kWindowSmallPanelBelow;
   g.width = panelWidth + 72;
   g.height = panelHeight + 78 + (frameShown ? (g.small ? 61 : 122) : 0);
   g.panel = CRect(36, 39, g.width - 36, g.height - 39);
@@ -125,8 +125,8 @@ CDlgHMIExecute::tagGeometry CDlgHMIExecute::ComputeGeometry(int panelWidth, int 
   g.titleHeight = g.small ? 42 : 78;
   g.titleBar = CRect(6, 6, g.width - 6, 6 + g.titleHeight);
   g.statusBar = CRect(6, g.height - (g.small ? 42 : 50), g.width - 6, g.height - 6);
-  const int iconTop = g.statusBar.top + (g.statusBar.Height() - kIconSize) / 2;
-  g.statusIcon = CRect(22, iconTop, 22 + kIconSize, iconTop + kIconSize);
+  const int iconTop = g.statusBar.top + (g.statusBar.Height() - kWindowIconSize) / 2;
+  g.statusIcon = CRect(22, iconTop, 22 + kWindowIconSize, iconTop + kWindowIconSize);
   g.statusText = CRect(74, g.statusBar.top, g.statusBar.right, g.statusBar.bottom);
   g.buttonSide = g.small ? 40 : 64;
   const int top = (g.titleHeight - g.buttonSide) / 2 + 6;
@@ -150,7 +150,7 @@ CDlgHMIExecute::CDlgHMIExecute(int deviceType, CWnd* parent) : CDlgHMIExecute(de
 
 CDlgHMIExecute::CDlgHMIExecute(int deviceType, const tagWorkers& workers, CWnd* parent)
     : CDialog(kTemplateId, parent), m_deviceType(deviceType), m_workers(workers) {
-  m_statusText = SimulationText(kDisconnectedText);
+  m_statusText = SimulationText(kWindowDisconnectedText);
 }
 
 CDlgHMIExecute::~CDlgHMIExecute() = default;
@@ -181,7 +181,7 @@ void CDlgHMIExecute::OverrideConnection(int type, COM_HARDWARE_ATTRIBUTES_EX::CH
 
 BOOL CDlgHMIExecute::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(SimulationText(kWindowTitleText));
+  SetWindowText(SimulationText(kWindowWindowTitleText));
   std::string folder = platform::ProfileFolder();
   if (folder.empty() || folder.back() != '/') folder += '/';
   m_folder = folder.c_str();
@@ -228,24 +228,24 @@ void CDlgHMIExecute::PaintBackground() {
   m_backBuffer = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, g.width, g.height);
   m_panelSurface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, g.panelWidth, g.panelHeight);
   for (COM_GUI_EX::CGUIEXDC* surface : {m_background.get(), m_backBuffer.get(), m_panelSurface.get()})
-    surface->Clear(kDarkGrey);
+    surface->Clear(kWindowDarkGrey);
   if (!m_frameShown) return;
   COM_GUI_EX::CGUIEXDC& back = *m_background;
   for (int i = 0; i < 6; ++i) {
     const CRect ring(i, i, g.width - i, g.height - i);
-    back.DrawRect(&ring, kBevel[i], 1);
+    back.DrawRect(&ring, kWindowBevel[i], 1);
   }
-  back.FillSolidRect(&g.titleBar, kBarColour);
+  back.FillSolidRect(&g.titleBar, kWindowBarColour);
   if (g.small) {
-    back.DrawResourceImage(kLogoPicture, "PNG", nullptr, 9, 9, 175, 30, false);
+    back.DrawResourceImage(kWindowLogoPicture, "PNG", nullptr, 9, 9, 175, 30, false);
   } else {
-    back.DrawResourceImage(kLogoPicture, "PNG", nullptr, 12, 12, 350, 60, false);
+    back.DrawResourceImage(kWindowLogoPicture, "PNG", nullptr, 12, 12, 350, 60, false);
   }
-  back.FillSolidRect(&g.statusBar, kBarColour);
-  m_icons = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, 3 * kIconSize, kIconSize);
-  m_icons->Clear(kBarColour);
+  back.FillSolidRect(&g.statusBar, kWindowBarColour);
+  m_icons = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, 3 * kWindowIconSize, kWindowIconSize);
+  m_icons->Clear(kWindowBarColour);
   for (int i = 0; i < 3; ++i)
-    m_icons->DrawResourceImage(kStatusPictures[i], "PNG", nullptr, i * kIconSize, 0, kIconSize, kIconSize, false);
+    m_icons->DrawResourceImage(kWindowStatusPictures[i], "PNG", nullptr, i * kWindowIconSize, 0, kWindowIconSize, kWindowIconSize, false);
 }
 
 void CDlgHMIExecute::CreateChildren() {
@@ -254,12 +254,12 @@ void CDlgHMIExecute::CreateChildren() {
   for (int i = 0; i < 4; ++i) {
     m_buttons[i] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     const CRect place = m_frameShown ? m_geometry.buttons[i] : CRect(0, 0, 1, 1);
-    const UINT normal = kButtonPictures[i][size][0];
-    const UINT pressed = kButtonPictures[i][size][1];
-    m_buttons[i]->Create("", &place, this, kButtonIds[i], module, module, "PNG", normal, pressed, normal, normal,
+    const UINT normal = kWindowButtonPictures[i][size][0];
+    const UINT pressed = kWindowButtonPictures[i][size][1];
+    m_buttons[i]->Create("", &place, this, kWindowButtonIds[i], module, module, "PNG", normal, pressed, normal, normal,
                          normal);
     m_buttons[i]->SetImageMode(COM_GUI_EX::IMAGE_MODE_STRETCH);
-    m_buttons[i]->ShowWindow(m_frameShown && i != kPrinterButton ? SW_SHOW : SW_HIDE);
+    m_buttons[i]->ShowWindow(m_frameShown && i != kWindowPrinterButton ? SW_SHOW : SW_HIDE);
   }
   m_list = std::make_unique<CComboBox>();
   m_list->Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 100, 300), this, kListBoxId);
@@ -326,7 +326,7 @@ void CDlgHMIExecute::OnTimer(UINT_PTR id) {
   const bool newPage = m_followed == nullptr || current != m_followed;
   if (newPage) m_followed = current;
   if (current == nullptr) return;
-  if (++m_blinkCount % kBlinkTicks == 0) {
+  if (++m_blinkCount % kWindowBlinkTicks == 0) {
     m_blinkPhase ^= 1;
     if (m_frameShown) InvalidateRect(&m_geometry.statusIcon, FALSE);
   }
@@ -337,7 +337,7 @@ void CDlgHMIExecute::OnTimer(UINT_PTR id) {
     m_animation.OffsetRect(m_geometry.panel.left, m_geometry.panel.top);
   }
   if (!m_startPending) {
-    if (++m_tickCount >= kRedrawTicks) {
+    if (++m_tickCount >= kWindowRedrawTicks) {
       m_tickCount = 0;
       current->SetModified();
       Screens().SetRedraw(true);
@@ -366,7 +366,7 @@ void CDlgHMIExecute::StartSimulation() {
   // print sets.
   CAutoPrintMG* printing = project != nullptr ? project->GetAutoPrintMG() : nullptr;
   if (printing != nullptr && printing->GetCount() > 0 && m_frameShown)
-    m_buttons[kPrinterButton]->ShowWindow(SW_SHOW);
+    m_buttons[kWindowPrinterButton]->ShowWindow(SW_SHOW);
 }
 
 void CDlgHMIExecute::ComposePanel() {
@@ -374,8 +374,8 @@ void CDlgHMIExecute::ComposePanel() {
   const tagGeometry& g = m_geometry;
   if (!m_started) {
     panel.Clear(RGB(0, 0, 0));
-    panel.DrawResourceImage(kStartupPicture, "PNG", nullptr, (g.panelWidth - kStartupPictureWidth) / 2,
-                            (g.panelHeight - kStartupPictureHeight) / 2, kStartupPictureWidth, kStartupPictureHeight,
+    panel.DrawResourceImage(kWindowStartupPicture, "PNG", nullptr, (g.panelWidth - kWindowStartupPictureWidth) / 2,
+                            (g.panelHeight - kWindowStartupPictureHeight) / 2, kWindowStartupPictureWidth, kWindowStartupPictureHeight,
                             false);
   } else if (CScreenBase* page = Screens().GetCurrentScreen()) {
     page->DrawBackground(&panel);
@@ -390,12 +390,12 @@ void CDlgHMIExecute::Compose() {
   if (!m_frameShown) return;
   if (m_blinkPhase == 1) {
     const CRect& icon = m_geometry.statusIcon;
-    m_backBuffer->GetDC()->BitBlt(icon.left, icon.top, kIconSize, kIconSize, m_icons->GetDC(), m_status * kIconSize, 0,
+    m_backBuffer->GetDC()->BitBlt(icon.left, icon.top, kWindowIconSize, kWindowIconSize, m_icons->GetDC(), m_status * kWindowIconSize, 0,
                                   SRCCOPY);
   }
   COM_GUI_EX::CGUIEXDC& back = *m_backBuffer;
   back.SetFont(CDesignManagement::GetInstance()->GetFaceName(), CParametersBase::GetInstance().Unscale(16));
-  back.SetBrushColor(kStatusInk);
+  back.SetBrushColor(kWindowStatusInk);
   back.DrawText(m_statusText, &m_geometry.statusText, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
 }
 
@@ -442,10 +442,10 @@ LRESULT CDlgHMIExecute::OnCommStatus(WPARAM wParam, LPARAM) {
   UINT text = 0;
   if (wParam == CHMICommManager::kCommStatusError) {
     status = kStatusError;
-    text = kErrorText;
+    text = kWindowErrorText;
   } else if (wParam == CHMICommManager::kCommStatusGood) {
     status = kStatusCommunicating;
-    text = kCommunicatingText;
+    text = kWindowCommunicatingText;
   }
   if (text == 0 || status == m_status) return 0;
   m_status = status;
@@ -459,7 +459,7 @@ LRESULT CDlgHMIExecute::OnExportFinished(WPARAM wParam, LPARAM) {
                         : wParam == CHMIExecuteLogicProcess::kRequestPageExport ? &m_pageExportPath
                                                                                 : nullptr;
   if (path == nullptr) return 0;
-  CString message(SimulationText(kExportDoneText));
+  CString message(SimulationText(kWindowExportDoneText));
   message += *path;
   AfxMessageBox(message, MB_OK);
   return 0;

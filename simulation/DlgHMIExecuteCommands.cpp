@@ -29,11 +29,11 @@
 
 namespace {
 
-constexpr UINT kRestartNeededText = 11926;
-constexpr UINT kCsvFilterText = 8212;
+constexpr UINT kCommandRestartNeededText = 11926;
+constexpr UINT kCommandCsvFilterText = 8212;
 // The folder the import dialog opened last ("QUICK_SAVE" key 104).
-constexpr int kImportFolderKey = 4;
-constexpr int kListHeight = 300;
+constexpr int kCommandImportFolderKey = 4;
+constexpr int kCommandListHeight = 300;
 
 }  // namespace
 
@@ -64,13 +64,13 @@ void CDlgHMIExecute::OnExportPage() {
 
 void CDlgHMIExecute::OnImport() {
   CString folder;
-  QuickSaveGetText(kImportFolderKey, folder, platform::NativeDocumentsFolder().c_str());
+  QuickSaveGetText(kCommandImportFolderKey, folder, platform::NativeDocumentsFolder().c_str());
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                     CLanguage::GetInstance().LoadText(kCsvFilterText), this);
+                     CLanguage::GetInstance().LoadText(kCommandCsvFilterText), this);
   dialog.m_ofn.lpstrInitialDir = folder.GetString();
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  QuickSaveSetText(kImportFolderKey, path);
+  QuickSaveSetText(kCommandImportFolderKey, path);
   Logic().RequestImport(path.GetString());
 }
 
@@ -78,14 +78,14 @@ void CDlgHMIExecute::OnToggleFullScreen() {
   int fullScreen = 0, border = 1;
   CDefaultAttributes::GetInstance().GetRunDisplayOptions(fullScreen, border);
   CDefaultAttributes::GetInstance().SaveRunDisplayOptions(fullScreen != 0 ? 0 : 1, border);
-  AfxMessageBox(CLanguage::GetInstance().LoadText(kRestartNeededText), MB_OK);
+  AfxMessageBox(CLanguage::GetInstance().LoadText(kCommandRestartNeededText), MB_OK);
 }
 
 void CDlgHMIExecute::OnToggleBorder() {
   int fullScreen = 0, border = 1;
   CDefaultAttributes::GetInstance().GetRunDisplayOptions(fullScreen, border);
   CDefaultAttributes::GetInstance().SaveRunDisplayOptions(fullScreen, border != 0 ? 0 : 1);
-  AfxMessageBox(CLanguage::GetInstance().LoadText(kRestartNeededText), MB_OK);
+  AfxMessageBox(CLanguage::GetInstance().LoadText(kCommandRestartNeededText), MB_OK);
 }
 
 bool CDlgHMIExecute::ButtonAnchor(int button, int& x, int& y) const {
@@ -164,7 +164,7 @@ LRESULT CDlgHMIExecute::OnListInput(WPARAM, LPARAM) {
   const int bottom = control->GetY() + control->GetHeight() + m_geometry.panel.top + CParametersBase::GetInstance().Scale(2);
   // The selection field and its frame.
   const int boxHeight = std::max(1, m_list->GetItemHeight(-1) + 6);
-  m_list->MoveWindow(left, bottom - boxHeight, control->GetWidth(), control->GetHeight() + kListHeight, TRUE);
+  m_list->MoveWindow(left, bottom - boxHeight, control->GetWidth(), control->GetHeight() + kCommandListHeight, TRUE);
   m_list->ShowWindow(SW_SHOW);
   m_list->ShowDropDown(TRUE);
   return 0;

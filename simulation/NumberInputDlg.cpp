@@ -22,19 +22,19 @@
 
 namespace {
 
-constexpr UINT kTitleText = 801;
-constexpr UINT kOutOfRangeText = 802;
-constexpr UINT kOkText = 10101;
-constexpr UINT kCancelText = 10106;
-constexpr int kWidth = 260;
-constexpr int kHeight = 150;
-constexpr int kMargin = 20;
-constexpr int kTitleTop = 16;
-constexpr int kEditTop = 44;
-constexpr int kEditHeight = 26;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 28;
-constexpr COLORREF kTitleInk = RGB(0, 80, 144);
+constexpr UINT kNumberInputTitleText = 801;
+constexpr UINT kNumberInputOutOfRangeText = 802;
+constexpr UINT kNumberInputOkText = 10101;
+constexpr UINT kNumberInputCancelText = 10106;
+constexpr int kNumberInputWidth = 260;
+constexpr int kNumberInputHeight = 150;
+constexpr int kNumberInputMargin = 20;
+constexpr int kNumberInputTitleTop = 16;
+constexpr int kNumberInputEditTop = 44;
+constexpr int kNumberInputEditHeight = 26;
+constexpr int kNumberInputButtonWidth = 80;
+constexpr int kNumberInputButtonHeight = 28;
+constexpr COLORREF kNumberInputTitleInk = RGB(0, 80, 144);
 
 int NumberInputScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
@@ -81,44 +81,44 @@ BOOL CNumberInputDlg::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   m_edit = std::make_unique<CEdit>();
-  const CRect editPlace(NumberInputScale(kMargin), NumberInputScale(kEditTop), client.right - NumberInputScale(kMargin),
-                        NumberInputScale(kEditTop + kEditHeight));
+  const CRect editPlace(NumberInputScale(kNumberInputMargin), NumberInputScale(kNumberInputEditTop), client.right - NumberInputScale(kNumberInputMargin),
+                        NumberInputScale(kNumberInputEditTop + kNumberInputEditHeight));
   CDesignManagement::GetInstance()->CreateFramedEdit(m_edit.get(), editPlace, kValueId, this);
   CDesignManagement::GetInstance()->ApplyFont(m_edit.get(), 0);
   m_edit->LimitText(kMaxCharacters);
   m_edit->SetWindowText(m_text);
-  const int top = client.bottom - NumberInputScale(14 + kButtonHeight);
-  const int right = client.right - NumberInputScale(kMargin);
-  const CRect cancelPlace(right - NumberInputScale(kButtonWidth), top, right, top + NumberInputScale(kButtonHeight));
-  const CRect okPlace(cancelPlace.left - NumberInputScale(10 + kButtonWidth), top, cancelPlace.left - NumberInputScale(10),
-                      top + NumberInputScale(kButtonHeight));
+  const int top = client.bottom - NumberInputScale(14 + kNumberInputButtonHeight);
+  const int right = client.right - NumberInputScale(kNumberInputMargin);
+  const CRect cancelPlace(right - NumberInputScale(kNumberInputButtonWidth), top, right, top + NumberInputScale(kNumberInputButtonHeight));
+  const CRect okPlace(cancelPlace.left - NumberInputScale(10 + kNumberInputButtonWidth), top, cancelPlace.left - NumberInputScale(10),
+                      top + NumberInputScale(kNumberInputButtonHeight));
   m_ok = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_cancel = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  m_ok->CreateText(CLanguage::GetInstance().LoadText(kOkText), &okPlace, this, IDOK, nullptr, false);
-  m_cancel->CreateText(CLanguage::GetInstance().LoadText(kCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
+  m_ok->CreateText(CLanguage::GetInstance().LoadText(kNumberInputOkText), &okPlace, this, IDOK, nullptr, false);
+  m_cancel->CreateText(CLanguage::GetInstance().LoadText(kNumberInputCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
   m_edit->SetFocus();
   m_edit->SetSel(0, -1);
   return FALSE;
 }
 
 void CNumberInputDlg::Place() {
-  const int width = NumberInputScale(kWidth);
+  const int width = NumberInputScale(kNumberInputWidth);
   int right = 0, top = 0;
   if (m_control != nullptr) {
     // Centred under the control that asked.
     right = m_control->GetX() + m_panel.left + m_control->GetWidth() / 2 + width / 2;
     top = m_control->GetY() + m_control->GetHeight() + m_panel.top;
   }
-  simulation_dialog::PlaceAtAnchor(*this, width, NumberInputScale(kHeight), right, top);
+  simulation_dialog::PlaceAtAnchor(*this, width, NumberInputScale(kNumberInputHeight), right, top);
 }
 
 void CNumberInputDlg::PaintSurface() {
   CRect client;
   GetClientRect(&client);
   m_surface = simulation_dialog::MakeBackdrop(*this);
-  m_surface->SetBrushColor(kTitleInk);
-  simulation_dialog::DrawLabel(*m_surface, kTitleText, NumberInputScale(kMargin), NumberInputScale(kTitleTop),
-                               client.right - NumberInputScale(kMargin), NumberInputScale(22));
+  m_surface->SetBrushColor(kNumberInputTitleInk);
+  simulation_dialog::DrawLabel(*m_surface, kNumberInputTitleText, NumberInputScale(kNumberInputMargin), NumberInputScale(kNumberInputTitleTop),
+                               client.right - NumberInputScale(kNumberInputMargin), NumberInputScale(22));
 }
 
 void CNumberInputDlg::OnPaint() {
@@ -138,7 +138,7 @@ void CNumberInputDlg::OnOK() {
   text.Trim();
   if (!IsInRange(text)) {
     CString message;
-    message.Format(CLanguage::GetInstance().LoadText(kOutOfRangeText), kLowest, kHighest);
+    message.Format(CLanguage::GetInstance().LoadText(kNumberInputOutOfRangeText), kLowest, kHighest);
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     m_edit->SetFocus();
     return;

@@ -24,42 +24,42 @@
 
 namespace {
 
-constexpr UINT kTypeTexts[4] = {11903, 11902, 11905, 11921};
-constexpr UINT kDeviceLabel = 10406;
-constexpr UINT kStationLabel = 10405;
-constexpr UINT kSerialLabels[5] = {10201, 10202, 10203, 10204, 10205};
-constexpr UINT kPassthroughLabel = 10304;
-constexpr UINT kKeyLabel = 10305;
-constexpr UINT kTestLabel = 10303;
-constexpr UINT kAddressLabel = 11922;
-constexpr UINT kTcpPortLabel = 11923;
-constexpr UINT kPassthroughTexts[2] = {10301, 10302};
-constexpr UINT kSeveralStationsText = 10126;
-constexpr UINT kGoText = 10306;
-constexpr UINT kOkText = 10101;
-constexpr UINT kCancelText = 10106;
-constexpr UINT kEnterKeyText = 11906;
-constexpr UINT kConnectedText = 11907;
-constexpr UINT kTestFailedText = 11912;
+constexpr UINT kSettingTypeTexts[4] = {11903, 11902, 11905, 11921};
+constexpr UINT kSettingDeviceLabel = 10406;
+constexpr UINT kSettingStationLabel = 10405;
+constexpr UINT kSettingSerialLabels[5] = {10201, 10202, 10203, 10204, 10205};
+constexpr UINT kSettingPassthroughLabel = 10304;
+constexpr UINT kSettingKeyLabel = 10305;
+constexpr UINT kSettingTestLabel = 10303;
+constexpr UINT kSettingAddressLabel = 11922;
+constexpr UINT kSettingTcpPortLabel = 11923;
+constexpr UINT kSettingPassthroughTexts[2] = {10301, 10302};
+constexpr UINT kSettingSeveralStationsText = 10126;
+constexpr UINT kSettingGoText = 10306;
+constexpr UINT kSettingOkText = 10101;
+constexpr UINT kSettingCancelText = 10106;
+constexpr UINT kSettingEnterKeyText = 11906;
+constexpr UINT kSettingConnectedText = 11907;
+constexpr UINT kSettingTestFailedText = 11912;
 
-constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
-constexpr int kDataBits[] = {5, 6, 7, 8};
-constexpr int kParityCount = 5;
-constexpr const char* kStopBits[] = {"1", "1.5", "2", "2.5"};
+constexpr int kSettingBaudRates[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
+constexpr int kSettingDataBits[] = {5, 6, 7, 8};
+constexpr int kSettingParityCount = 5;
+constexpr const char* kSettingStopBits[] = {"1", "1.5", "2", "2.5"};
 
-constexpr int kWidth = 260;
-constexpr int kHeight = 290;
-constexpr int kMargin = 16;
-constexpr int kLabelWidth = 96;
-constexpr int kRowTop = 14;
-constexpr int kRowPitch = 30;
-constexpr int kRowHeight = 24;
-constexpr int kListDrop = 160;
-constexpr int kGoWidth = 60;
-constexpr int kButtonWidth = 76;
-constexpr int kButtonHeight = 28;
-constexpr int kStationCharacters = 3;
-constexpr int kTcpPortCharacters = 5;
+constexpr int kSettingWidth = 260;
+constexpr int kSettingHeight = 290;
+constexpr int kSettingMargin = 16;
+constexpr int kSettingLabelWidth = 96;
+constexpr int kSettingRowTop = 14;
+constexpr int kSettingRowPitch = 30;
+constexpr int kSettingRowHeight = 24;
+constexpr int kSettingListDrop = 160;
+constexpr int kSettingGoWidth = 60;
+constexpr int kSettingButtonWidth = 76;
+constexpr int kSettingButtonHeight = 28;
+constexpr int kSettingStationCharacters = 3;
+constexpr int kSettingTcpPortCharacters = 5;
 
 int SettingScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 LPCSTR SettingText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -149,16 +149,16 @@ BOOL CSettingDlg::OnInitDialog() {
 }
 
 void CSettingDlg::Place() {
-  simulation_dialog::PlaceAtAnchor(*this, SettingScale(kWidth), SettingScale(m_printerMode ? kHeight / 2 : kHeight),
+  simulation_dialog::PlaceAtAnchor(*this, SettingScale(kSettingWidth), SettingScale(m_printerMode ? kSettingHeight / 2 : kSettingHeight),
                                    m_anchorX, m_anchorY);
 }
 
 CRect CSettingDlg::RowPlace(int row) const {
   CRect client;
   GetClientRect(&client);
-  const int top = SettingScale(kRowTop + kRowPitch * row);
-  return CRect(SettingScale(kMargin + kLabelWidth), top, client.right - SettingScale(kMargin),
-               top + SettingScale(kRowHeight));
+  const int top = SettingScale(kSettingRowTop + kSettingRowPitch * row);
+  return CRect(SettingScale(kSettingMargin + kSettingLabelWidth), top, client.right - SettingScale(kSettingMargin),
+               top + SettingScale(kSettingRowHeight));
 }
 
 void CSettingDlg::CreateControls() {
@@ -166,7 +166,7 @@ void CSettingDlg::CreateControls() {
   auto makeList = [&](std::unique_ptr<CComboBox>& list, UINT id, int row, DWORD kind) {
     list = std::make_unique<CComboBox>();
     CRect place = RowPlace(row);
-    place.bottom += SettingScale(kListDrop);
+    place.bottom += SettingScale(kSettingListDrop);
     list->Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | kind, place, this, id);
     design->ApplyFont(list.get(), 0);
   };
@@ -175,7 +175,7 @@ void CSettingDlg::CreateControls() {
   makeList(m_typeList, kTypeId, 0, CBS_DROPDOWNLIST);
   m_stationEdit = std::make_unique<CEdit>();
   design->CreateNumberEdit(m_stationEdit.get(), RowPlace(1), kStationId, this, 1);
-  m_stationEdit->LimitText(kStationCharacters);
+  m_stationEdit->LimitText(kSettingStationCharacters);
   design->ApplyFont(m_stationEdit.get(), 0);
   for (int i = 0; i < 5; ++i)
     makeList(m_serialLists[i], kPortId + static_cast<UINT>(i), serialRow + i, CBS_DROPDOWNLIST);
@@ -183,31 +183,31 @@ void CSettingDlg::CreateControls() {
   makeList(m_keyList, kKeyId, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL);
   m_test = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   const CRect row3 = RowPlace(3);
-  const CRect goPlace(row3.right - SettingScale(kGoWidth), row3.top, row3.right, row3.bottom + SettingScale(2));
-  m_test->CreateText(SettingText(kGoText), &goPlace, this, kTestId, nullptr, false);
+  const CRect goPlace(row3.right - SettingScale(kSettingGoWidth), row3.top, row3.right, row3.bottom + SettingScale(2));
+  m_test->CreateText(SettingText(kSettingGoText), &goPlace, this, kTestId, nullptr, false);
   m_addressControl = std::make_unique<CWnd>();
   m_addressControl->CreateEx(0, WC_IPADDRESSA, "", WS_CHILD | WS_TABSTOP, RowPlace(1), this, kAddressId);
   design->ApplyFont(m_addressControl.get(), 0);
   m_tcpPortEdit = std::make_unique<CEdit>();
   design->CreateNumberEdit(m_tcpPortEdit.get(), RowPlace(2), kTcpPortId, this, 1);
-  m_tcpPortEdit->LimitText(kTcpPortCharacters);
+  m_tcpPortEdit->LimitText(kSettingTcpPortCharacters);
   design->ApplyFont(m_tcpPortEdit.get(), 0);
 
   CRect client;
   GetClientRect(&client);
-  const int top = client.bottom - SettingScale(12 + kButtonHeight);
-  const int right = client.right - SettingScale(kMargin);
-  const CRect cancelPlace(right - SettingScale(kButtonWidth), top, right, top + SettingScale(kButtonHeight));
-  const CRect okPlace(cancelPlace.left - SettingScale(8 + kButtonWidth), top, cancelPlace.left - SettingScale(8),
-                      top + SettingScale(kButtonHeight));
+  const int top = client.bottom - SettingScale(12 + kSettingButtonHeight);
+  const int right = client.right - SettingScale(kSettingMargin);
+  const CRect cancelPlace(right - SettingScale(kSettingButtonWidth), top, right, top + SettingScale(kSettingButtonHeight));
+  const CRect okPlace(cancelPlace.left - SettingScale(8 + kSettingButtonWidth), top, cancelPlace.left - SettingScale(8),
+                      top + SettingScale(kSettingButtonHeight));
   m_ok = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_cancel = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  m_ok->CreateText(SettingText(kOkText), &okPlace, this, IDOK, nullptr, false);
-  m_cancel->CreateText(SettingText(kCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
+  m_ok->CreateText(SettingText(kSettingOkText), &okPlace, this, IDOK, nullptr, false);
+  m_cancel->CreateText(SettingText(kSettingCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
 }
 
 void CSettingDlg::FillChoices() {
-  for (UINT text : kTypeTexts) m_typeList->AddString(SettingText(text));
+  for (UINT text : kSettingTypeTexts) m_typeList->AddString(SettingText(text));
   m_page = m_printerMode ? kSerial : (m_type != nullptr && *m_type >= 0 && *m_type <= kTcp ? *m_type : kSerial);
   m_typeList->SetCurSel(m_page);
 
@@ -216,29 +216,29 @@ void CSettingDlg::FillChoices() {
     station.Format("%d", *m_station);
     m_stationEdit->SetWindowText(station);
   } else {
-    m_stationEdit->SetWindowText(SettingText(kSeveralStationsText));
+    m_stationEdit->SetWindowText(SettingText(kSettingSeveralStationsText));
     m_stationEdit->EnableWindow(FALSE);
   }
 
   CComboBox& ports = *m_serialLists[0];
   EnumerateComPorts(ports);
   CComboBox& bauds = *m_serialLists[1];
-  for (int rate : kBaudRates) {
+  for (int rate : kSettingBaudRates) {
     CString text;
     text.Format("%d", rate);
     bauds.AddString(text);
   }
   SelectText(bauds, "9600");
   CComboBox& dataBits = *m_serialLists[2];
-  for (int bits : kDataBits) {
+  for (int bits : kSettingDataBits) {
     CString text;
     text.Format("%d", bits);
     dataBits.AddString(text);
   }
   SelectText(dataBits, "8");
-  for (int i = 0; i < kParityCount; ++i)
+  for (int i = 0; i < kSettingParityCount; ++i)
     m_serialLists[3]->AddString(COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri::ParityText(i));
-  for (const char* bits : kStopBits) m_serialLists[4]->AddString(bits);
+  for (const char* bits : kSettingStopBits) m_serialLists[4]->AddString(bits);
   if (m_serial != nullptr) {
     SelectText(ports, m_serial->GetPortName());
     CString number;
@@ -250,7 +250,7 @@ void CSettingDlg::FillChoices() {
     m_serialLists[4]->SetCurSel(m_serial->GetStopBits());
   }
 
-  for (UINT text : kPassthroughTexts) m_passthroughList->AddString(SettingText(text));
+  for (UINT text : kSettingPassthroughTexts) m_passthroughList->AddString(SettingText(text));
   m_passthroughList->SetCurSel(m_builtIn ? 0 : 1);
   for (INT_PTR i = 0; i < m_keys.GetSize(); ++i) m_keyList->AddString(m_keys[i]);
   if (m_keys.GetSize() > 0) m_keyList->SetCurSel(0);
@@ -296,26 +296,26 @@ void CSettingDlg::OnPassthroughTypeChanged() {
 void CSettingDlg::PaintPage() {
   m_surface = simulation_dialog::MakeBackdrop(*this);
   auto label = [&](UINT id, int row) {
-    simulation_dialog::DrawLabel(*m_surface, id, SettingScale(kMargin),
-                                 SettingScale(kRowTop + kRowPitch * row) + SettingScale(3),
-                                 SettingScale(kMargin + kLabelWidth), SettingScale(kRowHeight));
+    simulation_dialog::DrawLabel(*m_surface, id, SettingScale(kSettingMargin),
+                                 SettingScale(kSettingRowTop + kSettingRowPitch * row) + SettingScale(3),
+                                 SettingScale(kSettingMargin + kSettingLabelWidth), SettingScale(kSettingRowHeight));
   };
   if (m_printerMode) {
-    label(kSerialLabels[0], 0);
-    label(kSerialLabels[1], 1);
+    label(kSettingSerialLabels[0], 0);
+    label(kSettingSerialLabels[1], 1);
     return;
   }
-  label(kDeviceLabel, 0);
+  label(kSettingDeviceLabel, 0);
   if (m_page == kKLNet) {
-    label(kPassthroughLabel, 1);
-    label(kKeyLabel, 2);
-    label(kTestLabel, 3);
+    label(kSettingPassthroughLabel, 1);
+    label(kSettingKeyLabel, 2);
+    label(kSettingTestLabel, 3);
   } else if (m_page == kTcp) {
-    label(kAddressLabel, 1);
-    label(kTcpPortLabel, 2);
+    label(kSettingAddressLabel, 1);
+    label(kSettingTcpPortLabel, 2);
   } else {
-    label(kStationLabel, 1);
-    for (int i = 0; i < 5; ++i) label(kSerialLabels[i], 2 + i);
+    label(kSettingStationLabel, 1);
+    for (int i = 0; i < 5; ++i) label(kSettingSerialLabels[i], 2 + i);
   }
 }
 
@@ -330,7 +330,7 @@ bool CSettingDlg::TakeKey(CString& key) {
   key = WindowTextOf(*m_keyList);
   key.Trim();
   if (!key.IsEmpty()) return true;
-  AfxMessageBox(SettingText(kEnterKeyText), MB_OK | MB_ICONWARNING);
+  AfxMessageBox(SettingText(kSettingEnterKeyText), MB_OK | MB_ICONWARNING);
   m_keyList->SetFocus();
   return false;
 }
@@ -347,12 +347,12 @@ void CSettingDlg::OnTestConnection() {
 }
 
 LRESULT CSettingDlg::OnTestAnswered(WPARAM, LPARAM) {
-  AfxMessageBox(SettingText(kConnectedText), MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(SettingText(kSettingConnectedText), MB_OK | MB_ICONINFORMATION);
   return 0;
 }
 
 LRESULT CSettingDlg::OnTestTimedOut(WPARAM, LPARAM) {
-  AfxMessageBox(SettingText(kTestFailedText), MB_OK | MB_ICONWARNING);
+  AfxMessageBox(SettingText(kSettingTestFailedText), MB_OK | MB_ICONWARNING);
   return 0;
 }
 

@@ -12,8 +12,8 @@
 namespace simulation_dialog {
 
 namespace {
-constexpr UINT kBackdropPicture = 256;
-constexpr COLORREF kLabelInk = RGB(51, 51, 51);
+constexpr UINT kLookBackdropPicture = 256;
+constexpr COLORREF kLookLabelInk = RGB(51, 51, 51);
 }  // namespace
 
 void MakeBorderless(CWnd& dialog) {
@@ -36,9 +36,9 @@ std::unique_ptr<COM_GUI_EX::CGUIEXDC> MakeBackdrop(CWnd& dialog) {
   CClientDC reference(&dialog);
   auto surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
   surface->Clear(RGB(255, 255, 255));
-  surface->DrawResourceImage(kBackdropPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
+  surface->DrawResourceImage(kLookBackdropPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height(), false);
   CDesignManagement::GetInstance()->SelectFont(surface.get());
-  surface->SetBrushColor(kLabelInk);
+  surface->SetBrushColor(kLookLabelInk);
   return surface;
 }
 
