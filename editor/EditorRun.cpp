@@ -239,6 +239,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
       {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
       {"redo", 57644},
+      {"alarm-settings", 1264},    {"save-data-settings", 1265},
   };
   return names;
 }

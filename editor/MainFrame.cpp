@@ -13,6 +13,7 @@
 #include "properties/DlgCtrlStyles.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
+#include "editor/TavolexDoc.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -76,6 +77,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, COM_GUI_EX::CGUIEXFrameWnd)
   ON_MESSAGE(UWM_DEVICE_MISMATCH, OnDeviceMismatch)
   ON_MESSAGE(UWM_SHOW_REMOTE_PROGRESS, OnShowRemoteProgress)
   ON_MESSAGE(UWM_COMM_SETTINGS_CHANGED, OnCommSettingsChanged)
+  ON_MESSAGE(UWM_OPEN_ALARM_SETTINGS, OnOpenAlarmSettings)
   ON_COMMAND_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnLanguage)
   ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kChineseCommand, CMainFrame::kEnglishCommand, OnUpdateLanguage)
   ON_COMMAND(CMainFrame::kFirmwareOnDownloadCommand, OnFirmwareOnDownload)
@@ -295,4 +297,9 @@ void CMainFrame::PaintViewBackdrop(COM_GUI_EX::CGUIEXDC* surface, const RECT& re
                                    kBackdropHeight, false);
   }
   m_pBackdrop->BltTo(surface->GetDC(), rect.right - kBackdropWidth, rect.bottom - kBackdropHeight);
+}
+
+LRESULT CMainFrame::OnOpenAlarmSettings(WPARAM, LPARAM) {
+  if (auto* document = dynamic_cast<CTavolexDoc*>(GetActiveDocument())) document->OnAlarmSettings();
+  return 0;
 }

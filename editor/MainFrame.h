@@ -126,6 +126,8 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   LRESULT OnZoomWheel(WPARAM wParam, LPARAM lParam);
   LRESULT OnDevicePresence(WPARAM wParam, LPARAM lParam);
   LRESULT OnCommSettingsChanged(WPARAM wParam, LPARAM lParam);
+  // The property grid's alarm row asks for the alarm settings of the active document.
+  LRESULT OnOpenAlarmSettings(WPARAM wParam, LPARAM lParam);
   LRESULT OnTitleChanged(WPARAM wParam, LPARAM lParam);
   void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
   BOOL OnDeviceChange(UINT eventType, DWORD_PTR data);

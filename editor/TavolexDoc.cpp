@@ -9,6 +9,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 void SendToMainWindow(UINT message) {
   if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(message, 0, 0);
@@ -78,6 +79,10 @@ BEGIN_MESSAGE_MAP(CTavolexDoc, CDocument)
   ON_COMMAND(CTavolexDoc::kPasswordJumpPageCommand, OnPasswordJumpPage)
   ON_UPDATE_COMMAND_UI(CTavolexDoc::kStartupPictureCommand, OnUpdateWithProject)
   ON_UPDATE_COMMAND_UI(CTavolexDoc::kPasswordJumpPageCommand, OnUpdateWithProject)
+  ON_COMMAND(CTavolexDoc::kAlarmSettingsCommand, OnAlarmSettings)
+  ON_COMMAND(CTavolexDoc::kSaveDataSettingsCommand, OnSaveDataSettings)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kAlarmSettingsCommand, OnUpdateWithProject)
+  ON_UPDATE_COMMAND_UI(CTavolexDoc::kSaveDataSettingsCommand, OnUpdateWithProject)
   ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kNewPageButton, CTavolexDoc::kDeletePageButton, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kNewPageCommand, CTavolexDoc::kDeletePageCommand, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(CTavolexDoc::kPreviousPageCommand, OnUpdatePreviousPage)

@@ -152,6 +152,8 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kProjectSettingsCommand = 1263;
   static constexpr UINT kStartupPictureCommand = 1360;
   static constexpr UINT kPasswordJumpPageCommand = 2040;
+  static constexpr UINT kAlarmSettingsCommand = 1264;
+  static constexpr UINT kSaveDataSettingsCommand = 1265;
   // The project settings dialog with the field of `focusItem` focused; OK marks the project
   // changed and the attribute pane lets go of its grids.
   void OpenProjectSettings(WORD focusItem);
@@ -160,6 +162,10 @@ class CTavolexDoc : public CDocument {
   void OnProjectSettings();
   void OnStartupPicture();
   void OnPasswordJumpPage();
+  // The alarm table and the data saving settings, each edited in place in its list dialog;
+  // a change marks the project modified and redraws the views.
+  void OnAlarmSettings();
+  void OnSaveDataSettings();
 
  protected:
   void OnFileSave();

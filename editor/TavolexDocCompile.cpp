@@ -17,6 +17,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/MainFrame.h"
 #include "editor/TavolexDoc.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/WinApp.h"
@@ -44,7 +45,7 @@ constexpr UINT kCustomPrintCommand = 1170;
 constexpr UINT kDataLinkCommand = 1180;
 constexpr WPARAM kFirstSystemSetting = 20;
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 bool IsSecondGenerationType(int type) {
   static constexpr int kTypes[] = {2020, 2021, 2030, 2031, 2040, 2041, 2050, 2051, 2060, 2061, 2100, 2101, 2110,
@@ -294,6 +295,11 @@ void CTavolexDoc::GoToErrorLocation() {
     }
   } else if (code >= 100 && code <= 105) {
     PostToMainWindow(UWM_OPEN_PROJECT_SETTINGS, kFirstSystemSetting + static_cast<WPARAM>(code - 100), 0);
+  } else if (code == 110) {
+    // The list opens the alarm's editor itself; the location is cleared once it has closed.
+    OnAlarmSettings();
+  } else if (code == 120 || code == 200) {
+    OnSaveDataSettings();
   } else if (code == 130) {
     PostToMainWindow(WM_COMMAND, kFormulaSettingsCommand, 0);
   } else if (code == 140) {

@@ -1,4 +1,6 @@
 // The document's project settings and the project-wide setting dialogs.
+#include "datafeatures/dialogs/DlgAlarmLists.h"
+#include "datafeatures/dialogs/DlgHistoryDataLists.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
 #include "editor/settings/DlgDeviceSelect.h"
@@ -41,4 +43,24 @@ void CTavolexDoc::OnStartupPicture() {
   dialog.SetProject(m_pProject.get());
   dialog.DoModal();
   if (dialog.IsChanged()) MarkProjectModified();
+}
+
+void CTavolexDoc::OnAlarmSettings() {
+  if (!m_pProject) return;
+  CDlgAlarmLists dialog(m_pProject.get(), AfxGetMainWnd());
+  dialog.DoModal();
+  if (!dialog.IsModified()) return;
+  MarkProjectModified();
+  UpdateAllViews(nullptr);
+}
+
+void CTavolexDoc::OnSaveDataSettings() {
+  if (!m_pProject) return;
+  CDlgHistoryDataLists dialog(m_pProject.get(), AfxGetMainWnd());
+  dialog.DoModal();
+  if (!dialog.IsModified()) return;
+  MarkProjectModified();
+  // History controls draw their time scale from the interval.
+  if (dialog.IsIntervalChanged()) m_pProject->RefreshHistoryControls();
+  UpdateAllViews(nullptr);
 }

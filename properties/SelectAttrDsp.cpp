@@ -6,10 +6,6 @@
 #include "platform/ui/ComboBox.h"
 #include "project/AttributeBase.h"
 
-namespace {
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CSelectAttrDsp, CAttributeDspBase)
   ON_CBN_SELCHANGE(CSelectAttrDsp::kComboId, OnSelChange)
   ON_CBN_KILLFOCUS(CSelectAttrDsp::kComboId, OnComboKillFocus)

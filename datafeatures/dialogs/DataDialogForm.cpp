@@ -1,5 +1,6 @@
 #include "datafeatures/dialogs/DataDialogForm.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "devices/DeviceBase.h"
@@ -31,6 +32,14 @@ constexpr UINT kRegisterTypeText = 10909;
 constexpr UINT kRegisterAddressText = 10910;
 constexpr UINT kOffText = 7321;
 constexpr UINT kOnText = 7324;
+constexpr UINT kPortText = 10905;
+constexpr UINT kStationText = 10906;
+constexpr UINT kTriggerText = 10911;
+constexpr UINT kDataTypeText = 10913;
+constexpr int kAllComparisons = 6;
+constexpr int kComparisonWidth = 70;
+constexpr int kValueLeft = 76;
+constexpr int kValueLimit = 10;
 constexpr int kPortCount = 3;
 constexpr int kRowHeight = 26;
 constexpr int kListHeight = 24;
@@ -136,11 +145,15 @@ CProject* ProjectWithDevice() {
   return project != nullptr && project->GetDevice() != nullptr ? project : nullptr;
 }
 
-void FillComparisons(CComboBox& list, int count) {
+LPCSTR ComparisonSign(int comparison) {
   static const char* const kComparisons[] = {"==", "<>", ">", "<=", "<", ">="};
+  return comparison >= 0 && comparison < 6 ? kComparisons[comparison] : "";
+}
+
+void FillComparisons(CComboBox& list, int count) {
   const int chosen = list.GetCurSel();
   list.ResetContent();
-  for (int i = 0; i < count && i < 6; ++i) list.AddString(kComparisons[i]);
+  for (int i = 0; i < count && i < 6; ++i) list.AddString(ComparisonSign(i));
   list.SetCurSel(chosen >= 0 && chosen < list.GetCount() ? chosen : 0);
 }
 
@@ -239,32 +252,219 @@ CWnd* CPlcAddressRows::EmptyAddress(BOOL bit, UINT& nameText) const {
   return Trimmed(*edit).IsEmpty() ? edit : nullptr;
 }
 
+namespace {
+
+struct tagPlaces {
+  int maximum;
+  int integer;
+  int decimal;
+};
+
+// Integer places offered and preset by data type: Bit, words, double words, Float.
+tagPlaces DefaultPlaces(int dataType) {
+  switch (dataType) {
+    case 0:
+      return {1, 1, 0};
+    case 1:
+    case 2:
+      return {5, 5, 0};
+    case 3:
+    case 4:
+      return {10, 5, 0};
+    default:
+      return {7, 5, 2};
+  }
+}
+
+void FillCounts(CComboBox& list, int last) {
+  list.ResetContent();
+  for (int n = 0; n <= last; ++n) {
+    CString text;
+    text.Format("%d", n);
+    list.AddString(text);
+  }
+}
+
+}  // namespace
+
+CPlacesRows::CPlacesRows() = default;
+
+CPlacesRows::~CPlacesRows() = default;
+
+void CPlacesRows::Create(CForm& form, int integerRow, const tagIds& ids, UINT integerText, UINT decimalText) {
+  m_labels[0] = form.Label(integerRow, integerText);
+  m_integerList = form.List(integerRow, ids.integerPlaces);
+  m_labels[1] = form.Label(integerRow + 1, decimalText);
+  m_decimalList = form.List(integerRow + 1, ids.decimalPlaces);
+}
+
+void CPlacesRows::ApplyDataType(int dataType) {
+  const tagPlaces places = DefaultPlaces(dataType);
+  m_maxIntegerPlaces = places.maximum;
+  m_integerPlaces = places.integer;
+  m_decimalPlaces = places.decimal;
+  FillCounts(*m_integerList, m_maxIntegerPlaces);
+  m_integerList->SetCurSel(m_integerPlaces);
+  RebuildDecimalList();
+}
+
+void CPlacesRows::Set(int integerPlaces, int decimalPlaces) {
+  m_integerPlaces = std::clamp(integerPlaces, 0, m_maxIntegerPlaces);
+  m_integerList->SetCurSel(m_integerPlaces);
+  m_decimalPlaces = std::max(0, decimalPlaces);
+  RebuildDecimalList();
+}
+
+void CPlacesRows::RebuildDecimalList() {
+  const int last = m_maxIntegerPlaces - m_integerPlaces;
+  FillCounts(*m_decimalList, last);
+  m_decimalPlaces = std::min(m_decimalPlaces, last);
+  m_decimalList->SetCurSel(m_decimalPlaces);
+}
+
+void CPlacesRows::OnIntegerChanged() {
+  m_integerPlaces = std::max(0, m_integerList->GetCurSel());
+  if (m_integerPlaces <= m_maxIntegerPlaces) RebuildDecimalList();
+}
+
+void CPlacesRows::OnDecimalChanged() { m_decimalPlaces = std::max(0, m_decimalList->GetCurSel()); }
+
+void CPlacesRows::Show(BOOL show) {
+  const int how = show ? SW_SHOW : SW_HIDE;
+  for (auto* label : m_labels) label->ShowWindow(how);
+  m_integerList->ShowWindow(how);
+  m_decimalList->ShowWindow(how);
+}
+
+int CPlacesRows::Integer() const { return m_integerList->GetCurSel(); }
+
+int CPlacesRows::Decimal() const { return m_decimalList->GetCurSel(); }
+
+CTriggerRows::CTriggerRows() = default;
+
+CTriggerRows::~CTriggerRows() = default;
+
+void CTriggerRows::Create(CForm& form, int portRow, const tagIds& ids, int bitComparisons) {
+  m_bitComparisons = bitComparisons;
+  form.Label(portRow, kPortText);
+  m_port = form.List(portRow, ids.port);
+  form.Label(portRow + 1, kStationText);
+  m_station = form.Edit(portRow + 1, ids.station, 0, FALSE);
+  form.Label(portRow + 2, kDataTypeText);
+  m_dataType = form.List(portRow + 2, ids.dataType);
+  CProject* project = theApp.GetCurrentProject();
+  m_address.Create(form, portRow + 3, ids.address,
+                   project != nullptr ? project->GetSystemParameter(CDeviceBase::kDefaultComParam) : 0);
+  const int triggerRow = portRow + 5;
+  form.Label(triggerRow, kTriggerText);
+  m_comparison = form.List(triggerRow, ids.comparison, 0, kComparisonWidth);
+  m_onOff = form.List(triggerRow, ids.offOn, kValueLeft);
+  m_integerValue = form.AdvEdit(triggerRow, ids.integerValue, CAdvEdit::kInteger, kValueLimit, kValueLeft);
+  m_decimalValue = form.AdvEdit(triggerRow, ids.decimalValue, CAdvEdit::kDecimal, kValueLimit, kValueLeft);
+
+  SetUpPortAndStation(*m_port, *m_station);
+  FillNumberTypes(*m_dataType);
+  m_dataType->SetCurSel(kBit);
+  FillOffOn(*m_onOff);
+  m_onOff->SetCurSel(1);
+  m_integerValue->SetWindowText("0");
+  m_decimalValue->SetWindowText("0");
+  ApplyDataTypeRule();
+  ApplyCoilBase();
+}
+
+int CTriggerRows::DataType() const { return m_dataType->GetCurSel(); }
+
+CEdit& CTriggerRows::IntegerValue() const { return *m_integerValue; }
+
+CEdit& CTriggerRows::DecimalValue() const { return *m_decimalValue; }
+
+CEdit& CTriggerRows::ValueEdit() const { return DataType() == kFloat ? DecimalValue() : IntegerValue(); }
+
+void CTriggerRows::ApplyDataTypeRule() {
+  const int dataType = DataType();
+  const BOOL bit = dataType == kBit;
+  m_address.ShowFor(bit);
+  FillComparisons(*m_comparison, bit ? m_bitComparisons : kAllComparisons);
+  m_onOff->ShowWindow(bit ? SW_SHOW : SW_HIDE);
+  m_integerValue->ShowWindow(!bit && dataType != kFloat ? SW_SHOW : SW_HIDE);
+  m_decimalValue->ShowWindow(dataType == kFloat ? SW_SHOW : SW_HIDE);
+}
+
+void CTriggerRows::ApplyCoilBase() { m_address.ApplyCoilBase(m_port->GetCurSel()); }
+
+void CTriggerRows::OnDataTypeChanged() {
+  ApplyDataTypeRule();
+  ApplyCoilBase();
+}
+
+bool CTriggerRows::RefusedField() const {
+  if (Trimmed(*m_station).IsEmpty()) {
+    RefuseField(*m_station, Text(kStationText));
+    return true;
+  }
+  const BOOL bit = IsBit();
+  UINT addressName = 0;
+  if (CWnd* empty = m_address.EmptyAddress(bit, addressName)) {
+    RefuseField(*empty, Text(addressName));
+    return true;
+  }
+  if (!bit && Trimmed(ValueEdit()).IsEmpty()) {
+    RefuseField(ValueEdit(), Text(kTriggerText));
+    return true;
+  }
+  return false;
+}
+
+void CTriggerRows::Show(int port, int station, int dataType, int addressType, int address, int comparison) {
+  m_port->SetCurSel(port);
+  SetNumber(*m_station, station);
+  m_dataType->SetCurSel(dataType);
+  ApplyDataTypeRule();
+  m_address.Set(IsBit(), addressType, address);
+  ApplyCoilBase();
+  m_comparison->SetCurSel(comparison);
+}
+
+void CTriggerRows::ShowOffOn(BOOL on) { m_onOff->SetCurSel(on ? 1 : 0); }
+
+int CTriggerRows::StationNumber() const { return std::atoi(Trimmed(*m_station)); }
+
+}  // namespace data_dialog
+
+namespace data_dialog {
+
+std::vector<CString> TypeNames(const CDeviceBase& device, int port, BOOL coils) {
+  using TypeReader = int (CDeviceBase::*)(int, int*, char (*)[20], int*, int*, int) const;
+  const TypeReader read = coils ? &CDeviceBase::GetCoilTypes : &CDeviceBase::GetRegisterTypes;
+  std::vector<CString> result;
+  // Asked once for the count, then for the names.
+  const int count = (device.*read)(port, nullptr, nullptr, nullptr, nullptr, 0);
+  if (count <= 0) return result;
+  const size_t size = static_cast<size_t>(count);
+  std::vector<int> codes(size), extraA(size), extraB(size);
+  std::vector<char[tagPLCTypeEntry::kNameSize]> names(size);
+  const int filled = (device.*read)(port, codes.data(), names.data(), extraA.data(), extraB.data(), count);
+  for (int i = 0; i < filled && i < count; ++i) result.emplace_back(names[static_cast<size_t>(i)]);
+  return result;
+}
+
 }  // namespace data_dialog
 
 namespace {
 
-using TypeReader = int (CDeviceBase::*)(int, int*, char (*)[20], int*, int*, int) const;
-
-void FillTypeCombo(int port, CComboBox* combo, TypeReader read) {
+void FillTypeCombo(int port, CComboBox* combo, BOOL coils) {
   CProject* project = theApp.GetCurrentProject();
   if (combo == nullptr || project == nullptr || project->GetActiveScreen() == nullptr) return;
   const CDeviceBase* device = project->GetDevice();
   if (device == nullptr) return;
   combo->ResetContent();
-  // Asked once for the count, then for the names.
-  const int count = (device->*read)(port, nullptr, nullptr, nullptr, nullptr, 0);
-  if (count > 0) {
-    const size_t size = static_cast<size_t>(count);
-    std::vector<int> codes(size), extraA(size), extraB(size);
-    std::vector<char[tagPLCTypeEntry::kNameSize]> names(size);
-    const int filled = (device->*read)(port, codes.data(), names.data(), extraA.data(), extraB.data(), count);
-    for (int i = 0; i < filled; ++i) combo->AddString(names[static_cast<size_t>(i)]);
-  }
+  for (const CString& name : data_dialog::TypeNames(*device, port, coils)) combo->AddString(name);
   combo->SetCurSel(0);
 }
 
 }  // namespace
 
-void FillCoilTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, &CDeviceBase::GetCoilTypes); }
+void FillCoilTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, TRUE); }
 
-void FillRegisterTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, &CDeviceBase::GetRegisterTypes); }
+void FillRegisterTypeCombo(int port, CComboBox* combo) { FillTypeCombo(port, combo, FALSE); }

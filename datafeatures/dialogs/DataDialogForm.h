@@ -17,6 +17,7 @@ class CDC;
 class COctOrDecEdit;
 class CAdvEdit;
 class CProject;
+class CDeviceBase;
 namespace COM_GUI_EX {
 class CGUIEXImageLbl;
 class CGUIEXSmoothBtn;
@@ -73,6 +74,10 @@ CProject* ProjectWithDevice();
 // The first `count` of "==", "<>", ">", "<=", "<", ">="; the chosen one stays chosen while it
 // is still offered, else the first is.
 void FillComparisons(CComboBox& list, int count);
+// The sign of comparison 0 to 5; empty for any other.
+LPCSTR ComparisonSign(int comparison);
+// The coil (or register) type names of `port`'s PLC, the pseudo type last.
+std::vector<CString> TypeNames(const CDeviceBase& device, int port, BOOL coils);
 // The length of the longest start of `text` that holds at most `maxBytes` bytes and ends on a
 // whole character of the ANSI code page (a double-byte character is never split).
 size_t WholeCharacterLength(LPCSTR text, size_t maxBytes);
@@ -119,6 +124,106 @@ class CPlcAddressRows {
   std::unique_ptr<CComboBox> m_registerTypes;
   std::unique_ptr<COctOrDecEdit> m_coilAddress;
   std::unique_ptr<CEdit> m_registerAddress;
+};
+
+// The integer places and decimal places lists. The data type decides how many integer places
+// are offered and what is preset; the decimal places offered are what the chosen integer
+// places leave of that largest count.
+class CPlacesRows {
+ public:
+  struct tagIds {
+    UINT integerPlaces;
+    UINT decimalPlaces;
+  };
+  CPlacesRows();
+  ~CPlacesRows();
+  CPlacesRows(const CPlacesRows&) = delete;
+  CPlacesRows& operator=(const CPlacesRows&) = delete;
+
+  void Create(CForm& form, int integerRow, const tagIds& ids, UINT integerText, UINT decimalText);
+  // The preset of the data type (0 Bit to 5 Float).
+  void ApplyDataType(int dataType);
+  // Stored counts; an integer count beyond what the type offers shows as the largest offered.
+  void Set(int integerPlaces, int decimalPlaces);
+  void OnIntegerChanged();
+  void OnDecimalChanged();
+  void Show(BOOL show);
+  int Integer() const;
+  int Decimal() const;
+
+ private:
+  void RebuildDecimalList();
+
+  int m_maxIntegerPlaces = 5;
+  int m_integerPlaces = 5;
+  int m_decimalPlaces = 0;
+  COM_GUI_EX::CGUIEXImageLbl* m_labels[2] = {};
+  std::unique_ptr<CComboBox> m_integerList;
+  std::unique_ptr<CComboBox> m_decimalList;
+};
+
+// The rows that name a PLC condition: port, station, data type, the coil or register address
+// pair, and the comparison with its value (OFF/ON for bits, an integer edit, a decimal edit for
+// floats). The data type decides which address pair, which value control and how many
+// comparisons are shown; a stored data type keeps its ordering of the six number types.
+class CTriggerRows {
+ public:
+  enum { kBit = 0, kSignedWord = 1, kUnsignedWord = 2, kUnsignedDoubleWord = 4, kFloat = 5 };
+  struct tagIds {
+    UINT port;
+    UINT station;
+    UINT dataType;
+    CPlcAddressRows::tagIds address;
+    UINT comparison;
+    UINT offOn;
+    UINT integerValue;
+    UINT decimalValue;
+  };
+  CTriggerRows();
+  ~CTriggerRows();
+  CTriggerRows(const CTriggerRows&) = delete;
+  CTriggerRows& operator=(const CTriggerRows&) = delete;
+
+  // Six rows from `portRow`, filled with the open project's defaults: the bit type, ON, values
+  // 0; a bit offers the first `bitComparisons` comparisons. The type lists are those of the
+  // project's default port whichever port is chosen.
+  void Create(CForm& form, int portRow, const tagIds& ids, int bitComparisons);
+  int DataType() const;
+  BOOL IsBit() const { return DataType() == kBit; }
+  // The value edit the data type shows (bits show none: the integer edit is returned).
+  CEdit& ValueEdit() const;
+  void ApplyDataTypeRule();
+  void ApplyCoilBase();
+  // A new data type: its rule, then the coil base for the coil type still chosen.
+  void OnDataTypeChanged();
+  // The first empty field among station, shown address and shown value, refused with the
+  // message and the focus on it.
+  bool RefusedField() const;
+
+  // A stored condition shown: the data type's rule applies before its address is placed.
+  void Show(int port, int station, int dataType, int addressType, int address, int comparison);
+  void ShowOffOn(BOOL on);
+
+  CComboBox& Port() const { return *m_port; }
+  CEdit& Station() const { return *m_station; }
+  CComboBox& Comparison() const { return *m_comparison; }
+  CComboBox& OffOn() const { return *m_onOff; }
+  CEdit& IntegerValue() const;
+  CEdit& DecimalValue() const;
+  int StationNumber() const;
+  int AddressType() const { return m_address.Type(IsBit()); }
+  int Address() const { return m_address.Address(IsBit()); }
+
+ private:
+  int m_bitComparisons = 1;
+  CPlcAddressRows m_address;
+  std::unique_ptr<CComboBox> m_port;
+  std::unique_ptr<CEdit> m_station;
+  std::unique_ptr<CComboBox> m_dataType;
+  std::unique_ptr<CComboBox> m_comparison;
+  std::unique_ptr<CComboBox> m_onOff;
+  std::unique_ptr<CAdvEdit> m_integerValue;
+  std::unique_ptr<CAdvEdit> m_decimalValue;
 };
 
 }  // namespace data_dialog

@@ -27,10 +27,6 @@ namespace {
 constexpr UINT kCaptionText = 10900;
 constexpr UINT kCategoryText = 10903;
 constexpr UINT kPriorityText = 10904;
-constexpr UINT kPortText = 10905;
-constexpr UINT kStationText = 10906;
-constexpr UINT kDataTypeText = 10913;
-constexpr UINT kTriggerText = 10911;
 constexpr UINT kPrintSettingText = 10809;
 constexpr UINT kEventText = 10912;
 constexpr UINT kFirstPriorityText = 10914;
@@ -40,11 +36,7 @@ constexpr int kPrintSettingCount = 5;
 constexpr int kCategoryCount = 256;
 constexpr int kWidth = 390;
 constexpr int kHeight = 430;
-constexpr int kValueLimit = 10;
-constexpr int kConditionWidth = 70;
-constexpr int kValueLeft = 76;
 constexpr int kEventHeight = 56;
-constexpr int kAllConditions = 6;
 constexpr int kBitConditions = 1;
 // The record's text field keeps its terminator.
 constexpr int kLongestStoredText = tagAlarmInfoNode::kTextSize - 1;
@@ -56,20 +48,11 @@ constexpr data_dialog::tagFormGrid kGrid{20, 130, 160, 360, 14, 31};
 enum Row {
   kCategoryRow,
   kPriorityRow,
+  // The six trigger rows: port, station, data type, address type, address, condition.
   kPortRow,
-  kStationRow,
-  kDataTypeRow,
-  kTypeRow,
-  kAddressRow,
-  kTriggerRow,
-  kPrintSettingRow,
+  kPrintSettingRow = kPortRow + 6,
   kEventRow,
 };
-
-int Parameter(int index) {
-  CProject* project = theApp.GetCurrentProject();
-  return project != nullptr ? project->GetSystemParameter(index) : 0;
-}
 
 void FillTexts(CComboBox& list, UINT firstText, int count) {
   for (int i = 0; i < count; ++i) list.AddString(data_dialog::Text(firstText + static_cast<UINT>(i)));
@@ -117,8 +100,6 @@ BOOL CDlgAlarmNodeEdit::OnInitDialog() {
   COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kWidth), data_dialog::Scale(kHeight));
   CreateControls();
   FillLists();
-  ApplyDataTypeRule();
-  OnCoilTypeChanged();
   if (m_alarm != nullptr && m_alarm->Info().number > 0) ShowAlarm();
   const bool focused = FocusErrorLocation();
   return focused ? FALSE : TRUE;
@@ -130,22 +111,11 @@ void CDlgAlarmNodeEdit::CreateControls() {
   m_category = m_form->List(kCategoryRow, kCategoryId);
   m_form->Label(kPriorityRow, kPriorityText);
   m_priority = m_form->List(kPriorityRow, kPriorityId);
-  m_form->Label(kPortRow, kPortText);
-  m_port = m_form->List(kPortRow, kPortId);
-  m_form->Label(kStationRow, kStationText);
-  m_station = m_form->Edit(kStationRow, kStationId, 0, FALSE);
-  m_form->Label(kDataTypeRow, kDataTypeText);
-  m_dataType = m_form->List(kDataTypeRow, kDataTypeId);
-  // The type lists are those of the default port's PLC whichever port is chosen.
-  m_address = std::make_unique<data_dialog::CPlcAddressRows>();
-  m_address->Create(*m_form, kTypeRow, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
-                    Parameter(CDeviceBase::kDefaultComParam));
-  m_form->Label(kTriggerRow, kTriggerText);
-  m_condition = m_form->List(kTriggerRow, kConditionId, 0, kConditionWidth);
-  const int valueWidth = kGrid.controlRight - kGrid.controlLeft - kValueLeft;
-  m_onOff = m_form->List(kTriggerRow, kOnOffId, kValueLeft, valueWidth);
-  m_integerValue = m_form->AdvEdit(kTriggerRow, kIntegerValueId, CAdvEdit::kInteger, kValueLimit, kValueLeft, valueWidth);
-  m_floatValue = m_form->AdvEdit(kTriggerRow, kFloatValueId, CAdvEdit::kDecimal, kValueLimit, kValueLeft, valueWidth);
+  m_trigger = std::make_unique<data_dialog::CTriggerRows>();
+  m_trigger->Create(*m_form, kPortRow,
+                    {kPortId, kStationId, kDataTypeId, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
+                     kConditionId, kOnOffId, kIntegerValueId, kFloatValueId},
+                    kBitConditions);
   m_form->Label(kPrintSettingRow, kPrintSettingText);
   m_printSetting = m_form->List(kPrintSettingRow, kPrintSettingId);
   m_form->Label(kEventRow, kEventText);
@@ -167,13 +137,6 @@ void CDlgAlarmNodeEdit::FillLists() {
   }
   m_category->SetCurSel(0);
   FillTexts(*m_priority, kFirstPriorityText, kPriorityCount);
-  data_dialog::SetUpPortAndStation(*m_port, *m_station);
-  data_dialog::FillNumberTypes(*m_dataType);
-  m_dataType->SetCurSel(kBit);
-  data_dialog::FillOffOn(*m_onOff);
-  m_onOff->SetCurSel(1);
-  m_integerValue->SetWindowText("0");
-  m_floatValue->SetWindowText("0");
   FillTexts(*m_printSetting, kFirstPrintSettingText, kPrintSettingCount);
 }
 
@@ -181,33 +144,27 @@ void CDlgAlarmNodeEdit::ShowAlarm() {
   const tagAlarmInfoNode& info = m_alarm->Info();
   m_category->SetCurSel(info.type);
   m_priority->SetCurSel(info.priority);
-  m_port->SetCurSel(info.port);
-  data_dialog::SetNumber(*m_station, info.station);
-  m_dataType->SetCurSel(info.dataType);
-  ApplyDataTypeRule();
-  const BOOL bit = DataType() == kBit;
-  m_address->Set(bit, info.addressType, info.address);
-  OnCoilTypeChanged();
-  m_condition->SetCurSel(info.condition);
+  m_trigger->Show(info.port, info.station, info.dataType, info.addressType, info.address, info.condition);
+  const int dataType = m_trigger->DataType();
   const BYTE* value = info.triggerValue;
-  if (bit) {
-    m_onOff->SetCurSel(value[0] != 0 ? 1 : 0);
-  } else if (DataType() == kFloat) {
+  if (dataType == kBit) {
+    m_trigger->ShowOffOn(value[0] != 0);
+  } else if (dataType == kFloat) {
     float number = 0;
     std::memcpy(&number, value, sizeof number);
     CString text;
     text.Format("%.3f", static_cast<double>(number));
-    m_floatValue->SetWindowText(text);
+    m_trigger->DecimalValue().SetWindowText(text);
   } else {
     const WORD word = static_cast<WORD>(value[0] | value[1] << 8);
     DWORD whole = 0;
     std::memcpy(&whole, value, sizeof whole);
     CString text;
-    if (DataType() == kSignedWord) text.Format("%d", static_cast<short>(word));
-    else if (DataType() == kUnsignedWord) text.Format("%u", word);
-    else if (DataType() == kUnsignedDoubleWord) text.Format("%u", static_cast<unsigned int>(whole));
+    if (dataType == kSignedWord) text.Format("%d", static_cast<short>(word));
+    else if (dataType == kUnsignedWord) text.Format("%u", word);
+    else if (dataType == kUnsignedDoubleWord) text.Format("%u", static_cast<unsigned int>(whole));
     else text.Format("%d", static_cast<int>(whole));
-    m_integerValue->SetWindowText(text);
+    m_trigger->IntegerValue().SetWindowText(text);
   }
   if (LPCWSTR text = CUnicodeStringMG::GetInstance().DecodeText(m_alarm->GetText(), TRUE)) m_eventText->SetText(text);
   m_printSetting->SetCurSel(info.printSetting);
@@ -220,55 +177,22 @@ bool CDlgAlarmNodeEdit::FocusErrorLocation() {
   project->ClearErrorFocus();
   if (!addressError) return false;
   // The shown address edit, whatever it holds.
-  CWnd* edit = GetDlgItem(static_cast<int>(DataType() == kBit ? kCoilAddressId : kRegisterAddressId));
+  CWnd* edit = GetDlgItem(static_cast<int>(m_trigger->IsBit() ? kCoilAddressId : kRegisterAddressId));
   if (edit == nullptr) return false;
   edit->SetFocus();
   edit->SendMessage(EM_SETSEL, 0, -1);
   return true;
 }
 
-int CDlgAlarmNodeEdit::DataType() const { return m_dataType->GetCurSel(); }
+void CDlgAlarmNodeEdit::OnDataTypeChanged() { m_trigger->OnDataTypeChanged(); }
 
-CEdit& CDlgAlarmNodeEdit::ValueEdit() const {
-  return DataType() == kFloat ? static_cast<CEdit&>(*m_floatValue) : *m_integerValue;
-}
-
-void CDlgAlarmNodeEdit::ApplyDataTypeRule() {
-  const int dataType = DataType();
-  const BOOL bit = dataType == kBit;
-  m_address->ShowFor(bit);
-  data_dialog::FillComparisons(*m_condition, bit ? kBitConditions : kAllConditions);
-  m_onOff->ShowWindow(bit ? SW_SHOW : SW_HIDE);
-  m_integerValue->ShowWindow(!bit && dataType != kFloat ? SW_SHOW : SW_HIDE);
-  m_floatValue->ShowWindow(dataType == kFloat ? SW_SHOW : SW_HIDE);
-}
-
-void CDlgAlarmNodeEdit::OnDataTypeChanged() {
-  ApplyDataTypeRule();
-  OnCoilTypeChanged();
-}
-
-void CDlgAlarmNodeEdit::OnCoilTypeChanged() { m_address->ApplyCoilBase(m_port->GetCurSel()); }
+void CDlgAlarmNodeEdit::OnCoilTypeChanged() { m_trigger->ApplyCoilBase(); }
 
 bool CDlgAlarmNodeEdit::RefusedField() {
-  using data_dialog::Text;
-  if (data_dialog::Trimmed(*m_station).IsEmpty()) {
-    data_dialog::RefuseField(*m_station, Text(kStationText));
-    return true;
-  }
-  const BOOL bit = DataType() == kBit;
-  UINT addressName = 0;
-  if (CWnd* empty = m_address->EmptyAddress(bit, addressName)) {
-    data_dialog::RefuseField(*empty, Text(addressName));
-    return true;
-  }
-  if (!bit && data_dialog::Trimmed(ValueEdit()).IsEmpty()) {
-    data_dialog::RefuseField(ValueEdit(), Text(kTriggerText));
-    return true;
-  }
+  if (m_trigger->RefusedField()) return true;
   CStringW event = m_eventText->GetText();
   if (event.Trim().IsEmpty()) {
-    data_dialog::RefuseField(*m_eventText, Text(kEventText));
+    data_dialog::RefuseField(*m_eventText, data_dialog::Text(kEventText));
     return true;
   }
   return false;
@@ -276,27 +200,26 @@ bool CDlgAlarmNodeEdit::RefusedField() {
 
 void CDlgAlarmNodeEdit::WriteAlarm() {
   tagAlarmInfoNode& info = m_alarm->Info();
-  const int dataType = DataType();
-  const BOOL bit = dataType == kBit;
+  const int dataType = m_trigger->DataType();
   info.type = m_category->GetCurSel();
   info.priority = static_cast<BYTE>(m_priority->GetCurSel());
-  info.port = m_port->GetCurSel();
-  info.station = std::atoi(data_dialog::Trimmed(*m_station));
+  info.port = m_trigger->Port().GetCurSel();
+  info.station = m_trigger->StationNumber();
   info.dataType = dataType;
-  info.addressType = m_address->Type(bit);
-  info.address = m_address->Address(bit);
+  info.addressType = m_trigger->AddressType();
+  info.address = m_trigger->Address();
   // Only the bytes the data type uses are written; the others keep what they held.
-  if (bit) {
-    info.triggerValue[0] = static_cast<BYTE>(m_onOff->GetCurSel());
+  if (dataType == kBit) {
+    info.triggerValue[0] = static_cast<BYTE>(m_trigger->OffOn().GetCurSel());
   } else if (dataType == kFloat) {
-    const float number = static_cast<float>(std::atof(data_dialog::Trimmed(*m_floatValue)));
+    const float number = static_cast<float>(std::atof(data_dialog::Trimmed(m_trigger->DecimalValue())));
     std::memcpy(info.triggerValue, &number, sizeof number);
   } else {
-    const DWORD number = static_cast<DWORD>(std::strtoll(data_dialog::Trimmed(*m_integerValue), nullptr, 10));
+    const DWORD number = static_cast<DWORD>(std::strtoll(data_dialog::Trimmed(m_trigger->IntegerValue()), nullptr, 10));
     const size_t width = dataType == kSignedWord || dataType == kUnsignedWord ? 2 : 4;
     for (size_t i = 0; i < width; ++i) info.triggerValue[i] = static_cast<BYTE>(number >> (8 * i));
   }
-  info.condition = m_condition->GetCurSel();
+  info.condition = m_trigger->Comparison().GetCurSel();
   info.printSetting = static_cast<BYTE>(m_printSetting->GetCurSel());
   m_alarm->SetText(StoredEventText(m_eventText->GetText()));
 }

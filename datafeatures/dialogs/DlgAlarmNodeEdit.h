@@ -11,8 +11,6 @@
 
 class CAlarmDataNode;
 class CComboBox;
-class CEdit;
-class CAdvEdit;
 class CUnicodeEdit;
 class CDC;
 namespace COM_GUI_EX {
@@ -20,7 +18,7 @@ class CGUIEXSmoothBtn;
 }  // namespace COM_GUI_EX
 namespace data_dialog {
 class CForm;
-class CPlcAddressRows;
+class CTriggerRows;
 }  // namespace data_dialog
 
 class CDlgAlarmNodeEdit : public CDialogEx {
@@ -72,25 +70,15 @@ class CDlgAlarmNodeEdit : public CDialogEx {
   void ShowAlarm();
   // True when the address edit took the focus for a compile error.
   bool FocusErrorLocation();
-  int DataType() const;
-  void ApplyDataTypeRule();
-  CEdit& ValueEdit() const;
   bool RefusedField();
   void WriteAlarm();
 
   CAlarmDataNode* m_alarm;
   CString m_caption;
   std::unique_ptr<data_dialog::CForm> m_form;
-  std::unique_ptr<data_dialog::CPlcAddressRows> m_address;
+  std::unique_ptr<data_dialog::CTriggerRows> m_trigger;
   std::unique_ptr<CComboBox> m_category;
   std::unique_ptr<CComboBox> m_priority;
-  std::unique_ptr<CComboBox> m_port;
-  std::unique_ptr<CEdit> m_station;
-  std::unique_ptr<CComboBox> m_dataType;
-  std::unique_ptr<CComboBox> m_condition;
-  std::unique_ptr<CComboBox> m_onOff;
-  std::unique_ptr<CAdvEdit> m_integerValue;
-  std::unique_ptr<CAdvEdit> m_floatValue;
   std::unique_ptr<CComboBox> m_printSetting;
   std::unique_ptr<CUnicodeEdit> m_eventText;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_ok;

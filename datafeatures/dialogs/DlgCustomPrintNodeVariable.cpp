@@ -33,37 +33,6 @@ constexpr data_dialog::tagFormGrid kGrid{20, 130, 160, 360, 14, 32};
 
 enum Row { kPortRow, kStationRow, kDataTypeRow, kTypeRow, kAddressRow, kIntegerRow, kDecimalRow };
 
-struct tagPlaces {
-  int maximum;
-  int integer;
-  int decimal;
-};
-
-// Integer places offered and chosen by data type; Bit, words, double words, Float.
-tagPlaces DefaultPlaces(int dataType) {
-  switch (dataType) {
-    case CDlgCustomPrintNodeVariable::kBit:
-      return {1, 1, 0};
-    case 1:
-    case 2:
-      return {5, 5, 0};
-    case 3:
-    case 4:
-      return {10, 5, 0};
-    default:
-      return {7, 5, 2};
-  }
-}
-
-void FillNumbers(CComboBox& list, int last) {
-  list.ResetContent();
-  for (int n = 0; n <= last; ++n) {
-    CString text;
-    text.Format("%d", n);
-    list.AddString(text);
-  }
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgCustomPrintNodeVariable, CDialogEx)
@@ -103,12 +72,10 @@ void CDlgCustomPrintNodeVariable::CreateControls() {
   settings_dialog::DefaultPortAndStation(port, station);
   m_address = std::make_unique<data_dialog::CPlcAddressRows>();
   m_address->Create(*m_form, kTypeRow, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId}, port);
-  m_placesLabels[0] = m_form->Label(kIntegerRow, kIntegerPlacesText);
-  m_integerPlacesList = m_form->List(kIntegerRow, kIntegerPlacesId);
+  m_places = std::make_unique<data_dialog::CPlacesRows>();
+  m_places->Create(*m_form, kIntegerRow, {kIntegerPlacesId, kDecimalPlacesId}, kIntegerPlacesText, kDecimalPlacesText);
   m_lengthLabel = m_form->Label(kIntegerRow, kStringLengthText);
   m_stringLength = m_form->Edit(kIntegerRow, kStringLengthId, 2, TRUE);
-  m_placesLabels[1] = m_form->Label(kDecimalRow, kDecimalPlacesText);
-  m_decimalPlacesList = m_form->List(kDecimalRow, kDecimalPlacesId);
   settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, data_dialog::Scale(14));
 
   data_dialog::SetUpPortAndStation(*m_port, *m_station);
@@ -131,11 +98,7 @@ void CDlgCustomPrintNodeVariable::ShowRecord() {
     data_dialog::SetNumber(*m_stringLength, record.integerPlaces);
     return;
   }
-  // A stored place count beyond what the type offers shows as the largest offered.
-  m_integerPlaces = std::min<int>(record.integerPlaces, m_maxIntegerPlaces);
-  m_integerPlacesList->SetCurSel(m_integerPlaces);
-  m_decimalPlaces = record.decimalPlaces;
-  RebuildDecimalList();
+  m_places->Set(record.integerPlaces, record.decimalPlaces);
 }
 
 int CDlgCustomPrintNodeVariable::DataType() const { return m_dataType->GetCurSel(); }
@@ -144,29 +107,14 @@ void CDlgCustomPrintNodeVariable::ApplyDataTypeRule() {
   const int dataType = DataType();
   m_address->ShowFor(dataType == kBit);
   const BOOL text = dataType == kString;
-  for (auto* label : m_placesLabels) label->ShowWindow(text ? SW_HIDE : SW_SHOW);
-  m_integerPlacesList->ShowWindow(text ? SW_HIDE : SW_SHOW);
-  m_decimalPlacesList->ShowWindow(text ? SW_HIDE : SW_SHOW);
+  m_places->Show(!text);
   m_lengthLabel->ShowWindow(text ? SW_SHOW : SW_HIDE);
   m_stringLength->ShowWindow(text ? SW_SHOW : SW_HIDE);
   if (text) {
     data_dialog::SetNumber(*m_stringLength, kDefaultStringLength);
     return;
   }
-  const tagPlaces places = DefaultPlaces(dataType);
-  m_maxIntegerPlaces = places.maximum;
-  m_integerPlaces = places.integer;
-  m_decimalPlaces = places.decimal;
-  FillNumbers(*m_integerPlacesList, m_maxIntegerPlaces);
-  m_integerPlacesList->SetCurSel(m_integerPlaces);
-  RebuildDecimalList();
-}
-
-void CDlgCustomPrintNodeVariable::RebuildDecimalList() {
-  const int last = m_maxIntegerPlaces - m_integerPlaces;
-  FillNumbers(*m_decimalPlacesList, last);
-  m_decimalPlaces = std::min(m_decimalPlaces, last);
-  m_decimalPlacesList->SetCurSel(m_decimalPlaces);
+  m_places->ApplyDataType(dataType);
 }
 
 void CDlgCustomPrintNodeVariable::OnDataTypeChanged() {
@@ -176,14 +124,9 @@ void CDlgCustomPrintNodeVariable::OnDataTypeChanged() {
 
 void CDlgCustomPrintNodeVariable::OnCoilTypeChanged() { m_address->ApplyCoilBase(m_port->GetCurSel()); }
 
-void CDlgCustomPrintNodeVariable::OnIntegerPlacesChanged() {
-  m_integerPlaces = std::max(0, m_integerPlacesList->GetCurSel());
-  RebuildDecimalList();
-}
+void CDlgCustomPrintNodeVariable::OnIntegerPlacesChanged() { m_places->OnIntegerChanged(); }
 
-void CDlgCustomPrintNodeVariable::OnDecimalPlacesChanged() {
-  m_decimalPlaces = std::max(0, m_decimalPlacesList->GetCurSel());
-}
+void CDlgCustomPrintNodeVariable::OnDecimalPlacesChanged() { m_places->OnDecimalChanged(); }
 
 bool CDlgCustomPrintNodeVariable::RefusedField() {
   using data_dialog::Text;
@@ -219,8 +162,8 @@ void CDlgCustomPrintNodeVariable::OnOK() {
       m_record->integerPlaces = static_cast<BYTE>(std::atoi(data_dialog::Trimmed(*m_stringLength)));
       m_record->decimalPlaces = 0;
     } else {
-      m_record->integerPlaces = static_cast<BYTE>(m_integerPlacesList->GetCurSel());
-      m_record->decimalPlaces = static_cast<BYTE>(m_decimalPlacesList->GetCurSel());
+      m_record->integerPlaces = static_cast<BYTE>(m_places->Integer());
+      m_record->decimalPlaces = static_cast<BYTE>(m_places->Decimal());
     }
     m_record->flags |= 1;
   }

@@ -18,6 +18,7 @@ class CGUIEXSmoothBtn;
 namespace data_dialog {
 class CForm;
 class CPlcAddressRows;
+class CPlacesRows;
 }  // namespace data_dialog
 
 class CDlgCustomPrintNodeVariable : public CDialogEx {
@@ -60,24 +61,18 @@ class CDlgCustomPrintNodeVariable : public CDialogEx {
   void ShowRecord();
   int DataType() const;
   void ApplyDataTypeRule();
-  void RebuildDecimalList();
   // The failing field refused; false when every field is valid.
   bool RefusedField();
 
   CCustomPrintNode::tagPrintLine* m_record;
   CString m_caption;
-  int m_maxIntegerPlaces = 5;
-  int m_integerPlaces = 5;
-  int m_decimalPlaces = 0;
   std::unique_ptr<data_dialog::CForm> m_form;
   std::unique_ptr<data_dialog::CPlcAddressRows> m_address;
-  COM_GUI_EX::CGUIEXImageLbl* m_placesLabels[2] = {};
+  std::unique_ptr<data_dialog::CPlacesRows> m_places;
   COM_GUI_EX::CGUIEXImageLbl* m_lengthLabel = nullptr;
   std::unique_ptr<CComboBox> m_port;
   std::unique_ptr<CEdit> m_station;
   std::unique_ptr<CComboBox> m_dataType;
-  std::unique_ptr<CComboBox> m_integerPlacesList;
-  std::unique_ptr<CComboBox> m_decimalPlacesList;
   std::unique_ptr<CEdit> m_stringLength;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_ok;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_cancel;

@@ -20,21 +20,11 @@
 namespace {
 
 constexpr UINT kCaptionText = 11030;
-constexpr UINT kPortText = 10905;
-constexpr UINT kStationText = 10906;
-constexpr UINT kDataTypeText = 10913;
-constexpr UINT kTriggerText = 10911;
 constexpr int kWidth = 360;
 constexpr int kHeight = 270;
 constexpr int kHeaderHeight = 20;
-constexpr int kValueLimit = 10;
-constexpr int kComparisonWidth = 70;
-constexpr int kValueLeft = 76;
-constexpr int kAllComparisons = 6;
 constexpr int kBitComparisons = 2;
 constexpr data_dialog::tagFormGrid kGrid{20, 120, 150, 330, 26, 29};
-
-enum Row { kPortRow, kStationRow, kDataTypeRow, kTypeRow, kAddressRow, kTriggerRow };
 
 int Parameter(int index) {
   CProject* project = theApp.GetCurrentProject();
@@ -91,8 +81,6 @@ BOOL CDlgHistoryDataTriggerEdit::OnInitDialog() {
   SetWindowText(m_caption);
   COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kWidth), data_dialog::Scale(kHeight));
   CreateControls();
-  ApplyDataTypeRule();
-  OnCoilTypeChanged();
   if (Parameter(kSetParam) != 0) ShowStoredCondition();
   return TRUE;
 }
@@ -100,107 +88,43 @@ BOOL CDlgHistoryDataTriggerEdit::OnInitDialog() {
 void CDlgHistoryDataTriggerEdit::CreateControls() {
   m_header = data_dialog::MakeHeader(*this, kHeaderHeight);
   m_form = std::make_unique<data_dialog::CForm>(*this, kGrid);
-  m_form->Label(kPortRow, kPortText);
-  m_port = m_form->List(kPortRow, kPortId);
-  m_form->Label(kStationRow, kStationText);
-  m_station = m_form->Edit(kStationRow, kStationId, 0, FALSE);
-  m_form->Label(kDataTypeRow, kDataTypeText);
-  m_dataType = m_form->List(kDataTypeRow, kDataTypeId);
-  // The type lists are those of the default port's PLC whichever port is chosen.
-  m_address = std::make_unique<data_dialog::CPlcAddressRows>();
-  m_address->Create(*m_form, kTypeRow, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
-                    Parameter(CDeviceBase::kDefaultComParam));
-  m_form->Label(kTriggerRow, kTriggerText);
-  m_comparison = m_form->List(kTriggerRow, kComparisonId, 0, kComparisonWidth);
-  const int valueWidth = kGrid.controlRight - kGrid.controlLeft - kValueLeft;
-  m_onOff = m_form->List(kTriggerRow, kOnOffId, kValueLeft, valueWidth);
-  m_integerValue = m_form->AdvEdit(kTriggerRow, kIntegerValueId, CAdvEdit::kInteger, kValueLimit, kValueLeft, valueWidth);
-  m_decimalValue = m_form->AdvEdit(kTriggerRow, kDecimalValueId, CAdvEdit::kDecimal, kValueLimit, kValueLeft, valueWidth);
+  m_trigger = std::make_unique<data_dialog::CTriggerRows>();
+  m_trigger->Create(*m_form, 0,
+                    {kPortId, kStationId, kDataTypeId, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
+                     kComparisonId, kOnOffId, kIntegerValueId, kDecimalValueId},
+                    kBitComparisons);
   settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, data_dialog::Scale(12));
-
-  data_dialog::SetUpPortAndStation(*m_port, *m_station);
-  data_dialog::FillNumberTypes(*m_dataType);
-  m_dataType->SetCurSel(kBit);
-  data_dialog::FillOffOn(*m_onOff);
-  m_onOff->SetCurSel(1);
-  m_integerValue->SetWindowText("0");
-  m_decimalValue->SetWindowText("0");
 }
 
 void CDlgHistoryDataTriggerEdit::ShowStoredCondition() {
-  m_port->SetCurSel(Parameter(kPortParam));
-  data_dialog::SetNumber(*m_station, Parameter(kStationParam));
-  m_dataType->SetCurSel(Parameter(kDataTypeParam));
-  ApplyDataTypeRule();
-  const BOOL bit = DataType() == kBit;
-  m_address->Set(bit, Parameter(kTypeParam), Parameter(kAddressParam));
-  OnCoilTypeChanged();
-  m_comparison->SetCurSel(Parameter(kComparisonParam));
+  m_trigger->Show(Parameter(kPortParam), Parameter(kStationParam), Parameter(kDataTypeParam), Parameter(kTypeParam),
+                  Parameter(kAddressParam), Parameter(kComparisonParam));
   const DWORD value = static_cast<DWORD>(Parameter(kValueHighParam) & 0xFFFF) << 16 |
                       static_cast<DWORD>(Parameter(kValueLowParam) & 0xFFFF);
-  if (bit) {
-    m_onOff->SetCurSel(value != 0 ? 1 : 0);
+  if (m_trigger->IsBit()) {
+    m_trigger->ShowOffOn(value != 0);
     return;
   }
-  ValueEdit().SetWindowText(ShownValue(DataType(), value));
+  m_trigger->ValueEdit().SetWindowText(ShownValue(m_trigger->DataType(), value));
 }
 
-int CDlgHistoryDataTriggerEdit::DataType() const { return m_dataType->GetCurSel(); }
+void CDlgHistoryDataTriggerEdit::OnDataTypeChanged() { m_trigger->OnDataTypeChanged(); }
 
-CEdit& CDlgHistoryDataTriggerEdit::ValueEdit() const {
-  return DataType() == kFloat ? static_cast<CEdit&>(*m_decimalValue) : *m_integerValue;
-}
-
-void CDlgHistoryDataTriggerEdit::ApplyDataTypeRule() {
-  const int dataType = DataType();
-  const BOOL bit = dataType == kBit;
-  m_address->ShowFor(bit);
-  data_dialog::FillComparisons(*m_comparison, bit ? kBitComparisons : kAllComparisons);
-  m_onOff->ShowWindow(bit ? SW_SHOW : SW_HIDE);
-  m_integerValue->ShowWindow(!bit && dataType != kFloat ? SW_SHOW : SW_HIDE);
-  m_decimalValue->ShowWindow(dataType == kFloat ? SW_SHOW : SW_HIDE);
-}
-
-void CDlgHistoryDataTriggerEdit::OnDataTypeChanged() {
-  ApplyDataTypeRule();
-  OnCoilTypeChanged();
-}
-
-void CDlgHistoryDataTriggerEdit::OnCoilTypeChanged() { m_address->ApplyCoilBase(m_port->GetCurSel()); }
-
-bool CDlgHistoryDataTriggerEdit::RefusedField() {
-  using data_dialog::Text;
-  if (data_dialog::Trimmed(*m_station).IsEmpty()) {
-    data_dialog::RefuseField(*m_station, Text(kStationText));
-    return true;
-  }
-  const BOOL bit = DataType() == kBit;
-  UINT addressName = 0;
-  if (CWnd* empty = m_address->EmptyAddress(bit, addressName)) {
-    data_dialog::RefuseField(*empty, Text(addressName));
-    return true;
-  }
-  if (!bit && data_dialog::Trimmed(ValueEdit()).IsEmpty()) {
-    data_dialog::RefuseField(ValueEdit(), Text(kTriggerText));
-    return true;
-  }
-  return false;
-}
+void CDlgHistoryDataTriggerEdit::OnCoilTypeChanged() { m_trigger->ApplyCoilBase(); }
 
 void CDlgHistoryDataTriggerEdit::OnOK() {
-  if (RefusedField()) return;
-  const int dataType = DataType();
-  const BOOL bit = dataType == kBit;
-  SetParameter(kPortParam, m_port->GetCurSel());
-  SetParameter(kStationParam, std::atoi(data_dialog::Trimmed(*m_station)));
+  if (m_trigger->RefusedField()) return;
+  const int dataType = m_trigger->DataType();
+  SetParameter(kPortParam, m_trigger->Port().GetCurSel());
+  SetParameter(kStationParam, m_trigger->StationNumber());
   SetParameter(kDataTypeParam, dataType);
-  SetParameter(kTypeParam, m_address->Type(bit));
-  SetParameter(kAddressParam, m_address->Address(bit));
-  const DWORD value = bit ? static_cast<DWORD>(m_onOff->GetCurSel())
-                          : StoredValue(dataType, data_dialog::Trimmed(ValueEdit()));
+  SetParameter(kTypeParam, m_trigger->AddressType());
+  SetParameter(kAddressParam, m_trigger->Address());
+  const DWORD value = m_trigger->IsBit() ? static_cast<DWORD>(m_trigger->OffOn().GetCurSel())
+                                         : StoredValue(dataType, data_dialog::Trimmed(m_trigger->ValueEdit()));
   SetParameter(kValueLowParam, static_cast<int>(value & 0xFFFF));
   SetParameter(kValueHighParam, static_cast<int>(value >> 16));
-  SetParameter(kComparisonParam, m_comparison->GetCurSel());
+  SetParameter(kComparisonParam, m_trigger->Comparison().GetCurSel());
   SetParameter(kSetParam, 1);
   CDialogEx::OnOK();
 }

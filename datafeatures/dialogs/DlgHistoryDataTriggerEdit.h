@@ -8,9 +8,6 @@
 #include "platform/ui/DialogEx.h"
 #include "platform/win/String.h"
 
-class CComboBox;
-class CEdit;
-class CAdvEdit;
 class CDC;
 namespace COM_GUI_EX {
 class CGUIEXImageLbl;
@@ -18,7 +15,7 @@ class CGUIEXSmoothBtn;
 }  // namespace COM_GUI_EX
 namespace data_dialog {
 class CForm;
-class CPlcAddressRows;
+class CTriggerRows;
 }  // namespace data_dialog
 
 class CDlgHistoryDataTriggerEdit : public CDialogEx {
@@ -72,22 +69,11 @@ class CDlgHistoryDataTriggerEdit : public CDialogEx {
  private:
   void CreateControls();
   void ShowStoredCondition();
-  int DataType() const;
-  void ApplyDataTypeRule();
-  bool RefusedField();
-  CEdit& ValueEdit() const;
 
   CString m_caption;
   std::unique_ptr<data_dialog::CForm> m_form;
-  std::unique_ptr<data_dialog::CPlcAddressRows> m_address;
+  std::unique_ptr<data_dialog::CTriggerRows> m_trigger;
   std::unique_ptr<COM_GUI_EX::CGUIEXImageLbl> m_header;
-  std::unique_ptr<CComboBox> m_port;
-  std::unique_ptr<CEdit> m_station;
-  std::unique_ptr<CComboBox> m_dataType;
-  std::unique_ptr<CComboBox> m_comparison;
-  std::unique_ptr<CComboBox> m_onOff;
-  std::unique_ptr<CAdvEdit> m_integerValue;
-  std::unique_ptr<CAdvEdit> m_decimalValue;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_ok;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_cancel;
 };

@@ -27,12 +27,6 @@ constexpr const char* kPLCRow = "row 1";
 
 std::string Dump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
 
-std::optional<tagShownWindow> Shown(const CRunningEditor& editor, const std::string& id) {
-  for (const tagShownWindow& window : editor.Windows())
-    if (window.id == id) return window;
-  return std::nullopt;
-}
-
 // The OK button of the dialog that holds `control`: the first window with id 1 after it.
 std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::string& control) {
   bool seen = false;
@@ -41,19 +35,6 @@ std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::s
     if (seen && window.id == "1") return window;
   }
   return std::nullopt;
-}
-
-// Clicks where the places say and waits for `shown`; a click that missed is made again from
-// the places read anew.
-bool ClickUntil(CRunningEditor& editor, const std::function<std::optional<RECT>()>& place,
-                const std::function<bool(const std::string&)>& shown) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<RECT> at = place();
-    if (!at || !editor.ShownOnServer(*at)) return false;
-    if (test::Shell("xdotool mousemove " + Centre(*at) + " click 1") != 0) return false;
-    if (editor.WaitForPlaces(shown)) return true;
-  }
-  return false;
 }
 
 // Opens the drop-down list `id` with a click and clicks its row `row`.

@@ -27,6 +27,14 @@
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DownloadPackage.h"
 #include "comm/support/DownloadHarness.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
+#include "datafeatures/dialogs/DlgAlarmLists.h"
+#include "datafeatures/dialogs/DlgAlarmNodeEdit.h"
+#include "datafeatures/dialogs/DlgHistoryDataLists.h"
+#include "datafeatures/dialogs/DlgHistoryDataNodeEdit.h"
 #include "devices/DeviceCollection.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
@@ -97,7 +105,8 @@ class CModals {
  public:
   CModals() {
     m_previous = platform::ui::SetModalHook([this](HWND modal) {
-      if (GetDlgItem(modal, kMessageBoxTextId)) {
+      // A box has no window object; a dialog's labels may share the box text's id.
+      if (GetDlgItem(modal, kMessageBoxTextId) && CWnd::FromHandlePermanent(modal) == nullptr) {
         char text[1024] = {};
         GetDlgItemTextA(modal, kMessageBoxTextId, text, sizeof text);
         seen.push_back(text);
@@ -124,6 +133,10 @@ class CModals {
     if (dynamic_cast<CWaitingDlg*>(window)) return "firmware update";
     if (dynamic_cast<CDlgKLNETProgress*>(window)) return "remote progress";
     if (dynamic_cast<CDlgCompileErrorMsg*>(window)) return "error list";
+    if (dynamic_cast<CDlgAlarmLists*>(window)) return "alarm list";
+    if (dynamic_cast<CDlgAlarmNodeEdit*>(window)) return "alarm editor";
+    if (dynamic_cast<CDlgHistoryDataLists*>(window)) return "save list";
+    if (dynamic_cast<CDlgHistoryDataNodeEdit*>(window)) return "save item";
     return "other window";
   }
 
@@ -378,6 +391,88 @@ TEST_F(DocumentCompile, ErrorLocations) {
     EXPECT_EQ(third->GetSingleSelected() == control, c.selected);
     EXPECT_EQ(project->GetErrorFocus()[2], c.kept ? static_cast<DWORD>(c.code) : 0u);
     project->ClearErrorFocus();
+  }
+}
+
+// An alarm's or a data saving item's error opens its list, which opens the editor on the
+// faulty entry once its clock has run; the location is cleared when the list has closed.
+TEST_F(DocumentCompile, DataErrorsOpenTheEditorOnTheFaultyEntry) {
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  CProject* project = document->GetProject();
+  for (int i = 0; i < 3; ++i) {
+    auto alarm = std::make_unique<CAlarmDataNode>();
+    alarm->SetText(("Alarm " + std::to_string(i + 1)).c_str());
+    ASSERT_TRUE(project->GetAlarmDataMG()->AppendNode(std::move(alarm)));
+    auto item = std::make_unique<CHistoryDataNode>();
+    item->SetName(("Item " + std::to_string(i + 1)).c_str());
+    ASSERT_TRUE(project->GetHistoryDataMG()->AppendNode(std::move(item)));
+  }
+  const struct {
+    int code;
+    const char* list;
+    const char* editor;
+    UINT shownId;
+    const char* shown;
+  } cases[] = {
+      {110, "alarm list", "alarm editor", CDlgAlarmNodeEdit::kEventTextId, "Alarm 2"},
+      {120, "save list", "save item", CDlgHistoryDataNodeEdit::kNameId, "Item 2"},
+      {200, "save list", "save item", CDlgHistoryDataNodeEdit::kNameId, "Item 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    CModals modals;
+    std::string shown;
+    modals.onWindow = [&](const std::string& kind, HWND window) {
+      if (kind == c.list) {
+        SendMessageA(window, WM_TIMER, CDataListDialog::kErrorTimer, 0);
+        EndDialog(window, IDCANCEL);
+        return true;
+      }
+      char text[64] = {};
+      GetDlgItemTextA(window, static_cast<int>(c.shownId), text, sizeof text);
+      shown = text;
+      return false;
+    };
+    tagCompileErrorEntry entry{};
+    entry.code = c.code;
+    entry.value = 2;
+    project->SetErrorFocus(entry);
+    document->GoToErrorLocation();
+    EXPECT_EQ(modals.seen, (std::vector<std::string>{c.list, c.editor}));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(project->GetErrorFocus()[2], 0u);
+  }
+}
+
+// The property grid's alarm row posts 0x405 to the frame, which runs the alarm settings of the
+// active document.
+TEST_F(DocumentCompile, FrameRunsTheAlarmSettingsOnTheGridsMessage) {
+  ASSERT_NE(Open(2020), nullptr);
+  CModals modals;
+  m_frame->PostMessage(UWM_OPEN_ALARM_SETTINGS, 0, 0);
+  platform::ui::PumpMessages();
+  EXPECT_EQ(modals.seen, std::vector<std::string>{"alarm list"});
+}
+
+// "Save data settings" marks the document modified only when the list changed something.
+TEST_F(DocumentCompile, SaveDataSettingsMarkTheDocumentOnlyOnChange) {
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  const std::string stored = std::to_string(document->GetProject()->GetHistoryDataMG()->GetInterval());
+  for (const std::string& interval : {stored, std::string("30")}) {
+    SCOPED_TRACE(interval);
+    CModals modals;
+    modals.onWindow = [&](const std::string& kind, HWND window) {
+      if (kind != "save list") return false;
+      SetDlgItemTextA(window, CDlgHistoryDataLists::kIntervalId, interval.c_str());
+      SendDlgItemMessageA(window, IDCANCEL, BM_CLICK, 0, 0);
+      return true;
+    };
+    Command(CTavolexDoc::kSaveDataSettingsCommand);
+    EXPECT_EQ(modals.seen, std::vector<std::string>{"save list"});
+    EXPECT_EQ(document->IsModified() != FALSE, interval == "30");
+    EXPECT_EQ(document->GetProject()->GetHistoryDataMG()->GetInterval(), std::stoul(interval));
   }
 }
 

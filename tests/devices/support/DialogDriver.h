@@ -17,6 +17,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/ui/Wnd.h"
 
 namespace dialog_test {
 
@@ -28,8 +29,11 @@ class CDialogDriver {
     CParametersBase::GetInstance().Init(1.0);
     COM_GUI_EX::StartupGUIKit(nullptr);
     platform::ui::SetModalHook([this](HWND modal) {
-      // The dialog under test comes first; what it opens while its script runs are boxes.
-      if (m_depth > 0 && GetDlgItem(modal, kMessageBoxTextId)) {
+      // The dialog under test comes first; what it opens while its script runs are boxes,
+      // or dialogs of their own (a box has no window object; a dialog's labels may share the
+      // box text's id).
+      const bool box = GetDlgItem(modal, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(modal) == nullptr;
+      if (m_depth > 0 && box) {
         char text[1024] = {};
         GetWindowTextA(GetDlgItem(modal, kMessageBoxTextId), text, sizeof text);
         boxes.push_back(text);

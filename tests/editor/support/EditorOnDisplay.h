@@ -166,6 +166,26 @@ class CRunningEditor {
   pid_t m_pid = -1;
 };
 
+// The first shown window with this id.
+inline std::optional<tagShownWindow> Shown(const CRunningEditor& editor, const std::string& id) {
+  for (const tagShownWindow& window : editor.Windows())
+    if (window.id == id) return window;
+  return std::nullopt;
+}
+
+// Clicks where the places say and waits for `shown`; a click that missed is made again from
+// the places read anew.
+inline bool ClickUntil(CRunningEditor& editor, const std::function<std::optional<RECT>()>& place,
+                       const std::function<bool(const std::string&)>& shown) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<RECT> at = place();
+    if (!at || !editor.ShownOnServer(*at)) return false;
+    if (test::Shell("xdotool mousemove " + Centre(*at) + " click 1") != 0) return false;
+    if (editor.WaitForPlaces(shown)) return true;
+  }
+  return false;
+}
+
 class EditorDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
