@@ -55,6 +55,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     datafeatures/dialogs/RecipePageParts.cpp
     datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
+    datafeatures/dialogs/DlgHistoryDataLists.cpp
     datafeatures/dialogs/DlgHistoryDataNodeEdit.cpp
     datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
     devices/compiler/DeviceCorvaneJVQ2020GaugeRecords.cpp

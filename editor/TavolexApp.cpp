@@ -176,8 +176,7 @@ BOOL CTavolexApp::RunPackagedProgram() {
   }
   int failed = 0;
   if (CHMIExecuteMG::GetInstance().LoadPackagedProject(&failed)) {
-    // The simulation window comes with the simulation shell; until then a packaged runtime
-    // ends here with its project loaded and freed.
+    CHMIExecuteMG::GetInstance().RunSimulation();
     return TRUE;
   }
   if (failed) {

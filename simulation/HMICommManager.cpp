@@ -68,9 +68,14 @@ void CHMICommManager::Configure(int connectionType, COM_HARDWARE_ATTRIBUTES_EX::
   m_requests.fetch_or(kRequestConnect | kRequestPoll);
 }
 
-void CHMICommManager::Stop() {
+bool CHMICommManager::Stop() {
+  std::unique_lock<std::mutex> hold(m_disconnectLock);
+  const unsigned before = m_disconnections;
   m_requests.fetch_or(kRequestDisconnect);
   m_closing.store(1);
+  if (!m_worker.joinable()) return true;
+  return m_disconnected.wait_for(hold, std::chrono::milliseconds(kStopWaitMs),
+                                 [&] { return m_disconnections != before; });
 }
 
 void CHMICommManager::Post(WPARAM code, LPARAM value) {
@@ -182,6 +187,9 @@ void CHMICommManager::ThreadProc() {
       m_requests.fetch_and(~(kRequestDisconnect | kRequestPoll));
       Disconnect();
       Post(kCommStatusDisconnect, 0);
+      std::lock_guard<std::mutex> done(m_disconnectLock);
+      ++m_disconnections;
+      m_disconnected.notify_all();
     }
     if (m_requests.load() & kRequestWrite) {
       if (ProcessWriteQueue()) m_requests.fetch_and(~kRequestWrite);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -89,7 +90,11 @@ class CHMICommManager {
   void Configure(int connectionType, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* serial, int station,
                  const DWORD& address, const WORD& port);
   // Closes the link in the next cycle; from now on nothing reconnects and no message is sent.
-  void Stop();
+  // With the worker running, waits (at most kStopWaitMs) until it has closed the link and left
+  // the poll, so that the shown screens may be freed after the return; false when it did not
+  // answer in time.
+  bool Stop();
+  static constexpr int kStopWaitMs = 3000;
   void SetNotifyWindow(HWND window) { m_notifyWindow.store(window); }
   // The screen the simulated panel shows now; the poll reads its runs only.
   void SetCurrentScreen(const CScreenBase* screen) { m_currentScreen.store(screen); }
@@ -183,6 +188,10 @@ class CHMICommManager {
   std::atomic<const CScreenBase*> m_currentScreen{nullptr};
   std::atomic<int> m_stopFlag{0};
   std::atomic<int> m_requests{0};
+  // Disconnections the worker has carried out, for Stop to wait on.
+  std::mutex m_disconnectLock;
+  std::condition_variable m_disconnected;
+  unsigned m_disconnections = 0;
   std::atomic<int> m_connectionType{kConnectSerial};
   std::atomic<COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri*> m_serial{nullptr};
   std::atomic<int> m_station{kDefaultStation};

@@ -107,9 +107,14 @@ void CHMIExecuteLogicProcess::Start() {
   SetRequest(kRequestRun);
 }
 
-void CHMIExecuteLogicProcess::Stop() {
+bool CHMIExecuteLogicProcess::Stop() {
   m_abort.store(1);
-  SetRequest(kRequestStop);
+  std::unique_lock<std::mutex> hold(m_wakeLock);
+  const unsigned before = m_stopsTaken;
+  m_requests.fetch_or(kRequestStop);
+  m_wake.notify_all();
+  if (!m_worker.joinable()) return true;
+  return m_stopped.wait_for(hold, std::chrono::milliseconds(kStopWaitMs), [&] { return m_stopsTaken != before; });
 }
 
 void CHMIExecuteLogicProcess::RequestSavedExport(const std::string& path) {
@@ -151,11 +156,17 @@ void CHMIExecuteLogicProcess::ThreadProc() {
 }
 
 void CHMIExecuteLogicProcess::RunRequests() {
-  if (TakeRequest(kRequestStop)) m_requests.fetch_and(~kRequestRun);
+  const bool stopping = TakeRequest(kRequestStop);
+  if (stopping) m_requests.fetch_and(~kRequestRun);
   if (TakeRequest(kRequestSavedExport)) ExportSavedData();
   if (TakeRequest(kRequestPageExport)) ExportCurrentPage();
   if (TakeRequest(kRequestImport)) ImportData();
   if (m_requests.load() & kRequestRun) Tick();
+  if (!stopping) return;
+  // This turn has left the project: whoever waits in Stop may free it now.
+  std::lock_guard<std::mutex> taken(m_wakeLock);
+  ++m_stopsTaken;
+  m_stopped.notify_all();
 }
 
 int CHMIExecuteLogicProcess::Tick() {

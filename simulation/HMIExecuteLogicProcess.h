@@ -108,8 +108,11 @@ class CHMIExecuteLogicProcess {
 
   // Evaluation starts on the worker, with no alarm events from an earlier run.
   void Start();
-  // Ends the evaluation for good: the abort flag is never cleared.
-  void Stop();
+  // Ends the evaluation for good: the abort flag is never cleared. With a worker running, waits
+  // (at most kStopWaitMs) until the worker has taken the stop, so that the project can be
+  // freed after the return; false when the worker did not answer in time.
+  bool Stop();
+  static constexpr int kStopWaitMs = 3000;
   void RequestSavedExport(const std::string& path);
   void RequestPageExport(const std::string& path);
   void RequestImport(const std::string& path);
@@ -186,6 +189,9 @@ class CHMIExecuteLogicProcess {
   std::condition_variable m_wake;
   std::atomic<int> m_stopFlag{0};
   std::atomic<int> m_abort{0};
+  // Counts the stops the worker has taken; guarded by m_wakeLock, signalled through m_stopped.
+  unsigned m_stopsTaken = 0;
+  std::condition_variable m_stopped;
   std::atomic<int> m_requests{0};
   std::atomic<HWND> m_notifyWindow{nullptr};
   ULONGLONG m_lastPass = 0;

@@ -12,7 +12,13 @@
 #include "foundation/interfaces/ISerialize.h"
 #include "platform/win/ResourceUpdate.h"
 #include "platform/win/SystemTime.h"
+#include "editor/settings/DlgDeviceSelect.h"
+#include "platform/framework/WinApp.h"
+#include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "simulation/DlgHMIExecute.h"
+#include "simulation/HMIControlsDataMG.h"
+#include "simulation/HMIExecuteDrawMG.h"
 
 namespace {
 
@@ -99,6 +105,7 @@ bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
 
 bool CHMIExecuteMG::LoadProject(const BYTE* data, DWORD length) {
   m_pProject = std::make_unique<CProject>();
+  m_nStarted = 0;
   CGlobalAttributes::GetInstance().SetProjectVersion(-1.0);
   // Controls reach the project being loaded through the application, as in the editor.
   theApp.SetCurrentProject(m_pProject.get());
@@ -111,11 +118,44 @@ bool CHMIExecuteMG::LoadProject(const BYTE* data, DWORD length) {
     theApp.SetCurrentProject(nullptr);
     return false;
   }
+  SelectDevice();
   m_nDeviceType = m_pProject->GetDeviceType();
+  CHMIExecuteDrawMG::GetInstance().SetProject(m_pProject.get());
   return true;
+}
+
+int CHMIExecuteMG::SelectDevice() {
+  int fullScreen = 0, border = 1;
+  CDefaultAttributes::GetInstance().GetRunDisplayOptions(fullScreen, border);
+  if (fullScreen == 0 || !m_pProject) return 0;
+  theApp.SetCurrentProject(m_pProject.get());
+  auto settings = std::make_unique<CDlgDeviceSelect>(m_pProject.get());
+  settings->SetSilent();
+  settings->DoModal();
+  return 1;
+}
+
+void CHMIExecuteMG::RunSimulation() {
+  auto window = std::make_unique<CDlgHMIExecute>(m_nDeviceType.load());
+  CWinApp* app = AfxGetApp();
+  CWnd* previousMain = app != nullptr ? app->m_pMainWnd : nullptr;
+  if (app != nullptr) app->m_pMainWnd = window.get();
+  theApp.SetCurrentProject(m_pProject.get());
+  m_bRunning = 1;
+  window->DoModal();
+  m_bRunning = 0;
+  if (app != nullptr && app->m_pMainWnd == window.get()) app->m_pMainWnd = previousMain;
+  window.reset();
+}
+
+void CHMIExecuteMG::OnStartTimer(CHMIControlsDataMG* collector) {
+  (collector != nullptr ? *collector : CHMIControlsDataMG::GetInstance()).CollectProject(m_pProject.get());
+  m_nStarted = 1;
 }
 
 void CHMIExecuteMG::FreeProject() {
   if (theApp.GetCurrentProject() == m_pProject.get()) theApp.SetCurrentProject(nullptr);
+  CHMIExecuteDrawMG& screens = CHMIExecuteDrawMG::GetInstance();
+  if (m_pProject && screens.GetProject() == m_pProject.get()) screens.SetProject(nullptr);
   m_pProject.reset();
 }

@@ -14,6 +14,7 @@
 
 #include "platform/win/WinTypes.h"
 
+class CHMIControlsDataMG;
 class CProject;
 namespace COM_INTERFACE_EX {
 class ISerialize;
@@ -42,8 +43,17 @@ class CHMIExecuteMG {
   // untouched for any other program.
   bool LoadPackagedProject(int* failed);
   // Builds the host's project from the bytes. A load that stopped early is still accepted
-  // when it used more than three quarters of them.
+  // when it used more than three quarters of them. The loaded project goes on the full-screen
+  // display when the run settings ask for it, and to the screen manager.
   bool LoadProject(const BYTE* data, DWORD length);
+  // With the full-screen option on, the project's device becomes the full-screen PC display
+  // (the project settings confirmed without being shown); the option (0/1).
+  int SelectDevice();
+  // Runs the simulation window modally; returns when it has closed.
+  void RunSimulation();
+  // The window's first timer: the read plan is built (by the collector given, else the
+  // process's own) and the host counts as started.
+  void OnStartTimer(CHMIControlsDataMG* collector = nullptr);
   static bool IsRuntimeMarker(const BYTE* data, std::size_t size);
   static void BuildMarkerBlock(BYTE* out52);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/IPAddressControl.h"
 #include "platform/ui/ProgressControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
@@ -61,6 +62,7 @@ void EnsureSystemClasses() {
         {"SysListView32", ListViewWindowProc, CS_DBLCLKS, 0},
         {"ToolbarWindow32", ToolbarWindowProc, CS_DBLCLKS, 0},
         {PROGRESS_CLASSA, ProgressWindowProc, 0, 0},
+        {WC_IPADDRESSA, IPAddressWindowProc, 0, 0},
         {"#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, COLOR_BTNFACE},
     };
     for (const SystemClass& info : classes) RegisterSystemClass(info);

@@ -12,7 +12,7 @@ using window_test::WindowTest;
 
 namespace {
 
-std::uint32_t Pixel(COLORREF color) {
+std::uint32_t ProgressPixel(COLORREF color) {
   return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
          (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
 }
@@ -61,13 +61,13 @@ TEST_F(ProgressControlTest, DrawsTheDonePartInTheAccentOverTheTrack) {
   const auto picture = platform::ui::RenderWindow(m_bar);
   ASSERT_TRUE(picture);
   // 200 pixels inside the border: the first 100 are done.
-  EXPECT_EQ(picture->PixelAt(0, 10), Pixel(platform::ui::kControlBorder));
-  EXPECT_EQ(picture->PixelAt(1, 10), Pixel(platform::ui::kAccent));
-  EXPECT_EQ(picture->PixelAt(100, 10), Pixel(platform::ui::kAccent));
-  EXPECT_NE(picture->PixelAt(101, 10), Pixel(platform::ui::kAccent));
-  EXPECT_NE(picture->PixelAt(200, 10), Pixel(platform::ui::kAccent));
+  EXPECT_EQ(picture->PixelAt(0, 10), ProgressPixel(platform::ui::kControlBorder));
+  EXPECT_EQ(picture->PixelAt(1, 10), ProgressPixel(platform::ui::kAccent));
+  EXPECT_EQ(picture->PixelAt(100, 10), ProgressPixel(platform::ui::kAccent));
+  EXPECT_NE(picture->PixelAt(101, 10), ProgressPixel(platform::ui::kAccent));
+  EXPECT_NE(picture->PixelAt(200, 10), ProgressPixel(platform::ui::kAccent));
   SendMessageA(m_bar, PBM_SETPOS, 10000, 0);
-  EXPECT_EQ(platform::ui::RenderWindow(m_bar)->PixelAt(200, 10), Pixel(platform::ui::kAccent));
+  EXPECT_EQ(platform::ui::RenderWindow(m_bar)->PixelAt(200, 10), ProgressPixel(platform::ui::kAccent));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ LRESULT FilteringParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 constexpr COLORREF kPink = RGB(255, 200, 200);
 
-std::uint32_t Pixel(COLORREF color) {
+std::uint32_t RichEditPixel(COLORREF color) {
   return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
          (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
 }
@@ -145,10 +145,10 @@ TEST_F(RichEditTest, TheBackgroundColourIsTheRichEditsOwnEvenReadOnly) {
   EXPECT_EQ(static_cast<COLORREF>(SendMessageA(rich, EM_SETBKGNDCOLOR, 0, kPink)), GetSysColor(COLOR_WINDOW));
   auto picture = platform::ui::RenderWindow(rich);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->PixelAt(115, 3), Pixel(kPink));
+  EXPECT_EQ(picture->PixelAt(115, 3), RichEditPixel(kPink));
   EXPECT_EQ(static_cast<COLORREF>(SendMessageA(rich, EM_SETBKGNDCOLOR, 1, 0)), kPink);
   picture = platform::ui::RenderWindow(rich);
-  EXPECT_EQ(picture->PixelAt(115, 3), Pixel(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(picture->PixelAt(115, 3), RichEditPixel(GetSysColor(COLOR_WINDOW)));
   for (const auto& entry : Log()) EXPECT_NE(entry.message, WM_CTLCOLORSTATIC);  // it never asks its parent
 }
 
@@ -164,7 +164,7 @@ TEST_F(RichEditTest, ARenderedEditShowsItsCaretWhereTheSelectionCollapsed) {
     ReleaseDC(edit, measure);
     const int caretX = 2 + dots.cx;  // the edit's margin, then the text
     const int middle = 12;
-    const std::uint32_t ink = Pixel(GetSysColor(COLOR_WINDOWTEXT));
+    const std::uint32_t ink = RichEditPixel(GetSysColor(COLOR_WINDOWTEXT));
 
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 2, 2);

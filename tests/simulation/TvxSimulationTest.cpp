@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/ResourceTestSupport.h"
 
@@ -140,3 +143,33 @@ TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {
 }
 
 }  // namespace
+
+// The simulation window without a display: it runs for the seconds asked, writes its redraws,
+// and ends normally; a wrong command line or a run nobody could end is refused.
+TEST(TvxSimulation, SimulateRunsTheWindowAndWritesItsFrames) {
+  resource_test::CTemporaryFolder folder;
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
+  CSlaveProcess slave;
+  ASSERT_GT(slave.Port(), 0);
+  const std::string frames = (folder / "frames").string();
+  std::filesystem::create_directory(frames);
+  const std::string home = "TAVOLEX_HOME=" + folder.Path().string();
+  const std::string endpoint = "127.0.0.1:" + std::to_string(slave.Port());
+  const resource_test::RunResult run =
+      resource_test::Run({"/usr/bin/env", "TAVOLEX_NO_WINDOWS=1", home, TAVOLEX_TVX, "simulate", sample, "--tcp",
+                          endpoint, "--frames", frames, "--seconds", "2", "--touch", "260,100"},
+                         folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  int written = 0;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "wrote %d frames", &written), 1) << run.out;
+  EXPECT_GE(written, 2);
+  EXPECT_TRUE(std::filesystem::exists(folder / "frames" / "frame-0000.png"));
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--seconds", "2"}, {"--tcp", endpoint}, {"--tcp", endpoint, "--serial", "COM1", "--seconds", "1"},
+        {"--tcp", endpoint, "--seconds", "2", "--frames", (folder / "none").string()}}) {
+    std::vector<std::string> command = {"/usr/bin/env", "TAVOLEX_NO_WINDOWS=1", home, TAVOLEX_TVX, "simulate", sample};
+    command.insert(command.end(), wrong.begin(), wrong.end());
+    EXPECT_EQ(resource_test::Run(command, folder.Path()).exitCode, 2) << wrong[0];
+  }
+}

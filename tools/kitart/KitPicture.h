@@ -32,6 +32,8 @@ const std::vector<KitPicture>& SettingsPictures();
 // The table dialogs' cell bitmaps, written as BMP files (resources/kit/bitmap-<id>-<name>.bmp)
 // and stored as bitmap resources: their numbers are taken by pictures of another kind.
 const std::vector<KitPicture>& TableBitmaps();
+// The simulation window's logo, status icons and frame buttons.
+const std::vector<KitPicture>& SimulationPictures();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

@@ -52,6 +52,7 @@ std::vector<Output> DrawEverything() {
     outputs.push_back(
         {"resources/kit/bitmap-" + std::to_string(picture.id) + "-" + picture.name + ".bmp", canvas.Bmp()});
   }
+  AddPictures(SimulationPictures(), outputs);
   for (const KitToolbarStrip& strip : ToolbarStrips())
     outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())

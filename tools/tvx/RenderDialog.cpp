@@ -55,6 +55,15 @@
 #include "properties/ColorPickDlg.h"
 #include "properties/DlgCtrlStyles.h"
 #include "properties/DlgTextEditor.h"
+#include "simulation/DataSettingDlg.h"
+#include "simulation/DlgHMIExecute.h"
+#include "simulation/QuickSave.h"
+#include "simulation/SettingDlg.h"
+#include "simulation/HMICommInsideManager.h"
+#include "simulation/HMICommManager.h"
+#include "simulation/HMIExecuteDrawMG.h"
+#include "simulation/HMIExecuteLogicProcess.h"
+#include "simulation/NumberInputDlg.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "project/ControlBase.h"
@@ -368,6 +377,59 @@ bool RenderMultipleCopy(const std::string& png) {
   return RenderShown(dialog, png);
 }
 
+// The simulation window of an 800 x 480 panel as it opens: the frame, the start-up picture on
+// the panel, the link not yet up.
+bool RenderSimulationWindow(const std::string& png) {
+  CHMICommManager master(false);
+  CHMIExecuteDrawMG screens(&master);
+  CHMIExecuteLogicProcess logic(&screens, &master, false);
+  CHMICommInsideManager clock(&master);
+  CDlgHMIExecute dialog(2020, {&master, &screens, &logic, &clock});
+  return RenderShown(dialog, png, [](HWND window) { KillTimer(window, CDlgHMIExecute::kStartTimer); });
+}
+
+// The number entry of the simulated panel with a value typed.
+bool RenderNumberInput(const std::string& png) {
+  CHMICommManager master(false);
+  CHMIExecuteDrawMG screens(&master);
+  CNumberInputDlg dialog(&screens);
+  return RenderShown(dialog, png, [](HWND window) {
+    SetWindowTextA(GetDlgItem(window, static_cast<int>(CNumberInputDlg::kValueId)), "12.5");
+  });
+}
+
+// The data saving settings with automatic saving chosen into a file of the profile folder.
+bool RenderDataSettings(const std::string& png) {
+  // The remembered choice is the user's: it is put back after the picture.
+  CString on, file;
+  QuickSaveRead(kQuickSaveDataSavingOn, on, "0");
+  QuickSaveRead(kQuickSaveDataSavingFile, file, "");
+  QuickSaveWriteText("1", kQuickSaveDataSavingOn);
+  QuickSaveWriteText("/home/plant/DataSave.csv", kQuickSaveDataSavingFile);
+  CDataSettingDlg dialog;
+  const bool rendered = RenderShown(dialog, png);
+  QuickSaveWriteText(on, kQuickSaveDataSavingOn);
+  QuickSaveWriteText(file, kQuickSaveDataSavingFile);
+  return rendered;
+}
+
+// The simulation's communication settings on a serial line to station 1 at 19200 baud, and
+// the alarm printer's port.
+bool RenderSimulationSettings(const std::string& png, bool printer) {
+  int type = CSettingDlg::kSerial, station = 1;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  serial.SetPortName("COM1");
+  serial.SetBaudRate(19200);
+  serial.SetParity(2);
+  BYTE address[4] = {127, 0, 0, 1};
+  WORD port = 502;
+  CSettingDlg dialog(printer ? nullptr : &type, &serial, printer ? nullptr : &station, 1, address, &port);
+  dialog.SetPrinterMode(printer ? 1 : 0);
+  return RenderShown(dialog, png);
+}
+bool RenderSimulationSettingsSerial(const std::string& png) { return RenderSimulationSettings(png, false); }
+bool RenderSimulationSettingsPrinter(const std::string& png) { return RenderSimulationSettings(png, true); }
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -428,6 +490,11 @@ const NamedDialog kDialogs[] = {
     {"axis-vertical", RenderVerticalAxisDialog},
     {"display-condition", RenderDisplayConditionDialog},
     {"permission", RenderPermissionDialog},
+    {"sim-window", RenderSimulationWindow},
+    {"number-input", RenderNumberInput},
+    {"sim-data-settings", RenderDataSettings},
+    {"sim-settings", RenderSimulationSettingsSerial},
+    {"sim-settings-printer", RenderSimulationSettingsPrinter},
     {"curve-channels", RenderCurveChannelsDialog},
     {"history-curves", RenderHistoryCurvesDialog},
     {"history-curves-dynamic", RenderDynamicHistoryCurvesDialog},

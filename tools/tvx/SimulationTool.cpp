@@ -233,13 +233,6 @@ void PrintAlarmEvents(CHMIExecuteLogicProcess& logic, std::size_t& shown) {
   }
 }
 
-bool ParsePoint(const char* text, POINT& point) {
-  long x = 0, y = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%ld,%ld%c", &x, &y, &tail) != 2 || x < 0 || y < 0 || x > 100000 || y > 100000) return false;
-  point = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
-  return true;
-}
 
 // Both exports on the logic's thread; each posts its end to the window.
 void ExportCsv(CHMIExecuteLogicProcess& logic, const std::string& folder) {
@@ -261,14 +254,22 @@ void ExportCsv(CHMIExecuteLogicProcess& logic, const std::string& folder) {
   }
 }
 
-bool ReadWholeFile(const char* path, std::vector<BYTE>& bytes) {
+}  // namespace
+
+bool ParsePanelPoint(const char* text, POINT& point) {
+  long x = 0, y = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%ld,%ld%c", &x, &y, &tail) != 2 || x < 0 || y < 0 || x > 100000 || y > 100000) return false;
+  point = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+  return true;
+}
+
+bool ReadProjectBytes(const char* path, std::vector<BYTE>& bytes) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !bytes.empty();
 }
-
-}  // namespace
 
 int RunSimRun(int argc, char** argv) {
   if (argc < 1) return SimUsage();
@@ -288,7 +289,7 @@ int RunSimRun(int argc, char** argv) {
       if (!ParseCount(argv[++i], seconds)) return SimUsage();
     } else if (std::strcmp(argv[i], "--touch") == 0 && hasValue) {
       POINT point{};
-      if (!ParsePoint(argv[++i], point)) return SimUsage();
+      if (!ParsePanelPoint(argv[++i], point)) return SimUsage();
       touches.push_back(point);
     } else if (std::strcmp(argv[i], "--csv") == 0 && hasValue) {
       csv = argv[++i];
@@ -302,7 +303,7 @@ int RunSimRun(int argc, char** argv) {
 
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadWholeFile(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
+  if (!ReadProjectBytes(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
       host.GetProject() == nullptr || host.GetProject()->GetScreensList() == nullptr) {
     std::fprintf(stderr, "tvx sim-run: cannot load %s\n", file);
     return 1;

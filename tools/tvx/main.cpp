@@ -36,6 +36,7 @@
 #include "tools/tvx/RenderScreen.h"
 #include "tools/tvx/RenderToolbar.h"
 #include "tools/tvx/SimulationTool.h"
+#include "tools/tvx/SimulateTool.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const Subcommand kSubcommands[] = {
     {"render-editor", "render-editor [IN.RVLM] OUT.png [--screen N] [--input STEPS] [--save-as OUT.RVLM] [--lang en|zh]   draws the editor's main window with no project, or with the project open on its current screen (or screen N); --input sends mouse and key steps to the screen's view first (\"ldown 120,80; move 220,140\"), --save-as saves the project after them", RunRenderEditor},
     {"render-toolbar", "render-toolbar --png OUT.png   renders toolbar strips and bars with buttons in each state", RunRenderToolbar},
     {"render-props", "render-props IN.RVLM --screen N [--control ID[,ID...]] [--lang en|zh] [--expand] OUT.png | --each-type DIR | --show [--save OUT.RVLM]   draws the property page of a screen, a control or several controls; --show lets a person edit it", RunRenderProps},
-    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash, text-editor, color-picker, cloud-address, cloud-upload, cloud-upload-logged-in, project-settings, address-picker, coil-picker, password-pages, startup-picture, default-settings, style-gallery, rename-style, ivrana, ivrana-about, status-bar, page-list, zoom, data-variable, save-trigger, alarm-editor, alarm-printer, alarm-list, save-item, save-list, printer-set, print-event, print-list, data-link, recipe-variable, recipe-variables, recipe-params, recipe-controls, text-list, text-list-plain, axis-horizontal, axis-vertical, display-condition, permission, curve-channels, history-curves, history-curves-dynamic, history-columns, picture-list, gif-library, gif-entry)", RunRenderDialog},
+    {"render-dialog", "render-dialog NAME [--lang en|zh] OUT.png   draws one of the system's dialogs (NAME: waiting, loading, download-settings, remote-progress, comm-settings, comm-settings-compact, usb-password, download-package, production, plc-bin, image-quality, annotation, about, splash, text-editor, color-picker, cloud-address, cloud-upload, cloud-upload-logged-in, project-settings, address-picker, coil-picker, password-pages, startup-picture, default-settings, style-gallery, rename-style, ivrana, ivrana-about, status-bar, page-list, zoom, data-variable, save-trigger, alarm-editor, alarm-printer, alarm-list, save-item, save-list, printer-set, print-event, print-list, data-link, recipe-variable, recipe-variables, recipe-params, recipe-controls, text-list, text-list-plain, axis-horizontal, axis-vertical, display-condition, permission, curve-channels, history-curves, history-curves-dynamic, history-columns, picture-list, gif-library, gif-entry, sim-window, number-input, sim-data-settings, sim-settings, sim-settings-printer)", RunRenderDialog},
     {"fwupdate", "fwupdate [--tool PROGRAM] [--port HIDPATH] [--loopback-panel]   runs the firmware update with the carried tool or PROGRAM", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
@@ -101,6 +102,8 @@ const Subcommand kSubcommands[] = {
      RunModbusSlave},
     {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]   runs a project's simulated communication, prints plan, state and values",
      RunSimRun},
+    {"simulate", "simulate FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--frames DIR --seconds S] [--touch X,Y]...   runs the simulation window on a project against a PLC, each redraw written into DIR",
+     RunSimulate},
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
