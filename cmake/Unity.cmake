@@ -60,6 +60,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     editor/DlgMultipleCopy.cpp
     editor/DlgRenameStyle.cpp
     editor/DlgScreensList.cpp
+    editor/DlgScreensOrder.cpp
     editor/DlgZoom.cpp
     editor/MainFrame.cpp
     editor/MainFrameBars.cpp
@@ -68,6 +69,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     editor/TavolexDocWindows.cpp
     editor/TavolexViewStyles.cpp
     editor/settings/DlgDeviceSelect.cpp
+    editor/settings/DlgEditorUISetting.cpp
     editor/settings/DlgPwdJumpPage.cpp
     editor/settings/DlgStartupSetting.cpp
     editor/settings/DlgSystemCtrlArea.cpp

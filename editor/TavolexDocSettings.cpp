@@ -1,7 +1,9 @@
 // The document's project settings and the project-wide setting dialogs.
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
+#include "devices/DeviceBase.h"
 #include "editor/settings/DlgDeviceSelect.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "editor/settings/DlgPwdJumpPage.h"
 #include "editor/settings/DlgStartupSetting.h"
 #include "platform/framework/WinApp.h"
@@ -41,4 +43,15 @@ void CTavolexDoc::OnStartupPicture() {
   dialog.SetProject(m_pProject.get());
   dialog.DoModal();
   if (dialog.IsChanged()) MarkProjectModified();
+}
+
+void CTavolexDoc::OnEditUISettings() {
+  CDeviceBase* device = m_pProject ? m_pProject->GetDevice() : nullptr;
+  if (!device) return;
+  CDlgEditorUISetting dialog(AfxGetMainWnd());
+  dialog.SetDevice(device);
+  dialog.DoModal();
+  if (dialog.GetUIType() == device->GetSysParam(CDlgEditorUISetting::kStyleParam)) return;
+  device->SetSysParam(CDlgEditorUISetting::kStyleParam, dialog.GetUIType());
+  MarkProjectModified();
 }
