@@ -33,6 +33,7 @@ constexpr int kButtonArea = 55;
 constexpr int kNarrowColumnChinese = 45;
 constexpr int kNarrowColumn = 50;
 constexpr int kColumnSlack = 15;
+constexpr UINT kClickSettledMessage = WM_APP + 0x2111;
 
 int OrderScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 LPCSTR OrderText(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -43,6 +44,7 @@ CScreensList* ScreensOf(CProject* project) { return project ? project->GetScreen
 
 BEGIN_MESSAGE_MAP(CDlgScreensOrder, CDlgOutputBase)
   ON_NOTIFY(NM_CLICK, CDlgScreensOrder::kListId, OnListClick)
+  ON_MESSAGE(kClickSettledMessage, OnClickSettled)
 END_MESSAGE_MAP()
 
 CDlgScreensOrder::CDlgScreensOrder(CWnd* parent) : CDlgOutputBase(parent), m_project(theApp.GetCurrentProject()) {
@@ -131,8 +133,19 @@ void CDlgScreensOrder::OnListClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
   if (!click || !m_pList) return;
   if (click->iItem < 0 || click->iItem >= m_pList->GetItemCount() || click->iSubItem < 0 || click->iSubItem > 3) return;
+  if (m_served.pending && m_served.row == click->iItem && m_served.column == click->iSubItem &&
+      m_served.point.x == click->ptAction.x && m_served.point.y == click->ptAction.y)
+    return;
+  m_served = {true, click->iItem, click->iSubItem, click->ptAction};
+  // Arrives once every word of this press has been served.
+  PostMessage(kClickSettledMessage, 0, 0);
   if (click->iSubItem == kUpColumn) MoveScreen(click->iItem, TRUE);
   if (click->iSubItem == kDownColumn) MoveScreen(click->iItem, FALSE);
+}
+
+LRESULT CDlgScreensOrder::OnClickSettled(WPARAM, LPARAM) {
+  m_served = {};
+  return 0;
 }
 
 void CDlgScreensOrder::MoveScreen(int row, BOOL up) {

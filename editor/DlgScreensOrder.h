@@ -51,6 +51,7 @@ class CDlgScreensOrder : public CDlgOutputBase {
 
  protected:
   void OnListClick(NMHDR* header, LRESULT* result);
+  LRESULT OnClickSettled(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -58,7 +59,17 @@ class CDlgScreensOrder : public CDlgOutputBase {
   void CreateList(const CRect& client);
   void Fill();
 
+  // The click being served: the kit list tells of a press on a new cell as the list view does,
+  // and the second word of the same press must not move the screen back.
+  struct tagServedClick {
+    bool pending = false;
+    int row = -1;
+    int column = -1;
+    POINT point{};
+  };
+
   CProject* m_project = nullptr;
+  tagServedClick m_served;
   CRect m_place;
   int m_currentMoved = 0;
   BOOL m_anyMoved = FALSE;

@@ -15,6 +15,8 @@
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXCtrlList.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/Message.h"
+#include "project/AttributeBase.h"
 #include "project/DataAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
@@ -28,6 +30,7 @@ using Dlg = CDlgScreensOrder;
 struct tagClick {
   int row;
   int column;
+  bool newPress = true;  // false: the same press told again, as the list tells a new cell
 };
 
 class ScreensOrder : public ::testing::Test {
@@ -60,7 +63,10 @@ class ScreensOrder : public ::testing::Test {
   int Run(Dlg& dialog, const std::vector<tagClick>& clicks) {
     int rows = -1;
     m_driver.script = [&](HWND window) {
-      for (const tagClick& click : clicks) ClickCell(window, Dlg::kListId, click.row, click.column);
+      for (const tagClick& click : clicks) {
+        if (click.newPress) platform::ui::PumpMessages();
+        ClickCell(window, Dlg::kListId, click.row, click.column);
+      }
       rows = dialog.GetList()->GetItemCount();
       SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
     };
@@ -128,8 +134,10 @@ TEST_F(ScreensOrder, MovesAndTheCurrentScreenFlag) {
       {"one screen refuses both", 1, 0, {{0, 2}, {0, 3}}, {0}, 0, false},
       {"the row below the current one up", 3, 0, {{1, 2}}, {1, 0, 2}, 1, true},
       {"the current row down", 3, 1, {{1, 3}}, {0, 2, 1}, 1, true},
-      {"rows away from the current one", 4, 0, {{3, 2}, {1, 3}}, {0, 1, 3, 2}, 0, true},
+      {"rows away from the current one", 4, 0, {{3, 2}, {1, 3}}, {0, 3, 1, 2}, 0, true},
       {"index and name columns do nothing", 3, 0, {{1, 0}, {1, 1}}, {0, 1, 2}, 0, false},
+      {"one press told twice moves once", 3, 0, {{2, 2}, {2, 2, false}}, {0, 2, 1}, 0, true},
+      {"a second press on the cell moves again", 3, 1, {{2, 2}, {2, 2}}, {0, 1, 2}, 1, true},
       {"a row or column outside the list", 3, 0, {{3, 2}, {-1, 2}, {1, 4}}, {0, 1, 2}, 0, false},
   };
   for (const auto& c : cases) {
@@ -151,9 +159,9 @@ TEST_F(ScreensOrder, PageReferencesFollowTheMove) {
   Make(3, 0);
   auto* button = new CControlPButton(m_original[0], 1);
   CDataAttributes* data = button->GetDataAttributes();
-  LPCSTR pageName = CLanguage::GetInstance().LoadText(CScreensList::kJumpPageNameId);
+  const std::string pageName = CLanguage::GetInstance().LoadText(CScreensList::kJumpPageNameId);
   data->FindAttribute(CLanguage::GetInstance().LoadText(CScreensList::kJumpTypeNameId))->SetInt(0);
-  data->FindAttribute(pageName)->SetInt(1);
+  data->FindAttribute(pageName.c_str())->SetInt(1);
   m_original[0]->AddControl(button, 1);
   Dlg dialog(nullptr);
   std::string secondName;
@@ -164,7 +172,7 @@ TEST_F(ScreensOrder, PageReferencesFollowTheMove) {
   };
   dialog.InitModal(nullptr);
   dialog.DoModal();
-  EXPECT_EQ(data->FindAttribute(pageName)->GetInt(), 2);
+  EXPECT_EQ(data->FindAttribute(pageName.c_str())->GetInt(), 2);
   EXPECT_EQ(List()->GetScreenAt(2), m_original[1]);
   EXPECT_EQ(secondName, std::string(m_original[2]->GetPageName().GetString()));
 }
