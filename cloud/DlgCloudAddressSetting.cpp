@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -38,8 +39,8 @@ constexpr int kRowPitch = 32;
 constexpr int kRowHeight = 24;
 constexpr int kCaptionWidth = 110;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 CString Trimmed(const CString& text) {
   std::string value = text.GetString();

@@ -8,6 +8,7 @@
 #include "cloud/CloudAccessManage.h"
 #include "cloud/DlgCloudAddressSetting.h"
 #include "comm/DlgCommSettings.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -88,8 +89,8 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 20;
 constexpr int kBottomMargin = 12;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 CString Trimmed(const CString& text) {
   CString copy = text;

@@ -17,11 +17,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     comm/DlgCommSettings.cpp
     comm/DlgHMICommSettings.cpp
     comm/DlgKLNETProgress.cpp
-    comm/DlgLoading.cpp
+    comm/SystemCommDevMG.cpp
+    comm/WaitingDlg.cpp
     comm/export/DlgDownloadPackage.cpp
     comm/export/DlgExportUSBUpgradeCondition.cpp
     comm/export/DlgMultipleDownloadPackage.cpp
-    comm/export/PartLoadingWnd.cpp
     controls/ControlAlarmList.cpp
     controls/ControlAsciiTime.cpp
     controls/ControlCurve.cpp
@@ -29,44 +29,37 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlDisplayKey.cpp
     controls/ControlHistoryCurve.cpp
     controls/ControlHistoryCurveDay.cpp
-    controls/ControlHistoryList.cpp
     controls/ControlImageList.cpp
     controls/ControlNumber.cpp
     controls/ControlPButton.cpp
     controls/ControlPanel.cpp
+    controls/ControlPanelPic.cpp
     controls/ControlProgressBar.cpp
     controls/ControlProgressBarLimit.cpp
-    controls/ControlProgressBarPic.cpp
+    controls/ControlSliderBarPic.cpp
     controls/ControlText.cpp
     controls/ControlTextList.cpp
     controls/ControlTextListBase.cpp
-    controls/ControlWButton.cpp
     datafeatures/HistoryDataMG.cpp
     datafeatures/dialogs/DataDialogForm.cpp
-    datafeatures/dialogs/DlgAlarmNodeEdit.cpp
     datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
     datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
     devices/compiler/DeviceCorvaneJVQ2020GaugeRecords.cpp
-    devices/compiler/DeviceCorvaneJVQ2020Sections.cpp
     devices/compiler/DlgCompileImageQuality.cpp
-    devices/compiler/PackageReader.cpp
     devices/plc/PLCFX2N.cpp
     devices/plc/PLCFX3.cpp
     devices/plc/PLCJVQF1C100S.cpp
     devices/plc/PLCMitsubishiBase.cpp
     editor/DlgAttributesSet.cpp
     editor/DlgCustomStatus.cpp
-    editor/DlgMultipleCopy.cpp
     editor/DlgRenameStyle.cpp
     editor/DlgScreensList.cpp
     editor/DlgScreensOrder.cpp
     editor/DlgZoom.cpp
     editor/MainFrame.cpp
     editor/MainFrameBars.cpp
-    editor/TavolexDoc.cpp
-    editor/TavolexDocCompile.cpp
-    editor/TavolexDocWindows.cpp
+    editor/TavolexView.cpp
     editor/TavolexViewStyles.cpp
     editor/settings/DlgDeviceSelect.cpp
     editor/settings/DlgEditorUISetting.cpp
@@ -76,8 +69,9 @@ set(TAVOLEX_UNITY_EXCLUDED
     foundation/gui/DesignManagementResource.cpp
     ivrana/Modbus.cpp
     platform/gdi/GdiplusGraphicsPath.cpp
-    platform/presenter/DisplayButtonEvent.cpp
+    platform/ui/EditMouse.cpp
     platform/ui/HeaderControl.cpp
+    platform/ui/Input.cpp
     platform/ui/ListViewControl.cpp
     platform/ui/ListViewInput.cpp
     platform/ui/OleDataSource.cpp
@@ -91,94 +85,13 @@ set(TAVOLEX_UNITY_EXCLUDED
     project/ScrStyleAttributes.cpp
     project/ScrSystemAttributes.cpp
     project/ScreenBaseDrawing.cpp
-    project/events/EventAsciiTimeChanged.cpp
-    project/events/EventChangePageTypeChanged.cpp
-    project/events/EventCoilChanged.cpp
-    project/events/EventCoilSameAddrChanged.cpp
-    project/events/EventControlIDChanged.cpp
-    project/events/EventControlSizeChanged.cpp
-    project/events/EventControlStPointChanged.cpp
-    project/events/EventDynamicValEnChanged.cpp
-    project/events/EventHCUseCustomTimeChanged.cpp
-    project/events/EventHardwareExParamsChanged.cpp
-    project/events/EventHistoryCurveDspChanged.cpp
-    project/events/EventHistoryCurveDynamicVerticalChanged.cpp
-    project/events/EventImageChanged.cpp
-    project/events/EventLightPic0Changed.cpp
-    project/events/EventLightPic1Changed.cpp
-    project/events/EventLinePointChanged.cpp
-    project/events/EventLineRectChanged.cpp
-    project/events/EventLineStPointChanged.cpp
-    project/events/EventMsgBoxTargetTypeChanged.cpp
-    project/events/EventNumberCountChanged.cpp
-    project/events/EventNumberFloatCountPreChange.cpp
     project/events/EventNumberFormatChanged.cpp
-    project/events/EventNumberVarTypeChanged.cpp
-    project/events/EventPLCReserveChanged.cpp
-    project/events/EventPageLinkedOpeChanged.cpp
-    project/events/EventPanelChanged.cpp
-    project/events/EventPanelUseLimitedColor.cpp
-    project/events/EventPicChanged.cpp
-    project/events/EventPolygonSizeChanged.cpp
-    project/events/EventRectRCornerChanged.cpp
-    project/events/EventRegisterDiffAddrChanged.cpp
-    project/events/EventScrRegCoilChanged.cpp
-    project/events/EventScrStartChanged.cpp
-    project/events/EventScrStatusImageChanged.cpp
-    project/events/EventSystemPwdChanged.cpp
-    project/events/EventTextListValueChanged.cpp
-    project/events/EventTimeModeChanged.cpp
-    project/events/EventUSBUptPwdChanged.cpp
-    project/events/EventWButtonResetOverLimitChanged.cpp
     project/events/EventWButtonTypeChanged.cpp
-    properties/AsciiTimeModeDspF.cpp
-    properties/AttributeDspBase.cpp
-    properties/BitStatusDspF.cpp
-    properties/ChangePageTypeDspF.cpp
-    properties/CoilCommandTypeDspF.cpp
-    properties/CoilCommandTypeDspF4Page.cpp
     properties/ColorAttrDsp.cpp
-    properties/ColorPickDlg.cpp
-    properties/ControlLockDspF.cpp
-    properties/ControlPermissionDspF.cpp
-    properties/CtrlDisplayVisibleDspF.cpp
-    properties/CtrlPermissionValueDspF.cpp
-    properties/CurveCoordParamsValueDspF.cpp
-    properties/CustomDlgDsp.cpp
-    properties/DisplayPixelsSizeDspF.cpp
-    properties/DlgCoordinateParams.cpp
     properties/DlgCtrlDisplayVisibleSet.cpp
     properties/DlgCtrlPermissionSet.cpp
-    properties/DlgCtrlStyles.cpp
-    properties/DlgTextEditor.cpp
     properties/DlgTextList.cpp
-    properties/DoubleInputAttrDsp.cpp
-    properties/DspAttrList.cpp
     properties/DspDisplayAttrList.cpp
-    properties/HistoryCurveDayDspModeDspF.cpp
-    properties/HistoryCurveDspModeDspF.cpp
-    properties/HistoryCurveDynamicVertical.cpp
-    properties/HistoryCurveTimeModeDspF.cpp
-    properties/InsideCtrlLayoutDspF.cpp
-    properties/InsideFontASCDspF.cpp
-    properties/InsideFontDspF.cpp
-    properties/MsgBoxIconTypeDspF.cpp
-    properties/MsgBoxOutputTypeDspF.cpp
-    properties/NormalBoolDspF.cpp
-    properties/NumberShowTypeDspF.cpp
-    properties/PenStyleDspF.cpp
-    properties/PenWidthDspF.cpp
-    properties/ProgressBarLMStatusDspF.cpp
-    properties/ProgressBarModeDspF.cpp
-    properties/RegisterCommandTypeDspF.cpp
-    properties/RegisterOrCoilSelDspF.cpp
-    properties/SLightModeDspF.cpp
-    properties/StringInputAttrDsp.cpp
-    properties/SystemLoadScreenModeDspF.cpp
-    properties/TableDialogBase.cpp
-    properties/TextAlignDspF.cpp
-    properties/TextListValueDspF.cpp
-    properties/TimeModeDspF.cpp
     simulation/HMIExecuteLogicProcessSaving.cpp
     tests/cloud/CloudUploadTest.cpp
     tests/cloud/DlgCloudUploadTest.cpp
@@ -186,18 +99,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/cloud/MQTTDataTransLinkTest.cpp
     tests/cloud/TvxCloudTest.cpp
     tests/cloud/WebExportTest.cpp
-    tests/comm/CommDataListDialogTest.cpp
     tests/comm/DlgKLNETProgressTest.cpp
     tests/comm/DlgLoadingTest.cpp
     tests/comm/JVQCommLogicTest.cpp
-    tests/comm/export/DownloadPLCDialogTest.cpp
-    tests/comm/export/DownloadPackageDialogTest.cpp
-    tests/comm/export/DownloadPackageTest.cpp
-    tests/comm/export/ProductionDownloadTest.cpp
-    tests/comm/export/UsbUpgradeConditionDialogTest.cpp
     tests/controls/AnimationDateTimeBuzzerTest.cpp
     tests/controls/BoxesTest.cpp
-    tests/controls/ButtonsTest.cpp
     tests/controls/CurvesTest.cpp
     tests/controls/DigitFontTest.cpp
     tests/controls/DrawingTest.cpp
@@ -208,126 +114,58 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/controls/PanelsTest.cpp
     tests/controls/RecordsTest.cpp
     tests/controls/ShapesTest.cpp
-    tests/controls/SliderTest.cpp
-    tests/datafeatures/AlarmDataTest.cpp
     tests/datafeatures/DataLinkMGTest.cpp
     tests/datafeatures/FormulaDataBlockTest.cpp
-    tests/datafeatures/FormulaDataTest.cpp
-    tests/datafeatures/GlobalAttributesTest.cpp
     tests/datafeatures/HistoryDataTest.cpp
     tests/datafeatures/HistoryTitleExtraTest.cpp
-    tests/datafeatures/SaverContractTest.cpp
-    tests/datafeatures/SoftElementAnnotationTest.cpp
-    tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
-    tests/devices/CommunicationBlocksTest.cpp
-    tests/devices/CompileErrorDialogTest.cpp
-    tests/devices/CompileExImageMGTest.cpp
-    tests/devices/DeviceRecordTest.cpp
-    tests/devices/KlpcFileTest.cpp
-    tests/devices/PLCMapsTest.cpp
+    tests/datafeatures/support/DataFeatureWorld.h
     tests/devices/PLCModelTest.cpp
-    tests/devices/SoftElementAnnotationDialogTest.cpp
-    tests/devices/UnicodeStringMGTest.cpp
-    tests/editor/AttributesPaneTest.cpp
-    tests/editor/AutoBackupTest.cpp
     tests/editor/ComponentLibraryTest.cpp
     tests/editor/ControlsClipboardTest.cpp
     tests/editor/EditorProgramTest.cpp
     tests/editor/MainFrameBarsTest.cpp
     tests/editor/MainFrameTest.cpp
-    tests/editor/ScreenEditingDisplayTest.cpp
     tests/editor/SettingsDisplayTest.cpp
-    tests/editor/StyleGalleryTest.cpp
     tests/editor/StyleLibraryTest.cpp
-    tests/editor/TavolexDocCompileTest.cpp
     tests/editor/TavolexDocTest.cpp
     tests/editor/TavolexViewEditTest.cpp
     tests/editor/TavolexViewMouseTest.cpp
     tests/editor/ViewStylesTest.cpp
-    tests/editor/settings/DlgDefaultAttributesTest.cpp
     tests/editor/settings/DlgDeviceSelectTest.cpp
     tests/editor/settings/DlgPwdJumpPageTest.cpp
     tests/editor/settings/DlgStartupSettingTest.cpp
-    tests/editor/settings/DlgSystemCtrlAreaTest.cpp
-    tests/foundation/common/FileHelpersTest.cpp
-    tests/foundation/common/HADEXSerialAttriTest.cpp
-    tests/foundation/common/LanguageTest.cpp
-    tests/foundation/common/ParametersBaseTest.cpp
-    tests/foundation/gui/GUIEXCtrlListTest.cpp
-    tests/foundation/gui/GUIEXDCPixelsTest.cpp
-    tests/foundation/gui/GUIEXDCTest.cpp
-    tests/foundation/gui/GUIEXGIFTest.cpp
-    tests/foundation/gui/GUIEXToolbarDragTest.cpp
     tests/foundation/gui/GUIEXToolbarStripsTest.cpp
     tests/foundation/gui/GUIEXToolbarTest.cpp
-    tests/foundation/gui/SurfacePoolTest.cpp
     tests/ivrana/ModbusTest.cpp
     tests/ivrana/SerialCommTest.cpp
-    tests/platform/AcceleratorTest.cpp
-    tests/platform/BarsTest.cpp
-    tests/platform/ClockTest.cpp
-    tests/platform/ControlsTest.cpp
-    tests/platform/DemoFrameDisplayTest.cpp
-    tests/platform/DisplayTest.cpp
-    tests/platform/EditClipboardTest.cpp
     tests/platform/EditMouseTest.cpp
-    tests/platform/HidSocketTest.cpp
     tests/platform/ListViewTest.cpp
-    tests/platform/MenuItemRectTest.cpp
-    tests/platform/MenuTrackingTest.cpp
-    tests/platform/PresenterDisplayTest.cpp
-    tests/platform/PresenterTest.cpp
-    tests/platform/ResourceUpdateTest.cpp
-    tests/platform/ThreadSyncTest.cpp
-    tests/platform/WindowFrameTest.cpp
-    tests/project/CompiledPicturesTest.cpp
-    tests/project/ControlGeometryTest.cpp
-    tests/project/ControlRecordsTest.cpp
-    tests/project/DefaultAttributesTest.cpp
-    tests/project/EventHandlersTest.cpp
-    tests/project/OperateCtrlTest.cpp
     tests/project/PackageTablesTest.cpp
     tests/project/ProjectCompileTest.cpp
-    tests/project/ProjectFileTest.cpp
-    tests/project/ProjectSectionsTest.cpp
-    tests/project/ScrAttrListTest.cpp
     tests/project/ScreenEditingTest.cpp
-    tests/project/ScreenRecordTest.cpp
     tests/project/ScreenTest.cpp
-    tests/project/ScreensListTest.cpp
-    tests/project/TvxEditTest.cpp
-    tests/project/TvxFileArgumentsTest.cpp
-    tests/project/TvxSampleTest.cpp
-    tests/properties/AddressTextTest.cpp
     tests/properties/DisplayConditionDialogsTest.cpp
     tests/properties/DlgCoordinateParamsTest.cpp
-    tests/properties/DlgTextListTest.cpp
-    tests/properties/RenderPropsDisplayTest.cpp
     tests/properties/SettingRowsTest.cpp
     tests/simulation/DataSavingTest.cpp
-    tests/simulation/HMIExecuteMGTest.cpp
     tests/simulation/LogicWorkerTest.cpp
-    tests/simulation/QuickSaveTest.cpp
     tests/simulation/ScreenTouchTest.cpp
-    tests/support/DisplayServer.cpp
     tools/tvx/DemoFrame.cpp
     tools/tvx/FakePanelTool.cpp
     tools/tvx/Glyphs.cpp
     tools/tvx/IapTool.cpp
     tools/tvx/ModbusFrame.cpp
     tools/tvx/PlcAddr.cpp
-    tools/tvx/RenderAttributeDialogs.cpp
     tools/tvx/RenderControlsSet3.cpp
     tools/tvx/RenderCurves.cpp
-    tools/tvx/RenderDataDialogs.cpp
     tools/tvx/RenderGdiDemo.cpp
     tools/tvx/RenderKitDemo.cpp
     tools/tvx/RenderList.cpp
     tools/tvx/RenderProps.cpp
-    tools/tvx/ShownProject.cpp
+    tools/tvx/RenderScreen.cpp
 )
 
 function(tavolex_unity target)
@@ -335,6 +173,11 @@ function(tavolex_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its files, so a test fixture in a file's anonymous namespace looks to GCC
+  # like one declared in a header and its tests draw a warning meant for headers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   foreach(file IN LISTS TAVOLEX_UNITY_EXCLUDED)
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

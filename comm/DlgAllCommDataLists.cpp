@@ -17,6 +17,7 @@
 #include "datafeatures/HistoryTitleExtraMG.h"
 #include "devices/CommAddressRecord.h"
 #include "devices/plc/PLCBase.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -84,8 +85,8 @@ const COM_GUI_EX::tagReportColumn kColumns[] = {
     {11405, 130, LVCFMT_LEFT, true}, {11406, 85, LVCFMT_LEFT, true},
 };
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Text;
+using dialog_text::Scale;
 
 bool TypeIn(int type, std::initializer_list<int> types) {
   for (int t : types)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "comm/SerialLists.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -48,8 +49,8 @@ constexpr int kLabelWidth = 130;
 constexpr int kMaxTimeout = 0xFFFF;
 constexpr int kMaxDelay = 0xFF;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "cloud/MQTTDataTransMG.h"
 #include "comm/SerialLists.h"
 #include "comm/SystemCommDevMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -63,8 +64,8 @@ constexpr COLORREF kHeadingInk = RGB(0, 80, 144);
 // The manager's serial record when it has none: COM1, 9600 baud, 8 bits, even, one stop bit.
 constexpr DWORD kDefaultSerial[] = {1, 9600, 8, 2, 0};
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 DWORD ReadField(const BYTE* record, int index) {
   const BYTE* at = record + 4 * index;

@@ -5,6 +5,7 @@
 
 #include "cloud/MQTTDataTransMG.h"
 #include "comm/SystemCommDevMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/JsonObject.h"
 #include "foundation/common/JsonParser.h"
 #include "foundation/common/Language.h"
@@ -38,8 +39,8 @@ constexpr int kMargin = 10;
 constexpr int kStatusPoints = 12;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 std::unique_ptr<COM_GUI_EX::CGUIEXGIF> LoadAnimation(UINT id) {
   const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "GIF");

@@ -22,6 +22,7 @@
 #include "project/events/EventImageChanged.h"
 #include "properties/AttributesCountDspF.h"
 #include "properties/CurveCoordParamsValueDspF.h"
+#include "properties/CurveCurvesParamsDspF.h"
 #include "properties/HistoryCurveDspZoomRateDspF.h"
 #include "simulation/HMICurvesDataMG.h"
 
@@ -147,6 +148,7 @@ void CControlCurve::BindAttributes() {
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   if (m_pCurveSize) m_pCurveSize->SetFiller(CAttributesCountDspF::GetInstance());
   if (m_pZoomRate) m_pZoomRate->SetFiller(CHistoryCurveDspZoomRateDspF::GetInstance());
+  if (m_pCurveData) m_pCurveData->SetFiller(CCurveCurvesParamsDspF::GetInstance());
   for (CAttributeBase* axis : {m_pHorizontal, m_pVertical}) {
     if (axis) axis->SetFiller(CCurveCoordParamsValueDspF::GetInstance());
   }

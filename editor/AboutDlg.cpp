@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

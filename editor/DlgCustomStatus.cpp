@@ -7,6 +7,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -47,7 +48,7 @@ constexpr int kSerialChannel = 1;
 constexpr int kRemoteChannel = 2;
 
 int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 DWORD ReadLittleEndian(const BYTE* bytes) {
   return static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16 |

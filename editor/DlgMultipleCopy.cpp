@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -34,8 +35,8 @@ constexpr int kEditWidth = 110;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 30;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 // Field rows: quantities, intervals, then the two address steps beside their round boxes.
 struct tagField {

@@ -1,5 +1,6 @@
 #include "editor/DlgRenameStyle.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -28,8 +29,8 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
 constexpr int kGap = 10;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

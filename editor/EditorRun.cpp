@@ -21,6 +21,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Display.h"
+#include "project/AttributeBase.h"
+#include "properties/AttributeDspBase.h"
 
 namespace {
 
@@ -177,6 +179,14 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (std::strcmp(className, "ToolbarWindow32") == 0) AppendToolbarButtons(places, child);
   if (std::strcmp(className, "ComboBox") == 0) AppendDroppedRows(places, child);
   if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
+  // A row of the attribute pane by its attribute's name, as a person finds it.
+  const auto* row = dynamic_cast<const CAttributeDspBase*>(CWnd::FromHandlePermanent(child));
+  const CAttributeBase* attribute = row ? row->GetAttribute() : nullptr;
+  if (attribute && attribute->GetName()) {
+    RECT place{};
+    GetWindowRect(child, &place);
+    AppendRect(places, std::string("attribute ") + attribute->GetName(), place);
+  }
   return TRUE;
 }
 

@@ -25,6 +25,7 @@
 #include "editor/SystemCtrlsStyleMG.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/InitSetting.h"
 #include "foundation/common/Language.h"
@@ -63,7 +64,7 @@ constexpr char kManualName[] = "Manual.pdf";
 
 CTavolexApp g_tavolexApp;
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableFolder() {

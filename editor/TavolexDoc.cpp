@@ -9,6 +9,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 void SendToMainWindow(UINT message) {
   if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(message, 0, 0);

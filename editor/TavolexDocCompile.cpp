@@ -17,6 +17,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/MainFrame.h"
 #include "editor/TavolexDoc.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/WinApp.h"
@@ -44,7 +45,7 @@ constexpr UINT kCustomPrintCommand = 1170;
 constexpr UINT kDataLinkCommand = 1180;
 constexpr WPARAM kFirstSystemSetting = 20;
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 bool IsSecondGenerationType(int type) {
   static constexpr int kTypes[] = {2020, 2021, 2030, 2031, 2040, 2041, 2050, 2051, 2060, 2061, 2100, 2101, 2110,

@@ -7,6 +7,7 @@
 #include "comm/export/DownloadPackage.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/CommonDialogError.h"
@@ -25,7 +26,7 @@ constexpr UINT kUpgradeFileDoneText = 11741;
 constexpr UINT kRuntimeDoneText = 11950;
 constexpr UINT kExportWriteFailedText = 323;
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 // The save dialog of an export: no owner; an empty path when cancelled or failed.
 CString AskExportPath(const CString& defaultName, LPCSTR filter, LPCSTR extension) {

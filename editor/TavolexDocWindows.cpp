@@ -7,6 +7,7 @@
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/DocTemplate.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 CMDIChildWnd* ActiveChild() {
   auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());

@@ -10,6 +10,7 @@
 #include "editor/TavolexAppState.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "platform/framework/CmdUI.h"
@@ -34,7 +35,7 @@ constexpr UINT kFavouriteNotWrittenText = 11304;
 constexpr UINT kXmlFilterText = 305;
 constexpr char kDefaultCopyName[] = "NewStyle.XML";
 
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 void TellFavouriteNotWritten() {
   CString message;

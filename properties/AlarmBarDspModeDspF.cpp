@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kAlarmBarDspModeEntries[] = {
     {EntryKind::kText, 7767, nullptr, 0},
     {EntryKind::kText, 7768, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CAlarmBarDspModeDspF* CAlarmBarDspModeDspF::GetInstance() {
 }
 
 int CAlarmBarDspModeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kAlarmBarDspModeEntries, static_cast<int>(std::size(kAlarmBarDspModeEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

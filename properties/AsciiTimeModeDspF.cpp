@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kAsciiTimeModeEntries[] = {
     {EntryKind::kText, 8300, nullptr, 0},
     {EntryKind::kText, 8301, nullptr, 0},
     {EntryKind::kText, 8302, nullptr, 0},
@@ -23,7 +23,7 @@ CAsciiTimeModeDspF* CAsciiTimeModeDspF::GetInstance() {
 }
 
 int CAsciiTimeModeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kAsciiTimeModeEntries, static_cast<int>(std::size(kAsciiTimeModeEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, true};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -6,6 +6,7 @@
 #include "editor/EditorMessages.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIKit.h"
@@ -20,8 +21,6 @@ constexpr int kValueCellColourIndex = 515;
 constexpr UINT kFaceText = 8200;
 constexpr UINT kSizeText = 8201;
 constexpr UINT kLockText = 7014;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 int SplitXOf(int width) { return 1 + static_cast<int>(width * CAttributeDspBase::kSplitRatio); }
 
@@ -78,7 +77,7 @@ void CAttributeDspBase::CreateEditor(int) {
   CRect client;
   GetClientRect(&client);
   m_nSplitX = SplitXOf(client.Width());
-  const CRect label(client.left + Scale(1), client.top + Scale(4), m_nSplitX - Scale(1), client.bottom - Scale(1));
+  const CRect label(client.left + ScaledUi(1), client.top + ScaledUi(4), m_nSplitX - ScaledUi(1), client.bottom - ScaledUi(1));
   if (m_pNameLabel) {
     m_pNameLabel->MoveWindow(&label, FALSE);
   } else {
@@ -93,7 +92,7 @@ void CAttributeDspBase::CreateEditor(int) {
 CRect CAttributeDspBase::ValueRect(int top, int rightInset) const {
   CRect client;
   GetClientRect(&client);
-  return CRect(m_nSplitX + 2 * Scale(1), client.top + top, client.right - rightInset, client.bottom - Scale(1));
+  return CRect(m_nSplitX + 2 * ScaledUi(1), client.top + top, client.right - rightInset, client.bottom - ScaledUi(1));
 }
 
 void CAttributeDspBase::ApplyNumberLook(CRichEditCtrl& edit) {

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kBitStatusEntries[] = {
     {EntryKind::kNumber, 0, nullptr, 0},
     {EntryKind::kNumber, 0, nullptr, 1},
 };
@@ -21,7 +21,7 @@ CBitStatusDspF* CBitStatusDspF::GetInstance() {
 }
 
 int CBitStatusDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kBitStatusEntries, static_cast<int>(std::size(kBitStatusEntries)),
                                                           option_filler::Selection::kAny, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

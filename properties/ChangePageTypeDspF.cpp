@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kChangePageTypeEntries[] = {
     {EntryKind::kText, 7444, nullptr, 0},
     {EntryKind::kText, 7445, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CChangePageTypeDspF* CChangePageTypeDspF::GetInstance() {
 }
 
 int CChangePageTypeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kChangePageTypeEntries, static_cast<int>(std::size(kChangePageTypeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

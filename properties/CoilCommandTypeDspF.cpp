@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kCoilCommandTypeEntries[] = {
     {EntryKind::kText, 8220, nullptr, 0},
     {EntryKind::kText, 8221, nullptr, 0},
     {EntryKind::kText, 8222, nullptr, 0},
@@ -23,7 +23,7 @@ CCoilCommandTypeDspF* CCoilCommandTypeDspF::GetInstance() {
 }
 
 int CCoilCommandTypeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kCoilCommandTypeEntries, static_cast<int>(std::size(kCoilCommandTypeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

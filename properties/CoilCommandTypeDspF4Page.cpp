@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kCoilCommandTypeDspF4PageEntries[] = {
     {EntryKind::kText, 8220, nullptr, 0},
     {EntryKind::kText, 8221, nullptr, 0},
     {EntryKind::kText, 8222, nullptr, 0},
@@ -22,7 +22,7 @@ CCoilCommandTypeDspF4Page* CCoilCommandTypeDspF4Page::GetInstance() {
 }
 
 int CCoilCommandTypeDspF4Page::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kCoilCommandTypeDspF4PageEntries, static_cast<int>(std::size(kCoilCommandTypeDspF4PageEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int kValueCellColourIndex = 515;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 }  // namespace
 
@@ -62,12 +61,12 @@ void CColorAttrDsp::CreateEditor(int firstTime) {
 }
 
 void CColorAttrDsp::PlaceChildren(const CRect& client) {
-  CRect swatch(m_nSplitX + Scale(2), client.top + Scale(2), 0, client.bottom - Scale(1) - 1);
-  swatch.right = swatch.left + Scale(25);
-  const CRect text(swatch.right + 1, client.top + Scale(4), client.right - Scale(18) - Scale(1),
-                   client.bottom - Scale(1));
-  const CRect button(client.right - Scale(18) - Scale(1), client.top + Scale(2), client.right - Scale(1) - 1,
-                     client.top + Scale(2) + Scale(18) - 1);
+  CRect swatch(m_nSplitX + ScaledUi(2), client.top + ScaledUi(2), 0, client.bottom - ScaledUi(1) - 1);
+  swatch.right = swatch.left + ScaledUi(25);
+  const CRect text(swatch.right + 1, client.top + ScaledUi(4), client.right - ScaledUi(18) - ScaledUi(1),
+                   client.bottom - ScaledUi(1));
+  const CRect button(client.right - ScaledUi(18) - ScaledUi(1), client.top + ScaledUi(2), client.right - ScaledUi(1) - 1,
+                     client.top + ScaledUi(2) + ScaledUi(18) - 1);
   if (m_pSwatch) {
     m_pSwatch->MoveLabel(&swatch, TRUE);
   } else {

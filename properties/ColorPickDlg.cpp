@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/common/SystemHelpers.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/WinApp.h"
@@ -17,8 +18,6 @@
 #include "platform/win/Resources.h"
 
 namespace {
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 // Triangle corners relative to the panel picture's top-left corner.
 constexpr POINT kCorners[3] = {{93, 46}, {50, 118}, {135, 118}};
@@ -77,8 +76,8 @@ BOOL CColorPickDlg::OnInitDialog() {
 
 void CColorPickDlg::PlaceEverything() {
   m_overlay = CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  const int width = Scale(kPanelWidth);
-  const int height = Scale(kPanelHeight);
+  const int width = ScaledUi(kPanelWidth);
+  const int height = ScaledUi(kPanelHeight);
   if (m_pOpener && m_pOpener->GetSafeHwnd()) {
     CRect opener;
     m_pOpener->GetWindowRect(&opener);

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kControlPermissionEntries[] = {
     {EntryKind::kText, 7017, nullptr, 0},
     {EntryKind::kTextFormatsNumber, 8901, nullptr, 1},
     {EntryKind::kTextFormatsNumber, 8901, nullptr, 2},
@@ -26,7 +26,7 @@ CControlPermissionDspF* CControlPermissionDspF::GetInstance() {
 }
 
 int CControlPermissionDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kControlPermissionEntries, static_cast<int>(std::size(kControlPermissionEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int kValueCellColourIndex = 515;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 }  // namespace
 
@@ -41,10 +40,10 @@ void CCustomDlgDsp::CreateEditor(int firstTime) {
   if (!GetSafeHwnd() || !m_pAttribute) return;
   CRect client;
   GetClientRect(&client);
-  const CRect text(m_nSplitX + Scale(2), client.top + Scale(4), client.right - Scale(17) - Scale(1),
-                   client.bottom - Scale(1));
-  const CRect button(client.right - Scale(17) - Scale(1), client.top + Scale(2), client.right - Scale(1) - 1,
-                     client.top + Scale(17) - 1);
+  const CRect text(m_nSplitX + ScaledUi(2), client.top + ScaledUi(4), client.right - ScaledUi(17) - ScaledUi(1),
+                   client.bottom - ScaledUi(1));
+  const CRect button(client.right - ScaledUi(17) - ScaledUi(1), client.top + ScaledUi(2), client.right - ScaledUi(1) - 1,
+                     client.top + ScaledUi(17) - 1);
   if (m_pValueEdit) {
     m_pValueEdit->MoveWindow(&text, FALSE);
   } else {

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kDisplayPixelsSizeEntries[] = {
     {EntryKind::kText, 8315, nullptr, 0},
     {EntryKind::kText, 8316, nullptr, 0},
     {EntryKind::kText, 8317, nullptr, 0},
@@ -23,7 +23,7 @@ CDisplayPixelsSizeDspF* CDisplayPixelsSizeDspF::GetInstance() {
 }
 
 int CDisplayPixelsSizeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kDisplayPixelsSizeEntries, static_cast<int>(std::size(kDisplayPixelsSizeEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -7,6 +7,7 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/AdvEdit.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -45,9 +46,8 @@ constexpr int kUnitLimit = 10;
 constexpr int kRangeLimit = 10;
 constexpr int kCountLimit = 6;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
-int RowTop(int row) { return Scale(kRowTop + kRowStep * row); }
+int RowTop(int row) { return ScaledUi(kRowTop + kRowStep * row); }
 
 }  // namespace
 
@@ -92,12 +92,12 @@ void CDlgCoordinateParams::CreateControls() {
   const UINT labelTexts[5] = {kUnitText, kMaxText, kMinText, kMainText, kSubText};
   for (int row = 0; row < 5; ++row) {
     m_labels[row] = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    const CRect place(Scale(kLabelLeft), RowTop(row), Scale(kLabelLeft + kLabelWidth), RowTop(row) + Scale(kLabelHeight));
+    const CRect place(ScaledUi(kLabelLeft), RowTop(row), ScaledUi(kLabelLeft + kLabelWidth), RowTop(row) + ScaledUi(kLabelHeight));
     design->CreateLabel(m_labels[row].get(), place, Text(labelTexts[row]), this, COM_GUI_EX::GUIEX_ALIGN_LEFT);
   }
   const auto editPlace = [](int row) {
-    const int top = RowTop(row) + (Scale(kLabelHeight) - Scale(kEditHeight)) / 2;
-    return CRect(Scale(kEditLeft), top, Scale(kEditLeft + kEditWidth), top + Scale(kEditHeight));
+    const int top = RowTop(row) + (ScaledUi(kLabelHeight) - ScaledUi(kEditHeight)) / 2;
+    return CRect(ScaledUi(kEditLeft), top, ScaledUi(kEditLeft + kEditWidth), top + ScaledUi(kEditHeight));
   };
   m_pUnit = std::make_unique<CUnicodeEdit>();
   m_pUnit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, editPlace(0), this, kUnitId);
@@ -127,17 +127,17 @@ void CDlgCoordinateParams::CreateControls() {
   GetClientRect(&client);
   const auto check = [&](std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn>& box, std::unique_ptr<COM_GUI_EX::CGUIEXImageLbl>& label,
                          int row, int left, UINT id, UINT text) {
-    const int top = RowTop(row) + (Scale(kLabelHeight) - Scale(kCheckSize)) / 2;
+    const int top = RowTop(row) + (ScaledUi(kLabelHeight) - ScaledUi(kCheckSize)) / 2;
     box = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-    design->CreateRoundCheckBox(box.get(), CRect(left, top, left + Scale(kCheckSize), top + Scale(kCheckSize)), id, this);
+    design->CreateRoundCheckBox(box.get(), CRect(left, top, left + ScaledUi(kCheckSize), top + ScaledUi(kCheckSize)), id, this);
     label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    const int labelLeft = left + Scale(kCheckSize) + Scale(4);
-    design->CreateLabel(label.get(), CRect(labelLeft, RowTop(row), labelLeft + Scale(kLabelWidth), RowTop(row) + Scale(kLabelHeight)),
+    const int labelLeft = left + ScaledUi(kCheckSize) + ScaledUi(4);
+    design->CreateLabel(label.get(), CRect(labelLeft, RowTop(row), labelLeft + ScaledUi(kLabelWidth), RowTop(row) + ScaledUi(kLabelHeight)),
                         Text(text), this, COM_GUI_EX::GUIEX_ALIGN_LEFT);
   };
-  check(m_pDisplaySub, m_labels[5], 5, Scale(kLabelLeft), kDisplaySubId, kDisplaySubText);
-  check(m_pFirstSide, m_labels[6], 6, Scale(kLabelLeft), kFirstSideId, m_bHorizontal ? kBottomText : kLeftText);
-  check(m_pSecondSide, m_secondSideLabel, 6, client.Width() / 2 + Scale(kLabelLeft), kSecondSideId,
+  check(m_pDisplaySub, m_labels[5], 5, ScaledUi(kLabelLeft), kDisplaySubId, kDisplaySubText);
+  check(m_pFirstSide, m_labels[6], 6, ScaledUi(kLabelLeft), kFirstSideId, m_bHorizontal ? kBottomText : kLeftText);
+  check(m_pSecondSide, m_secondSideLabel, 6, client.Width() / 2 + ScaledUi(kLabelLeft), kSecondSideId,
         m_bHorizontal ? kTopText : kRightText);
 }
 

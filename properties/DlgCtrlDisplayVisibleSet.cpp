@@ -9,6 +9,7 @@
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageLbl.h"
@@ -51,9 +52,8 @@ constexpr int kOkGap = 2;
 // With more coil types than this the sixth is the default (the PLC's usual relay area).
 constexpr int kPreferredCoilType = 5;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
-int RowTop(int row) { return Scale(kRowTop + kRowHeight * row); }
+int RowTop(int row) { return ScaledUi(kRowTop + kRowHeight * row); }
 
 CString Trimmed(CWnd& window) {
   CString text;
@@ -110,16 +110,16 @@ void CDlgCtrlDisplayVisibleSet::CreateControls() {
   CRect client;
   GetClientRect(&client);
   m_pHeader = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  design->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)), "", this);
+  design->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, ScaledUi(kHeaderHeight)), "", this);
   const UINT labelTexts[5] = {kEnableText, kPortText, kStationText, kCoilTypeText, kAddressText};
   for (int row = 0; row < 5; ++row) {
     m_labels[row] = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    const CRect place(Scale(kLabelLeft), RowTop(row), Scale(kLabelLeft + kLabelWidth), RowTop(row) + Scale(kRowHeight));
+    const CRect place(ScaledUi(kLabelLeft), RowTop(row), ScaledUi(kLabelLeft + kLabelWidth), RowTop(row) + ScaledUi(kRowHeight));
     design->CreateLabel(m_labels[row].get(), place, Text(labelTexts[row]), this, COM_GUI_EX::GUIEX_ALIGN_LEFT);
   }
   const auto place = [&](int row, int height) {
-    const int top = RowTop(row) + (Scale(kRowHeight) - Scale(height)) / 2;
-    return CRect(Scale(kControlLeft), top, client.right - Scale(kRightMargin), top + Scale(height));
+    const int top = RowTop(row) + (ScaledUi(kRowHeight) - ScaledUi(height)) / 2;
+    return CRect(ScaledUi(kControlLeft), top, client.right - ScaledUi(kRightMargin), top + ScaledUi(height));
   };
   const auto list = [&](int row, UINT id) {
     auto combo = std::make_unique<CComboBox>();
@@ -137,9 +137,9 @@ void CDlgCtrlDisplayVisibleSet::CreateControls() {
   m_pAddress->ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
 
   const int centre = client.Width() / 2;
-  const int top = client.bottom - Scale(kButtonBottomGap) - Scale(kButtonHeight);
-  const CRect ok(centre - Scale(kOkGap) - Scale(kButtonWidth), top, centre - Scale(kOkGap), top + Scale(kButtonHeight));
-  const CRect cancel(centre, top, centre + Scale(kButtonWidth), top + Scale(kButtonHeight));
+  const int top = client.bottom - ScaledUi(kButtonBottomGap) - ScaledUi(kButtonHeight);
+  const CRect ok(centre - ScaledUi(kOkGap) - ScaledUi(kButtonWidth), top, centre - ScaledUi(kOkGap), top + ScaledUi(kButtonHeight));
+  const CRect cancel(centre, top, centre + ScaledUi(kButtonWidth), top + ScaledUi(kButtonHeight));
   m_pOk = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_pOk->CreateText(Text(kOkText), &ok, this, IDOK, nullptr, false);
   design->StyleButton(m_pOk.get(), 0, 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageLbl.h"
@@ -32,7 +33,6 @@ constexpr int kSelectAllLeft = 10;
 constexpr int kReverseLeft = 69;
 constexpr int kOkRightGap = 10;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
 
 }  // namespace
@@ -70,31 +70,31 @@ BOOL CDlgCtrlPermissionSet::OnInitDialog() {
 void CDlgCtrlPermissionSet::CreateControls() {
   CDesignManagement* design = CDesignManagement::GetInstance();
   for (int level = 0; level < kLevels; ++level) {
-    const int top = Scale(kRowTop + kRowStep * level);
+    const int top = ScaledUi(kRowTop + kRowStep * level);
     CString text;
     text.Format(Text(kLevelText), level + 1);
     m_labels[level] = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
     design->CreateLabel(m_labels[level].get(),
-                        CRect(Scale(kLabelLeft), top, Scale(kLabelLeft + kLabelWidth), top + Scale(kRowHeight)), text,
+                        CRect(ScaledUi(kLabelLeft), top, ScaledUi(kLabelLeft + kLabelWidth), top + ScaledUi(kRowHeight)), text,
                         this, COM_GUI_EX::GUIEX_ALIGN_LEFT);
-    const int boxTop = top + (Scale(kRowHeight) - Scale(kBoxSize)) / 2;
+    const int boxTop = top + (ScaledUi(kRowHeight) - ScaledUi(kBoxSize)) / 2;
     m_boxes[level] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     design->CreateRoundCheckBox(m_boxes[level].get(),
-                                CRect(Scale(kBoxLeft), boxTop, Scale(kBoxLeft + kBoxSize), boxTop + Scale(kBoxSize)),
+                                CRect(ScaledUi(kBoxLeft), boxTop, ScaledUi(kBoxLeft + kBoxSize), boxTop + ScaledUi(kBoxSize)),
                                 kFirstLevelId + static_cast<UINT>(level), this);
   }
   CRect client;
   GetClientRect(&client);
-  const int top = client.bottom - Scale(kButtonBottomGap) - Scale(kButtonHeight);
+  const int top = client.bottom - ScaledUi(kButtonBottomGap) - ScaledUi(kButtonHeight);
   const auto button = [&](std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn>& made, int left, UINT text, UINT id) {
-    const CRect place(left, top, left + Scale(kButtonWidth), top + Scale(kButtonHeight));
+    const CRect place(left, top, left + ScaledUi(kButtonWidth), top + ScaledUi(kButtonHeight));
     made = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     made->CreateText(Text(text), &place, this, id, nullptr, false);
     design->StyleButton(made.get(), 0, 1);
   };
-  button(m_pSelectAll, Scale(kSelectAllLeft), kSelectAllText, kSelectAllId);
-  button(m_pReverse, Scale(kReverseLeft), kReverseText, kReverseId);
-  button(m_pOk, client.right - Scale(kOkRightGap) - Scale(kButtonWidth), kOkText, IDOK);
+  button(m_pSelectAll, ScaledUi(kSelectAllLeft), kSelectAllText, kSelectAllId);
+  button(m_pReverse, ScaledUi(kReverseLeft), kReverseText, kReverseId);
+  button(m_pOk, client.right - ScaledUi(kOkRightGap) - ScaledUi(kButtonWidth), kOkText, IDOK);
 }
 
 void CDlgCtrlPermissionSet::ShowLevels() {

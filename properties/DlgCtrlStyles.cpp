@@ -6,6 +6,7 @@
 #include "editor/SystemCtrlsStyleMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
@@ -28,8 +29,6 @@ constexpr int kUpArrowHovered = 17;
 constexpr int kUpArrow = 18;
 constexpr int kDownArrowHovered = 15;
 constexpr int kDownArrow = 16;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 // Curves, alarm lists and history controls are laid out larger and shrunk into the cell, so
 // their many small parts stay legible in a miniature.
@@ -63,7 +62,7 @@ END_MESSAGE_MAP()
 
 CDlgCtrlStyles::CDlgCtrlStyles(CControlBase* control, CWnd* parent)
     : CDlgOutputBase(parent), m_pControl(control), m_firstLabel(CLanguage::GetInstance().LoadText(kFirstLabelText)) {
-  // Scale(100) is the UI scale in percent.
+  // ScaledUi(100) is the UI scale in percent.
   const int percent = CParametersBase::GetInstance().Scale(100);
   m_largePreviewFactor = std::max(1.0, percent > 0 ? 300.0 / percent : 1.0);
 }
@@ -139,10 +138,10 @@ void CDlgCtrlStyles::LayOut() {
   GetClientRect(&client);
   const int width = client.Width();
   const int height = client.Height();
-  const int band = Scale(kBandHeight);
-  const int margin = Scale(kMargin);
-  const int gap = Scale(kGap);
-  const int pitch = Scale(kPitch);
+  const int band = ScaledUi(kBandHeight);
+  const int margin = ScaledUi(kMargin);
+  const int gap = ScaledUi(kGap);
+  const int pitch = ScaledUi(kPitch);
   m_topBand = CRect(margin, 0, width - margin, band);
   m_bottomBand = CRect(margin, height - band, width - margin, height);
   m_listArea = CRect(0, band + gap, width, height - band - gap);
@@ -156,7 +155,7 @@ void CDlgCtrlStyles::LayOut() {
   for (int i = 0; i < count; ++i) {
     CControlBase& preview = *m_previews[static_cast<std::size_t>(i)];
     const int top = m_listArea.top + i * pitch + m_nCentringOffset;
-    const CRect start(margin + gap, top + gap, width - margin - gap, top + gap + Scale(kPreviewHeight));
+    const CRect start(margin + gap, top + gap, width - margin - gap, top + gap + ScaledUi(kPreviewHeight));
     CRect fitted = start;
     const int type = preview.GetType();
     if (!DrawnLarge(type)) {
@@ -197,7 +196,7 @@ void CDlgCtrlStyles::OnPaint() {
   buffer.FillSolidRect(&client, GetStyleColor(kBackgroundColour));
   for (int i = 0; i < GetCellCount(); ++i) PaintCell(buffer, i);
   if (m_nHoveredCell >= 0 && !m_highlight.IsRectEmpty()) {
-    buffer.DrawRect(&m_highlight, GetStyleColor(kHoverColour), Scale(kHoverFrameWidth));
+    buffer.DrawRect(&m_highlight, GetStyleColor(kHoverColour), ScaledUi(kHoverFrameWidth));
   }
   PaintBands(buffer);
   buffer.BltTo(&dc, 0, 0, client.Width(), client.Height());
@@ -304,8 +303,8 @@ void CDlgCtrlStyles::OnTimer(UINT_PTR id) {
   }
   const int limit = std::max(0, m_nContentHeight - m_listArea.Height());
   int offset = m_nScrollOffset;
-  if (m_bBottomHovered && offset < limit) offset = std::min(limit, offset + Scale(kScrollStep));
-  else if (m_bTopHovered && offset > 0) offset = std::max(0, offset - Scale(kScrollStep));
+  if (m_bBottomHovered && offset < limit) offset = std::min(limit, offset + ScaledUi(kScrollStep));
+  else if (m_bTopHovered && offset > 0) offset = std::max(0, offset - ScaledUi(kScrollStep));
   if (offset == m_nScrollOffset) return;
   m_nScrollOffset = offset;
   Invalidate(FALSE);

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -23,8 +24,6 @@ constexpr int kMargin = 10;
 constexpr int kEditBottomGap = 51;
 constexpr int kButtonGap = 5;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgTextEditor, CDlgOutputBase)
@@ -32,8 +31,8 @@ BEGIN_MESSAGE_MAP(CDlgTextEditor, CDlgOutputBase)
 END_MESSAGE_MAP()
 
 CDlgTextEditor::CDlgTextEditor(CStringW* text, CWnd* parent) : CDlgOutputBase(parent), m_pText(text) {
-  const int width = Scale(kWidth);
-  const int height = Scale(kHeight);
+  const int width = ScaledUi(kWidth);
+  const int height = ScaledUi(kHeight);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) >> 1;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) >> 1;
   m_place = CRect(left, top, left + width, top + height);

@@ -6,6 +6,7 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXCtrlList.h"
 #include "foundation/gui/ReportDialogParts.h"
 #include "platform/framework/ColorDialog.h"
@@ -23,8 +24,6 @@ constexpr int kErrorTopGap = 115;
 constexpr int kErrorBottomGap = 55;
 constexpr int kFixedColumnsWidth = 145;
 constexpr int kClickableColumns = 4;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 CString Number(int n) {
   char text[16];
@@ -92,11 +91,11 @@ BOOL CDlgTextList::OnInitDialog() {
 void CDlgTextList::CreateTables() {
   CRect client;
   GetClientRect(&client);
-  const int margin = Scale(kMargin);
-  const CRect states(margin, Scale(kStateTop), client.right - margin, client.bottom - Scale(kStateBottomGap));
-  const CRect error(margin, client.bottom - Scale(kErrorTopGap), client.right - margin,
-                    client.bottom - Scale(kErrorBottomGap));
-  const int textWidth = states.Width() - Scale(kFixedColumnsWidth);
+  const int margin = ScaledUi(kMargin);
+  const CRect states(margin, ScaledUi(kStateTop), client.right - margin, client.bottom - ScaledUi(kStateBottomGap));
+  const CRect error(margin, client.bottom - ScaledUi(kErrorTopGap), client.right - margin,
+                    client.bottom - ScaledUi(kErrorBottomGap));
+  const int textWidth = states.Width() - ScaledUi(kFixedColumnsWidth);
   const auto columns = [&](UINT textTitle) {
     return std::array<COM_GUI_EX::tagReportColumn, 4>{{{0, 20, LVCFMT_LEFT, true},
                                                        {602, 45, LVCFMT_LEFT, true},

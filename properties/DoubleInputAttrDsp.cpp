@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/ui/RichEdit.h"
 #include "project/AttributeBase.h"
 
 namespace {
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 // The selected part of `text`, the selection's ends held to the text.
 std::string_view Selected(LPCSTR text, long start, long end) {
@@ -63,7 +62,7 @@ bool CDoubleInputAttrDsp::Refuses(UINT character, LPCSTR text, long start, long 
 void CDoubleInputAttrDsp::CreateEditor(int firstTime) {
   if (!m_bInConstruction) CAttributeDspBase::CreateEditor(firstTime);
   if (!GetSafeHwnd() || !m_pAttribute) return;
-  const CRect place = ValueRect(Scale(4), Scale(1));
+  const CRect place = ValueRect(ScaledUi(4), ScaledUi(1));
   long start = -1;
   long end = -1;
   if (m_pEdit) {

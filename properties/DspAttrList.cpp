@@ -5,6 +5,7 @@
 #include "editor/EditorMessages.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr UINT kFaceText = 8200;
 constexpr UINT kSizeText = 8201;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 }  // namespace
 
@@ -37,11 +36,11 @@ CDspAttrList::CDspAttrList(CAttrList* group, CRect& rect, UINT id, CWnd* parent,
   m_crCaption = GetStyleColor(kCaptionColourIndex);
   m_dCaptionTextDx = metrics.ScaleF(-1);
   m_dCaptionTextDy = metrics.ScaleF(4);
-  m_nCaptionHeight = Scale(22);
-  m_nIndent = Scale(9);
-  m_nRowHeight = Scale(22);
-  m_nButtonWidth = Scale(14);
-  m_nButtonHeight = Scale(14);
+  m_nCaptionHeight = ScaledUi(22);
+  m_nIndent = ScaledUi(9);
+  m_nRowHeight = ScaledUi(22);
+  m_nButtonWidth = ScaledUi(14);
+  m_nButtonHeight = ScaledUi(14);
   CLanguage& language = CLanguage::GetInstance();
   m_strCaptionFace = language.LoadText(kFaceText);
   m_dCaptionSize = std::atof(language.LoadText(kSizeText));

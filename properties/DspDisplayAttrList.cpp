@@ -6,6 +6,7 @@
 #include "editor/SystemCtrlsStyleMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -28,8 +29,6 @@ constexpr UINT kSelectedStyleText = 8850;
 constexpr UINT kSystemDefaultStyleText = 8851;
 constexpr int kRowColourIndex = 515;
 constexpr UINT kComboHeightParam = 633;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 }  // namespace
 
@@ -92,13 +91,13 @@ void CDspDisplayAttrList::LayOutStyleRow() {
   GetClientRect(&client);
   m_styleRow = CRect(m_nIndent + 1, m_nCaptionHeight, client.Width() - 1, m_nCaptionHeight + m_nRowHeight);
   m_nStyleSplitX = m_nIndent + static_cast<int>(0.4 * m_styleRow.Width()) + 2;
-  m_styleLabelRect = CRect(m_nIndent + 2, m_styleRow.top + Scale(4), m_nStyleSplitX - Scale(1) - 1,
-                           m_styleRow.bottom - Scale(1));
+  m_styleLabelRect = CRect(m_nIndent + 2, m_styleRow.top + ScaledUi(4), m_nStyleSplitX - ScaledUi(1) - 1,
+                           m_styleRow.bottom - ScaledUi(1));
   const int comboHeight = CParametersBase::GetInstance().GetUIParam(kComboHeightParam);
-  m_styleComboRect = CRect(m_nStyleSplitX + 2 * Scale(1), m_styleRow.top + Scale(1),
-                           m_styleRow.right - Scale(18) - Scale(1) - 1, m_styleRow.top + Scale(1) + comboHeight);
-  m_styleButtonRect = CRect(m_styleRow.right - Scale(18) - Scale(1), m_styleRow.top + Scale(1),
-                            m_styleRow.right - Scale(1) - 1, m_styleRow.top + Scale(1) + Scale(18));
+  m_styleComboRect = CRect(m_nStyleSplitX + 2 * ScaledUi(1), m_styleRow.top + ScaledUi(1),
+                           m_styleRow.right - ScaledUi(18) - ScaledUi(1) - 1, m_styleRow.top + ScaledUi(1) + comboHeight);
+  m_styleButtonRect = CRect(m_styleRow.right - ScaledUi(18) - ScaledUi(1), m_styleRow.top + ScaledUi(1),
+                            m_styleRow.right - ScaledUi(1) - 1, m_styleRow.top + ScaledUi(1) + ScaledUi(18));
   if (!m_pStyleLabel) {
     m_pStyleLabel = std::make_unique<CRichEditCtrl>();
     m_pStyleLabel->Create(WS_CHILD | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, m_styleLabelRect, this, kStyleLabelId);

@@ -7,6 +7,7 @@
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/PictureManagement.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int kValueCellColourIndex = 515;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 // Moves an existing button, repainting it, only when its left edge changed.
 void MoveButton(CWnd& row, COM_GUI_EX::CGUIEXSmoothBtn& button, const CRect& place) {
@@ -68,13 +67,13 @@ void CFileAttrDsp::CreateEditor(int firstTime) {
 }
 
 void CFileAttrDsp::PlaceChildren(const CRect& client) {
-  const CRect text(m_nSplitX + Scale(2), client.top + Scale(4), client.right - 2 * Scale(1) - 2 * Scale(18),
-                   client.bottom - Scale(1));
-  CRect clear(text.right + Scale(1), client.top + Scale(2), 0, 0);
-  clear.right = clear.left + Scale(18) - 1;
-  clear.bottom = clear.top + Scale(18) - 1;
-  const CRect browse(client.right - Scale(18) - Scale(1), client.top + Scale(2), client.right - Scale(1) - 1,
-                     client.top + Scale(2) + Scale(18) - 1);
+  const CRect text(m_nSplitX + ScaledUi(2), client.top + ScaledUi(4), client.right - 2 * ScaledUi(1) - 2 * ScaledUi(18),
+                   client.bottom - ScaledUi(1));
+  CRect clear(text.right + ScaledUi(1), client.top + ScaledUi(2), 0, 0);
+  clear.right = clear.left + ScaledUi(18) - 1;
+  clear.bottom = clear.top + ScaledUi(18) - 1;
+  const CRect browse(client.right - ScaledUi(18) - ScaledUi(1), client.top + ScaledUi(2), client.right - ScaledUi(1) - 1,
+                     client.top + ScaledUi(2) + ScaledUi(18) - 1);
   if (m_pValueEdit) {
     m_pValueEdit->MoveWindow(&text, FALSE);
   } else {

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kHistoryCurveCursorDisplayEntries[] = {
     {EntryKind::kText, 7887, nullptr, 0},
     {EntryKind::kText, 7888, nullptr, 0},
     {EntryKind::kText, 7889, nullptr, 0},
@@ -24,7 +24,7 @@ CHistoryCurveCursorDisplayDspF* CHistoryCurveCursorDisplayDspF::GetInstance() {
 }
 
 int CHistoryCurveCursorDisplayDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kHistoryCurveCursorDisplayEntries, static_cast<int>(std::size(kHistoryCurveCursorDisplayEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

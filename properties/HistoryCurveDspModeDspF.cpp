@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kHistoryCurveDspModeEntries[] = {
     {EntryKind::kIndexAndText, 7815, nullptr, 0},
     {EntryKind::kIndexAndText, 7816, nullptr, 1},
     {EntryKind::kIndexAndText, 7817, nullptr, 2},
@@ -26,7 +26,7 @@ CHistoryCurveDspModeDspF* CHistoryCurveDspModeDspF::GetInstance() {
 }
 
 int CHistoryCurveDspModeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kHistoryCurveDspModeEntries, static_cast<int>(std::size(kHistoryCurveDspModeEntries)),
                                                           option_filler::Selection::kAny, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kHistoryCurveTimeModeEntries[] = {
     {EntryKind::kText, 7884, nullptr, 0},
     {EntryKind::kText, 7885, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CHistoryCurveTimeModeDspF* CHistoryCurveTimeModeDspF::GetInstance() {
 }
 
 int CHistoryCurveTimeModeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kHistoryCurveTimeModeEntries, static_cast<int>(std::size(kHistoryCurveTimeModeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

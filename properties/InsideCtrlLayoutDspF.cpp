@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kInsideCtrlLayoutEntries[] = {
     {EntryKind::kText, 8290, nullptr, 0},
     {EntryKind::kText, 8292, nullptr, 0},
     {EntryKind::kText, 8293, nullptr, 0},
@@ -23,7 +23,7 @@ CInsideCtrlLayoutDspF* CInsideCtrlLayoutDspF::GetInstance() {
 }
 
 int CInsideCtrlLayoutDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kInsideCtrlLayoutEntries, static_cast<int>(std::size(kInsideCtrlLayoutEntries)),
                                                           option_filler::Selection::kAny, true, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kInsideFontEntries[] = {
     {EntryKind::kNumber, 0, nullptr, 16},
     {EntryKind::kNumber, 0, nullptr, 24},
     {EntryKind::kNumber, 0, nullptr, 32},
@@ -29,7 +29,7 @@ CInsideFontDspF* CInsideFontDspF::GetInstance() {
 }
 
 int CInsideFontDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kInsideFontEntries, static_cast<int>(std::size(kInsideFontEntries)),
                                                           option_filler::Selection::kAny, true, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -5,14 +5,13 @@
 #include <cstdio>
 
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/OctOrDecEdit.h"
 #include "platform/ui/RichEditControl.h"
 #include "project/AttributeInt.h"
 
 namespace {
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 // Digits past this many cannot change a value that is already held at the int range.
 constexpr int kOctalDigitsKept = 12;
@@ -65,7 +64,7 @@ bool CIntegerInputAttrDsp::IsOctalAttribute() const {
 void CIntegerInputAttrDsp::CreateEditor(int firstTime) {
   if (!m_bInConstruction) CAttributeDspBase::CreateEditor(firstTime);
   if (!GetSafeHwnd() || !m_pAttribute) return;
-  const CRect place = ValueRect(Scale(4), Scale(1));
+  const CRect place = ValueRect(ScaledUi(4), ScaledUi(1));
   long start = -1;
   long end = -1;
   if (m_pEdit) {

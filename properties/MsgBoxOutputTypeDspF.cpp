@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kMsgBoxOutputTypeEntries[] = {
     {EntryKind::kText, 9310, nullptr, 0},
     {EntryKind::kText, 9311, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CMsgBoxOutputTypeDspF* CMsgBoxOutputTypeDspF::GetInstance() {
 }
 
 int CMsgBoxOutputTypeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kMsgBoxOutputTypeEntries, static_cast<int>(std::size(kMsgBoxOutputTypeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

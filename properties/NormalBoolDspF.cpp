@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kNormalBoolEntries[] = {
     {EntryKind::kText, 8206, nullptr, 0},
     {EntryKind::kText, 8205, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CNormalBoolDspF* CNormalBoolDspF::GetInstance() {
 }
 
 int CNormalBoolDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kNormalBoolEntries, static_cast<int>(std::size(kNormalBoolEntries)),
                                                           option_filler::Selection::kAny, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kPageChangeLinkedOpeEntries[] = {
     {EntryKind::kText, 7450, nullptr, 0},
     {EntryKind::kText, 7451, nullptr, 0},
     {EntryKind::kText, 7452, nullptr, 0},
@@ -22,7 +22,7 @@ CPageChangeLinkedOpeDspF* CPageChangeLinkedOpeDspF::GetInstance() {
 }
 
 int CPageChangeLinkedOpeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kPageChangeLinkedOpeEntries, static_cast<int>(std::size(kPageChangeLinkedOpeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

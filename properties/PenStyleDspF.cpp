@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kPenStyleEntries[] = {
     {EntryKind::kText, 8240, nullptr, 0},
     {EntryKind::kText, 8241, nullptr, 0},
     {EntryKind::kText, 8242, nullptr, 0},
@@ -25,7 +25,7 @@ CPenStyleDspF* CPenStyleDspF::GetInstance() {
 }
 
 int CPenStyleDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kPenStyleEntries, static_cast<int>(std::size(kPenStyleEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

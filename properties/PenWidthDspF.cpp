@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kPenWidthEntries[] = {
     {EntryKind::kNumber, 0, nullptr, 1},
     {EntryKind::kNumber, 0, nullptr, 2},
     {EntryKind::kNumber, 0, nullptr, 3},
@@ -28,7 +28,7 @@ CPenWidthDspF* CPenWidthDspF::GetInstance() {
 }
 
 int CPenWidthDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kPenWidthEntries, static_cast<int>(std::size(kPenWidthEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

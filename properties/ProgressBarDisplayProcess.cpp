@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kProgressBarDisplayProcessEntries[] = {
     {EntryKind::kText, 7516, nullptr, 0},
     {EntryKind::kText, 7517, nullptr, 0},
     {EntryKind::kText, 7518, nullptr, 0},
@@ -22,7 +22,7 @@ CProgressBarDisplayProcess* CProgressBarDisplayProcess::GetInstance() {
 }
 
 int CProgressBarDisplayProcess::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kProgressBarDisplayProcessEntries, static_cast<int>(std::size(kProgressBarDisplayProcessEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kRegisterCommandTypeEntries[] = {
     {EntryKind::kText, 8226, nullptr, 0},
     {EntryKind::kText, 8227, nullptr, 0},
     {EntryKind::kText, 8228, nullptr, 0},
@@ -22,7 +22,7 @@ CRegisterCommandTypeDspF* CRegisterCommandTypeDspF::GetInstance() {
 }
 
 int CRegisterCommandTypeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kRegisterCommandTypeEntries, static_cast<int>(std::size(kRegisterCommandTypeEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -1,15 +1,10 @@
 #include "properties/SelectAttrDsp.h"
 
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/ui/ComboBox.h"
 #include "project/AttributeBase.h"
-
-namespace {
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CSelectAttrDsp, CAttributeDspBase)
   ON_CBN_SELCHANGE(CSelectAttrDsp::kComboId, OnSelChange)
@@ -30,7 +25,7 @@ CSelectAttrDsp::~CSelectAttrDsp() {
 void CSelectAttrDsp::CreateEditor(int firstTime) {
   if (!m_bInConstruction) CAttributeDspBase::CreateEditor(firstTime);
   if (!GetSafeHwnd() || !m_pAttribute) return;
-  CRect place = ValueRect(Scale(1), Scale(1));
+  CRect place = ValueRect(ScaledUi(1), ScaledUi(1));
   place.bottom = place.top + kDropExtent;
   if (m_pCombo) {
     m_pCombo->MoveWindow(&place, FALSE);

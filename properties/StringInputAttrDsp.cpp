@@ -6,6 +6,7 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int kValueCellColourIndex = 515;
 constexpr UINT kButtonPicture = 1028;
 constexpr UINT kButtonPressedPicture = 1027;
-
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
 CStringW Trimmed(const CStringW& text) {
   CStringW copy = text;
@@ -74,7 +73,7 @@ void CStringInputAttrDsp::CreateEditor(int firstTime) {
   if (!GetSafeHwnd() || !m_pAttribute) return;
   CRect client;
   GetClientRect(&client);
-  const CRect place = ValueRect(Scale(4), Scale(18) + Scale(1));
+  const CRect place = ValueRect(ScaledUi(4), ScaledUi(18) + ScaledUi(1));
   int start = -1;
   int end = -1;
   if (m_pEdit) {
@@ -107,8 +106,8 @@ void CStringInputAttrDsp::CreateEditor(int firstTime) {
 }
 
 void CStringInputAttrDsp::PlaceButton(const CRect& client) {
-  const CRect place(client.right - Scale(18) - Scale(1), client.top + Scale(2), client.right - Scale(1) - 1,
-                    client.top + Scale(2) + Scale(18) - 1);
+  const CRect place(client.right - ScaledUi(18) - ScaledUi(1), client.top + ScaledUi(2), client.right - ScaledUi(1) - 1,
+                    client.top + ScaledUi(2) + ScaledUi(18) - 1);
   if (!m_pButton) {
     m_pButton = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     const HINSTANCE module = GetModuleHandle(nullptr);

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kSystemEditUILangEntries[] = {
     {EntryKind::kText, 7298, nullptr, 0},
     {EntryKind::kText, 7299, nullptr, 0},
 };
@@ -21,7 +21,7 @@ CSystemEditUILangDspF* CSystemEditUILangDspF::GetInstance() {
 }
 
 int CSystemEditUILangDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kSystemEditUILangEntries, static_cast<int>(std::size(kSystemEditUILangEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/common/UiScale.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/DesignManagementResource.h"
 #include "foundation/gui/GUIEXCtrlList.h"
@@ -33,8 +34,6 @@ constexpr int kButtonGap = 5;
 constexpr int kMarkerSize = 36;
 constexpr int kEdgeStrip = 3;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-
 // One 36 x 36 marker picture of the program's own resources, added to the list.
 bool AddMarkerPicture(CImageList& images, UINT id) {
   Gdiplus::Bitmap* picture = nullptr;
@@ -55,8 +54,8 @@ BEGIN_MESSAGE_MAP(CTableDialogBase, CDlgOutputBase)
 END_MESSAGE_MAP()
 
 CTableDialogBase::CTableDialogBase(CWnd* parent, int width, int height) : CDlgOutputBase(parent) {
-  const int w = Scale(width);
-  const int h = Scale(height);
+  const int w = ScaledUi(width);
+  const int h = ScaledUi(height);
   const int left = (GetSystemMetrics(SM_CXSCREEN) - w) >> 1;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - h) >> 1;
   m_place = CRect(left, top, left + w, top + h);
@@ -71,13 +70,13 @@ void CTableDialogBase::LayOut(UINT captionText, const tagSkinButton* buttons, in
   CRect client;
   GetClientRect(&client);
   m_pHeader = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  CDesignManagement::GetInstance()->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)),
+  CDesignManagement::GetInstance()->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, ScaledUi(kHeaderHeight)),
                                                       "", this);
   CDesignManagementResource skin;
   const int made = count < 5 ? count : 5;
   for (int i = 0; i < made; ++i) {
-    const int left = Scale(kSkinLeft + kSkinStep * i);
-    const CRect place(left, 0, left + Scale(kSkinWidth), Scale(kSkinHeight));
+    const int left = ScaledUi(kSkinLeft + kSkinStep * i);
+    const CRect place(left, 0, left + ScaledUi(kSkinWidth), ScaledUi(kSkinHeight));
     m_skinButtons[i] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     skin.CreateSkinButton(m_skinButtons[i].get(), place, CLanguage::GetInstance().LoadText(buttons[i].textId), this,
                           buttons[i].id);
@@ -90,11 +89,11 @@ void CTableDialogBase::CreateOkCancel() {
   CRect client;
   GetClientRect(&client);
   const int centre = client.Width() / 2;
-  const int top = client.bottom - Scale(kButtonBottomGap) - Scale(kButtonHeight);
-  const int gap = Scale(kButtonGap);
-  const int width = Scale(kButtonWidth);
-  const CRect ok(centre - gap - width, top, centre - gap, top + Scale(kButtonHeight));
-  const CRect cancel(centre + gap, top, centre + gap + width, top + Scale(kButtonHeight));
+  const int top = client.bottom - ScaledUi(kButtonBottomGap) - ScaledUi(kButtonHeight);
+  const int gap = ScaledUi(kButtonGap);
+  const int width = ScaledUi(kButtonWidth);
+  const CRect ok(centre - gap - width, top, centre - gap, top + ScaledUi(kButtonHeight));
+  const CRect cancel(centre + gap, top, centre + gap + width, top + ScaledUi(kButtonHeight));
   m_pOk = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_pOk->CreateText(language.LoadText(kOkText), &ok, this, IDOK, nullptr, false);
   design->StyleButton(m_pOk.get(), 0, 1);
@@ -140,15 +139,15 @@ void CTableDialogBase::RepaintTableStrips(COM_GUI_EX::CGUIEXCtrlList& table) {
   CRect place;
   table.GetWindowRect(&place);
   ScreenToClient(&place);
-  int headerBottom = place.top + Scale(kRowHeight);
+  int headerBottom = place.top + ScaledUi(kRowHeight);
   if (CHeaderCtrl* header = table.GetHeaderCtrl(); header && header->GetSafeHwnd()) {
     CRect headerPlace;
     header->GetWindowRect(&headerPlace);
     ScreenToClient(&headerPlace);
     headerBottom = headerPlace.bottom;
   }
-  const int strip = Scale(kEdgeStrip);
-  const CRect under(place.left, headerBottom, place.right, headerBottom + Scale(kRowHeight));
+  const int strip = ScaledUi(kEdgeStrip);
+  const CRect under(place.left, headerBottom, place.right, headerBottom + ScaledUi(kRowHeight));
   const CRect left(place.left, place.top, place.left + strip, place.bottom);
   const CRect right(place.right - strip, place.top, place.right, place.bottom);
   for (const CRect& part : {under, left, right}) InvalidateRect(&part, FALSE);

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kTextAlignEntries[] = {
     {EntryKind::kText, 8260, nullptr, 0}, {EntryKind::kText, 8261, nullptr, 0}, {EntryKind::kText, 8262, nullptr, 0},
     {EntryKind::kText, 8263, nullptr, 0}, {EntryKind::kText, 8264, nullptr, 0}, {EntryKind::kText, 8265, nullptr, 0},
     {EntryKind::kText, 8266, nullptr, 0}, {EntryKind::kText, 8267, nullptr, 0}, {EntryKind::kText, 8268, nullptr, 0},
@@ -30,7 +30,7 @@ CTextAlignDspF* CTextAlignDspF::GetInstance() {
 }
 
 int CTextAlignDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kTextAlignEntries, static_cast<int>(std::size(kTextAlignEntries)),
                                                           option_filler::Selection::kWithin, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using option_filler::EntryKind;
 
-constexpr option_filler::tagOptionEntry kEntries[] = {
+constexpr option_filler::tagOptionEntry kTimeModeEntries[] = {
     {EntryKind::kText, 8301, nullptr, 0},
     {EntryKind::kText, 8302, nullptr, 0},
     {EntryKind::kText, 8303, nullptr, 0},
@@ -23,7 +23,7 @@ CTimeModeDspF* CTimeModeDspF::GetInstance() {
 }
 
 int CTimeModeDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
-  static constexpr option_filler::tagOptionTable kTable = {kEntries, static_cast<int>(std::size(kEntries)),
+  static constexpr option_filler::tagOptionTable kTable = {kTimeModeEntries, static_cast<int>(std::size(kTimeModeEntries)),
                                                           option_filler::Selection::kWithinElseFirst, false, false};
   return option_filler::FillTable(attribute, window, refill, kTable);
 }

@@ -4,6 +4,7 @@
 #include "comm/DlgLoading.h"
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -30,8 +31,8 @@ constexpr int kWidth = 500;
 constexpr int kHeight = 180;
 constexpr int kHeaderHeight = 141;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 // The size of a file, or -1 when it cannot be opened.
 long long FileSize(LPCSTR path) {

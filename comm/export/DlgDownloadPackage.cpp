@@ -8,6 +8,7 @@
 #include "comm/export/UsbNotice.h"
 #include "devices/DeviceCollection.h"
 #include "editor/AppVersion.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -39,8 +40,8 @@ constexpr int kHeight = 230;
 constexpr int kUsbHid = 0;
 constexpr int kForced = 1;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 void RefreshAttachedPanels() {
   CSystemDevUsbMG& panels = CSystemDevUsbMG::Instance();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -26,8 +27,8 @@ constexpr int kBackgroundPictureHeight = 256;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLabelColour = RGB(0, 0, 0);
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 int Gap() { return Scale(8); }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "comm/export/UsbNotice.h"
 #include "comm/export/PartLoadingWnd.h"
 #include "editor/AppVersion.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -39,8 +40,8 @@ constexpr int kHeight = 210;
 constexpr int kHeaderHeight = 141;
 constexpr int kUsbHid = 0;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 int ButtonWidth() { return Scale(80); }
 int ButtonHeight() { return Scale(28); }
 

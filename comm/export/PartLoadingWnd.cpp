@@ -8,6 +8,7 @@
 #include "comm/ThreadBase.h"
 #include "comm/export/DownloadPackage.h"
 #include "devices/DeviceBase.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -31,8 +32,8 @@ constexpr int kBarHeight = 15;
 constexpr int kCapWidth = 2;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "devices/compiler/DlgCompileErrorMsg.h"
 
 #include "devices/compiler/CompileError.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -31,7 +32,7 @@ constexpr int kLargeWarningPicture = 32;
 constexpr int kSmallWarningPicture = 33;
 constexpr int kButtonMargin = 10;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 const COM_GUI_EX::tagReportColumn kColumns[] = {
     {11402, 40, LVCFMT_LEFT, false},  {0, 0, LVCFMT_LEFT, false},       {13201, 210, LVCFMT_LEFT, false},

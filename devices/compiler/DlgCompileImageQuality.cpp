@@ -1,5 +1,6 @@
 #include "devices/compiler/DlgCompileImageQuality.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -24,8 +25,8 @@ constexpr UINT kCancelText = 10106;
 constexpr int kWidth = 350;
 constexpr int kHeight = 235;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

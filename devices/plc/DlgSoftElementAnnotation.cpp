@@ -2,6 +2,7 @@
 
 #include "datafeatures/SoftElementAnnotationMG.h"
 #include "devices/plc/KLPLC_FileLoad.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -32,8 +33,8 @@ constexpr int kHeight = 610;
 constexpr int kMargin = 10;
 constexpr int kRowHeight = 18;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 const COM_GUI_EX::tagReportColumn kColumns[] = {
     {13501, 80, LVCFMT_LEFT, true},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -40,8 +41,8 @@ constexpr int kMargin = 24;
 constexpr int kLabelWidth = 200;
 constexpr int kStationDigits = 3;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

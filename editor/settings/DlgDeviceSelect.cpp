@@ -8,6 +8,7 @@
 #include "devices/plc/PLCCollection.h"
 #include "editor/settings/DlgSystemCtrlArea.h"
 #include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
@@ -58,8 +59,8 @@ constexpr int kStationRow = kDefaultComRow + 1;
 // Registers 3 and up live in the device parameters and are not set until chosen anew.
 constexpr int kFirstParameterRegister = 3;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

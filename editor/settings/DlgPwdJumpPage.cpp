@@ -1,6 +1,7 @@
 #include "editor/settings/DlgPwdJumpPage.h"
 
 #include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -34,8 +35,8 @@ constexpr int kLabelWidth = 50;
 constexpr int kListWidth = 150;
 constexpr int kBoxSize = 18;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 constexpr bool IsDigitRange(int low, int high) { return low >= '0' && high <= '9'; }
 

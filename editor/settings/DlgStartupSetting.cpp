@@ -5,6 +5,7 @@
 
 #include "devices/DeviceBase.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColourSurface.h"
@@ -52,8 +53,8 @@ constexpr int kTextInset = 10;
 constexpr int kLineHeight = 18;
 constexpr int kInformationPoints = 8;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 CString LocalTimeText() {
   const std::time_t now = std::time(nullptr);

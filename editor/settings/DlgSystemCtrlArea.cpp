@@ -4,6 +4,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "editor/settings/SettingsDialogParts.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -33,8 +34,8 @@ constexpr int kControlLeft = 182;
 constexpr int kRightMargin = 30;
 constexpr int kEditHeight = 22;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

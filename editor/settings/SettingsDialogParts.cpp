@@ -4,6 +4,7 @@
 
 #include "devices/DeviceBase.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -24,8 +25,8 @@ constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 2;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
-LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Scale;
+using dialog_text::Text;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXImageLbl.h"
@@ -23,7 +24,7 @@ constexpr int kHeaderTextIndent = 20;
 constexpr int kAlignLeft = 1;
 constexpr const char* kResourceModuleName = "TavolexResource.dll";
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

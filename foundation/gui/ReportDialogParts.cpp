@@ -1,5 +1,6 @@
 #include "foundation/gui/ReportDialogParts.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -19,7 +20,7 @@ constexpr int kHighlightRowColour = 102;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;
 
-int Scale(int n) { return CParametersBase::GetInstance().Scale(n); }
+using dialog_text::Scale;
 
 }  // namespace
 

@@ -119,6 +119,11 @@ void CX11Clipboard::State::Run() {
       if (offerPending) {
         offerPending = false;
         XSetSelectionOwner(display, clipboard, window, CurrentTime);
+        // Our own copy is newer than another program's content still on its way or not yet
+        // stored: that content must not replace it when it arrives.
+        asked = None;
+        arrivedPending = false;
+        arrived.clear();
       }
     }
     if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
@@ -250,7 +255,10 @@ Atom CX11Clipboard::State::ChooseTarget(const std::vector<Atom>& offers, UINT& f
 }
 
 void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
-  if (event.selection != clipboard || event.property == None || asked == None) {
+  // Only the answer to the request now open is taken: an answer to an earlier request (the
+  // owner changed meanwhile, or our own copy replaced the content) is left alone.
+  if (event.requestor != window || event.selection != clipboard || asked == None || event.target != asked) return;
+  if (event.property == None) {
     asked = None;
     return;
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
 
@@ -176,7 +177,7 @@ HWND OpenComboList(HWND combo) {
   const int rows = std::clamp(count, 1, kMaxVisibleItems);
   const int width = static_cast<int>(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0));
   const LONG fieldHeight = static_cast<LONG>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW, kListClass, "", WS_POPUP | WS_BORDER, place.left,
+  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListClass, "", WS_POPUP | WS_BORDER, place.left,
                                     place.top + fieldHeight, width, rows * ItemHeight(combo) + 2,
                                     GetAncestor(combo, GA_ROOT), nullptr, nullptr, nullptr);
   if (!list) return nullptr;

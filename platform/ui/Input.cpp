@@ -205,7 +205,10 @@ void PostMouseMessage(HWND target, LRESULT hitCode, UINT clientMessage, POINT sc
 void PressButton(HWND target, LRESULT hitCode, POINT screen, UINT vk, UINT down, UINT doubleClick) {
   SetButton(vk, true);
   const HWND top = TopLevelOf(target);
-  if (top && GetActiveWindow() != top && ThreadOf(top) == GetCurrentThreadId()) SetActiveWindow(top);
+  // A window that never takes activation (an open drop-down list) leaves the focus where it is,
+  // so that the control that opened it still hears of the click.
+  const bool activates = top && !(GetWindowLongA(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+  if (activates && GetActiveWindow() != top && ThreadOf(top) == GetCurrentThreadId()) SetActiveWindow(top);
   // Every window gets double clicks on its frame (a caption double click maximises); in the
   // client area only a class that asks for them.
   const UINT message = ButtonDownMessage(target, down, doubleClick, screen, hitCode != HTCLIENT);

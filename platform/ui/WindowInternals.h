@@ -5,6 +5,10 @@
 
 #include "platform/ui/WindowTypes.h"
 
+// The desktop platform's extended style of a window that a click never activates; only the
+// window layer's own popups (an open drop-down list) use it.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
+
 namespace platform::ui {
 
 class CWindowRecord;

@@ -5,11 +5,13 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventAlarmInvalidChanged g_instance;
 constexpr int kAlarmBarType = 21;
 }  // namespace
 
-CEventAlarmInvalidChanged* CEventAlarmInvalidChanged::GetInstance() { return &g_instance; }
+CEventAlarmInvalidChanged* CEventAlarmInvalidChanged::GetInstance() {
+  static CEventAlarmInvalidChanged instance;
+  return &instance;
+}
 
 int CEventAlarmInvalidChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -13,7 +13,6 @@
 #include "properties/InsideFontDspF.h"
 
 namespace {
-CEventAsciiTimeChanged g_instance;
 constexpr int kDateTimeTextType = 19;
 constexpr int kAsciiText = 0;
 constexpr int kDateAndTime = 1;
@@ -66,7 +65,10 @@ void UseClockRegister(CControlBase* control, int displayType) {
 }
 }  // namespace
 
-CEventAsciiTimeChanged* CEventAsciiTimeChanged::GetInstance() { return &g_instance; }
+CEventAsciiTimeChanged* CEventAsciiTimeChanged::GetInstance() {
+  static CEventAsciiTimeChanged instance;
+  return &instance;
+}
 
 int CEventAsciiTimeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -4,11 +4,10 @@
 #include "project/ControlBase.h"
 #include "project/ScreenBase.h"
 
-namespace {
-CEventCOMPortChanged g_instance;
-}  // namespace
-
-CEventCOMPortChanged* CEventCOMPortChanged::GetInstance() { return &g_instance; }
+CEventCOMPortChanged* CEventCOMPortChanged::GetInstance() {
+  static CEventCOMPortChanged instance;
+  return &instance;
+}
 
 // A control whose port is hidden talks to no PLC, so its station stays as it is.
 int CEventCOMPortChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

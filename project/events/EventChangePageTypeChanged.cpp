@@ -4,12 +4,14 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventChangePageTypeChanged g_instance;
 constexpr int kJumpToPage = 0;
 constexpr int kJumpBack = 1;
 }  // namespace
 
-CEventChangePageTypeChanged* CEventChangePageTypeChanged::GetInstance() { return &g_instance; }
+CEventChangePageTypeChanged* CEventChangePageTypeChanged::GetInstance() {
+  static CEventChangePageTypeChanged instance;
+  return &instance;
+}
 
 int CEventChangePageTypeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

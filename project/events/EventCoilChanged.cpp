@@ -8,7 +8,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventCoilChanged g_instance;
 constexpr int kMessageBoxType = 38;
 
 // The address attribute that goes with a coil-type attribute of a control.
@@ -25,7 +24,10 @@ void SetOctal(CAttributeBase* address, int octal) {
 }
 }  // namespace
 
-CEventCoilChanged* CEventCoilChanged::GetInstance() { return &g_instance; }
+CEventCoilChanged* CEventCoilChanged::GetInstance() {
+  static CEventCoilChanged instance;
+  return &instance;
+}
 
 int CEventCoilChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

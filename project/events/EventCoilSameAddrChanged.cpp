@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventCoilSameAddrChanged g_instance;
-}  // namespace
-
-CEventCoilSameAddrChanged* CEventCoilSameAddrChanged::GetInstance() { return &g_instance; }
+CEventCoilSameAddrChanged* CEventCoilSameAddrChanged::GetInstance() {
+  static CEventCoilSameAddrChanged instance;
+  return &instance;
+}
 
 int CEventCoilSameAddrChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -4,11 +4,10 @@
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
 
-namespace {
-CEventControlIDChanged g_instance;
-}  // namespace
-
-CEventControlIDChanged* CEventControlIDChanged::GetInstance() { return &g_instance; }
+CEventControlIDChanged* CEventControlIDChanged::GetInstance() {
+  static CEventControlIDChanged instance;
+  return &instance;
+}
 
 int CEventControlIDChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -5,7 +5,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventControlSizeChanged g_instance;
 
 int KeepSizeInside(int start, int size, int high) {
   if (size <= 0) size = 1;
@@ -14,7 +13,10 @@ int KeepSizeInside(int start, int size, int high) {
 }
 }  // namespace
 
-CEventControlSizeChanged* CEventControlSizeChanged::GetInstance() { return &g_instance; }
+CEventControlSizeChanged* CEventControlSizeChanged::GetInstance() {
+  static CEventControlSizeChanged instance;
+  return &instance;
+}
 
 int CEventControlSizeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

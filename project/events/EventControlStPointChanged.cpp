@@ -7,7 +7,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventControlStPointChanged g_instance;
 
 // The start that keeps [start, start + size) inside [low, high], preferring the low edge.
 int KeepStartInside(int start, int size, int low, int high) {
@@ -17,7 +16,10 @@ int KeepStartInside(int start, int size, int low, int high) {
 }
 }  // namespace
 
-CEventControlStPointChanged* CEventControlStPointChanged::GetInstance() { return &g_instance; }
+CEventControlStPointChanged* CEventControlStPointChanged::GetInstance() {
+  static CEventControlStPointChanged instance;
+  return &instance;
+}
 
 int CEventControlStPointChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -4,11 +4,10 @@
 #include "project/ControlBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventDynamicValEnChanged g_instance;
-}  // namespace
-
-CEventDynamicValEnChanged* CEventDynamicValEnChanged::GetInstance() { return &g_instance; }
+CEventDynamicValEnChanged* CEventDynamicValEnChanged::GetInstance() {
+  static CEventDynamicValEnChanged instance;
+  return &instance;
+}
 
 // Only an editable number checks what is typed against limits.
 int CEventDynamicValEnChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventHCUseCustomTimeChanged g_instance;
-}  // namespace
-
-CEventHCUseCustomTimeChanged* CEventHCUseCustomTimeChanged::GetInstance() { return &g_instance; }
+CEventHCUseCustomTimeChanged* CEventHCUseCustomTimeChanged::GetInstance() {
+  static CEventHCUseCustomTimeChanged instance;
+  return &instance;
+}
 
 int CEventHCUseCustomTimeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

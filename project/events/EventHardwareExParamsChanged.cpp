@@ -10,7 +10,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventHardwareExParamsChanged g_instance;
 constexpr UINT kRefreshPanesMessage = 1025;  // UWM_REFRESH_PANES
 
 struct tagParameterOfName {
@@ -41,7 +40,10 @@ void RefreshPanes() {
 }
 }  // namespace
 
-CEventHardwareExParamsChanged* CEventHardwareExParamsChanged::GetInstance() { return &g_instance; }
+CEventHardwareExParamsChanged* CEventHardwareExParamsChanged::GetInstance() {
+  static CEventHardwareExParamsChanged instance;
+  return &instance;
+}
 
 int CEventHardwareExParamsChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 
-namespace {
-CEventHistoryCurveDspChanged g_instance;
-}  // namespace
-
-CEventHistoryCurveDspChanged* CEventHistoryCurveDspChanged::GetInstance() { return &g_instance; }
+CEventHistoryCurveDspChanged* CEventHistoryCurveDspChanged::GetInstance() {
+  static CEventHistoryCurveDspChanged instance;
+  return &instance;
+}
 
 int CEventHistoryCurveDspChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute || !attribute->GetOwnerControl()) return 0;

@@ -4,11 +4,13 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventHistoryCurveDynamicVerticalChanged g_instance;
 constexpr int kDynamic = 1;
 }  // namespace
 
-CEventHistoryCurveDynamicVerticalChanged* CEventHistoryCurveDynamicVerticalChanged::GetInstance() { return &g_instance; }
+CEventHistoryCurveDynamicVerticalChanged* CEventHistoryCurveDynamicVerticalChanged::GetInstance() {
+  static CEventHistoryCurveDynamicVerticalChanged instance;
+  return &instance;
+}
 
 // A dynamic scale follows the values, so the fixed one has nothing to say.
 int CEventHistoryCurveDynamicVerticalChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

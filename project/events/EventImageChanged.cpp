@@ -14,7 +14,6 @@
 #include "project/events/EventPicChanged.h"
 
 namespace {
-CEventImageChanged g_instance;
 constexpr UINT kPastedPictureNameId = 8050;  // "Picture copied from clipboard"
 constexpr int kPictureType = 7;
 constexpr int kBitButtonType = 8;
@@ -71,7 +70,10 @@ void RecomputeMinimumSize(CControlBase* control) {
 }
 }  // namespace
 
-CEventImageChanged* CEventImageChanged::GetInstance() { return &g_instance; }
+CEventImageChanged* CEventImageChanged::GetInstance() {
+  static CEventImageChanged instance;
+  return &instance;
+}
 
 int CEventImageChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -4,11 +4,10 @@
 #include "project/ControlBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventLightPic0Changed g_instance;
-}  // namespace
-
-CEventLightPic0Changed* CEventLightPic0Changed::GetInstance() { return &g_instance; }
+CEventLightPic0Changed* CEventLightPic0Changed::GetInstance() {
+  static CEventLightPic0Changed instance;
+  return &instance;
+}
 
 // Lights are small: their pictures are limited to half the screen.
 int CEventLightPic0Changed::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

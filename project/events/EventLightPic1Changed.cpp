@@ -4,11 +4,10 @@
 #include "project/ControlBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventLightPic1Changed g_instance;
-}  // namespace
-
-CEventLightPic1Changed* CEventLightPic1Changed::GetInstance() { return &g_instance; }
+CEventLightPic1Changed* CEventLightPic1Changed::GetInstance() {
+  static CEventLightPic1Changed instance;
+  return &instance;
+}
 
 // Lights are small: their pictures are limited to half the screen.
 int CEventLightPic1Changed::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

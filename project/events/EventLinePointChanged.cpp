@@ -9,11 +9,10 @@
 #include "project/events/EventLineRectChanged.h"
 #include "project/events/EventLineStPointChanged.h"
 
-namespace {
-CEventLinePointChanged g_instance;
-}  // namespace
-
-CEventLinePointChanged* CEventLinePointChanged::GetInstance() { return &g_instance; }
+CEventLinePointChanged* CEventLinePointChanged::GetInstance() {
+  static CEventLinePointChanged instance;
+  return &instance;
+}
 
 // The rectangle holds the whole stroke: both end points and the pen's width.
 int CEventLinePointChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -6,11 +6,10 @@
 #include "project/events/EventControlSizeChanged.h"
 #include "project/events/EventLinePointChanged.h"
 
-namespace {
-CEventLineRectChanged g_instance;
-}  // namespace
-
-CEventLineRectChanged* CEventLineRectChanged::GetInstance() { return &g_instance; }
+CEventLineRectChanged* CEventLineRectChanged::GetInstance() {
+  static CEventLineRectChanged instance;
+  return &instance;
+}
 
 // Unlike a move, a resize puts the far end point on the rectangle's outer edge.
 int CEventLineRectChanged::Execute(CAttributeBase* attribute, const VARIANT& value) {

@@ -6,11 +6,10 @@
 #include "project/events/EventControlStPointChanged.h"
 #include "project/events/EventLinePointChanged.h"
 
-namespace {
-CEventLineStPointChanged g_instance;
-}  // namespace
-
-CEventLineStPointChanged* CEventLineStPointChanged::GetInstance() { return &g_instance; }
+CEventLineStPointChanged* CEventLineStPointChanged::GetInstance() {
+  static CEventLineStPointChanged instance;
+  return &instance;
+}
 
 int CEventLineStPointChanged::Execute(CAttributeBase* attribute, const VARIANT& value) {
   if (!IsEnabled() || !attribute) return 0;

@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventMsgBoxTargetTypeChanged g_instance;
-}  // namespace
-
-CEventMsgBoxTargetTypeChanged* CEventMsgBoxTargetTypeChanged::GetInstance() { return &g_instance; }
+CEventMsgBoxTargetTypeChanged* CEventMsgBoxTargetTypeChanged::GetInstance() {
+  static CEventMsgBoxTargetTypeChanged instance;
+  return &instance;
+}
 
 int CEventMsgBoxTargetTypeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

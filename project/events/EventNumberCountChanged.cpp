@@ -9,7 +9,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventNumberCountChanged g_instance;
 constexpr int kRealVarType = 5;
 constexpr int kHex16VarType = 6;
 constexpr int kDisplayKeyType = 34;
@@ -30,7 +29,10 @@ CString SampleOf(int integerCount, int floatCount, int varType) {
 }
 }  // namespace
 
-CEventNumberCountChanged* CEventNumberCountChanged::GetInstance() { return &g_instance; }
+CEventNumberCountChanged* CEventNumberCountChanged::GetInstance() {
+  static CEventNumberCountChanged instance;
+  return &instance;
+}
 
 int CEventNumberCountChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

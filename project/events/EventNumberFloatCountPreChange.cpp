@@ -5,11 +5,10 @@
 #include "project/events/EventAttributes.h"
 #include "project/events/EventNumberCountChanged.h"
 
-namespace {
-CEventNumberFloatCountPreChange g_instance;
-}  // namespace
-
-CEventNumberFloatCountPreChange* CEventNumberFloatCountPreChange::GetInstance() { return &g_instance; }
+CEventNumberFloatCountPreChange* CEventNumberFloatCountPreChange::GetInstance() {
+  static CEventNumberFloatCountPreChange instance;
+  return &instance;
+}
 
 int CEventNumberFloatCountPreChange::Execute(CAttributeBase* attribute, const VARIANT& value) {
   if (!IsEnabled() || !attribute) return 0;

@@ -9,7 +9,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventNumberFormatChanged g_instance;
 constexpr int kRealVarType = 5;
 // More nines than this no longer fit 64 bits, and no value type's range needs them.
 constexpr int kMostNines = 18;
@@ -38,7 +37,10 @@ double LargestShown(int integerCount, int floatCount, int varType) {
 }
 }  // namespace
 
-CEventNumberFormatChanged* CEventNumberFormatChanged::GetInstance() { return &g_instance; }
+CEventNumberFormatChanged* CEventNumberFormatChanged::GetInstance() {
+  static CEventNumberFormatChanged instance;
+  return &instance;
+}
 
 int CEventNumberFormatChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

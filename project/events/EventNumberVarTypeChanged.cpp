@@ -6,7 +6,6 @@
 #include "project/events/EventNumberCountChanged.h"
 
 namespace {
-CEventNumberVarTypeChanged g_instance;
 
 // The most digits a value type can show, and the counts a new choice of it starts with.
 struct tagDigits {
@@ -55,7 +54,10 @@ void ShowCountSettings(CControlBase* control, int shown) {
 }
 }  // namespace
 
-CEventNumberVarTypeChanged* CEventNumberVarTypeChanged::GetInstance() { return &g_instance; }
+CEventNumberVarTypeChanged* CEventNumberVarTypeChanged::GetInstance() {
+  static CEventNumberVarTypeChanged instance;
+  return &instance;
+}
 
 int CEventNumberVarTypeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -5,11 +5,10 @@
 #include "project/DefaultAttributes.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventPLCReserveChanged g_instance;
-}  // namespace
-
-CEventPLCReserveChanged* CEventPLCReserveChanged::GetInstance() { return &g_instance; }
+CEventPLCReserveChanged* CEventPLCReserveChanged::GetInstance() {
+  static CEventPLCReserveChanged instance;
+  return &instance;
+}
 
 int CEventPLCReserveChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -5,7 +5,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventPageLinkedOpeChanged g_instance;
 constexpr int kRegisterOperation = 1;
 constexpr int kCoilOperation = 2;
 constexpr int kNoLimit = 2;
@@ -24,7 +23,10 @@ void ShowLimit(CControlBase* control, int shown) {
 }
 }  // namespace
 
-CEventPageLinkedOpeChanged* CEventPageLinkedOpeChanged::GetInstance() { return &g_instance; }
+CEventPageLinkedOpeChanged* CEventPageLinkedOpeChanged::GetInstance() {
+  static CEventPageLinkedOpeChanged instance;
+  return &instance;
+}
 
 // A page button may also write a register or a coil as it jumps.
 int CEventPageLinkedOpeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

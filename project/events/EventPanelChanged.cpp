@@ -4,11 +4,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventControlSizeChanged.h"
 
-namespace {
-CEventPanelChanged g_instance;
-}  // namespace
-
-CEventPanelChanged* CEventPanelChanged::GetInstance() { return &g_instance; }
+CEventPanelChanged* CEventPanelChanged::GetInstance() {
+  static CEventPanelChanged instance;
+  return &instance;
+}
 
 // The handler takes the size attributes' place, so it keeps what the size handler does.
 int CEventPanelChanged::Execute(CAttributeBase* attribute, const VARIANT& value) {

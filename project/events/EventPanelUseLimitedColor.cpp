@@ -5,11 +5,13 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventPanelUseLimitedColor g_instance;
 constexpr int kPanelType = 32;
 }  // namespace
 
-CEventPanelUseLimitedColor* CEventPanelUseLimitedColor::GetInstance() { return &g_instance; }
+CEventPanelUseLimitedColor* CEventPanelUseLimitedColor::GetInstance() {
+  static CEventPanelUseLimitedColor instance;
+  return &instance;
+}
 
 // Limit colours paint the background, so they replace transparency (and a number's picture).
 int CEventPanelUseLimitedColor::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

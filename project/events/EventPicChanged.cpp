@@ -8,7 +8,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventPicChanged g_instance;
 
 // A page's background is drawn into exactly the page's size.
 void StoreBackground(CScreenBase* screen, CAttributeBase* fileName) {
@@ -23,7 +22,10 @@ void StoreBackground(CScreenBase* screen, CAttributeBase* fileName) {
 }
 }  // namespace
 
-CEventPicChanged* CEventPicChanged::GetInstance() { return &g_instance; }
+CEventPicChanged* CEventPicChanged::GetInstance() {
+  static CEventPicChanged instance;
+  return &instance;
+}
 
 int CEventPicChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

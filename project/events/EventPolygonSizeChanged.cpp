@@ -10,7 +10,6 @@
 #include "project/events/EventControlSizeChanged.h"
 
 namespace {
-CEventPolygonSizeChanged g_instance;
 constexpr UINT kPointSize = 8;
 
 struct tagPathPoint {
@@ -45,7 +44,10 @@ void WritePath(CAttributeBase* path, const std::vector<tagPathPoint>& points) {
 }
 }  // namespace
 
-CEventPolygonSizeChanged* CEventPolygonSizeChanged::GetInstance() { return &g_instance; }
+CEventPolygonSizeChanged* CEventPolygonSizeChanged::GetInstance() {
+  static CEventPolygonSizeChanged instance;
+  return &instance;
+}
 
 int CEventPolygonSizeChanged::Execute(CAttributeBase* attribute, const VARIANT& value) {
   if (!IsEnabled() || !attribute) return 0;

@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventRectRCornerChanged g_instance;
-}  // namespace
-
-CEventRectRCornerChanged* CEventRectRCornerChanged::GetInstance() { return &g_instance; }
+CEventRectRCornerChanged* CEventRectRCornerChanged::GetInstance() {
+  static CEventRectRCornerChanged instance;
+  return &instance;
+}
 
 int CEventRectRCornerChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -3,11 +3,10 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventAttributes.h"
 
-namespace {
-CEventRegisterDiffAddrChanged g_instance;
-}  // namespace
-
-CEventRegisterDiffAddrChanged* CEventRegisterDiffAddrChanged::GetInstance() { return &g_instance; }
+CEventRegisterDiffAddrChanged* CEventRegisterDiffAddrChanged::GetInstance() {
+  static CEventRegisterDiffAddrChanged instance;
+  return &instance;
+}
 
 int CEventRegisterDiffAddrChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -5,14 +5,16 @@
 #include "project/ScreenBase.h"
 
 namespace {
-CEventScrRegCoilChanged g_instance;
 
 void ShowSlot(CScrCloudCoverStyleAttributes* list, int slot, int shown) {
   if (CAttributeBase* attribute = list->GetBound(slot)) attribute->SetShown(shown);
 }
 }  // namespace
 
-CEventScrRegCoilChanged* CEventScrRegCoilChanged::GetInstance() { return &g_instance; }
+CEventScrRegCoilChanged* CEventScrRegCoilChanged::GetInstance() {
+  static CEventScrRegCoilChanged instance;
+  return &instance;
+}
 
 // A coil has two states, so only the first two status pictures mean anything for it.
 int CEventScrRegCoilChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -4,11 +4,10 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 
-namespace {
-CEventScrStartChanged g_instance;
-}  // namespace
-
-CEventScrStartChanged* CEventScrStartChanged::GetInstance() { return &g_instance; }
+CEventScrStartChanged* CEventScrStartChanged::GetInstance() {
+  static CEventScrStartChanged instance;
+  return &instance;
+}
 
 int CEventScrStartChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute || attribute->ToInt() != 1) return 0;

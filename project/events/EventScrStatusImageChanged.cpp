@@ -9,7 +9,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventScrStatusImageChanged g_instance;
 constexpr UINT kStatusImageNameId = 7212;  // "Status %d Image"
 
 int StatusIndexOf(const CAttributeBase* attribute) {
@@ -25,7 +24,10 @@ int StatusIndexOf(const CAttributeBase* attribute) {
 }
 }  // namespace
 
-CEventScrStatusImageChanged* CEventScrStatusImageChanged::GetInstance() { return &g_instance; }
+CEventScrStatusImageChanged* CEventScrStatusImageChanged::GetInstance() {
+  static CEventScrStatusImageChanged instance;
+  return &instance;
+}
 
 int CEventScrStatusImageChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

@@ -7,7 +7,6 @@
 #include "project/Project.h"
 
 namespace {
-CEventSystemPwdChanged g_instance;
 constexpr int kLevelCount = 6;
 
 // The level is the digit that ends the name ("System Password3"); 0 for any other name.
@@ -20,7 +19,10 @@ int LevelOf(const CAttributeBase* attribute) {
 }
 }  // namespace
 
-CEventSystemPwdChanged* CEventSystemPwdChanged::GetInstance() { return &g_instance; }
+CEventSystemPwdChanged* CEventSystemPwdChanged::GetInstance() {
+  static CEventSystemPwdChanged instance;
+  return &instance;
+}
 
 // The value is a password: it goes to the panel's parameters and nowhere else.
 int CEventSystemPwdChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -6,7 +6,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventTextListValueChanged g_instance;
 
 // The texts are stored back to back, each ended by a zero byte; a last text without its
 // zero still counts.
@@ -21,7 +20,10 @@ int CountTexts(CAttributeBase* listValue) {
 }
 }  // namespace
 
-CEventTextListValueChanged* CEventTextListValueChanged::GetInstance() { return &g_instance; }
+CEventTextListValueChanged* CEventTextListValueChanged::GetInstance() {
+  static CEventTextListValueChanged instance;
+  return &instance;
+}
 
 int CEventTextListValueChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

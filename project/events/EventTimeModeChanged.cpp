@@ -7,7 +7,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventTimeModeChanged g_instance;
 constexpr int kHistoryListType = 24;
 
 LPCSTR AlarmFormat(int mode) {
@@ -27,7 +26,10 @@ LPCSTR HistoryListFormat(int mode) {
 }
 }  // namespace
 
-CEventTimeModeChanged* CEventTimeModeChanged::GetInstance() { return &g_instance; }
+CEventTimeModeChanged* CEventTimeModeChanged::GetInstance() {
+  static CEventTimeModeChanged instance;
+  return &instance;
+}
 
 int CEventTimeModeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute || !attribute->GetOwnerControl()) return 0;

@@ -9,13 +9,15 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventUSBUptPwdChanged g_instance;
 constexpr int kFirstParameter = 160;
 constexpr int kWordCount = 16;
 constexpr std::size_t kMaxLength = 30;
 }  // namespace
 
-CEventUSBUptPwdChanged* CEventUSBUptPwdChanged::GetInstance() { return &g_instance; }
+CEventUSBUptPwdChanged* CEventUSBUptPwdChanged::GetInstance() {
+  static CEventUSBUptPwdChanged instance;
+  return &instance;
+}
 
 // The value is a password: it goes to the panel's parameters and nowhere else.
 int CEventUSBUptPwdChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -5,11 +5,13 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventWButtonResetOverLimitChanged g_instance;
 constexpr int kWordButtonType = 9;
 }  // namespace
 
-CEventWButtonResetOverLimitChanged* CEventWButtonResetOverLimitChanged::GetInstance() { return &g_instance; }
+CEventWButtonResetOverLimitChanged* CEventWButtonResetOverLimitChanged::GetInstance() {
+  static CEventWButtonResetOverLimitChanged instance;
+  return &instance;
+}
 
 int CEventWButtonResetOverLimitChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {
   if (!IsEnabled() || !attribute) return 0;

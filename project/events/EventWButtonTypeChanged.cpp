@@ -5,7 +5,6 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-CEventWButtonTypeChanged g_instance;
 constexpr int kWordButtonType = 9;
 constexpr int kPageButtonType = 10;
 constexpr UINT kMaxNameId = 7564;
@@ -21,7 +20,10 @@ CAttributeBase* FindLimit(CControlBase* control) {
 }
 }  // namespace
 
-CEventWButtonTypeChanged* CEventWButtonTypeChanged::GetInstance() { return &g_instance; }
+CEventWButtonTypeChanged* CEventWButtonTypeChanged::GetInstance() {
+  static CEventWButtonTypeChanged instance;
+  return &instance;
+}
 
 // Adding stops at a maximum, subtracting at a minimum; a plain write has no limit.
 int CEventWButtonTypeChanged::Execute(CAttributeBase* attribute, const VARIANT& /*value*/) {

@@ -25,25 +25,6 @@ namespace {
 constexpr int kTextType = 6;
 constexpr int kPictureType = 7;
 
-struct tagSaved {
-  int id, type, x, y, width, height;
-};
-
-// The first screen's controls as the saved file holds them, bottom to top.
-std::vector<tagSaved> SavedControls(const std::string& project, const std::string& scratch) {
-  const std::string listing =
-      tool_test::RunProgram(TAVOLEX_TVX, "edit '" + project + "' '" + scratch + "' --screen 0 clear-selection").output;
-  std::vector<tagSaved> controls;
-  std::istringstream lines(listing);
-  for (std::string line; std::getline(lines, line);) {
-    tagSaved c{};
-    if (std::sscanf(line.c_str(), "  control %d type %d at %d,%d size %dx%d", &c.id, &c.type, &c.x, &c.y, &c.width,
-                    &c.height) == 6)
-      controls.push_back(c);
-  }
-  return controls;
-}
-
 // One editor with its project in a folder of its own (its places file lies there too, so a
 // save wakes the waits).
 struct tagEditorOf {

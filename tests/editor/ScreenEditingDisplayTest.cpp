@@ -20,25 +20,6 @@
 namespace editor_test {
 namespace {
 
-struct tagSaved {
-  int id, type, x, y, width, height;
-};
-
-// The first screen's controls as the saved file holds them, bottom to top.
-std::vector<tagSaved> SavedControls(const std::string& project, const std::string& scratch) {
-  const std::string listing =
-      tool_test::RunProgram(TAVOLEX_TVX, "edit '" + project + "' '" + scratch + "' --screen 0 clear-selection").output;
-  std::vector<tagSaved> controls;
-  std::istringstream lines(listing);
-  for (std::string line; std::getline(lines, line);) {
-    tagSaved c{};
-    if (std::sscanf(line.c_str(), "  control %d type %d at %d,%d size %dx%d", &c.id, &c.type, &c.x, &c.y, &c.width,
-                    &c.height) == 6)
-      controls.push_back(c);
-  }
-  return controls;
-}
-
 class ScreenEditingDisplay : public EditorDisplay {
  protected:
   // The screen view's window: the pane (59648) that is not the MDI client.

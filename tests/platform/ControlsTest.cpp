@@ -340,6 +340,32 @@ TEST_F(ControlsTest, ComboBoxDropDownAndKeysNotifyTheParent) {
   }
 }
 
+// A person opens the list with a click on the field and picks an entry with a second click on
+// the list; the window that holds the box stays the active one.
+TEST_F(ControlsTest, AClickOnAnEntryOfTheOpenListChoosesIt) {
+  HWND combo = Make("ComboBox", CBS_DROPDOWNLIST, 44, "", {10, 10, 150, 200});
+  for (const char* text : {"Down", "Up", "Left"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  SetActiveWindow(m_parent);
+  SetFocus(combo);
+  platform::ui::InjectClick({60, 15});
+  window_test::Pump();
+  ASSERT_NE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+  // The list hangs under the field, one row per entry inside its border.
+  RECT field{};
+  GetWindowRect(combo, &field);
+  const LONG row = static_cast<LONG>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+  Log().clear();
+  platform::ui::InjectClick({(field.left + field.right) / 2, field.bottom + 1 + row + row / 2});
+  window_test::Pump();
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Text(combo), "Up");
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_EQ(Notifications(combo), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(GetActiveWindow(), m_parent);
+  EXPECT_EQ(GetFocus(), combo);
+}
+
 TEST_F(ControlsTest, DropDownComboBoxesKeepTheirTypedText) {
   HWND combo = Make("ComboBox", CBS_DROPDOWN, 43, "", {10, 10, 150, 200});
   HWND edit = GetDlgItem(combo, kComboEditId);

@@ -2,13 +2,17 @@
 
 #include <cstring>
 
+#include "controls/ControlCurve.h"
 #include "controls/CurveRecords.h"
 #include "foundation/common/Language.h"
 #include "platform/win/Collections.h"
 #include "properties/DlgCoordinateParams.h"
+#include "properties/DlgCurvesParams.h"
 #include "properties/DlgCtrlDisplayVisibleSet.h"
 #include "properties/DlgCtrlPermissionSet.h"
 #include "properties/DlgTextList.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 #include "tools/tvx/ShownProject.h"
 
 namespace {
@@ -68,6 +72,24 @@ bool RenderDisplayConditionDialog(const std::string& png) {
 bool RenderPermissionDialog(const std::string& png) {
   BYTE value = 0x85;
   CDlgCtrlPermissionSet dialog(&value, nullptr);
+  dialog.InitModal(nullptr);
+  return RenderModal(dialog, png);
+}
+
+// A new curve on the first page: its three channels, the second renamed and turned into a bit
+// channel on COM2.
+bool RenderCurveChannelsDialog(const std::string& png) {
+  CShownProject project;
+  CControlCurve curve(project.Get().GetScreensList()->GetScreenAt(0), 1);
+  tagCurveData data = *curve.GetCurveData();
+  tagCurveChannel& bit = data.channels[1];
+  std::strcpy(bit.name, CLanguage::GetInstance().IsChinese() ? "\xB1\xC3\xD4\xCB\xD0\xD0" : "Pump running");
+  bit.port = 1;
+  bit.varType = CDlgCurvesParams::kBitVarType;
+  bit.dataType = 0;
+  bit.minValue = -1;
+  bit.maxValue = 2;
+  CDlgCurvesParams dialog(&curve, &data, nullptr);
   dialog.InitModal(nullptr);
   return RenderModal(dialog, png);
 }

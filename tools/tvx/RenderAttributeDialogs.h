@@ -9,3 +9,4 @@ bool RenderHorizontalAxisDialog(const std::string& png);
 bool RenderVerticalAxisDialog(const std::string& png);
 bool RenderDisplayConditionDialog(const std::string& png);
 bool RenderPermissionDialog(const std::string& png);
+bool RenderCurveChannelsDialog(const std::string& png);

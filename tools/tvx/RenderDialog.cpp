@@ -417,6 +417,7 @@ const NamedDialog kDialogs[] = {
     {"axis-vertical", RenderVerticalAxisDialog},
     {"display-condition", RenderDisplayConditionDialog},
     {"permission", RenderPermissionDialog},
+    {"curve-channels", RenderCurveChannelsDialog},
 };
 
 }  // namespace

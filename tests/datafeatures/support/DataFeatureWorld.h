@@ -1,12 +1,13 @@
 // A data-feature test's world: the UI language chosen in a temporary profile (English unless
 // asked), a device with an FX2N on COM1 (coils X, Y in octal, T, C, S, M; registers D, T, C)
 // and a Modbus model on COM2 (coil type B, register type W), and the helpers to save an
-// object through its size convention.
+// object through its size convention (DataTestBytes.h).
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "datafeatures/support/DataTestBytes.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
@@ -21,8 +22,6 @@ constexpr int kModbus = 9000;
 constexpr int kCoilX = 0;
 constexpr int kCoilM = 5;
 constexpr int kRegisterD = 0;
-
-using Bytes = std::vector<BYTE>;
 
 class CDataFeatureWorld {
  public:
@@ -46,15 +45,6 @@ class CDataFeatureWorld {
   language_test::CChosenLanguage m_language;
   CDeviceBase m_device;
 };
-
-template <typename T>
-Bytes SaveBytes(T& object) {
-  const int size = object.Save(nullptr, 0);
-  Bytes bytes(static_cast<std::size_t>(size > 0 ? size : 0));
-  const int written = object.Save(bytes.data(), static_cast<UINT>(bytes.size()));
-  if (written != size) bytes.clear();
-  return bytes;
-}
 
 inline void PutU16(Bytes& bytes, unsigned value) {
   bytes.push_back(static_cast<BYTE>(value));

@@ -2,7 +2,9 @@
 // it with the mouse and the keys.
 #pragma once
 
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "support/ToolRun.h"
 
 namespace editor_test {
 
@@ -49,6 +52,26 @@ inline void WriteProjectWith(const std::string& path, const std::vector<tagPlace
   const std::vector<BYTE> bytes = ProjectWith(controls);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct tagSaved {
+  int id, type, x, y, width, height;
+};
+
+// The first screen's controls as the saved file holds them, bottom to top (read by the
+// developers' tool).
+inline std::vector<tagSaved> SavedControls(const std::string& project, const std::string& scratch) {
+  const std::string listing =
+      tool_test::RunProgram(TAVOLEX_TVX, "edit '" + project + "' '" + scratch + "' --screen 0 clear-selection").output;
+  std::vector<tagSaved> controls;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    tagSaved c{};
+    if (std::sscanf(line.c_str(), "  control %d type %d at %d,%d size %dx%d", &c.id, &c.type, &c.x, &c.y, &c.width,
+                    &c.height) == 6)
+      controls.push_back(c);
+  }
+  return controls;
 }
 
 }  // namespace editor_test
