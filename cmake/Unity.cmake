@@ -68,12 +68,14 @@ set(TAVOLEX_UNITY_EXCLUDED
     editor/DlgCustomStatus.cpp
     editor/DlgRenameStyle.cpp
     editor/DlgScreensList.cpp
+    editor/DlgScreensOrder.cpp
     editor/DlgZoom.cpp
     editor/MainFrame.cpp
     editor/MainFrameBars.cpp
     editor/TavolexView.cpp
     editor/TavolexViewStyles.cpp
     editor/settings/DlgDeviceSelect.cpp
+    editor/settings/DlgEditorUISetting.cpp
     editor/settings/DlgPwdJumpPage.cpp
     editor/settings/DlgStartupSetting.cpp
     editor/settings/DlgSystemCtrlArea.cpp

@@ -79,6 +79,7 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
     kAutoPrintSectionNode = 0x36,
     kCustomPrintSectionNode = 0x37,
     kPasswordJumpSectionNode = 0x38,
+    kEditImageSectionNode = 0x39,
     kUSBPasswordSectionNode = 0x3A,
     kDataLinkSectionNode = 0x3B,
     kHistoryTitleSectionNode = 0x3C,
@@ -173,6 +174,7 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   int CompileAutoPrintSection() override;
   int CompileCustomPrintSection() override;
   int CompilePasswordJumpSection() override;
+  int CompileEditImageSection() override;
   int CompileUSBPasswordSection() override;
   int PrepareDataLinks() override;
   int CompileDataLinkSection() override;

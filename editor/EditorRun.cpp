@@ -15,6 +15,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/HeaderControl.h"
+#include "platform/ui/ListViewControl.h"
 #include "platform/ui/ToolbarControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
@@ -150,6 +152,24 @@ void AppendDroppedRows(std::string& out, HWND combo) {
   }
 }
 
+// The cells of a report list's rows that show, so that a script clicks the cell it means.
+void AppendListCells(std::string& out, HWND list) {
+  const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(list, &client);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      RECT cell{LVIR_BOUNDS, column, 0, 0};
+      if (!SendMessageA(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell))) continue;
+      if (cell.top < client.top || cell.bottom > client.bottom) continue;
+      MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&cell), 2);
+      AppendRect(out, "cell " + std::to_string(row) + " " + std::to_string(column), cell);
+    }
+  }
+}
+
 BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (!IsWindowVisible(child)) return TRUE;
   std::string& places = *reinterpret_cast<std::string*>(out);
@@ -158,6 +178,7 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   GetClassNameA(child, className, sizeof className);
   if (std::strcmp(className, "ToolbarWindow32") == 0) AppendToolbarButtons(places, child);
   if (std::strcmp(className, "ComboBox") == 0) AppendDroppedRows(places, child);
+  if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
   // A row of the attribute pane by its attribute's name, as a person finds it.
   const auto* row = dynamic_cast<const CAttributeDspBase*>(CWnd::FromHandlePermanent(child));
   const CAttributeBase* attribute = row ? row->GetAttribute() : nullptr;

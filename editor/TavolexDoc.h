@@ -42,6 +42,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kDeletePageButton = 1005;
   static constexpr UINT kPreviousPageButton = 1006;
   static constexpr UINT kNextPageButton = 1007;
+  static constexpr UINT kScreenOrderCommand = 1011;
   static constexpr UINT kEditCloudCoverCommand = 3630;
   static constexpr UINT kDeleteCloudCoverCommand = 3620;
   static constexpr UINT kCloudUploadCommand = 12100;
@@ -144,6 +145,8 @@ class CTavolexDoc : public CDocument {
   void OnDeletePage();
   void OnPreviousPage();
   void OnNextPage();
+  // The screens order dialog; the first screen shows when the current one took part in a move.
+  void OnScreenOrder();
   void OnEditCloudCover();
   // Uploads the project to the cloud web service through the upload dialog.
   void OnCloudUpload();
@@ -155,6 +158,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kAlarmSettingsCommand = 1264;
   static constexpr UINT kSaveDataSettingsCommand = 1265;
   static constexpr UINT kGifManagementCommand = 1300;
+  static constexpr UINT kEditUISettingsCommand = 1361;
   // The project settings dialog with the field of `focusItem` focused; OK marks the project
   // changed and the attribute pane lets go of its grids.
   void OpenProjectSettings(WORD focusItem);
@@ -171,6 +175,9 @@ class CTavolexDoc : public CDocument {
   // The GIF library dialog; the project is modified when the library changed, even when
   // the dialog was cancelled afterwards.
   void OnGifManagement();
+
+  // The panel's number entry look; a new choice goes to the device however the dialog closed.
+  void OnEditUISettings();
 
  protected:
   void OnFileSave();

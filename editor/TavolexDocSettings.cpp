@@ -3,9 +3,11 @@
 
 #include "datafeatures/dialogs/DlgAlarmLists.h"
 #include "datafeatures/dialogs/DlgHistoryDataLists.h"
+#include "devices/DeviceBase.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexDoc.h"
 #include "editor/settings/DlgDeviceSelect.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "editor/settings/DlgPwdJumpPage.h"
 #include "editor/settings/DlgStartupSetting.h"
 #include "platform/framework/WinApp.h"
@@ -74,4 +76,15 @@ void CTavolexDoc::OnGifManagement() {
   dialog->InitModal(nullptr);
   dialog->DoModal();
   if (dialog->IsChanged()) MarkProjectModified();
+}
+
+void CTavolexDoc::OnEditUISettings() {
+  CDeviceBase* device = m_pProject ? m_pProject->GetDevice() : nullptr;
+  if (!device) return;
+  CDlgEditorUISetting dialog(AfxGetMainWnd());
+  dialog.SetDevice(device);
+  dialog.DoModal();
+  if (dialog.GetUIType() == device->GetSysParam(CDlgEditorUISetting::kStyleParam)) return;
+  device->SetSysParam(CDlgEditorUISetting::kStyleParam, dialog.GetUIType());
+  MarkProjectModified();
 }

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "editor/ChildFrame.h"
+#include "editor/DlgScreensOrder.h"
+#include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
@@ -211,6 +213,19 @@ void CTavolexDoc::OnPreviousPage() {
 
 void CTavolexDoc::OnNextPage() {
   if (m_pProject) ShowScreenAt(m_pProject->GetCurrentScreenIndex() + 1);
+}
+
+void CTavolexDoc::OnScreenOrder() {
+  if (!m_pProject) return;
+  CDlgScreensOrder dialog(AfxGetMainWnd());
+  dialog.InitModal(nullptr);
+  dialog.DoModal();
+  // Moves are final at the click, whichever way the dialog closed: the project changed and
+  // the page list shows the new order.
+  if (!dialog.AnyScreenMoved()) return;
+  MarkProjectModified();
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(UWM_REFRESH_PANES, 0, 0);
+  if (dialog.CurrentScreenMoved()) ShowScreenAt(0);
 }
 
 void CTavolexDoc::ShowCloudCover(BOOL show) {

@@ -18,6 +18,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/StartupDisplayMG.h"
@@ -158,6 +159,51 @@ int CDeviceCorvaneJVQ2020::CompilePasswordJumpSection() {
   if (!used) return 0;
   CDefaultAttributes::GetInstance().RaiseRequiredFirmware(210, 4);
   return AddSection(kPasswordJumpSectionNode, "spjp", payload, sizeof payload, kPasswordJumpSection);
+}
+
+// "Stde": the flat number entry screen in both languages, each packed when packing works and
+// stored as drawn otherwise. Without both pictures neither goes, and the panel keeps its own.
+int CDeviceCorvaneJVQ2020::CompileEditImageSection() {
+  if (!GetProject() || GetSysParam(CDlgEditorUISetting::kStyleParam) != CDlgEditorUISetting::kFlatStyle) return 0;
+  struct EditPicture {
+    std::unique_ptr<BYTE[]> bytes;
+    UINT length = 0;
+    WORD packed = 0;
+  } pictures[2];
+  bool complete = true;
+  for (int set = 0; set < 2; ++set) {
+    BYTE* pixels = nullptr;
+    int size = 0;
+    const int built = CDlgEditorUISetting::BuildEditUIImage(&pixels, &size, this, set);
+    std::unique_ptr<BYTE[]> plain(pixels);
+    if (!built || !plain || size <= 0) {
+      complete = false;
+      continue;
+    }
+    EditPicture& picture = pictures[set];
+    picture.bytes = CompressLzo(plain.get(), static_cast<UINT>(size), picture.length);
+    if (picture.bytes) {
+      picture.packed = 1;
+    } else {
+      picture.bytes = std::move(plain);
+      picture.length = static_cast<UINT>(size);
+    }
+  }
+  if (!complete) {
+    pictures[0] = EditPicture{};
+    pictures[1] = EditPicture{};
+  }
+  std::vector<BYTE> payload(12 + pictures[0].length + pictures[1].length, 0);
+  PutPackageU16(payload.data(), pictures[0].packed);
+  PutPackageU16(payload.data() + 2, pictures[1].packed);
+  PutPackageU32(payload.data() + 4, pictures[0].length);
+  PutPackageU32(payload.data() + 8, pictures[1].length);
+  if (pictures[0].length) std::memcpy(payload.data() + 12, pictures[0].bytes.get(), pictures[0].length);
+  if (pictures[1].length) std::memcpy(payload.data() + 12 + pictures[0].length, pictures[1].bytes.get(), pictures[1].length);
+  CDefaultAttributes::GetInstance().RaiseRequiredFirmware(212, 6);
+  const UINT payloadLength = static_cast<UINT>(payload.size());
+  return AddSection(kEditImageSectionNode, "Stde", payload.data(), payloadLength,
+                    (kSectionHeadSize + payloadLength + 3) / 4 * 4);
 }
 
 // "wdgU": the whole stored USB update password (up to 30 characters; the section's 36 bytes

@@ -409,6 +409,10 @@ LRESULT FieldMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool
       if (!rect) return CB_ERR;
       GetWindowRect(hwnd, rect);
       if (KeepsFieldHeight(hwnd)) rect->bottom = rect->top + std::max<LONG>(state.extent, rect->bottom - rect->top);
+      // An open list shows as many rows as it holds (up to its limit), whatever reach the box
+      // was given: it is the list that shows.
+      RECT list{};
+      if (state.dropped && state.list && GetWindowRect(state.list, &list)) rect->bottom = list.bottom;
       return CB_OKAY;
     }
     case CB_SETITEMHEIGHT:

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/TavolexApp.h"
 #include "editor/settings/DlgPwdJumpPage.h"
 #include "editor/support/EditorOnDisplay.h"
 #include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 #include "support/ToolRun.h"
 
 namespace editor_test {
@@ -33,6 +36,16 @@ std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::s
   for (const tagShownWindow& window : editor.Windows()) {
     seen = seen || window.id == control;
     if (seen && window.id == "1") return window;
+  }
+  return std::nullopt;
+}
+
+// The OK button made just before `control` in its dialog: the last window with id 1 before it.
+std::optional<tagShownWindow> OkBefore(const CRunningEditor& editor, const std::string& control) {
+  std::optional<tagShownWindow> ok;
+  for (const tagShownWindow& window : editor.Windows()) {
+    if (window.id == control) return ok;
+    if (window.id == "1") ok = window;
   }
   return std::nullopt;
 }
@@ -59,10 +72,37 @@ bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::string&
   });
 }
 
+// An 800 x 480 project of three screens named A, B and C.
+void WriteThreeScreens(const std::string& path) {
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  project.ReplaceDevice(2020);
+  project.AttachDevice();
+  project.AddScreen();
+  project.AddScreen();
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) project.GetScreensList()->GetScreenAt(i)->SetPageName(names[i]);
+  const int size = project.Save(nullptr, 0);
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  project.Save(bytes.data(), static_cast<UINT>(size));
+  theApp.SetCurrentProject(nullptr);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+}
+
+// The place of a part of whichever window has it.
+std::function<std::optional<RECT>()> PartOf(const CRunningEditor& editor, const std::string& part) {
+  return [&editor, part]() -> std::optional<RECT> {
+    const auto window = WindowWithPart(editor.Windows(), part);
+    return window ? std::optional<RECT>(window->parts.at(part)) : std::nullopt;
+  };
+}
+
 using SettingsDisplay = EditorDisplay;
 
-// Disabled: on the first run the click on the device list did not show its rows in the places
-// within the wait (the dialog itself showed); not yet found why.
+// Disabled: a click on a row of an open drop-down list is not taken under Xvfb (the list closes
+// and keeps its choice), so the model stays the first one; and the save that follows did not
+// write the file within the wait, not yet found why. (Its first stop, the wait for the server
+// to show a control, is mended: controls are no windows of the server, their dialog is.)
 TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   const std::string project = m_folder / "new.RVLM";
   CRunningEditor editor(m_program, m_folder.Path());
@@ -87,7 +127,8 @@ TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved
   ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places();
   ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + project + "'"), 0);
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(project); }));
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(project); }))
+      << editor.Places();
   const std::string dumped = Dump(project);
   EXPECT_NE(dumped.find("device: type 2030 "), std::string::npos) << dumped;
   EXPECT_NE(dumped.find("\"NewScreen_0\" 1024x600"), std::string::npos) << dumped;
@@ -118,6 +159,69 @@ TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved
   EXPECT_EQ(std::string(CDlgPwdJumpPage::ReadPassword(saved, CDlgPwdJumpPage::kFirstPageParam + 1)), "123456789012");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// The toolbar's screen sorting: the third screen's "Up" moves it above the second, OK, and the
+// saved project holds A, C, B. The edit UI settings: the flat look chosen in the list, the
+// dialog closed with its close box, and the saved project's parameter 18 is 1, so its package
+// carries the flat pictures.
+TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
+  const std::string project = m_folder / "three.RVLM";
+  WriteThreeScreens(project);
+  CRunningEditor editor(m_program, m_folder.Path(), {project});
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ShowsFrame(places) && Lists(places, "button 1011 "); }))
+      << editor.Places();
+
+  ASSERT_TRUE(ClickUntil(editor, PartOf(editor, "button 1011"),
+                         [](const std::string& places) { return Lists(places, "cell 2 2 "); }))
+      << editor.Places();
+  const auto up = PartOf(editor, "cell 2 2")();
+  ASSERT_TRUE(up && editor.HolderShownOnServer(*up));
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*up) + " click 1"), 0);
+  ASSERT_TRUE(ClickUntil(
+      editor, [&]() -> std::optional<RECT> {
+        const auto ok = OkBefore(editor, "2111");
+        return ok ? std::optional<RECT>(ok->place) : std::nullopt;
+      },
+      [](const std::string& places) { return !Lists(places, "2111 "); }))
+      << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  const auto order = [&](const std::string&) {
+    const std::string dumped = Dump(project);
+    const std::size_t a = dumped.find("\"A\""), b = dumped.find("\"B\""), c = dumped.find("\"C\"");
+    return a != std::string::npos && b != std::string::npos && c != std::string::npos && a < c && c < b;
+  };
+  ASSERT_TRUE(editor.WaitForPlaces(order)) << Dump(project);
+
+  ASSERT_TRUE(ClickUntil(editor, PartOf(editor, "button 1361"),
+                         [](const std::string& places) { return Lists(places, "6252 "); }))
+      << editor.Places();
+  // The field opens its list at a click; the keys choose in it (a click on a row of the open
+  // list is not taken on this server yet).
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const auto list = Shown(editor, "6252");
+    return list ? std::optional<RECT>(list->place) : std::nullopt;
+  }, [](const std::string& places) { return Lists(places, "row 1 "); }))
+      << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool key Down Return"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "row 1 "); }));
+  ASSERT_TRUE(ClickUntil(
+      editor, [&]() -> std::optional<RECT> {
+        const auto dialog = CaptionedWindowHolding(editor.Windows(), "6252");
+        return dialog ? std::optional<RECT>(dialog->parts.at("close")) : std::nullopt;
+      },
+      [](const std::string& places) { return !Lists(places, "6252 "); }))
+      << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("\n18=1\n") != std::string::npos; }))
+      << Dump(project);
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+
+  const std::string package = m_folder / "three.bin";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "compile '" + project + "' '" + package + "'").exitCode, 0);
+  const std::string records = tool_test::RunProgram(TAVOLEX_TVX, "dump-package --records '" + package + "'").output;
+  EXPECT_NE(records.find("\"Stde\""), std::string::npos) << records;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,8 +13,12 @@
 
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
+#include "devices/support/DialogChildren.h"
+#include "devices/support/DialogDriver.h"
 #include "editor/support/EditorFrame.h"
 #include "editor/ChildFrame.h"
+#include "editor/DlgScreensOrder.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/MainFrame.h"
@@ -476,4 +481,62 @@ TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
   EXPECT_TRUE(probe.enabled);
   m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(CTavolexDoc::kNextPageCommand, 1), 0);
   EXPECT_EQ(document->GetProject()->GetCurrentScreenIndex(), 1);
+}
+
+// Screen sorting: moves count as a change however the dialog closes; when the current
+// screen's place took part the first screen shows, otherwise the current one stays.
+TEST_F(ScreenWindows, ScreenSortingShowsTheFirstScreenWhenTheCurrentOneMoved) {
+  const struct {
+    int current;
+    int row;
+    int column;
+    int shownAfter;
+    bool modified;
+  } cases[] = {
+      {1, 2, CDlgScreensOrder::kUpColumn, 0, true},
+      {2, 0, CDlgScreensOrder::kDownColumn, 2, true},
+      {1, 0, CDlgScreensOrder::kUpColumn, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current * 10 + c.row);
+    CTavolexDoc* document = Open(3, c.current);
+    ASSERT_NE(document, nullptr);
+    CProject* project = document->GetProject();
+    CScreenBase* shown = project->GetScreensList()->GetScreenAt(c.current);
+    {
+      editor_test::CModalAnswer script([&](HWND dialog) {
+        dialog_test::ClickCell(dialog, CDlgScreensOrder::kListId, c.row, c.column);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+      m_frame->SendMessage(WM_COMMAND, CTavolexDoc::kScreenOrderCommand, 0);
+    }
+    EXPECT_EQ(project->GetCurrentScreenIndex(), c.shownAfter);
+    if (!c.modified) {
+      EXPECT_EQ(project->GetScreensList()->GetCurrentScreen(), shown);
+    }
+    EXPECT_EQ(document->IsModified() != FALSE, c.modified);
+    document->OnCloseDocument();
+  }
+}
+
+// Edit UI settings: a new look goes to the device's parameter and marks the project changed,
+// whichever way the dialog closed; the same look changes nothing.
+TEST_F(ScreenWindows, EditUISettingsStoresANewLookOnly) {
+  for (const int choose : {1, 0}) {
+    SCOPED_TRACE(choose);
+    CTavolexDoc* document = Open(1, 0);
+    ASSERT_NE(document, nullptr);
+    CDeviceBase* device = document->GetProject()->GetDevice();
+    device->SetSysParam(CDlgEditorUISetting::kStyleParam, CDlgEditorUISetting::kRaisedStyle);
+    {
+      editor_test::CModalAnswer script([&](HWND dialog) {
+        dialog_test::ChooseInList(GetDlgItem(dialog, CDlgEditorUISetting::kTypeListId), choose);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+      m_frame->SendMessage(WM_COMMAND, CTavolexDoc::kEditUISettingsCommand, 0);
+    }
+    EXPECT_EQ(device->GetSysParam(CDlgEditorUISetting::kStyleParam), choose);
+    EXPECT_EQ(document->IsModified() != FALSE, choose == 1);
+    document->OnCloseDocument();
+  }
 }

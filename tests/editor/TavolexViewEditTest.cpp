@@ -42,19 +42,7 @@ using editor_test::DispatchPending;
 
 using editor_test::CStateProbe;
 
-// Answers each modal window (message box or menu) with `answer` while it lives.
-class CModalAnswer {
- public:
-  explicit CModalAnswer(std::function<void(HWND)> answer) {
-    m_previous = platform::ui::SetModalHook(std::move(answer));
-  }
-  ~CModalAnswer() { platform::ui::SetModalHook(m_previous); }
-  CModalAnswer(const CModalAnswer&) = delete;
-  CModalAnswer& operator=(const CModalAnswer&) = delete;
-
- private:
-  platform::ui::ModalHook m_previous;
-};
+using editor_test::CModalAnswer;
 
 class ViewEditing : public ::testing::Test, public editor_test::EditorFrameInProcess {
  protected:

@@ -37,11 +37,13 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageSections.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/gdi/Gdiplus.h"
@@ -810,6 +812,43 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
   EXPECT_EQ(U32(section + 24), 2u);
   EXPECT_EQ(U32(section + 28), 0u);
   EXPECT_EQ(Firmware(), std::make_pair(WORD{215}, WORD{1}));
+}
+
+// The flat number entry screen goes in both languages, each packed, and unpacks to the
+// picture drawn for the panel; the 3D look and an unknown value send none.
+TEST_F(PackageTables, FlatEditScreenTravelsInBothLanguages) {
+  Device()->SetSysParam(CDlgEditorUISetting::kStyleParam, CDlgEditorUISetting::kFlatStyle);
+  const Bytes package = Compile();
+  ASSERT_FALSE(package.empty()) << m_error.GetString();
+  const BYTE* section = Section(package, "Stde");
+  ASSERT_NE(section, nullptr);
+  const DWORD lengths[2] = {U32(section + 28), U32(section + 32)};
+  EXPECT_EQ(U32(section + 20), lengths[0] + lengths[1] + 12);
+  const BYTE* packed = section + 36;
+  for (int set = 0; set < 2; ++set) {
+    SCOPED_TRACE(set);
+    EXPECT_EQ(U16(section + 24 + 2 * set), 1) << "packed";
+    BYTE* drawn = nullptr;
+    int size = 0;
+    ASSERT_EQ(CDlgEditorUISetting::BuildEditUIImage(&drawn, &size, Device(), set), 1);
+    std::unique_ptr<BYTE[]> owned(drawn);
+    Bytes unpacked(static_cast<std::size_t>(size));
+    ASSERT_LE(packed + lengths[set], package.data() + package.size());
+    EXPECT_EQ(CLzoCodec::Decompress(packed, lengths[set], unpacked.data(), static_cast<UINT>(size)), size);
+    EXPECT_EQ(unpacked, Bytes(drawn, drawn + size));
+    packed += lengths[set];
+  }
+  EXPECT_NE(lengths[0], 0u);
+  EXPECT_NE(Bytes(section + 36, section + 36 + lengths[0]), Bytes(section + 36 + lengths[0], packed))
+      << "the Chinese and English pictures differ";
+
+  for (WORD look : {0, 2}) {
+    Device()->SetSysParam(CDlgEditorUISetting::kStyleParam, look);
+    m_project.ClearCompileCaches();
+    const Bytes other = Compile();
+    ASSERT_FALSE(other.empty()) << m_error.GetString();
+    EXPECT_EQ(Section(other, "Stde"), nullptr) << look;
+  }
 }
 
 // A coloured start-up picture reaches the package in colour: the panel-sized pixels are all

@@ -99,6 +99,10 @@ bool WaitFor(const std::function<bool()>& condition, int seconds) {
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 bool ServerShowsWindowAt(pid_t program, const RECT& place, const std::string& scratch, int seconds) {
+  return ServerShowsOneOf(program, {place}, scratch, seconds);
+}
+
+bool ServerShowsOneOf(pid_t program, const std::vector<RECT>& places, const std::string& scratch, int seconds) {
   const std::string ask = "for window in $(xdotool search --onlyvisible --pid " + std::to_string(program) +
                           "); do xdotool getwindowgeometry --shell \"$window\"; done > " + scratch;
   return WaitFor(
@@ -111,9 +115,11 @@ bool ServerShowsWindowAt(pid_t program, const RECT& place, const std::string& sc
           const std::size_t equals = line.find('=');
           if (equals == std::string::npos) continue;
           values[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
-          if (line.rfind("HEIGHT=", 0) == 0 && values["X"] == place.left && values["Y"] == place.top &&
-              values["WIDTH"] == place.right - place.left && values["HEIGHT"] == place.bottom - place.top)
-            return true;
+          if (line.rfind("HEIGHT=", 0) != 0) continue;
+          for (const RECT& place : places)
+            if (values["X"] == place.left && values["Y"] == place.top && values["WIDTH"] == place.right - place.left &&
+                values["HEIGHT"] == place.bottom - place.top)
+              return true;
         }
         return false;
       },

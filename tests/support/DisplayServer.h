@@ -31,6 +31,9 @@ int Shell(const std::string& command);
 // the server (or a window manager) has mapped or moved it there, and a click sent before
 // then lands elsewhere. `scratch` is a file the answer is read through.
 bool ServerShowsWindowAt(pid_t program, const RECT& place, const std::string& scratch, int seconds = 30);
+// The same for whichever of the places comes first: a control is no window of the server, so a
+// click on it waits for the top-level window that holds it, one of the windows around it.
+bool ServerShowsOneOf(pid_t program, const std::vector<RECT>& places, const std::string& scratch, int seconds = 30);
 
 // Xvfb on the first free display number it finds itself (-displayfd); ended, by its pid,
 // with the object, together with the programs started inside it through StartInside.

@@ -88,6 +88,16 @@ void CKitCanvas::Box(const RectF& r, ARGB colour) {
   m_graphics->FillRectangle(&brush, r);
 }
 
+void CKitCanvas::Text(const RectF& r, const char16_t* text, float size, ARGB colour, bool bold, bool centred) {
+  const Font font(u"DejaVu Sans", size, bold ? FontStyleBold : FontStyleRegular, UnitPixel);
+  StringFormat format(StringFormatFlagsNoWrap);
+  format.SetAlignment(centred ? StringAlignmentCenter : StringAlignmentNear);
+  format.SetLineAlignment(StringAlignmentCenter);
+  SolidBrush brush{Color(colour)};
+  m_graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  m_graphics->DrawString(text, -1, &font, r, &format, &brush);
+}
+
 std::vector<BYTE> CKitCanvas::Png() {
   m_graphics->Flush();
   return COM_GUI_EX::EncodeImage(m_bitmap.get(), u"image/png");

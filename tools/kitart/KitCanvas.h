@@ -36,6 +36,10 @@ class CKitCanvas {
   void Line(float x1, float y1, float x2, float y2, Gdiplus::ARGB colour, float width);
   void Arc(const Gdiplus::RectF& r, float start, float sweep, Gdiplus::ARGB colour, float width);
   void Box(const Gdiplus::RectF& r, Gdiplus::ARGB colour);
+  // One line of text in the kit's sans-serif face, `size` pixels high, centred in the
+  // rectangle or left-aligned and centred vertically.
+  void Text(const Gdiplus::RectF& r, const char16_t* text, float size, Gdiplus::ARGB colour, bool bold,
+            bool centred = true);
 
   // The picture as PNG file bytes.
   std::vector<BYTE> Png();

@@ -34,6 +34,12 @@ const std::vector<KitPicture>& SettingsPictures();
 const std::vector<KitPicture>& TableBitmaps();
 // The simulation window's logo, status icons and frame buttons.
 const std::vector<KitPicture>& SimulationPictures();
+// The flat and 3D looks of the panel's number entry screen, at each panel size, with Chinese
+// and English texts.
+const std::vector<KitPicture>& EditUIPictures();
+// Pictures kept as bitmaps (resources/kit/<id>-<name>.bmp) on white: the screens order
+// list's "Up" and "Down".
+const std::vector<KitPicture>& ListBitmapPictures();
 // A toolbar's pictures side by side on its mask colour, written as a BMP file
 // (resources/kit/toolbar-<id>.bmp).
 struct KitToolbarStrip {

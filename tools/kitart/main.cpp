@@ -22,15 +22,25 @@ struct Output {
   std::vector<BYTE> bytes;
 };
 
-std::string PictureFile(const KitPicture& picture) {
-  return "resources/kit/" + std::to_string(picture.id) + "-" + picture.name + ".png";
+std::string PictureFile(const KitPicture& picture, const char* extension) {
+  return "resources/kit/" + std::to_string(picture.id) + "-" + picture.name + extension;
 }
 
 void AddPictures(const std::vector<KitPicture>& pictures, std::vector<Output>& outputs) {
   for (const KitPicture& picture : pictures) {
     CKitCanvas canvas(picture.width, picture.height);
     picture.draw(canvas);
-    outputs.push_back({PictureFile(picture), canvas.Png()});
+    outputs.push_back({PictureFile(picture, ".png"), canvas.Png()});
+  }
+}
+
+void AddBitmaps(const std::vector<KitPicture>& pictures, std::vector<Output>& outputs) {
+  for (const KitPicture& picture : pictures) {
+    CKitCanvas canvas(picture.width, picture.height);
+    canvas.Box(Gdiplus::RectF(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)),
+               kit_colour::kWhite);
+    picture.draw(canvas);
+    outputs.push_back({PictureFile(picture, ".bmp"), canvas.Bmp()});
   }
 }
 
@@ -53,6 +63,8 @@ std::vector<Output> DrawEverything() {
         {"resources/kit/bitmap-" + std::to_string(picture.id) + "-" + picture.name + ".bmp", canvas.Bmp()});
   }
   AddPictures(SimulationPictures(), outputs);
+  AddPictures(EditUIPictures(), outputs);
+  AddBitmaps(ListBitmapPictures(), outputs);
   for (const KitToolbarStrip& strip : ToolbarStrips())
     outputs.push_back({"resources/kit/toolbar-" + std::to_string(strip.id) + ".bmp", strip.canvas->Bmp()});
   for (const KitAnimation& animation : DownloadAnimations())

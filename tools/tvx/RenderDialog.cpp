@@ -466,6 +466,8 @@ const NamedDialog kDialogs[] = {
     {"password-pages", RenderPasswordPages},
     {"startup-picture", RenderStartupPicture},
     {"default-settings", RenderDefaultSettings},
+    {"edit-ui", RenderEditUI},
+    {"screens-order", RenderScreensOrder},
     {"style-gallery", RenderStyleGallery},
     {"rename-style", RenderRenameStyle},
     {"multi-copy", RenderMultipleCopy},

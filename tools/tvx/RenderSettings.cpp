@@ -8,9 +8,11 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
+#include "editor/DlgScreensOrder.h"
 #include "editor/TavolexAppState.h"
 #include "editor/settings/DlgDefaultAttributes.h"
 #include "editor/settings/DlgDeviceSelect.h"
+#include "editor/settings/DlgEditorUISetting.h"
 #include "editor/settings/DlgPwdJumpPage.h"
 #include "editor/settings/DlgStartupSetting.h"
 #include "editor/settings/DlgSystemCtrlArea.h"
@@ -63,5 +65,19 @@ bool RenderStartupPicture(const std::string& png) {
 
 bool RenderDefaultSettings(const std::string& png) {
   CDlgDefaultAttributes dialog;
+  return RenderModal(dialog, png);
+}
+
+bool RenderEditUI(const std::string& png) {
+  CShownProject project;
+  CDlgEditorUISetting dialog;
+  dialog.SetDevice(project.Get().GetDevice());
+  return RenderModal(dialog, png);
+}
+
+bool RenderScreensOrder(const std::string& png) {
+  CShownProject project;
+  CDlgScreensOrder dialog(nullptr);
+  dialog.InitModal(nullptr);
   return RenderModal(dialog, png);
 }

@@ -6,12 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "editor/MainFrame.h"
 #include "editor/TavolexApp.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/framework/CmdUI.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace editor_test {
+
+// Answers each modal window (message box, menu or dialog) with `answer` while it lives.
+class CModalAnswer {
+ public:
+  explicit CModalAnswer(std::function<void(HWND)> answer) {
+    m_previous = platform::ui::SetModalHook(std::move(answer));
+  }
+  ~CModalAnswer() { platform::ui::SetModalHook(m_previous); }
+  CModalAnswer(const CModalAnswer&) = delete;
+  CModalAnswer& operator=(const CModalAnswer&) = delete;
+
+ private:
+  platform::ui::ModalHook m_previous;
+};
 
 // Runs what the frame and its views posted to themselves.
 inline void DispatchPending() {

@@ -153,6 +153,16 @@ class CRunningEditor {
   bool ShownOnServer(const RECT& place) const {
     return test::ServerShowsWindowAt(m_pid, place, m_places + ".geometry");
   }
+  // The same for a control or a part: the server shows the window that holds it where the
+  // places file says, whichever window around it that is.
+  bool HolderShownOnServer(const RECT& place) const {
+    std::vector<RECT> around;
+    for (const tagShownWindow& window : Windows())
+      if (window.place.left <= place.left && window.place.top <= place.top && window.place.right >= place.right &&
+          window.place.bottom >= place.bottom)
+        around.push_back(window.place);
+    return !around.empty() && test::ServerShowsOneOf(m_pid, around, m_places + ".geometry");
+  }
   // The exit code, or -1 when the program did not end in time (it is then killed).
   int WaitForExit() {
     const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
@@ -179,7 +189,7 @@ inline bool ClickUntil(CRunningEditor& editor, const std::function<std::optional
                        const std::function<bool(const std::string&)>& shown) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::optional<RECT> at = place();
-    if (!at || !editor.ShownOnServer(*at)) return false;
+    if (!at || !editor.HolderShownOnServer(*at)) return false;
     if (test::Shell("xdotool mousemove " + Centre(*at) + " click 1") != 0) return false;
     if (editor.WaitForPlaces(shown)) return true;
   }
