@@ -13,6 +13,7 @@ option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 set(TAVOLEX_UNITY_EXCLUDED
     cloud/CloudUpload.cpp
     cloud/CommNode.cpp
+    cloud/DlgCloudAddressSetting.cpp
     cloud/DlgCloudUpload.cpp
     comm/DlgCommSettings.cpp
     comm/DlgHMICommSettings.cpp
@@ -42,7 +43,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     controls/ControlTextListBase.cpp
     datafeatures/HistoryDataMG.cpp
     datafeatures/dialogs/DataDialogForm.cpp
+    datafeatures/dialogs/DigitPlaceLists.cpp
+    datafeatures/dialogs/DlgAlarmPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintNodeEdit.cpp
+    datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
     datafeatures/dialogs/DlgCustomPrintPrinterSet.cpp
     datafeatures/dialogs/DlgCustomPrintSettings.cpp
     datafeatures/dialogs/DlgDataLinkSettingEdit.cpp
@@ -50,14 +54,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     datafeatures/dialogs/DlgFormulaDataNodeEdit.cpp
     datafeatures/dialogs/DlgFormulaParam.cpp
     datafeatures/dialogs/DlgFormulaVariable.cpp
-    datafeatures/dialogs/DigitPlaceLists.cpp
-    datafeatures/dialogs/PrinterLineRows.cpp
-    datafeatures/dialogs/RecipePageParts.cpp
-    datafeatures/dialogs/DlgAlarmPrinterSet.cpp
-    datafeatures/dialogs/DlgCustomPrintNodeVariable.cpp
     datafeatures/dialogs/DlgHistoryDataLists.cpp
     datafeatures/dialogs/DlgHistoryDataNodeEdit.cpp
     datafeatures/dialogs/DlgHistoryDataTriggerEdit.cpp
+    datafeatures/dialogs/PrinterLineRows.cpp
+    datafeatures/dialogs/RecipePageParts.cpp
     devices/compiler/DeviceCorvaneJVQ2020GaugeRecords.cpp
     devices/compiler/DlgCompileImageQuality.cpp
     devices/plc/PLCFX2N.cpp
@@ -103,6 +104,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     properties/ColorAttrDsp.cpp
     properties/DlgCtrlDisplayVisibleSet.cpp
     properties/DlgCtrlPermissionSet.cpp
+    properties/DlgGifDetail.cpp
+    properties/DlgGifManage.cpp
+    properties/DlgHistoryCurvesParams.cpp
+    properties/DlgPicList.cpp
+    properties/DlgTextEditor.cpp
     properties/DlgTextList.cpp
     properties/DspDisplayAttrList.cpp
     simulation/HMIExecuteLogicProcessSaving.cpp
@@ -131,16 +137,19 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/datafeatures/FormulaDataBlockTest.cpp
     tests/datafeatures/HistoryDataTest.cpp
     tests/datafeatures/HistoryTitleExtraTest.cpp
+    tests/datafeatures/dialogs/DlgAlarmListsTest.cpp
+    tests/datafeatures/dialogs/DlgAlarmNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgAlarmPrinterSetTest.cpp
-    tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintNodeVariableTest.cpp
+    tests/datafeatures/dialogs/DlgCustomPrintPrinterSetTest.cpp
     tests/datafeatures/dialogs/DlgCustomPrintSettingsTest.cpp
     tests/datafeatures/dialogs/DlgDataLinkSettingEditTest.cpp
     tests/datafeatures/dialogs/DlgFormulaCtrlsTest.cpp
     tests/datafeatures/dialogs/DlgFormulaDataNodeEditTest.cpp
     tests/datafeatures/dialogs/DlgFormulaParamTest.cpp
     tests/datafeatures/dialogs/DlgFormulaVariableTest.cpp
+    tests/datafeatures/dialogs/DlgHistoryDataListsTest.cpp
     tests/datafeatures/dialogs/DlgHistoryDataTriggerEditTest.cpp
     tests/datafeatures/support/DataFeatureWorld.h
     tests/devices/PLCModelTest.cpp
@@ -155,9 +164,12 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/TavolexViewEditTest.cpp
     tests/editor/TavolexViewMouseTest.cpp
     tests/editor/ViewStylesTest.cpp
+    tests/editor/settings/DlgDefaultAttributesTest.cpp
     tests/editor/settings/DlgDeviceSelectTest.cpp
+    tests/editor/settings/DlgEditorUISettingTest.cpp
     tests/editor/settings/DlgPwdJumpPageTest.cpp
     tests/editor/settings/DlgStartupSettingTest.cpp
+    tests/editor/settings/DlgSystemCtrlAreaTest.cpp
     tests/foundation/gui/GUIEXToolbarStripsTest.cpp
     tests/foundation/gui/GUIEXToolbarTest.cpp
     tests/ivrana/ModbusTest.cpp
@@ -168,8 +180,22 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/project/ProjectCompileTest.cpp
     tests/project/ScreenEditingTest.cpp
     tests/project/ScreenTest.cpp
+    tests/properties/AttributeRowTest.cpp
+    tests/properties/BoundFillerTest.cpp
+    tests/properties/ComputedFillerTest.cpp
+    tests/properties/ControlFillersTest.cpp
     tests/properties/DisplayConditionDialogsTest.cpp
     tests/properties/DlgCoordinateParamsTest.cpp
+    tests/properties/DlgCurvesParamsTest.cpp
+    tests/properties/DlgHistoryCurvesParamsTest.cpp
+    tests/properties/DlgHistoryListParamsTest.cpp
+    tests/properties/DlgPicListTest.cpp
+    tests/properties/DlgTextListTest.cpp
+    tests/properties/FillerTestSupport.cpp
+    tests/properties/FixedFillerTest.cpp
+    tests/properties/FontFillerTest.cpp
+    tests/properties/GifDialogsTest.cpp
+    tests/properties/GridTestSupport.cpp
     tests/properties/SettingRowsTest.cpp
     tests/simulation/DataSavingTest.cpp
     tests/simulation/LogicWorkerTest.cpp

@@ -4,6 +4,7 @@
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/ui/ClientDC.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
