@@ -253,41 +253,6 @@ CWnd* CPlcAddressRows::EmptyAddress(BOOL bit, UINT& nameText) const {
   return Trimmed(*edit).IsEmpty() ? edit : nullptr;
 }
 
-namespace {
-
-struct tagPlaces {
-  int maximum;
-  int integer;
-  int decimal;
-};
-
-// Integer places offered and preset by data type: Bit, words, double words, Float.
-tagPlaces DefaultPlaces(int dataType) {
-  switch (dataType) {
-    case 0:
-      return {1, 1, 0};
-    case 1:
-    case 2:
-      return {5, 5, 0};
-    case 3:
-    case 4:
-      return {10, 5, 0};
-    default:
-      return {7, 5, 2};
-  }
-}
-
-void FillCounts(CComboBox& list, int last) {
-  list.ResetContent();
-  for (int n = 0; n <= last; ++n) {
-    CString text;
-    text.Format("%d", n);
-    list.AddString(text);
-  }
-}
-
-}  // namespace
-
 CPlacesRows::CPlacesRows() = default;
 
 CPlacesRows::~CPlacesRows() = default;
@@ -297,38 +262,16 @@ void CPlacesRows::Create(CForm& form, int integerRow, const tagIds& ids, UINT in
   m_integerList = form.List(integerRow, ids.integerPlaces);
   m_labels[1] = form.Label(integerRow + 1, decimalText);
   m_decimalList = form.List(integerRow + 1, ids.decimalPlaces);
+  m_lists.Attach(*m_integerList, *m_decimalList);
 }
 
-void CPlacesRows::ApplyDataType(int dataType) {
-  const tagPlaces places = DefaultPlaces(dataType);
-  m_maxIntegerPlaces = places.maximum;
-  m_integerPlaces = places.integer;
-  m_decimalPlaces = places.decimal;
-  FillCounts(*m_integerList, m_maxIntegerPlaces);
-  m_integerList->SetCurSel(m_integerPlaces);
-  RebuildDecimalList();
-}
+void CPlacesRows::ApplyDataType(int dataType) { m_lists.ApplyType(dataType); }
 
-void CPlacesRows::Set(int integerPlaces, int decimalPlaces) {
-  m_integerPlaces = std::clamp(integerPlaces, 0, m_maxIntegerPlaces);
-  m_integerList->SetCurSel(m_integerPlaces);
-  m_decimalPlaces = std::max(0, decimalPlaces);
-  RebuildDecimalList();
-}
+void CPlacesRows::Set(int integerPlaces, int decimalPlaces) { m_lists.Show(integerPlaces, decimalPlaces); }
 
-void CPlacesRows::RebuildDecimalList() {
-  const int last = m_maxIntegerPlaces - m_integerPlaces;
-  FillCounts(*m_decimalList, last);
-  m_decimalPlaces = std::min(m_decimalPlaces, last);
-  m_decimalList->SetCurSel(m_decimalPlaces);
-}
+void CPlacesRows::OnIntegerChanged() { m_lists.OnIntegerChanged(); }
 
-void CPlacesRows::OnIntegerChanged() {
-  m_integerPlaces = std::max(0, m_integerList->GetCurSel());
-  if (m_integerPlaces <= m_maxIntegerPlaces) RebuildDecimalList();
-}
-
-void CPlacesRows::OnDecimalChanged() { m_decimalPlaces = std::max(0, m_decimalList->GetCurSel()); }
+void CPlacesRows::OnDecimalChanged() { m_lists.OnDecimalChanged(); }
 
 void CPlacesRows::Show(BOOL show) {
   const int how = show ? SW_SHOW : SW_HIDE;
@@ -337,9 +280,9 @@ void CPlacesRows::Show(BOOL show) {
   m_decimalList->ShowWindow(how);
 }
 
-int CPlacesRows::Integer() const { return m_integerList->GetCurSel(); }
+int CPlacesRows::Integer() const { return m_lists.IntegerPlaces(); }
 
-int CPlacesRows::Decimal() const { return m_decimalList->GetCurSel(); }
+int CPlacesRows::Decimal() const { return m_lists.DecimalPlaces(); }
 
 CTriggerRows::CTriggerRows() = default;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "datafeatures/dialogs/DigitPlaceLists.h"
 #include "platform/win/String.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/WinTypes.h"
@@ -126,9 +127,8 @@ class CPlcAddressRows {
   std::unique_ptr<CEdit> m_registerAddress;
 };
 
-// The integer places and decimal places lists. The data type decides how many integer places
-// are offered and what is preset; the decimal places offered are what the chosen integer
-// places leave of that largest count.
+// The integer places and decimal places rows of a form: their labels and lists, with the
+// lists' rules (CDigitPlaceLists).
 class CPlacesRows {
  public:
   struct tagIds {
@@ -152,11 +152,7 @@ class CPlacesRows {
   int Decimal() const;
 
  private:
-  void RebuildDecimalList();
-
-  int m_maxIntegerPlaces = 5;
-  int m_integerPlaces = 5;
-  int m_decimalPlaces = 0;
+  CDigitPlaceLists m_lists;
   COM_GUI_EX::CGUIEXImageLbl* m_labels[2] = {};
   std::unique_ptr<CComboBox> m_integerList;
   std::unique_ptr<CComboBox> m_decimalList;
