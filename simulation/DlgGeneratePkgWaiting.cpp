@@ -53,15 +53,6 @@ constexpr COLORREF kPkgWaitingTextColour = RGB(0, 0, 0);
 using dialog_text::Scale;
 using dialog_text::Text;
 
-std::unique_ptr<COM_GUI_EX::CGUIEXGIF> LoadWaitingAnimation(UINT id) {
-  const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "GIF");
-  if (resource == nullptr) return nullptr;
-  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
-  const DWORD size = SizeofResource(nullptr, resource);
-  if (bytes == nullptr || size == 0) return nullptr;
-  return std::make_unique<COM_GUI_EX::CGUIEXGIF>(bytes, static_cast<int>(size));
-}
-
 bool RuntimeFileExists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -132,7 +123,7 @@ void CDlgGeneratePkgWaiting::PrepareSurfaces() {
   m_background->DrawResourceImage(kBackdropPicture, "PNG", nullptr, 0, 0, client.Width(), client.Height() * 3 / 4,
                                   false);
   m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
-  m_animation = LoadWaitingAnimation(kAnimationId);
+  m_animation = COM_GUI_EX::CGUIEXGIF::FromResource(kAnimationId);
   const bool small = client.Height() < kPkgLargeSquare;
   const int side = small ? kPkgSmallSquare : kPkgLargeSquare;
   const int top = (client.Height() - side) / 2;
