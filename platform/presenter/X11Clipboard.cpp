@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/Surface.h"
@@ -72,6 +73,7 @@ struct CX11Clipboard::State {
   // next call on the connection, so the thread stops and the connection is left as it is.
   bool broken = false;
   bool offerPending = false;
+  bool askAgainPending = false;
   std::vector<ClipboardItem> offered;
 
   // Reading another program's content: the target asked for and what arrived.
@@ -89,6 +91,11 @@ struct CX11Clipboard::State {
       if (end >= 0) close(end);
   }
 
+  // Makes the thread look at what the other threads left for it.
+  void Wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
+  }
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
   std::string NameOf(Atom atom) {
     char* name = XGetAtomName(display, atom);
@@ -113,9 +120,11 @@ struct CX11Clipboard::State {
 
 void CX11Clipboard::State::Run() {
   for (;;) {
+    bool askAgain = false;
     {
       std::lock_guard<std::mutex> lock(mutex);
       if (stop) return;
+      askAgain = std::exchange(askAgainPending, false);
       if (offerPending) {
         offerPending = false;
         XSetSelectionOwner(display, clipboard, window, CurrentTime);
@@ -126,6 +135,7 @@ void CX11Clipboard::State::Run() {
         arrived.clear();
       }
     }
+    if (askAgain) OwnerChanged(XGetSelectionOwner(display, clipboard), CurrentTime);
     if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
       arrivedPending = false;
       arrived.clear();
@@ -326,8 +336,7 @@ CX11Clipboard::~CX11Clipboard() {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->stop = true;
   }
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+  m_state->Wake();
   if (m_state->thread.joinable()) m_state->thread.join();
 }
 
@@ -337,8 +346,15 @@ void CX11Clipboard::Offer(const std::vector<ClipboardItem>& items) {
     m_state->offered = items;
     m_state->offerPending = true;
   }
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+  m_state->Wake();
+}
+
+void CX11Clipboard::AskAgain() {
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->askAgainPending = true;
+  }
+  m_state->Wake();
 }
 
 }  // namespace platform::presenter

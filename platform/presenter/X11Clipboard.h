@@ -31,6 +31,9 @@ class CX11Clipboard {
 
   // The process's content changed: it is offered from now on. Any thread.
   void Offer(const std::vector<platform::ui::ClipboardItem>& items);
+  // Another program's content is asked for again (a format it may offer became known). Any
+  // thread.
+  void AskAgain();
 
   struct State;
 
