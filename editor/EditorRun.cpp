@@ -255,7 +255,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"new-page", 2012},          {"next-page", 2016},           {"previous-page", 2015},
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
-      {"export-runtime", 1350},
+      {"export-runtime", 1350},    {"simulate", 1283},
       {"cloud-cover", 3630},       {"cloud-upload", 12100},       {"component", 2500},
       {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
       {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
@@ -337,6 +337,19 @@ void UpdatePlacesFile() {
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;
 }
 
+namespace {
+
+void RefreshPlacesFile(HWND, UINT, UINT_PTR, DWORD) { UpdatePlacesFile(); }
+
+}  // namespace
+
+UINT_PTR StartRuntimePlacesFile() {
+  const char* file = std::getenv("TAVOLEX_RUNTIME_PLACES");
+  if (file == nullptr || *file == '\0' || !Places().file.empty()) return 0;
+  Places().file = file;
+  return SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
+}
+
 int RunEditor(CTavolexApp& app) {
   const EditorRunOptions& options = app.GetRunOptions();
   Places().file = options.placesFile;
@@ -350,10 +363,7 @@ int RunEditor(CTavolexApp& app) {
   // The application's idle time does not come while a modal window runs its own loop, so a
   // dialog that changes its windows (a login that grows it) is also looked at on a timer,
   // which every loop dispatches.
-  const UINT_PTR placesTimer =
-      options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, [](HWND, UINT, UINT_PTR, DWORD) {
-        UpdatePlacesFile();
-      });
+  const UINT_PTR placesTimer = options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
   for (const EditorRunOptions::Command& command : options.commands) RunCommand(app.m_pMainWnd, command);
   if (options.quit && app.m_pMainWnd) app.m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
   const int code = app.Run();

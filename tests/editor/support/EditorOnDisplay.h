@@ -152,6 +152,7 @@ class CRunningEditor {
   std::string Places() const { return ReadAll(m_places); }
   std::vector<tagShownWindow> Windows() const { return ParsePlaces(Places()); }
   void Signal(int signal) const { kill(m_pid, signal); }
+  pid_t Pid() const { return m_pid; }
   // Waits until the X server shows a window of the editor where its places file says it is,
   // before a person clicks on it.
   bool ShownOnServer(const RECT& place) const {
