@@ -224,6 +224,17 @@ class EditorDisplay : public ::testing::Test {
     m_environment.Set("PATH", m_folder / "bin" + ":" + std::getenv("PATH"));
   }
 
+  // What the screen showed when a step failed: a screenshot kept past the test's own folder
+  // (which goes with the test), named in the failure's message with the places said last.
+  std::string SeenAtFailure(const CRunningEditor& editor, const std::string& step) const {
+    const std::string folder = std::filesystem::temp_directory_path() / "tavolex-display-failures";
+    std::filesystem::create_directories(folder);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dump = folder + "/" + test->test_suite_name() + "." + test->name() + "-" + step + ".xwd";
+    test::Shell("xwd -root -silent -out '" + dump + "'");
+    return "step \"" + step + "\" failed; the screen is in " + dump + "; the places said:\n" + editor.Places();
+  }
+
   // The profile the next start reads, with the UI language asked for (0 English, 1 Chinese).
   void UseLanguage(int chinese) {
     std::filesystem::create_directories(m_folder / "state");
