@@ -1,5 +1,6 @@
 #include "editor/EditorRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,8 +136,11 @@ void AppendToolbarButtons(std::string& out, HWND toolbar) {
   }
 }
 
-// The rows of an open drop-down list, under its field.
+// The row a drop-down list shows chosen in its field, then the rows of the open list under
+// the field.
 void AppendDroppedRows(std::string& out, HWND combo) {
+  const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (chosen >= 0) out += "chosen " + std::to_string(chosen) + "\n";
   if (!SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
   RECT field{};
   RECT dropped{};
@@ -190,20 +194,34 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   return TRUE;
 }
 
-BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
-  if (!IsWindowVisible(window)) return TRUE;
-  auto& places = *reinterpret_cast<std::string*>(out);
-  AppendPlace(places, window);
-  AppendWindowParts(places, window);
-  EnumChildWindows(window, AddVisibleChild, out);
-  return TRUE;
-}
-
 // A message box is a bare dialog (no window object of the framework) with its text.
 bool IsMessageBox(HWND window) {
   return GetDlgItem(window, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(window) == nullptr;
 }
 bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::framework::kFileDialogNameEditId) != nullptr; }
+
+// What a person reads on a message box or a tool tip, on one line after the window's.
+void AppendShownText(std::string& out, HWND window) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  char text[1024] = {};
+  if (IsMessageBox(window)) GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
+  else if (std::strcmp(className, "tooltips_class32") == 0) GetWindowTextA(window, text, sizeof text);
+  if (!*text) return;
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  out += "text " + line + "\n";
+}
+
+BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
+  if (!IsWindowVisible(window)) return TRUE;
+  auto& places = *reinterpret_cast<std::string*>(out);
+  AppendPlace(places, window);
+  AppendShownText(places, window);
+  AppendWindowParts(places, window);
+  EnumChildWindows(window, AddVisibleChild, out);
+  return TRUE;
+}
 
 // Every modal window of a run: the places are written once it shows; a `--do` command's file
 // dialog gets its path and its message boxes answer by default, saying what they said;

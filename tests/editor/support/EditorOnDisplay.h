@@ -250,6 +250,12 @@ class EditorDisplay : public ::testing::Test {
     return "screen at " + step + ": " + dump;
   }
 
+  // A failed step's message: the screen at that step (kept past the test, as above) and the
+  // places said last.
+  std::string SeenAtFailure(const CRunningEditor& editor, const std::string& step) {
+    return "step \"" + step + "\" failed; " + ScreenAt(step) + "; the places said:\n" + editor.Places();
+  }
+
   // The profile the next start reads, with the UI language asked for (0 English, 1 Chinese).
   void UseLanguage(int chinese) {
     std::filesystem::create_directories(m_folder / "state");
