@@ -96,6 +96,8 @@ SIZE MenuSize(HMENU menu) {
   for (const Row& row : RowsOf(menu)) {
     labels = std::max(labels, TextWidth(dc, row.label));
     shortcuts = std::max(shortcuts, TextWidth(dc, row.shortcut));
+    // A submenu's arrow stands where a shortcut would, clear of the label.
+    if (row.submenu) shortcuts = std::max(shortcuts, TextWidth(dc, ">"));
     height += row.separator ? kSeparatorHeight : kRowHeight;
   }
   SelectObject(dc, previous);
