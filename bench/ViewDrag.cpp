@@ -1,7 +1,7 @@
 // A paint of the screen view while a drag is tracked (the cached picture and the drag's
 // outlines) beside a full repaint of the same 800 x 480 screen with 200 controls, in the same
 // run. Report: DragPaint's time over FullPaint's (goal 0.1 or less, so a drag stays smooth
-// on a full page).
+// on a full page); DragPaintWholeWindow's over FullPaint's for a drag paint of the whole window.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -112,29 +112,54 @@ void FullPaint(benchmark::State& state) {
 }
 BENCHMARK(FullPaint)->Unit(benchmark::kMicrosecond);
 
-// Ten controls of the first row selected by a band, then dragged: every paint of the drag.
-void DragPaint(benchmark::State& state) {
-  CEditorWithProject editor;
+// Ten controls of the first row selected by a band, then pressed for a drag.
+bool StartDrag(CEditorWithProject& editor) {
   CTavolexView* view = editor.View();
-  if (!view) {
-    state.SkipWithError("the project did not open");
-    return;
-  }
   Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, 2, 2);
   Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, 401, 44);
   Mouse(view, WM_LBUTTONUP, 0, 401, 44);
   editor.Paint();
   Mouse(view, WM_MOUSEMOVE, 0, 20, 20);
   Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+  return view->IsTracking();
+}
+
+// Every paint of the drag as the view makes it: a move, then the repaint its timer asks for
+// (where the outlines were and are).
+void DragPaint(benchmark::State& state) {
+  CEditorWithProject editor;
+  CTavolexView* view = editor.View();
+  if (!view || !StartDrag(editor)) {
+    state.SkipWithError(view ? "the drag was not tracked" : "the project did not open");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % 100;
+    Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, 20 + step, 60 + step);
+    view->SendMessage(WM_TIMER, CTavolexView::kRepaintTimer, 0);
+    view->UpdateWindow();
+  }
+  Mouse(view, WM_LBUTTONUP, 0, 20 + step, 60 + step);
+}
+BENCHMARK(DragPaint)->Unit(benchmark::kMicrosecond);
+
+// The same drag with the whole window painted each time (a window uncovered mid-drag).
+void DragPaintWholeWindow(benchmark::State& state) {
+  CEditorWithProject editor;
+  CTavolexView* view = editor.View();
+  if (!view || !StartDrag(editor)) {
+    state.SkipWithError(view ? "the drag was not tracked" : "the project did not open");
+    return;
+  }
   int step = 0;
   for (auto _ : state) {
     step = (step + 1) % 100;
     Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, 20 + step, 60 + step);
     editor.Paint();
   }
-  if (!view->IsTracking()) state.SkipWithError("the drag was not tracked");
   Mouse(view, WM_LBUTTONUP, 0, 20 + step, 60 + step);
 }
-BENCHMARK(DragPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragPaintWholeWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

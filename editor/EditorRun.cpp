@@ -8,6 +8,7 @@
 #include <map>
 
 #include "editor/EditorMessages.h"
+#include "editor/TavolexView.h"
 #include "platform/framework/FileDialogApi.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/presenter/Presenter.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/Wnd.h"
 #include "platform/win/Display.h"
 #include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/ScreenBase.h"
 #include "properties/AttributeDspBase.h"
 
 namespace {
@@ -103,7 +106,8 @@ const std::string& CaptionButtonLines(HWND window) {
 }
 
 // What a person clicks on a top-level window besides its controls: the caption's buttons,
-// the menu bar's items by position and, on an open popup menu, its items by command.
+// the menu bar's items by position and, on an open popup menu, its items by command and
+// its submenus' rows by position.
 void AppendWindowParts(std::string& out, HWND window) {
   if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) out += CaptionButtonLines(window);
   if (const HMENU bar = GetMenu(window)) {
@@ -116,8 +120,10 @@ void AppendWindowParts(std::string& out, HWND window) {
   RECT item{};
   for (int i = 0; i < GetMenuItemCount(popup); ++i) {
     const UINT id = GetMenuItemID(popup, i);
-    if (id != 0 && id != static_cast<UINT>(-1) && GetMenuItemRect(nullptr, popup, static_cast<UINT>(i), &item))
-      AppendRect(out, "item " + std::to_string(id), item);
+    if (!GetMenuItemRect(nullptr, popup, static_cast<UINT>(i), &item)) continue;
+    // A row that opens a submenu has no command: it goes by its place in the menu.
+    if (GetSubMenu(popup, i)) AppendRect(out, "submenu " + std::to_string(i), item);
+    else if (id != 0 && id != static_cast<UINT>(-1)) AppendRect(out, "item " + std::to_string(id), item);
   }
 }
 
@@ -174,6 +180,24 @@ void AppendListCells(std::string& out, HWND list) {
   }
 }
 
+// The controls a screen view has selected, by control number, where they show on the
+// display: a script waits for a selection before it acts on it.
+void AppendSelectedControls(std::string& out, HWND child, CTavolexView& view) {
+  CScreenBase* screen = view.GetScreen();
+  if (!screen) return;
+  const CPoint scrolled = view.GetScrollPosition();
+  for (auto* node = screen->GetSelection().GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    CRect place;
+    control->GetRect(place);
+    screen->ScreenToViewRect(place);
+    place.OffsetRect(-scrolled.x, -scrolled.y);
+    RECT onDisplay = place;
+    MapWindowPoints(child, nullptr, reinterpret_cast<POINT*>(&onDisplay), 2);
+    AppendRect(out, "selected " + std::to_string(control->GetID()), onDisplay);
+  }
+}
+
 BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (!IsWindowVisible(child)) return TRUE;
   std::string& places = *reinterpret_cast<std::string*>(out);
@@ -183,6 +207,7 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (std::strcmp(className, "ToolbarWindow32") == 0) AppendToolbarButtons(places, child);
   if (std::strcmp(className, "ComboBox") == 0) AppendDroppedRows(places, child);
   if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
+  if (auto* view = dynamic_cast<CTavolexView*>(CWnd::FromHandlePermanent(child))) AppendSelectedControls(places, child, *view);
   // A row of the attribute pane by its attribute's name, as a person finds it.
   const auto* row = dynamic_cast<const CAttributeDspBase*>(CWnd::FromHandlePermanent(child));
   const CAttributeBase* attribute = row ? row->GetAttribute() : nullptr;

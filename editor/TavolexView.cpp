@@ -14,6 +14,7 @@
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/DC.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/Cursor.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
@@ -210,15 +211,8 @@ void CTavolexView::OnDraw(CDC* dc) {
     m_pScreen->SetDeviceChanged(0);
   }
   PrepareSurfaces(dc);
-  // During a drag or resize the controls are not drawn again: the gesture's outlines go over
-  // the picture taken before it.
   if (m_bTracking) {
-    // Only what the window shows: the surfaces are kept much larger than the client area.
-    const int width = m_clientRect.Width();
-    const int height = m_clientRect.Height();
-    m_pComposition->GetDC()->BitBlt(0, 0, width, height, m_pCache->GetDC(), 0, 0, SRCCOPY);
-    DrawOverlays();
-    m_pComposition->BltTo(dc, 0, 0, width, height);
+    PaintTrackedGesture(dc);
     return;
   }
   PaintBackdrop();
@@ -235,6 +229,22 @@ void CTavolexView::OnDraw(CDC* dc) {
   m_pCache->CopyFrom(composition);
   DrawOverlays();
   m_pComposition->BltTo(dc, 0, 0);
+}
+
+// During a drag or resize the controls are not drawn again: the gesture's outlines go over
+// the picture taken before it. Only what the paint asks for is copied (the surfaces are kept
+// much larger than the client area, and a drag asks only for where its outlines were and are).
+void CTavolexView::PaintTrackedGesture(CDC* dc) {
+  CRect area(0, 0, m_clientRect.Width(), m_clientRect.Height());
+  if (const auto* paint = dynamic_cast<const CPaintDC*>(dc)) area.IntersectRect(area, paint->m_ps.rcPaint);
+  if (area.IsRectEmpty()) return;
+  // The surfaces are in the view's coordinates, as the paint's DC is once prepared.
+  const CPoint scrolled = GetScrollPosition();
+  area.OffsetRect(scrolled.x, scrolled.y);
+  m_pComposition->GetDC()->BitBlt(area.left, area.top, area.Width(), area.Height(), m_pCache->GetDC(), area.left,
+                                  area.top, SRCCOPY);
+  DrawOverlays();
+  dc->BitBlt(area.left, area.top, area.Width(), area.Height(), m_pComposition->GetDC(), area.left, area.top, SRCCOPY);
 }
 
 void CTavolexView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {

@@ -175,6 +175,10 @@ class CTavolexView : public CScrollView {
   void SetHandleCursor();
   void SetClassCursor(LPCSTR standard);
   void MakeRepaintPending();
+  // A drag's repaint: where its outlines were (`before`, in the view's coordinates) and are.
+  void MakeOutlineRepaintPending(const CRect& before);
+  CRect OutlineBounds() const;
+  void PaintTrackedGesture(CDC* dc);
   // The insertion highlight, the rubber band, or the inverted outlines of a drag or resize.
   void DrawOverlays();
   // Selection rectangles again, the panes told, the project modified.

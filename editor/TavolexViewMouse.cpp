@@ -24,6 +24,7 @@ constexpr int kClickDistance = 2;
 constexpr int kLiveResizeParam = 514;
 constexpr int kHandleInset = 3;
 constexpr int kInsertMargin = kHandleInset + 1;  // the highlight lies inside the repaint rectangle
+constexpr int kOutlineReach = 2;  // an outline's pen past its rectangle, as a repaint must cover it
 
 CRect PointRect(CPoint point) { return CRect(point.x, point.y, point.x, point.y); }
 
@@ -95,6 +96,29 @@ void CTavolexView::StoreKeys(UINT flags) {
 void CTavolexView::MakeRepaintPending() {
   m_bRepaintPending = true;
   m_repaintRect = m_editArea;
+}
+
+CRect CTavolexView::OutlineBounds() const {
+  CRect bounds;
+  const int count = std::min(m_nSelectionCount, static_cast<int>(m_selectionRects.size()));
+  for (int i = 0; i < count; ++i) {
+    CRect rect(m_selectionRects[static_cast<std::size_t>(i)].rect);
+    rect.NormalizeRect();
+    bounds.UnionRect(bounds, rect);
+  }
+  return bounds;
+}
+
+void CTavolexView::MakeOutlineRepaintPending(const CRect& before) {
+  CRect area = OutlineBounds();
+  area.UnionRect(area, before);
+  // The outline's pen lies on the rectangle's right and bottom edges too.
+  area.InflateRect(kOutlineReach, kOutlineReach);
+  const CPoint scrolled = GetScrollPosition();
+  area.OffsetRect(-scrolled.x, -scrolled.y);
+  if (m_bRepaintPending) area.UnionRect(area, m_repaintRect);
+  m_bRepaintPending = true;
+  m_repaintRect = area;
 }
 
 void CTavolexView::SetClassCursor(LPCSTR standard) {
@@ -294,8 +318,9 @@ void CTavolexView::OnMouseMove(UINT flags, CPoint point) {
     }
   } else if (m_bPressed) {
     if (!m_bShift && m_bPressOnSelection) {
+      const CRect before = OutlineBounds();
       DragSelectionRects(at);
-      MakeRepaintPending();
+      MakeOutlineRepaintPending(before);
     } else if (!m_bCtrl && !m_bPressOnSelection) {
       TrackBand(at);
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
+#include "foundation/common/Language.h"
 #include "platform/win/Geometry.h"
 #include "project/AttributeBase.h"
 #include "project/ControlFactory.h"
@@ -18,6 +19,7 @@
 #include "project/SaveThroughWriter.h"
 #include "project/SystemFontsMG.h"
 #include "project/events/EventImageChanged.h"
+#include "properties/AttrDspCreators.h"
 #include "project/ScreenBase.h"
 #include "simulation/HMIExecuteMG.h"
 
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kHandleMargin = 7;  // the handles drawn around a selected control
 constexpr int kDisplayControlRecordSize = 8;
+constexpr UINT kCopyFromStylesText = 7255;  // "Copy from styles"
 // Search order of the by-name setters.
 constexpr int kNamedSearchOrder[] = {CAttrList::kKindLayout, CAttrList::kKindDisplay, CAttrList::kKindCustom,
                                      CAttrList::kKindData,   CAttrList::kKindOther,   CAttrList::kKindHide};
@@ -212,7 +215,12 @@ void CControlBase::CollectAppearanceTexts(CStringArray& names, CStringArray& tex
     CAttributeBase& attribute = *node->pItem;
     if (!attribute.IsShown() || IsAppearanceExempt(&attribute)) continue;
     CString text;
-    attribute.ToText(text);
+    // A picture's path means nothing on another machine; the look carries the picture's bytes
+    // among the hidden attributes instead.
+    if (attribute.GetEditorCreator() == CAttrDspFileCreator::GetInstance())
+      text = CLanguage::GetInstance().LoadText(kCopyFromStylesText);
+    else
+      attribute.ToText(text);
     names.Add(attribute.GetName() ? attribute.GetName() : "");
     texts.Add(text);
   }

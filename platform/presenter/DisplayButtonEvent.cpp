@@ -27,4 +27,21 @@ bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button) {
 #endif
 }
 
+bool DisplayMotionEventOf(const SDL_Event& event, int& rootX, int& rootY) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& raw = event.syswm.msg->msg.x11.event;
+  if (raw.type != MotionNotify) return false;
+  rootX = raw.xmotion.x_root;
+  rootY = raw.xmotion.y_root;
+  return true;
+#else
+  (void)event;
+  (void)rootX;
+  (void)rootY;
+  return false;
+#endif
+}
+
 }  // namespace platform::presenter

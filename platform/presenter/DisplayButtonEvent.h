@@ -20,5 +20,9 @@ struct DisplayButtonEvent {
 void ListenToDisplayEvents();
 // The button event that one of the display's own events is; false for any other event.
 bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button);
+// Where the mouse was on the desktop when it moved, if the display's own event is a move.
+// Taken as the move comes, not when the program gets round to it: a busy program that reads
+// the mouse as it is now would see every queued move of a drag at the drag's end, or beyond.
+bool DisplayMotionEventOf(const SDL_Event& event, int& rootX, int& rootY);
 
 }  // namespace platform::presenter

@@ -84,10 +84,16 @@ void CInputTranslator::Translate(const SDL_Event& event) {
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
     case SDL_DROPCOMPLETE: TranslateDrop(event); break;
-    case SDL_SYSWMEVENT:
-      // It comes just before SDL's own event of the same press or release.
+    case SDL_SYSWMEVENT: {
+      // It comes just before SDL's own event of the same press, release or move; a move SDL
+      // drops (the same place again) is forgotten at the display's next event.
       if (DisplayButtonEventOf(event, m_displayButton)) m_displayButtonPending = true;
+      int x = 0;
+      int y = 0;
+      m_displayMotionPending = DisplayMotionEventOf(event, x, y);
+      if (m_displayMotionPending) m_displayMotion = POINT{x, y};
       break;
+    }
     default: break;
   }
 }
@@ -119,23 +125,27 @@ POINT CInputTranslator::MouseOnScreen() const {
   return POINT{x - origin.x, y - origin.y};
 }
 
+POINT CInputTranslator::MotionOnScreen() {
+  if (!m_displayMotionPending) return MouseOnScreen();
+  m_displayMotionPending = false;
+  const POINT origin = m_windows.DisplayOrigin();
+  return POINT{m_displayMotion.x - origin.x, m_displayMotion.y - origin.y};
+}
+
 void CInputTranslator::TranslateMotion(const SDL_Event& event) {
   POINT screen{};
   // While a button is held the window may move or size under the mouse (a caption drag, the
   // sizing border): its own coordinates lag behind the display's, the desktop's do not.
   if (m_buttonsDown > 0 && m_globalMouseKnown && !m_moving) {
-    InjectMouse(MouseAction::kMove, MouseOnScreen());
+    InjectMouse(MouseAction::kMove, MotionOnScreen());
     return;
   }
   if (m_moving && m_globalMouseKnown) {
     // The window moves under the mouse: its own coordinates lag behind the display's.
-    int x = 0;
-    int y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    const POINT origin = m_windows.DisplayOrigin();
-    FollowMove(POINT{x - origin.x, y - origin.y});
+    FollowMove(MotionOnScreen());
     return;
   }
+  m_displayMotionPending = false;
   if (!ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y, screen)) return;
   if (m_moving) {
     FollowMove(screen);

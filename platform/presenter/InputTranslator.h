@@ -38,6 +38,8 @@ class CInputTranslator {
   void TranslateDrop(const SDL_Event& event);
   void Activate(HWND hwnd);
   POINT MouseOnScreen() const;
+  // Where the move being translated happened: the display's own event of it, else now.
+  POINT MotionOnScreen();
   bool ScreenPoint(unsigned windowId, int x, int y, POINT& screen) const;
   // Where the display's own event of this press or release put it, once.
   bool TakeDisplayButtonPlace(int button, bool down, POINT& screen);
@@ -50,6 +52,8 @@ class CInputTranslator {
   int m_buttonsDown = 0;
   DisplayButtonEvent m_displayButton;  // the display's own event of the next button event
   bool m_displayButtonPending = false;
+  POINT m_displayMotion{};  // the display's own event of the next move, on its desktop
+  bool m_displayMotionPending = false;
   std::vector<std::string> m_dropped;  // ANSI paths of the drop under way
   bool m_focusLost = false;
   bool m_programActive = false;

@@ -39,6 +39,10 @@ struct Tracking {
   UINT flags = 0;
   POINT anchor{};
   HWND window = nullptr;
+  int hot = -1;                  // the row under the mouse or the arrow keys
+  Tracking* child = nullptr;     // the submenu open from this menu's hot row
+  int next = -1;                 // the submenu row to open once the open one has closed
+  Tracking* parent = nullptr;
 };
 
 thread_local std::vector<Tracking*> t_open;
@@ -92,6 +96,8 @@ SIZE MenuSize(HMENU menu) {
   for (const Row& row : RowsOf(menu)) {
     labels = std::max(labels, TextWidth(dc, row.label));
     shortcuts = std::max(shortcuts, TextWidth(dc, row.shortcut));
+    // A submenu's arrow stands where a shortcut would, clear of the label.
+    if (row.submenu) shortcuts = std::max(shortcuts, TextWidth(dc, ">"));
     height += row.separator ? kSeparatorHeight : kRowHeight;
   }
   SelectObject(dc, previous);
@@ -125,7 +131,7 @@ POINT PlaceMenu(POINT anchor, SIZE size, UINT flags) {
   return at;
 }
 
-void PaintRow(HDC dc, const Row& row, const RECT& rect) {
+void PaintRow(HDC dc, const Row& row, const RECT& rect, bool hot) {
   if (row.separator) {
     const LONG middle = (rect.top + rect.bottom) / 2;
     platform::ui::FillSolid(dc, RECT{rect.left + kCheckColumn, middle, rect.right - 4, middle + 1},
@@ -133,13 +139,15 @@ void PaintRow(HDC dc, const Row& row, const RECT& rect) {
     return;
   }
   const bool inactive = (row.state & (MF_GRAYED | MF_DISABLED)) != 0;
-  SetTextColor(dc, GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  if (hot) platform::ui::FillSolid(dc, rect, GetSysColor(COLOR_HIGHLIGHT));
+  const COLORREF text = GetSysColor(inactive ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+  SetTextColor(dc, text);
   if (row.state & MF_CHECKED) {
     // A square mark for a check, a smaller one for a radio choice.
     const LONG half = (row.state & MFT_RADIOCHECK) ? 2 : 4;
     const LONG x = rect.left + kCheckColumn / 2;
     const LONG y = (rect.top + rect.bottom) / 2;
-    platform::ui::FillSolid(dc, RECT{x - half, y - half, x + half, y + half}, GetSysColor(COLOR_MENUTEXT));
+    platform::ui::FillSolid(dc, RECT{x - half, y - half, x + half, y + half}, text);
   }
   RECT label{rect.left + kCheckColumn, rect.top, rect.right - kTextPadding, rect.bottom};
   DrawTextA(dc, row.label.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -147,7 +155,7 @@ void PaintRow(HDC dc, const Row& row, const RECT& rect) {
   if (row.submenu) DrawTextA(dc, ">", 1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void PaintMenu(HWND hwnd, HMENU menu) {
+void PaintMenu(HWND hwnd, HMENU menu, int hot) {
   PAINTSTRUCT paint{};
   const HDC dc = BeginPaint(hwnd, &paint);
   if (!dc) return;
@@ -158,33 +166,146 @@ void PaintMenu(HWND hwnd, HMENU menu) {
   const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   const std::vector<Row> rows = RowsOf(menu);
-  for (UINT i = 0; i < rows.size(); ++i) PaintRow(dc, rows[i], RowRect(menu, i, client.right));
+  for (UINT i = 0; i < rows.size(); ++i)
+    PaintRow(dc, rows[i], RowRect(menu, i, client.right), static_cast<int>(i) == hot);
   SelectObject(dc, previous);
   EndPaint(hwnd, &paint);
 }
 
 bool Choosable(UINT state) { return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP)); }
 
-void ChooseAtPoint(HWND hwnd, Tracking& tracking, POINT client) {
+UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, Tracking* parent = nullptr);
+
+// The row under a point of the menu's client area, or -1.
+int RowAtPoint(HWND hwnd, const Tracking& tracking, POINT client) {
   RECT area{};
   GetClientRect(hwnd, &area);
   const int count = GetMenuItemCount(tracking.menu);
   for (int i = 0; i < count; ++i) {
     const RECT row = RowRect(tracking.menu, static_cast<UINT>(i), area.right);
-    if (client.y >= row.top && client.y < row.bottom && client.x >= row.left && client.x < row.right) {
-      platform::ui::ChooseMenuPosition(hwnd, static_cast<UINT>(i));
+    if (client.y >= row.top && client.y < row.bottom && client.x >= row.left && client.x < row.right) return i;
+  }
+  return -1;
+}
+
+bool OpensSubmenu(const Tracking& tracking, int row) {
+  if (row < 0) return false;
+  const UINT state = GetMenuState(tracking.menu, static_cast<UINT>(row), MF_BYPOSITION);
+  return GetSubMenu(tracking.menu, row) != nullptr && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+void SetHot(Tracking& tracking, int row) {
+  if (tracking.hot == row) return;
+  tracking.hot = row;
+  InvalidateRect(tracking.window, nullptr, FALSE);
+}
+
+// Beside the row it opens from, to the right, or to the left where the screen ends.
+POINT SubmenuAnchor(const Tracking& tracking, int row, HMENU submenu) {
+  RECT place{};
+  GetWindowRect(tracking.window, &place);
+  const RECT rect = RowRect(tracking.menu, static_cast<UINT>(row), place.right - place.left);
+  const SIZE size = MenuSize(submenu);
+  LONG x = place.right - 2;
+  if (x + size.cx > GetSystemMetrics(SM_CXSCREEN)) x = std::max<LONG>(0, place.left - size.cx + 2);
+  return POINT{x, place.top + rect.top - 1};
+}
+
+// Runs the row's submenu, and the next one the mouse asks for while it is open, until one
+// closes without a new row asked for. A choice in a submenu is this menu's choice too.
+void OpenSubmenus(Tracking& tracking, int row) {
+  if (tracking.child && row == tracking.hot) return;  // open already
+  if (tracking.child) {
+    tracking.next = row;
+    EndDialog(tracking.child->window, 0);
+    return;
+  }
+  while (OpensSubmenu(tracking, row)) {
+    SetHot(tracking, row);
+    tracking.next = -1;
+    const HMENU submenu = GetSubMenu(tracking.menu, row);
+    if (!(tracking.flags & TPM_NONOTIFY))
+      SendMessageA(tracking.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), MAKELPARAM(row, 0));
+    const UINT chosen = RunMenu(submenu, tracking.flags & ~(TPM_RIGHTALIGN | TPM_CENTERALIGN | TPM_BOTTOMALIGN |
+                                                            TPM_VCENTERALIGN),
+                                SubmenuAnchor(tracking, row, submenu), tracking.owner, &tracking);
+    if (platform::ui::IsDialogEnded(tracking.window)) return;
+    if (chosen) {
+      EndDialog(tracking.window, chosen);
       return;
     }
+    // The keys come back to this menu, as the submenu that had them has gone.
+    SetFocus(tracking.window);
+    row = tracking.next;
   }
 }
 
-INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+void ChooseOrOpen(Tracking& tracking, int row) {
+  if (row < 0) return;
+  if (OpensSubmenu(tracking, row)) {
+    OpenSubmenus(tracking, row);
+    return;
+  }
+  platform::ui::ChooseMenuPosition(tracking.window, static_cast<UINT>(row));
+}
+
+// The mouse over a row lights it; over a submenu's row it opens the submenu, and over
+// another row of this menu it closes the submenu open from here.
+void HoverAt(Tracking& tracking, POINT client) {
+  const int row = RowAtPoint(tracking.window, tracking, client);
+  if (row < 0) return;
+  if (tracking.child) {
+    const int open = tracking.hot;
+    SetHot(tracking, row);
+    if (row != open) OpenSubmenus(tracking, OpensSubmenu(tracking, row) ? row : -1);
+    return;
+  }
+  SetHot(tracking, row);
+  if (OpensSubmenu(tracking, row)) OpenSubmenus(tracking, row);
+}
+
+// The next row up or down that is neither a separator nor greyed, round the ends.
+int StepRow(const Tracking& tracking, int step) {
+  const int count = GetMenuItemCount(tracking.menu);
+  if (count <= 0) return -1;
+  int row = tracking.hot < 0 ? (step > 0 ? -1 : count) : tracking.hot;
+  for (int tried = 0; tried < count; ++tried) {
+    row = (row + step + count) % count;
+    const UINT state = GetMenuState(tracking.menu, static_cast<UINT>(row), MF_BYPOSITION);
+    const bool separator = (state & MF_POPUP) == 0 && (state & MF_SEPARATOR) != 0;
+    if (!separator && !(state & (MF_GRAYED | MF_DISABLED))) return row;
+  }
+  return tracking.hot;
+}
+
+// Up and down move between rows, Right and Enter open the lit row's submenu, Left and
+// Escape close a submenu and go back to the menu it opened from; Enter chooses an item.
+void KeyDown(Tracking& tracking, WPARAM key) {
+  switch (key) {
+    case VK_UP: SetHot(tracking, StepRow(tracking, -1)); break;
+    case VK_DOWN: SetHot(tracking, StepRow(tracking, 1)); break;
+    case VK_RIGHT:
+      if (OpensSubmenu(tracking, tracking.hot)) OpenSubmenus(tracking, tracking.hot);
+      break;
+    case VK_RETURN: ChooseOrOpen(tracking, tracking.hot); break;
+    case VK_LEFT:
+      if (tracking.parent) EndDialog(tracking.window, 0);
+      break;
+    case VK_ESCAPE: EndDialog(tracking.window, 0); break;
+    default: break;
+  }
+}
+
+POINT ClientPoint(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
+
+INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Tracking* tracking = message == WM_INITDIALOG ? reinterpret_cast<Tracking*>(lParam) : TrackingOf(hwnd);
   if (!tracking) return FALSE;
   switch (message) {
     case WM_INITDIALOG: {
       tracking->window = hwnd;
       t_open.push_back(tracking);
+      if (tracking->parent) tracking->parent->child = tracking;
       platform::ui::SetDefaultAnswer(hwnd, 0);
       const SIZE size = MenuSize(tracking->menu);
       const POINT at = PlaceMenu(tracking->anchor, size, tracking->flags);
@@ -192,19 +313,24 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
       return FALSE;
     }
     case MN_GETHMENU: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(tracking->menu)); return TRUE;
-    case WM_PAINT: PaintMenu(hwnd, tracking->menu); return TRUE;
-    case WM_LBUTTONUP: ChooseAtPoint(hwnd, *tracking, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}); return TRUE;
+    case WM_PAINT: PaintMenu(hwnd, tracking->menu, tracking->hot); return TRUE;
+    case WM_GETDLGCODE: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, DLGC_WANTALLKEYS); return TRUE;
+    case WM_KEYDOWN: KeyDown(*tracking, wParam); return TRUE;
+    case WM_MOUSEMOVE: HoverAt(*tracking, ClientPoint(lParam)); return TRUE;
+    case WM_LBUTTONUP: ChooseOrOpen(*tracking, RowAtPoint(hwnd, *tracking, ClientPoint(lParam))); return TRUE;
     case WM_COMMAND: EndDialog(hwnd, 0); return TRUE;  // Escape: the menu closes without a choice
     default: return FALSE;
   }
 }
 
-// The modal run; the chosen command or 0.
-UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner) {
-  Tracking tracking{menu, owner, flags, anchor, nullptr};
+// The modal run; the chosen command or 0. A submenu's run is owned by the window that owns
+// the whole menu, so that the menu it opened from still follows the mouse.
+UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, Tracking* parent) {
+  Tracking tracking{menu, owner, flags, anchor};
+  tracking.parent = parent;
   // A popup menu takes no keyboard focus for good: the keys after it (Ctrl+Z after the menu's
   // Delete) go to the window that had the focus, not to the frame the closing menu's
-  // activation falls back to.
+  // activation falls back to; after a submenu, that is the menu it opened from.
   const HWND focused = GetFocus();
   const std::u16string caption = u"Popup menu";
   platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{0, 0, 10, 10}, caption, 0, u"");
@@ -212,6 +338,7 @@ UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner) {
   const INT_PTR chosen = platform::ui::DialogBoxFromBytes(nullptr, bytes.data(), bytes.size(), owner, &MenuWindowProc,
                                                          reinterpret_cast<LPARAM>(&tracking));
   std::erase(t_open, &tracking);
+  if (parent) parent->child = nullptr;
   if (focused && IsWindow(focused) && IsWindowVisible(focused) && GetFocus() != focused) SetFocus(focused);
   return chosen > 0 ? static_cast<UINT>(chosen) : 0;
 }
@@ -267,7 +394,8 @@ BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect) {
 
 BOOL EndMenu() {
   if (t_open.empty()) return FALSE;
-  EndDialog(t_open.back()->window, 0);
+  // A submenu's menus close with it.
+  for (Tracking* tracking : t_open) EndDialog(tracking->window, 0);
   return TRUE;
 }
 

@@ -151,8 +151,9 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
 // The restored frame's bottom right corner dragged by a person: far up and left it stops at
 // the smallest size (900 × 600 on this 96-dpi screen) with the top left kept, then out again
 // to a place the next start restores.
-// Disabled: one run in nine failed under load and the cause is not found yet; a test that
-// can fail by chance stays out.
+// Disabled: with a drag's moves taken where they happened it passed 10 runs of 11 under load;
+// in the other the editor had not ended 60 s after the close button's click (the drags had
+// sized the frame right). The cause is not found yet; a test that can fail by chance stays out.
 TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBackAtTheNextStart) {
   RECT last{};
   {

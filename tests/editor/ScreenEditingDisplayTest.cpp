@@ -58,11 +58,7 @@ class ScreenEditingDisplay : public EditorDisplay {
   RECT m_view{};
 };
 
-// Disabled: under load (3 of 4 parallel runs at a load of 35) the band and the Ctrl copy that
-// follows it at once leave no copy, likely because the copy is sent before the band has selected;
-// and a copy cannot be tried again like the drag. The menu step passes (the keys that went nowhere
-// after a menu closed are mended in the layer).
-TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
+TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   m_project = m_folder / "s.RVLM";
   m_scratch = m_folder / "scratch/listed.RVLM";
   std::filesystem::create_directories(m_folder / "scratch");
@@ -87,23 +83,35 @@ TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
               0);
     moved = test::WaitFor([&] { return dragged(SavedControls(m_project, m_scratch)); }, 20);
   }
-  ASSERT_TRUE(moved) << Listing();
+  ASSERT_TRUE(moved) << Listing() << Screenshot("drag");
 
-  // A band round the second control selects it alone; Ctrl held while dragging copies it.
-  ASSERT_EQ(test::Shell("xdotool mousemove " + At(280, 80) + " mousedown 1 mousemove " + At(330, 120) + " mousemove " +
-                        At(380, 160) + " mouseup 1"),
-            0);
+  // A band round the second control selects it alone: the person sees it selected before
+  // copying it (a band that went nowhere is drawn again). Ctrl held while dragging copies it.
+  const std::string second = "selected " + std::to_string(SavedControls(m_project, m_scratch).at(1).id) + " ";
+  const auto selectedAlone = [&](const std::string& places) {
+    const std::size_t at = places.find("selected ");
+    return at != std::string::npos && places.compare(at, second.size(), second) == 0 &&
+           places.find("selected ", at + 1) == std::string::npos;
+  };
+  bool banded = false;
+  for (int attempt = 0; attempt < 3 && !banded; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + At(280, 80) + " mousedown 1 mousemove " + At(330, 120) +
+                          " mousemove " + At(380, 160) + " mouseup 1"),
+              0);
+    banded = editor.WaitForPlaces(selectedAlone);
+  }
+  ASSERT_TRUE(banded) << editor.Places() << Screenshot("band");
   ASSERT_EQ(test::Shell("xdotool mousemove " + At(330, 120) + " keydown ctrl mousedown 1 mousemove " + At(330, 170) +
                         " mousemove " + At(330, 220) + " mouseup 1 keyup ctrl"),
             0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) {
     return c.size() == 4 && c[1].x == 300 && c[1].y == 100 && c[3].x == 300 && c[3].y == 200;
-  })) << Listing();
+  })) << Listing() << Screenshot("copy");
 
   // The copy is selected: five presses of the right arrow move it five pixels.
   ASSERT_EQ(test::Shell("xdotool key Right Right Right Right Right"), 0);
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) { return c.size() == 4 && c[3].x == 305; }))
-      << Listing();
+      << Listing() << Screenshot("nudge");
 
   // Controls(&C) → Rectangle(&R), then a drag draws one. The popup menu says where its items
   // are as soon as it has placed them, which can be before the server shows it; a click that
@@ -131,7 +139,7 @@ TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
               0);
     done = test::WaitFor([&] { return inserted(SavedControls(m_project, m_scratch)); }, 20);
   }
-  ASSERT_TRUE(done) << Listing();
+  ASSERT_TRUE(done) << Listing() << Screenshot("insert");
 
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);

@@ -165,6 +165,25 @@ TEST_F(StyleLibrary, SavingALookTwiceKeepsOneElementWithTheNewestValues) {
   EXPECT_EQ(reloaded.ApplyToControl(text.get(), -1), 0);
 }
 
+// A picture file's path would name a file of this machine only: the look says "Copy from
+// styles" in its place.
+TEST_F(StyleLibrary, ALookHoldsNoPicturePath) {
+  constexpr int kLight = 12;
+  const std::string path = m_home / "lamp-off.png";
+  {
+    CSystemCtrlsStyleMG library;
+    library.LoadFrom(m_folder.c_str());
+    std::unique_ptr<CControlBase> light = Make(kLight);
+    light->SetAttributeText("OFF Picture", path.c_str());
+    ASSERT_TRUE(library.SaveControlLook(light.get()));
+  }
+  std::ifstream in(m_folder + "FavStyle.XML");
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("<attribute name=\"OFF Picture\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Copy from styles"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(path), std::string::npos) << saved;
+}
+
 TEST_F(StyleLibrary, AFavouriteThatCannotBeWrittenKeepsTheLookForThisRun) {
   CSystemCtrlsStyleMG library;
   library.LoadFrom(m_folder.c_str());

@@ -25,8 +25,10 @@
 #include "platform/TempFolder.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Render.h"
 #include "project/ControlBase.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
@@ -206,6 +208,39 @@ TEST_F(ViewGestures, DragStopsAtTheEdgeAndKeepsTheSpacing) {
   EXPECT_EQ(Place(1).right, 800);
   EXPECT_EQ(Place(0).left, Place(1).left - 100);
   EXPECT_EQ(Place(0).top, Place(1).top - 50);
+}
+
+// A drag's repaint covers only where its outlines were and are: what then shows is what a
+// repaint of the whole view shows, with no outline left behind.
+TEST_F(ViewGestures, ADragsRepaintsShowWhatAWholeRepaintShows) {
+  // Shown, as the editor shows it: a window that is not shown is never painted.
+  m_frame->ActivateFrame(SW_SHOW);
+  Open({{100, 100, 60, 40}, {300, 100, 60, 40}, {100, 300, 60, 40}});
+  m_view->RedrawWindow();
+  m_view->UpdateWindow();
+  Click(At(120, 110));
+  Move(At(130, 120));
+  Down(At(130, 120));
+  ASSERT_TRUE(m_view->IsTracking());
+  for (int step = 1; step <= 6; ++step) {
+    Move(At(130 + 25 * step, 120 + 15 * step));
+    m_view->SendMessage(WM_TIMER, CTavolexView::kRepaintTimer, 0);
+    m_view->UpdateWindow();
+  }
+  const std::shared_ptr<platform::CSurface> repainted = platform::ui::ComposeWindow(m_view->m_hWnd);
+  m_view->RedrawWindow();
+  m_view->UpdateWindow();
+  const std::shared_ptr<platform::CSurface> whole = platform::ui::ComposeWindow(m_view->m_hWnd);
+  ASSERT_TRUE(repainted && whole);
+  ASSERT_EQ(repainted->Width(), whole->Width());
+  ASSERT_EQ(repainted->Height(), whole->Height());
+  int differing = 0;
+  for (int y = 0; y < whole->Height(); ++y)
+    for (int x = 0; x < whole->Width(); ++x)
+      if (repainted->Row(y)[x] != whole->Row(y)[x]) ++differing;
+  EXPECT_EQ(differing, 0);
+  Up(At(280, 210));
+  EXPECT_EQ(Place(0).TopLeft(), CPoint(250, 190));
 }
 
 // With Ctrl held to the release a drag copies; released before the button it moves.

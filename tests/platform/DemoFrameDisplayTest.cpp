@@ -212,6 +212,25 @@ TEST_F(DemoFrameDisplayTest, APressAfterTheWindowMovedUnderAStillMouseLandsWhere
   EXPECT_NE(Output().find("middle down at=70,80\nmiddle up at=70,80\n"), std::string::npos) << Output();
 }
 
+// A program too busy to take its events at once (here: stopped) still sees each move of a
+// drag where it happened, not where the mouse is by the time it gets to them.
+TEST_F(DemoFrameDisplayTest, TheMovesOfADragTakenLateArriveWhereTheyHappened) {
+  Start();
+  const RECT client = Place("client");
+  const auto at = [&](int x, int y) { return std::to_string(client.left + x) + " " + std::to_string(client.top + y); };
+  ASSERT_TRUE(Act("mousemove " + at(40, 60) + " click 2", "middle up at=40,60"));
+  ASSERT_EQ(kill(m_tvx, SIGSTOP), 0);
+  const int drag = test::Shell("xdotool mousemove " + at(40, 60) + " mousedown 2 mousemove " + at(70, 90) +
+                               " mousemove " + at(100, 120) + " mouseup 2 mousemove " + at(160, 180));
+  ASSERT_EQ(kill(m_tvx, SIGCONT), 0);
+  ASSERT_EQ(drag, 0);
+  ASSERT_TRUE(WaitForMore("middle up at=100,120", 0)) << Output();
+  const std::string output = Output();
+  const std::string dragged = output.substr(output.rfind("middle down at=40,60"));
+  EXPECT_NE(dragged.find("middle drag at=70,90\nmiddle drag at=100,120\nmiddle up at=100,120\n"), std::string::npos)
+      << dragged;
+}
+
 TEST_F(DemoFrameDisplayTest, FocusGoingToAnotherProgramDeactivatesIt) {
   if (!test::OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs x11-apps)";
   Start();

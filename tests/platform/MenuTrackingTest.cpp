@@ -12,6 +12,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/framework/MenuCommandUI.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
@@ -134,6 +135,64 @@ TEST_F(MenuTrackingTest, ReturnCommandAndNoNotifyGiveTheChoiceWithoutMessages) {
     window_test::Pump();
     EXPECT_EQ(owner.commands, c.commands) << c.what;
     EXPECT_EQ(owner.popupsInitialised, c.initialised) << c.what;
+  }
+}
+
+// A submenu opens when the mouse rests on its row or the arrow keys reach it; its items are
+// then chosen as the menu's own, and going back to another row closes it.
+TEST_F(MenuTrackingTest, ASubmenuOpensOnHoverAndByKeysAndItsItemsAreChosen) {
+  const auto moveTo = [](HWND w, UINT position) {
+    const RECT row = platform::ui::MenuItemRect(w, position);
+    POINT point{row.left + 5, row.top + 5};
+    ClientToScreen(w, &point);
+    platform::ui::InjectMouse(platform::ui::MouseAction::kMove, point);
+    return point;
+  };
+  const auto keys = [](std::vector<UINT> pressed) {
+    for (UINT key : pressed) platform::ui::InjectKeyPress(key);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> inMenu;           // the menu's own answer
+    std::function<void(HWND, HWND)> inSubmenu;  // the submenu and the menu it opened from
+    UINT chosen;
+  } const cases[] = {
+      {"hover opens, a click chooses", [&](HWND w) { moveTo(w, 4); },
+       [&](HWND w, HWND) { platform::ui::InjectClick(moveTo(w, 0)); }, 20},
+      {"a click on the row opens it too", [&](HWND w) { platform::ui::InjectClick(moveTo(w, 4)); },
+       [&](HWND w, HWND) { platform::ui::InjectClick(moveTo(w, 0)); }, 20},
+      {"Up reaches it, Right opens, Enter chooses", [&](HWND) { keys({VK_UP, VK_RIGHT}); },
+       [&](HWND, HWND) { keys({VK_DOWN, VK_RETURN}); }, 20},
+      {"Left goes back, the menu's own item is chosen", [&](HWND) { keys({VK_UP, VK_RETURN}); },
+       [&](HWND, HWND) { keys({VK_LEFT, VK_UP, VK_RETURN}); }, 12},
+      {"the mouse back on another row closes it", [&](HWND w) { moveTo(w, 4); },
+       [&](HWND, HWND from) { platform::ui::InjectClick(moveTo(from, 1)); }, 11},
+      {"Escape closes the submenu, then the menu", [&](HWND) { keys({VK_UP, VK_RIGHT}); },
+       [&](HWND, HWND) { keys({VK_ESCAPE, VK_ESCAPE}); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int opened = 0;
+    HWND outer = nullptr;
+    CHookScope hook([&](HWND w) {
+      const auto menu = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+      if (menu == popup.m_hMenu) {
+        outer = w;
+        c.inMenu(w);
+        return;
+      }
+      EXPECT_EQ(menu, GetSubMenu(popup.m_hMenu, 4));
+      RECT sub{};
+      RECT from{};
+      GetWindowRect(w, &sub);
+      GetWindowRect(outer, &from);
+      EXPECT_GE(sub.left, from.right - 2);  // beside the row it opened from
+      ++opened;
+      c.inSubmenu(w, outer);
+    });
+    EXPECT_EQ(static_cast<UINT>(popup.TrackPopupMenu(TPM_RETURNCMD, 100, 120, &owner)), c.chosen);
+    EXPECT_EQ(opened, 1);
+    window_test::Pump();
   }
 }
 

@@ -228,6 +228,9 @@ LRESULT FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES: ShowDropped(frame, reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_MBUTTONDOWN: Say("middle down at=%ld,%ld", LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_MBUTTONUP: Say("middle up at=%ld,%ld", LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_MOUSEMOVE:
+      if (wParam & MK_MBUTTON) Say("middle drag at=%ld,%ld", LOWORD(lParam), HIWORD(lParam));
+      return 0;
     case WM_MOUSEWHEEL: Say("wheel delta=%ld", static_cast<short>(HIWORD(wParam))); return 0;
     case WM_MOUSEHWHEEL: Say("hwheel delta=%ld", static_cast<short>(HIWORD(wParam))); return 0;
     case WM_ACTIVATEAPP: Say("activateapp %ld", static_cast<long>(wParam)); break;

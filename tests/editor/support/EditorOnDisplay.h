@@ -263,6 +263,14 @@ class EditorDisplay : public ::testing::Test {
         << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=" << chinese << "\r\n";
   }
 
+  // The display as a person saw it when a step failed, kept beside the test's folder (which
+  // goes with the test): a line for the failure's message.
+  std::string Screenshot(const std::string& step) const {
+    const std::string path = m_folder.Path() + "-" + step + ".xwd";
+    if (test::Shell("xwd -root -silent -out '" + path + "'") != 0) return "(no screenshot)";
+    return "screenshot: " + path;
+  }
+
   test::TempFolder m_folder;
   test::ScopedEnvironment m_environment;
   test::CDisplayServer m_server;
