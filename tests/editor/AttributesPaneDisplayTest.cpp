@@ -286,16 +286,21 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
   EXPECT_TRUE(wider) << Seen(editor);
 
   // Undo in the view: the yes/no choice first, then the rest back to where the control was.
+  // Undo leaves nothing selected (the pane shows the page); a click on the control shows its
+  // rows again.
   const std::string moved = At(kNewX + 60, 25);
   ASSERT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
     return RowShows(places, "Bold") == std::string("Yes");
   })) << Seen(editor);
   ASSERT_EQ(test::Shell("xdotool key ctrl+z"), 0);
-  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return RowShows(places, "Bold") == std::string("No"); }))
-      << Seen(editor);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return HasRow(places, "Page Name"); })) << Seen(editor);
+  EXPECT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
+    return RowShows(places, "Bold") == std::string("No") && RowShows(places, "X") == std::to_string(kNewX);
+  })) << Seen(editor);
   ASSERT_EQ(test::Shell("xdotool key ctrl+z key ctrl+z key ctrl+z"), 0);
-  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
-    return RowShows(places, "X") == std::to_string(kText.left) && RowShows(places, "Text") == std::string("Static Text");
+  EXPECT_TRUE(ClickAt(editor, [&] { return Middle(kText); }, [](const std::string& places) {
+    return RowShows(places, "X") == std::to_string(kText.left) && RowShows(places, "Text") == std::string("Static Text") &&
+           RowShows(places, "Text Align") == std::string("Middle Center");
   })) << Seen(editor);
   EXPECT_TRUE(SavedShows([](const tagSavedText& saved) { return saved.x == kText.left && saved.bold == 0; }))
       << Seen(editor);
