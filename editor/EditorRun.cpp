@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "editor/DlgAttributesSet.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexView.h"
 #include "platform/framework/FileDialogApi.h"
@@ -23,10 +24,12 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Display.h"
+#include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/ScreenBase.h"
 #include "properties/AttributeDspBase.h"
+#include "properties/DspAttrList.h"
 
 namespace {
 
@@ -198,6 +201,36 @@ void AppendSelectedControls(std::string& out, HWND child, CTavolexView& view) {
   }
 }
 
+// What a person finds by name on the attribute pane: the bar's splitter strip along its left
+// edge, each group's button that opens or closes it by the group's caption and each row with what
+// its value shows.
+void AppendPaneParts(std::string& out, HWND child) {
+  CWnd* window = CWnd::FromHandlePermanent(child);
+  if (const auto* bar = dynamic_cast<const CDlgAttributesSet*>(window)) {
+    RECT place{};
+    GetWindowRect(child, &place);
+    AppendRect(out, "splitter", RECT{place.left, place.top, place.left + bar->GetSplitterWidth(), place.bottom});
+    return;
+  }
+  if (const auto* list = dynamic_cast<const CDspAttrList*>(window)) {
+    const LPCSTR caption = list->GetGroup() ? list->GetGroup()->GetCaption() : nullptr;
+    const HWND button = GetDlgItem(child, CDspAttrList::kCollapseButtonId);
+    RECT place{};
+    if (caption && button && IsWindowVisible(button) && GetWindowRect(button, &place))
+      AppendRect(out, std::string("group ") + caption, place);
+    return;
+  }
+  const auto* row = dynamic_cast<const CAttributeDspBase*>(window);
+  const CAttributeBase* attribute = row ? row->GetAttribute() : nullptr;
+  if (!attribute || !attribute->GetName()) return;
+  RECT place{};
+  GetWindowRect(child, &place);
+  std::string line;
+  AppendRect(line, std::string("attribute ") + attribute->GetName(), place);
+  line.insert(line.size() - 1, " shows=" + std::string(row->GetShownValue().GetString()));
+  out += line;
+}
+
 BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (!IsWindowVisible(child)) return TRUE;
   std::string& places = *reinterpret_cast<std::string*>(out);
@@ -208,14 +241,7 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (std::strcmp(className, "ComboBox") == 0) AppendDroppedRows(places, child);
   if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
   if (auto* view = dynamic_cast<CTavolexView*>(CWnd::FromHandlePermanent(child))) AppendSelectedControls(places, child, *view);
-  // A row of the attribute pane by its attribute's name, as a person finds it.
-  const auto* row = dynamic_cast<const CAttributeDspBase*>(CWnd::FromHandlePermanent(child));
-  const CAttributeBase* attribute = row ? row->GetAttribute() : nullptr;
-  if (attribute && attribute->GetName()) {
-    RECT place{};
-    GetWindowRect(child, &place);
-    AppendRect(places, std::string("attribute ") + attribute->GetName(), place);
-  }
+  AppendPaneParts(places, child);
   return TRUE;
 }
 

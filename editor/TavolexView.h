@@ -170,6 +170,8 @@ class CTavolexView : public CScrollView {
   int ResizeSelectionRects(CPoint point);
   int ResizeSelectionLive(CPoint point);
   void CancelResize();
+  // The keyboard for the view on a press, from whichever window had it.
+  void TakeKeyboard();
   void EndInsertMode();
   void UpdateCopyCursor();
   void SetHandleCursor();

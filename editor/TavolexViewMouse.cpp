@@ -171,6 +171,7 @@ void CTavolexView::PressInInsertMode(CPoint point) {
 }
 
 void CTavolexView::OnLButtonDown(UINT flags, CPoint point) {
+  TakeKeyboard();
   const CPoint at = ToViewPoint(point);
   StoreKeys(flags);
   if (m_bInsertMode) {
@@ -437,11 +438,19 @@ void CTavolexView::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CTavolexView::OnRButtonDown(UINT flags, CPoint point) {
+  TakeKeyboard();
   if (!m_bInsertMode && !m_bResizing && m_pScreen && !m_pScreen->KeepSelectionAt(ToViewPoint(point))) {
     RecomputeSelectionRects();
     InvalidateRect(&m_editArea, TRUE);
   }
   CScrollView::OnRButtonDown(flags, point);
+}
+
+void CTavolexView::TakeKeyboard() {
+  // A person who clicks the screen after typing in a field of the attribute pane means the
+  // screen: the keys that follow (Delete, Ctrl+Z, the arrows) are for the view, and the
+  // field's focus loss ends its edit.
+  if (::GetFocus() != m_hWnd) SetFocus();
 }
 
 void CTavolexView::CancelResize() {

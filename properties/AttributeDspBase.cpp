@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "editor/EditorMessages.h"
 #include "foundation/common/Language.h"
@@ -10,6 +11,8 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/EditControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/SysColors.h"
 #include "project/AttributeBase.h"
@@ -128,6 +131,26 @@ void CAttributeDspBase::WriteQuietly(CWnd* edit, LPCSTR text) {
   m_bNotificationsEnabled = 0;
   edit->SetWindowText(text);
   m_bNotificationsEnabled = 1;
+}
+
+CString CAttributeDspBase::GetShownValue() const {
+  // Every kind of row keeps its value in child 2 (an edit) or child 3 (a list).
+  constexpr int kValueEdit = 2;
+  constexpr int kValueList = 3;
+  HWND value = ::GetDlgItem(GetSafeHwnd(), kValueEdit);
+  if (!value) value = ::GetDlgItem(GetSafeHwnd(), kValueList);
+  if (!value) return CString();
+  char text[512] = {};
+  const LRESULT chosen = ::SendMessageA(value, CB_GETCURSEL, 0, 0);
+  if (chosen >= 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > chosen) {
+    if (::SendMessageA(value, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0) < static_cast<LRESULT>(sizeof text))
+      ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text));
+    return CString(text);
+  }
+  ::GetWindowTextA(value, text, sizeof text);
+  if (const LRESULT mask = ::SendMessageA(value, EM_GETPASSWORDCHAR, 0, 0))
+    return CString(std::string(std::strlen(text), static_cast<char>(mask)).c_str());
+  return CString(text);
 }
 
 void CAttributeDspBase::ClearIfMulti() {

@@ -55,6 +55,9 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   int IsUndoBegun() const { return m_bUndoBegun; }
   int GetSplitX() const { return m_nSplitX; }
   CFont* GetRowFont() { return &m_font; }
+  // What the value field shows a person: a list's chosen entry, an edit's text (a password
+  // as its mask characters); empty without a value field.
+  CString GetShownValue() const;
 
  protected:
   void DrawContent(COM_GUI_EX::CGUIEXDC* surface, const RECT* client) override;

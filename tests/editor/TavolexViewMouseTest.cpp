@@ -532,3 +532,21 @@ TEST(ViewAndEditTool, DragSavesWhatTheEditToolSaves) {
   EXPECT_EQ(RunTool("render-editor '" + base + "' '" + (folder / "x.png") + "' --input 'ldown 1'"), 2);
   EXPECT_EQ(RunTool("render-editor '" + (folder / "x.png") + "' --input 'move 1,1'"), 2) << "input needs a project";
 }
+
+// A person types in a field beside the view (the attribute pane's), then clicks the screen:
+// the press gives the view the keyboard again, with either button, so the keys that follow
+// are the view's.
+TEST_F(ViewGestures, APressTakesTheKeyboardFromAFieldBesideTheView) {
+  Open({{100, 100, 50, 40}});
+  CWnd field;
+  ASSERT_TRUE(field.CreateEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), m_frame, 4001));
+  for (const UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    field.SetFocus();
+    ASSERT_EQ(::GetFocus(), field.GetSafeHwnd());
+    Send(press, press == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, At(120, 120));
+    EXPECT_EQ(::GetFocus(), m_view->GetSafeHwnd()) << press;
+    Send(press + 1, 0, At(120, 120));
+  }
+  field.DestroyWindow();
+  CTavolexApp::GetApp().CloseAllDocuments(FALSE);
+}

@@ -1,9 +1,14 @@
 // A person edits a control's attributes in the property page that `tvx render-props --show`
-// keeps on a real X server (Xvfb of its own): types a number into the X row, picks a choice
-// from a list row, and the project saved when the page ends holds both.
+// keeps on a real X server (Xvfb of its own): types a number into the X row, clicks an entry of
+// a list row's open list, pastes a text another program copied into the text row, and the
+// project saved when the page ends holds all three. Each step waits until the page says what
+// the edit made of it, and is made again when the display lost it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,6 +21,7 @@
 namespace {
 
 constexpr int kTextControl = 6;
+constexpr char kPasted[] = "Pasted words";
 
 struct Row {
   RECT place;
@@ -39,6 +45,22 @@ std::map<std::string, Row> Rows(const std::string& output) {
   return rows;
 }
 
+// The "shown pane at=L,T,R,B" line: where the page's window is.
+RECT PaneWindowPlace(const std::string& output) {
+  const std::size_t line = output.find("shown pane at=");
+  long l = 0, t = 0, r = 0, b = 0;
+  if (line == std::string::npos || std::sscanf(output.c_str() + line + 14, "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4)
+    return RECT{};
+  return RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
+}
+
+// The height of a list row's entries ("list NAME item=H").
+int ItemHeight(const std::string& output, const std::string& name) {
+  const std::string key = "list " + name + " item=";
+  const std::size_t line = output.find(key);
+  return line == std::string::npos ? 0 : std::atoi(output.c_str() + line + key.size());
+}
+
 std::string Inside(const RECT& r) {
   return std::to_string(r.left + 20) + " " + std::to_string((r.top + r.bottom) / 2);
 }
@@ -46,7 +68,7 @@ std::string Inside(const RECT& r) {
 class RenderPropsDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"Xvfb", "xdotool"})
+    for (const char* program : {"Xvfb", "xdotool", "xclip", "xwd"})
       if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
     // The page remembers its lists' collapsed state in a profile of the test's own.
     m_environment.Set("TAVOLEX_HOME", m_folder.Path());
@@ -61,10 +83,55 @@ class RenderPropsDisplayTest : public ::testing::Test {
     m_environment.Set("LSAN_OPTIONS", std::string("print_suppressions=0:suppressions=") + TAVOLEX_TEST_FIXTURES +
                                           "/../support/DisplayLeaks.supp");
   }
-  void TearDown() override { test::EndIfRunning(m_tvx); }
+  void TearDown() override {
+    test::EndIfRunning(m_tvx);
+    test::EndIfRunning(m_clipboardOwner);
+  }
 
   std::string Output() const { return test::ReadText(m_output); }
   bool Act(const std::string& xdotool) { return test::Shell("xdotool " + xdotool) == 0; }
+  // What the row shows, as the page said last.
+  std::string Shows(const std::string& name) const {
+    const std::map<std::string, Row> rows = Rows(Output());
+    const auto row = rows.find(name);
+    return row == rows.end() ? std::string("(no row)") : row->second.shows;
+  }
+  // Acts, and acts again from the places said last when the page has not said that the row
+  // shows `awaited` (a click or a key the display lost).
+  bool ActUntilShown(const std::string& name, const std::string& awaited, const std::function<bool()>& act) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!act()) return false;
+      if (test::WaitFor([&] { return Shows(name) == awaited; }, 20)) return true;
+    }
+    return false;
+  }
+  // The program's windows that the X server shows: the page's, and an open list's.
+  int ShownWindows() const {
+    const std::string listed = m_folder / "windows.txt";
+    if (test::Shell("xdotool search --onlyvisible --pid " + std::to_string(m_tvx) + " > '" + listed + "'") > 1) return -1;
+    std::ifstream lines(listed);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+    return count;
+  }
+  // Opens the row's list with a click, waits until the server shows it, and clicks entry
+  // `entry`, as a person picks a choice with the mouse.
+  bool PickEntry(const std::string& name, int entry) {
+    const int closed = ShownWindows();
+    const int item = ItemHeight(Output(), name);
+    const RECT field = Rows(Output()).at(name).place;
+    if (closed < 1 || item <= 0 || !Act("mousemove " + Inside(field) + " click 1")) return false;
+    if (!test::WaitFor([&] { return ShownWindows() > closed; }, 30)) return true;  // acted again by the caller
+    const int middle = field.bottom + 1 + entry * item + item / 2;
+    return Act("mousemove " + std::to_string(field.left + 20) + " " + std::to_string(middle) + " click 1");
+  }
+  // A picture of the display beside the test program (the test's folder goes with the test),
+  // named on failure.
+  std::string Screenshot() const {
+    const std::string dump = (std::filesystem::current_path() / "RenderPropsDisplay-failed.xwd").string();
+    test::Shell("xwd -root -silent -out '" + dump + "'");
+    return "screenshot: " + dump + "\n" + Output();
+  }
 
   test::TempFolder m_folder;
   test::ScopedEnvironment m_environment;
@@ -73,6 +140,7 @@ class RenderPropsDisplayTest : public ::testing::Test {
   std::string m_saved = m_folder / "out.RVLM";
   std::string m_output = m_folder / "page.txt";
   pid_t m_tvx = -1;
+  pid_t m_clipboardOwner = -1;
 };
 
 // Shows the page of the text control of `project` and waits until it says where its rows are.
@@ -93,31 +161,43 @@ TEST_F(RenderPropsDisplayTest, APersonEditsAControlAndTheProjectKeepsIt) {
   const std::map<std::string, Row> rows = Show(m_sample, m_saved, m_output, m_tvx);
   ASSERT_EQ(rows.count("X"), 1u) << Output();
   ASSERT_EQ(rows.count("Bold"), 1u) << Output();
+  ASSERT_EQ(rows.count("Text"), 1u) << Output();
   EXPECT_EQ(rows.at("Bold").shows, "No");
+  // The page says where it is before the server has put it there.
+  ASSERT_TRUE(test::ServerShowsWindowAt(m_tvx, PaneWindowPlace(Output()), m_folder / "geometry.txt", 60)) << Screenshot();
 
   // The X row: select what it shows, type over it, leave it.
-  ASSERT_TRUE(Act("mousemove " + Inside(rows.at("X").place) + " click 1"));
-  ASSERT_TRUE(Act("key ctrl+a"));
-  ASSERT_TRUE(Act("type 120"));
+  ASSERT_TRUE(ActUntilShown("X", "120", [&] { return Act("mousemove " + Inside(rows.at("X").place) + " click 1 key ctrl+a type 120"); }))
+      << Screenshot();
   ASSERT_TRUE(Act("key Tab"));
-  // The Bold row: open its list and take the entry below the current one.
-  ASSERT_TRUE(Act("mousemove " + Inside(rows.at("Bold").place) + " click 1"));
-  ASSERT_TRUE(Act("key Down"));
-  ASSERT_TRUE(Act("key Return"));
-  // The choice is the last edit: once the Appearance group reports it, every key has arrived.
-  ASSERT_TRUE(test::WaitFor([&] { return Output().find("changed 3\n") != std::string::npos; }, 60)) << Output();
-  EXPECT_NE(Output().find("changed 2\n"), std::string::npos) << Output();
+
+  // The Bold row: open its list and click "Yes", the entry below "No".
+  ASSERT_TRUE(ActUntilShown("Bold", "Yes", [&] { return PickEntry("Bold", 1); })) << Screenshot();
+
+  // The text row: another program copies a text, the person pastes it over the row's text.
+  // The page takes the clipboard's offer in the background: a paste before then brings
+  // nothing, and the person pastes again.
+  std::ofstream(m_folder / "copied.txt") << kPasted;
+  // xclip stays (as this pid) to answer the requests; it tells each one on its error output.
+  m_clipboardOwner = test::Spawn({"sh", "-c", "exec xclip -quiet -selection clipboard -i \"$0\" 2>/dev/null", m_folder / "copied.txt"},
+                                 m_folder / "xclip.txt");
+  ASSERT_GT(m_clipboardOwner, 0);
+  ASSERT_TRUE(ActUntilShown("Text", kPasted, [&] {
+    return Act("mousemove " + Inside(rows.at("Text").place) + " click 1 key ctrl+a key ctrl+v");
+  })) << Screenshot();
+  ASSERT_TRUE(Act("key Tab"));
 
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
   EXPECT_NE(Output().find("closed\nsaved "), std::string::npos) << Output();
 
-  // The saved project, opened again, shows both.
+  // The saved project, opened again, shows all three.
   const std::string again = m_folder / "again.txt";
   const std::map<std::string, Row> saved = Show(m_saved, "", again, m_tvx);
   ASSERT_EQ(saved.count("X"), 1u) << test::ReadText(again);
   EXPECT_EQ(saved.at("X").shows, "120");
   EXPECT_EQ(saved.at("Bold").shows, "Yes");
+  EXPECT_EQ(saved.at("Text").shows, kPasted);
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
   const std::string listed = m_folder / "edit.txt";

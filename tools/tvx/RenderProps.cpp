@@ -115,13 +115,24 @@ bool Parse(int argc, char** argv, Options& options) {
          (!options.pane || options.png);
 }
 
+// The row that holds the window (the value field a person types into or chooses in), if any.
+CAttributeDspBase* RowHolding(HWND window) {
+  for (HWND at = window; at; at = ::GetParent(at))
+    if (auto* row = dynamic_cast<CAttributeDspBase*>(CWnd::FromHandlePermanent(at))) return row;
+  return nullptr;
+}
+
+void PrintRow(CAttributeDspBase& row);
+
 // A plain window standing in for the attribute pane; it tells each edit the page reports
-// ("changed KIND"), so that whoever drives the page knows when an edit has arrived.
+// ("changed KIND", followed by the row being edited as it shows now), so that whoever drives
+// the page knows when an edit has arrived and what it made of it.
 class CPaneWindow : public CWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == UWM_ATTR_CHANGED) {
       std::printf("changed %ld\n", static_cast<long>(wParam));
+      if (CAttributeDspBase* row = RowHolding(::GetFocus())) PrintRow(*row);
       std::fflush(stdout);
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -233,24 +244,19 @@ void PrintPlace(const char* what, const char* name, HWND window, const char* sho
   std::printf("\n");
 }
 
-// What a value field shows: an edit's text, a list's chosen entry.
-std::string Shown(HWND value) {
-  char text[512] = {};
-  const LRESULT chosen = ::SendMessageA(value, CB_GETCURSEL, 0, 0);
-  if (chosen >= 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > chosen) {
-    if (::SendMessageA(value, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0) < static_cast<LRESULT>(sizeof text))
-      ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  ::GetWindowTextA(value, text, sizeof text);
-  // A password field is printed as it is shown.
-  if (const LRESULT mask = ::SendMessageA(value, EM_GETPASSWORDCHAR, 0, 0))
-    return std::string(std::strlen(text), static_cast<char>(mask));
-  return text;
+// "row NAME at=L,T,R,B shows=TEXT": where the row's value field is on the screen and what it
+// shows, and for a list the height of its entries.
+void PrintRow(CAttributeDspBase& row) {
+  HWND value = ::GetDlgItem(row.GetSafeHwnd(), 2);
+  if (!value) value = ::GetDlgItem(row.GetSafeHwnd(), 3);
+  if (!value || !row.GetAttribute() || !row.GetAttribute()->GetName()) return;
+  const char* name = row.GetAttribute()->GetName();
+  PrintPlace("row", name, value, row.GetShownValue().GetString());
+  const LRESULT item = ::SendMessageA(value, CB_GETITEMHEIGHT, 0, 0);
+  if (item > 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > 0) std::printf("list %s item=%ld\n", name, static_cast<long>(item));
 }
 
-// Where a person (or a test driving the display) finds each value field and what it shows:
-// "row NAME at=L,T,R,B shows=TEXT" on the screen, and for a list the height of its entries.
+// Where a person (or a test driving the display) finds each value field and what it shows.
 void PrintPlaces(CWnd& pane, CDspPage& page) {
   PrintPlace("shown", "pane", pane.GetSafeHwnd());
   for (int i = 0; i < page.GetListCount(); ++i) {
@@ -258,14 +264,7 @@ void PrintPlaces(CWnd& pane, CDspPage& page) {
     if (!list || !list->IsWindowVisible()) continue;
     for (int r = 0; r < list->GetRowCount(); ++r) {
       CAttributeDspBase* row = list->GetRow(r);
-      if (!row || !row->IsWindowVisible() || !row->GetAttribute() || !row->GetAttribute()->GetName()) continue;
-      const char* name = row->GetAttribute()->GetName();
-      HWND value = ::GetDlgItem(row->GetSafeHwnd(), 2);
-      if (!value) value = ::GetDlgItem(row->GetSafeHwnd(), 3);
-      if (!value) continue;
-      PrintPlace("row", name, value, Shown(value).c_str());
-      const LRESULT item = ::SendMessageA(value, CB_GETITEMHEIGHT, 0, 0);
-      if (item > 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > 0) std::printf("list %s item=%ld\n", name, static_cast<long>(item));
+      if (row && row->IsWindowVisible()) PrintRow(*row);
     }
   }
   std::printf("ready\n");
