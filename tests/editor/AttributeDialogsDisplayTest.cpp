@@ -300,16 +300,18 @@ class AttributeDialogsDisplay : public EditorDisplay {
         },
         shown);
   }
-  // Types a path into the open file dialog's name and presses Return until the dialog is gone.
+  // Types a path over the open file dialog's name and clicks Open until the dialog is gone.
   bool AnswerFileDialog(CRunningEditor& editor, const std::string& path) {
     if (!editor.WaitForPlaces(ShowsOpenDialog)) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::optional<tagShownWindow> name = PartOf(editor.Windows(), "1152", "1152");
       if (!name) return !ShowsOpenDialog(editor.Places());
       if (!editor.HolderShownOnServer(name->place)) return false;
-      if (test::Shell("xdotool mousemove " + Centre(name->place) + " click 1") != 0) return false;
-      if (test::Shell("xdotool type --delay 20 '" + path + "'") != 0 || test::Shell("xdotool key Return") != 0)
-        return false;
+      if (test::Shell("xdotool mousemove " + Centre(name->place) + " click 1 key ctrl+a") != 0) return false;
+      if (test::Shell("xdotool type --delay 20 '" + path + "'") != 0) return false;
+      const std::optional<tagShownWindow> open = PartOf(editor.Windows(), "1152", "1");
+      if (!open) return false;
+      if (test::Shell("xdotool mousemove " + Centre(open->place) + " click 1") != 0) return false;
       if (editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places); })) return true;
     }
     return false;
@@ -546,6 +548,9 @@ TEST_F(PaneHistoryPictureGifDisplay, ChannelPictureStateAndAnimationAreSetThroug
   })) << editor.Places() << Screenshot("gif-listed");
   KeepPicture("59-gif-library");
   ASSERT_TRUE(ConfirmDialogWith(editor, kGifEditId)) << editor.Places() << Screenshot("gif-ok");
+  // The view shows the GIF's first frame (red) in the animation.
+  EXPECT_TRUE(test::WaitFor([&] { return PixelsOf(0xFF0000, OnDisplay(460, 200, 80, 80)) > 0; }, 30))
+      << Screenshot("gif-shown");
 
   // Saved, and loaded again: all three as set.
   std::string seen;
