@@ -3,8 +3,12 @@
 // opens the channel dialog, Add, a typed address in the new row, "Up" clicked in the legend's
 // drop-down list and OK give the curve a fourth channel that its legend shows; Esc on the
 // permission dialog keeps a ticked level out; the text list's "List Value" dialog takes a
-// typed state text. Every step waits on the places the editor writes (or on the saved
-// project), and a click that may have missed is given again from the places said last.
+// typed state text. A history curve's channel row takes an item from its drop-down list, a
+// picture list's state a picture file and a text, an animation a GIF added to the library
+// from its row; the saved project holds all three. The colour row's picker takes another
+// program's colour from the desktop, and a picture control's row a typed PNG path. Every
+// step waits on the places the editor writes (or on the saved project or the server's
+// pixels), and a click that may have missed is given again from the places said last.
 #include <gtest/gtest.h>
 
 #include <signal.h>
