@@ -2,14 +2,17 @@
 # sanitized program spends a good part of a second starting and ending (mapping the whole
 # system, the leak check's scan), which over two thousand tests was most of the test run.
 #
-# tavolex_add_suites(<target> [ISOLATED <suite>...] [ENVIRONMENT <var=value>...])
+# tavolex_add_suites(<target> [ISOLATED <suite>...] [ENVIRONMENT <var=value>...]
+#                    [LOCKS <suite>=<resource>...])
 #
 # The suites are listed when CTest starts (the program's --gtest_list_tests, again only when
 # the program is newer than the last list). Suites named in ISOLATED run test by test, each in
 # its own process: their tests leave process-wide state that a later test of theirs would
-# meet. Disabled tests stay listed, one CTest entry each, shown as not run.
+# meet. Disabled tests stay listed, one CTest entry each, shown as not run. A suite named in
+# LOCKS holds that resource (RESOURCE_LOCK) while it runs: a fixed port that two suites
+# cannot take at once.
 function(tavolex_add_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ISOLATED;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ISOLATED;ENVIRONMENT;LOCKS")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_listing.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
@@ -18,6 +21,7 @@ set(script \"${script}\")
 set(listing \"${listing}\")
 set(isolated \"${arg_ISOLATED}\")
 set(environment \"${arg_ENVIRONMENT}\")
+set(locks \"${arg_LOCKS}\")
 set(working \"${CMAKE_CURRENT_BINARY_DIR}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/TestSuitesList.cmake\")
 ")

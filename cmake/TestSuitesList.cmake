@@ -1,7 +1,7 @@
 # Run by CTest as it starts (see TestSuites.cmake): lists the program's suites and adds one
 # test per suite. Set by the caller: program, script (the caller, whose settings the list
 # follows), listing (the cached list), isolated (suites run test by test), environment,
-# working (the folder the tests run in).
+# working (the folder the tests run in), locks (suite=resource pairs).
 cmake_policy(VERSION 3.25)
 
 if(NOT EXISTS "${program}")
@@ -22,10 +22,16 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
 
   set(entries "")
   macro(add_entry name filter disabled)
+    set(lock "")
+    foreach(pair IN LISTS locks)
+      if(pair MATCHES "^${suite}=(.+)$")
+        set(lock " RESOURCE_LOCK ${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
     string(APPEND entries
            "add_test([==[${name}]==] \"${program}\" [==[--gtest_filter=${filter}]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${working}\" TIMEOUT 900"
-           " ENVIRONMENT \"${environment}\" DISABLED ${disabled})\n")
+           " ENVIRONMENT \"${environment}\" DISABLED ${disabled}${lock})\n")
   endmacro()
 
   set(suite "")

@@ -42,16 +42,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 using dialog_text::Scale;
 using dialog_text::Text;
 
-std::unique_ptr<COM_GUI_EX::CGUIEXGIF> LoadAnimation(UINT id) {
-  const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "GIF");
-  if (resource == nullptr) return nullptr;
-  const HGLOBAL loaded = LoadResource(nullptr, resource);
-  const auto* bytes = static_cast<const BYTE*>(LockResource(loaded));
-  const DWORD size = SizeofResource(nullptr, resource);
-  if (bytes == nullptr || size == 0) return nullptr;
-  return std::make_unique<COM_GUI_EX::CGUIEXGIF>(bytes, static_cast<int>(size));
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgKLNETProgress, CDialog)
@@ -94,7 +84,7 @@ void CDlgKLNETProgress::PrepareBackground() {
   m_background->Clear(kWhite);
   m_background->DrawResourceImage(256, "PNG", nullptr, 0, 0, client.Width(), client.Height() * 3 / 4, false);
   m_surface = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
-  m_animation = LoadAnimation(kAnimationId);
+  m_animation = COM_GUI_EX::CGUIEXGIF::FromResource(kAnimationId);
   const int size = client.Height() < kLargeAnimation ? kSmallAnimation : kLargeAnimation;
   const int top = (client.Height() - size) / 2;
   m_animationRect = CRect(Scale(kMargin), top, Scale(kMargin) + size, top + size);

@@ -1,5 +1,6 @@
 #include "editor/EditorRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,8 +136,11 @@ void AppendToolbarButtons(std::string& out, HWND toolbar) {
   }
 }
 
-// The rows of an open drop-down list, under its field.
+// The row a drop-down list shows chosen in its field, then the rows of the open list under
+// the field.
 void AppendDroppedRows(std::string& out, HWND combo) {
+  const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (chosen >= 0) out += "chosen " + std::to_string(chosen) + "\n";
   if (!SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
   RECT field{};
   RECT dropped{};
@@ -190,20 +194,34 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   return TRUE;
 }
 
-BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
-  if (!IsWindowVisible(window)) return TRUE;
-  auto& places = *reinterpret_cast<std::string*>(out);
-  AppendPlace(places, window);
-  AppendWindowParts(places, window);
-  EnumChildWindows(window, AddVisibleChild, out);
-  return TRUE;
-}
-
 // A message box is a bare dialog (no window object of the framework) with its text.
 bool IsMessageBox(HWND window) {
   return GetDlgItem(window, kMessageBoxTextId) != nullptr && CWnd::FromHandlePermanent(window) == nullptr;
 }
 bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::framework::kFileDialogNameEditId) != nullptr; }
+
+// What a person reads on a message box or a tool tip, on one line after the window's.
+void AppendShownText(std::string& out, HWND window) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  char text[1024] = {};
+  if (IsMessageBox(window)) GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
+  else if (std::strcmp(className, "tooltips_class32") == 0) GetWindowTextA(window, text, sizeof text);
+  if (!*text) return;
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  out += "text " + line + "\n";
+}
+
+BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
+  if (!IsWindowVisible(window)) return TRUE;
+  auto& places = *reinterpret_cast<std::string*>(out);
+  AppendPlace(places, window);
+  AppendShownText(places, window);
+  AppendWindowParts(places, window);
+  EnumChildWindows(window, AddVisibleChild, out);
+  return TRUE;
+}
 
 // Every modal window of a run: the places are written once it shows; a `--do` command's file
 // dialog gets its path and its message boxes answer by default, saying what they said;
@@ -255,7 +273,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"new-page", 2012},          {"next-page", 2016},           {"previous-page", 2015},
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},
       {"export-product", 1271},    {"export-bin", 1280},          {"export-upt", 1281},
-      {"export-runtime", 1350},
+      {"export-runtime", 1350},    {"simulate", 1283},
       {"cloud-cover", 3630},       {"cloud-upload", 12100},       {"component", 2500},
       {"select-all", 57642},       {"copy", 57634},               {"cut", 57635},
       {"paste", 57637},            {"delete", 2100},              {"undo", 57643},
@@ -337,6 +355,19 @@ void UpdatePlacesFile() {
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;
 }
 
+namespace {
+
+void RefreshPlacesFile(HWND, UINT, UINT_PTR, DWORD) { UpdatePlacesFile(); }
+
+}  // namespace
+
+UINT_PTR StartRuntimePlacesFile() {
+  const char* file = std::getenv("TAVOLEX_RUNTIME_PLACES");
+  if (file == nullptr || *file == '\0' || !Places().file.empty()) return 0;
+  Places().file = file;
+  return SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
+}
+
 int RunEditor(CTavolexApp& app) {
   const EditorRunOptions& options = app.GetRunOptions();
   Places().file = options.placesFile;
@@ -350,10 +381,7 @@ int RunEditor(CTavolexApp& app) {
   // The application's idle time does not come while a modal window runs its own loop, so a
   // dialog that changes its windows (a login that grows it) is also looked at on a timer,
   // which every loop dispatches.
-  const UINT_PTR placesTimer =
-      options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, [](HWND, UINT, UINT_PTR, DWORD) {
-        UpdatePlacesFile();
-      });
+  const UINT_PTR placesTimer = options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
   for (const EditorRunOptions::Command& command : options.commands) RunCommand(app.m_pMainWnd, command);
   if (options.quit && app.m_pMainWnd) app.m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
   const int code = app.Run();

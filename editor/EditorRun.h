@@ -35,6 +35,11 @@ std::string DescribeVisibleWindows();
 // Rewrites the run's places file when what it would say changed.
 void UpdatePlacesFile();
 
+// A PC runtime copy is started without arguments: it writes its places file where the
+// environment's TAVOLEX_RUNTIME_PLACES says, kept up to date on a timer (returned, 0 when none
+// is asked for).
+UINT_PTR StartRuntimePlacesFile();
+
 // Start-up, the commands of the command line, the message loop, shut-down; the process's
 // exit code.
 int RunEditor(CTavolexApp& app);

@@ -176,7 +176,9 @@ BOOL CTavolexApp::RunPackagedProgram() {
   }
   int failed = 0;
   if (CHMIExecuteMG::GetInstance().LoadPackagedProject(&failed)) {
+    const UINT_PTR placesTimer = StartRuntimePlacesFile();
     CHMIExecuteMG::GetInstance().RunSimulation();
+    if (placesTimer != 0) KillTimer(nullptr, placesTimer);
     return TRUE;
   }
   if (failed) {

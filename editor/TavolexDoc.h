@@ -128,6 +128,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kExportUpgradeFileCommand = 1281;
   static constexpr UINT kPlcBinDownloadCommand = 1282;
   static constexpr UINT kExportRuntimeCommand = 1350;
+  static constexpr UINT kSimulationCommand = 1283;
 
   // The name the exports give the project: the file's name without ".RVLM", trimmed, or
   // "No name".
@@ -137,6 +138,9 @@ class CTavolexDoc : public CDocument {
   void OnExportBinFile();
   void OnExportUpgradeFile();
   void OnExportRuntime();
+  // Runs the project, as it is now, as a simulated panel in a process of its own and waits until
+  // that has ended.
+  void OnSimulation();
   void OnDownloadSettings();
   void OnPlcBinDownload();
 

@@ -1,6 +1,7 @@
 // The document's export commands: the package (compiled quietly first) goes into a download
 // program, a production program, a BIN file or a USB upgrade file; the project itself into a
-// PC runtime. Also the download settings and the PLC BIN download.
+// PC runtime, or into a temporary one that runs at once. Also the download settings and the
+// PLC BIN download.
 #include "comm/DlgHMICommSettings.h"
 #include "comm/export/DlgDownloadPLC.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
@@ -15,6 +16,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "project/Project.h"
+#include "simulation/DlgGeneratePkgWaiting.h"
 #include "simulation/HMIExecuteMG.h"
 
 namespace {
@@ -111,6 +113,12 @@ void CTavolexDoc::OnExportRuntime() {
   const CString path = AskExportPath(defaultName, "PC HMI(*.exe)|*.exe||", "*.exe");
   if (path.IsEmpty()) return;
   TellExportResult(CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject.get(), path), kRuntimeDoneText, path);
+}
+
+void CTavolexDoc::OnSimulation() {
+  if (!m_pProject) return;
+  CDlgGeneratePkgWaiting dialog(m_pProject.get(), CDlgGeneratePkgWaiting::kRunMode, AfxGetMainWnd());
+  dialog.DoModal();
 }
 
 void CTavolexDoc::OnDownloadSettings() {

@@ -26,6 +26,7 @@
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+#include "simulation/HMIAutoPrintMG.h"
 #include "simulation/HMICommInsideManager.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIControlsCommMG.h"
@@ -167,6 +168,9 @@ CHMIExecuteLogicProcess& CDlgHMIExecute::Logic() const {
 CHMICommInsideManager& CDlgHMIExecute::Clock() const {
   return m_workers.clock != nullptr ? *m_workers.clock : CHMICommInsideManager::GetInstance();
 }
+CHMIAutoPrintMG& CDlgHMIExecute::Printing() const {
+  return m_workers.printing != nullptr ? *m_workers.printing : CHMIAutoPrintMG::GetInstance();
+}
 
 void CDlgHMIExecute::OverrideConnection(int type, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri& serial,
                                         int station, const BYTE address[4], WORD port) {
@@ -208,6 +212,8 @@ BOOL CDlgHMIExecute::OnInitDialog() {
   Logic().SetNotifyWindow(m_hWnd);
   Logic().SetAutoSave(m_autoSave != 0, m_autoSavePath.GetString());
   CDefaultAttributes::GetInstance().GetAutoPrintSerialParams(m_printerSerial);
+  Printing().SetNotifyWindow(m_hWnd);
+  Logic().SetPrinting(&Printing());
   CControlBase::SetRuntimeLookup(CHMIControlsCommMG::Lookup);
 
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, left, top, m_geometry.width, m_geometry.height, SWP_SHOWWINDOW);
@@ -365,8 +371,9 @@ void CDlgHMIExecute::StartSimulation() {
   // The printing worker comes with automatic printing; its button shows once a project has
   // print sets.
   CAutoPrintMG* printing = project != nullptr ? project->GetAutoPrintMG() : nullptr;
-  if (printing != nullptr && printing->GetCount() > 0 && m_frameShown)
-    m_buttons[kWindowPrinterButton]->ShowWindow(SW_SHOW);
+  if (printing == nullptr || printing->GetCount() == 0) return;
+  if (m_frameShown) m_buttons[kWindowPrinterButton]->ShowWindow(SW_SHOW);
+  Printing().Start(m_printerSerial, project);
 }
 
 void CDlgHMIExecute::ComposePanel() {
@@ -470,6 +477,9 @@ void CDlgHMIExecute::OnDestroy() {
   KillTimer(kTickTimer);
   // Each stop waits until its worker has let go of the project and its pages.
   Logic().Stop();
+  Logic().SetPrinting(nullptr);
+  Printing().Stop();
+  Printing().SetNotifyWindow(nullptr);
   Clock().SetRunning(false);
   Master().Stop();
   if (CMQTTDataTransMG* link = CMQTTDataTransMG::GetInstance()) link->Disconnect();

@@ -15,6 +15,7 @@
 #include "platform/win/String.h"
 
 class CComboBox;
+class CHMIAutoPrintMG;
 class CHMICommInsideManager;
 class CHMICommManager;
 class CHMIExecuteDrawMG;
@@ -77,6 +78,7 @@ class CDlgHMIExecute : public CDialog {
     CHMIExecuteDrawMG* screens = nullptr;
     CHMIExecuteLogicProcess* logic = nullptr;
     CHMICommInsideManager* clock = nullptr;
+    CHMIAutoPrintMG* printing = nullptr;
   };
 
   explicit CDlgHMIExecute(int deviceType, CWnd* parent = nullptr);
@@ -140,6 +142,7 @@ class CDlgHMIExecute : public CDialog {
   CHMIExecuteDrawMG& Screens() const;
   CHMIExecuteLogicProcess& Logic() const;
   CHMICommInsideManager& Clock() const;
+  CHMIAutoPrintMG& Printing() const;
   void ReadDisplayOptions();
   void PaintBackground();
   void CreateChildren();

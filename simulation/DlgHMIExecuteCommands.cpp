@@ -18,6 +18,8 @@
 #include "project/ScreenBase.h"
 #include "simulation/DataSettingDlg.h"
 #include "simulation/DlgHMIExecute.h"
+
+#include "simulation/HMIAutoPrintMG.h"
 #include "simulation/HMIExecuteMG.h"
 #include "simulation/SettingDlg.h"
 #include "cloud/MQTTDataTransMG.h"
@@ -126,6 +128,7 @@ void CDlgHMIExecute::OnPrinterSettings() {
   if (ButtonAnchor(3, x, y)) dialog.SetAnchor(x, y);
   if (dialog.DoModal() != IDOK) return;
   CDefaultAttributes::GetInstance().SaveAutoPrintSerialParams(m_printerSerial);
+  if (CProject* project = CHMIExecuteMG::GetInstance().GetProject()) Printing().Start(m_printerSerial, project);
 }
 
 void CDlgHMIExecute::OnDataSettings() {

@@ -7,6 +7,7 @@
 #include "datafeatures/AlarmDataNode.h"
 #include "platform/win/SystemTime.h"
 #include "simulation/HMICombinScrsNumberGroup.h"
+#include "simulation/HMIAutoPrintMG.h"
 #include "simulation/HMICommManager.h"
 #include "simulation/HMIExecuteDrawMG.h"
 #include "simulation/LogicCondition.h"
@@ -238,9 +239,9 @@ int CHMIExecuteLogicProcess::EvaluateAlarms() {
     const BYTE remembered = job->state.empty() ? 0 : job->state[0];
     if (state == remembered) continue;
     job->state.assign(1, state);
-    // Printing an alarm as it occurs belongs to the serial printer, which the simulation
-    // does not drive.
-    RecordAlarmEvent(tagAlarmEventRecord{m_logicTime.load(), state, alarm});
+    const tagAlarmEventRecord event{m_logicTime.load(), state, alarm};
+    if (CHMIAutoPrintMG* printing = m_printing.load(); printing != nullptr && state == 1) printing->OnAlarm(&event);
+    RecordAlarmEvent(event);
   }
   return 0;
 }

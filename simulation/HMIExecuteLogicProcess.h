@@ -24,6 +24,7 @@
 
 class CAlarmDataNode;
 class CControlBase;
+class CHMIAutoPrintMG;
 class CHMICombinScrsNumberGroup;
 class CHMICommManager;
 class CHMIExecuteDrawMG;
@@ -104,6 +105,8 @@ class CHMIExecuteLogicProcess {
   // UI thread before the run starts, since the string tables are not read from two threads.
   void SetProject(CProject* project);
   void SetNotifyWindow(HWND window) { m_notifyWindow.store(window); }
+  // Raised alarms go to this printing worker as they occur; none without it.
+  void SetPrinting(CHMIAutoPrintMG* printing) { m_printing.store(printing); }
   void SetAutoSave(bool flag, const std::string& path);
 
   // Evaluation starts on the worker, with no alarm events from an earlier run.
@@ -194,6 +197,7 @@ class CHMIExecuteLogicProcess {
   std::condition_variable m_stopped;
   std::atomic<int> m_requests{0};
   std::atomic<HWND> m_notifyWindow{nullptr};
+  std::atomic<CHMIAutoPrintMG*> m_printing{nullptr};
   ULONGLONG m_lastPass = 0;
   bool m_passed = false;
 

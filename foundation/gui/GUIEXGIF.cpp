@@ -6,6 +6,7 @@
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdiplus.h"
+#include "platform/win/Resources.h"
 #include "platform/win/Stream.h"
 #include "platform/win/SystemTime.h"
 
@@ -23,6 +24,15 @@ CGUIEXGIF::CGUIEXGIF(const BYTE* bytes, int size) {
     return;
   }
   ReadFrameInfo();
+}
+
+std::unique_ptr<CGUIEXGIF> CGUIEXGIF::FromResource(UINT id) {
+  const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "GIF");
+  if (resource == nullptr) return nullptr;
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
+  const DWORD size = SizeofResource(nullptr, resource);
+  if (bytes == nullptr || size == 0) return nullptr;
+  return std::make_unique<CGUIEXGIF>(bytes, static_cast<int>(size));
 }
 
 CGUIEXGIF::~CGUIEXGIF() {

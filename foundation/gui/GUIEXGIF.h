@@ -5,6 +5,7 @@
 // frame once the current one has been shown for its delay, measured on the process clock.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -20,6 +21,8 @@ namespace COM_GUI_EX {
 class CGUIEXGIF {
  public:
   CGUIEXGIF(const BYTE* bytes, int size);
+  // The program's own "GIF" resource of this id; none when it has no such resource.
+  static std::unique_ptr<CGUIEXGIF> FromResource(UINT id);
   virtual ~CGUIEXGIF();
   CGUIEXGIF(const CGUIEXGIF&) = delete;
   CGUIEXGIF& operator=(const CGUIEXGIF&) = delete;

@@ -221,7 +221,9 @@ void OnInit(HWND dialog, FileDialogSession& session) {
   FillTypes(dialog);
   FillList(dialog);
   SetDlgItemTextA(dialog, kFileDialogNameEditId, session.initialName.c_str());
+  // The proposed name is selected, so a name typed at once replaces it instead of joining it.
   SetFocus(GetDlgItem(dialog, kFileDialogNameEditId));
+  SendDlgItemMessageA(dialog, kFileDialogNameEditId, EM_SETSEL, 0, -1);
 }
 
 INT_PTR FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "platform/framework/FrameWnd.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/Accelerator.h"
@@ -14,6 +15,8 @@
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/PeerWindows.h"
+#include "platform/ui/ToolTipWindow.h"
+#include "platform/win/Resources.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -276,6 +279,23 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR documentName) {
   CString current;
   GetWindowText(current);
   if (current != title) SetWindowText(title);
+}
+
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (CWnd::OnNotify(wParam, lParam, result)) return TRUE;
+  auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+  if (!info || info->hdr.code != TTN_NEEDTEXTA) return FALSE;
+  char text[512] = {};
+  if (LoadStringA(nullptr, static_cast<UINT>(info->hdr.idFrom), text, sizeof text) <= 0) return FALSE;
+  const char* tip = std::strchr(text, '\n');
+  if (!tip) return FALSE;
+  ++tip;
+  // The bar reads the answer after this call returns.
+  static std::string answer;
+  answer.assign(tip, std::strcspn(tip, "\n"));
+  info->lpszText = answer.data();
+  if (result) *result = 0;
+  return TRUE;
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

@@ -57,6 +57,9 @@ class CFrameWnd : public CWnd {
 
   // The active view, this frame, then the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  // A bar's tip for a command that no handler answered: the second line of the command's
+  // text (none when the text has no second line).
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL PreCreateWindow(CREATESTRUCT& create) override;
   // Keys of the accelerator table become commands of this frame.
   BOOL PreTranslateMessage(MSG* message) override;

@@ -66,7 +66,10 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect bor
   SetBorders(borders.left, borders.top, borders.right, borders.bottom);
   // The bar's bits are known before the window asks for its non-client area.
   m_dwStyle = style & CBRS_ALL;
-  const DWORD windowStyle = (style & ~CBRS_ALL) | controlStyle | CCS_NOPARENTALIGN | CCS_NODIVIDER | CCS_NORESIZE;
+  DWORD windowStyle = (style & ~CBRS_ALL) | controlStyle | CCS_NOPARENTALIGN | CCS_NODIVIDER | CCS_NORESIZE;
+  // A bar with tips asks its frame for each button's tip (the frame answers from the
+  // command's text).
+  if (style & CBRS_TOOLTIPS) windowStyle |= TBSTYLE_TOOLTIPS;
   if (!CWnd::Create("ToolbarWindow32", nullptr, windowStyle, CRect(0, 0, 0, 0), parent, id)) return FALSE;
   SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
   SetSizes(m_sizeButton, m_sizeImage);

@@ -67,6 +67,10 @@ void CSystemClipboard::OnContentChanged(const std::vector<platform::ui::Clipboar
   m_pending = TextOfClipboardItems(items);
 }
 
+void CSystemClipboard::OnFormatRegistered() {
+  if (m_selection) m_selection->AskAgain();
+}
+
 void CSystemClipboard::Publish() {
   if (m_selection) return;
   std::optional<std::string> text;

@@ -32,6 +32,7 @@ class CSystemClipboard : public platform::ui::CClipboardSeam {
   void UseDisplaySelection(std::unique_ptr<CX11Clipboard> selection);
   // Content changed here: may be called on any thread; published by the next Publish.
   void OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) override;
+  void OnFormatRegistered() override;
   // On the presenter's thread: hands our latest text to the display's clipboard.
   void Publish();
   // On the presenter's thread: takes text that another program put on the display's

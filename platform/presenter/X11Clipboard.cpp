@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "platform/gdi/DibDecoder.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/Surface.h"
 #include "platform/presenter/SystemClipboard.h"
@@ -29,12 +32,35 @@ namespace {
 // While our own content waits for the process's clipboard to be closed, look again this often.
 constexpr int kRetryMilliseconds = 50;
 constexpr long kLongestProperty = 64L * 1024 * 1024 / 4;  // in 32-bit units, as Xlib counts them
+constexpr std::size_t kLongestContent = 64u * 1024 * 1024;  // bytes taken from another program
+// Pieces of a large answer being handed over at once; an older one is dropped for a newer.
+constexpr std::size_t kMostTransfers = 8;
+
+// The display whose errors are ours to ignore: a program that asked and went away before its
+// answer was written makes the server report the window gone, which Xlib's own handler would
+// answer by ending the whole process.
+std::atomic<Display*> g_ownDisplay{nullptr};
+std::atomic<XErrorHandler> g_previousHandler{nullptr};
+
+int IgnoreOwnErrors(Display* display, XErrorEvent* error) {
+  if (display == g_ownDisplay.load()) return 0;
+  const XErrorHandler previous = g_previousHandler.load();
+  return previous ? previous(display, error) : 0;
+}
 
 void PutU32(std::vector<BYTE>& out, std::size_t at, DWORD value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
 }
 
 }  // namespace
+
+std::vector<BYTE> PngOfDib(const BYTE* dib, std::size_t size) {
+  DecodedDib decoded;
+  std::vector<BYTE> png;
+  if (!dib || !DecodePackedDib(dib, size, &decoded) || !decoded.surface) return {};
+  if (EncodePng(*decoded.surface, decoded.hasAlpha, 96, &png) != Gdiplus::Ok) return {};
+  return png;
+}
 
 std::vector<BYTE> DibOfPng(const BYTE* png, std::size_t size) {
   DecodedImage image;
@@ -64,7 +90,18 @@ struct CX11Clipboard::State {
   int fixesEvent = 0;
   int wake[2] = {-1, -1};
   std::thread thread;
-  Atom clipboard = None, targets = None, utf8 = None, textPlain = None, incr = None, property = None;
+  Atom clipboard = None, targets = None, utf8 = None, textPlain = None, incr = None, property = None, png = None;
+
+  // An answer too large for one request, handed over in pieces: the next piece is written each
+  // time the asking program deletes the last one, an empty piece ends it.
+  struct Transfer {
+    Window requestor = None;
+    Atom property = None;
+    Atom type = None;
+    std::vector<BYTE> bytes;
+    std::size_t sent = 0;
+  };
+  std::vector<Transfer> transfers;
 
   std::mutex mutex;
   bool stop = false;
@@ -72,6 +109,7 @@ struct CX11Clipboard::State {
   // next call on the connection, so the thread stops and the connection is left as it is.
   bool broken = false;
   bool offerPending = false;
+  bool askAgainPending = false;
   std::vector<ClipboardItem> offered;
 
   // Reading another program's content: the target asked for and what arrived.
@@ -79,8 +117,13 @@ struct CX11Clipboard::State {
   UINT askedFormat = 0;
   bool arrivedPending = false;
   std::vector<ClipboardItem> arrived;
+  // Another program's large answer coming in pieces.
+  bool incoming = false;
+  std::vector<BYTE> incomingBytes;
 
   ~State() {
+    Display* own = display;
+    g_ownDisplay.compare_exchange_strong(own, nullptr);
     if (display && !broken) {
       if (window) XDestroyWindow(display, window);
       XCloseDisplay(display);
@@ -89,6 +132,11 @@ struct CX11Clipboard::State {
       if (end >= 0) close(end);
   }
 
+  // Makes the thread look at what the other threads left for it.
+  void Wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
+  }
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
   std::string NameOf(Atom atom) {
     char* name = XGetAtomName(display, atom);
@@ -97,25 +145,32 @@ struct CX11Clipboard::State {
     return text;
   }
   bool IsText(Atom atom) const { return atom == utf8 || atom == textPlain || atom == XA_STRING; }
-  std::size_t LongestAnswer() const {
-    const long units = XExtendedMaxRequestSize(display) ? XExtendedMaxRequestSize(display) : XMaxRequestSize(display);
-    // Room for the request's own fields; a longer answer would need the incremental transfer.
-    return units > 64 ? static_cast<std::size_t>(units - 64) * 4 : 0;
+  // The most an answer writes at once, within the server's plain request size (room left for
+  // the request's own fields); a longer one goes in pieces.
+  std::size_t LongestPiece() const {
+    const long units = XMaxRequestSize(display);
+    return units > 64 ? static_cast<std::size_t>(units - 64) * 4 : 1024;
   }
 
   void Run();
   void Serve(const XSelectionRequestEvent& request);
+  bool Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<BYTE>& bytes);
+  void PropertyChanged(const XPropertyEvent& event);
+  void RequestorGone(Window requestor);
   void OwnerChanged(Window owner, Time time);
   void Arrived(const XSelectionEvent& event);
+  void Deliver(std::vector<BYTE> bytes);
   std::vector<BYTE> TakeProperty(Atom& type);
   Atom ChooseTarget(const std::vector<Atom>& offers, UINT& format);
 };
 
 void CX11Clipboard::State::Run() {
   for (;;) {
+    bool askAgain = false;
     {
       std::lock_guard<std::mutex> lock(mutex);
       if (stop) return;
+      askAgain = std::exchange(askAgainPending, false);
       if (offerPending) {
         offerPending = false;
         XSetSelectionOwner(display, clipboard, window, CurrentTime);
@@ -124,8 +179,11 @@ void CX11Clipboard::State::Run() {
         asked = None;
         arrivedPending = false;
         arrived.clear();
+        incoming = false;
+        incomingBytes.clear();
       }
     }
+    if (askAgain) OwnerChanged(XGetSelectionOwner(display, clipboard), CurrentTime);
     if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
       arrivedPending = false;
       arrived.clear();
@@ -137,6 +195,10 @@ void CX11Clipboard::State::Run() {
         Serve(event.xselectionrequest);
       } else if (event.type == SelectionNotify) {
         Arrived(event.xselection);
+      } else if (event.type == PropertyNotify) {
+        PropertyChanged(event.xproperty);
+      } else if (event.type == DestroyNotify) {
+        RequestorGone(event.xdestroywindow.window);
       } else if (event.type == fixesEvent + XFixesSelectionNotify) {
         const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
         OwnerChanged(notice.owner, notice.selection_timestamp);
@@ -173,9 +235,13 @@ void CX11Clipboard::State::Serve(const XSelectionRequestEvent& request) {
     items = offered;
   }
   const std::string text = TextOfClipboardItems(items);
+  const auto picture = std::find_if(items.begin(), items.end(), [](const ClipboardItem& item) {
+    return item.format == CF_DIB || item.format == CF_DIBV5;
+  });
   if (request.selection == clipboard && request.target == targets) {
     std::vector<Atom> answer{targets};
     if (!text.empty()) answer.insert(answer.end(), {utf8, textPlain, XA_STRING});
+    if (picture != items.end()) answer.push_back(png);
     char name[256];
     for (const ClipboardItem& item : items)
       if (GetClipboardFormatNameA(item.format, name, sizeof name) > 0) answer.push_back(Intern(name));
@@ -183,29 +249,95 @@ void CX11Clipboard::State::Serve(const XSelectionRequestEvent& request) {
                     reinterpret_cast<const unsigned char*>(answer.data()), static_cast<int>(answer.size()));
     reply.property = property;
   } else if (request.selection == clipboard) {
-    const std::vector<BYTE>* bytes = nullptr;
-    std::vector<BYTE> textBytes;
+    std::vector<BYTE> bytes;
+    bool found = false;
     if (IsText(request.target) && !text.empty()) {
-      textBytes.assign(text.begin(), text.end());
-      bytes = &textBytes;
+      bytes.assign(text.begin(), text.end());
+      found = true;
+    } else if (request.target == png && picture != items.end()) {
+      bytes = PngOfDib(picture->bytes.data(), picture->bytes.size());
+      found = !bytes.empty();
     } else {
       char name[256];
       for (const ClipboardItem& item : items)
-        if (GetClipboardFormatNameA(item.format, name, sizeof name) > 0 && Intern(name) == request.target)
-          bytes = &item.bytes;
+        if (!found && GetClipboardFormatNameA(item.format, name, sizeof name) > 0 && Intern(name) == request.target) {
+          bytes = item.bytes;
+          found = true;
+        }
     }
-    if (bytes && bytes->size() <= LongestAnswer()) {
-      XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace, bytes->data(),
-                      static_cast<int>(bytes->size()));
-      reply.property = property;
-    }
+    if (found && Answer(request, property, bytes)) reply.property = property;
   }
   XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+// Writes the answer, or starts handing it over in pieces when it is longer than one request
+// may be: the property then says INCR and the size, and the pieces follow the requestor's
+// deletions.
+bool CX11Clipboard::State::Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<BYTE>& bytes) {
+  if (bytes.size() <= LongestPiece()) {
+    XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace, bytes.data(),
+                    static_cast<int>(bytes.size()));
+    return true;
+  }
+  std::erase_if(transfers, [&](const Transfer& t) { return t.requestor == request.requestor && t.property == property; });
+  if (transfers.size() >= kMostTransfers) transfers.erase(transfers.begin());
+  XSelectInput(display, request.requestor, PropertyChangeMask | StructureNotifyMask);
+  const long size = static_cast<long>(bytes.size());
+  XChangeProperty(display, request.requestor, property, incr, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  transfers.push_back({request.requestor, property, request.target, bytes, 0});
+  return true;
+}
+
+void CX11Clipboard::State::PropertyChanged(const XPropertyEvent& event) {
+  if (event.window == window) {
+    // A piece of another program's large answer.
+    if (!incoming || event.atom != property || event.state != PropertyNewValue) return;
+    Atom type = None;
+    std::vector<BYTE> piece = TakeProperty(type);
+    if (!piece.empty()) {
+      if (incomingBytes.size() + piece.size() > kLongestContent) {
+        incoming = false;
+        incomingBytes.clear();
+        asked = None;
+        return;
+      }
+      incomingBytes.insert(incomingBytes.end(), piece.begin(), piece.end());
+      return;
+    }
+    incoming = false;
+    Deliver(std::move(incomingBytes));
+    incomingBytes.clear();
+    return;
+  }
+  if (event.state != PropertyDelete) return;
+  const auto transfer = std::find_if(transfers.begin(), transfers.end(), [&](const Transfer& t) {
+    return t.requestor == event.window && t.property == event.atom;
+  });
+  if (transfer == transfers.end()) return;
+  const std::size_t length = std::min(LongestPiece(), transfer->bytes.size() - transfer->sent);
+  XChangeProperty(display, transfer->requestor, transfer->property, transfer->type, 8, PropModeReplace,
+                  transfer->bytes.data() + transfer->sent, static_cast<int>(length));
+  transfer->sent += length;
+  if (length > 0) return;
+  // The empty piece is written: the handing over is complete.
+  const Window requestor = transfer->requestor;
+  transfers.erase(transfer);
+  if (std::none_of(transfers.begin(), transfers.end(), [&](const Transfer& t) { return t.requestor == requestor; }))
+    XSelectInput(display, requestor, NoEventMask);
+}
+
+// The window that asked went away in the middle of its pieces.
+void CX11Clipboard::State::RequestorGone(Window requestor) {
+  std::erase_if(transfers, [&](const Transfer& t) { return t.requestor == requestor; });
 }
 
 // Another program took the selection: ask what it offers.
 void CX11Clipboard::State::OwnerChanged(Window owner, Time time) {
   if (owner == None || owner == window) return;
+  // Pieces still coming from the earlier owner are not this owner's content.
+  incoming = false;
+  incomingBytes.clear();
   asked = targets;
   askedFormat = 0;
   XConvertSelection(display, clipboard, targets, property, window, time);
@@ -237,7 +369,6 @@ std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom& type) {
 // Our own formats first (copied controls from another of our processes), then a picture,
 // then text.
 Atom CX11Clipboard::State::ChooseTarget(const std::vector<Atom>& offers, UINT& format) {
-  const Atom png = Intern("image/png");
   for (Atom offer : offers) {
     if (offer == None || IsText(offer) || offer == targets) continue;
     if (const UINT known = platform::ui::FindClipboardFormat(NameOf(offer))) {
@@ -264,9 +395,15 @@ void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
   }
   Atom type = None;
   std::vector<BYTE> bytes = TakeProperty(type);
-  // An incremental transfer (very large content) is not taken.
+  // Very large content comes in pieces: taking (deleting) the INCR property asked for the
+  // first; the pieces arrive as new values of the property.
   if (type == incr) {
-    asked = None;
+    if (asked == targets) {
+      asked = None;
+      return;
+    }
+    incoming = true;
+    incomingBytes.clear();
     return;
   }
   if (asked == targets) {
@@ -280,6 +417,12 @@ void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
     if (asked != None) XConvertSelection(display, clipboard, asked, property, window, event.time);
     return;
   }
+  Deliver(std::move(bytes));
+}
+
+// Another program's content in the format asked for becomes the process's, once its
+// clipboard is not open.
+void CX11Clipboard::State::Deliver(std::vector<BYTE> bytes) {
   std::vector<ClipboardItem> items;
   if (askedFormat == CF_DIB) {
     std::vector<BYTE> dib = DibOfPng(bytes.data(), bytes.size());
@@ -311,6 +454,12 @@ std::unique_ptr<CX11Clipboard> CX11Clipboard::Open() {
   state->textPlain = state->Intern("text/plain;charset=utf-8");
   state->incr = state->Intern("INCR");
   state->property = state->Intern("TAVOLEX_CLIPBOARD");
+  state->png = state->Intern("image/png");
+  // Pieces of a large answer arrive as new values of our window's property.
+  XSelectInput(state->display, state->window, PropertyChangeMask);
+  g_ownDisplay.store(state->display);
+  if (XErrorHandler previous = XSetErrorHandler(&IgnoreOwnErrors); previous != &IgnoreOwnErrors)
+    g_previousHandler.store(previous);
   XFixesSelectSelectionInput(state->display, state->window, state->clipboard, XFixesSetSelectionOwnerNotifyMask);
   // What another program holds now is ours to paste from the start.
   const Window owner = XGetSelectionOwner(state->display, state->clipboard);
@@ -326,8 +475,7 @@ CX11Clipboard::~CX11Clipboard() {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->stop = true;
   }
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+  m_state->Wake();
   if (m_state->thread.joinable()) m_state->thread.join();
 }
 
@@ -337,8 +485,15 @@ void CX11Clipboard::Offer(const std::vector<ClipboardItem>& items) {
     m_state->offered = items;
     m_state->offerPending = true;
   }
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(m_state->wake[1], &byte, 1);
+  m_state->Wake();
+}
+
+void CX11Clipboard::AskAgain() {
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->askAgainPending = true;
+  }
+  m_state->Wake();
 }
 
 }  // namespace platform::presenter

@@ -3,10 +3,12 @@
 //
 // While the process's clipboard content is the newest, this side owns the selection and
 // answers other programs with the text targets (UTF8_STRING, text/plain;charset=utf-8,
-// STRING) and one target per registered format the content holds, named as the format was
-// registered; another of our processes takes those back as the same formats. When another
-// program takes the selection, its content becomes the process's: a registered format this
-// process knows first, else a PNG picture (as CF_DIB), else its text.
+// STRING), image/png for a picture (CF_DIB, CF_DIBV5) and one target per registered format
+// the content holds, named as the format was registered; another of our processes takes those
+// back as the same formats. When another program takes the selection, its content becomes
+// the process's: a registered format this process knows first (asked again when a format is
+// registered later), else a PNG picture (as CF_DIB), else its text. An answer larger than one
+// request may be goes in pieces (INCR), both ways.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,9 @@ namespace platform::presenter {
 // A PNG as a device-independent bitmap: 40-byte header, 32 bits a pixel, bottom row first;
 // empty when the bytes do not decode.
 std::vector<BYTE> DibOfPng(const BYTE* png, std::size_t size);
+// A device-independent bitmap (CF_DIB or CF_DIBV5) as a PNG, for other programs; empty when the
+// bytes do not decode.
+std::vector<BYTE> PngOfDib(const BYTE* dib, std::size_t size);
 
 class CX11Clipboard {
  public:
@@ -31,6 +36,9 @@ class CX11Clipboard {
 
   // The process's content changed: it is offered from now on. Any thread.
   void Offer(const std::vector<platform::ui::ClipboardItem>& items);
+  // Another program's content is asked for again (a format it may offer became known). Any
+  // thread.
+  void AskAgain();
 
   struct State;
 

@@ -18,14 +18,17 @@ namespace {
 // Kept apart from registered window messages: each table numbers from 0xC000 on its own.
 class CClipboardFormatNames {
  public:
-  UINT Register(const std::string& name) {
+  // `added` tells whether the name is new here.
+  UINT Register(const std::string& name, bool& added) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    added = false;
     const std::string key = Folded(name);
     const auto found = m_numbers.find(key);
     if (found != m_numbers.end()) return found->second;
     if (m_next > kLast) return 0;
     m_numbers.emplace(key, m_next);
     m_names.push_back(name);
+    added = true;
     return m_next++;
   }
   // 0 for a name never registered here.
@@ -69,8 +72,10 @@ UINT RegisterClipboardFormatA(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const UINT format = FormatNames().Register(name);
+  bool added = false;
+  const UINT format = FormatNames().Register(name, added);
   if (format == 0) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  if (added) CClipboardStore::Instance().FormatRegistered();
   return format;
 }
 

@@ -237,6 +237,15 @@ void CClipboardStore::SetSeam(CClipboardSeam* seam) {
   m_seam = seam;
 }
 
+void CClipboardStore::FormatRegistered() {
+  CClipboardSeam* seam = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    seam = m_seam;
+  }
+  if (seam) seam->OnFormatRegistered();
+}
+
 void SetClipboardSeam(CClipboardSeam* seam) { CClipboardStore::Instance().SetSeam(seam); }
 
 bool ReplaceClipboardContent(const std::vector<ClipboardItem>& items) {

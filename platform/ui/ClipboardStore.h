@@ -19,6 +19,9 @@ class CClipboardSeam {
   virtual ~CClipboardSeam() = default;
   // The content changed here (called when the clipboard is closed after a change).
   virtual void OnContentChanged(const std::vector<ClipboardItem>& items) = 0;
+  // A format name was registered for the first time: content elsewhere that was offered in
+  // it before the process knew the name can be taken in it now.
+  virtual void OnFormatRegistered() {}
 };
 
 // The seam is not owned; null removes it.
@@ -42,6 +45,7 @@ class CClipboardStore {
   HWND Owner();
   bool Replace(const std::vector<ClipboardItem>& items);
   void SetSeam(CClipboardSeam* seam);
+  void FormatRegistered();
 
  private:
   struct Entry {

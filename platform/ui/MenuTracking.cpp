@@ -202,12 +202,17 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
 // The modal run; the chosen command or 0.
 UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner) {
   Tracking tracking{menu, owner, flags, anchor, nullptr};
+  // A popup menu takes no keyboard focus for good: the keys after it (Ctrl+Z after the menu's
+  // Delete) go to the window that had the focus, not to the frame the closing menu's
+  // activation falls back to.
+  const HWND focused = GetFocus();
   const std::u16string caption = u"Popup menu";
   platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{0, 0, 10, 10}, caption, 0, u"");
   const std::vector<BYTE>& bytes = writer.Bytes();
   const INT_PTR chosen = platform::ui::DialogBoxFromBytes(nullptr, bytes.data(), bytes.size(), owner, &MenuWindowProc,
                                                          reinterpret_cast<LPARAM>(&tracking));
   std::erase(t_open, &tracking);
+  if (focused && IsWindow(focused) && IsWindowVisible(focused) && GetFocus() != focused) SetFocus(focused);
   return chosen > 0 ? static_cast<UINT>(chosen) : 0;
 }
 

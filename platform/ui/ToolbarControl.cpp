@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/ui/ButtonControl.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ToolTipWindow.h"
 #include "platform/ui/ToolbarPaint.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRecord.h"
@@ -26,9 +28,18 @@ struct ToolbarState : platform::ui::CControlState {
   int pressed = -1;       // the button held down by the mouse
   int hot = -1;           // the button under the mouse (flat toolbars)
   bool tracking = false;  // WM_MOUSELEAVE asked for
+  int tipWaiting = -1;    // the button the mouse rests on until its tip shows
+  int tipShown = -1;      // the button whose tip shows
+  HWND tip = nullptr;
 };
 
+constexpr UINT_PTR kToolTipTimer = 0x5454;
+// The tip shows this far under the mouse, so the pointer never covers its text.
+constexpr LONG kToolTipBelowMouse = 20;
+
 ToolbarState& State(HWND hwnd) { return platform::ui::StateOf<ToolbarState>(hwnd); }
+// Closes the tip that shows and forgets the one waiting to show.
+void EndTip(HWND hwnd);
 int Count(const ToolbarState& state) { return static_cast<int>(state.buttons.size()); }
 bool Valid(const ToolbarState& state, int index) { return index >= 0 && index < Count(state); }
 bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
@@ -104,6 +115,7 @@ LRESULT InsertButtons(HWND hwnd, int at, const TBBUTTON* buttons, std::size_t co
 LRESULT DeleteButton(HWND hwnd, WPARAM index) {
   ToolbarState& state = State(hwnd);
   if (!Valid(state, static_cast<int>(index))) return FALSE;
+  EndTip(hwnd);
   state.buttons.erase(state.buttons.begin() + static_cast<std::ptrdiff_t>(index));
   if (!Valid(state, state.pressed)) state.pressed = -1;
   if (!Valid(state, state.hot)) state.hot = -1;
@@ -202,6 +214,7 @@ void SetPressed(HWND hwnd, int index, bool down) {
 }
 
 LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
+  EndTip(hwnd);
   ToolbarState& state = State(hwnd);
   const int index = ButtonAt(hwnd, PointOf(lParam));
   if (!Clickable(state, index)) return 0;
@@ -225,6 +238,54 @@ void SetHot(HWND hwnd, int index) {
   Redraw(hwnd);
 }
 
+bool ShowsTips(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & TBSTYLE_TOOLTIPS) != 0; }
+
+void EndTip(HWND hwnd) {
+  ToolbarState& state = State(hwnd);
+  if (state.tipWaiting >= 0) KillTimer(hwnd, kToolTipTimer);
+  state.tipWaiting = -1;
+  state.tipShown = -1;
+  platform::ui::CloseToolTip(state.tip);
+}
+
+// The mouse is over `index` (or no button): a tip for another button goes, and the new
+// button's tip shows once the mouse has rested on it.
+void FollowTip(HWND hwnd, int index) {
+  ToolbarState& state = State(hwnd);
+  if (index == state.tipShown || index == state.tipWaiting) return;
+  EndTip(hwnd);
+  if (index < 0) return;
+  state.tipWaiting = index;
+  SetTimer(hwnd, kToolTipTimer, platform::ui::kToolTipDelayMs, nullptr);
+}
+
+// Asks the notify target for the waiting button's tip (TTN_NEEDTEXT, by command) and shows
+// it under the mouse.
+LRESULT OnTipTimer(HWND hwnd) {
+  ToolbarState& state = State(hwnd);
+  KillTimer(hwnd, kToolTipTimer);
+  const int index = state.tipWaiting;
+  state.tipWaiting = -1;
+  if (!Valid(state, index) || state.pressed >= 0) return 0;
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = hwnd;
+  info.hdr.idFrom = static_cast<UINT_PTR>(state.buttons[static_cast<std::size_t>(index)].idCommand);
+  info.hdr.code = TTN_NEEDTEXTA;
+  const HWND target = state.notify ? state.notify : GetParent(hwnd);
+  if (!target) return 0;
+  SendMessageA(target, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  info.szText[sizeof info.szText - 1] = '\0';
+  const std::string text = info.lpszText ? info.lpszText : info.szText;
+  // The target may have changed the buttons while it answered.
+  ToolbarState& after = State(hwnd);
+  if (text.empty() || !Valid(after, index)) return 0;
+  POINT mouse{};
+  GetCursorPos(&mouse);
+  after.tip = platform::ui::OpenToolTip(GetAncestor(hwnd, GA_ROOT), text.c_str(), POINT{mouse.x, mouse.y + kToolTipBelowMouse});
+  after.tipShown = after.tip ? index : -1;
+  return 0;
+}
+
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
   ToolbarState& state = State(hwnd);
   const int under = ButtonAt(hwnd, PointOf(lParam));
@@ -233,9 +294,10 @@ LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
     SetPressed(hwnd, state.pressed, under == state.pressed);
     return 0;
   }
-  if (!(GetWindowLongA(hwnd, GWL_STYLE) & TBSTYLE_FLAT)) return 0;
-  SetHot(hwnd, Clickable(state, under) ? under : -1);
-  TrackLeave(hwnd);
+  const bool flat = (GetWindowLongA(hwnd, GWL_STYLE) & TBSTYLE_FLAT) != 0;
+  if (flat) SetHot(hwnd, Clickable(state, under) ? under : -1);
+  if (ShowsTips(hwnd)) FollowTip(hwnd, under);
+  if (flat || ShowsTips(hwnd)) TrackLeave(hwnd);
   return 0;
 }
 
@@ -268,6 +330,7 @@ LRESULT OnCaptureLost(HWND hwnd, LPARAM newCapture) {
 
 LRESULT OnMouseLeave(HWND hwnd) {
   State(hwnd).tracking = false;
+  EndTip(hwnd);
   SetHot(hwnd, -1);
   return 0;
 }
@@ -374,6 +437,12 @@ LRESULT ToolbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
     case WM_MOUSELEAVE: return OnMouseLeave(hwnd);
     case WM_CAPTURECHANGED: return OnCaptureLost(hwnd, lParam);
+    case WM_TIMER:
+      if (wParam == kToolTipTimer) return OnTipTimer(hwnd);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_DESTROY:
+      EndTip(hwnd);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }

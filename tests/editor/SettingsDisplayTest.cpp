@@ -97,16 +97,20 @@ std::function<std::optional<RECT>()> PartOf(const CRunningEditor& editor, const 
   };
 }
 
+// Keys go to the window the server shows: waits until it shows the frame where the editor
+// said, before a key meant for it is sent.
+bool FrameShown(CRunningEditor& editor) {
+  const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+  return frame && editor.ShownOnServer(frame->place);
+}
+
 using SettingsDisplay = EditorDisplay;
 
-// Disabled: a click on a row of an open drop-down list is not taken under Xvfb (the list closes
-// and keeps its choice), so the model stays the first one; and the save that follows did not
-// write the file within the wait, not yet found why. (Its first stop, the wait for the server
-// to show a control, is mended: controls are no windows of the server, their dialog is.)
-TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved) {
+TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   const std::string project = m_folder / "new.RVLM";
   CRunningEditor editor(m_program, m_folder.Path());
   ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
+  ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("started");
 
   // Ctrl+N: the project settings (its register rows are 6030 on).
   ASSERT_EQ(test::Shell("xdotool key ctrl+n"), 0);
@@ -122,18 +126,24 @@ TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved
       [](const std::string& places) { return !Lists(places, "6030 ") && Lists(places, "65280 "); }))
       << editor.Places();
 
-  // Saved under a name: the screen has the chosen model's size.
+  // Saved under a name: the screen has the chosen model's size. The file dialog proposes a
+  // name, selected, which the typed path replaces.
+  ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("project-made");
   ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places();
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places() << ScreenAt("save-dialog");
+  const std::optional<tagShownWindow> name = Shown(editor, "1152");
+  ASSERT_TRUE(name && editor.HolderShownOnServer(name->place)) << editor.Places() << ScreenAt("save-dialog");
   ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + project + "'"), 0);
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(project); }))
-      << editor.Places();
+      << editor.Places() << ScreenAt("saved");
   const std::string dumped = Dump(project);
   EXPECT_NE(dumped.find("device: type 2030 "), std::string::npos) << dumped;
   EXPECT_NE(dumped.find("\"NewScreen_0\" 1024x600"), std::string::npos) << dumped;
 
   // Ctrl+J: the first page for entry 0, twelve digits typed, OK, saved.
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places); }));
+  ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("saved-as");
   ASSERT_EQ(test::Shell("xdotool key ctrl+j"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "2261 "); }))
       << editor.Places();
@@ -149,9 +159,10 @@ TEST_F(SettingsDisplay, DISABLED_NewAsksForThePanelModelAndPasswordPagesAreSaved
       },
       [](const std::string& places) { return !Lists(places, "2261 "); }))
       << editor.Places();
+  ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("pages-closed");
   ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("\n112=1\n") != std::string::npos; }))
-      << Dump(project);
+      << Dump(project) << ScreenAt("pages-saved");
   std::ifstream file(project, std::ios::binary);
   const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   CProject saved;

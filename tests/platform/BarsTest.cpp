@@ -14,6 +14,8 @@
 #include "platform/ui/Render.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
+#include "platform/ui/ToolTipWindow.h"
+#include "platform/win/Clock.h"
 
 using app_test::AppTest;
 using app_test::Handled;
@@ -153,6 +155,92 @@ TEST_F(BarsTest, ButtonClicksReachTheFrameAndUpdateHandlersSetTheButtons) {
   ClickButton(bar, 0);
   EXPECT_EQ(Handled(), std::vector<std::string>{"red"});
   EXPECT_EQ(bar.GetButtonStyle(0), TBBS_CHECKBOX | TBBS_CHECKED);
+}
+
+// The text of the tip that shows, or "none".
+std::string ShownToolTipText() {
+  const HWND tip = FindWindowA("tooltips_class32", nullptr);
+  if (!tip || !IsWindowVisible(tip)) return "none";
+  char text[128] = {};
+  GetWindowTextA(tip, text, sizeof text);
+  return text;
+}
+
+// A bar made with tips shows, once the mouse has rested on a button, the second line of the
+// button's command text under the mouse; a button whose text has no second line, a press and
+// the mouse leaving the bar show none. A bar made without tips never shows one.
+TEST_F(BarsTest, ButtonTipIsTheSecondLineOfTheCommandsTextOnceTheMouseRests) {
+  platform::SetManualClock(1000, 0);
+  // The next test of the suite runs on the system's clock, however this one ends.
+  struct SystemClockAfter {
+    ~SystemClockAfter() { platform::UseSystemClock(); }
+  } systemClockAfter;
+  CToolBar bar;
+  ASSERT_TRUE(MakeToolbar(bar, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+  m_frame.RecalcLayout();
+  window_test::Pump();
+  auto over = [&](int index) {
+    CRect item;
+    bar.GetItemRect(index, &item);
+    CPoint centre = item.CenterPoint();
+    bar.ClientToScreen(&centre);
+    return centre;
+  };
+  auto rest = [](ULONGLONG milliseconds) {
+    platform::AdvanceManualClock(milliseconds);
+    window_test::Pump();
+  };
+
+  const CPoint red = over(0);
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, red);
+  window_test::Pump();
+  rest(platform::ui::kToolTipDelayMs - 1);
+  EXPECT_EQ(ShownToolTipText(), "none");
+  rest(1);
+  ASSERT_EQ(ShownToolTipText(), "Red light");
+  CRect tipPlace;
+  ::GetWindowRect(FindWindowA("tooltips_class32", nullptr), &tipPlace);
+  EXPECT_EQ(tipPlace.TopLeft(), CPoint(red.x, red.y + 20));
+  EXPECT_GT(tipPlace.Width(), 20);
+
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, over(1));  // "Green": no second line
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "none");
+  rest(platform::ui::kToolTipDelayMs);
+  EXPECT_EQ(ShownToolTipText(), "none");
+
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, red);
+  window_test::Pump();
+  rest(platform::ui::kToolTipDelayMs);
+  ASSERT_EQ(ShownToolTipText(), "Red light");
+  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftDown, red);
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "none");
+  platform::ui::InjectMouse(platform::ui::MouseAction::kLeftUp, red);
+  window_test::Pump();
+
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, CPoint(red.x + 1, red.y));
+  window_test::Pump();
+  rest(platform::ui::kToolTipDelayMs);
+  ASSERT_EQ(ShownToolTipText(), "Red light");
+  CRect view;
+  m_view.GetWindowRect(&view);
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, view.CenterPoint());
+  rest(platform::ui::kToolTipDelayMs);
+  EXPECT_EQ(ShownToolTipText(), "none");
+
+  CToolBar plain;
+  ASSERT_TRUE(MakeToolbar(plain, 201));
+  m_frame.RecalcLayout();
+  window_test::Pump();
+  CRect item;
+  plain.GetItemRect(0, &item);
+  CPoint centre = item.CenterPoint();
+  plain.ClientToScreen(&centre);
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, centre);
+  window_test::Pump();
+  rest(platform::ui::kToolTipDelayMs);
+  EXPECT_EQ(ShownToolTipText(), "none");
 }
 
 TEST_F(BarsTest, ButtonInfoChangesOneButton) {

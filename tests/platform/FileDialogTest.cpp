@@ -238,13 +238,22 @@ TEST_F(FileDialogTest, TheInitialFileNameGivesTheFolderAndTheName) {
   CFileDialog dialog(FALSE, "*.csv", initial.c_str(), OFN_OVERWRITEPROMPT, "CSV file(*.csv)|*.csv||");
   std::string shownName;
   std::string shownFolder;
+  bool focused = false;
+  DWORD start = 1, end = 0;
   m_script = [&](HWND modal) {
     shownName = TextOf(modal, kFileDialogNameEditId);
     shownFolder = TextOf(modal, kFileDialogFolderLineId);
+    // The name has the focus and is selected whole: what the user types replaces it.
+    focused = GetFocus() == GetDlgItem(modal, kFileDialogNameEditId);
+    SendDlgItemMessageA(modal, kFileDialogNameEditId, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end));
     SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
   };
   ASSERT_EQ(dialog.DoModal(), IDOK);  // no initial folder: the file's own folder is used
   EXPECT_EQ(shownName, "DataSave.csv");
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, shownName.size());
   EXPECT_EQ(shownFolder, m_folder / "sub");
   EXPECT_EQ(std::string(dialog.GetPathName()), initial);
 }

@@ -171,3 +171,24 @@ TEST_F(MenuTrackingTest, AClickOnTheMenuBarOpensItsPopupAndTheChoiceIsACommand) 
   const COLORREF pixel = platform::ColorFromPixel(picture->PixelAt(items[0].left + 1, items[0].top + 1));
   EXPECT_EQ(pixel, GetSysColor(COLOR_MENUBAR));
 }
+
+// A menu takes the keyboard focus only while it is open: the window that had it has it again
+// when the chosen command arrives, so the keys after the choice go where they went before.
+TEST_F(MenuTrackingTest, TheFocusComesBackToTheWindowThatHadIt) {
+  const HWND child = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner.GetSafeHwnd(), nullptr,
+                                     nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  HWND focusWhileOpen = nullptr;
+  CHookScope hook([&](HWND w) {
+    focusWhileOpen = GetFocus();
+    platform::ui::ChooseMenuCommand(w, 11);
+  });
+  EXPECT_TRUE(popup.TrackPopupMenu(TPM_LEFTALIGN, 100, 120, &owner));
+  EXPECT_NE(focusWhileOpen, child);
+  EXPECT_EQ(GetFocus(), child);
+  window_test::Pump();
+  EXPECT_EQ(owner.commands, std::vector<UINT>{11});
+  EXPECT_EQ(GetFocus(), child);
+}

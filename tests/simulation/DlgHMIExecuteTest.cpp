@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/CommAddressRecord.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCMitsubishiBase.h"
+#include "foundation/gui/GUIEXDC.h"
 #include "devices/support/DeviceTestEnvironment.h"
 #include "devices/support/DialogDriver.h"
 #include "foundation/common/Language.h"
@@ -532,6 +536,81 @@ TEST_F(SimulationWindow, TouchesWriteToTheSlave) {
         EXPECT_TRUE(PumpUntil([&] { return slave.GetRegister(number) == 1234; }));
       },
       [&](CDlgHMIExecute& dialog) {
+        COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+        const BYTE loopback[4] = {127, 0, 0, 1};
+        dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));
+      });
+  slave.Stop();
+}
+
+// The project's page register on the slave: a change shows the page it names (1 the first),
+// the value at start is only remembered; the window's frames show the page that was switched
+// to, as the same page shows when it is chosen on the panel.
+TEST_F(SimulationWindow, PageRegisterOnTheSlaveShowsItsPageInTheFrames) {
+  LoadSample();
+  CProject* project = CHMIExecuteMG::GetInstance().GetProject();
+  tagCommAddressRecord* pageRegister = project->GetPortRecord(0);
+  ASSERT_NE(pageRegister, nullptr);
+  *pageRegister = tagCommAddressRecord{0, 0, 1, CPLCMitsubishiBase::kRegisterD, 300, 0, 0};
+  const int address = project->GetDevice()->GetRegisterDeviceAddress(0, CPLCMitsubishiBase::kRegisterD, 300);
+  ASSERT_GE(address, 0);
+  CModbusSlave slave;
+  slave.SetRegister(address, 1);
+  ASSERT_TRUE(slave.StartTcp(0, 1));
+  CScreenBase* second = project->GetScreensList()->GetScreenAt(1);
+  // Every frame's panel, as 16-bit pixels.
+  std::vector<WORD> lastPanel;
+  unsigned frames = 0;
+  const auto panelOf = [](const COM_GUI_EX::CGUIEXDC& frame, const CRect& panel) {
+    std::vector<WORD> pixels(static_cast<std::size_t>(panel.Width()) * panel.Height());
+    auto& surface = const_cast<COM_GUI_EX::CGUIEXDC&>(frame);
+    if (!surface.BeginPixelCapture(panel.Width(), panel.Height(), 0, 0)) return std::vector<WORD>();
+    const BOOL captured = surface.CapturePixels565(pixels.data(), static_cast<int>(pixels.size() * sizeof(WORD)),
+                                                   panel.left, panel.top);
+    surface.EndPixelCapture();
+    return captured ? pixels : std::vector<WORD>();
+  };
+  // A frame drawn after this moment.
+  const auto nextFrame = [&](CDlgHMIExecute& dialog) {
+    const unsigned after = frames;
+    InvalidateRect(dialog.GetSafeHwnd(), nullptr, FALSE);
+    EXPECT_TRUE(PumpUntil([&] { return frames > after + 1; }));
+    return lastPanel;
+  };
+  Run(
+      2020,
+      [&](HWND, CDlgHMIExecute& dialog) {
+        ASSERT_TRUE(WaitForStart(dialog));
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+        ASSERT_TRUE(PumpUntil([&] { return slave.GetRequestCount() > 4; }));
+        EXPECT_EQ(m_screens.GetCurrentScreen(), project->GetScreensList()->GetScreenAt(0));
+        const std::vector<WORD> first = nextFrame(dialog);
+        slave.SetRegister(address, 2);
+        ASSERT_TRUE(PumpUntil([&] { return m_screens.GetCurrentScreen() == second; }));
+        const std::vector<WORD> switched = nextFrame(dialog);
+        ASSERT_FALSE(switched.empty());
+        ASSERT_EQ(switched.size(), first.size());
+        // Live controls (a clock, an animation) may change a little between two frames of one
+        // page; another page changes much of the panel.
+        const auto differing = [](const std::vector<WORD>& a, const std::vector<WORD>& b) {
+          std::size_t count = 0;
+          for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i] ? 1 : 0;
+          return count;
+        };
+        const std::size_t limit = switched.size() / 50;
+        EXPECT_GT(differing(switched, first), limit) << "the frame still shows the first page";
+        // The same page chosen on the panel: the same picture.
+        m_screens.GotoScreenIndex(0);
+        ASSERT_TRUE(PumpUntil([&] { return m_screens.GetCurrentScreen() != second; }));
+        nextFrame(dialog);
+        m_screens.GotoScreenIndex(1);
+        EXPECT_LT(differing(nextFrame(dialog), switched), limit);
+      },
+      [&](CDlgHMIExecute& dialog) {
+        dialog.SetFrameSink([&](const COM_GUI_EX::CGUIEXDC& frame) {
+          lastPanel = panelOf(frame, dialog.GetGeometry().panel);
+          ++frames;
+        });
         COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
         const BYTE loopback[4] = {127, 0, 0, 1};
         dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));

@@ -88,8 +88,12 @@ void EndIfRunning(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// The limit is on the clock, not on the number of looks: a look that itself takes a second
+// (a developers' tool run under the sanitizers) would otherwise stretch a 20 s wait to many
+// minutes.
 bool WaitFor(const std::function<bool()>& condition, int seconds) {
-  for (int waited = 0; waited < seconds * 20; ++waited) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

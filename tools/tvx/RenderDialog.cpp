@@ -56,6 +56,7 @@
 #include "properties/DlgCtrlStyles.h"
 #include "properties/DlgTextEditor.h"
 #include "simulation/DataSettingDlg.h"
+#include "simulation/DlgGeneratePkgWaiting.h"
 #include "simulation/DlgHMIExecute.h"
 #include "simulation/QuickSave.h"
 #include "simulation/SettingDlg.h"
@@ -430,6 +431,13 @@ bool RenderSimulationSettings(const std::string& png, bool printer) {
 bool RenderSimulationSettingsSerial(const std::string& png) { return RenderSimulationSettings(png, false); }
 bool RenderSimulationSettingsPrinter(const std::string& png) { return RenderSimulationSettings(png, true); }
 
+// The simulation's waiting window once the runtime copy runs; in an idle mode, so that
+// nothing is written or started.
+bool RenderPkgWaiting(const std::string& png) {
+  CDlgGeneratePkgWaiting dialog(nullptr, 0);
+  return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_SIM_EXE_STARTED, 0, 0); });
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -497,6 +505,7 @@ const NamedDialog kDialogs[] = {
     {"sim-data-settings", RenderDataSettings},
     {"sim-settings", RenderSimulationSettingsSerial},
     {"sim-settings-printer", RenderSimulationSettingsPrinter},
+    {"pkg-waiting", RenderPkgWaiting},
     {"curve-channels", RenderCurveChannelsDialog},
     {"history-curves", RenderHistoryCurvesDialog},
     {"history-curves-dynamic", RenderDynamicHistoryCurvesDialog},

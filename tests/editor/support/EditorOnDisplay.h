@@ -25,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/TempFolder.h"
@@ -109,7 +110,9 @@ inline std::string Centre(const RECT& r) {
 // The editor started with a places file; the file's rewrites are watched with inotify.
 class CRunningEditor {
  public:
-  CRunningEditor(const std::string& program, const std::string& folder, std::vector<std::string> more = {})
+  // `environment` is set for this editor alone (a profile of its own beside another editor).
+  CRunningEditor(const std::string& program, const std::string& folder, std::vector<std::string> more = {},
+                 const std::map<std::string, std::string>& environment = {})
       : m_places(folder + "/places.txt") {
     std::remove(m_places.c_str());
     m_watch = inotify_init1(IN_CLOEXEC);
@@ -118,6 +121,7 @@ class CRunningEditor {
     arguments.insert(arguments.end(), more.begin(), more.end());
     m_pid = fork();
     if (m_pid == 0) {
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -148,6 +152,7 @@ class CRunningEditor {
   std::string Places() const { return ReadAll(m_places); }
   std::vector<tagShownWindow> Windows() const { return ParsePlaces(Places()); }
   void Signal(int signal) const { kill(m_pid, signal); }
+  pid_t Pid() const { return m_pid; }
   // Waits until the X server shows a window of the editor where its places file says it is,
   // before a person clicks on it.
   bool ShownOnServer(const RECT& place) const {
@@ -224,6 +229,33 @@ class EditorDisplay : public ::testing::Test {
     m_environment.Set("PATH", m_folder / "bin" + ":" + std::getenv("PATH"));
   }
 
+  void TearDown() override {
+    if (!HasFailure() || m_screens.empty()) return;
+    // The test's folder goes with it; the pictures of a failed run stay for whoever looks.
+    std::string kept = "/tmp/tavolex-failed-XXXXXX";
+    if (!mkdtemp(kept.data())) return;
+    for (const std::string& screen : m_screens) {
+      std::error_code ignored;
+      std::filesystem::copy_file(screen, kept + "/" + std::filesystem::path(screen).filename().string(), ignored);
+    }
+    std::printf("The screen at the failed steps (X window dumps): %s\n", kept.c_str());
+  }
+
+  // The whole screen now, as an X window dump in the test's folder, named after the step;
+  // returns a line for the failure message. Kept past the test only when it fails.
+  std::string ScreenAt(const std::string& step) {
+    const std::string dump = m_folder / (step + ".xwd");
+    if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0) return "no screenshot of " + step;
+    m_screens.push_back(dump);
+    return "screen at " + step + ": " + dump;
+  }
+
+  // A failed step's message: the screen at that step (kept past the test, as above) and the
+  // places said last.
+  std::string SeenAtFailure(const CRunningEditor& editor, const std::string& step) {
+    return "step \"" + step + "\" failed; " + ScreenAt(step) + "; the places said:\n" + editor.Places();
+  }
+
   // The profile the next start reads, with the UI language asked for (0 English, 1 Chinese).
   void UseLanguage(int chinese) {
     std::filesystem::create_directories(m_folder / "state");
@@ -235,6 +267,7 @@ class EditorDisplay : public ::testing::Test {
   test::ScopedEnvironment m_environment;
   test::CDisplayServer m_server;
   std::string m_program;
+  std::vector<std::string> m_screens;
 };
 
 }  // namespace editor_test

@@ -1,0 +1,106 @@
+// F8 in the real `tavolex` on an X server of its own downloads the project to the developers'
+// fake panel (`tvx fake-panel`) over Modbus/TCP, as a person at a panel on the bench does: the
+// download window runs to "Download OK!" and the panel then holds the package `tvx compile`
+// makes of the same project. The editor's Modbus/TCP channel always talks to port 502 of this
+// machine, so the fake panel listens there: that needs root (CI has it), and the CTest entry
+// holds a lock on the port so no other test takes it meanwhile.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "editor/support/EditorOnDisplay.h"
+#include "support/ToolChild.h"
+#include "support/ToolRun.h"
+
+namespace editor_test {
+namespace {
+
+constexpr int kPanelPort = 502;
+constexpr int kToolWaitMs = 30000;
+
+// Why this process cannot listen on the panel's port, or empty when it can.
+std::string PanelPortRefusal() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return std::strerror(errno);
+  const int on = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kPanelPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const std::string reason = bound ? "" : std::strerror(errno);
+  close(probe);
+  return reason;
+}
+
+// A dialog window of the editor shows (the download window or the message that ends it): a
+// top-level one, not the dialog bars in the frame.
+bool ShowsDialog(const std::string& places) { return Lists(places, "0 #32770 at="); }
+
+using PanelDownloadDisplay = EditorDisplay;
+
+TEST_F(PanelDownloadDisplay, F8DownloadsTheProjectToTheFakePanel) {
+  if (const std::string refusal = PanelPortRefusal(); !refusal.empty())
+    GTEST_SKIP() << "cannot listen on 127.0.0.1:" << kPanelPort << " (" << refusal
+                 << "): the editor's Modbus/TCP channel uses that port alone, which needs root";
+  const std::string project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
+  const std::string package = m_folder / "package.bin";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "compile '" + project + "' '" + package + "'").exitCode, 0);
+  const std::string expected = ReadAll(package);
+  ASSERT_FALSE(expected.empty());
+
+  const std::string image = m_folder / "panel.bin";
+  tool_test::CToolChild panel({"fake-panel", "--tcp", "127.0.0.1:" + std::to_string(kPanelPort), "--image", image});
+  ASSERT_TRUE(panel.WaitForText("listening on", kToolWaitMs)) << panel.Output();
+
+  // The download settings as OK in their dialog leaves them after Modbus/TCP was chosen: the
+  // kind, and the address record (127.0.0.1, a byte as two letters, low half first).
+  std::filesystem::create_directories(m_folder / "state");
+  std::ofstream(m_folder / "state/Tavolex.INI", std::ios::binary)
+      << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=0\r\n[DownloadSettings]\r\nType=3\r\nNet=PHAAAABA\r\n";
+
+  CRunningEditor editor(m_program, m_folder.Path(), {project});
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "65280 "); }))
+      << SeenAtFailure(editor, "open");
+  const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(frame && editor.ShownOnServer(frame->place)) << SeenAtFailure(editor, "frame shown");
+
+  // F8; a key that came before the editor took input is pressed again.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    started = editor.WaitForPlaces(ShowsDialog);
+  }
+  ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download OK!"); }))
+      << SeenAtFailure(editor, "download") << "\nthe panel said:\n" << panel.Output();
+  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsDialog(places); }))
+      << SeenAtFailure(editor, "message closed");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+
+  // The panel writes what it received as it stops: the package, block padding after it, with
+  // only the compile's time fields apart from `tvx compile`'s.
+  ASSERT_EQ(panel.Finish(kToolWaitMs, true), 0) << panel.Output();
+  EXPECT_NE(panel.Output().find("finished: image of"), std::string::npos) << panel.Output();
+  const std::string received = ReadAll(image);
+  ASSERT_GE(received.size(), expected.size()) << panel.Output();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) differing += received[i] != expected[i] ? 1 : 0;
+  EXPECT_LE(differing, 16u) << "more than the time fields differ";
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -1,0 +1,161 @@
+// The process's side of the display's clipboard on an X server of the test's own, against
+// another program (xclip): a picture larger than one request may be comes in pieces and goes
+// out in pieces as a PNG, and content offered in a format the process registers only later is
+// taken once it does.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/gdi/ImageCodecs.h"
+#include "platform/gdi/PngCodec.h"
+#include "platform/gdi/Surface.h"
+#include "platform/presenter/SystemClipboard.h"
+#include "platform/presenter/X11Clipboard.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ClipboardStore.h"
+#include "support/DisplayServer.h"
+
+namespace {
+
+using platform::presenter::CX11Clipboard;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Noise does not compress: its PNG is about as large as its pixels, well past one request.
+std::shared_ptr<platform::CSurface> Noise(int width, int height) {
+  auto surface = platform::CSurface::Create(width, height);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      surface->Row(y)[x] = 0xFF000000u | (seed >> 8);
+    }
+  return surface;
+}
+
+// What the process's clipboard holds in `format`, or nothing.
+std::vector<BYTE> Held(UINT format) { return platform::ui::ClipboardBlock(nullptr, format); }
+
+class X11ClipboardDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"Xvfb", "xclip"})
+      if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(m_server.Start());
+    m_environment.Set("DISPLAY", m_server.Display());
+    std::unique_ptr<CX11Clipboard> selection = CX11Clipboard::Open();
+    ASSERT_TRUE(selection);
+    m_clipboard = std::make_unique<platform::presenter::CSystemClipboard>();
+    m_clipboard->UseDisplaySelection(std::move(selection));
+    platform::ui::SetClipboardSeam(m_clipboard.get());
+  }
+  void TearDown() override {
+    platform::ui::SetClipboardSeam(nullptr);
+    m_clipboard.reset();  // its thread ends before the server does
+    for (const pid_t giver : m_givers) test::EndIfRunning(giver);
+    platform::ui::ReplaceClipboardContent({});
+  }
+
+  // xclip owns the clipboard with the file's bytes as `target`; what it says goes to `log`.
+  void Give(const std::string& file, const std::string& target, const std::string& log) {
+    m_givers.push_back(test::Spawn({"/bin/sh", "-c",
+                                    "exec xclip -quiet -selection clipboard -t '" + target + "' -i '" + file + "' 2>'" +
+                                        log + "'"},
+                                   m_folder / "xclip.out"));
+  }
+  // What a command prints; xclip reading the clipboard is bounded, since it waits for the
+  // owner's answer.
+  static std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char chunk[4096];
+    for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+    pclose(pipe);
+    return out;
+  }
+  static std::string Targets() { return Output("timeout 20 xclip -selection clipboard -o -t TARGETS 2>/dev/null"); }
+
+  test::TempFolder m_folder;
+  test::ScopedEnvironment m_environment;
+  test::CDisplayServer m_server;
+  std::unique_ptr<platform::presenter::CSystemClipboard> m_clipboard;
+  std::vector<pid_t> m_givers;
+};
+
+}  // namespace
+
+// A PNG of about 2 MB: xclip hands it over in pieces (INCR), and it arrives whole as the
+// picture's bitmap.
+TEST_F(X11ClipboardDisplayTest, ALargePictureFromAnotherProgramArrivesInPieces) {
+  std::vector<BYTE> png;
+  ASSERT_EQ(platform::EncodePng(*Noise(900, 700), false, 96, &png), Gdiplus::Ok);
+  ASSERT_GT(png.size(), 1500000u);  // past xclip's own limit for one piece
+  const std::string file = m_folder / "noise.png";
+  WriteFile(file, png);
+  Give(file, "image/png", m_folder / "xclip.log");
+  ASSERT_TRUE(test::WaitFor([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }, 60)) << Targets();
+  const std::vector<BYTE> expected = platform::presenter::DibOfPng(png.data(), png.size());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(Held(CF_DIB) == expected);
+}
+
+// A picture of ours larger than one request goes out as image/png in pieces; the reader gets
+// every pixel.
+TEST_F(X11ClipboardDisplayTest, ALargePictureOfOursGoesOutAsPngInPieces) {
+  const std::shared_ptr<platform::CSurface> noise = Noise(700, 500);
+  std::vector<BYTE> png;
+  ASSERT_EQ(platform::EncodePng(*noise, false, 96, &png), Gdiplus::Ok);
+  const std::vector<BYTE> dib = platform::presenter::DibOfPng(png.data(), png.size());
+  ASSERT_TRUE(platform::ui::PutClipboardBlock(nullptr, CF_DIB, dib.data(), dib.size()));
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("image/png") != std::string::npos; }, 30)) << Targets();
+
+  const std::string out = m_folder / "out.png";
+  ASSERT_EQ(test::Shell("timeout 60 xclip -selection clipboard -o -t image/png > '" + out + "'"), 0);
+  const std::string read = FileText(out);
+  ASSERT_GT(read.size(), 300000u);  // larger than one request may be
+  platform::DecodedImage image;
+  ASSERT_EQ(platform::DecodePng(reinterpret_cast<const BYTE*>(read.data()), read.size(), &image), Gdiplus::Ok);
+  const platform::CSurface& got = *image.frames.at(0).surface;
+  ASSERT_EQ(got.Width(), 700);
+  ASSERT_EQ(got.Height(), 500);
+  int different = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 700; ++x) different += (got.Row(y)[x] & 0xFFFFFFu) != (noise->Row(y)[x] & 0xFFFFFFu);
+  EXPECT_EQ(different, 0);
+}
+
+// Another program offers content in a format the process does not know yet; once the process
+// registers that format (as the editor does at its start, after the display's clipboard is
+// open), the content is asked for again and taken in it.
+TEST_F(X11ClipboardDisplayTest, ContentInAFormatRegisteredLaterIsTakenThen) {
+  const std::string name = "TAVOLEX_TEST_LATE_FORMAT";
+  ASSERT_EQ(platform::ui::FindClipboardFormat(name), 0u);
+  const std::string file = m_folder / "late.bin";
+  WriteFile(file, {'l', 'a', 't', 'e', 0, 1, 2});
+  const std::string log = m_folder / "xclip.log";
+  Give(file, name, log);
+  // Our process hears of the new owner and asks what it offers at once, before another
+  // reader's answer comes back; it finds nothing it knows.
+  ASSERT_TRUE(test::WaitFor([&] { return Targets().find(name) != std::string::npos; }, 30)) << Targets();
+  EXPECT_EQ(platform::ui::CClipboardStore::Instance().Count(), 0);
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  ASSERT_NE(format, 0u);
+  ASSERT_TRUE(test::WaitFor([&] { return IsClipboardFormatAvailable(format) != FALSE; }, 30)) << FileText(log);
+  EXPECT_EQ(Held(format), (std::vector<BYTE>{'l', 'a', 't', 'e', 0, 1, 2}));
+}
