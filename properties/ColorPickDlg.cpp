@@ -112,8 +112,12 @@ void CColorPickDlg::TakeScreenshot() {
     m_pScreenshot.reset();
     return;
   }
-  // The picker's own window is not on the screen yet; leaving it out keeps it so.
-  platform::ui::CaptureScreenArea(m_pScreenshot->GetDC()->GetSafeHdc(), m_overlay, m_hWnd);
+  // The picker's own window is not on the screen yet; leaving it out keeps it so. Over the
+  // main window only (another monitor) the program's own windows are all there is to see.
+  if (m_bCaptureDesktop)
+    platform::ui::CaptureDesktopArea(m_pScreenshot->GetDC()->GetSafeHdc(), m_overlay, m_hWnd);
+  else
+    platform::ui::CaptureScreenArea(m_pScreenshot->GetDC()->GetSafeHdc(), m_overlay, m_hWnd);
 }
 
 void CColorPickDlg::MakePanelPicture() {

@@ -89,8 +89,8 @@ void CDlgHistoryListParams::CreateColumnTable() {
   m_pTable->SetColumnType(kTitleColumn, 6);
   m_pTable->SetColumnType(kColorColumn, 0);
   m_pTable->SetColumnType(kKeyColumn, 0);
-  for (std::size_t i = 0; i < m_items.labels.size(); ++i)
-    m_pTable->AddComboString(kItemColumn, m_items.labels[i], static_cast<WORD>(i));
+  // Every row offers every item: they all go into the column's one list (key 0).
+  for (const CString& label : m_items.labels) m_pTable->AddComboString(kItemColumn, label, 0);
 }
 
 void CDlgHistoryListParams::AppendRow(bool empty, DWORD id, LPCSTR title, COLORREF color) {

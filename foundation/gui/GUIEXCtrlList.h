@@ -106,7 +106,6 @@ class CGUIEXCtrlList : public CListCtrl {
   void StartLabelEdit(int row);
   void SetCellText(int row, int column, LPCSTR text);
   void NotifyCellChanged(int row, int column);
-  void SendClickToParent(int row, int column, CPoint point);
   void SubclassHeader();
 
   void EnsureDrawingCache(CDC* itemDC);

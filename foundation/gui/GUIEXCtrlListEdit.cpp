@@ -36,26 +36,14 @@ void CGUIEXCtrlList::OnLButtonDown(UINT flags, CPoint point) {
     CListCtrl::OnLButtonDown(flags, point);
     return;
   }
+  // The list's own handling tells the parent of the click (NM_CLICK with the cell): a second
+  // notice here would open a cell's dialog (file, colour) twice.
   CListCtrl::OnLButtonDown(flags, point);
-  if (GetParent()) {
-    SetSelectionMark(hit.iItem);
-    SendClickToParent(hit.iItem, hit.iSubItem, point);
-  }
+  SetSelectionMark(hit.iItem);
   m_nCurrentRow = hit.iItem;
   m_nCurrentColumn = hit.iSubItem;
   HideComboLists();
   OpenCellEditor(hit.iItem, hit.iSubItem);
-}
-
-void CGUIEXCtrlList::SendClickToParent(int row, int column, CPoint point) {
-  NMITEMACTIVATE info{};
-  info.hdr.hwndFrom = m_hWnd;
-  info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  info.hdr.code = NM_CLICK;
-  info.iItem = row;
-  info.iSubItem = column;
-  info.ptAction = point;
-  GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
 }
 
 void CGUIEXCtrlList::OpenCellEditor(int row, int column) {

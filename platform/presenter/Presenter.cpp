@@ -16,10 +16,12 @@
 #include "platform/presenter/SystemClipboard.h"
 #include "platform/presenter/SystemCursors.h"
 #include "platform/presenter/X11Clipboard.h"
+#include "platform/presenter/X11Desktop.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/PresenterHooks.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Window.h"
 #include "platform/win/Ime.h"
 #include "platform/win/Thread.h"
@@ -53,6 +55,14 @@ PresenterState* OnPresenterThread() {
 
 void OnPictureChanging(HWND hwnd, const RECT& windowRect) {
   if (PresenterState* state = g_presenter.load()) state->windows.MarkChanging(hwnd, windowRect);
+}
+
+// The desktop's pixels under a rectangle of the layer's screen, on the presenter's thread.
+std::shared_ptr<CSurface> ReadDesktopUnderLayer(const RECT& area) {
+  PresenterState* state = OnPresenterThread();
+  if (!state) return nullptr;
+  const POINT origin = state->windows.DisplayOrigin();
+  return ReadX11Desktop(RECT{area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y});
 }
 
 void OnCaptionPressed(HWND hwnd, POINT screen) {
@@ -148,6 +158,7 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     state->clipboard.UseDisplaySelection(CX11Clipboard::Open());
     ListenToDisplayEvents();
+    platform::ui::SetDesktopReader(&ReadDesktopUnderLayer);
   }
   state->clipboard.Refresh();
   g_presenter.store(state.release());
@@ -163,6 +174,7 @@ void StopPresenter() {
   PresenterState* state = OnPresenterThread();
   if (!state) return;
   platform::ui::SetEventPump(0, nullptr);
+  platform::ui::SetDesktopReader(nullptr);
   platform::ui::SetPresenterAttached(false);
   platform::ui::SetClipboardSeam(nullptr);
   platform::ui::SetCaptionDragHandler(nullptr);

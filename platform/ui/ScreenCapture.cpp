@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenCapture.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,28 @@
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
+
+namespace {
+
+std::atomic<DesktopReader> g_desktopReader{nullptr};
+
+}  // namespace
+
+void SetDesktopReader(DesktopReader reader) { g_desktopReader.store(reader); }
+
+bool CaptureDesktopArea(HDC target, const RECT& area, HWND skip) {
+  if (!target) return false;
+  if (const DesktopReader reader = g_desktopReader.load()) {
+    if (const std::shared_ptr<CSurface> picture = reader(area)) {
+      if (HDC source = CreateSurfaceDC(picture, POINT{0, 0}, RECT{})) {
+        BitBlt(target, 0, 0, picture->Width(), picture->Height(), source, 0, 0, SRCCOPY);
+        DeleteDC(source);
+        return true;
+      }
+    }
+  }
+  return CaptureScreenArea(target, area, skip);
+}
 
 bool CaptureScreenArea(HDC target, const RECT& area, HWND skip) {
   if (!target) return false;

@@ -3,21 +3,37 @@
 // opens the channel dialog, Add, a typed address in the new row, "Up" clicked in the legend's
 // drop-down list and OK give the curve a fourth channel that its legend shows; Esc on the
 // permission dialog keeps a ticked level out; the text list's "List Value" dialog takes a
-// typed state text. Every step waits on the places the editor writes (or on the saved
-// project), and a click that may have missed is given again from the places said last.
+// typed state text. A history curve's channel row takes an item from its drop-down list, a
+// picture list's state a picture file and a text, an animation a GIF added to the library
+// from its row; the saved project holds all three. The colour row's picker takes another
+// program's colour from the desktop, and a picture control's row a typed PNG path. Every
+// step waits on the places the editor writes (or on the saved project or the server's
+// pixels), and a click that may have missed is given again from the places said last.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/support/EditorOnDisplay.h"
+#include "controls/ControlAnimate.h"
 #include "controls/ControlCurve.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlImageList.h"
+#include "controls/PictureListSet.h"
+#include "datafeatures/GifManagement.h"
+#include "datafeatures/HistoryDataMG.h"
+#include "datafeatures/HistoryDataNode.h"
 #include "controls/ControlTextListBase.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
@@ -26,9 +42,14 @@
 #include "editor/TavolexApp.h"
 #include "editor/support/GestureProject.h"
 #include "foundation/common/MNEXList.h"
+#include "foundation/gui/KitImageSupport.h"
+#include "platform/gdi/PngCodec.h"
+#include "platform/gdi/Surface.h"
+#include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/CustomAttributes.h"
+#include "project/DisplayAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -77,19 +98,26 @@ class AttributeDialogsDisplay : public EditorDisplay {
     WriteProject();
   }
 
-  // A curve and a text list on the first screen of an 800 x 480 panel with a PLC on each port,
-  // so that the channels name the PLC's areas.
+  struct tagControlPlace {
+    int type, x, y, width, height;
+  };
+  // The project's controls on its first screen, and whatever else the test needs in it.
+  virtual std::vector<tagControlPlace> Controls() const {
+    return {{kCurveType, 40, 40, 320, 220}, {kTextListType, 460, 60, 150, 50}};
+  }
+  virtual void Prepare(CProject&) {}
+
+  // The controls on the first screen of an 800 x 480 panel with a PLC on each port, so that
+  // the channels name the PLC's areas.
   void WriteProject() {
     CProject project;
     theApp.SetCurrentProject(&project);
     project.ReplaceDevice(kGesturePanelType);
     for (int port = 0; port < 3; ++port) project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(kPLC));
     project.AttachDevice();
+    Prepare(project);
     CScreenBase* screen = project.GetScreensList()->GetScreenAt(0);
-    const struct {
-      int type, x, y, width, height;
-    } placed[] = {{kCurveType, 40, 40, 320, 220}, {kTextListType, 460, 60, 150, 50}};
-    for (const auto& p : placed) {
+    for (const tagControlPlace& p : Controls()) {
       CControlBase* control = screen->CreateControl(p.type);
       control->SetX(p.x);
       control->SetY(p.y);
@@ -234,6 +262,69 @@ class AttributeDialogsDisplay : public EditorDisplay {
     return false;
   }
 
+  // The open dialog that holds a control of this id: the dialog's line and the lines of its
+  // controls, up to the next dialog or captioned window (a top-level window's line comes
+  // before its controls'); empty while none shows.
+  static std::vector<tagShownWindow> DialogWith(const std::vector<tagShownWindow>& windows, const std::string& id) {
+    std::vector<tagShownWindow> group;
+    bool holds = false;
+    for (const tagShownWindow& window : windows) {
+      const bool topLevel = window.className == "#32770" || window.parts.count("close") || window.parts.count("menu 0");
+      if (topLevel) {
+        if (holds) return group;
+        group.clear();
+        if (window.className == "#32770") group.push_back(window);
+        continue;
+      }
+      if (group.empty()) continue;
+      group.push_back(window);
+      holds = holds || window.id == id;
+    }
+    return holds ? group : std::vector<tagShownWindow>{};
+  }
+  // A control of the dialog that holds `marker`, by its id.
+  static std::optional<tagShownWindow> PartOf(const std::vector<tagShownWindow>& windows, const std::string& marker,
+                                              const std::string& id) {
+    for (const tagShownWindow& window : DialogWith(windows, marker))
+      if (window.id == id && window.className != "#32770") return window;
+    return std::nullopt;
+  }
+  // Clicks a control of the dialog that holds `marker` (or a part of it: a cell, a row) until
+  // the places show what `shown` wants.
+  bool ClickInDialog(CRunningEditor& editor, const std::string& marker, const std::string& id, const std::string& part,
+                     const std::function<bool(const std::string&)>& shown) {
+    return ClickUntil(
+        editor,
+        [&]() -> std::optional<RECT> {
+          const std::optional<tagShownWindow> window = PartOf(editor.Windows(), marker, id);
+          if (!window) return std::nullopt;
+          if (part.empty()) return window->place;
+          const auto found = window->parts.find(part);
+          return found == window->parts.end() ? std::nullopt : std::optional<RECT>(found->second);
+        },
+        shown);
+  }
+  // Types a path over the open file dialog's name and clicks Open until the dialog is gone.
+  bool AnswerFileDialog(CRunningEditor& editor, const std::string& path) {
+    if (!editor.WaitForPlaces(ShowsOpenDialog)) return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> name = PartOf(editor.Windows(), "1152", "1152");
+      if (!name) return !ShowsOpenDialog(editor.Places());
+      if (!editor.HolderShownOnServer(name->place)) return false;
+      if (test::Shell("xdotool mousemove " + Centre(name->place) + " click 1 key ctrl+a") != 0) return false;
+      if (test::Shell("xdotool type --delay 20 '" + path + "'") != 0) return false;
+      const std::optional<tagShownWindow> open = PartOf(editor.Windows(), "1152", "1");
+      if (!open) return false;
+      if (test::Shell("xdotool mousemove " + Centre(open->place) + " click 1") != 0) return false;
+      if (editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places); })) return true;
+    }
+    return false;
+  }
+  // OK of the dialog that holds `marker`, until the marker is gone.
+  bool ConfirmDialogWith(CRunningEditor& editor, const std::string& marker) {
+    return ClickInDialog(editor, marker, "1", "", [&](const std::string& places) { return !Lists(places, marker + " "); });
+  }
+
   // Ctrl+S until the saved project shows what `done` wants of its first screen's control of
   // the type.
   bool SavedShows(int type, const std::function<bool(CControlBase&)>& done) {
@@ -244,29 +335,63 @@ class AttributeDialogsDisplay : public EditorDisplay {
     return false;
   }
   bool SavedControlIs(int type, const std::function<bool(CControlBase&)>& done) {
-    const std::string bytes = ReadAll(m_project);
-    CProject project;
-    theApp.SetCurrentProject(&project);
-    bool shown = false;
-    if (project.Load(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())) > 0) {
+    return SavedProjectIs([&](CProject& project) {
+      bool shown = false;
       CScreenBase* screen = project.GetScreensList()->GetScreenAt(0);
       for (auto* node = screen ? screen->GetControls().GetHead() : nullptr; node; node = node->pNext)
         if (node->pItem && node->pItem->GetType() == type) shown = shown || done(*node->pItem);
-    }
+      return shown;
+    });
+  }
+  // The saved project loaded here; the GIF library it loads into is emptied again after.
+  bool SavedProjectIs(const std::function<bool(CProject&)>& done) {
+    const std::string bytes = ReadAll(m_project);
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    const bool shown =
+        project.Load(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())) > 0 && done(project);
     theApp.SetCurrentProject(nullptr);
+    CGifManagement::GetInstance().RemoveAll();
     return shown;
   }
+  // Ctrl+S until the saved project shows what `done` wants.
+  bool SavedProjectShows(const std::function<bool(CProject&)>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (test::WaitFor([&] { return SavedProjectIs(done); }, 20)) return true;
+    }
+    return false;
+  }
 
-  // Pixels of the colour inside the view, as the server shows them now.
-  int ViewPixelsOf(std::uint32_t colour) {
+  // Pixels of the colour inside the view (or a part of the display), as the server shows them
+  // now.
+  int ViewPixelsOf(std::uint32_t colour) { return PixelsOf(colour, m_view); }
+  int PixelsOf(std::uint32_t colour, const RECT& area) {
     const std::string dump = m_folder / "view.xwd";
     test::Picture screen;
     if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, screen)) return -1;
     int count = 0;
-    for (int y = std::max<int>(0, m_view.top); y < std::min<int>(screen.height, m_view.bottom); ++y)
-      for (int x = std::max<int>(0, m_view.left); x < std::min<int>(screen.width, m_view.right); ++x)
+    for (int y = std::max<int>(0, area.top); y < std::min<int>(screen.height, area.bottom); ++y)
+      for (int x = std::max<int>(0, area.left); x < std::min<int>(screen.width, area.right); ++x)
         count += screen.At(x, y) == colour ? 1 : 0;
     return count;
+  }
+  // A display rectangle of a panel rectangle (zoom 1).
+  RECT OnDisplay(int x, int y, int width, int height) const {
+    return RECT{m_view.left + 2 + x, m_view.top + 2 + y, m_view.left + 2 + x + width, m_view.top + 2 + y + height};
+  }
+  // A screenshot of the display in the test's folder, named in a failure's message.
+  // TAVOLEX_TEST_SCREENSHOTS names a folder that keeps them past the test.
+  std::string Screenshot(const std::string& name) {
+    const char* kept = std::getenv("TAVOLEX_TEST_SCREENSHOTS");
+    const std::string dump = (kept && *kept ? std::string(kept) : m_folder.Path()) + "/" + name + ".xwd";
+    test::Shell("xwd -root -silent -out '" + dump + "'");
+    return "\nscreenshot: " + dump;
+  }
+  // A picture of a step kept for a person to look at, only when TAVOLEX_TEST_SCREENSHOTS is set.
+  void KeepPicture(const std::string& name) {
+    const char* kept = std::getenv("TAVOLEX_TEST_SCREENSHOTS");
+    if (kept && *kept) Screenshot(name);
   }
 
   std::string m_project;
@@ -305,6 +430,277 @@ TEST_F(AttributeDialogsDisplay, CurveChannelAndListTextAreEditedFromThePane) {
   EXPECT_TRUE(SavedControlIs(kCurveType, [](CControlBase& control) {
     CAttributeBase* permission = control.GetCustomAttributes()->GetBound(CCustomAttributes::kDspPermissions);
     return permission && permission->ToInt() == 0;
+  }));
+
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+
+// A PNG of one colour (0xRRGGBB), written where the test says.
+bool WriteOneColourPng(const std::string& path, std::uint32_t colour) {
+  const std::shared_ptr<platform::CSurface> surface = platform::CSurface::Create(24, 24);
+  if (!surface) return false;
+  surface->Fill(0xFF000000U | colour);
+  std::vector<BYTE> png;
+  if (platform::EncodePng(*surface, false, 96, &png) != Gdiplus::Ok) return false;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return true;
+}
+
+// The attribute of a control by its name's text id.
+CAttributeBase* AttributeNamed(CControlBase& control, UINT name) {
+  for (CAttrList* group :
+       {static_cast<CAttrList*>(control.GetDisplayAttributes()), static_cast<CAttrList*>(control.GetCustomAttributes())})
+    for (int i = 0; group && i < group->GetCount(); ++i)
+      if (group->GetAttributeAt(i)->IsNamed(name)) return group->GetAttributeAt(i);
+  return nullptr;
+}
+
+constexpr int kHistoryCurveType = 23;
+constexpr int kAnimationType = 18;
+// The drop-down list a table shows in a cell of a column of choices.
+constexpr char kCellComboId[] = "272";
+// The channel dialog's table, the picture list's error table, the GIF library's Edit button
+// (it has Add 2112 too) and the GIF entry's description.
+constexpr char kChannelTableId[] = "2111";
+constexpr char kErrorTableId[] = "2110";
+constexpr char kGifEditId[] = "2117";
+constexpr char kGifAddId[] = "2112";
+constexpr char kGifDescriptionId[] = "9201";
+
+// A history curve, a picture list and an animation; the project saves three items of data.
+class PaneHistoryPictureGifDisplay : public AttributeDialogsDisplay {
+ protected:
+  std::vector<tagControlPlace> Controls() const override {
+    return {{kHistoryCurveType, 40, 40, 360, 240},
+            {CControlImageList::kType, 460, 40, 120, 80},
+            {kAnimationType, 460, 200, 80, 80}};
+  }
+  void Prepare(CProject& project) override {
+    for (const char* name : {"Temp", "Flow", "Level"}) {
+      auto node = std::make_unique<CHistoryDataNode>();
+      node->SetName(name);
+      node->Info().dataType = 1;
+      project.GetHistoryDataMG()->AppendNode(std::move(node));
+    }
+  }
+  // An editor inside the table of the dialog that holds `marker` (a cell being edited).
+  static bool EditsCell(const std::string& places, const std::string& marker, const std::string& table) {
+    const std::vector<tagShownWindow> windows = ParsePlaces(places);
+    const std::optional<tagShownWindow> list = PartOf(windows, marker, table);
+    return list && WindowInside(windows, list->place, "Edit").has_value();
+  }
+  static std::optional<tagShownWindow> CellCombo(const std::string& places) {
+    return PartOf(ParsePlaces(places), kChannelTableId, kCellComboId);
+  }
+};
+
+TEST_F(PaneHistoryPictureGifDisplay, ChannelPictureStateAndAnimationAreSetThroughThePaneAndSaved) {
+  const std::string picture = m_folder / "state1.png";
+  ASSERT_TRUE(WriteOneColourPng(picture, 0x30C050));
+  const std::string gif = m_folder / "spinner.gif";
+  const std::vector<BYTE> gifBytes = kit_test::Gif(8, 8, {{0, 10}, {1, 10}, {2, 10}});
+  std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(gifBytes.data()), static_cast<std::streamsize>(gifBytes.size()));
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << editor.Places();
+
+  // The history curve's first channel row takes the second item from its cell's drop-down list.
+  ASSERT_TRUE(OpenRowDialog(editor, 200, 100, "Curve Data", std::string(kChannelTableId) + " "))
+      << editor.Places() << Screenshot("curve-row");
+  ASSERT_TRUE(ClickInDialog(editor, kChannelTableId, kChannelTableId, "cell 0 1",
+                            [](const std::string& places) { return CellCombo(places).has_value(); }))
+      << editor.Places() << Screenshot("channel-cell");
+  ASSERT_TRUE(ClickInDialog(editor, kChannelTableId, kCellComboId, "", [](const std::string& places) {
+    const std::optional<tagShownWindow> combo = CellCombo(places);
+    return combo && combo->parts.count("row 1");
+  })) << editor.Places() << Screenshot("channel-list");
+  ASSERT_TRUE(ClickInDialog(editor, kChannelTableId, kCellComboId, "row 1", [](const std::string& places) {
+    const std::optional<tagShownWindow> combo = CellCombo(places);
+    return !combo || !combo->parts.count("row 1");
+  })) << editor.Places() << Screenshot("channel-choice");
+  KeepPicture("59-channel-chosen");
+  ASSERT_TRUE(ConfirmDialogWith(editor, kChannelTableId)) << editor.Places() << Screenshot("channel-ok");
+
+  // The picture list's second state takes a picture file through its folder cell, the first
+  // state a typed text.
+  ASSERT_TRUE(OpenRowDialog(editor, 520, 80, "Set", std::string(kErrorTableId) + " "))
+      << editor.Places() << Screenshot("set-row");
+  ASSERT_TRUE(ClickInDialog(editor, kErrorTableId, kChannelTableId, "cell 1 2", ShowsOpenDialog))
+      << editor.Places() << Screenshot("state-folder");
+  ASSERT_TRUE(AnswerFileDialog(editor, picture)) << editor.Places() << Screenshot("state-file");
+  ASSERT_TRUE(ClickInDialog(editor, kErrorTableId, kChannelTableId, "cell 0 1", [](const std::string& places) {
+    return EditsCell(places, kErrorTableId, kChannelTableId);
+  })) << editor.Places() << Screenshot("state-text");
+  ASSERT_EQ(test::Shell("xdotool type --delay 20 'Open'"), 0);
+  KeepPicture("59-states");
+  ASSERT_TRUE(ConfirmDialogWith(editor, kErrorTableId)) << editor.Places() << Screenshot("states-ok");
+
+  // The animation's row opens the GIF library to choose from: Add, the GIF file, its entry's
+  // OK, and the new entry (current) is the animation's.
+  ASSERT_TRUE(OpenRowDialog(editor, 500, 240, "Animate", std::string(kGifEditId) + " "))
+      << editor.Places() << Screenshot("animate-row");
+  ASSERT_TRUE(ClickInDialog(editor, kGifEditId, kGifAddId, "", ShowsOpenDialog)) << editor.Places() << Screenshot("gif-add");
+  ASSERT_TRUE(AnswerFileDialog(editor, gif)) << editor.Places() << Screenshot("gif-file");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, std::string(kGifDescriptionId) + " "); }))
+      << editor.Places() << Screenshot("gif-entry");
+  KeepPicture("59-gif-entry");
+  ASSERT_TRUE(ConfirmDialogWith(editor, kGifDescriptionId)) << editor.Places() << Screenshot("gif-entry-ok");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    const std::optional<tagShownWindow> table = PartOf(ParsePlaces(places), kGifEditId, kChannelTableId);
+    return table && table->parts.count("cell 0 1");
+  })) << editor.Places() << Screenshot("gif-listed");
+  KeepPicture("59-gif-library");
+  ASSERT_TRUE(ConfirmDialogWith(editor, kGifEditId)) << editor.Places() << Screenshot("gif-ok");
+  // The view shows the GIF's first frame (red) in the animation.
+  EXPECT_TRUE(test::WaitFor([&] { return PixelsOf(0xFF0000, OnDisplay(460, 200, 80, 80)) > 0; }, 30))
+      << Screenshot("gif-shown");
+
+  // Saved, and loaded again: all three as set.
+  std::string seen;
+  EXPECT_TRUE(SavedProjectShows([&](CProject& project) {
+    seen.clear();
+    CControlHistoryCurve* curve = nullptr;
+    CControlImageList* states = nullptr;
+    CControlAnimate* animation = nullptr;
+    CScreenBase* screen = project.GetScreensList()->GetScreenAt(0);
+    for (auto* node = screen ? screen->GetControls().GetHead() : nullptr; node; node = node->pNext) {
+      if (!node->pItem) continue;
+      if (node->pItem->GetType() == kHistoryCurveType) curve = static_cast<CControlHistoryCurve*>(node->pItem);
+      if (node->pItem->GetType() == CControlImageList::kType) states = static_cast<CControlImageList*>(node->pItem);
+      if (node->pItem->GetType() == kAnimationType) animation = static_cast<CControlAnimate*>(node->pItem);
+    }
+    if (!curve || !states || !animation) return false;
+    const tagHistoryCurveData* channels = curve->GetCurveData();
+    const CHistoryDataNode* flow = project.GetHistoryDataMG()->GetNodeAt(1);
+    const bool channelSet = channels && flow && channels->entries.size() == 1 &&
+                            channels->entries[0].nodeId == static_cast<DWORD>(flow->Info().nodeId);
+    std::vector<BYTE> bytes;
+    states->GetImageSet(bytes);
+    const CPictureListSet set(bytes);
+    tagPictureListEntry first, second;
+    const bool statesSet = set.ReadEntry(0, first) && set.ReadEntry(1, second) && first.text == "Open" &&
+                           second.path == picture.c_str() && second.image.size() > 8 &&
+                           std::memcmp(second.image.data(), "\x89PNG", 4) == 0;
+    GUID chosen{};
+    CGifManagement& library = CGifManagement::GetInstance();
+    const bool animationSet = animation->GetGifGuid(&chosen) == 1 && library.GetCount() == 1 &&
+                              std::memcmp(&library.GetAt(0)->guid, &chosen, sizeof chosen) == 0 &&
+                              library.GetAt(0)->gif == gifBytes;
+    seen = std::string("channel ") + (channelSet ? "set" : "not set") + ", states " + (statesSet ? "set" : "not set") +
+           ", animation " + (animationSet ? "set" : "not set");
+    return channelSet && statesSet && animationSet;
+  })) << seen;
+
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// A rectangle and a picture control.
+class PaneColourAndPictureDisplay : public AttributeDialogsDisplay {
+ protected:
+  static constexpr int kPictureType = 7;
+  static constexpr UINT kBackColorName = 7060;
+  static constexpr UINT kPictureName = 7460;
+  std::vector<tagControlPlace> Controls() const override {
+    return {{kRectangleType, 40, 40, 200, 120}, {kPictureType, 300, 40, 120, 120}};
+  }
+  void TearDown() override {
+    test::EndIfRunning(m_otherProgram);
+    AttributeDialogsDisplay::TearDown();
+  }
+  // Clicks the control at the panel point until the pane shows the row; its place.
+  std::optional<RECT> SelectForRow(CRunningEditor& editor, int x, int y, const std::string& row) {
+    const std::string part = "attribute " + row;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool mousemove " + At(x, y) + " click 1") != 0) return std::nullopt;
+      if (!editor.WaitForPlaces([&](const std::string& places) { return places.find(part + " at=") != std::string::npos; }))
+        continue;
+      if (const std::optional<tagShownWindow> shown = WindowWithPart(editor.Windows(), part)) return shown->parts.at(part);
+    }
+    return std::nullopt;
+  }
+  // Another program's window of one colour at a display rectangle (xlogo, its logo drawn in
+  // its background colour).
+  bool ShowOtherProgram(std::uint32_t colour, const RECT& place) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06X", colour);
+    const std::string geometry = std::to_string(place.right - place.left) + "x" + std::to_string(place.bottom - place.top) +
+                                 "+" + std::to_string(place.left) + "+" + std::to_string(place.top);
+    m_otherProgram = fork();
+    if (m_otherProgram == 0) {
+      execlp("xlogo", "xlogo", "-bg", hex, "-fg", hex, "-bw", "0", "-geometry", geometry.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return m_otherProgram > 0;
+  }
+  // The picker: the one dialog open, over the whole display.
+  static std::optional<tagShownWindow> ShownPicker(const std::vector<tagShownWindow>& windows) {
+    for (const tagShownWindow& window : windows)
+      if (window.className == "#32770" && window.place.left == 0 && window.place.top == 0) return window;
+    return std::nullopt;
+  }
+  pid_t m_otherProgram = -1;
+};
+
+TEST_F(PaneColourAndPictureDisplay, AnotherProgramsColourAndAPictureFileAreSetThroughThePaneAndSaved) {
+  if (!test::OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs it)";
+  constexpr std::uint32_t kOtherColour = 0x2080C0;  // 0xRRGGBB, which nothing of the editor shows
+  constexpr std::uint32_t kPictureColour = 0x30C050;
+  const std::string picture = m_folder / "picture.png";
+  ASSERT_TRUE(WriteOneColourPng(picture, kPictureColour));
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << editor.Places();
+  const std::optional<RECT> row = SelectForRow(editor, 140, 100, "Back color");
+  ASSERT_TRUE(row) << editor.Places();
+
+  // Another program's window over the view, below the rectangle; the server shows it.
+  const RECT other = OnDisplay(60, 220, 100, 80);
+  ASSERT_TRUE(ShowOtherProgram(kOtherColour, other));
+  ASSERT_TRUE(test::WaitFor([&] { return PixelsOf(kOtherColour, other) > 0; }, 60)) << Screenshot("other-program");
+  const RECT rectangle = OnDisplay(40, 40, 200, 120);
+  EXPECT_EQ(PixelsOf(kOtherColour, rectangle), 0);
+
+  // The row's swatch opens the picker over a picture of the desktop; a click on the other
+  // program's window takes its colour.
+  ASSERT_TRUE(ClickUntil(
+      editor,
+      [&]() -> std::optional<RECT> {
+        for (const tagShownWindow& window : editor.Windows())
+          if (window.id == "7" && window.place.left >= row->left && window.place.right <= row->right &&
+              window.place.top >= row->top && window.place.bottom <= row->bottom)
+            return window.place;
+        return std::nullopt;
+      },
+      [](const std::string& places) { return ShownPicker(ParsePlaces(places)).has_value(); }))
+      << editor.Places() << Screenshot("swatch");
+  const std::optional<tagShownWindow> picker = ShownPicker(editor.Windows());
+  ASSERT_TRUE(picker && editor.ShownOnServer(picker->place)) << editor.Places() << Screenshot("picker");
+  KeepPicture("57-picker");
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(other) + " click 1"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShownPicker(ParsePlaces(places)); }))
+      << editor.Places() << Screenshot("picked");
+  test::EndIfRunning(m_otherProgram);
+  m_otherProgram = -1;
+  EXPECT_TRUE(test::WaitFor([&] { return PixelsOf(kOtherColour, rectangle) > 0; }, 30)) << Screenshot("repainted");
+
+  // The picture control's row takes a typed PNG path; the view shows the picture.
+  ASSERT_TRUE(OpenRowDialog(editor, 360, 100, "Picture", "1152 ")) << editor.Places() << Screenshot("picture-row");
+  ASSERT_TRUE(AnswerFileDialog(editor, picture)) << editor.Places() << Screenshot("picture-file");
+  EXPECT_TRUE(test::WaitFor([&] { return PixelsOf(kPictureColour, OnDisplay(300, 40, 120, 120)) > 0; }, 30))
+      << Screenshot("picture-shown");
+
+  // Saved and loaded again: both as set (COLORREF is red in the low byte).
+  const COLORREF picked = RGB((kOtherColour >> 16) & 0xFF, (kOtherColour >> 8) & 0xFF, kOtherColour & 0xFF);
+  EXPECT_TRUE(SavedShows(kRectangleType, [&](CControlBase& control) {
+    CAttributeBase* colour = AttributeNamed(control, kBackColorName);
+    return colour && static_cast<COLORREF>(colour->ToInt()) == picked;
+  }));
+  EXPECT_TRUE(SavedControlIs(kPictureType, [&](CControlBase& control) {
+    CAttributeBase* file = AttributeNamed(control, kPictureName);
+    CString path;
+    if (file) file->ToText(path);
+    return path == picture.c_str();
   }));
 
   editor.Signal(SIGTERM);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/gdi/Surface.h"
+#include "platform/presenter/X11Desktop.h"
 #include "support/DisplayServer.h"
 
 namespace {
@@ -126,4 +128,35 @@ TEST_F(PresenterDisplayTest, TextCopiedInOneProcessIsPastedInAnother) {
   EXPECT_EQ(test::ReadText(getOutput), "复制 between processes\n");
   close(keepOffering);
   EXPECT_EQ(WaitForExit(owner, 60), 0);
+}
+
+// The desktop as the colour picker reads it: another program's window (xlogo, its logo drawn
+// in its background colour) shows in the root window's pixels; the part of an area past the
+// display's edge is black, and an area wholly off it is all black, without an X error.
+TEST_F(PresenterDisplayTest, TheDesktopReadsAnotherProgramsWindowAndBlackPastTheEdge) {
+  if (!OnPath("xlogo")) GTEST_SKIP() << "xlogo is not installed (scripts/setup installs it)";
+  const pid_t other = Spawn({"xlogo", "-bg", "#2080C0", "-fg", "#2080C0", "-bw", "0", "-geometry", "60x40+1240+100"},
+                            m_folder / "xlogo.txt");
+  const std::unique_ptr<void, std::function<void(void*)>> stop(reinterpret_cast<void*>(1),
+                                                               [other](void*) { test::EndIfRunning(other); });
+  const auto pixel = [](const std::shared_ptr<platform::CSurface>& picture, int x, int y) {
+    return picture ? picture->PixelAt(x, y) : 0U;
+  };
+  // Shown once the server has mapped it: the reading waits for that, bounded.
+  std::shared_ptr<platform::CSurface> picture;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        picture = platform::presenter::ReadX11Desktop(RECT{1230, 90, 1330, 150});
+        return pixel(picture, 30, 30) == 0xFF2080C0U;
+      },
+      60));
+  ASSERT_EQ(picture->Width(), 100);
+  ASSERT_EQ(picture->Height(), 60);
+  EXPECT_EQ(pixel(picture, 49, 49), 0xFF2080C0U) << "the window's last pixel on the display";
+  EXPECT_NE(pixel(picture, 5, 5), 0xFF2080C0U) << "the desktop beside it";
+  EXPECT_EQ(pixel(picture, 60, 30), 0xFF000000U) << "past the display's right edge (1280)";
+  const std::shared_ptr<platform::CSurface> off = platform::presenter::ReadX11Desktop(RECT{-200, -100, -100, -50});
+  ASSERT_TRUE(off);
+  EXPECT_EQ(pixel(off, 0, 0), 0xFF000000U);
+  EXPECT_EQ(platform::presenter::ReadX11Desktop(RECT{10, 10, 10, 20}), nullptr) << "an empty area";
 }

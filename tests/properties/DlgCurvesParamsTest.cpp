@@ -28,6 +28,7 @@
 #include "project/ScreensList.h"
 #include "properties/CurveCurvesParamsDspF.h"
 #include "properties/DlgCurvesParams.h"
+#include "CellListChoice.h"
 
 namespace curve_channels_test {
 namespace {
@@ -44,16 +45,8 @@ void Click(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(i
 
 std::string Cell(Table& table, int row, int column) { return table.GetItemText(row, column).GetString(); }
 
-// As a person picks an entry of a cell's drop-down list: the list opens on the cell, the
-// entry is chosen, the table hears of it and tells the dialog.
 void Choose(Table& table, int row, int column, const std::string& text) {
-  table.EditCell(row, column);
-  CComboBox& list = table.GetComboBox();
-  const int index = list.FindStringExact(-1, text.c_str());
-  ASSERT_GE(index, 0) << text;
-  list.SetCurSel(index);
-  table.SendMessage(WM_COMMAND, MAKEWPARAM(Table::kComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
-  platform::ui::PumpMessages();
+  ASSERT_TRUE(properties_test::ChooseInCellList(table, row, column, text)) << text;
 }
 
 void PutU16(Bytes& bytes, std::size_t at, WORD value) { std::memcpy(&bytes[at], &value, 2); }

@@ -28,6 +28,7 @@
 #include "project/Project.h"
 #include "properties/DlgHistoryCurvesParams.h"
 #include "properties/HistoryCurveParamsDspF.h"
+#include "CellListChoice.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
     Press(window, Dlg::kAddId);
     EXPECT_EQ(d.GetCurrentRow(), 2);
     COM_GUI_EX::CGUIEXCtrlList& table = *d.GetTable();
-    table.SetItemText(2, Dlg::kItemColumn, labels[0]);
+    // The new row's drop-down list offers every item, as the first row's does.
+    ASSERT_TRUE(properties_test::ChooseInCellList(table, 2, Dlg::kItemColumn, labels[2].GetString()));
+    ASSERT_TRUE(properties_test::ChooseInCellList(table, 2, Dlg::kItemColumn, labels[0].GetString()));
     table.SetItemText(2, Dlg::kMinColumn, " 2.5 ");
     table.SetItemText(2, Dlg::kMaxColumn, "lots");
     table.SetCellBkColor(2, Dlg::kColorColumn, RGB(0, 0, 255));

@@ -21,6 +21,7 @@
 #include "project/AttributeBase.h"
 #include "project/Project.h"
 #include "properties/DlgHistoryListParams.h"
+#include "CellListChoice.h"
 #include "properties/HistoryListParamsDspF.h"
 
 namespace {
@@ -48,9 +49,10 @@ std::vector<tagColumnRow> ColumnRows(COM_GUI_EX::CGUIEXCtrlList& table) {
 void Press(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 // The item chosen in the row's drop-down list, as the table tells its dialog.
-void ChooseItem(HWND window, Dlg& dialog, int row, const CString& label) {
-  dialog.GetTable()->SetItemText(row, Dlg::kItemColumn, label);
-  SendMessageA(window, COM_GUI_EX::UWM_LIST_CELL_CHANGED, static_cast<WPARAM>(row), Dlg::kItemColumn);
+// Through the row's drop-down list, which offers every item.
+void ChooseItem(HWND, Dlg& dialog, int row, const CString& label) {
+  ASSERT_TRUE(properties_test::ChooseInCellList(*dialog.GetTable(), row, Dlg::kItemColumn, label.GetString()))
+      << label.GetString();
 }
 
 

@@ -231,7 +231,8 @@ TEST_F(ReportListTest, LabelEditorCommitsTheCellByKeysAndTellsTheParent) {
     owner.changes.clear();
     owner.clicks.clear();
     ClickCell(1, 1);
-    ASSERT_FALSE(owner.clicks.empty());
+    // One notice of the click: a cell that opens a dialog opens it once.
+    ASSERT_EQ(owner.clicks.size(), 1u);
     EXPECT_EQ(owner.clicks.back(), std::make_pair(1, 1));
     CEdit* edit = list.GetEditControl();
     ASSERT_NE(edit, nullptr);
