@@ -58,6 +58,8 @@ void FuzzStyleFile(const std::uint8_t* data, std::size_t size) {
   page.SetDevice(Panel());
   style.ApplyToScreen(&page);
   for (int type = kFirstControlType; type <= kLastControlType; ++type) {
+    // A type the file gives no look is left as made: making it costs the most and reads nothing.
+    if (!style.HasControlLook(type)) continue;
     std::unique_ptr<CControlBase> control(CreateControl(type, &page, 1, 0));
     if (!control || !style.ApplyToControl(control.get())) continue;
     Draw(*control);
