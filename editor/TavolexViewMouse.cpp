@@ -381,7 +381,9 @@ void CTavolexView::ReleaseResize() {
 }
 
 void CTavolexView::ReleaseInSelectMode(CPoint point) {
-  if (m_bMoved && m_bCopyDrag) {
+  // Ctrl as the release says decides the copy: the copy cursor follows the key while the drag
+  // lasts, and a key that came while a release was on its way must not make one.
+  if (m_bMoved && m_bCtrl && m_bPressOnSelection) {
     m_pScreen->CopySelectionTo(m_selectionRects);
     RecomputeSelectionRects();
     m_pUndo->RecordAddSelected();
