@@ -45,7 +45,6 @@ constexpr int kPkgStopButtonHeight = 26;
 constexpr int kPkgStopButtonMargin = 8;
 constexpr int kPkgWaitingStatusPoints = 12;
 constexpr DWORD kPkgDeleteSettleMs = 100;
-constexpr DWORD kPkgWorkerEndWaitMs = 3000;
 constexpr int kPkgShowNormal = 1;  // SW_SHOWNORMAL
 constexpr COLORREF kPkgWaitingWhite = RGB(255, 255, 255);
 constexpr COLORREF kPkgWaitingTextColour = RGB(0, 0, 0);
@@ -100,7 +99,6 @@ BOOL CDlgGeneratePkgWaiting::OnInitDialog() {
   m_stop->CreateText(Text(kPkgStopText), &stopPlace, this, kStopButtonId, nullptr, false);
   if (m_runtimeFolder.IsEmpty()) m_runtimeFolder = platform::PrivateRunFolder().c_str();
   m_notifyWindow = GetSafeHwnd();
-  m_exitEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   unsigned threadId = 0;
   m_thread = reinterpret_cast<HANDLE>(
       _beginthreadex(nullptr, 0, &CDlgGeneratePkgWaiting::ThreadProc, this, CREATE_SUSPENDED, &threadId));
@@ -151,7 +149,6 @@ void CDlgGeneratePkgWaiting::RunWorker() {
     m_busy = 0;
     break;
   }
-  SetEvent(m_exitEvent);
 }
 
 int CDlgGeneratePkgWaiting::RunRuntimeOnce() {
@@ -203,16 +200,11 @@ void CDlgGeneratePkgWaiting::StopWorker() {
   m_stopFlag = 1;
   OnStop();
   if (m_thread != nullptr) {
-    // The worker uses this object until it ends: past the usual wait it is awaited for good,
-    // the copy it waits for having been ended above.
-    if (WaitForSingleObject(m_exitEvent, kPkgWorkerEndWaitMs) != WAIT_OBJECT_0) WaitForSingleObject(m_thread, INFINITE);
+    // The worker uses this object until it ends, so it is awaited for good rather than for a
+    // few seconds; the copy it waits for was ended above, so the wait is short.
     WaitForSingleObject(m_thread, INFINITE);
     CloseHandle(m_thread);
     m_thread = nullptr;
-  }
-  if (m_exitEvent != nullptr) {
-    CloseHandle(m_exitEvent);
-    m_exitEvent = nullptr;
   }
 }
 

@@ -94,7 +94,6 @@ class CDlgGeneratePkgWaiting : public CDialog {
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_stop;
   HANDLE m_thread = nullptr;
   DWORD m_threadId = 0;
-  HANDLE m_exitEvent = nullptr;
   std::atomic<int> m_stopFlag{0};
   HWND m_notifyWindow = nullptr;
 };
