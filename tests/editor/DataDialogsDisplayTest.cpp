@@ -37,7 +37,7 @@ bool Showing(const std::string& places, const std::string& id) { return Lists(pl
 
 // Clicks the control and types into it.
 bool TypeInto(CRunningEditor& editor, const std::optional<RECT>& place, const std::string& text) {
-  if (!place || !editor.ShownOnServer(*place)) return false;
+  if (!place || !editor.HolderShownOnServer(*place)) return false;
   return test::Shell("xdotool mousemove " + Centre(*place) + " click 1") == 0 &&
          test::Shell("xdotool key ctrl+a type --delay 20 '" + text + "'") == 0;
 }
@@ -59,7 +59,7 @@ TEST_F(DataDialogsDisplay, DISABLED_AlarmAndSavingItemAddedThroughTheirListsAreS
       << editor.Places();
   ASSERT_TRUE(ClickUntil(editor, button("2291"), [](const std::string& places) { return Showing(places, "2236"); }))
       << editor.Places();
-  ASSERT_TRUE(TypeInto(editor, PlaceOf(editor, "2236", "Edit"), "Motor overheat"));
+  ASSERT_TRUE(TypeInto(editor, PlaceOf(editor, "2236", "Edit"), "Motor overheat")) << editor.Places();
   ASSERT_TRUE(ClickUntil(editor, button("1"), [](const std::string& places) { return !Showing(places, "2236"); }))
       << editor.Places();
 
