@@ -56,7 +56,7 @@ void CControlLight::BindAttributes() {
   CAttrList* display = GetDisplayAttributes();
   m_pDisplayStatus = FindNamed(custom, {light_names::kDisplayStatusName});
   if (m_pDisplayStatus) m_pDisplayStatus->SetFiller(CBitStatusDspF::GetInstance());
-  FindTexts(display, m_pOffText, m_pOnText);
+  light_names::FindTexts(display, m_pOffText, m_pOnText);
   m_pOnTextColor = FindNamed(display, {light_names::kOnTextColorName});
   m_pOffTextColor = FindNamed(display, {light_names::kOffTextColorName});
   // Files before 2.10 keep the pictures in the Custom group until FixAfterLoad moves them.
@@ -74,7 +74,7 @@ void CControlLight::BindAttributes() {
   m_pOnPictureData = FromEnd(GetHideAttributes(), 1);
   Rename(m_pOffPictureData, kOffPictureDataName);
   Rename(m_pOnPictureData, kOnPictureDataName);
-  SetLightGridFlags(this);
+  light_names::SetLightGridFlags(this);
   CControlBase::BindAttributes();
 }
 

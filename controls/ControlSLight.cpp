@@ -50,14 +50,14 @@ void CControlSLight::BindAttributes() {
   Rename(m_pDisplayStatus, light_names::kDisplayStatusName);
   if (m_pDisplayStatus) m_pDisplayStatus->SetFiller(CBitStatusDspF::GetInstance());
   CAttrList* display = GetDisplayAttributes();
-  FindTexts(display, m_pOffText, m_pOnText);
+  light_names::FindTexts(display, m_pOffText, m_pOnText);
   m_off = {FindNamed(display, {light_names::kOffTextColorName}), FindNamed(display, {kOffBorderColorName}),
            FindNamed(display, {kOffFillColorName})};
   m_on = {FindNamed(display, {light_names::kOnTextColorName}), FindNamed(display, {kOnBorderColorName}),
           FindNamed(display, {kOnFillColorName})};
   m_pLightStyle = FindNamed(display, {kLightStyleName});
   if (m_pLightStyle) m_pLightStyle->SetFiller(CSLightModeDspF::GetInstance());
-  SetLightGridFlags(this);
+  light_names::SetLightGridFlags(this);
   CControlBase::BindAttributes();
 }
 
