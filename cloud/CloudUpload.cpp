@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr char kCodeText[] = "\"code\"";
+constexpr char kCloudUploadCodeText[] = "\"code\"";
 constexpr UINT kPlanPictureText = 11564;
 constexpr UINT kPictureTypeText = 11565;
 constexpr UINT kFindElementFailure = 11582;
@@ -146,7 +146,7 @@ int CCloudAccessManage::Upload() {
 int CCloudAccessManage::SendJson(LPCSTR path, const CString& body, BOOL put, JsonValue& data) {
   m_strBody = body;
   m_dwHeaderFlags = kHeaderJson | kHeaderToken;
-  const int sent = SendTextRequest(path, kCodeText, nullptr, put);
+  const int sent = SendTextRequest(path, kCloudUploadCodeText, nullptr, put);
   {
     std::lock_guard lock(m_textLock);
     m_strLastError.Empty();
@@ -187,7 +187,7 @@ int CCloudAccessManage::FindByName(LPCSTR path, LPCSTR nameMember, LPCSTR idMemb
   id = -1;
   for (int page = 1; page <= kMostFindPages && id < 0; ++page) {
     m_dwHeaderFlags = kHeaderToken;
-    const int sent = SendGetRequest(FormatText(path, page), kCodeText, nullptr);
+    const int sent = SendGetRequest(FormatText(path, page), kCloudUploadCodeText, nullptr);
     int records = 0;
     const int result =
         EvaluateFindReply(m_reply, std::strlen(m_reply), sent, nameMember, idMember, wanted.GetString(), id, records);
@@ -358,7 +358,7 @@ int CCloudAccessManage::FindSubOriginal() {
   m_nSubOriginalId = -1;
   m_dwHeaderFlags = kHeaderToken;
   const int sent =
-      SendGetRequest(FormatText("/subOriginal/page?size=1&current=1&gatewayId=%d", m_nGatewayId), kCodeText, nullptr);
+      SendGetRequest(FormatText("/subOriginal/page?size=1&current=1&gatewayId=%d", m_nGatewayId), kCloudUploadCodeText, nullptr);
   JsonValue data;
   const int result = EvaluateReply(m_reply, std::strlen(m_reply), sent, data);
   if (result == 0 && data.GetObject() != nullptr) {
@@ -415,7 +415,7 @@ int CCloudAccessManage::FindImageType() {
   m_nPictureTypeId = -1;
   int largest = 0;
   m_dwHeaderFlags = kHeaderToken;
-  const int sent = SendGetRequest("/configurationImgType/list", kCodeText, nullptr);
+  const int sent = SendGetRequest("/configurationImgType/list", kCloudUploadCodeText, nullptr);
   int result = EvaluatePictureTypes(m_reply, std::strlen(m_reply), sent, wanted.GetString(), m_nPictureTypeId, largest);
   if (m_nPictureTypeId < 0) {
     m_nPictureTypeId = largest + 1;
@@ -443,7 +443,7 @@ int CCloudAccessManage::UploadFile(const CString& document, LPCSTR fileName, LPC
   m_FormData.AddField("planId", FormatText("%d", m_nPlanId));
   m_FormData.Build();
   m_dwHeaderFlags = kHeaderToken | kHeaderMultipart;
-  const int sent = SendFormRequest("/configurationFile", kCodeText, TRUE);
+  const int sent = SendFormRequest("/configurationFile", kCloudUploadCodeText, TRUE);
   {
     std::lock_guard lock(m_textLock);
     m_strLastError.Empty();

@@ -32,7 +32,7 @@ constexpr UINT kWriteRegisterAddressText = 7437;
 // "Var Type" is named by a text of each control family.
 constexpr std::initializer_list<UINT> kVarTypeTexts = {7425, 7540, 7568, 7715, 7950};
 
-bool TypeIn(int type, std::initializer_list<int> types) {
+bool CommNodeTypeIn(int type, std::initializer_list<int> types) {
   for (int t : types)
     if (t == type) return true;
   return false;
@@ -104,7 +104,7 @@ int GetControlAddressRecords(CControlBase* control, COMM_NODE* first, COMM_NODE*
     }
     return 1;
   }
-  if (TypeIn(type, {12, 17, 18})) {
+  if (CommNodeTypeIn(type, {12, 17, 18})) {
     SetBit(*first, c.GetCoilType(), c.GetCoilAddr());
     return 1;
   }
@@ -121,12 +121,12 @@ int GetControlAddressRecords(CControlBase* control, COMM_NODE* first, COMM_NODE*
     }
     return 0;
   }
-  if (!TypeIn(type, {9, 13, 14, 15, 16, 19, 25, 26, 28, 29, 31, 32, 34, 36})) return 0;
+  if (!CommNodeTypeIn(type, {9, 13, 14, 15, 16, 19, 25, 26, 28, 29, 31, 32, 34, 36})) return 0;
   SetRegister(*first, 1, c.GetRegisterType(), c.GetRegisterAddr());
-  if (TypeIn(type, {13, 14, 34, 36})) SetDigits(*first, c);
-  if (TypeIn(type, {9, 13, 14, 16, 25, 29, 31, 32, 34, 36}))
+  if (CommNodeTypeIn(type, {13, 14, 34, 36})) SetDigits(*first, c);
+  if (CommNodeTypeIn(type, {9, 13, 14, 16, 25, 29, 31, 32, 34, 36}))
     first->dataType = static_cast<BYTE>(DataInt(c, kVarTypeTexts));
-  if (TypeIn(type, {13, 14}) && second != nullptr && DataInt(c, {kRegisterDiffText}) != 0) {
+  if (CommNodeTypeIn(type, {13, 14}) && second != nullptr && DataInt(c, {kRegisterDiffText}) != 0) {
     *second = *first;
     second->addressType = static_cast<BYTE>(DataInt(c, {kWriteRegisterText}));
     second->address = static_cast<WORD>(DataInt(c, {kWriteRegisterAddressText}));

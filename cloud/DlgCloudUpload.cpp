@@ -11,6 +11,7 @@
 #include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -60,12 +61,12 @@ constexpr UINT kBarTrackPicture = 5612;
 constexpr UINT kBarRightPicture = 5613;
 constexpr int kSeparatorColour = 115;
 constexpr int kGreetingColour = 117;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kInk = RGB(51, 51, 51);
 
 // Places before scaling, in client coordinates.
 constexpr int kHeaderHeight = 142;
-constexpr int kMargin = 20;
+constexpr int kCloudUploadMargin = 20;
 constexpr int kSettingsSize = 24;
 constexpr int kGreetingTop = 8;
 constexpr int kLoginCaptionLeft = 30;
@@ -73,11 +74,11 @@ constexpr int kLoginFieldLeft = 120;
 constexpr int kLoginFieldWidth = 170;
 constexpr int kUserNameTop = 36;
 constexpr int kPasswordTop = 70;
-constexpr int kRowHeight = 24;
+constexpr int kCloudUploadRowHeight = 24;
 constexpr int kSeparatorHeight = 2;
-constexpr int kFirstRowTop = 156;
-constexpr int kRowPitch = 34;
-constexpr int kCaptionWidth = 115;
+constexpr int kCloudUploadFirstRowTop = 156;
+constexpr int kCloudUploadRowPitch = 34;
+constexpr int kCloudUploadCaptionWidth = 115;
 constexpr int kSetWidth = 56;
 constexpr int kBarTop = 336;
 constexpr int kBarHeight = 15;
@@ -92,7 +93,7 @@ constexpr int kBottomMargin = 12;
 using dialog_text::Scale;
 using dialog_text::Text;
 
-CString Trimmed(const CString& text) {
+CString CloudUploadTrimmed(const CString& text) {
   CString copy = text;
   copy.Trim();
   return copy;
@@ -111,8 +112,8 @@ CString ErrorMessage(UINT formatId, LPARAM code, CString errorText) {
 }
 
 CRect RowField(int row, int right) {
-  const int top = Scale(kFirstRowTop + row * kRowPitch);
-  return CRect(Scale(kMargin + kCaptionWidth), top, right, top + Scale(kRowHeight));
+  const int top = Scale(kCloudUploadFirstRowTop + row * kCloudUploadRowPitch);
+  return CRect(Scale(kCloudUploadMargin + kCloudUploadCaptionWidth), top, right, top + Scale(kCloudUploadRowHeight));
 }
 
 }  // namespace
@@ -186,18 +187,18 @@ void CDlgCloudUpload::CreateControls() {
   // The controls are laid out for the expanded client width; both states share it.
   CRect client;
   GetClientRect(&client);
-  const int right = client.right - Scale(kMargin);
+  const int right = client.right - Scale(kCloudUploadMargin);
   const CRect settingsPlace(client.right - Scale(8 + kSettingsSize), Scale(6), client.right - Scale(8),
                             Scale(6 + kSettingsSize));
   design->CreateSettingsButton(m_pSettings.get(), settingsPlace, kSettingsId, this);
 
   auto loginRow = [&](COM_GUI_EX::CGUIEXImageLbl* caption, UINT textId, CEdit* edit, UINT id, int top, DWORD style) {
     design->CreateLabel(caption, CRect(Scale(kLoginCaptionLeft), Scale(top), Scale(kLoginFieldLeft),
-                                       Scale(top + kRowHeight)),
+                                       Scale(top + kCloudUploadRowHeight)),
                         Text(textId), this, 1);
     edit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style,
                    CRect(Scale(kLoginFieldLeft), Scale(top), Scale(kLoginFieldLeft + kLoginFieldWidth),
-                         Scale(top + kRowHeight)),
+                         Scale(top + kCloudUploadRowHeight)),
                    this, id);
     design->ApplyFont(edit, 0);
   };
@@ -244,8 +245,8 @@ void CDlgCloudUpload::BuildBackground() {
   surface.SetBrushColor(kInk);
   const UINT captions[] = {kComParamsText, kElementText, kGatewayText, kPlanText, kSerialNumberText};
   for (int row = 0; row < 5; ++row) {
-    const int top = Scale(kFirstRowTop + row * kRowPitch);
-    const CRect place(Scale(kMargin), top, Scale(kMargin + kCaptionWidth), top + Scale(kRowHeight));
+    const int top = Scale(kCloudUploadFirstRowTop + row * kCloudUploadRowPitch);
+    const CRect place(Scale(kCloudUploadMargin), top, Scale(kCloudUploadMargin + kCloudUploadCaptionWidth), top + Scale(kCloudUploadRowHeight));
     surface.DrawText(Text(captions[row]), &place, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
   }
 }
@@ -279,7 +280,7 @@ void CDlgCloudUpload::PlaceButtons(int clientBottom) {
   for (CWnd* button : {static_cast<CWnd*>(m_pLogin.get()), static_cast<CWnd*>(m_pUpload.get())})
     button->MoveWindow(left.left, left.top, left.Width(), left.Height());
   m_pExit->MoveWindow(right.left, right.top, right.Width(), right.Height());
-  const int logoutTop = Scale(kPasswordTop + kRowHeight + 10);
+  const int logoutTop = Scale(kPasswordTop + kCloudUploadRowHeight + 10);
   m_pLogout->MoveWindow(Scale(kLoginFieldLeft), logoutTop, Scale(kButtonWidth), Scale(kButtonHeight));
 }
 
@@ -353,9 +354,9 @@ void CDlgCloudUpload::OnLogin() {
   CString userName, password;
   m_pUserName->GetWindowText(userName);
   m_pPassword->GetWindowText(password);
-  m_strUserName = Trimmed(userName);
+  m_strUserName = CloudUploadTrimmed(userName);
   CDefaultAttributes::GetInstance().SaveDefaultLoginName(m_strUserName);
-  client.RequestLogin(m_strUserName, Trimmed(password));
+  client.RequestLogin(m_strUserName, CloudUploadTrimmed(password));
 }
 
 void CDlgCloudUpload::OnLogout() {
@@ -492,9 +493,9 @@ void CDlgCloudUpload::OnPaint() {
     CDesignManagement::GetInstance()->SelectFont(&surface);
     surface.SetBrushColor(GetStyleColor(kGreetingColour));
     const CRect greeting(Scale(kLoginCaptionLeft), Scale(kGreetingTop), client.right - Scale(8 + kSettingsSize + 8),
-                         Scale(kGreetingTop + kRowHeight));
+                         Scale(kGreetingTop + kCloudUploadRowHeight));
     surface.DrawText(m_strGreeting, &greeting, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
-    const CRect bar(Scale(kMargin), Scale(kBarTop), client.right - Scale(kMargin + kPercentWidth),
+    const CRect bar(Scale(kCloudUploadMargin), Scale(kBarTop), client.right - Scale(kCloudUploadMargin + kPercentWidth),
                     Scale(kBarTop) + kBarHeight);
     const int inner = bar.Width() - 2 * kBarEndWidth;
     const int fill = std::clamp(static_cast<int>(std::lround(inner * m_dProgress)), 0, inner);

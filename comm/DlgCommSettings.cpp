@@ -21,8 +21,8 @@ using COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri;
 
 namespace {
 
-constexpr UINT kTitleText = 10200;
-constexpr UINT kPortText = 10201;
+constexpr UINT kCommSettingsTitleText = 10200;
+constexpr UINT kCommSettingsPortText = 10201;
 constexpr UINT kBaudText = 10202;
 constexpr UINT kDataBitsText = 10203;
 constexpr UINT kParityText = 10204;
@@ -37,12 +37,12 @@ constexpr int kPortCount = 10;
 constexpr int kInterfaceCount = 2;
 constexpr int kTimeoutDigits = 5;
 constexpr int kDelayDigits = 3;
-constexpr int kWidth = 320;
+constexpr int kCommSettingsWidth = 320;
 constexpr int kFullHeight = 355;
 constexpr int kCompactHeight = 235;
 constexpr int kHeaderHeight = 40;
 constexpr int kRowPitch = 30;
-constexpr int kRowHeight = 24;
+constexpr int kCommSettingsRowHeight = 24;
 constexpr int kMargin = 20;
 constexpr int kLabelWidth = 130;
 // The record's fields: the time-out is 16 bits, the access delay 8.
@@ -70,16 +70,16 @@ void CDlgCommSettings::EnablePortChoice(BOOL enable) {
 
 BOOL CDlgCommSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), Scale(m_compact ? kCompactHeight : kFullHeight));
+  SetWindowText(Text(kCommSettingsTitleText));
+  COM_GUI_EX::PlaceCentred(*this, Scale(kCommSettingsWidth), Scale(m_compact ? kCompactHeight : kFullHeight));
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
   m_header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  design->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)), Text(kTitleText), this);
+  design->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)), Text(kCommSettingsTitleText), this);
 
   int top = Scale(kHeaderHeight + 10);
-  if (!m_compact) m_port.reset(AddList(top, kPortText, kPortId));
+  if (!m_compact) m_port.reset(AddList(top, kCommSettingsPortText, kPortId));
   m_baud.reset(AddList(top, kBaudText, kBaudId));
   m_dataBits.reset(AddList(top, kDataBitsText, kDataBitsId));
   m_parity.reset(AddList(top, kParityText, kParityId));
@@ -106,7 +106,7 @@ BOOL CDlgCommSettings::OnInitDialog() {
 
 void CDlgCommSettings::AddRow(int& top, UINT labelText, CWnd* control) {
   auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  const CRect labelPlace(Scale(kMargin), top, Scale(kMargin + kLabelWidth), top + Scale(kRowHeight));
+  const CRect labelPlace(Scale(kMargin), top, Scale(kMargin + kLabelWidth), top + Scale(kCommSettingsRowHeight));
   CDesignManagement::GetInstance()->CreateLabel(label.get(), labelPlace, Text(labelText), this, 1);
   m_labels.push_back(std::move(label));
   if (control != nullptr) CDesignManagement::GetInstance()->ApplyFont(control, 0);
@@ -118,7 +118,7 @@ CComboBox* CDlgCommSettings::AddList(int& top, UINT labelText, UINT id) {
   GetClientRect(&client);
   auto list = std::make_unique<CComboBox>();
   // The open list is a popup of its own: the window is only the selection field.
-  const CRect place(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kRowHeight));
+  const CRect place(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kCommSettingsRowHeight));
   list->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, place, this, id);
   AddRow(top, labelText, list.get());
   return list.release();
@@ -128,7 +128,7 @@ CEdit* CDlgCommSettings::AddEdit(int& top, UINT labelText, UINT id, int limit, i
   CRect client;
   GetClientRect(&client);
   auto edit = std::make_unique<CEdit>();
-  const CRect place(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kRowHeight));
+  const CRect place(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kCommSettingsRowHeight));
   CDesignManagement::GetInstance()->CreateNumberEdit(edit.get(), place, id, this, 1);
   edit->LimitText(limit);
   CString text;

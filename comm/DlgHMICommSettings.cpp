@@ -8,6 +8,7 @@
 #include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kTitleText = 11900;
+constexpr UINT kHMICommSettingsTitleText = 11900;
 constexpr UINT kInterfaceHeading = 11901;
 constexpr UINT kChannelTexts[] = {11902, 11903, 11905};
 constexpr UINT kChannelIcons[] = {236, 235, 234};
@@ -28,8 +29,8 @@ constexpr UINT kSerialLabels[] = {10201, 10202, 10203, 10204, 10205};
 constexpr UINT kRelayHeading = 10300;
 constexpr UINT kPassThroughTexts[] = {10301, 10302};
 constexpr UINT kTestText = 10303;
-constexpr UINT kOkText = 10207;
-constexpr UINT kCancelText = 10208;
+constexpr UINT kHMICommSettingsOkText = 10207;
+constexpr UINT kHMICommSettingsCancelText = 10208;
 constexpr UINT kEnterKeyText = 11906;
 constexpr UINT kConnectedText = 11907;
 constexpr UINT kTestFailedText = 11912;
@@ -37,11 +38,11 @@ constexpr UINT kHeaderPicture = 5101;
 constexpr UINT kChoiceOnPicture = 303;
 constexpr UINT kChoiceOffPicture = 304;
 
-constexpr int kWidth = 335;
-constexpr int kHeight = 520;
+constexpr int kHMICommSettingsWidth = 335;
+constexpr int kHMICommSettingsHeight = 520;
 constexpr int kMinHeightPixels = 560;
-constexpr int kHeaderHeight = 142;
-constexpr int kMargin = 20;
+constexpr int kHMICommSettingsHeaderHeight = 142;
+constexpr int kHMICommSettingsMargin = 20;
 constexpr int kChoiceSize = 18;
 constexpr int kIconSize = 24;
 constexpr int kChannelPitch = 100;
@@ -49,16 +50,16 @@ constexpr int kInterfaceTop = 150;
 constexpr int kChannelTop = 176;
 constexpr int kSerialTop = 210;
 constexpr int kRowTop = 236;
-constexpr int kRowPitch = 28;
-constexpr int kRowHeight = 22;
-constexpr int kLabelWidth = 110;
+constexpr int kHMICommSettingsRowPitch = 28;
+constexpr int kHMICommSettingsRowHeight = 22;
+constexpr int kHMICommSettingsLabelWidth = 110;
 constexpr int kRelayTop = 378;
 constexpr int kPassThroughTop = 402;
 constexpr int kKeyTop = 456;
 constexpr int kTestWidth = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kInk = RGB(51, 51, 51);
 constexpr COLORREF kHeadingInk = RGB(0, 80, 144);
 // The manager's serial record when it has none: COM1, 9600 baud, 8 bits, even, one stop bit.
@@ -101,8 +102,8 @@ CDlgHMICommSettings::~CDlgHMICommSettings() = default;
 
 BOOL CDlgHMICommSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), std::max(Scale(kHeight), kMinHeightPixels));
+  SetWindowText(Text(kHMICommSettingsTitleText));
+  COM_GUI_EX::PlaceCentred(*this, Scale(kHMICommSettingsWidth), std::max(Scale(kHMICommSettingsHeight), kMinHeightPixels));
   PaintBackground();
   CreateControls();
   FillLists();
@@ -117,27 +118,27 @@ void CDlgHMICommSettings::PaintBackground() {
   m_background = std::make_unique<COM_GUI_EX::CGUIEXDC>(&reference, client.Width(), client.Height());
   COM_GUI_EX::CGUIEXDC& surface = *m_background;
   surface.Clear(kWhite);
-  surface.DrawResourceImage(kHeaderPicture, "PNG", nullptr, 0, 0, client.Width(), Scale(kHeaderHeight), false);
+  surface.DrawResourceImage(kHeaderPicture, "PNG", nullptr, 0, 0, client.Width(), Scale(kHMICommSettingsHeaderHeight), false);
   CDesignManagement::GetInstance()->SelectFont(&surface);
   auto text = [&](UINT id, int left, int top, int right, COLORREF ink) {
-    const CRect place(left, top, right, top + Scale(kRowHeight));
+    const CRect place(left, top, right, top + Scale(kHMICommSettingsRowHeight));
     surface.SetBrushColor(ink);
     surface.DrawText(Text(id), &place, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
   };
-  const int right = client.right - Scale(kMargin);
-  text(kInterfaceHeading, Scale(kMargin), Scale(kInterfaceTop), right, kHeadingInk);
+  const int right = client.right - Scale(kHMICommSettingsMargin);
+  text(kInterfaceHeading, Scale(kHMICommSettingsMargin), Scale(kInterfaceTop), right, kHeadingInk);
   for (int channel = 0; channel < 3; ++channel) {
-    const int left = Scale(kMargin + kChannelPitch * channel + kChoiceSize + 4);
+    const int left = Scale(kHMICommSettingsMargin + kChannelPitch * channel + kChoiceSize + 4);
     surface.DrawResourceImage(kChannelIcons[channel], "PNG", nullptr, left, Scale(kChannelTop) - Scale(3),
                               Scale(kIconSize), Scale(kIconSize), false);
     text(kChannelTexts[channel], left + Scale(kIconSize + 3), Scale(kChannelTop), left + Scale(kChannelPitch), kInk);
   }
-  text(kSerialHeading, Scale(kMargin), Scale(kSerialTop), right, kHeadingInk);
+  text(kSerialHeading, Scale(kHMICommSettingsMargin), Scale(kSerialTop), right, kHeadingInk);
   for (int row = 0; row < 5; ++row)
-    text(kSerialLabels[row], Scale(kMargin), Scale(kRowTop + kRowPitch * row), Scale(kMargin + kLabelWidth), kInk);
-  text(kRelayHeading, Scale(kMargin), Scale(kRelayTop), right, kHeadingInk);
+    text(kSerialLabels[row], Scale(kHMICommSettingsMargin), Scale(kRowTop + kHMICommSettingsRowPitch * row), Scale(kHMICommSettingsMargin + kHMICommSettingsLabelWidth), kInk);
+  text(kRelayHeading, Scale(kHMICommSettingsMargin), Scale(kRelayTop), right, kHeadingInk);
   for (int choice = 0; choice < 2; ++choice)
-    text(kPassThroughTexts[choice], Scale(kMargin + kChoiceSize + 6), Scale(kPassThroughTop + kRowPitch * choice),
+    text(kPassThroughTexts[choice], Scale(kHMICommSettingsMargin + kChoiceSize + 6), Scale(kPassThroughTop + kHMICommSettingsRowPitch * choice),
          right, kInk);
 }
 
@@ -147,32 +148,32 @@ void CDlgHMICommSettings::CreateControls() {
   CDesignManagement* design = CDesignManagement::GetInstance();
   for (int channel = 0; channel < 3; ++channel) {
     m_channels[channel] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-    const int left = Scale(kMargin + kChannelPitch * channel);
+    const int left = Scale(kHMICommSettingsMargin + kChannelPitch * channel);
     const CRect place(left, Scale(kChannelTop), left + Scale(kChoiceSize), Scale(kChannelTop + kChoiceSize));
     design->CreateRoundCheckBox(m_channels[channel].get(), place, kUsbId + static_cast<UINT>(channel), this);
   }
   for (int choice = 0; choice < 2; ++choice) {
     m_passThroughs[choice] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-    const int top = Scale(kPassThroughTop + kRowPitch * choice);
-    const CRect place(Scale(kMargin), top, Scale(kMargin + kChoiceSize), top + Scale(kChoiceSize));
+    const int top = Scale(kPassThroughTop + kHMICommSettingsRowPitch * choice);
+    const CRect place(Scale(kHMICommSettingsMargin), top, Scale(kHMICommSettingsMargin + kChoiceSize), top + Scale(kChoiceSize));
     design->CreateRoundCheckBox(m_passThroughs[choice].get(), place, kBuiltInId + static_cast<UINT>(choice), this);
   }
   for (int row = 0; row < 5; ++row) {
     m_lists[row] = std::make_unique<CComboBox>();
-    const int top = Scale(kRowTop + kRowPitch * row);
-    const CRect place(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kRowHeight));
+    const int top = Scale(kRowTop + kHMICommSettingsRowPitch * row);
+    const CRect place(Scale(kHMICommSettingsMargin + kHMICommSettingsLabelWidth), top, client.right - Scale(kHMICommSettingsMargin), top + Scale(kHMICommSettingsRowHeight));
     m_lists[row]->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, place, this,
                          kPortId + static_cast<UINT>(row));
     design->ApplyFont(m_lists[row].get(), 0);
   }
   const int keyTop = Scale(kKeyTop);
   m_keyBox = std::make_unique<CComboBox>();
-  const int keyRight = client.right - Scale(kMargin + kTestWidth + 10);
+  const int keyRight = client.right - Scale(kHMICommSettingsMargin + kTestWidth + 10);
   m_keyBox->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                   CRect(Scale(kMargin), keyTop, keyRight, keyTop + Scale(kRowHeight + 2)), this, kKeyId);
+                   CRect(Scale(kHMICommSettingsMargin), keyTop, keyRight, keyTop + Scale(kHMICommSettingsRowHeight + 2)), this, kKeyId);
   design->ApplyFont(m_keyBox.get(), 0);
   m_test = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  const CRect testPlace(client.right - Scale(kMargin + kTestWidth), keyTop - Scale(2), client.right - Scale(kMargin),
+  const CRect testPlace(client.right - Scale(kHMICommSettingsMargin + kTestWidth), keyTop - Scale(2), client.right - Scale(kHMICommSettingsMargin),
                         keyTop + Scale(kButtonHeight) - Scale(2));
   m_test->CreateText(Text(kTestText), &testPlace, this, kTestId, nullptr, false);
 
@@ -183,8 +184,8 @@ void CDlgHMICommSettings::CreateControls() {
                           buttonTop + Scale(kButtonHeight));
   m_ok = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_cancel = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  m_ok->CreateText(Text(kOkText), &okPlace, this, IDOK, nullptr, false);
-  m_cancel->CreateText(Text(kCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
+  m_ok->CreateText(Text(kHMICommSettingsOkText), &okPlace, this, IDOK, nullptr, false);
+  m_cancel->CreateText(Text(kHMICommSettingsCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
 }
 
 void CDlgHMICommSettings::FillLists() {

@@ -10,6 +10,7 @@
 #include "foundation/common/JsonParser.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -25,19 +26,19 @@
 namespace {
 
 constexpr UINT kFooterText = 10426;
-constexpr UINT kTitleText = 10427;
+constexpr UINT kKLNETProgressTitleText = 10427;
 constexpr UINT kNoProgressText = 10428;
 constexpr UINT kCloseText = 10429;
 constexpr UINT kProgressText = 10431;
 constexpr UINT kErrorText = 10432;
 constexpr UINT kTimeText = 10433;
-constexpr int kWidth = 480;
-constexpr int kHeight = 160;
+constexpr int kKLNETProgressWidth = 480;
+constexpr int kKLNETProgressHeight = 160;
 constexpr int kLargeAnimation = 128;
 constexpr int kSmallAnimation = 64;
-constexpr int kMargin = 10;
+constexpr int kKLNETProgressMargin = 10;
 constexpr int kStatusPoints = 12;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 
 using dialog_text::Scale;
 using dialog_text::Text;
@@ -58,8 +59,8 @@ CDlgKLNETProgress::~CDlgKLNETProgress() = default;
 
 BOOL CDlgKLNETProgress::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), Scale(kHeight));
+  SetWindowText(Text(kKLNETProgressTitleText));
+  COM_GUI_EX::PlaceCentred(*this, Scale(kKLNETProgressWidth), Scale(kKLNETProgressHeight));
   m_status = Text(kNoProgressText);
   m_statusColour = GetStyleColor(kStatusColour);
   m_footer = Text(kFooterText);
@@ -68,8 +69,8 @@ BOOL CDlgKLNETProgress::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   m_close = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  const CRect closePlace(client.right - Scale(kMargin + 80), client.bottom - Scale(kMargin + 26),
-                         client.right - Scale(kMargin), client.bottom - Scale(kMargin));
+  const CRect closePlace(client.right - Scale(kKLNETProgressMargin + 80), client.bottom - Scale(kKLNETProgressMargin + 26),
+                         client.right - Scale(kKLNETProgressMargin), client.bottom - Scale(kKLNETProgressMargin));
   m_close->CreateText(Text(kCloseText), &closePlace, this, IDOK, nullptr, false);
   SetTimer(kAnimationTimer, 80);
   SetTimer(kListenTimer, 500);
@@ -87,11 +88,11 @@ void CDlgKLNETProgress::PrepareBackground() {
   m_animation = COM_GUI_EX::CGUIEXGIF::FromResource(kAnimationId);
   const int size = client.Height() < kLargeAnimation ? kSmallAnimation : kLargeAnimation;
   const int top = (client.Height() - size) / 2;
-  m_animationRect = CRect(Scale(kMargin), top, Scale(kMargin) + size, top + size);
-  const int textLeft = m_animationRect.right + Scale(kMargin);
-  m_timeRect = CRect(client.right - Scale(220), Scale(4), client.right - Scale(kMargin), Scale(24));
-  m_statusRect = CRect(textLeft, Scale(30), client.right - Scale(kMargin), Scale(70));
-  m_footerRect = CRect(textLeft, Scale(70), client.right - Scale(kMargin), client.bottom - Scale(kMargin + 30));
+  m_animationRect = CRect(Scale(kKLNETProgressMargin), top, Scale(kKLNETProgressMargin) + size, top + size);
+  const int textLeft = m_animationRect.right + Scale(kKLNETProgressMargin);
+  m_timeRect = CRect(client.right - Scale(220), Scale(4), client.right - Scale(kKLNETProgressMargin), Scale(24));
+  m_statusRect = CRect(textLeft, Scale(30), client.right - Scale(kKLNETProgressMargin), Scale(70));
+  m_footerRect = CRect(textLeft, Scale(70), client.right - Scale(kKLNETProgressMargin), client.bottom - Scale(kKLNETProgressMargin + 30));
 }
 
 void CDlgKLNETProgress::OnTimer(UINT_PTR id) {

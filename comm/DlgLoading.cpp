@@ -17,6 +17,7 @@
 #include "devices/DeviceCollection.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/ClientDC.h"
@@ -33,11 +34,11 @@ constexpr UINT kBadSizeText = 10415;
 constexpr UINT kUsbFailedText = 10416;
 constexpr UINT kSendFailedText = 10417;
 constexpr UINT kDoneText = 10418;
-constexpr UINT kProgressText = 10422;
+constexpr UINT kLoadingProgressText = 10422;
 constexpr UINT kRemoteMismatchText = 10424;
 constexpr UINT kOldFirmwareText = 10425;
 
-constexpr int kIconSize = CWaitingDlg::kFrameSize;
+constexpr int kLoadingIconSize = CWaitingDlg::kFrameSize;
 constexpr int kIconLeft = 25;
 constexpr int kBarLeft = 100;
 constexpr int kBarRightGap = 25;
@@ -45,7 +46,7 @@ constexpr int kBarHeight = 15;
 constexpr int kBarEndWidth = 2;
 constexpr int kFillHeight = 13;
 constexpr int kTextHeight = 16;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 
 LPARAM ProgressParam(int step, int total) {
@@ -129,7 +130,7 @@ void CDlgLoading::PlaceParts() {
   CRect client;
   GetClientRect(&client);
   const int middle = client.Height() / 2;
-  m_iconRect = CRect(kIconLeft, middle - kIconSize / 2, kIconLeft + kIconSize, middle - kIconSize / 2 + kIconSize);
+  m_iconRect = CRect(kIconLeft, middle - kLoadingIconSize / 2, kIconLeft + kLoadingIconSize, middle - kLoadingIconSize / 2 + kLoadingIconSize);
   m_barRect = CRect(kBarLeft, middle - kBarHeight / 2, client.right - kBarRightGap, middle - kBarHeight / 2 + kBarHeight);
   m_captionRect = CRect(m_barRect.left, m_barRect.top - kTextHeight - 2, m_barRect.right, m_barRect.top - 2);
   m_textRect = CRect(m_barRect.left, m_barRect.bottom + 2, m_barRect.right, m_barRect.bottom + 2 + kTextHeight);
@@ -402,8 +403,8 @@ bool CDlgLoading::SendUsbImage(const BYTE* image, DWORD size) {
 void CDlgLoading::Compose(CDC* target) {
   if (!m_composition || !m_composition->GetDC()) return;
   m_composition->Clear(kWhite);
-  m_composition->GetDC()->BitBlt(m_iconRect.left, m_iconRect.top, kIconSize, kIconSize, m_frames->GetDC(),
-                                 m_frame * kIconSize, 0, SRCCOPY);
+  m_composition->GetDC()->BitBlt(m_iconRect.left, m_iconRect.top, kLoadingIconSize, kLoadingIconSize, m_frames->GetDC(),
+                                 m_frame * kLoadingIconSize, 0, SRCCOPY);
   m_composition->SetDefaultFont();
   m_composition->SetBrushColor(kTextColour);
   m_composition->DrawText(CLanguage::GetInstance().LoadText(kWaitText), &m_captionRect, COM_GUI_EX::GUIEX_ALIGN_LEFT,
@@ -421,7 +422,7 @@ void CDlgLoading::Compose(CDC* target) {
       m_composition->DrawResourceImage(kBarFillId, "PNG", nullptr, bar.left + kBarEndWidth, bar.top + 1, fill,
                                        kFillHeight, false);
     CString percentage;
-    percentage.Format(CLanguage::GetInstance().LoadText(kProgressText), m_progress * 100);
+    percentage.Format(CLanguage::GetInstance().LoadText(kLoadingProgressText), m_progress * 100);
     m_composition->DrawText(percentage, &m_textRect, 0, true);
   }
   m_composition->BltTo(target, 0, 0);

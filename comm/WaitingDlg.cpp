@@ -2,6 +2,7 @@
 
 #include "comm/AutoUpdateMG.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ui/ClientDC.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr UINT kCaptionText = 3200;
 constexpr UINT kExplanationText = 11501;
 constexpr UINT kTimeoutText = 11502;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr COLORREF kBandColour = RGB(255, 214, 150);
 constexpr COLORREF kStatusColour = RGB(0, 70, 160);

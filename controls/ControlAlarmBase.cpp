@@ -7,6 +7,7 @@
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/SystemTime.h"
@@ -47,8 +48,8 @@ constexpr UINT kAlarmAddName = 7764;
 constexpr UINT kRemovedHideName = 7765;
 constexpr UINT kDisplayModeName = 7766;
 
-constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr COLORREF kBlack = 0x00000000;
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 constexpr int kScrollingMode = 1;
 constexpr std::time_t kScrollSeconds = 3;
 

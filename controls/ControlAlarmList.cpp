@@ -4,6 +4,7 @@
 
 #include "controls/ControlParts.h"
 #include "datafeatures/AlarmDataNode.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"
@@ -19,8 +20,8 @@ constexpr UINT kIdColorName = 7781;
 constexpr UINT kScrollBlockColorName = 7782;
 constexpr UINT kWrapsDisplayName = 7783;
 
-constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr COLORREF kBlack = 0x00000000;
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 constexpr COLORREF kScrollBarColor = 0x00F0F0F0;
 constexpr int kScrollArrowHeight = 34;
 constexpr int kScrollBlockBottom = 102;

@@ -19,10 +19,10 @@ using namespace control_parts;
 namespace {
 
 constexpr UINT kDisplayName = 7655;
-constexpr UINT kBackImageDataName = 7652;
+constexpr UINT kAsciiTimeBackImageDataName = 7652;
 constexpr UINT kDisplayTypeName = 7650;
 constexpr UINT kTextLengthName = 7653;
-constexpr UINT kBackImageName = 7651;
+constexpr UINT kAsciiTimeBackImageName = 7651;
 constexpr UINT kInsideFontName = 7654;
 constexpr std::size_t kWordsWithoutLink = 6;
 
@@ -38,20 +38,20 @@ CControlAsciiTime::CControlAsciiTime(CScreenBase* owner, int make) : CControlBas
 
 void CControlAsciiTime::CreateAttributeGroups() {
   Append(GetHideAttributes(), this, CAttributeBase::kTypeString, kDisplayName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kAsciiTimeBackImageDataName);
   // Made as 0 so that the reset's 1 runs the handler, which writes the sample.
   Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayTypeName);
   Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kTextLengthName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kAsciiTimeBackImageName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kInsideFontName);
 }
 
 void CControlAsciiTime::BindAttributes() {
   m_pDisplay = FindNamed(GetHideAttributes(), {kDisplayName});
-  m_pBackImageData = FindNamed(GetHideAttributes(), {kBackImageDataName});
+  m_pBackImageData = FindNamed(GetHideAttributes(), {kAsciiTimeBackImageDataName});
   m_pDisplayType = FindNamed(GetCustomAttributes(), {kDisplayTypeName});
   m_pTextLength = FindNamed(GetDataAttributes(), {kTextLengthName});
-  m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
+  m_pBackImage = FindNamed(GetDisplayAttributes(), {kAsciiTimeBackImageName});
   m_pInsideFont = FindNamed(GetDisplayAttributes(), {kInsideFontName});
   if (m_pDisplayType) {
     m_pDisplayType->SetFiller(CAsciiTimeModeDspF::GetInstance());

@@ -11,6 +11,7 @@
 #include "devices/plc/PLCBase.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Geometry.h"
@@ -47,7 +48,7 @@ constexpr int kSwatch = 12;
 constexpr int kLegendGap = 12;
 constexpr int kPermissionItems = 4;
 constexpr int kPermissionParts = 3;
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 constexpr COLORREF kChannelColours[] = {0xFF0000, 0x0000FF, 0x00FF00};
 constexpr int kDefaultChannels = 3;
 constexpr DWORD kBitChannel = 0;

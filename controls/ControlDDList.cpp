@@ -2,6 +2,7 @@
 
 #include "controls/ControlParts.h"
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
 
@@ -9,7 +10,7 @@ using namespace control_parts;
 
 namespace {
 
-constexpr COLORREF kWhite = 0x00FFFFFF;
+using basic_colours::kWhite;
 constexpr BYTE kShadowAlpha = 51;
 constexpr BYTE kShadowWidth = 1;
 constexpr int kArrowSkin = 24;

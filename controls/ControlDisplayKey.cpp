@@ -21,8 +21,8 @@ constexpr UINT kMaxName = 7422;
 constexpr UINT kMinName = 7421;
 constexpr UINT kFormatName = 7420;
 constexpr UINT kMaxCountName = 7429;
-constexpr UINT kBackImageDataName = 7432;
-constexpr UINT kBackImageName = 7431;
+constexpr UINT kDisplayKeyBackImageDataName = 7432;
+constexpr UINT kDisplayKeyBackImageName = 7431;
 constexpr UINT kInsideFontName = 7433;
 constexpr UINT kDisplayAlignName = 7434;
 constexpr int kDefaultVarType = 1;
@@ -50,8 +50,8 @@ void CControlDisplayKey::CreateAttributeGroups() {
   Append(data, this, CAttributeBase::kTypeDouble, kMinName);
   Append(hide, this, CAttributeBase::kTypeString, kFormatName);
   SetIntOf(Append(hide, this, CAttributeBase::kTypeInt, kMaxCountName), kDefaultCount);
-  Append(hide, this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
-  Append(display, this, CAttributeBase::kTypeString, kBackImageName);
+  Append(hide, this, CAttributeBase::kTypeBytesArray, kDisplayKeyBackImageDataName);
+  Append(display, this, CAttributeBase::kTypeString, kDisplayKeyBackImageName);
   Append(display, this, CAttributeBase::kTypeEnum, kInsideFontName);
   Append(display, this, CAttributeBase::kTypeEnum, kDisplayAlignName);
 }
@@ -67,9 +67,9 @@ void CControlDisplayKey::BindAttributes() {
   CAttrList* hide = GetHideAttributes();
   m_pFormat = FindNamed(hide, {kFormatName});
   m_pMaxCount = FindNamed(hide, {kMaxCountName});
-  m_pBackImageData = FindNamed(hide, {kBackImageDataName});
+  m_pBackImageData = FindNamed(hide, {kDisplayKeyBackImageDataName});
   CAttrList* display = GetDisplayAttributes();
-  m_pBackImage = FindNamed(display, {kBackImageName});
+  m_pBackImage = FindNamed(display, {kDisplayKeyBackImageName});
   m_pInsideFont = FindNamed(display, {kInsideFontName});
   m_pDisplayAlign = FindNamed(display, {kDisplayAlignName});
   if (!m_pDisplayAlign) m_pDisplayAlign = Append(display, this, CAttributeBase::kTypeEnum, kDisplayAlignName);

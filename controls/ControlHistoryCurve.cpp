@@ -16,6 +16,7 @@
 #include "editor/TavolexAppState.h"
 #include "foundation/common/ByteWriter.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
@@ -49,18 +50,18 @@ using history_curve::ScaleButton;
 
 namespace {
 
-constexpr UINT kBackImageDataName = 7700;
+constexpr UINT kHistoryCurveBackImageDataName = 7700;
 constexpr UINT kHorizontalScaleName = 7800;
 constexpr UINT kHorizontalScaleNoteName = 7801;
 constexpr UINT kMaxLinkRegsName = 7835;
 constexpr UINT kMinLinkRegsName = 7836;
-constexpr UINT kBackImageName = 7701;
+constexpr UINT kHistoryCurveBackImageName = 7701;
 constexpr UINT kModeName = 7739;
 constexpr UINT kButtonSizeName = 7870;
-constexpr UINT kZoomRateName = 7881;
+constexpr UINT kHistoryCurveZoomRateName = 7881;
 constexpr UINT kUseCustomScaleName = 7826;
 constexpr UINT kCustomScaleLabelName = 7827;
-constexpr UINT kCurveSizeName = 7828;
+constexpr UINT kHistoryCurveCurveSizeName = 7828;
 constexpr UINT kDateSearchName = 7882;
 constexpr UINT kCurveTimeTypeName = 7883;
 constexpr UINT kCursorDisplayName = 7886;
@@ -69,14 +70,14 @@ constexpr UINT kVerticalMaxName = 7802;
 constexpr UINT kVerticalMinName = 7803;
 constexpr UINT kVerticalMainName = 7804;
 constexpr UINT kVerticalSubName = 7805;
-constexpr UINT kCurveDataName = 7704;
+constexpr UINT kHistoryCurveCurveDataName = 7704;
 constexpr UINT kDynamicVerticalName = 7813;
 constexpr UINT kNoteFormat = 7806;
 constexpr UINT kDayUnit = 7807;
 constexpr UINT kHourUnit = 7808;
 constexpr UINT kMinutesUnit = 7825;
-constexpr UINT kSecondsUnit = 7829;
-constexpr UINT kTooSmallText = 8330;
+constexpr UINT kHistoryCurveSecondsUnit = 7829;
+constexpr UINT kHistoryCurveTooSmallText = 8330;
 constexpr int kMissingMaxRegister = 170;
 constexpr int kMissingMinRegister = 171;
 
@@ -86,8 +87,8 @@ constexpr int kModeNoTime = 6;
 // "Curve Time Type": the time text names the first drawn record, or with this the last.
 constexpr int kEndTime = 1;
 constexpr int kButtonGap = 16;
-constexpr int kSwatch = 12;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr int kHistoryCurveSwatch = 12;
+using basic_colours::kWhite;
 constexpr COLORREF kCursorLine = 0xFF9900;
 constexpr COLORREF kRowLine = 0xCCCCCC;
 constexpr COLORREF kBoxBorder = RGB(34, 34, 34);
@@ -159,8 +160,8 @@ tagTimeScale ComputeTimeScale(DWORD interval, int zoom) {
   if (i >= 60) return zoomed ? tagTimeScale{3600, double(60 / zoom), kMinutesUnit} : tagTimeScale{3600, 1, kHourUnit};
   if (i >= 30) return tagTimeScale{1800, double(30 / zoom), kMinutesUnit};
   if (i >= 10) return tagTimeScale{600, double(10 / zoom), kMinutesUnit};
-  if (i >= 5) return tagTimeScale{180, double(180 / zoom), kSecondsUnit};
-  return tagTimeScale{60, double(60 / zoom), kSecondsUnit};
+  if (i >= 5) return tagTimeScale{180, double(180 / zoom), kHistoryCurveSecondsUnit};
+  return tagTimeScale{60, double(60 / zoom), kHistoryCurveSecondsUnit};
 }
 
 // The plot and its bands in control coordinates.
@@ -187,19 +188,19 @@ int CControlHistoryCurve::SetBounds(int x1, int y1, int x2, int y2) { return Set
 
 void CControlHistoryCurve::CreateAttributeGroups() {
   CAttrList* hide = GetHideAttributes();
-  Append(hide, this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
+  Append(hide, this, CAttributeBase::kTypeBytesArray, kHistoryCurveBackImageDataName);
   Append(hide, this, CAttributeBase::kTypeInt, kHorizontalScaleName);
   Append(hide, this, CAttributeBase::kTypeString, kHorizontalScaleNoteName);
   Append(hide, this, CAttributeBase::kTypeBytesArray, kMaxLinkRegsName);
   Append(hide, this, CAttributeBase::kTypeBytesArray, kMinLinkRegsName);
   CAttrList* display = GetDisplayAttributes();
-  Append(display, this, CAttributeBase::kTypeString, kBackImageName);
+  Append(display, this, CAttributeBase::kTypeString, kHistoryCurveBackImageName);
   Append(display, this, CAttributeBase::kTypeEnum, kModeName);
   Append(display, this, CAttributeBase::kTypeEnum, kButtonSizeName);
-  Append(display, this, CAttributeBase::kTypeEnum, kZoomRateName);
+  Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveZoomRateName);
   Append(display, this, CAttributeBase::kTypeBool, kUseCustomScaleName);
   Append(display, this, CAttributeBase::kTypeString, kCustomScaleLabelName);
-  Append(display, this, CAttributeBase::kTypeEnum, kCurveSizeName);
+  Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveCurveSizeName);
   Append(display, this, CAttributeBase::kTypeBool, kDateSearchName);
   Append(display, this, CAttributeBase::kTypeEnum, kCurveTimeTypeName);
   Append(display, this, CAttributeBase::kTypeEnum, kCursorDisplayName);
@@ -209,7 +210,7 @@ void CControlHistoryCurve::CreateAttributeGroups() {
   Append(data, this, CAttributeBase::kTypeDouble, kVerticalMinName);
   Append(data, this, CAttributeBase::kTypeInt, kVerticalMainName);
   Append(data, this, CAttributeBase::kTypeInt, kVerticalSubName);
-  Append(data, this, CAttributeBase::kTypeBytesArray, kCurveDataName);
+  Append(data, this, CAttributeBase::kTypeBytesArray, kHistoryCurveCurveDataName);
   Append(data, this, CAttributeBase::kTypeEnum, kDynamicVerticalName);
 }
 
@@ -217,7 +218,7 @@ void CControlHistoryCurve::BindAttributes() {
   CAttrList* hide = GetHideAttributes();
   CAttrList* data = GetDataAttributes();
   CAttrList* display = GetDisplayAttributes();
-  m_pBackImageData = FindNamed(hide, {kBackImageDataName});
+  m_pBackImageData = FindNamed(hide, {kHistoryCurveBackImageDataName});
   m_pHorizontalScale = FindNamed(hide, {kHorizontalScaleName});
   m_pHorizontalScaleNote = FindNamed(hide, {kHorizontalScaleNoteName});
   m_pMaxLinkRegs = FindNamed(hide, {kMaxLinkRegsName});
@@ -226,16 +227,16 @@ void CControlHistoryCurve::BindAttributes() {
   m_pVerticalMin = FindNamed(data, {kVerticalMinName});
   m_pVerticalMain = FindNamed(data, {kVerticalMainName});
   m_pVerticalSub = FindNamed(data, {kVerticalSubName});
-  m_pCurveData = FindNamed(data, {kCurveDataName});
+  m_pCurveData = FindNamed(data, {kHistoryCurveCurveDataName});
   if (m_pCurveData) m_pCurveData->SetFiller(CHistoryCurveParamsDspF::GetInstance());
   m_pDynamicVertical = FindNamed(data, {kDynamicVerticalName});
-  m_pBackImage = FindNamed(display, {kBackImageName});
+  m_pBackImage = FindNamed(display, {kHistoryCurveBackImageName});
   m_pMode = FindNamed(display, {kModeName});
   m_pButtonSize = FindNamed(display, {kButtonSizeName});
-  m_pZoomRate = FindNamed(display, {kZoomRateName});
+  m_pZoomRate = FindNamed(display, {kHistoryCurveZoomRateName});
   m_pUseCustomScale = FindNamed(display, {kUseCustomScaleName});
   m_pCustomScaleLabel = FindNamed(display, {kCustomScaleLabelName});
-  m_pCurveSize = FindNamed(display, {kCurveSizeName});
+  m_pCurveSize = FindNamed(display, {kHistoryCurveCurveSizeName});
   m_pDateSearch = FindNamed(display, {kDateSearchName});
   m_pCurveTimeType = FindNamed(display, {kCurveTimeTypeName});
   m_pCursorDisplay = FindNamed(display, {kCursorDisplayName});
@@ -251,10 +252,10 @@ void CControlHistoryCurve::BindAttributes() {
       {m_pMinLinkRegs, hide, CAttributeBase::kTypeBytesArray, kMinLinkRegsName},
       {m_pMode, display, CAttributeBase::kTypeEnum, kModeName},
       {m_pButtonSize, display, CAttributeBase::kTypeEnum, kButtonSizeName},
-      {m_pZoomRate, display, CAttributeBase::kTypeEnum, kZoomRateName},
+      {m_pZoomRate, display, CAttributeBase::kTypeEnum, kHistoryCurveZoomRateName},
       {m_pUseCustomScale, display, CAttributeBase::kTypeBool, kUseCustomScaleName},
       {m_pCustomScaleLabel, display, CAttributeBase::kTypeString, kCustomScaleLabelName},
-      {m_pCurveSize, display, CAttributeBase::kTypeEnum, kCurveSizeName},
+      {m_pCurveSize, display, CAttributeBase::kTypeEnum, kHistoryCurveCurveSizeName},
       {m_pDateSearch, display, CAttributeBase::kTypeBool, kDateSearchName},
       {m_pCurveTimeType, display, CAttributeBase::kTypeEnum, kCurveTimeTypeName},
       {m_pCursorDisplay, display, CAttributeBase::kTypeEnum, kCursorDisplayName},
@@ -618,7 +619,7 @@ void CControlHistoryCurve::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int 
   if (!IsDesigning() && (width < GetMinWidth() || height < GetMinHeight())) {
     if (GetCurrentItem() == -1) {
       const RECT area{x, y, x + width, y + height};
-      surface->DrawText(CLanguage::GetInstance().LoadText(kTooSmallText), &area, 0, false);
+      surface->DrawText(CLanguage::GetInstance().LoadText(kHistoryCurveTooSmallText), &area, 0, false);
     }
     return;
   }
@@ -860,9 +861,9 @@ void CControlHistoryCurve::DrawCursorBox(COM_GUI_EX::CGUIEXDC* surface, const ta
     const int left = box.left + static_cast<int>(i % 2) * column;
     const int top = box.top + row * rowHeight;
     surface->DrawLine(box.left + 1, top, box.right - 1, top, kRowLine, 1, PS_DOT);
-    surface->FillRect(left + 6, top + (rowHeight - kSwatch) / 2, kSwatch, kSwatch, entries[i].colour);
+    surface->FillRect(left + 6, top + (rowHeight - kHistoryCurveSwatch) / 2, kHistoryCurveSwatch, kHistoryCurveSwatch, entries[i].colour);
     DrawLabel(surface, NodeName(entries[i].nodeId).GetString(),
-              RECT{left + 6 + kSwatch + 4, top, left + column / 2 + 20, top + rowHeight}, COM_GUI_EX::GUIEX_ALIGN_LEFT);
+              RECT{left + 6 + kHistoryCurveSwatch + 4, top, left + column / 2 + 20, top + rowHeight}, COM_GUI_EX::GUIEX_ALIGN_LEFT);
     CString value;
     CProject* project = theApp.GetCurrentProject();
     CHistoryDataMG* history = project ? project->GetHistoryDataMG() : nullptr;

@@ -8,6 +8,7 @@
 #include "controls/CurveScaleDrawing.h"
 #include "controls/HistoryCurveParts.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "project/AttributeBase.h"
@@ -21,22 +22,22 @@ using namespace curve_drawing;
 
 namespace {
 
-constexpr UINT kBackImageDataName = 7700;
-constexpr UINT kBackImageName = 7701;
-constexpr UINT kModeName = 7739;
+constexpr UINT kHistoryCurveDayBackImageDataName = 7700;
+constexpr UINT kHistoryCurveDayBackImageName = 7701;
+constexpr UINT kHistoryCurveDayModeName = 7739;
 constexpr UINT kDisplayTimeName = 8083;
-constexpr UINT kCurveSizeName = 7828;
-constexpr UINT kVerticalMaxName = 7802;
-constexpr UINT kVerticalMinName = 7803;
-constexpr UINT kVerticalMainName = 7804;
-constexpr UINT kVerticalSubName = 7805;
+constexpr UINT kHistoryCurveDayCurveSizeName = 7828;
+constexpr UINT kHistoryCurveDayVerticalMaxName = 7802;
+constexpr UINT kHistoryCurveDayVerticalMinName = 7803;
+constexpr UINT kHistoryCurveDayVerticalMainName = 7804;
+constexpr UINT kHistoryCurveDayVerticalSubName = 7805;
 constexpr UINT kTimeScaleName = 7812;
-constexpr UINT kCurveDataName = 7704;
-constexpr UINT kTooSmallText = 8330;
+constexpr UINT kHistoryCurveDayCurveDataName = 7704;
+constexpr UINT kHistoryCurveDayTooSmallText = 8330;
 
 constexpr int kModeBottom = 0;
 constexpr int kModeTop = 1;
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 // The first label runs over five cells from its line.
 constexpr int kFirstLabelCells = 5;
 
@@ -55,40 +56,40 @@ CControlHistoryCurveDay::~CControlHistoryCurveDay() = default;
 int CControlHistoryCurveDay::SetBounds(int x1, int y1, int x2, int y2) { return SetCommonBounds(this, x1, y1, x2, y2); }
 
 void CControlHistoryCurveDay::CreateAttributeGroups() {
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kHistoryCurveDayBackImageDataName);
   CAttrList* display = GetDisplayAttributes();
-  Append(display, this, CAttributeBase::kTypeString, kBackImageName);
-  Append(display, this, CAttributeBase::kTypeEnum, kModeName);
+  Append(display, this, CAttributeBase::kTypeString, kHistoryCurveDayBackImageName);
+  Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveDayModeName);
   Append(display, this, CAttributeBase::kTypeBool, kDisplayTimeName);
-  Append(display, this, CAttributeBase::kTypeEnum, kCurveSizeName);
+  Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveDayCurveSizeName);
   CAttrList* data = GetDataAttributes();
-  Append(data, this, CAttributeBase::kTypeDouble, kVerticalMaxName);
-  Append(data, this, CAttributeBase::kTypeDouble, kVerticalMinName);
-  Append(data, this, CAttributeBase::kTypeInt, kVerticalMainName);
-  Append(data, this, CAttributeBase::kTypeInt, kVerticalSubName);
+  Append(data, this, CAttributeBase::kTypeDouble, kHistoryCurveDayVerticalMaxName);
+  Append(data, this, CAttributeBase::kTypeDouble, kHistoryCurveDayVerticalMinName);
+  Append(data, this, CAttributeBase::kTypeInt, kHistoryCurveDayVerticalMainName);
+  Append(data, this, CAttributeBase::kTypeInt, kHistoryCurveDayVerticalSubName);
   Append(data, this, CAttributeBase::kTypeInt, kTimeScaleName);
-  Append(data, this, CAttributeBase::kTypeBytesArray, kCurveDataName);
+  Append(data, this, CAttributeBase::kTypeBytesArray, kHistoryCurveDayCurveDataName);
 }
 
 void CControlHistoryCurveDay::BindAttributes() {
   CAttrList* hide = GetHideAttributes();
   CAttrList* data = GetDataAttributes();
   CAttrList* display = GetDisplayAttributes();
-  m_pBackImageData = FindNamed(hide, {kBackImageDataName});
-  m_pVerticalMax = FindNamed(data, {kVerticalMaxName});
-  m_pVerticalMin = FindNamed(data, {kVerticalMinName});
-  m_pVerticalMain = FindNamed(data, {kVerticalMainName});
-  m_pVerticalSub = FindNamed(data, {kVerticalSubName});
+  m_pBackImageData = FindNamed(hide, {kHistoryCurveDayBackImageDataName});
+  m_pVerticalMax = FindNamed(data, {kHistoryCurveDayVerticalMaxName});
+  m_pVerticalMin = FindNamed(data, {kHistoryCurveDayVerticalMinName});
+  m_pVerticalMain = FindNamed(data, {kHistoryCurveDayVerticalMainName});
+  m_pVerticalSub = FindNamed(data, {kHistoryCurveDayVerticalSubName});
   m_pTimeScale = FindNamed(data, {kTimeScaleName});
-  m_pCurveData = FindNamed(data, {kCurveDataName});
+  m_pCurveData = FindNamed(data, {kHistoryCurveDayCurveDataName});
   if (m_pCurveData) m_pCurveData->SetFiller(CHistoryCurveParamsDspF::GetInstance());
-  m_pBackImage = FindNamed(display, {kBackImageName});
-  m_pMode = FindNamed(display, {kModeName});
+  m_pBackImage = FindNamed(display, {kHistoryCurveDayBackImageName});
+  m_pMode = FindNamed(display, {kHistoryCurveDayModeName});
   m_pDisplayTime = FindNamed(display, {kDisplayTimeName});
-  m_pCurveSize = FindNamed(display, {kCurveSizeName});
+  m_pCurveSize = FindNamed(display, {kHistoryCurveDayCurveSizeName});
   // Files from before the legend position and the line width gain them at their defaults.
-  if (!m_pMode) m_pMode = Append(display, this, CAttributeBase::kTypeEnum, kModeName);
-  if (!m_pCurveSize) m_pCurveSize = Append(display, this, CAttributeBase::kTypeEnum, kCurveSizeName);
+  if (!m_pMode) m_pMode = Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveDayModeName);
+  if (!m_pCurveSize) m_pCurveSize = Append(display, this, CAttributeBase::kTypeEnum, kHistoryCurveDayCurveSizeName);
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   if (m_pMode) m_pMode->SetFiller(CHistoryCurveDayDspModeDspF::GetInstance());
   if (m_pCurveSize) m_pCurveSize->SetFiller(CAttributesCountDspF::GetInstance());
@@ -220,7 +221,7 @@ void CControlHistoryCurveDay::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, i
   if (width < GetMinWidth() || height < GetMinHeight()) {
     if (GetCurrentItem() == -1) {
       const RECT area{x, y, x + width, y + height};
-      surface->DrawText(CLanguage::GetInstance().LoadText(kTooSmallText), &area, 0, false);
+      surface->DrawText(CLanguage::GetInstance().LoadText(kHistoryCurveDayTooSmallText), &area, 0, false);
     }
     return;
   }

@@ -13,6 +13,7 @@
 #include "devices/compiler/UnicodeStringMG.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
 #include "platform/gdi/GdiTypes.h"
@@ -47,7 +48,7 @@ constexpr UINT kOrderDescName = 7880;
 constexpr UINT kDateSearchName = 7882;
 constexpr UINT kTooSmallText = 8330;
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 constexpr COLORREF kTitleGrey = 0xCCCCCC;
 constexpr int kColumnGap = 3;
 constexpr int kRowPadding = 6;

@@ -21,8 +21,8 @@ constexpr UINT kVarTypeName = 7950;
 constexpr UINT kCountName = 7951;
 constexpr UINT kSetName = 7952;
 constexpr UINT kDisplayName = 7953;
-constexpr UINT kBackImageDataName = 7954;
-constexpr UINT kBackImageName = 7955;
+constexpr UINT kImageListBackImageDataName = 7954;
+constexpr UINT kImageListBackImageName = 7955;
 constexpr COLORREF kDarkGrey = 0x333333;
 constexpr int kMiddleRight = 5;
 constexpr BYTE kShadowAlpha = 51;
@@ -50,8 +50,8 @@ void CControlImageList::CreateAttributeGroups() {
   Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kCountName);
   Append(GetDataAttributes(), this, CAttributeBase::kTypeBytesArray, kSetName);
   Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kImageListBackImageDataName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kImageListBackImageName);
 }
 
 void CControlImageList::BindAttributes() {
@@ -59,8 +59,8 @@ void CControlImageList::BindAttributes() {
   m_pSet = FindNamed(GetDataAttributes(), {kSetName});
   m_pCount = FindNamed(GetDataAttributes(), {kCountName});
   m_pVarType = FindNamed(GetDataAttributes(), {kVarTypeName});
-  m_pBackImageData = FindNamed(GetHideAttributes(), {kBackImageDataName});
-  m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
+  m_pBackImageData = FindNamed(GetHideAttributes(), {kImageListBackImageDataName});
+  m_pBackImage = FindNamed(GetDisplayAttributes(), {kImageListBackImageName});
   if (m_pDisplay) m_pDisplay->SetFiller(CPicListDispStatusDspF::GetInstance());
   if (m_pVarType) m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
   if (m_pSet) m_pSet->SetFiller(CPicListValueDspF::GetInstance());

@@ -11,7 +11,6 @@
 #include "properties/BitStatusDspF.h"
 
 using namespace control_parts;
-using namespace light_names;
 
 namespace {
 
@@ -41,13 +40,13 @@ void CControlLight::CreateAttributeGroups() {
   CAttrList* display = GetDisplayAttributes();
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kOnPictureDataName);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kOffPictureDataName);
-  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayStatusName);
-  Append(display, this, CAttributeBase::kTypeInt, kOffTextColorName);
-  Append(display, this, CAttributeBase::kTypeInt, kOnTextColorName);
+  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, light_names::kDisplayStatusName);
+  Append(display, this, CAttributeBase::kTypeInt, light_names::kOffTextColorName);
+  Append(display, this, CAttributeBase::kTypeInt, light_names::kOnTextColorName);
   Append(display, this, CAttributeBase::kTypeString, kOffPictureName);
   Append(display, this, CAttributeBase::kTypeString, kOnPictureName);
-  Append(display, this, CAttributeBase::kTypeString, kOffTextName);
-  Append(display, this, CAttributeBase::kTypeString, kOnTextName);
+  Append(display, this, CAttributeBase::kTypeString, light_names::kOffTextName);
+  Append(display, this, CAttributeBase::kTypeString, light_names::kOnTextName);
   Append(display, this, CAttributeBase::kTypeBool, kOffTransparentName);
   Append(display, this, CAttributeBase::kTypeBool, kOnTransparentName);
 }
@@ -55,11 +54,11 @@ void CControlLight::CreateAttributeGroups() {
 void CControlLight::BindAttributes() {
   CAttrList* custom = GetCustomAttributes();
   CAttrList* display = GetDisplayAttributes();
-  m_pDisplayStatus = FindNamed(custom, {kDisplayStatusName});
+  m_pDisplayStatus = FindNamed(custom, {light_names::kDisplayStatusName});
   if (m_pDisplayStatus) m_pDisplayStatus->SetFiller(CBitStatusDspF::GetInstance());
-  FindTexts(display, m_pOffText, m_pOnText);
-  m_pOnTextColor = FindNamed(display, {kOnTextColorName});
-  m_pOffTextColor = FindNamed(display, {kOffTextColorName});
+  light_names::FindTexts(display, m_pOffText, m_pOnText);
+  m_pOnTextColor = FindNamed(display, {light_names::kOnTextColorName});
+  m_pOffTextColor = FindNamed(display, {light_names::kOffTextColorName});
   // Files before 2.10 keep the pictures in the Custom group until FixAfterLoad moves them.
   m_pOffPicture = FindNamed(display, {kOffPictureName});
   if (!m_pOffPicture) m_pOffPicture = FindNamed(custom, {kOffPictureName});
@@ -75,7 +74,7 @@ void CControlLight::BindAttributes() {
   m_pOnPictureData = FromEnd(GetHideAttributes(), 1);
   Rename(m_pOffPictureData, kOffPictureDataName);
   Rename(m_pOnPictureData, kOnPictureDataName);
-  SetLightGridFlags(this);
+  light_names::SetLightGridFlags(this);
   CControlBase::BindAttributes();
 }
 

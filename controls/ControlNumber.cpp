@@ -24,8 +24,8 @@ using namespace control_parts;
 
 namespace {
 
-constexpr UINT kDisplayName = 7511;
-constexpr UINT kVarTypeName = 7425;
+constexpr UINT kNumberDisplayName = 7511;
+constexpr UINT kNumberVarTypeName = 7425;
 constexpr UINT kDisplayModeName = 7426;
 constexpr UINT kIntegerCountName = 7423;
 constexpr UINT kFloatCountName = 7424;
@@ -36,7 +36,7 @@ constexpr UINT kInvalidZeroName = 7428;
 constexpr UINT kFormatName = 7420;
 constexpr UINT kMaxCountName = 7429;
 constexpr UINT kEditableName = 7430;
-constexpr UINT kBackImageDataName = 7432;
+constexpr UINT kNumberBackImageDataName = 7432;
 constexpr UINT kRWAddressDiffName = 7435;
 constexpr UINT kWriteRegisterName = 7436;
 constexpr UINT kWriteRegisterAddressName = 7437;
@@ -49,7 +49,7 @@ constexpr UINT kDynamicMaxAddressName = 7417;
 constexpr UINT kDynamicMinAddressName = 7418;
 constexpr UINT kUpLimitColorName = 7985;
 constexpr UINT kDnLimitColorName = 7987;
-constexpr UINT kBackImageName = 7431;
+constexpr UINT kNumberBackImageName = 7431;
 constexpr UINT kInsideFontName = 7433;
 constexpr UINT kDisplayAlignName = 7434;
 constexpr UINT kUseLimitedBackcolorName = 7983;
@@ -85,8 +85,8 @@ void CControlNumber::CreateAttributeGroups() {
   CAttrList* data = GetDataAttributes();
   CAttrList* hide = GetHideAttributes();
   CAttrList* display = GetDisplayAttributes();
-  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
-  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kVarTypeName), kDefaultVarType);
+  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kNumberDisplayName);
+  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kNumberVarTypeName), kDefaultVarType);
   MakeHidden(data, this, CAttributeBase::kTypeEnum, kDisplayModeName);
   SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kIntegerCountName), kDefaultCount);
   Append(data, this, CAttributeBase::kTypeEnum, kFloatCountName);
@@ -97,7 +97,7 @@ void CControlNumber::CreateAttributeGroups() {
   Append(hide, this, CAttributeBase::kTypeString, kFormatName);
   SetIntOf(Append(hide, this, CAttributeBase::kTypeInt, kMaxCountName), kDefaultCount);
   Append(hide, this, CAttributeBase::kTypeBool, kEditableName);
-  Append(hide, this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
+  Append(hide, this, CAttributeBase::kTypeBytesArray, kNumberBackImageDataName);
   MakeHidden(data, this, CAttributeBase::kTypeBool, kRWAddressDiffName);
   MakeHidden(data, this, CAttributeBase::kTypeEnum, kWriteRegisterName);
   MakeHidden(data, this, CAttributeBase::kTypeInt, kWriteRegisterAddressName);
@@ -110,7 +110,7 @@ void CControlNumber::CreateAttributeGroups() {
   MakeHidden(data, this, CAttributeBase::kTypeInt, kDynamicMinAddressName);
   SetIntOf(Append(display, this, CAttributeBase::kTypeInt, kUpLimitColorName), static_cast<int>(kUpLimitColor));
   SetIntOf(Append(display, this, CAttributeBase::kTypeInt, kDnLimitColorName), static_cast<int>(kDnLimitColor));
-  Append(display, this, CAttributeBase::kTypeString, kBackImageName);
+  Append(display, this, CAttributeBase::kTypeString, kNumberBackImageName);
   Append(display, this, CAttributeBase::kTypeEnum, kInsideFontName);
   Append(display, this, CAttributeBase::kTypeEnum, kDisplayAlignName);
   Append(display, this, CAttributeBase::kTypeBool, kUseLimitedBackcolorName);
@@ -118,14 +118,14 @@ void CControlNumber::CreateAttributeGroups() {
 
 void CControlNumber::BindAttributes() {
   CAttrList* hide = GetHideAttributes();
-  m_pBackImageData = FindNamed(hide, {kBackImageDataName});
+  m_pBackImageData = FindNamed(hide, {kNumberBackImageDataName});
   m_pEditable = FindNamed(hide, {kEditableName});
   m_pMaxCount = FindNamed(hide, {kMaxCountName});
   m_pFormat = FindNamed(hide, {kFormatName});
-  m_pDisplay = FindNamed(GetCustomAttributes(), {kDisplayName});
+  m_pDisplay = FindNamed(GetCustomAttributes(), {kNumberDisplayName});
 
   CAttrList* data = GetDataAttributes();
-  m_pVarType = FindNamed(data, {kVarTypeName});
+  m_pVarType = FindNamed(data, {kNumberVarTypeName});
   m_pDisplayMode = FindNamed(data, {kDisplayModeName});
   m_pIntegerCount = FindNamed(data, {kIntegerCountName});
   m_pFloatCount = FindNamed(data, {kFloatCountName});
@@ -145,7 +145,7 @@ void CControlNumber::BindAttributes() {
   m_pDynamicMinAddress = FindNamed(data, {kDynamicMinAddressName});
 
   CAttrList* display = GetDisplayAttributes();
-  m_pBackImage = FindNamed(display, {kBackImageName});
+  m_pBackImage = FindNamed(display, {kNumberBackImageName});
   m_pInsideFont = FindNamed(display, {kInsideFontName});
   m_pDisplayAlign = FindNamed(display, {kDisplayAlignName});
   m_pUpLimitColor = FindNamed(display, {kUpLimitColorName});
@@ -219,7 +219,7 @@ void CControlNumber::BindMissing() {
     m_pDnLimitColor = InsertBefore(display, this, CAttributeBase::kTypeInt, kDnLimitColorName, m_pBackImage);
     SetIntOf(m_pDnLimitColor, static_cast<int>(kDnLimitColor));
   }
-  if (!m_pDisplay) m_pDisplay = Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
+  if (!m_pDisplay) m_pDisplay = Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kNumberDisplayName);
 }
 
 void CControlNumber::ResetDefaults() {

@@ -28,7 +28,7 @@ constexpr UINT kPictureName = 7567;
 constexpr UINT kTextName = 7440;
 constexpr UINT kTextMatchName = 7560;
 constexpr UINT kTextDefault = 7441;
-constexpr UINT kVarTypeName = 7568;
+constexpr UINT kPButtonVarTypeName = 7568;
 constexpr UINT kSetRegisterName = 7449;
 constexpr UINT kOperateValueName = 7563;
 constexpr UINT kSetCoilName = 7448;
@@ -56,7 +56,7 @@ void CControlPButton::CreateAttributeGroups() {
   SetBoolOf(Append(display, this, CAttributeBase::kTypeBool, kGreyOutName), 1);
   Append(display, this, CAttributeBase::kTypeString, kPictureName);
   SetTextOf(Append(display, this, CAttributeBase::kTypeString, kTextName), CLanguage::GetInstance().LoadText(kTextDefault));
-  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kVarTypeName), 1);
+  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kPButtonVarTypeName), 1);
   Append(data, this, CAttributeBase::kTypeEnum, kSetRegisterName);
   Append(data, this, CAttributeBase::kTypeDouble, kOperateValueName);
   Append(data, this, CAttributeBase::kTypeDouble, picture_button::kMaxNameId);
@@ -76,7 +76,7 @@ void CControlPButton::BindAttributes() {
   m_pJumpPage = FindNamed(data, {kJumpPageName});
   m_pConcurrency = FindNamed(data, {kConcurrencyName});
   m_pSetCoil = FindNamed(data, {kSetCoilName});
-  m_pVarType = FindNamed(data, {kVarTypeName});
+  m_pVarType = FindNamed(data, {kPButtonVarTypeName});
   m_pSetRegister = FindNamed(data, {kSetRegisterName});
   m_pOperateValue = FindNamed(data, {kOperateValueName});
   m_pLimit = FindNamed(data, {picture_button::kMaxNameId, picture_button::kMinNameId});
@@ -123,7 +123,7 @@ void CControlPButton::CreateMissingAttributes() {
   }
   if (!m_pConcurrency) m_pConcurrency = Append(data, this, CAttributeBase::kTypeEnum, kConcurrencyName);
   if (!m_pVarType) {
-    m_pVarType = InsertBefore(data, this, CAttributeBase::kTypeEnum, kVarTypeName, m_pJumpType);
+    m_pVarType = InsertBefore(data, this, CAttributeBase::kTypeEnum, kPButtonVarTypeName, m_pJumpType);
     SetIntOf(m_pVarType, 1);
   }
   if (!m_pSetRegister) m_pSetRegister = InsertBefore(data, this, CAttributeBase::kTypeEnum, kSetRegisterName, m_pJumpType);

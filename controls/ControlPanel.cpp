@@ -21,14 +21,14 @@ using namespace control_parts;
 
 namespace {
 
-constexpr UINT kDisplayName = 7511;
-constexpr UINT kVarTypeName = 7425;
-constexpr UINT kMaxName = 7422;
-constexpr UINT kMinName = 7421;
-constexpr UINT kUpperLimitName = 7984;
-constexpr UINT kUpLimitColorName = 7985;
-constexpr UINT kDownLimitName = 7986;
-constexpr UINT kDnLimitColorName = 7987;
+constexpr UINT kPanelDisplayName = 7511;
+constexpr UINT kPanelVarTypeName = 7425;
+constexpr UINT kPanelMaxName = 7422;
+constexpr UINT kPanelMinName = 7421;
+constexpr UINT kPanelUpperLimitName = 7984;
+constexpr UINT kPanelUpLimitColorName = 7985;
+constexpr UINT kPanelDownLimitName = 7986;
+constexpr UINT kPanelDnLimitColorName = 7987;
 constexpr UINT kTransparentName = 7340;
 constexpr UINT kDetailName = 7980;
 constexpr UINT kLabelName = 7981;
@@ -84,14 +84,14 @@ CControlPanel::CControlPanel(CScreenBase* owner, int make) : CControlBase(owner,
 int CControlPanel::SetBounds(int x1, int y1, int x2, int y2) { return SetCommonBounds(this, x1, y1, x2, y2); }
 
 void CControlPanel::CreateAttributeGroups() {
-  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeEnum, kVarTypeName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kMaxName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kMinName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kUpperLimitName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kDownLimitName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kUpLimitColorName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kDnLimitColorName);
+  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kPanelDisplayName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeEnum, kPanelVarTypeName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelMaxName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelMinName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelUpperLimitName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelDownLimitName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kPanelUpLimitColorName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kPanelDnLimitColorName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeBool, kTransparentName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeBool, kMainScaleName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeBool, kDetailName);
@@ -102,29 +102,29 @@ void CControlPanel::CreateAttributeGroups() {
 // Panels saved before the limit colours existed gain them with their first values.
 void CControlPanel::BindAttributes() {
   m_pTransparent = FindOwnTransparent(this);
-  m_pDisplay = FindNamed(GetCustomAttributes(), {kDisplayName});
-  if (!m_pDisplay) m_pDisplay = Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
-  m_pVarType = FindNamed(GetDataAttributes(), {kVarTypeName});
-  m_pMax = FindNamed(GetDataAttributes(), {kMaxName});
-  m_pMin = FindNamed(GetDataAttributes(), {kMinName});
-  m_pUpperLimit = FindNamed(GetDataAttributes(), {kUpperLimitName});
+  m_pDisplay = FindNamed(GetCustomAttributes(), {kPanelDisplayName});
+  if (!m_pDisplay) m_pDisplay = Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kPanelDisplayName);
+  m_pVarType = FindNamed(GetDataAttributes(), {kPanelVarTypeName});
+  m_pMax = FindNamed(GetDataAttributes(), {kPanelMaxName});
+  m_pMin = FindNamed(GetDataAttributes(), {kPanelMinName});
+  m_pUpperLimit = FindNamed(GetDataAttributes(), {kPanelUpperLimitName});
   if (!m_pUpperLimit) {
-    m_pUpperLimit = Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kUpperLimitName);
+    m_pUpperLimit = Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelUpperLimitName);
     if (m_pUpperLimit) m_pUpperLimit->SetDouble(80);
   }
-  m_pDownLimit = FindNamed(GetDataAttributes(), {kDownLimitName});
+  m_pDownLimit = FindNamed(GetDataAttributes(), {kPanelDownLimitName});
   if (!m_pDownLimit) {
-    m_pDownLimit = Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kDownLimitName);
+    m_pDownLimit = Append(GetDataAttributes(), this, CAttributeBase::kTypeDouble, kPanelDownLimitName);
     if (m_pDownLimit) m_pDownLimit->SetDouble(20);
   }
-  m_pUpLimitColor = FindNamed(GetDisplayAttributes(), {kUpLimitColorName});
+  m_pUpLimitColor = FindNamed(GetDisplayAttributes(), {kPanelUpLimitColorName});
   if (!m_pUpLimitColor) {
-    m_pUpLimitColor = InsertBefore(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kUpLimitColorName, m_pTransparent);
+    m_pUpLimitColor = InsertBefore(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kPanelUpLimitColorName, m_pTransparent);
     SetIntOf(m_pUpLimitColor, kUpLimitColor);
   }
-  m_pDnLimitColor = FindNamed(GetDisplayAttributes(), {kDnLimitColorName});
+  m_pDnLimitColor = FindNamed(GetDisplayAttributes(), {kPanelDnLimitColorName});
   if (!m_pDnLimitColor) {
-    m_pDnLimitColor = InsertBefore(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kDnLimitColorName, m_pTransparent);
+    m_pDnLimitColor = InsertBefore(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kPanelDnLimitColorName, m_pTransparent);
     SetIntOf(m_pDnLimitColor, static_cast<int>(kDnLimitColor));
   }
   m_pMainScale = FindNamed(GetDisplayAttributes(), {kMainScaleName});

@@ -10,6 +10,7 @@
 #include "controls/ProgressBarParts.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXDCPie.h"
 #include "foundation/gui/GUIEXImageData.h"
@@ -53,7 +54,7 @@ constexpr double kPieRatio = 0.1;
 constexpr double kEmptyRange = 0.0001;
 // More decimals than a double can show add nothing: a count from a damaged file stops here.
 constexpr int kMostDecimals = 64;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 
 int Degrees(int angle) { return ((angle + 90) % 360 + 360) % 360; }
 
@@ -242,7 +243,7 @@ namespace {
 // The sectors' marks on black: the outside sector opaque green, the inside one half-covering
 // white over it. In 5-6-5, whichever colour comes high, a pixel the inside sector covers has
 // red and blue; green is full where the outside sector covers it too, half where it does not.
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kBlack;
 constexpr DWORD kOutsideMark = 0xFF00FF00u;
 constexpr DWORD kInsideMark = 0x80FFFFFFu;
 constexpr WORD kRedAndBlue = 0xF81F;

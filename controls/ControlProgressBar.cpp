@@ -8,7 +8,6 @@
 #include "properties/ProgressBarDisplayProcess.h"
 #include "properties/ProgressBarModeDspF.h"
 
-using namespace bar_names;
 using namespace control_parts;
 
 namespace {
@@ -21,15 +20,15 @@ int CControlProgressBarBase::SetBounds(int x1, int y1, int x2, int y2) { return 
 
 // Bars saved before the progress text existed gain its two attributes.
 void CControlProgressBarBase::BindAttributes() {
-  m_pMode = FindNamed(GetDisplayAttributes(), {kModeName});
-  m_pReserved = FindNamed(GetHideAttributes(), {kReservedName});
-  m_pCurrentVal = FindNamed(GetHideAttributes(), {kCurrentValName});
-  m_pProgressDisplay = FindNamed(GetDisplayAttributes(), {kProgressDisplayName});
+  m_pMode = FindNamed(GetDisplayAttributes(), {bar_names::kModeName});
+  m_pReserved = FindNamed(GetHideAttributes(), {bar_names::kReservedName});
+  m_pCurrentVal = FindNamed(GetHideAttributes(), {bar_names::kCurrentValName});
+  m_pProgressDisplay = FindNamed(GetDisplayAttributes(), {bar_names::kProgressDisplayName});
   if (!m_pProgressDisplay)
-    m_pProgressDisplay = Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kProgressDisplayName);
-  m_pProgressDisplayColor = FindNamed(GetDisplayAttributes(), {kProgressDisplayColorName});
+    m_pProgressDisplay = Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, bar_names::kProgressDisplayName);
+  m_pProgressDisplayColor = FindNamed(GetDisplayAttributes(), {bar_names::kProgressDisplayColorName});
   if (!m_pProgressDisplayColor)
-    m_pProgressDisplayColor = Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kProgressDisplayColorName);
+    m_pProgressDisplayColor = Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, bar_names::kProgressDisplayColorName);
   if (m_pMode) m_pMode->SetFiller(CProgressBarModeDspF::GetInstance());
   if (m_pProgressDisplay) m_pProgressDisplay->SetFiller(CProgressBarDisplayProcess::GetInstance());
   SetShown(this,
@@ -87,15 +86,15 @@ int CControlProgressBar::Compile(BYTE* out, UINT capacity) { return ZeroRecord(o
 
 void CControlProgressBar::CreateAttributeGroups() {
   progress_bar::AppendRangeAttributes(this);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kProgressDisplayName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kProgressDisplayColorName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, bar_names::kProgressDisplayName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, bar_names::kProgressDisplayColorName);
 }
 
 void CControlProgressBar::BindAttributes() {
   m_pMax = FromEnd(GetDataAttributes(), 1);
   m_pMin = FromEnd(GetDataAttributes(), 0);
-  Rename(m_pMax, kMaxName);
-  Rename(m_pMin, kMinName);
+  Rename(m_pMax, bar_names::kMaxName);
+  Rename(m_pMin, bar_names::kMinName);
   CControlProgressBarBase::BindAttributes();
 }
 

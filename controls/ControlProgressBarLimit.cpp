@@ -5,12 +5,12 @@
 #include "controls/BarAttributeNames.h"
 #include "controls/ControlParts.h"
 #include "controls/ProgressBarParts.h"
+#include "foundation/gui/BasicColours.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/DefaultAttributes.h"
 #include "properties/ProgressBarLMStatusDspF.h"
 
-using namespace bar_names;
 using namespace control_parts;
 
 namespace {
@@ -19,8 +19,8 @@ constexpr UINT kUpperLimitName = 7507;
 constexpr UINT kDownLimitName = 7508;
 constexpr UINT kUpLimitColorName = 7509;
 constexpr UINT kDnLimitColorName = 7510;
-constexpr UINT kDisplayName = 7511;
-constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr UINT kProgressBarLimitDisplayName = 7511;
+using basic_colours::kWhite;
 constexpr int kHighestLevel = 100;
 
 COLORREF Complement(COLORREF colour) { return ~colour & 0x00FFFFFF; }
@@ -36,28 +36,28 @@ CControlProgressBarLimit::CControlProgressBarLimit(CScreenBase* owner, int make)
 }
 
 void CControlProgressBarLimit::CreateAttributeGroups() {
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kReservedName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMaxName);
-  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kMinName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, bar_names::kReservedName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, bar_names::kMaxName);
+  Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, bar_names::kMinName);
   Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kUpperLimitName);
   Append(GetDataAttributes(), this, CAttributeBase::kTypeInt, kDownLimitName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, kCurrentValName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeInt, bar_names::kCurrentValName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kUpLimitColorName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kDnLimitColorName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kModeName);
-  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kProgressDisplayName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kProgressDisplayColorName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, bar_names::kModeName);
+  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kProgressBarLimitDisplayName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, bar_names::kProgressDisplayName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, bar_names::kProgressDisplayColorName);
 }
 
 void CControlProgressBarLimit::BindAttributes() {
-  m_pMax = FindNamed(GetDataAttributes(), {kMaxName});
-  m_pMin = FindNamed(GetDataAttributes(), {kMinName});
+  m_pMax = FindNamed(GetDataAttributes(), {bar_names::kMaxName});
+  m_pMin = FindNamed(GetDataAttributes(), {bar_names::kMinName});
   m_pUpperLimit = FindNamed(GetDataAttributes(), {kUpperLimitName});
   m_pDownLimit = FindNamed(GetDataAttributes(), {kDownLimitName});
   m_pUpLimitColor = FindNamed(GetDisplayAttributes(), {kUpLimitColorName});
   m_pDnLimitColor = FindNamed(GetDisplayAttributes(), {kDnLimitColorName});
-  m_pDisplay = FindNamed(GetCustomAttributes(), {kDisplayName});
+  m_pDisplay = FindNamed(GetCustomAttributes(), {kProgressBarLimitDisplayName});
   if (m_pMax) m_pMax->SetReadOnly(1);
   if (m_pMin) m_pMin->SetReadOnly(1);
   if (m_pDisplay) m_pDisplay->SetFiller(CProgressBarLMStatusDspF::GetInstance());

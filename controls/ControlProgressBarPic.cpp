@@ -9,14 +9,13 @@
 #include "project/AttributeBase.h"
 #include "project/events/EventImageChanged.h"
 
-using namespace bar_names;
 using namespace control_parts;
 
 namespace {
 
 // Skin pictures: horizontal background and foreground, then vertical.
-constexpr int kBackSkin[] = {20, 22};
-constexpr int kForeSkin[] = {19, 21};
+constexpr int kProgressBarPicBackSkin[] = {20, 22};
+constexpr int kProgressBarPicForeSkin[] = {19, 21};
 constexpr double kVisibleRatio = 0.001;
 
 int Round(double value) { return static_cast<int>(value + 0.5); }
@@ -35,23 +34,23 @@ int CControlProgressBarPic::Compile(BYTE* out, UINT capacity) { return ZeroRecor
 
 void CControlProgressBarPic::CreateAttributeGroups() {
   progress_bar::AppendRangeAttributes(this);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kForeImageDataName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kForeImageName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, kProgressDisplayName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, kProgressDisplayColorName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, bar_names::kBackImageDataName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, bar_names::kForeImageDataName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, bar_names::kBackImageName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, bar_names::kForeImageName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeEnum, bar_names::kProgressDisplayName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeInt, bar_names::kProgressDisplayColorName);
 }
 
 void CControlProgressBarPic::BindAttributes() {
   m_pMax = FromEnd(GetDataAttributes(), 1);
   m_pMin = FromEnd(GetDataAttributes(), 0);
-  Rename(m_pMax, kMaxName);
-  Rename(m_pMin, kMinName);
-  m_pBackImageData = FindNamed(GetHideAttributes(), {kBackImageDataName});
-  m_pForeImageData = FindNamed(GetHideAttributes(), {kForeImageDataName});
-  m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
-  m_pForeImage = FindNamed(GetDisplayAttributes(), {kForeImageName});
+  Rename(m_pMax, bar_names::kMaxName);
+  Rename(m_pMin, bar_names::kMinName);
+  m_pBackImageData = FindNamed(GetHideAttributes(), {bar_names::kBackImageDataName});
+  m_pForeImageData = FindNamed(GetHideAttributes(), {bar_names::kForeImageDataName});
+  m_pBackImage = FindNamed(GetDisplayAttributes(), {bar_names::kBackImageName});
+  m_pForeImage = FindNamed(GetDisplayAttributes(), {bar_names::kForeImageName});
   for (CAttributeBase* name : {m_pBackImage, m_pForeImage})
     if (name) name->SetPostChangeHandler(CEventImageChanged::GetInstance());
   CControlProgressBarBase::BindAttributes();
@@ -68,7 +67,7 @@ void CControlProgressBarPic::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, in
   const bool vertical = GetMode() != 0;
   const int width = GetWidth(), height = GetHeight();
   const int right = x + width - 1, bottom = y + height - 1;
-  progress_bar::DrawBarPicture(surface, m_pBackImageData, kBackSkin[vertical], x, y, width - 1, height - 1);
+  progress_bar::DrawBarPicture(surface, m_pBackImageData, kProgressBarPicBackSkin[vertical], x, y, width - 1, height - 1);
   if (ratio > kVisibleRatio) {
     RECT into;
     if (vertical) {
@@ -78,7 +77,7 @@ void CControlProgressBarPic::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, in
       const int fillRight = std::min(right, x + Round((width - 1) * ratio));
       into = RECT{x, y, fillRight, y + height - 1};
     }
-    progress_bar::DrawRevealedPicture(surface, m_pForeImageData, kForeSkin[vertical], into, ratio, vertical);
+    progress_bar::DrawRevealedPicture(surface, m_pForeImageData, kProgressBarPicForeSkin[vertical], into, ratio, vertical);
   }
   DrawProgressTextAt(surface, x, y, ratio);
 }

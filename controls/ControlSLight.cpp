@@ -2,6 +2,7 @@
 
 #include "controls/ControlParts.h"
 #include "controls/LightNames.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -9,7 +10,6 @@
 #include "properties/SLightModeDspF.h"
 
 using namespace control_parts;
-using namespace light_names;
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr UINT kOnFillColorName = 7586;
 constexpr UINT kLightStyleName = 7580;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 
 }  // namespace
 
@@ -36,28 +36,28 @@ int CControlSLight::Compile(BYTE* out, UINT capacity) { return ZeroRecord(out, c
 
 void CControlSLight::CreateAttributeGroups() {
   CAttrList* display = GetDisplayAttributes();
-  for (UINT name : {kOffTextColorName, kOffBorderColorName, kOffFillColorName, kOnTextColorName, kOnBorderColorName,
+  for (UINT name : {light_names::kOffTextColorName, kOffBorderColorName, kOffFillColorName, light_names::kOnTextColorName, kOnBorderColorName,
                     kOnFillColorName})
     Append(display, this, CAttributeBase::kTypeInt, name);
-  Append(display, this, CAttributeBase::kTypeString, kOffTextName);
-  Append(display, this, CAttributeBase::kTypeString, kOnTextName);
+  Append(display, this, CAttributeBase::kTypeString, light_names::kOffTextName);
+  Append(display, this, CAttributeBase::kTypeString, light_names::kOnTextName);
   Append(display, this, CAttributeBase::kTypeEnum, kLightStyleName);
-  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayStatusName);
+  Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, light_names::kDisplayStatusName);
 }
 
 void CControlSLight::BindAttributes() {
   m_pDisplayStatus = FromEnd(GetCustomAttributes(), 0);
-  Rename(m_pDisplayStatus, kDisplayStatusName);
+  Rename(m_pDisplayStatus, light_names::kDisplayStatusName);
   if (m_pDisplayStatus) m_pDisplayStatus->SetFiller(CBitStatusDspF::GetInstance());
   CAttrList* display = GetDisplayAttributes();
-  FindTexts(display, m_pOffText, m_pOnText);
-  m_off = {FindNamed(display, {kOffTextColorName}), FindNamed(display, {kOffBorderColorName}),
+  light_names::FindTexts(display, m_pOffText, m_pOnText);
+  m_off = {FindNamed(display, {light_names::kOffTextColorName}), FindNamed(display, {kOffBorderColorName}),
            FindNamed(display, {kOffFillColorName})};
-  m_on = {FindNamed(display, {kOnTextColorName}), FindNamed(display, {kOnBorderColorName}),
+  m_on = {FindNamed(display, {light_names::kOnTextColorName}), FindNamed(display, {kOnBorderColorName}),
           FindNamed(display, {kOnFillColorName})};
   m_pLightStyle = FindNamed(display, {kLightStyleName});
   if (m_pLightStyle) m_pLightStyle->SetFiller(CSLightModeDspF::GetInstance());
-  SetLightGridFlags(this);
+  light_names::SetLightGridFlags(this);
   CControlBase::BindAttributes();
 }
 

@@ -12,7 +12,6 @@
 #include "project/events/EventImageChanged.h"
 #include "properties/ProgressBarModeDspF.h"
 
-using namespace bar_names;
 using namespace control_parts;
 
 namespace {
@@ -42,27 +41,27 @@ int CControlSliderBarPic::SetBounds(int x1, int y1, int x2, int y2) { return Set
 
 void CControlSliderBarPic::CreateAttributeGroups() {
   progress_bar::AppendRangeAttributes(this);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kBackImageDataName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kForeImageDataName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kForeImageName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, bar_names::kBackImageDataName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, bar_names::kForeImageDataName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, bar_names::kBackImageName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, bar_names::kForeImageName);
   Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kPointerImageDataName);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kPointerImageName);
 }
 
 // Sliders saved before the pointer picture existed gain its two attributes.
 void CControlSliderBarPic::BindAttributes() {
-  m_pMode = FindNamed(GetDisplayAttributes(), {kModeName});
-  m_pReserved = FindNamed(GetHideAttributes(), {kReservedName});
+  m_pMode = FindNamed(GetDisplayAttributes(), {bar_names::kModeName});
+  m_pReserved = FindNamed(GetHideAttributes(), {bar_names::kReservedName});
   m_pMax = FromEnd(GetDataAttributes(), 1);
   m_pMin = FromEnd(GetDataAttributes(), 0);
-  Rename(m_pMax, kMaxName);
-  Rename(m_pMin, kMinName);
-  m_pCurrentVal = FindNamed(GetHideAttributes(), {kCurrentValName});
-  m_pBackImageData = FindNamed(GetHideAttributes(), {kBackImageDataName});
-  m_pForeImageData = FindNamed(GetHideAttributes(), {kForeImageDataName});
-  m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
-  m_pForeImage = FindNamed(GetDisplayAttributes(), {kForeImageName});
+  Rename(m_pMax, bar_names::kMaxName);
+  Rename(m_pMin, bar_names::kMinName);
+  m_pCurrentVal = FindNamed(GetHideAttributes(), {bar_names::kCurrentValName});
+  m_pBackImageData = FindNamed(GetHideAttributes(), {bar_names::kBackImageDataName});
+  m_pForeImageData = FindNamed(GetHideAttributes(), {bar_names::kForeImageDataName});
+  m_pBackImage = FindNamed(GetDisplayAttributes(), {bar_names::kBackImageName});
+  m_pForeImage = FindNamed(GetDisplayAttributes(), {bar_names::kForeImageName});
   m_pPointerImageData = FindNamed(GetHideAttributes(), {kPointerImageDataName});
   if (!m_pPointerImageData)
     m_pPointerImageData = Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kPointerImageDataName);

@@ -7,6 +7,7 @@
 #include "devices/compiler/CompileExImageMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/CodePage.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr UINT kQRCodeModeName = 7547;
 constexpr UINT kNoDataText = 7548;
 constexpr COLORREF kTextListBack = 0x00FFFFAA;
-constexpr COLORREF kWhite = 0x00FFFFFF;
+using basic_colours::kWhite;
 constexpr BYTE kShadowAlpha = 51;
 constexpr BYTE kShadowWidth = 2;
 

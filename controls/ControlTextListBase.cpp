@@ -24,8 +24,8 @@ constexpr UINT kItemCountName = 7541;
 constexpr UINT kListValueName = 7542;
 constexpr UINT kDisplayStatusName = 7543;
 constexpr UINT kBackColorsName = 7544;
-constexpr UINT kPictureDataName = 7545;
-constexpr UINT kBackImageName = 7546;
+constexpr UINT kTextListBasePictureDataName = 7545;
+constexpr UINT kTextListBaseBackImageName = 7546;
 constexpr COLORREF kDarkGrey = 0x333333;
 constexpr int kMiddleRight = 5;
 
@@ -48,8 +48,8 @@ void CControlTextListBase::CreateAttributeGroups() {
   Append(GetDataAttributes(), this, CAttributeBase::kTypeBytesArray, kListValueName);
   Append(GetCustomAttributes(), this, CAttributeBase::kTypeEnum, kDisplayStatusName);
   Append(GetDataAttributes(), this, CAttributeBase::kTypeBytesArray, kBackColorsName);
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kPictureDataName);
-  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kBackImageName);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kTextListBasePictureDataName);
+  Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kTextListBaseBackImageName);
 }
 
 void CControlTextListBase::BindAttributes() {
@@ -64,8 +64,8 @@ void CControlTextListBase::BindAttributes() {
   Rename(m_pListValue, kListValueName);
   Rename(m_pBackColors, kBackColorsName);
   Rename(m_pDisplayStatus, kDisplayStatusName);
-  m_pPictureData = FindNamed(GetHideAttributes(), {kPictureDataName});
-  m_pBackImage = FindNamed(GetDisplayAttributes(), {kBackImageName});
+  m_pPictureData = FindNamed(GetHideAttributes(), {kTextListBasePictureDataName});
+  m_pBackImage = FindNamed(GetDisplayAttributes(), {kTextListBaseBackImageName});
   if (m_pVarType) m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
   if (m_pItemCount) m_pItemCount->SetReadOnly(1);
   if (m_pListValue) {

@@ -15,14 +15,14 @@ using namespace control_parts;
 
 namespace {
 
-constexpr UINT kPictureDataName = 7566;
-constexpr UINT kVarTypeName = 7568;
+constexpr UINT kWButtonPictureDataName = 7566;
+constexpr UINT kWButtonVarTypeName = 7568;
 constexpr UINT kSetValueName = 7562;
 constexpr UINT kResetOverLimitName = 7569;
 constexpr UINT kResetValueName = 7570;
 constexpr UINT kOperateValueName = 7563;
 constexpr UINT kPictureName = 7567;
-constexpr UINT kTextName = 7560;
+constexpr UINT kWButtonTextName = 7560;
 constexpr UINT kTextDefault = 7561;
 
 }  // namespace
@@ -39,22 +39,22 @@ int CControlWButton::Compile(BYTE* out, UINT capacity) { return ZeroRecord(out, 
 
 void CControlWButton::CreateAttributeGroups() {
   CAttrList* data = GetDataAttributes();
-  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kPictureDataName);
-  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kVarTypeName), 1);
+  Append(GetHideAttributes(), this, CAttributeBase::kTypeBytesArray, kWButtonPictureDataName);
+  SetIntOf(Append(data, this, CAttributeBase::kTypeEnum, kWButtonVarTypeName), 1);
   Append(data, this, CAttributeBase::kTypeEnum, kSetValueName);
   ShowOf(Append(data, this, CAttributeBase::kTypeBool, kResetOverLimitName), 0);
   ShowOf(Append(data, this, CAttributeBase::kTypeDouble, kResetValueName), 0);
   Append(data, this, CAttributeBase::kTypeDouble, kOperateValueName);
   Append(data, this, CAttributeBase::kTypeDouble, picture_button::kMaxNameId);
   Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kPictureName);
-  SetTextOf(Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kTextName),
+  SetTextOf(Append(GetDisplayAttributes(), this, CAttributeBase::kTypeString, kWButtonTextName),
             CLanguage::GetInstance().LoadText(kTextDefault));
 }
 
 void CControlWButton::BindAttributes() {
   CAttrList* display = GetDisplayAttributes();
   m_pPicture = FindNamed(display, {kPictureName});
-  m_pText = FindNamed(display, {kTextName});
+  m_pText = FindNamed(display, {kWButtonTextName});
   if (m_pPicture) m_pPicture->SetPostChangeHandler(CEventImageChanged::GetInstance());
 
   CAttrList* data = GetDataAttributes();
@@ -62,7 +62,7 @@ void CControlWButton::BindAttributes() {
   m_pOperateValue = FromEnd(data, 1);
   Rename(m_pOperateValue, kOperateValueName);
   m_pSetValue = FindNamed(data, {kSetValueName});
-  m_pVarType = FindNamed(data, {kVarTypeName});
+  m_pVarType = FindNamed(data, {kWButtonVarTypeName});
   m_pResetOverLimit = FindNamed(data, {kResetOverLimitName});
   m_pResetValue = FindNamed(data, {kResetValueName});
   if (m_pSetValue) {
@@ -72,7 +72,7 @@ void CControlWButton::BindAttributes() {
   if (m_pVarType) m_pVarType->SetFiller(CNumberVarTypeDspF::GetInstance());
 
   m_pPictureData = FromEnd(GetHideAttributes(), 0);
-  Rename(m_pPictureData, kPictureDataName);
+  Rename(m_pPictureData, kWButtonPictureDataName);
 
   // Buttons saved before the reset existed gain it in front of the operate value.
   if (!m_pResetOverLimit) {

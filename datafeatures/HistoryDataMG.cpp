@@ -23,7 +23,7 @@ namespace {
 constexpr UINT kHeaderSize = 4;
 // Interval, list id, node id counter and the 28 reserved bytes.
 constexpr UINT kTrailerSize = 40;
-constexpr UINT kPortTextId = 10114;  // "COM%d"
+constexpr UINT kHistoryDataMGPortTextId = 10114;  // "COM%d"
 constexpr char kSampleDigits[] = "12345678901234567890";
 constexpr int kSampleDigitCount = sizeof(kSampleDigits) - 1;
 
@@ -193,7 +193,7 @@ void CHistoryDataMG::FormatNodeAddress(const tagHistoryDataNode& record, CString
   }
   CString portFormat;
   CString port;
-  CLanguage::GetInstance().LoadString(portFormat, kPortTextId);
+  CLanguage::GetInstance().LoadString(portFormat, kHistoryDataMGPortTextId);
   // Stored ports are not trusted to stay below the top of the range.
   port.Format(portFormat, static_cast<int>(static_cast<unsigned>(record.port) + 1u));
   text.Format("%s:%d@%s", port.GetString(), record.station, address.GetString());

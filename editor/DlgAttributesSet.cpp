@@ -34,7 +34,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
+int AttributesSetMetric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
 
 // One channel of a colour `step` of `steps` of the way from `from` to `to`.
 BYTE Between(BYTE from, BYTE to, int step, int steps) {
@@ -54,10 +54,10 @@ CDlgAttributesSet::~CDlgAttributesSet() {
 
 BOOL CDlgAttributesSet::CreateBar(CWnd* frame) {
   m_nMaxWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
-  m_nMinWidth = Metric(kMinimumWidthMetric);
-  m_nCurrentWidth = Metric(kWidthMetric);
+  m_nMinWidth = AttributesSetMetric(kMinimumWidthMetric);
+  m_nCurrentWidth = AttributesSetMetric(kWidthMetric);
   m_nCurrentHeight = GetSystemMetrics(SM_CYSCREEN);
-  m_nSplitterWidth = 2 * Metric(kSplitterMetric);
+  m_nSplitterWidth = 2 * AttributesSetMetric(kSplitterMetric);
   m_hSizeCursor = LoadCursor(nullptr, IDC_SIZEWE);
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   return Create(frame, kTemplateId, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_SIZE_DYNAMIC, kBarId);

@@ -15,18 +15,18 @@ namespace {
 constexpr UINT kTitleText = 11300;
 constexpr UINT kOldNameText = 11301;
 constexpr UINT kNewNameText = 11302;
-constexpr UINT kOkText = 10207;
-constexpr UINT kCancelText = 10208;
-constexpr int kWidth = 300;
-constexpr int kHeight = 180;
-constexpr int kMargin = 15;
-constexpr int kHeaderHeight = 30;
-constexpr int kFirstRowTop = 44;
-constexpr int kRowPitch = 34;
-constexpr int kRowHeight = 24;
+constexpr UINT kRenameStyleOkText = 10207;
+constexpr UINT kRenameStyleCancelText = 10208;
+constexpr int kRenameStyleWidth = 300;
+constexpr int kRenameStyleHeight = 180;
+constexpr int kRenameStyleMargin = 15;
+constexpr int kRenameStyleHeaderHeight = 30;
+constexpr int kRenameStyleFirstRowTop = 44;
+constexpr int kRenameStyleRowPitch = 34;
+constexpr int kRenameStyleRowHeight = 24;
 constexpr int kLabelWidth = 80;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 28;
+constexpr int kRenameStyleButtonWidth = 80;
+constexpr int kRenameStyleButtonHeight = 28;
 constexpr int kGap = 10;
 
 using dialog_text::Scale;
@@ -54,10 +54,10 @@ CDlgRenameStyle::~CDlgRenameStyle() = default;
 void CDlgRenameStyle::CreateRow(int row, COM_GUI_EX::CGUIEXImageLbl* label, UINT textId, CEdit* edit, UINT editId) {
   CRect client;
   GetClientRect(&client);
-  const int top = Scale(kFirstRowTop + row * kRowPitch);
-  const CRect labelPlace(Scale(kMargin), top, Scale(kMargin + kLabelWidth), top + Scale(kRowHeight));
+  const int top = Scale(kRenameStyleFirstRowTop + row * kRenameStyleRowPitch);
+  const CRect labelPlace(Scale(kRenameStyleMargin), top, Scale(kRenameStyleMargin + kLabelWidth), top + Scale(kRenameStyleRowHeight));
   CDesignManagement::GetInstance()->CreateLabel(label, labelPlace, Text(textId), this, 0);
-  const CRect editPlace(Scale(kMargin + kLabelWidth), top, client.right - Scale(kMargin), top + Scale(kRowHeight));
+  const CRect editPlace(Scale(kRenameStyleMargin + kLabelWidth), top, client.right - Scale(kRenameStyleMargin), top + Scale(kRenameStyleRowHeight));
   CDesignManagement::GetInstance()->CreateEdit(edit, editPlace, editId, this);
   edit->SetLimitText(kNameLimit);
 }
@@ -65,22 +65,22 @@ void CDlgRenameStyle::CreateRow(int row, COM_GUI_EX::CGUIEXImageLbl* label, UINT
 BOOL CDlgRenameStyle::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, kWidth, kHeight);
+  COM_GUI_EX::PlaceCentred(*this, kRenameStyleWidth, kRenameStyleHeight);
   CRect client;
   GetClientRect(&client);
-  const CRect header(0, 0, client.right, Scale(kHeaderHeight));
+  const CRect header(0, 0, client.right, Scale(kRenameStyleHeaderHeight));
   CDesignManagement::GetInstance()->CreateLabel(m_pHeader.get(), header, "", this, 1);
   CreateRow(0, m_pOldLabel.get(), kOldNameText, m_pOldName.get(), kOldNameId);
   CreateRow(1, m_pNewLabel.get(), kNewNameText, m_pNewName.get(), kNewNameId);
   m_pOldName->SetWindowText(m_oldName);
   m_pOldName->SetReadOnly(TRUE);
 
-  const int top = client.bottom - Scale(kGap) - Scale(kButtonHeight);
+  const int top = client.bottom - Scale(kGap) - Scale(kRenameStyleButtonHeight);
   const int centre = client.right / 2;
-  const CRect okPlace(centre - Scale(kButtonWidth), top, centre, top + Scale(kButtonHeight));
-  const CRect cancelPlace(centre + Scale(kGap), top, centre + Scale(kGap + kButtonWidth), top + Scale(kButtonHeight));
-  m_pOk->CreateText(Text(kOkText), &okPlace, this, IDOK, nullptr, false);
-  m_pCancel->CreateText(Text(kCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
+  const CRect okPlace(centre - Scale(kRenameStyleButtonWidth), top, centre, top + Scale(kRenameStyleButtonHeight));
+  const CRect cancelPlace(centre + Scale(kGap), top, centre + Scale(kGap + kRenameStyleButtonWidth), top + Scale(kRenameStyleButtonHeight));
+  m_pOk->CreateText(Text(kRenameStyleOkText), &okPlace, this, IDOK, nullptr, false);
+  m_pCancel->CreateText(Text(kRenameStyleCancelText), &cancelPlace, this, IDCANCEL, nullptr, false);
   m_pNewName->SetFocus();
   return FALSE;
 }

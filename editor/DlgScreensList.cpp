@@ -13,7 +13,7 @@
 namespace {
 
 constexpr UINT kWidthMetric = 519;
-constexpr UINT kCaptionText = 10057;
+constexpr UINT kScreensListCaptionText = 10057;
 constexpr UINT kCoverButtonText = 3632;
 // The English caption is longer: the list starts further right.
 constexpr UINT kEnglishShiftMetric = 610;
@@ -25,7 +25,7 @@ BEGIN_MESSAGE_MAP(CDlgScreensList, CDialogListBar)
   ON_CBN_SELCHANGE(CDlgScreensList::kListId, OnSelectPage)
 END_MESSAGE_MAP()
 
-CDlgScreensList::CDlgScreensList() : CDialogListBar(kListId, kWidthMetric, kCaptionText) {}
+CDlgScreensList::CDlgScreensList() : CDialogListBar(kListId, kWidthMetric, kScreensListCaptionText) {}
 
 BOOL CDlgScreensList::Create(CWnd* parent) {
   if (!CreateBar(parent, kTemplateId, kBarId)) return FALSE;

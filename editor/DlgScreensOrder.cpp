@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr UINT kTitleText = 13800;
+constexpr UINT kScreensOrderTitleText = 13800;
 constexpr UINT kIndexText = 13801;
 constexpr UINT kNameText = 13802;
 constexpr UINT kUpText = 13803;
 constexpr UINT kDownText = 13804;
-constexpr UINT kOkText = 501;
+constexpr UINT kScreensOrderOkText = 501;
 constexpr int kPictureSide = 36;
 constexpr int kPictureColumnType = 3;
-constexpr int kHeaderHeight = 142;
-constexpr int kMargin = 10;
-constexpr int kButtonWidth = 91;
-constexpr int kButtonHeight = 31;
+constexpr int kScreensOrderHeaderHeight = 142;
+constexpr int kScreensOrderMargin = 10;
+constexpr int kScreensOrderButtonWidth = 91;
+constexpr int kScreensOrderButtonHeight = 31;
 constexpr int kButtonArea = 55;
 constexpr int kNarrowColumnChinese = 45;
 constexpr int kNarrowColumn = 50;
@@ -66,16 +66,16 @@ BOOL CDlgScreensOrder::OnInitDialog() {
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
   m_pHeader = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  design->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, OrderScale(kHeaderHeight) - 1), "", this);
-  const int buttonWidth = OrderScale(kButtonWidth);
-  const int buttonBottom = client.bottom - OrderScale(kMargin);
-  const CRect ok((client.Width() - buttonWidth) / 2, buttonBottom - OrderScale(kButtonHeight),
+  design->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, OrderScale(kScreensOrderHeaderHeight) - 1), "", this);
+  const int buttonWidth = OrderScale(kScreensOrderButtonWidth);
+  const int buttonBottom = client.bottom - OrderScale(kScreensOrderMargin);
+  const CRect ok((client.Width() - buttonWidth) / 2, buttonBottom - OrderScale(kScreensOrderButtonHeight),
                  (client.Width() + buttonWidth) / 2, buttonBottom);
   m_pOk = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-  m_pOk->CreateText(OrderText(kOkText), &ok, this, IDOK, nullptr, false);
+  m_pOk->CreateText(OrderText(kScreensOrderOkText), &ok, this, IDOK, nullptr, false);
   design->StyleButton(m_pOk.get(), 0, 1);
   CreateList(client);
-  SetWindowText(OrderText(kTitleText));
+  SetWindowText(OrderText(kScreensOrderTitleText));
   Fill();
   return TRUE;
 }
@@ -94,7 +94,7 @@ void CDlgScreensOrder::CreateImages() {
 }
 
 void CDlgScreensOrder::CreateList(const CRect& client) {
-  const int margin = OrderScale(kMargin);
+  const int margin = OrderScale(kScreensOrderMargin);
   const CRect place(client.left + margin, client.top + margin, client.right - margin,
                     client.bottom - OrderScale(kButtonArea) - margin);
   m_pList = std::make_unique<COM_GUI_EX::CGUIEXCtrlList>();

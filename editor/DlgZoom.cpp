@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr UINT kWidthMetric = 520;
-constexpr UINT kCaptionText = 6402;
+constexpr UINT kZoomWidthMetric = 520;
+constexpr UINT kZoomCaptionText = 6402;
 
 struct ZoomEntry {
   const char* text;
@@ -31,7 +31,7 @@ BEGIN_MESSAGE_MAP(CDlgZoom, CDialogListBar)
   ON_CBN_SELCHANGE(CDlgZoom::kListId, OnSelectRate)
 END_MESSAGE_MAP()
 
-CDlgZoom::CDlgZoom() : CDialogListBar(kListId, kWidthMetric, kCaptionText) {}
+CDlgZoom::CDlgZoom() : CDialogListBar(kListId, kZoomWidthMetric, kZoomCaptionText) {}
 
 BOOL CDlgZoom::Create(CWnd* parent) {
   if (!CreateBar(parent, kTemplateId, kBarId)) return FALSE;

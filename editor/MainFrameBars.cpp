@@ -24,7 +24,7 @@ constexpr DWORD kToolbarStyle =
     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
-int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
+int MainFrameBarsMetric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ BOOL CMainFrame::CreateToolbars() {
   for (const auto& toolbar : m_toolbars) {
     toolbar->SetMaskColor(GetStyleColor(kMaskColour));
     toolbar->SetBkColors(GetStyleColorARGB(kGradientTop), GetStyleColorARGB(kGradientBottom));
-    toolbar->SetItemMargin(Metric(kItemMarginMetric));
+    toolbar->SetItemMargin(MainFrameBarsMetric(kItemMarginMetric));
   }
   EnableDocking(CBRS_ALIGN_ANY);
   for (const auto& toolbar : m_toolbars) {
@@ -84,7 +84,7 @@ void CMainFrame::DockRightOf(CControlBar* left, CControlBar* bar) {
   CRect place;
   left->GetWindowRect(&place);
   const int width = place.Width();
-  place.left = place.right - Metric(kItemMarginMetric);
+  place.left = place.right - MainFrameBarsMetric(kItemMarginMetric);
   place.right = place.left + width;
   DockControlBar(bar, AFX_IDW_DOCKBAR_TOP, &place);
 }

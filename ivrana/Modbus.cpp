@@ -21,7 +21,7 @@ namespace ivrana {
 
 namespace {
 
-constexpr int kPostAttempts = 2002;
+constexpr int kModbusPostAttempts = 2002;
 constexpr int kSendAttempts = 3;
 constexpr int kIapReadCountLimit = 127;
 constexpr int kIapWriteMaxWords = 195;
@@ -121,7 +121,7 @@ void CModbus::SetDevicePath(const char* path) {
 
 BOOL CModbus::PostRequest(UINT message, WPARAM wParam, LPARAM lParam) {
   BOOL posted = FALSE;
-  for (int attempt = 0; attempt < kPostAttempts && !posted; ++attempt)
+  for (int attempt = 0; attempt < kModbusPostAttempts && !posted; ++attempt)
     posted = PostThreadMessage(m_workerThreadId, message, wParam, lParam);
   return posted;
 }

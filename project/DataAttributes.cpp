@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr CAttrList::tagAttrSlot kSlots[CDataAttributes::kSlotCount] = {
+constexpr CAttrList::tagAttrSlot kDataAttributesSlots[CDataAttributes::kSlotCount] = {
     {7030, CAttributeBase::kTypeEnum},  // "COM Port"
     {7022, CAttributeBase::kTypeBool},  // "Reserved Station"
     {7023, CAttributeBase::kTypeInt},   // "PLC Station"
@@ -28,13 +28,13 @@ constexpr CAttrList::tagAttrSlot kSlots[CDataAttributes::kSlotCount] = {
 CDataAttributes::CDataAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindData) {
   SetCaptionById(kCaptionId);
   if (!make) return;
-  CreateSlotAttributes(kSlots, kSlotCount);
+  CreateSlotAttributes(kDataAttributesSlots, kSlotCount);
   Bind();
 }
 
 void CDataAttributes::Bind() {
   SetCaptionById(kCaptionId);
-  BindByPosition(kSlots, kSlotCount);
+  BindByPosition(kDataAttributesSlots, kSlotCount);
   CAttributeBase* bound[kSlotCount];
   GetBoundSlots(bound, kSlotCount);
   if (bound[kCOMPort]) {

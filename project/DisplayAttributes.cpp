@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr CAttrList::tagAttrSlot kSlots[CDisplayAttributes::kSlotCount] = {
+constexpr CAttrList::tagAttrSlot kDisplayAttributesSlots[CDisplayAttributes::kSlotCount] = {
     {7051, CAttributeBase::kTypeInt},   // "Line Color"
     {7052, CAttributeBase::kTypeEnum},  // "Line Width"
     {7053, CAttributeBase::kTypeEnum},  // "Line Style"
@@ -35,7 +35,7 @@ constexpr CAttrList::tagAttrSlot kSlots[CDisplayAttributes::kSlotCount] = {
 CDisplayAttributes::CDisplayAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindDisplay) {
   SetCaptionById(kCaptionId);
   if (!make) return;
-  CreateSlotAttributes(kSlots, kSlotCount);
+  CreateSlotAttributes(kDisplayAttributesSlots, kSlotCount);
   Bind();
   TakeEditorDefaults();
   // Font styles are shown only by the classes that draw text.
@@ -54,7 +54,7 @@ void CDisplayAttributes::TakeEditorDefaults() {
 
 void CDisplayAttributes::Bind() {
   SetCaptionById(kCaptionId);
-  BindByPosition(kSlots, kSlotCount);
+  BindByPosition(kDisplayAttributesSlots, kSlotCount);
   CAttributeBase* slots[kSlotCount];
   GetBoundSlots(slots, kSlotCount);
   const struct {

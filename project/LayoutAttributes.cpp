@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr CAttrList::tagAttrSlot kSlots[CLayoutAttributes::kSlotCount] = {
+constexpr CAttrList::tagAttrSlot kLayoutAttributesSlots[CLayoutAttributes::kSlotCount] = {
     {7111, CAttributeBase::kTypeInt},  // "X"
     {7112, CAttributeBase::kTypeInt},  // "Y"
     {7113, CAttributeBase::kTypeInt},  // "Width"
@@ -18,13 +18,13 @@ constexpr CAttrList::tagAttrSlot kSlots[CLayoutAttributes::kSlotCount] = {
 CLayoutAttributes::CLayoutAttributes(CControlBase* owner, int make) : CAttrList(owner, kKindLayout) {
   SetCaptionById(kCaptionId);
   if (!make) return;
-  CreateSlotAttributes(kSlots, kSlotCount);
+  CreateSlotAttributes(kLayoutAttributesSlots, kSlotCount);
   Bind();
 }
 
 void CLayoutAttributes::Bind() {
   SetCaptionById(kCaptionId);
-  BindByPosition(kSlots, kSlotCount);
+  BindByPosition(kLayoutAttributesSlots, kSlotCount);
   CAttributeBase* bound[kSlotCount];
   GetBoundSlots(bound, kSlotCount);
   for (int slot : {kX, kY}) {

@@ -28,7 +28,7 @@ CString TextOf(CAttributeBase* attribute) {
   return text;
 }
 
-void ShowOf(CAttributeBase* attribute, int flag) {
+void ScrCustomAttributesShowOf(CAttributeBase* attribute, int flag) {
   if (attribute) attribute->SetShown(flag);
 }
 
@@ -135,7 +135,7 @@ void CScrCustomAttributes::SetStartupPage(int flag) {
   startup->SetReadOnly(readOnly);
 }
 
-void CScrCustomAttributes::ShowStartupPage(int flag) { ShowOf(GetBound(kStartupPage), flag); }
+void CScrCustomAttributes::ShowStartupPage(int flag) { ScrCustomAttributesShowOf(GetBound(kStartupPage), flag); }
 
 void CScrCustomAttributes::SetStartupPageQuiet(int value) {
   CAttributeBase* startup = GetBound(kStartupPage);
@@ -146,7 +146,7 @@ void CScrCustomAttributes::SetStartupPageQuiet(int value) {
   startup->SetEventsEnabled(events);
 }
 
-void CScrCustomAttributes::ShowPageID(int flag) { ShowOf(GetBound(kPageID), flag); }
+void CScrCustomAttributes::ShowPageID(int flag) { ScrCustomAttributesShowOf(GetBound(kPageID), flag); }
 
 int CScrCustomAttributes::GetStartupPreload() const {
   return GetBound(kStartupPreload) ? GetBound(kStartupPreload)->ToInt() : 0;
@@ -156,8 +156,8 @@ void CScrCustomAttributes::SetStartupPreload(int value) {
   if (GetBound(kStartupPreload)) GetBound(kStartupPreload)->SetInt(value);
 }
 
-void CScrCustomAttributes::ShowStartupPreload(int flag) { ShowOf(GetBound(kStartupPreload), flag); }
+void CScrCustomAttributes::ShowStartupPreload(int flag) { ScrCustomAttributesShowOf(GetBound(kStartupPreload), flag); }
 
 int CScrCustomAttributes::GetEditUIType() const { return GetBound(kEditUIType) ? GetBound(kEditUIType)->ToInt() : 0; }
 
-void CScrCustomAttributes::ShowEditUIType(int flag) { ShowOf(GetBound(kEditUIType), flag); }
+void CScrCustomAttributes::ShowEditUIType(int flag) { ScrCustomAttributesShowOf(GetBound(kEditUIType), flag); }

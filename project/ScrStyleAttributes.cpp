@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr CAttrList::tagAttrSlot kSlots[CScrStyleAttributes::kSlotCount] = {
+constexpr CAttrList::tagAttrSlot kScrStyleAttributesSlots[CScrStyleAttributes::kSlotCount] = {
     {7251, CAttributeBase::kTypeInt},     // "Height"
     {7252, CAttributeBase::kTypeInt},     // "Width"
     {7253, CAttributeBase::kTypeInt},     // "Back Color"
@@ -18,13 +18,13 @@ constexpr CAttrList::tagAttrSlot kSlots[CScrStyleAttributes::kSlotCount] = {
 CScrStyleAttributes::CScrStyleAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrStyle) {
   SetCaptionById(kCaptionId);
   if (!create) return;
-  CreateSlotAttributes(kSlots, kSlotCount);
+  CreateSlotAttributes(kScrStyleAttributesSlots, kSlotCount);
   Bind();
 }
 
 void CScrStyleAttributes::Bind() {
   SetCaptionById(kCaptionId);
-  BindPositions(kSlots, kSlotCount, 1, 1);
+  BindPositions(kScrStyleAttributesSlots, kSlotCount, 1, 1);
   if (GetBound(kHeight)) GetBound(kHeight)->SetReadOnly(1);
   if (GetBound(kWidth)) GetBound(kWidth)->SetReadOnly(1);
   if (GetBound(kBackImage)) GetBound(kBackImage)->SetPostChangeHandler(CEventPicChanged::GetInstance());

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr CAttrList::tagAttrSlot kSlots[CScrSystemAttributes::kSlotCount] = {
+constexpr CAttrList::tagAttrSlot kScrSystemAttributesSlots[CScrSystemAttributes::kSlotCount] = {
     {7260, CAttributeBase::kTypeString},  // "Device Type"
     {7261, CAttributeBase::kTypeString},  // "PLC Type"
     {7262, CAttributeBase::kTypeString},  // "COM1"
@@ -43,14 +43,14 @@ void ShowOf(CAttributeBase* attribute, int flag) {
 CScrSystemAttributes::CScrSystemAttributes(CScreenBase* owner, int create) : CScrAttrList(owner, kKindScrSystem) {
   SetCaptionById(kCaptionId);
   if (!create) return;
-  CreateSlotAttributes(kSlots, kSlotCount);
+  CreateSlotAttributes(kScrSystemAttributesSlots, kSlotCount);
   Bind();
 }
 
 void CScrSystemAttributes::Bind() {
-  BindPositions(kSlots, kPositionalCount, 0, 1);
+  BindPositions(kScrSystemAttributesSlots, kPositionalCount, 0, 1);
   for (int slot = kPositionalCount; slot < kSlotCount; ++slot) {
-    CAttributeBase* found = FindNamed(kSlots[slot].nameId);
+    CAttributeBase* found = FindNamed(kScrSystemAttributesSlots[slot].nameId);
     GiveOwnerScreen(found);
     SetBound(slot, found);
   }

@@ -10,6 +10,7 @@
 #include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/Language.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 constexpr int kMaxPort = 4;
 constexpr int kDeviceNameSize = 260;
 

@@ -6,6 +6,7 @@
 
 #include "cloud/CloudWebControl.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -27,7 +28,7 @@ using COM_GUI_EX::CGUIEXImageData;
 namespace {
 
 constexpr COLORREF kHandleColor = 0x6E543F;
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
 constexpr int kBeepType = 30;
 constexpr int kGuideColor = 576;  // scheme colour of the placement area's frame

@@ -5,6 +5,7 @@
 
 #include "controls/CurveRecords.h"
 #include "devices/compiler/UnicodeStringMG.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
@@ -46,7 +47,7 @@ constexpr int kUnitLimit = 10;
 constexpr int kRangeLimit = 10;
 constexpr int kCountLimit = 6;
 
-CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 int RowTop(int row) { return ScaledUi(kRowTop + kRowStep * row); }
 
 }  // namespace

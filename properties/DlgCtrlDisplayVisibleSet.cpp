@@ -7,6 +7,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
@@ -29,7 +30,7 @@ constexpr UINT kCaptionText = 8950;
 constexpr UINT kEnableText = 8955;
 constexpr UINT kPortText = 8951;
 constexpr UINT kStationText = 8952;
-constexpr UINT kCoilTypeText = 8953;
+constexpr UINT kCtrlDisplayVisibleSetCoilTypeText = 8953;
 constexpr UINT kAddressText = 8954;
 constexpr UINT kNoText = 7001;
 constexpr UINT kYesText = 7002;
@@ -38,13 +39,13 @@ constexpr UINT kOkText = 10101;
 constexpr UINT kCancelText = 10106;
 constexpr int kPorts = 3;
 constexpr int kHeaderHeight = 142;
-constexpr int kLabelLeft = 15;
-constexpr int kLabelWidth = 110;
+constexpr int kCtrlDisplayVisibleSetLabelLeft = 15;
+constexpr int kCtrlDisplayVisibleSetLabelWidth = 110;
 constexpr int kRowHeight = 30;
-constexpr int kRowTop = 15;
+constexpr int kCtrlDisplayVisibleSetRowTop = 15;
 constexpr int kControlLeft = 110;
 constexpr int kRightMargin = 15;
-constexpr int kEditHeight = 22;
+constexpr int kCtrlDisplayVisibleSetEditHeight = 22;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonBottomGap = 15;
@@ -52,8 +53,8 @@ constexpr int kOkGap = 2;
 // With more coil types than this the sixth is the default (the PLC's usual relay area).
 constexpr int kPreferredCoilType = 5;
 
-CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
-int RowTop(int row) { return ScaledUi(kRowTop + kRowHeight * row); }
+using dialog_text::Text;
+int CtrlDisplayVisibleSetRowTop(int row) { return ScaledUi(kCtrlDisplayVisibleSetRowTop + kRowHeight * row); }
 
 CString Trimmed(CWnd& window) {
   CString text;
@@ -111,19 +112,19 @@ void CDlgCtrlDisplayVisibleSet::CreateControls() {
   GetClientRect(&client);
   m_pHeader = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
   design->CreateHeaderLabel(m_pHeader.get(), CRect(0, 0, client.right, ScaledUi(kHeaderHeight)), "", this);
-  const UINT labelTexts[5] = {kEnableText, kPortText, kStationText, kCoilTypeText, kAddressText};
+  const UINT labelTexts[5] = {kEnableText, kPortText, kStationText, kCtrlDisplayVisibleSetCoilTypeText, kAddressText};
   for (int row = 0; row < 5; ++row) {
     m_labels[row] = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    const CRect place(ScaledUi(kLabelLeft), RowTop(row), ScaledUi(kLabelLeft + kLabelWidth), RowTop(row) + ScaledUi(kRowHeight));
+    const CRect place(ScaledUi(kCtrlDisplayVisibleSetLabelLeft), CtrlDisplayVisibleSetRowTop(row), ScaledUi(kCtrlDisplayVisibleSetLabelLeft + kCtrlDisplayVisibleSetLabelWidth), CtrlDisplayVisibleSetRowTop(row) + ScaledUi(kRowHeight));
     design->CreateLabel(m_labels[row].get(), place, Text(labelTexts[row]), this, COM_GUI_EX::GUIEX_ALIGN_LEFT);
   }
   const auto place = [&](int row, int height) {
-    const int top = RowTop(row) + (ScaledUi(kRowHeight) - ScaledUi(height)) / 2;
+    const int top = CtrlDisplayVisibleSetRowTop(row) + (ScaledUi(kRowHeight) - ScaledUi(height)) / 2;
     return CRect(ScaledUi(kControlLeft), top, client.right - ScaledUi(kRightMargin), top + ScaledUi(height));
   };
   const auto list = [&](int row, UINT id) {
     auto combo = std::make_unique<CComboBox>();
-    combo->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, place(row, kEditHeight + 2), this, id);
+    combo->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, place(row, kCtrlDisplayVisibleSetEditHeight + 2), this, id);
     design->ApplyFont(combo.get(), 0);
     return combo;
   };
@@ -131,9 +132,9 @@ void CDlgCtrlDisplayVisibleSet::CreateControls() {
   m_pPort = list(1, kPortId);
   m_pCoilType = list(3, kCoilTypeId);
   m_pStation = std::make_unique<CEdit>();
-  design->CreateEdit(m_pStation.get(), place(2, kEditHeight), kStationId, this);
+  design->CreateEdit(m_pStation.get(), place(2, kCtrlDisplayVisibleSetEditHeight), kStationId, this);
   m_pAddress = std::make_unique<CEdit>();
-  design->CreateNumberEdit(m_pAddress.get(), place(4, kEditHeight), kAddressId, this, 1);
+  design->CreateNumberEdit(m_pAddress.get(), place(4, kCtrlDisplayVisibleSetEditHeight), kAddressId, this, 1);
   m_pAddress->ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
 
   const int centre = client.Width() / 2;
@@ -190,7 +191,7 @@ void CDlgCtrlDisplayVisibleSet::OnEnableChange() { ApplyEnableRule(); }
 
 void CDlgCtrlDisplayVisibleSet::Refuse(UINT fieldText, CWnd* field) {
   CString message;
-  message.Format(Text(kInvalidDataText), Text(fieldText).GetString());
+  message.Format(Text(kInvalidDataText), Text(fieldText));
   AfxMessageBox(message, MB_OK);
   field->SetFocus();
 }

@@ -1,5 +1,6 @@
 #include "properties/DlgCtrlPermissionSet.h"
 
+#include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
@@ -33,7 +34,7 @@ constexpr int kSelectAllLeft = 10;
 constexpr int kReverseLeft = 69;
 constexpr int kOkRightGap = 10;
 
-CString Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using dialog_text::Text;
 
 }  // namespace
 

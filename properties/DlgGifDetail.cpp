@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 9150;
+constexpr UINT kGifDetailCaptionText = 9150;
 constexpr UINT kTypeText = 9122;
 constexpr UINT kDescriptionText = 9123;
 constexpr UINT kNoteText = 9128;
@@ -30,7 +30,7 @@ constexpr int kKinds = 2;
 constexpr int kMargin = 10;
 constexpr int kFieldRowTop = 8;
 constexpr int kFieldRowHeight = 30;
-constexpr int kLabelWidth = 85;
+constexpr int kGifDetailLabelWidth = 85;
 constexpr int kFieldHeight = 24;
 constexpr int kTableTop = 110;
 constexpr int kTableBottomGap = 60;
@@ -115,7 +115,7 @@ CString CDlgGifDetail::DefaultDescription(LPCSTR path, int entryCount) {
 
 BOOL CDlgGifDetail::OnInitDialog() {
   CTableDialogBase::OnInitDialog();
-  LayOut(kCaptionText, nullptr, 0);
+  LayOut(kGifDetailCaptionText, nullptr, 0);
   CreateOkCancel();
   CreateFields();
   CreateFrameTable();
@@ -138,7 +138,7 @@ void CDlgGifDetail::CreateFields() {
   CRect client;
   GetClientRect(&client);
   const int left = DetailScale(kMargin);
-  const int fieldLeft = left + DetailScale(kLabelWidth);
+  const int fieldLeft = left + DetailScale(kGifDetailLabelWidth);
   const auto rowTop = [](int row) { return DetailScale(kFieldRowTop + kFieldRowHeight * row); };
   const UINT labelTexts[2] = {kTypeText, kDescriptionText};
   for (int row = 0; row < 2; ++row) {

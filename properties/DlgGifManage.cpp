@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 9100;
+constexpr UINT kGifManageCaptionText = 9100;
 constexpr UINT kGifFilterText = 8211;
-constexpr UINT kFirstKindText = 9151;
-constexpr int kMargin = 10;
-constexpr int kTableTop = 40;
-constexpr int kTableBottomGap = 60;
+constexpr UINT kGifManageFirstKindText = 9151;
+constexpr int kGifManageMargin = 10;
+constexpr int kGifManageTableTop = 40;
+constexpr int kGifManageTableBottomGap = 60;
 constexpr int kEntryRowHeight = 60;
 constexpr int kFixedColumnsWidth = 30 + 100 + 150 + 50;
 constexpr int kGuidColumn = 0;
@@ -73,7 +73,7 @@ int CDlgGifManage::GetCurrentRow() const {
 BOOL CDlgGifManage::OnInitDialog() {
   CTableDialogBase::OnInitDialog();
   static constexpr tagSkinButton kButtons[] = {{kAddId, 9101}, {kDeleteId, 9102}, {kEditId, 9103}};
-  LayOut(kCaptionText, kButtons, 3);
+  LayOut(kGifManageCaptionText, kButtons, 3);
   CreateOkCancel();
   CreateEntryTable();
   FillTable();
@@ -83,8 +83,8 @@ BOOL CDlgGifManage::OnInitDialog() {
 void CDlgGifManage::CreateEntryTable() {
   CRect client;
   GetClientRect(&client);
-  const CRect place(ManageScale(kMargin), ManageScale(kTableTop), client.right - ManageScale(kMargin),
-                    client.bottom - ManageScale(kTableBottomGap));
+  const CRect place(ManageScale(kGifManageMargin), ManageScale(kGifManageTableTop), client.right - ManageScale(kGifManageMargin),
+                    client.bottom - ManageScale(kGifManageTableBottomGap));
   const int descriptionWidth = CParametersBase::GetInstance().Unscale(place.Width()) - kFixedColumnsWidth;
   const COM_GUI_EX::tagReportColumn columns[] = {{0, 0, LVCFMT_LEFT, true},
                                                  {9120, 50, LVCFMT_CENTER, true},
@@ -111,7 +111,7 @@ void CDlgGifManage::ShowEntry(int row, int index) {
   const int preview = entry->GetStateCount() > 0 ? entry->frames[0] : 0;
   m_pTable->SetItemText(row, kPreviewColumn, EntryNumber(preview));
   m_pTable->SetCellGIF(row, kPreviewColumn, entry->player.get());
-  m_pTable->SetItemText(row, 3, ManageText(kFirstKindText + (entry->importType ? 1 : 0)));
+  m_pTable->SetItemText(row, 3, ManageText(kGifManageFirstKindText + (entry->importType ? 1 : 0)));
   m_pTable->SetItemText(row, 4, entry->description);
 }
 

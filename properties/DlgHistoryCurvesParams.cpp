@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 650;
+constexpr UINT kHistoryCurvesParamsCaptionText = 650;
 constexpr UINT kMaxLinkText = 651;
 constexpr UINT kMinLinkText = 652;
 constexpr UINT kSetText = 10105;
-constexpr int kMargin = 10;
-constexpr int kTableTop = 40;
-constexpr int kTableBottomGap = 55;
+constexpr int kHistoryCurvesParamsMargin = 10;
+constexpr int kHistoryCurvesParamsTableTop = 40;
+constexpr int kHistoryCurvesParamsTableBottomGap = 55;
 constexpr int kDynamicTableBottomGap = 135;
 constexpr int kClickableColumns = 5;
 constexpr int kLinkRowTopGap = 125;
@@ -114,7 +114,7 @@ int CDlgHistoryCurvesParams::GetCurrentRow() const { return m_pTable ? CurrentRo
 BOOL CDlgHistoryCurvesParams::OnInitDialog() {
   CTableDialogBase::OnInitDialog();
   static constexpr tagSkinButton kButtons[] = {{kAddId, 603}, {kRemoveId, 604}, {kResetId, 605}};
-  LayOut(kCaptionText, kButtons, 3);
+  LayOut(kHistoryCurvesParamsCaptionText, kButtons, 3);
   CreateOkCancel();
   CreateChannelTable();
   if (m_nMode == 1) CreateLinkRows();
@@ -130,8 +130,8 @@ BOOL CDlgHistoryCurvesParams::OnInitDialog() {
 void CDlgHistoryCurvesParams::CreateChannelTable() {
   CRect client;
   GetClientRect(&client);
-  const int bottomGap = m_nMode == 1 ? kDynamicTableBottomGap : kTableBottomGap;
-  const CRect place(CurvesScale(kMargin), CurvesScale(kTableTop), client.right - CurvesScale(kMargin),
+  const int bottomGap = m_nMode == 1 ? kDynamicTableBottomGap : kHistoryCurvesParamsTableBottomGap;
+  const CRect place(CurvesScale(kHistoryCurvesParamsMargin), CurvesScale(kHistoryCurvesParamsTableTop), client.right - CurvesScale(kHistoryCurvesParamsMargin),
                     client.bottom - CurvesScale(bottomGap));
   static constexpr COM_GUI_EX::tagReportColumn kColumns[] = {{0, 20, LVCFMT_LEFT, true},
                                                              {7809, 280, LVCFMT_LEFT, true},
@@ -155,8 +155,8 @@ void CDlgHistoryCurvesParams::CreateLinkRows() {
   CDesignManagement* design = CDesignManagement::GetInstance();
   CRect client;
   GetClientRect(&client);
-  const int left = CurvesScale(kMargin);
-  const int right = client.right - CurvesScale(kMargin);
+  const int left = CurvesScale(kHistoryCurvesParamsMargin);
+  const int right = client.right - CurvesScale(kHistoryCurvesParamsMargin);
   const int textLeft = left + CurvesScale(kLinkLabelWidth);
   const int setLeft = right - CurvesScale(kSetWidth);
   const UINT labelTexts[2] = {kMaxLinkText, kMinLinkText};

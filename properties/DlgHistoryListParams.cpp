@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 7865;
-constexpr int kMargin = 10;
-constexpr int kTableTop = 40;
-constexpr int kTableBottomGap = 55;
-constexpr int kClickableColumns = 4;
+constexpr UINT kHistoryListParamsCaptionText = 7865;
+constexpr int kHistoryListParamsMargin = 10;
+constexpr int kHistoryListParamsTableTop = 40;
+constexpr int kHistoryListParamsTableBottomGap = 55;
+constexpr int kHistoryListParamsClickableColumns = 4;
 
 int HistoryListScale(int n) { return CParametersBase::GetInstance().Scale(n); }
 
@@ -60,7 +60,7 @@ int CDlgHistoryListParams::GetCurrentRow() const { return m_pTable ? CurrentRowO
 BOOL CDlgHistoryListParams::OnInitDialog() {
   CTableDialogBase::OnInitDialog();
   static constexpr tagSkinButton kButtons[] = {{kAddId, 603}, {kRemoveId, 604}, {kResetId, 605}, {kAllColorId, 7863}};
-  LayOut(kCaptionText, kButtons, 4);
+  LayOut(kHistoryListParamsCaptionText, kButtons, 4);
   CreateOkCancel();
   CreateColumnTable();
   for (const tagColumn& column : m_columns) AppendRow(false, column.id, column.title, column.color);
@@ -75,8 +75,8 @@ BOOL CDlgHistoryListParams::OnInitDialog() {
 void CDlgHistoryListParams::CreateColumnTable() {
   CRect client;
   GetClientRect(&client);
-  const CRect place(HistoryListScale(kMargin), HistoryListScale(kTableTop), client.right - HistoryListScale(kMargin),
-                    client.bottom - HistoryListScale(kTableBottomGap));
+  const CRect place(HistoryListScale(kHistoryListParamsMargin), HistoryListScale(kHistoryListParamsTableTop), client.right - HistoryListScale(kHistoryListParamsMargin),
+                    client.bottom - HistoryListScale(kHistoryListParamsTableBottomGap));
   static constexpr COM_GUI_EX::tagReportColumn kColumns[] = {{0, 20, LVCFMT_LEFT, true},
                                                              {7859, 260, LVCFMT_LEFT, true},
                                                              {7860, 260, LVCFMT_LEFT, true},
@@ -135,7 +135,7 @@ void CDlgHistoryListParams::OnAllColor() {
 void CDlgHistoryListParams::OnTableClick(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  if (!click || !IsClickOnCell(*m_pTable, click->iItem, click->iSubItem, kClickableColumns)) return;
+  if (!click || !IsClickOnCell(*m_pTable, click->iItem, click->iSubItem, kHistoryListParamsClickableColumns)) return;
   MakeCurrent(*m_pTable, m_marker, click->iItem);
   if (click->iSubItem == kColorColumn && PickCellColour(*m_pTable, click->iItem, kColorColumn))
     g_rememberedColor = m_pTable->GetCellBkColor(click->iItem, kColorColumn);

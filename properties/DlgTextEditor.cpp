@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 620;
+constexpr UINT kTextEditorCaptionText = 620;
 constexpr UINT kOkText = 501;
 constexpr UINT kCancelText = 500;
 constexpr int kHeaderHeight = 142;
 constexpr int kButtonWidth = 91;
 constexpr int kButtonHeight = 31;
-constexpr int kMargin = 10;
+constexpr int kTextEditorMargin = 10;
 constexpr int kEditBottomGap = 51;
 constexpr int kButtonGap = 5;
 
@@ -52,14 +52,14 @@ BOOL CDlgTextEditor::OnInitDialog() {
 
   m_pEdit = std::make_unique<CUnicodeEdit>();
   // Without ES_WANTRETURN: Enter presses OK, Ctrl+Enter starts a new line.
-  const CRect editPlace(kMargin, kMargin, client.right - kMargin, client.bottom - kEditBottomGap);
+  const CRect editPlace(kTextEditorMargin, kTextEditorMargin, client.right - kTextEditorMargin, client.bottom - kEditBottomGap);
   m_pEdit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
                   editPlace, this, kEditId);
   m_pEdit->SetFont(design->GetNormalFont(), FALSE);
   if (m_nLimit > 0) m_pEdit->SetLimitText(static_cast<UINT>(m_nLimit));
   if (m_pText) m_pEdit->SetText(m_pText->GetString());
   CreateButtons(client);
-  SetWindowText(CLanguage::GetInstance().LoadText(kCaptionText));
+  SetWindowText(CLanguage::GetInstance().LoadText(kTextEditorCaptionText));
   m_pEdit->SetFocus();
   m_pEdit->SetSel(0, -1);
   // The focus is set here.
@@ -70,7 +70,7 @@ void CDlgTextEditor::CreateButtons(const CRect& client) {
   CDesignManagement* design = CDesignManagement::GetInstance();
   CLanguage& language = CLanguage::GetInstance();
   const int centre = client.Width() / 2;
-  const int top = client.bottom - kMargin - kButtonHeight;
+  const int top = client.bottom - kTextEditorMargin - kButtonHeight;
   const CRect ok(centre - kButtonGap - kButtonWidth, top, centre - kButtonGap, top + kButtonHeight);
   const CRect cancel(centre + kButtonGap, top, centre + kButtonGap + kButtonWidth, top + kButtonHeight);
   m_pOk = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 600;
+constexpr UINT kTextListCaptionText = 600;
 constexpr int kDefaultRows = 5;
 constexpr int kPlainDefaultRows = 3;
-constexpr int kMargin = 10;
-constexpr int kStateTop = 40;
-constexpr int kStateBottomGap = 125;
+constexpr int kTextListMargin = 10;
+constexpr int kTextListStateTop = 40;
+constexpr int kTextListStateBottomGap = 125;
 constexpr int kErrorTopGap = 115;
 constexpr int kErrorBottomGap = 55;
-constexpr int kFixedColumnsWidth = 145;
-constexpr int kClickableColumns = 4;
+constexpr int kTextListFixedColumnsWidth = 145;
+constexpr int kTextListClickableColumns = 4;
 
 CString Number(int n) {
   char text[16];
@@ -64,7 +64,7 @@ BOOL CDlgTextList::OnInitDialog() {
   CTableDialogBase::OnInitDialog();
   static constexpr tagSkinButton kButtons[] = {
       {kAddId, 603}, {kRemoveId, 604}, {kInsertId, 610}, {kResetId, 605}, {kAllColorId, 607}};
-  LayOut(kCaptionText, kButtons, 5);
+  LayOut(kTextListCaptionText, kButtons, 5);
   CreateOkCancel();
   CreateTables();
 
@@ -91,11 +91,11 @@ BOOL CDlgTextList::OnInitDialog() {
 void CDlgTextList::CreateTables() {
   CRect client;
   GetClientRect(&client);
-  const int margin = ScaledUi(kMargin);
-  const CRect states(margin, ScaledUi(kStateTop), client.right - margin, client.bottom - ScaledUi(kStateBottomGap));
+  const int margin = ScaledUi(kTextListMargin);
+  const CRect states(margin, ScaledUi(kTextListStateTop), client.right - margin, client.bottom - ScaledUi(kTextListStateBottomGap));
   const CRect error(margin, client.bottom - ScaledUi(kErrorTopGap), client.right - margin,
                     client.bottom - ScaledUi(kErrorBottomGap));
-  const int textWidth = states.Width() - ScaledUi(kFixedColumnsWidth);
+  const int textWidth = states.Width() - ScaledUi(kTextListFixedColumnsWidth);
   const auto columns = [&](UINT textTitle) {
     return std::array<COM_GUI_EX::tagReportColumn, 4>{{{0, 20, LVCFMT_LEFT, true},
                                                        {602, 45, LVCFMT_LEFT, true},
@@ -176,7 +176,7 @@ void CDlgTextList::OnAllColor() {
 void CDlgTextList::OnStateClick(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  if (!click || !IsClickOnCell(*m_pStates, click->iItem, click->iSubItem, kClickableColumns)) return;
+  if (!click || !IsClickOnCell(*m_pStates, click->iItem, click->iSubItem, kTextListClickableColumns)) return;
   MakeCurrent(*m_pStates, m_stateMarker, click->iItem);
   if (click->iSubItem == kColourColumn) PickCellColour(*m_pStates, click->iItem, kColourColumn);
 }
@@ -184,7 +184,7 @@ void CDlgTextList::OnStateClick(NMHDR* header, LRESULT* result) {
 void CDlgTextList::OnErrorClick(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;
   const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
-  if (!click || !IsClickOnCell(*m_pError, click->iItem, click->iSubItem, kClickableColumns)) return;
+  if (!click || !IsClickOnCell(*m_pError, click->iItem, click->iSubItem, kTextListClickableColumns)) return;
   if (click->iSubItem == kColourColumn) PickCellColour(*m_pError, click->iItem, kColourColumn);
 }
 

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr UINT kFaceText = 8200;
-constexpr UINT kSizeText = 8201;
+constexpr UINT kDspDisplayAttrListFaceText = 8200;
+constexpr UINT kDspDisplayAttrListSizeText = 8201;
 constexpr UINT kStyleText = 7070;
 constexpr UINT kSelectedStyleText = 8850;
 constexpr UINT kSystemDefaultStyleText = 8851;
@@ -41,7 +41,7 @@ CDspDisplayAttrList::CDspDisplayAttrList(CAttrList* group, CRect& rect, UINT id,
                                          int multiMode, int sameType)
     : CDspAttrList(group, rect, id, parent, collapsed, 0), m_bMultiMode(multiMode), m_bSameType(sameType) {
   CLanguage& language = CLanguage::GetInstance();
-  COM_GUI_EX::CreateKitFont(&m_styleFont, language.LoadText(kFaceText), std::atoi(language.LoadText(kSizeText)));
+  COM_GUI_EX::CreateKitFont(&m_styleFont, language.LoadText(kDspDisplayAttrListFaceText), std::atoi(language.LoadText(kDspDisplayAttrListSizeText)));
   Create(rect, parent, id, collapsed);
 }
 

@@ -4,13 +4,14 @@
 #include "controls/ControlTextList.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/MNEXList.h"
+#include "foundation/gui/BasicColours.h"
 #include "platform/framework/WinApp.h"
 #include "project/AttributeBase.h"
 #include "properties/DlgTextList.h"
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+using basic_colours::kWhite;
 
 CControlTextListBase* AsList(CControlBase* control) { return dynamic_cast<CControlTextListBase*>(control); }
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kSaveModeParameter = 48;
+constexpr int kHMIExecuteLogicProcessSavingSaveModeParameter = 48;
 constexpr int kTriggerTypeParameter = 51;
 constexpr int kTriggerCompareParameter = 54;
 constexpr int kThresholdLowParameter = 55;
@@ -99,7 +99,7 @@ void CHMIExecuteLogicProcess::SetProject(CProject* project) {
   m_items.clear();
   m_triggerMode = 0;
   if (project == nullptr) return;
-  m_triggerMode = project->GetSystemParameter(kSaveModeParameter) == 1 ? 1 : 0;
+  m_triggerMode = project->GetSystemParameter(kHMIExecuteLogicProcessSavingSaveModeParameter) == 1 ? 1 : 0;
   m_triggerType = project->GetSystemParameter(kTriggerTypeParameter) & 0xFF;
   m_triggerCompare = project->GetSystemParameter(kTriggerCompareParameter) & 0xFF;
   m_threshold = static_cast<DWORD>(project->GetSystemParameter(kThresholdHighParameter) & 0xFFFF) << 16 |

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 11701;
-constexpr UINT kDownloadText = 11702;
+constexpr UINT kDownloadPackageCaptionText = 11701;
+constexpr UINT kDownloadPackageDownloadText = 11702;
 constexpr UINT kNoPackageText = 11704;
 constexpr UINT kProjectText = 11708;
 constexpr UINT kNoPanelText = 11714;
@@ -34,9 +34,9 @@ constexpr UINT kFirmwareLabelText = 11718;
 constexpr UINT kAutomaticText = 11719;
 constexpr UINT kForcedText = 11720;
 constexpr UINT kMismatchText = 10421;
-constexpr UINT kUpdateFailedText = 11605;
-constexpr int kWidth = 460;
-constexpr int kHeight = 230;
+constexpr UINT kDownloadPackageUpdateFailedText = 11605;
+constexpr int kDownloadPackageWidth = 460;
+constexpr int kDownloadPackageHeight = 230;
 constexpr int kUsbHid = 0;
 constexpr int kForced = 1;
 
@@ -74,10 +74,10 @@ CDlgDownloadPackage::~CDlgDownloadPackage() = default;
 BOOL CDlgDownloadPackage::OnInitDialog() {
   CDialog::OnInitDialog();
   RegisterUsbDeviceNotification(GetSafeHwnd());
-  CString caption = Text(kCaptionText);
+  CString caption = Text(kDownloadPackageCaptionText);
   caption += GetAppVersionText();
   SetWindowText(caption);
-  COM_GUI_EX::PlaceCentred(*this, kWidth, kHeight);
+  COM_GUI_EX::PlaceCentred(*this, kDownloadPackageWidth, kDownloadPackageHeight);
 
   CRect client;
   GetClientRect(&client);
@@ -108,7 +108,7 @@ BOOL CDlgDownloadPackage::OnInitDialog() {
   m_pFirmwareChoice->SetCurSel(0);
   const CRect download(client.right - margin - Scale(80), client.bottom - margin - Scale(28), client.right - margin,
                        client.bottom - margin);
-  m_pDownload->CreateText(Text(kDownloadText), &download, this, IDOK, nullptr, false);
+  m_pDownload->CreateText(Text(kDownloadPackageDownloadText), &download, this, IDOK, nullptr, false);
 
   BYTE* package = nullptr;
   DWORD size = 0;
@@ -158,13 +158,13 @@ void CDlgDownloadPackage::GetSelectedDevicePath(CString& path) const {
 
 void CDlgDownloadPackage::OnOK() {
   if (!m_pPackage || m_dwPackageSize == 0) {
-    ::MessageBoxA(GetSafeHwnd(), Text(kNoPackageText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kNoPackageText), Text(kDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
   CString path;
   GetSelectedDevicePath(path);
   if (m_pDeviceList->GetCount() <= 0 || path.IsEmpty()) {
-    ::MessageBoxA(GetSafeHwnd(), Text(kNoPanelText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kNoPanelText), Text(kDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
   CSystemCommDevMG::GetInstance().SetType(kUsbHid, nullptr, 0);
@@ -215,7 +215,7 @@ LRESULT CDlgDownloadPackage::ShowDeviceMismatch(CWnd* owner, WPARAM wParam, LPAR
       catalogue.GetDeviceName(static_cast<int>(wParam)) ? catalogue.GetDeviceName(static_cast<int>(wParam)) : "";
   CString text;
   text.Format(Text(kMismatchText), panel.GetString(), package.GetString());
-  ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, Text(kCaptionText), MB_OK | MB_ICONWARNING);
+  ::MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, Text(kDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
   return 0;
 }
 
@@ -230,7 +230,7 @@ LRESULT CDlgDownloadPackage::OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam) 
   if (lParam == 1)
     StartDownload(0);
   else
-    ::MessageBoxA(GetSafeHwnd(), Text(kUpdateFailedText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kDownloadPackageUpdateFailedText), Text(kDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "platform/ui/ClientDC.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 12470;
+constexpr UINT kExportUSBUpgradeConditionCaptionText = 12470;
 constexpr UINT kUsePasswordText = 12471;
 constexpr UINT kPasswordText = 12472;
 constexpr UINT kNoText = 12473;
@@ -24,7 +25,7 @@ constexpr UINT kOkText = 501;
 constexpr UINT kBackgroundPicture = 256;
 // The picture's own height: its upper three quarters make the background.
 constexpr int kBackgroundPictureHeight = 256;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kLabelColour = RGB(0, 0, 0);
 
 using dialog_text::Scale;
@@ -49,7 +50,7 @@ CDlgExportUSBUpgradeCondition::~CDlgExportUSBUpgradeCondition() = default;
 
 BOOL CDlgExportUSBUpgradeCondition::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kCaptionText));
+  SetWindowText(Text(kExportUSBUpgradeConditionCaptionText));
   const int width = Scale(420);
   const int height = std::max(Scale(160), 192);
   MoveWindow((::GetSystemMetrics(SM_CXSCREEN) - width) / 2, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,

@@ -26,26 +26,26 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 11800;
+constexpr UINT kMultipleDownloadPackageCaptionText = 11800;
 constexpr UINT kInsideProjectText = 11703;
-constexpr UINT kDownloadText = 11702;
+constexpr UINT kMultipleDownloadPackageDownloadText = 11702;
 constexpr UINT kSlotText = 11707;
 constexpr UINT kDisconnectedText = 11706;
-constexpr UINT kNoPackageText = 11704;
-constexpr UINT kNoPanelText = 11714;
+constexpr UINT kMultipleDownloadPackageNoPackageText = 11704;
+constexpr UINT kMultipleDownloadPackageNoPanelText = 11714;
 constexpr UINT kBusyText = 11713;
-constexpr UINT kUpdateFailedText = 11605;
-constexpr int kWidth = 600;
-constexpr int kHeight = 210;
-constexpr int kHeaderHeight = 141;
-constexpr int kUsbHid = 0;
+constexpr UINT kMultipleDownloadPackageUpdateFailedText = 11605;
+constexpr int kMultipleDownloadPackageWidth = 600;
+constexpr int kMultipleDownloadPackageHeight = 210;
+constexpr int kMultipleDownloadPackageHeaderHeight = 141;
+constexpr int kMultipleDownloadPackageUsbHid = 0;
 
 using dialog_text::Scale;
 using dialog_text::Text;
 int ButtonWidth() { return Scale(80); }
 int ButtonHeight() { return Scale(28); }
 
-void RefreshAttachedPanels() {
+void MultipleDownloadPackageRefreshAttachedPanels() {
   CSystemDevUsbMG& panels = CSystemDevUsbMG::Instance();
   panels.Refresh();
   g_noPanelAttached = panels.GetCount() == 0 ? 1 : 0;
@@ -77,11 +77,11 @@ CDlgMultipleDownloadPackage::~CDlgMultipleDownloadPackage() {
 BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
   CDialog::OnInitDialog();
   RegisterUsbDeviceNotification(GetSafeHwnd());
-  CString caption = Text(kCaptionText);
+  CString caption = Text(kMultipleDownloadPackageCaptionText);
   caption += " ";
   caption += GetAppVersionText();
   SetWindowText(caption);
-  COM_GUI_EX::PlaceCentred(*this, kWidth, kHeight);
+  COM_GUI_EX::PlaceCentred(*this, kMultipleDownloadPackageWidth, kMultipleDownloadPackageHeight);
   BYTE* package = nullptr;
   DWORD size = 0;
   if (CDownloadPackage::GetInstance().ReadPackageResource(package, size)) {
@@ -92,12 +92,12 @@ BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
-  const int headerHeight = client.Height() < 2 * kHeaderHeight ? client.Height() / 2 : kHeaderHeight;
+  const int headerHeight = client.Height() < 2 * kMultipleDownloadPackageHeaderHeight ? client.Height() / 2 : kMultipleDownloadPackageHeaderHeight;
   design->CreateLabel(m_pHeader.get(), CRect(0, 0, client.right, headerHeight), "", this, 1);
   const int margin = Scale(10);
   const int downloadWidth = ButtonWidth() * 3 / 2;
   const CRect download(client.right - margin - downloadWidth, margin, client.right - margin, margin + ButtonHeight());
-  m_pDownload->CreateText(Text(kDownloadText), &download, this, IDOK, nullptr, false);
+  m_pDownload->CreateText(Text(kMultipleDownloadPackageDownloadText), &download, this, IDOK, nullptr, false);
   const int lineHeight = Scale(20);
   design->CreateLabel(m_pProjectTitle.get(), CRect(margin, margin, download.left - margin, margin + lineHeight),
                       Text(kInsideProjectText), this, 1);
@@ -127,7 +127,7 @@ BOOL CDlgMultipleDownloadPackage::OnInitDialog() {
     pane->ShowWindow(SW_HIDE);
     m_panes[static_cast<std::size_t>(slot)] = std::move(pane);
   }
-  RefreshAttachedPanels();
+  MultipleDownloadPackageRefreshAttachedPanels();
   AssignPanels();
   return TRUE;
 }
@@ -180,19 +180,19 @@ void CDlgMultipleDownloadPackage::AssignPanels() {
 
 void CDlgMultipleDownloadPackage::OnOK() {
   if (!m_pPackage || m_dwPackageSize == 0) {
-    ::MessageBoxA(GetSafeHwnd(), Text(kNoPackageText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kMultipleDownloadPackageNoPackageText), Text(kMultipleDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
   if (CSystemDevUsbMG::Instance().GetCount() == 0) {
-    ::MessageBoxA(GetSafeHwnd(), Text(kNoPanelText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kMultipleDownloadPackageNoPanelText), Text(kMultipleDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
   if (m_nRunning >= 1) {
-    ::MessageBoxA(GetSafeHwnd(), Text(kBusyText), Text(kCaptionText), MB_OK | MB_ICONINFORMATION);
+    ::MessageBoxA(GetSafeHwnd(), Text(kBusyText), Text(kMultipleDownloadPackageCaptionText), MB_OK | MB_ICONINFORMATION);
     return;
   }
   // The panes download over USB whatever channel was used last on this computer.
-  CSystemCommDevMG::GetInstance().SetType(kUsbHid, nullptr, 0);
+  CSystemCommDevMG::GetInstance().SetType(kMultipleDownloadPackageUsbHid, nullptr, 0);
   m_nRunning = 0;
   for (auto& pane : m_panes) {
     CString path;
@@ -223,12 +223,12 @@ LRESULT CDlgMultipleDownloadPackage::OnFirmwareUpdateDone(WPARAM wParam, LPARAM 
   if (lParam == 1)
     PostMessage(WM_COMMAND, IDOK, 0);
   else
-    ::MessageBoxA(GetSafeHwnd(), Text(kUpdateFailedText), Text(kCaptionText), MB_OK | MB_ICONWARNING);
+    ::MessageBoxA(GetSafeHwnd(), Text(kMultipleDownloadPackageUpdateFailedText), Text(kMultipleDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
   return 0;
 }
 
 void CDlgMultipleDownloadPackage::RefreshPanels() {
-  RefreshAttachedPanels();
+  MultipleDownloadPackageRefreshAttachedPanels();
   AssignPanels();
 }
 

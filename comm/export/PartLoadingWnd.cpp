@@ -11,6 +11,7 @@
 #include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageLbl.h"
@@ -30,7 +31,7 @@ constexpr int kModelMismatch = 483;
 constexpr int kFirmwareTooOld = 1638;
 constexpr int kBarHeight = 15;
 constexpr int kCapWidth = 2;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 
 using dialog_text::Scale;
 using dialog_text::Text;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kCaptionText = 10833;
+constexpr UINT kAlarmPrinterSetCaptionText = 10833;
 constexpr UINT kUseText = 12600;
 constexpr UINT kFirstTypeText = 12603;
 constexpr UINT kLastTypeText = 12604;
@@ -22,14 +22,14 @@ constexpr UINT kTitleText = 12605;
 constexpr UINT kNotUseText = 12610;
 constexpr UINT kUseItemText = 12611;
 constexpr UINT kDefaultTitleText = 12700;
-constexpr int kWidth = 320;
-constexpr int kHeight = 410;
-constexpr data_dialog::tagFormGrid kGrid{14, 122, 136, 306, 14, 31};
+constexpr int kAlarmPrinterSetWidth = 320;
+constexpr int kAlarmPrinterSetHeight = 410;
+constexpr data_dialog::tagFormGrid kAlarmPrinterSetGrid{14, 122, 136, 306, 14, 31};
 
-enum Row {
+enum AlarmPrinterSetRow {
   kUseRow,
-  kPortRow,
-  kFirstTypeRow = kPortRow + data_dialog::CPrinterLineRows::kRowCount,
+  kAlarmPrinterSetPortRow,
+  kFirstTypeRow = kAlarmPrinterSetPortRow + data_dialog::CPrinterLineRows::kRowCount,
   kLastTypeRow,
   kTitleRow,
 };
@@ -47,8 +47,8 @@ CDlgAlarmPrinterSet::~CDlgAlarmPrinterSet() = default;
 
 BOOL CDlgAlarmPrinterSet::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  SetWindowText(data_dialog::Text(kCaptionText));
-  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kWidth), data_dialog::Scale(kHeight));
+  SetWindowText(data_dialog::Text(kAlarmPrinterSetCaptionText));
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kAlarmPrinterSetWidth), data_dialog::Scale(kAlarmPrinterSetHeight));
   CreateControls();
   FillLists();
   ShowStoredSet();
@@ -57,10 +57,10 @@ BOOL CDlgAlarmPrinterSet::OnInitDialog() {
 }
 
 void CDlgAlarmPrinterSet::CreateControls() {
-  m_form = std::make_unique<data_dialog::CForm>(*this, kGrid);
+  m_form = std::make_unique<data_dialog::CForm>(*this, kAlarmPrinterSetGrid);
   m_form->Label(kUseRow, kUseText);
   m_useList = m_form->List(kUseRow, kUseId);
-  m_line.Create(*m_form, kPortRow);
+  m_line.Create(*m_form, kAlarmPrinterSetPortRow);
   m_form->Label(kFirstTypeRow, kFirstTypeText);
   m_firstType = m_form->Edit(kFirstTypeRow, kFirstTypeId, 0, FALSE);
   m_form->Label(kLastTypeRow, kLastTypeText);

@@ -37,7 +37,7 @@ constexpr UINT kLineDeleteText = 10107;
 constexpr DWORD kTriggerAddressError = 150;
 constexpr DWORD kLineVariableError = 151;
 constexpr int kEventWidth = 600;
-constexpr int kEventHeight = 535;
+constexpr int kCustomPrintNodeEditEventHeight = 535;
 constexpr int kBitComparisons = 1;
 constexpr int kEventLeft = 20;
 constexpr int kEventRight = 580;
@@ -52,8 +52,8 @@ constexpr int kLineColumnEighths[] = {2, 2, 2, 1, 1};
 constexpr data_dialog::tagFormGrid kEventGrid{20, 150, 180, 420, 12, 31};
 
 enum EventRow {
-  kPortRow,  // the six trigger rows: port, station, data type, address type, address, condition
-  kDateTimeRow = kPortRow + 6,
+  kCustomPrintNodeEditPortRow,  // the six trigger rows: port, station, data type, address type, address, condition
+  kDateTimeRow = kCustomPrintNodeEditPortRow + 6,
   kOrderRow,
 };
 
@@ -95,7 +95,7 @@ BOOL CDlgCustomPrintNodeEdit::OnInitDialog() {
   CString caption;
   caption.Format("%s [%s]", m_mode.GetString(), data_dialog::Text(kPrintEventsText));
   SetWindowText(caption);
-  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kEventWidth), data_dialog::Scale(kEventHeight));
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kEventWidth), data_dialog::Scale(kCustomPrintNodeEditEventHeight));
   CreateControls();
   ShowTrigger();
   for (int line = 0; line < kLines; ++line) ShowLine(line);
@@ -106,7 +106,7 @@ void CDlgCustomPrintNodeEdit::CreateControls() {
   using data_dialog::Scale;
   m_form = std::make_unique<data_dialog::CForm>(*this, kEventGrid);
   m_trigger = std::make_unique<data_dialog::CTriggerRows>();
-  m_trigger->Create(*m_form, kPortRow,
+  m_trigger->Create(*m_form, kCustomPrintNodeEditPortRow,
                     {kPortId, kStationId, kDataTypeId, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
                      kConditionId, kOnOffId, kIntegerValueId, kFloatValueId},
                     kBitComparisons);

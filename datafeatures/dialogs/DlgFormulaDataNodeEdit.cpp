@@ -28,7 +28,7 @@ constexpr int kVariableDialogHeight = 400;
 constexpr int kVariableHeaderHeight = 6;
 constexpr data_dialog::tagFormGrid kVariableGrid{20, 130, 160, 360, 16, 31};
 
-enum VariableRow { kNameRow, kPortRow, kStationRow, kDataTypeRow, kTypeRow, kAddressRow, kIntegerRow, kDecimalRow, kDefaultRow };
+enum VariableRow { kNameRow, kFormulaDataNodeEditPortRow, kFormulaDataNodeEditStationRow, kFormulaDataNodeEditDataTypeRow, kFormulaDataNodeEditTypeRow, kFormulaDataNodeEditAddressRow, kFormulaDataNodeEditIntegerRow, kFormulaDataNodeEditDecimalRow, kDefaultRow };
 
 }  // namespace
 
@@ -60,20 +60,20 @@ void CDlgFormulaDataNodeEdit::CreateControls() {
   m_form = std::make_unique<data_dialog::CForm>(*this, kVariableGrid);
   m_form->Label(kNameRow, kVariableNameText);
   m_name = m_form->Edit(kNameRow, kNameId, kNameCharacters, FALSE);
-  m_form->Label(kPortRow, kVariablePortText);
-  m_port = m_form->List(kPortRow, kPortId);
-  m_form->Label(kStationRow, kVariableStationText);
-  m_station = m_form->Edit(kStationRow, kStationId, 0, FALSE);
-  m_form->Label(kDataTypeRow, kVariableDataTypeText);
-  m_dataType = m_form->List(kDataTypeRow, kDataTypeId);
+  m_form->Label(kFormulaDataNodeEditPortRow, kVariablePortText);
+  m_port = m_form->List(kFormulaDataNodeEditPortRow, kPortId);
+  m_form->Label(kFormulaDataNodeEditStationRow, kVariableStationText);
+  m_station = m_form->Edit(kFormulaDataNodeEditStationRow, kStationId, 0, FALSE);
+  m_form->Label(kFormulaDataNodeEditDataTypeRow, kVariableDataTypeText);
+  m_dataType = m_form->List(kFormulaDataNodeEditDataTypeRow, kDataTypeId);
   int port = 0, station = 0;
   settings_dialog::DefaultPortAndStation(port, station);
   m_address = std::make_unique<data_dialog::CPlcAddressRows>();
-  m_address->Create(*m_form, kTypeRow, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId}, port);
-  m_form->Label(kIntegerRow, kVariableIntegerText);
-  m_integerPlaces = m_form->List(kIntegerRow, kIntegerPlacesId);
-  m_form->Label(kDecimalRow, kVariableDecimalText);
-  m_decimalPlaces = m_form->List(kDecimalRow, kDecimalPlacesId);
+  m_address->Create(*m_form, kFormulaDataNodeEditTypeRow, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId}, port);
+  m_form->Label(kFormulaDataNodeEditIntegerRow, kVariableIntegerText);
+  m_integerPlaces = m_form->List(kFormulaDataNodeEditIntegerRow, kIntegerPlacesId);
+  m_form->Label(kFormulaDataNodeEditDecimalRow, kVariableDecimalText);
+  m_decimalPlaces = m_form->List(kFormulaDataNodeEditDecimalRow, kDecimalPlacesId);
   m_places.Attach(*m_integerPlaces, *m_decimalPlaces);
   m_form->Label(kDefaultRow, kVariableDefaultText);
   m_default = m_form->Edit(kDefaultRow, kDefaultId, 0, FALSE);

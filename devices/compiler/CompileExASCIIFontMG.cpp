@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/win/KernelObject.h"
@@ -32,8 +33,8 @@ constexpr char kDigitSet[] = "0123456789ABCDEF-.*:/";
 constexpr char kMeasureSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kSurfaceWidth = 800;
 constexpr int kSurfaceHeight = 500;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 
 std::string GlyphString(int count) {
   std::string glyphs = kDigitSet;

@@ -31,7 +31,7 @@ constexpr UINT kSliderLength = 68;
 constexpr UINT kDialBase = 60;
 constexpr UINT kDialHeadLength = 68;
 constexpr UINT kQrLength = 48;
-constexpr int kQrTextLimit = 256;
+constexpr int kDeviceCorvaneJVQ2020GaugeRecordsQrTextLimit = 256;
 constexpr int kProgressCharacters = 4;
 
 int FontIndex(CControlBase* control, int characters, int* x, int* y) {
@@ -150,7 +150,7 @@ CDeviceCorvaneJVQ2020::tagRecord CDeviceCorvaneJVQ2020::BuildGaugeRecord(CContro
     tagRecord record = NewRecord(control, kQrLength, GetRecordKind(control));
     BYTE* at = record.bytes.get();
     PutAddressRecord(control, at);
-    PutPackageU16(at + 36, static_cast<WORD>(std::clamp(qr->GetTextLength(), 0, kQrTextLimit)));
+    PutPackageU16(at + 36, static_cast<WORD>(std::clamp(qr->GetTextLength(), 0, kDeviceCorvaneJVQ2020GaugeRecordsQrTextLimit)));
     PutPackageU16(at + 38, To565p(control->GetForeColor()));
     PutPackageU16(at + 40, To565p(control->GetBackColor()));
     at[42] = control->IsTransparent() ? 1 : 0;

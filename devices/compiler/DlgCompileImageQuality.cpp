@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINT kTitleText = 2900;
-constexpr UINT kHeadingText = 2901;
+constexpr UINT kCompileImageQualityTitleText = 2900;
+constexpr UINT kCompileImageQualityHeadingText = 2901;
 constexpr UINT kNoteText = 2902;
 constexpr UINT kNoLowerText = 2903;
 constexpr UINT kChoiceTexts[] = {2910, 2911, 2912, 2913};
@@ -22,8 +22,8 @@ constexpr int kQualities[] = {60, 80, 90, 100};
 constexpr int kBest = 3;
 constexpr UINT kOkText = 10101;
 constexpr UINT kCancelText = 10106;
-constexpr int kWidth = 350;
-constexpr int kHeight = 235;
+constexpr int kCompileImageQualityWidth = 350;
+constexpr int kCompileImageQualityHeight = 235;
 
 using dialog_text::Scale;
 using dialog_text::Text;
@@ -50,14 +50,14 @@ int CDlgCompileImageQuality::QualityOfChoice(int position) {
 
 BOOL CDlgCompileImageQuality::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, kWidth, kHeight);
+  SetWindowText(Text(kCompileImageQualityTitleText));
+  COM_GUI_EX::PlaceCentred(*this, kCompileImageQualityWidth, kCompileImageQualityHeight);
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
   const int margin = Scale(15);
   const CRect heading(margin, Scale(10), client.right - margin, Scale(32));
-  design->CreateLabel(m_pHeading.get(), heading, Text(kHeadingText), this, 1);
+  design->CreateLabel(m_pHeading.get(), heading, Text(kCompileImageQualityHeadingText), this, 1);
   const CRect list(margin, Scale(38), client.right - margin, Scale(38) + Scale(200));
   m_pQuality->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, list, this, kQualityListId);
   for (UINT id : kChoiceTexts) m_pQuality->AddString(Text(id));

@@ -1,8 +1,8 @@
 #include "devices/plc/PLCMitsubishiBase.h"
 
 namespace {
-const char* const kRegisterTypes[] = {"D", "T", "C"};
-const char* const kCoilTypes[] = {"X", "Y", "T", "C", "S", "M"};
+const char* const kPLCMitsubishiBaseRegisterTypes[] = {"D", "T", "C"};
+const char* const kPLCMitsubishiBaseCoilTypes[] = {"X", "Y", "T", "C", "S", "M"};
 
 bool InRange(int index, int last) { return index >= 0 && index <= last; }
 }  // namespace
@@ -15,8 +15,8 @@ CPLCMitsubishiBase::CPLCMitsubishiBase() {
 void CPLCMitsubishiBase::SetDefaultTypes() {
   SetStation(10);
   SetStationUsed(0);
-  SetRegisterTypes(kRegisterTypes, 3);
-  SetCoilTypes(kCoilTypes, 6);
+  SetRegisterTypes(kPLCMitsubishiBaseRegisterTypes, 3);
+  SetCoilTypes(kPLCMitsubishiBaseCoilTypes, 6);
 }
 
 int CPLCMitsubishiBase::GetFunctionCode(BOOL isWord, BOOL isRead) {

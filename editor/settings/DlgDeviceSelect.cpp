@@ -28,7 +28,7 @@ using COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri;
 
 namespace {
 
-constexpr UINT kTitleText = 10100;
+constexpr UINT kDeviceSelectTitleText = 10100;
 constexpr UINT kDeviceText = 7260;
 constexpr UINT kPLCText = 7261;
 constexpr UINT kPortRowText = 10104;
@@ -40,17 +40,17 @@ constexpr UINT kDefaultStationText = 10116;
 constexpr UINT kNameErrorText = 10209;
 // The labels of the seven register rows, in row order.
 constexpr UINT kRegisterTexts[CDlgDeviceSelect::kRegisterRows] = {10110, 10111, 10112, 10123, 10124, 10125, 7245};
-constexpr int kWidth = 620;
+constexpr int kDeviceSelectWidth = 620;
 constexpr int kBaseHeight = 350;
-constexpr int kHeaderHeight = 20;
-constexpr int kFirstRowTop = 30;
-constexpr int kRowPitch = 30;
+constexpr int kDeviceSelectHeaderHeight = 20;
+constexpr int kDeviceSelectFirstRowTop = 30;
+constexpr int kDeviceSelectRowPitch = 30;
 constexpr int kFieldHeight = 24;
-constexpr int kMargin = 20;
-constexpr int kLabelWidth = 190;
+constexpr int kDeviceSelectMargin = 20;
+constexpr int kDeviceSelectLabelWidth = 190;
 constexpr int kButtonWidth = 60;
 constexpr int kGap = 6;
-constexpr int kStationDigits = 3;
+constexpr int kDeviceSelectStationDigits = 3;
 // Rows: device, PLC, three ports, seven registers, default port, station.
 constexpr int kFirstPortRow = 2;
 constexpr int kFirstRegisterRow = kFirstPortRow + CDlgDeviceSelect::kShownPorts;
@@ -82,7 +82,7 @@ CDlgDeviceSelect::~CDlgDeviceSelect() = default;
 BOOL CDlgDeviceSelect::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_silent) ShowWindow(SW_HIDE);
-  SetWindowText(Text(kTitleText));
+  SetWindowText(Text(kDeviceSelectTitleText));
   BuildRows();
   FillDeviceList();
   FillPLCList();
@@ -106,14 +106,14 @@ BOOL CDlgDeviceSelect::OnInitDialog() {
 }
 
 void CDlgDeviceSelect::BuildRows() {
-  const int height = Scale(kBaseHeight) + kRegisterRows * Scale(kRowPitch);
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), height);
+  const int height = Scale(kBaseHeight) + kRegisterRows * Scale(kDeviceSelectRowPitch);
+  COM_GUI_EX::PlaceCentred(*this, Scale(kDeviceSelectWidth), height);
   CRect client;
   GetClientRect(&client);
   m_header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  CDesignManagement::GetInstance()->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)),
+  CDesignManagement::GetInstance()->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kDeviceSelectHeaderHeight)),
                                                       "", this);
-  const int fieldRight = client.right - Scale(kMargin);
+  const int fieldRight = client.right - Scale(kDeviceSelectMargin);
   const int buttonsLeft = fieldRight - 2 * Scale(kButtonWidth) - Scale(kGap);
   const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   CDesignManagement* design = CDesignManagement::GetInstance();
@@ -157,29 +157,29 @@ void CDlgDeviceSelect::BuildRows() {
   AddLabel(kStationRow, Text(kDefaultStationText));
   m_station = std::make_unique<CEdit>();
   design->CreateFramedEdit(m_station.get(), FieldPlace(kStationRow, fieldRight), kDefaultStationId, this);
-  m_station->LimitText(kStationDigits);
+  m_station->LimitText(kDeviceSelectStationDigits);
   settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, Scale(15));
 }
 
 int CDlgDeviceSelect::AddLabel(int row, LPCSTR text) {
-  const int top = Scale(kFirstRowTop) + row * Scale(kRowPitch);
+  const int top = Scale(kDeviceSelectFirstRowTop) + row * Scale(kDeviceSelectRowPitch);
   auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
   CDesignManagement::GetInstance()->CreateLabel(
-      label.get(), CRect(Scale(kMargin), top, Scale(kMargin + kLabelWidth), top + Scale(kFieldHeight)), text, this, 1);
+      label.get(), CRect(Scale(kDeviceSelectMargin), top, Scale(kDeviceSelectMargin + kDeviceSelectLabelWidth), top + Scale(kFieldHeight)), text, this, 1);
   m_labels.push_back(std::move(label));
   return top;
 }
 
 CRect CDlgDeviceSelect::FieldPlace(int row, int right) const {
-  const int top = Scale(kFirstRowTop) + row * Scale(kRowPitch);
-  return CRect(Scale(kMargin + kLabelWidth), top, right, top + Scale(kFieldHeight));
+  const int top = Scale(kDeviceSelectFirstRowTop) + row * Scale(kDeviceSelectRowPitch);
+  return CRect(Scale(kDeviceSelectMargin + kDeviceSelectLabelWidth), top, right, top + Scale(kFieldHeight));
 }
 
 std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> CDlgDeviceSelect::AddButton(int row, int column, UINT text, UINT id) {
   CRect client;
   GetClientRect(&client);
-  const int top = Scale(kFirstRowTop) + row * Scale(kRowPitch);
-  const int right = client.right - Scale(kMargin) - (1 - column) * (Scale(kButtonWidth) + Scale(kGap));
+  const int top = Scale(kDeviceSelectFirstRowTop) + row * Scale(kDeviceSelectRowPitch);
+  const int right = client.right - Scale(kDeviceSelectMargin) - (1 - column) * (Scale(kButtonWidth) + Scale(kGap));
   const CRect place(right - Scale(kButtonWidth), top, right, top + Scale(kFieldHeight));
   auto button = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   button->CreateText(Text(text), &place, this, id, nullptr, false);

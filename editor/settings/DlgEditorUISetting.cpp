@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT kTitleText = 13100;
+constexpr UINT kEditorUISettingTitleText = 13100;
 constexpr UINT kTypeText = 13101;
 constexpr UINT kRaisedText = 13102;
 constexpr UINT kFlatText = 13103;
@@ -27,9 +27,9 @@ constexpr int kNoDeviceHeight = 550;
 constexpr UINT kMarginMetric = 608;
 constexpr UINT kRowMetric = 609;
 constexpr UINT kGapMetric = 629;
-constexpr int kLabelWidth = 160;
+constexpr int kEditorUISettingLabelWidth = 160;
 constexpr int kListWidth = 160;
-constexpr int kRowHeight = 26;
+constexpr int kEditorUISettingRowHeight = 26;
 constexpr COLORREF kHeaderTop = 0xE5BB99;
 constexpr COLORREF kPreviewFrame = 0x999999;
 
@@ -107,12 +107,12 @@ int CDlgEditorUISetting::BuildEditUIImage(BYTE** pixels, int* size, CDeviceBase*
 
 BOOL CDlgEditorUISetting::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(EditUIText(kTitleText));
+  SetWindowText(EditUIText(kEditorUISettingTitleText));
   PlaceWindow();
   CRect client;
   GetClientRect(&client);
   m_header = CRect(0, 0, client.right, kHeaderHeight);
-  const int rowBottom = EditUIMetric(kGapMetric) / 2 + EditUIScale(kRowHeight);
+  const int rowBottom = EditUIMetric(kGapMetric) / 2 + EditUIScale(kEditorUISettingRowHeight);
   const int margin = EditUIMetric(kMarginMetric) / 2;
   const int width = m_device ? kPreviewWidth : client.Width() - 2 * margin;
   const int height = m_device ? kPreviewHeight : client.Height() - rowBottom - 2 * margin;
@@ -147,12 +147,12 @@ void CDlgEditorUISetting::CreateControls(const CRect& client) {
   CDesignManagement* design = CDesignManagement::GetInstance();
   const int top = EditUIMetric(kGapMetric) / 2;
   const int left = std::max(m_preview.left, client.left + EditUIMetric(kMarginMetric) / 2);
-  const int listLeft = left + EditUIScale(kLabelWidth);
+  const int listLeft = left + EditUIScale(kEditorUISettingLabelWidth);
   m_label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  design->CreateLabel(m_label.get(), CRect(left, top, listLeft, top + EditUIScale(kRowHeight)), EditUIText(kTypeText), this, 0);
+  design->CreateLabel(m_label.get(), CRect(left, top, listLeft, top + EditUIScale(kEditorUISettingRowHeight)), EditUIText(kTypeText), this, 0);
   m_typeList = std::make_unique<CComboBox>();
   m_typeList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                     CRect(listLeft, top, listLeft + EditUIScale(kListWidth), top + EditUIScale(kRowHeight)), this,
+                     CRect(listLeft, top, listLeft + EditUIScale(kListWidth), top + EditUIScale(kEditorUISettingRowHeight)), this,
                      kTypeListId);
   design->ApplyFont(m_typeList.get(), 0);
   m_typeList->AddString(EditUIText(kRaisedText));

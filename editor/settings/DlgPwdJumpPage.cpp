@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr UINT kTitleText = 13600;
+constexpr UINT kPwdJumpPageTitleText = 13600;
 constexpr UINT kPageText = 13601;
 constexpr UINT kPasswordText = 13602;
 constexpr UINT kNotUsedText = 13603;
 constexpr UINT kTooShortText = 13604;
 constexpr UINT kNoPreloadText = 13605;
-constexpr int kWidth = 450;
-constexpr int kHeight = 250;
-constexpr int kHeaderHeight = 20;
-constexpr int kFirstRowTop = 30;
-constexpr int kRowPitch = 30;
-constexpr int kFieldHeight = 24;
-constexpr int kMargin = 20;
-constexpr int kLabelWidth = 50;
-constexpr int kListWidth = 150;
+constexpr int kPwdJumpPageWidth = 450;
+constexpr int kPwdJumpPageHeight = 250;
+constexpr int kPwdJumpPageHeaderHeight = 20;
+constexpr int kPwdJumpPageFirstRowTop = 30;
+constexpr int kPwdJumpPageRowPitch = 30;
+constexpr int kPwdJumpPageFieldHeight = 24;
+constexpr int kPwdJumpPageMargin = 20;
+constexpr int kPwdJumpPageLabelWidth = 50;
+constexpr int kPwdJumpPageListWidth = 150;
 constexpr int kBoxSize = 18;
 
 using dialog_text::Scale;
@@ -79,47 +79,47 @@ void CDlgPwdJumpPage::WritePassword(CProject& project, int entry, const CString&
 
 BOOL CDlgPwdJumpPage::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), Scale(kHeight));
+  SetWindowText(Text(kPwdJumpPageTitleText));
+  COM_GUI_EX::PlaceCentred(*this, Scale(kPwdJumpPageWidth), Scale(kPwdJumpPageHeight));
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
   m_header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  design->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)), "", this);
+  design->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kPwdJumpPageHeaderHeight)), "", this);
 
-  const int passwordLeft = Scale(kMargin + kLabelWidth + kListWidth + 10);
+  const int passwordLeft = Scale(kPwdJumpPageMargin + kPwdJumpPageLabelWidth + kPwdJumpPageListWidth + 10);
   for (int entry = 0; entry < kEntries; ++entry) {
-    const int top = Scale(kFirstRowTop) + entry * Scale(kRowPitch);
+    const int top = Scale(kPwdJumpPageFirstRowTop) + entry * Scale(kPwdJumpPageRowPitch);
     auto page = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    design->CreateLabel(page.get(), CRect(Scale(kMargin), top, Scale(kMargin + kLabelWidth), top + Scale(kFieldHeight)),
+    design->CreateLabel(page.get(), CRect(Scale(kPwdJumpPageMargin), top, Scale(kPwdJumpPageMargin + kPwdJumpPageLabelWidth), top + Scale(kPwdJumpPageFieldHeight)),
                         Text(kPageText), this, 1);
     m_labels.push_back(std::move(page));
     m_pages[entry] = std::make_unique<CComboBox>();
     m_pages[entry]->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                           CRect(Scale(kMargin + kLabelWidth), top, Scale(kMargin + kLabelWidth + kListWidth),
-                                 top + Scale(kFieldHeight)),
+                           CRect(Scale(kPwdJumpPageMargin + kPwdJumpPageLabelWidth), top, Scale(kPwdJumpPageMargin + kPwdJumpPageLabelWidth + kPwdJumpPageListWidth),
+                                 top + Scale(kPwdJumpPageFieldHeight)),
                            this, kFirstPageListId + entry);
     design->ApplyFont(m_pages[entry].get(), 0);
     auto password = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
     design->CreateLabel(password.get(),
-                        CRect(passwordLeft, top, passwordLeft + Scale(kLabelWidth + 20), top + Scale(kFieldHeight)),
+                        CRect(passwordLeft, top, passwordLeft + Scale(kPwdJumpPageLabelWidth + 20), top + Scale(kPwdJumpPageFieldHeight)),
                         Text(kPasswordText), this, 1);
     m_labels.push_back(std::move(password));
     m_passwords[entry] = std::make_unique<CEdit>();
     design->CreateNumberEdit(m_passwords[entry].get(),
-                             CRect(passwordLeft + Scale(kLabelWidth + 20), top, client.right - Scale(kMargin),
-                                   top + Scale(kFieldHeight)),
+                             CRect(passwordLeft + Scale(kPwdJumpPageLabelWidth + 20), top, client.right - Scale(kPwdJumpPageMargin),
+                                   top + Scale(kPwdJumpPageFieldHeight)),
                              kFirstPasswordId + entry, this, 1);
     m_passwords[entry]->LimitText(kMaxPasswordLength);
   }
-  const int boxTop = Scale(kFirstRowTop) + kEntries * Scale(kRowPitch) + Scale(6);
+  const int boxTop = Scale(kPwdJumpPageFirstRowTop) + kEntries * Scale(kPwdJumpPageRowPitch) + Scale(6);
   m_noPreload = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   design->CreateRoundCheckBox(m_noPreload.get(),
-                              CRect(Scale(kMargin), boxTop, Scale(kMargin + kBoxSize), boxTop + Scale(kBoxSize)),
+                              CRect(Scale(kPwdJumpPageMargin), boxTop, Scale(kPwdJumpPageMargin + kBoxSize), boxTop + Scale(kBoxSize)),
                               kNoPreloadBoxId, this);
   auto boxLabel = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
   design->CreateLabel(boxLabel.get(),
-                      CRect(Scale(kMargin + kBoxSize + 6), boxTop - Scale(3), client.right - Scale(kMargin),
+                      CRect(Scale(kPwdJumpPageMargin + kBoxSize + 6), boxTop - Scale(3), client.right - Scale(kPwdJumpPageMargin),
                             boxTop + Scale(kBoxSize + 3)),
                       Text(kNoPreloadText), this, 1);
   m_labels.push_back(std::move(boxLabel));

@@ -26,29 +26,29 @@
 
 namespace {
 
-constexpr UINT kTitleText = 12200;
+constexpr UINT kStartupSettingTitleText = 12200;
 constexpr UINT kPictureText = 12201;
 constexpr UINT kInformationText = 12202;
 constexpr UINT kDefaultPictureText = 12203;
 constexpr UINT kSetNewText = 12204;
-constexpr UINT kYesText = 7002;
-constexpr UINT kNoText = 7001;
+constexpr UINT kStartupSettingYesText = 7002;
+constexpr UINT kStartupSettingNoText = 7001;
 constexpr UINT kImageFilterText = 8202;
 constexpr int kPictureFolderKey = 100;
 constexpr int kNoProjectWidth = 850;
 constexpr int kNoProjectHeight = 550;
 constexpr int kMinimumSide = 640;
-constexpr int kMargin = 20;
-constexpr int kFirstRowTop = 30;
-constexpr int kRowPitch = 40;
-constexpr int kRowHeight = 28;
-constexpr int kLabelWidth = 160;
-constexpr int kButtonWidth = 130;
-constexpr int kPreviewTop = kFirstRowTop + 2 * kRowPitch;
+constexpr int kStartupSettingMargin = 20;
+constexpr int kStartupSettingFirstRowTop = 30;
+constexpr int kStartupSettingRowPitch = 40;
+constexpr int kStartupSettingRowHeight = 28;
+constexpr int kStartupSettingLabelWidth = 160;
+constexpr int kStartupSettingButtonWidth = 130;
+constexpr int kPreviewTop = kStartupSettingFirstRowTop + 2 * kStartupSettingRowPitch;
 constexpr int kBuiltInWidth = 180;
 constexpr int kBuiltInHeight = 158;
-constexpr COLORREF kHeaderTop = 0xE5BB99;
-constexpr COLORREF kPreviewFrame = 0x999999;
+constexpr COLORREF kStartupSettingHeaderTop = 0xE5BB99;
+constexpr COLORREF kStartupSettingPreviewFrame = 0x999999;
 constexpr int kTextInset = 10;
 constexpr int kLineHeight = 18;
 constexpr int kInformationPoints = 8;
@@ -104,13 +104,13 @@ std::vector<CString> CDlgStartupSetting::InformationLines(const CString& now) {
 
 BOOL CDlgStartupSetting::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(Text(kTitleText));
+  SetWindowText(Text(kStartupSettingTitleText));
   PlaceWindow();
   CRect client;
   GetClientRect(&client);
   m_header = CRect(0, 0, client.right, kHeaderHeight);
-  const int previewWidth = m_project ? m_width : client.Width() - 2 * Scale(kMargin);
-  const int previewHeight = m_project ? m_height : client.Height() - Scale(kPreviewTop) - Scale(kMargin);
+  const int previewWidth = m_project ? m_width : client.Width() - 2 * Scale(kStartupSettingMargin);
+  const int previewHeight = m_project ? m_height : client.Height() - Scale(kPreviewTop) - Scale(kStartupSettingMargin);
   const int spare = client.Height() - Scale(kPreviewTop) - previewHeight;
   const int top = Scale(kPreviewTop) + std::max(0, spare / 2);
   const int left = (client.Width() - previewWidth) / 2;
@@ -119,8 +119,8 @@ BOOL CDlgStartupSetting::OnInitDialog() {
   m_previewSurface->Clear(RGB(255, 255, 255));
   DrawPreviewPicture();
   CreateControls();
-  m_information->AddString(Text(kYesText));
-  m_information->AddString(Text(kNoText));
+  m_information->AddString(Text(kStartupSettingYesText));
+  m_information->AddString(Text(kStartupSettingNoText));
   m_information->SetCurSel(m_startup && m_startup->GetMode() == 0 ? 1 : 0);
   m_listReady = TRUE;
   return TRUE;
@@ -135,8 +135,8 @@ void CDlgStartupSetting::PlaceWindow() {
   int width = Scale(kNoProjectWidth);
   int height = Scale(kNoProjectHeight);
   if (m_project) {
-    width = m_width + 2 * Scale(kMargin) + frameWidth;
-    height = m_height + Scale(kPreviewTop) + Scale(kMargin) + frameHeight;
+    width = m_width + 2 * Scale(kStartupSettingMargin) + frameWidth;
+    height = m_height + Scale(kPreviewTop) + Scale(kStartupSettingMargin) + frameHeight;
   }
   width = std::max(width, kMinimumSide);
   height = std::max(height, kMinimumSide);
@@ -148,26 +148,26 @@ void CDlgStartupSetting::PlaceWindow() {
 void CDlgStartupSetting::CreateControls() {
   CDesignManagement* design = CDesignManagement::GetInstance();
   const int left = m_preview.left;
-  const int fieldLeft = left + Scale(kLabelWidth);
+  const int fieldLeft = left + Scale(kStartupSettingLabelWidth);
   for (int row = 0; row < 2; ++row) {
-    const int top = Scale(kFirstRowTop + row * kRowPitch);
+    const int top = Scale(kStartupSettingFirstRowTop + row * kStartupSettingRowPitch);
     auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-    design->CreateLabel(label.get(), CRect(left, top, fieldLeft, top + Scale(kRowHeight)),
+    design->CreateLabel(label.get(), CRect(left, top, fieldLeft, top + Scale(kStartupSettingRowHeight)),
                         Text(row == 0 ? kPictureText : kInformationText), this, 0);
     m_labels.push_back(std::move(label));
   }
-  const int top = Scale(kFirstRowTop);
-  const CRect defaultPlace(fieldLeft, top, fieldLeft + Scale(kButtonWidth), top + Scale(kRowHeight));
-  const CRect setNewPlace(defaultPlace.right + Scale(10), top, defaultPlace.right + Scale(10 + kButtonWidth),
-                          top + Scale(kRowHeight));
+  const int top = Scale(kStartupSettingFirstRowTop);
+  const CRect defaultPlace(fieldLeft, top, fieldLeft + Scale(kStartupSettingButtonWidth), top + Scale(kStartupSettingRowHeight));
+  const CRect setNewPlace(defaultPlace.right + Scale(10), top, defaultPlace.right + Scale(10 + kStartupSettingButtonWidth),
+                          top + Scale(kStartupSettingRowHeight));
   m_defaultPicture = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_defaultPicture->CreateText(Text(kDefaultPictureText), &defaultPlace, this, kDefaultPictureId, nullptr, false);
   m_setNew = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
   m_setNew->CreateText(Text(kSetNewText), &setNewPlace, this, kSetNewId, nullptr, false);
-  const int listTop = Scale(kFirstRowTop + kRowPitch);
+  const int listTop = Scale(kStartupSettingFirstRowTop + kStartupSettingRowPitch);
   m_information = std::make_unique<CComboBox>();
   m_information->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                        CRect(fieldLeft, listTop, fieldLeft + Scale(kButtonWidth), listTop + Scale(kRowHeight)), this,
+                        CRect(fieldLeft, listTop, fieldLeft + Scale(kStartupSettingButtonWidth), listTop + Scale(kStartupSettingRowHeight)), this,
                         kInformationListId);
   design->ApplyFont(m_information.get(), 0);
 }
@@ -239,11 +239,11 @@ void CDlgStartupSetting::OnPaint() {
   GetClientRect(&client);
   COM_GUI_EX::CGUIEXDC surface(&dc, client.Width(), client.Height());
   surface.Clear(RGB(255, 255, 255));
-  surface.FillGradientV(&m_header, kHeaderTop, RGB(255, 255, 255), 255);
+  surface.FillGradientV(&m_header, kStartupSettingHeaderTop, RGB(255, 255, 255), 255);
   if (m_previewSurface) m_previewSurface->BltTo(surface.GetDC(), m_preview.left, m_preview.top);
   CRect frame = m_preview;
   frame.InflateRect(1, 1);
-  surface.DrawRect(&frame, kPreviewFrame, 1);
+  surface.DrawRect(&frame, kStartupSettingPreviewFrame, 1);
   if (m_startup && m_startup->GetMode() != 0) DrawInformation(surface);
   surface.BltTo(&dc, 0, 0);
 }

@@ -18,18 +18,18 @@
 namespace {
 
 constexpr UINT kPortText = 10700;
-constexpr UINT kStationText = 10701;
+constexpr UINT kSystemCtrlAreaStationText = 10701;
 constexpr UINT kRegisterTypeText = 10702;
 constexpr UINT kRegisterAddressText = 10703;
 constexpr int kPortCount = 3;
-constexpr int kWidth = 360;
-constexpr int kHeight = 240;
-constexpr int kHeaderHeight = 20;
-constexpr int kFirstRowTop = 30;
-constexpr int kRowPitch = 30;
-constexpr int kRowHeight = 30;
+constexpr int kSystemCtrlAreaWidth = 360;
+constexpr int kSystemCtrlAreaHeight = 240;
+constexpr int kSystemCtrlAreaHeaderHeight = 20;
+constexpr int kSystemCtrlAreaFirstRowTop = 30;
+constexpr int kSystemCtrlAreaRowPitch = 30;
+constexpr int kSystemCtrlAreaRowHeight = 30;
 constexpr int kLabelLeft = 30;
-constexpr int kLabelWidth = 150;
+constexpr int kSystemCtrlAreaLabelWidth = 150;
 constexpr int kControlLeft = 182;
 constexpr int kRightMargin = 30;
 constexpr int kEditHeight = 22;
@@ -51,14 +51,14 @@ CDlgSystemCtrlArea::~CDlgSystemCtrlArea() = default;
 BOOL CDlgSystemCtrlArea::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(m_caption);
-  COM_GUI_EX::PlaceCentred(*this, Scale(kWidth), Scale(kHeight));
+  COM_GUI_EX::PlaceCentred(*this, Scale(kSystemCtrlAreaWidth), Scale(kSystemCtrlAreaHeight));
   CRect client;
   GetClientRect(&client);
   m_header = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
-  CDesignManagement::GetInstance()->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kHeaderHeight)),
+  CDesignManagement::GetInstance()->CreateHeaderLabel(m_header.get(), CRect(0, 0, client.right, Scale(kSystemCtrlAreaHeaderHeight)),
                                                       "", this);
   m_port.reset(AddList(0, kPortText));
-  m_station.reset(AddEdit(1, kStationText));
+  m_station.reset(AddEdit(1, kSystemCtrlAreaStationText));
   m_type.reset(AddList(2, TypeLabelText()));
   m_address.reset(AddEdit(3, AddressLabelText()));
   settings_dialog::CreateOkCancel(*this, m_ok, m_cancel, Scale(15));
@@ -92,10 +92,10 @@ UINT CDlgSystemCtrlArea::TypeLabelText() const { return kRegisterTypeText; }
 UINT CDlgSystemCtrlArea::AddressLabelText() const { return kRegisterAddressText; }
 
 int CDlgSystemCtrlArea::AddLabel(int row, UINT labelText) {
-  const int top = Scale(kFirstRowTop + row * kRowPitch);
+  const int top = Scale(kSystemCtrlAreaFirstRowTop + row * kSystemCtrlAreaRowPitch);
   auto label = std::make_unique<COM_GUI_EX::CGUIEXImageLbl>();
   CDesignManagement::GetInstance()->CreateLabel(
-      label.get(), CRect(Scale(kLabelLeft), top, Scale(kLabelLeft + kLabelWidth), top + Scale(kRowHeight)),
+      label.get(), CRect(Scale(kLabelLeft), top, Scale(kLabelLeft + kSystemCtrlAreaLabelWidth), top + Scale(kSystemCtrlAreaRowHeight)),
       Text(labelText), this, 1);
   m_labels.push_back(std::move(label));
   return top;
@@ -104,7 +104,7 @@ int CDlgSystemCtrlArea::AddLabel(int row, UINT labelText) {
 CComboBox* CDlgSystemCtrlArea::AddList(int row, UINT labelText) {
   CRect client;
   GetClientRect(&client);
-  const int listTop = AddLabel(row, labelText) + (Scale(kRowHeight) - Scale(kEditHeight + 2)) / 2;
+  const int listTop = AddLabel(row, labelText) + (Scale(kSystemCtrlAreaRowHeight) - Scale(kEditHeight + 2)) / 2;
   auto list = std::make_unique<CComboBox>();
   list->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL,
                CRect(Scale(kControlLeft), listTop, client.right - Scale(kRightMargin), listTop + Scale(kEditHeight + 2)),
@@ -116,7 +116,7 @@ CComboBox* CDlgSystemCtrlArea::AddList(int row, UINT labelText) {
 CEdit* CDlgSystemCtrlArea::AddEdit(int row, UINT labelText) {
   CRect client;
   GetClientRect(&client);
-  const int editTop = AddLabel(row, labelText) + (Scale(kRowHeight) - Scale(kEditHeight)) / 2;
+  const int editTop = AddLabel(row, labelText) + (Scale(kSystemCtrlAreaRowHeight) - Scale(kEditHeight)) / 2;
   auto edit = std::make_unique<CEdit>();
   CDesignManagement::GetInstance()->CreateEdit(
       edit.get(), CRect(Scale(kControlLeft), editTop, client.right - Scale(kRightMargin), editTop + Scale(kEditHeight)),

@@ -14,13 +14,13 @@ using COM_GUI_EX::CGUIEXSmoothBtn;
 
 namespace {
 
-constexpr UINT kFaceText = 10050;
-constexpr UINT kSizeText = 10051;
-constexpr UINT kHeaderBandPicture = 5101;
+constexpr UINT kDesignManagementResourceFaceText = 10050;
+constexpr UINT kDesignManagementResourceSizeText = 10051;
+constexpr UINT kDesignManagementResourceHeaderBandPicture = 5101;
 constexpr UINT kSkinButtonPicture = 1026;
 constexpr UINT kSkinButtonHotPicture = 1025;
 constexpr COLORREF kDisabledText = 0xAAAAAA;
-constexpr int kHeaderTextIndent = 20;
+constexpr int kDesignManagementResourceHeaderTextIndent = 20;
 constexpr int kAlignLeft = 1;
 constexpr const char* kResourceModuleName = "TavolexResource.dll";
 
@@ -30,8 +30,8 @@ using dialog_text::Scale;
 
 CDesignManagementResource::CDesignManagementResource() {
   CLanguage& language = CLanguage::GetInstance();
-  m_strFace = language.LoadText(kFaceText);
-  m_nSize = std::atoi(language.LoadText(kSizeText));
+  m_strFace = language.LoadText(kDesignManagementResourceFaceText);
+  m_nSize = std::atoi(language.LoadText(kDesignManagementResourceSizeText));
   m_nSkinButtonSize = m_nSize + 1;
 }
 
@@ -46,12 +46,12 @@ void CDesignManagementResource::CreateHeaderLabel(CGUIEXImageLbl* label, const R
                                                   CWnd* parent) {
   if (!label) return;
   label->Create(text, WS_CHILD | WS_VISIBLE, rect, parent);
-  label->LoadImage(kHeaderBandPicture, "PNG", GetModuleHandle(nullptr));
+  label->LoadImage(kDesignManagementResourceHeaderBandPicture, "PNG", GetModuleHandle(nullptr));
   label->SetImageMode(COM_GUI_EX::IMAGE_MODE_STRETCH_TILED);
   label->SetTextAlign(kAlignLeft);
   label->SetFontFace(m_strFace);
   label->SetFontSize(m_nSize);
-  label->SetTextOffset(kHeaderTextIndent, 0);
+  label->SetTextOffset(kDesignManagementResourceHeaderTextIndent, 0);
   label->SetBorderStyle(COM_GUI_EX::BORDER_NONE);
 }
 

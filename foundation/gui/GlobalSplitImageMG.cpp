@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/MessageBoxPictures.h"
 #include "platform/gdi/DC.h"
@@ -47,8 +48,8 @@ constexpr int kLargestButtonSizeIndex = 6;
 constexpr COLORREF kFrameGrey = RGB(176, 176, 176);
 constexpr COLORREF kBarFill = RGB(247, 243, 255);
 constexpr COLORREF kCloseRed = RGB(198, 40, 24);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 constexpr int kCorner = 12;
 constexpr int kIconSide = 86;  // the icon's band: 50 pixels and its margins
 

@@ -9,13 +9,13 @@ namespace Gdiplus {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGdiplusGraphicsPathPi = 3.14159265358979323846;
 
 // The parametric angle of the point of an ellipse (half axes a, b) whose ray from the centre
 // has the real angle `angle`, kept within a quarter turn of it so that arcs stay continuous.
 double ParametricAngle(double angle, double a, double b) {
   double t = std::atan2(a * std::sin(angle), b * std::cos(angle));
-  return t + 2 * kPi * std::round((angle - t) / (2 * kPi));
+  return t + 2 * kGdiplusGraphicsPathPi * std::round((angle - t) / (2 * kGdiplusGraphicsPathPi));
 }
 
 PointF BezierPoint(const PointF* p, double t) {
@@ -112,11 +112,11 @@ Status GraphicsPath::AddLines(const Point* points, INT count) {
 
 void GraphicsPath::AppendArc(REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
   const double a = width / 2.0, b = height / 2.0, cx = x + a, cy = y + b;
-  const double sweep = std::clamp<double>(sweepAngle, -360, 360) * kPi / 180;
-  const double start = startAngle * kPi / 180;
-  const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9)));
+  const double sweep = std::clamp<double>(sweepAngle, -360, 360) * kGdiplusGraphicsPathPi / 180;
+  const double start = startAngle * kGdiplusGraphicsPathPi / 180;
+  const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kGdiplusGraphicsPathPi / 2) - 1e-9)));
   auto at = [&](double t) { return PointF(static_cast<REAL>(cx + a * std::cos(t)), static_cast<REAL>(cy + b * std::sin(t))); };
-  const bool full = std::fabs(sweep) >= 2 * kPi - 1e-9;
+  const bool full = std::fabs(sweep) >= 2 * kGdiplusGraphicsPathPi - 1e-9;
   const double tStart = ParametricAngle(start, a, b);
   double t0 = tStart;
   ContinueTo(at(t0));

@@ -37,7 +37,7 @@ struct HeaderState : platform::ui::CControlState {
   int trackGrabX = 0;     // the pointer's distance from the divider when grabbed
 };
 
-HeaderState& State(HWND hwnd) { return platform::ui::StateOf<HeaderState>(hwnd); }
+HeaderState& HeaderControlState(HWND hwnd) { return platform::ui::StateOf<HeaderState>(hwnd); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 int Count(const HeaderState& state) { return static_cast<int>(state.items.size()); }
 bool Valid(const HeaderState& state, int index) { return index >= 0 && index < Count(state); }
@@ -49,7 +49,7 @@ int LeftOf(const HeaderState& state, int index) {
 }
 
 RECT ItemRect(HWND hwnd, int index) {
-  const HeaderState& state = State(hwnd);
+  const HeaderState& state = HeaderControlState(hwnd);
   RECT client{};
   GetClientRect(hwnd, &client);
   const LONG left = LeftOf(state, index);
@@ -78,7 +78,7 @@ void Apply(HeaderItem& item, const HDITEMA& changes) {
 }
 
 LRESULT InsertItem(HWND hwnd, WPARAM index, const HDITEMA* changes) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   if (!changes) return -1;
   // Any place outside the items appends.
   int at = static_cast<int>(index);
@@ -96,7 +96,7 @@ LRESULT InsertItem(HWND hwnd, WPARAM index, const HDITEMA* changes) {
 }
 
 LRESULT DeleteItem(HWND hwnd, WPARAM index) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   const int at = static_cast<int>(index);
   if (!Valid(state, at)) return FALSE;
   state.items.erase(state.items.begin() + at);
@@ -106,7 +106,7 @@ LRESULT DeleteItem(HWND hwnd, WPARAM index) {
 }
 
 LRESULT GetItem(HWND hwnd, WPARAM index, HDITEMA* out) {
-  const HeaderState& state = State(hwnd);
+  const HeaderState& state = HeaderControlState(hwnd);
   const int at = static_cast<int>(index);
   if (!out || !Valid(state, at)) return FALSE;
   const HeaderItem& item = state.items[static_cast<std::size_t>(at)];
@@ -123,10 +123,10 @@ LRESULT GetItem(HWND hwnd, WPARAM index, HDITEMA* out) {
 // made.
 LRESULT SetItem(HWND hwnd, WPARAM index, const HDITEMA* changes) {
   const int at = static_cast<int>(index);
-  if (!changes || !Valid(State(hwnd), at)) return FALSE;
+  if (!changes || !Valid(HeaderControlState(hwnd), at)) return FALSE;
   HDITEMA copy = *changes;
   if (Notify(hwnd, HDN_ITEMCHANGINGA, at, &copy)) return FALSE;
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   if (!Valid(state, at)) return FALSE;  // the parent changed the header meanwhile
   Apply(state.items[static_cast<std::size_t>(at)], *changes);
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -196,7 +196,7 @@ int ItemAt(const HeaderState& state, int x) {
 
 LRESULT HitTest(HWND hwnd, HDHITTESTINFO* info) {
   if (!info) return -1;
-  const HeaderState& state = State(hwnd);
+  const HeaderState& state = HeaderControlState(hwnd);
   RECT client{};
   GetClientRect(hwnd, &client);
   const POINT pt = info->pt;
@@ -220,7 +220,7 @@ LRESULT HitTest(HWND hwnd, HDHITTESTINFO* info) {
 }
 
 LRESULT GetItemRect(HWND hwnd, WPARAM index, RECT* out) {
-  if (!out || !Valid(State(hwnd), static_cast<int>(index))) return FALSE;
+  if (!out || !Valid(HeaderControlState(hwnd), static_cast<int>(index))) return FALSE;
   *out = ItemRect(hwnd, static_cast<int>(index));
   return TRUE;
 }
@@ -228,12 +228,12 @@ LRESULT GetItemRect(HWND hwnd, WPARAM index, RECT* out) {
 int PointX(LPARAM lParam) { return static_cast<SHORT>(LOWORD(lParam)); }
 
 void BeginTrack(HWND hwnd, int item, int x) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   HDITEMA current{};
   current.mask = HDI_WIDTH;
   current.cxy = state.items[static_cast<std::size_t>(item)].width;
   if (Notify(hwnd, HDN_BEGINTRACKA, item, &current)) return;  // the parent refuses the drag
-  HeaderState& after = State(hwnd);
+  HeaderState& after = HeaderControlState(hwnd);
   if (!Valid(after, item)) return;
   after.tracking = item;
   after.trackStart = after.items[static_cast<std::size_t>(item)].width;
@@ -242,18 +242,18 @@ void BeginTrack(HWND hwnd, int item, int x) {
 }
 
 int TrackedWidth(HWND hwnd, int x) {
-  const HeaderState& state = State(hwnd);
+  const HeaderState& state = HeaderControlState(hwnd);
   return std::max(0, x - state.trackGrabX - LeftOf(state, state.tracking));
 }
 
 void StopTracking(HWND hwnd) {
-  State(hwnd).tracking = -1;
+  HeaderControlState(hwnd).tracking = -1;
   if (GetCapture() == hwnd) ReleaseCapture();
 }
 
 // The parent may end the drag by answering HDN_TRACK with TRUE.
 void Track(HWND hwnd, int x) {
-  const int item = State(hwnd).tracking;
+  const int item = HeaderControlState(hwnd).tracking;
   HDITEMA changes{};
   changes.mask = HDI_WIDTH;
   changes.cxy = TrackedWidth(hwnd, x);
@@ -265,26 +265,26 @@ void Track(HWND hwnd, int x) {
 }
 
 void EndTrack(HWND hwnd, int x) {
-  const int item = State(hwnd).tracking;
+  const int item = HeaderControlState(hwnd).tracking;
   HDITEMA changes{};
   changes.mask = HDI_WIDTH;
   changes.cxy = TrackedWidth(hwnd, x);
   StopTracking(hwnd);
   Notify(hwnd, HDN_ENDTRACKA, item, &changes);
-  if (Valid(State(hwnd), item)) SetWidth(hwnd, item, changes.cxy);
+  if (Valid(HeaderControlState(hwnd), item)) SetWidth(hwnd, item, changes.cxy);
 }
 
 void CancelTrack(HWND hwnd) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   const int item = state.tracking;
   const int start = state.trackStart;
   StopTracking(hwnd);
-  if (Valid(State(hwnd), item) && State(hwnd).items[static_cast<std::size_t>(item)].width != start)
+  if (Valid(HeaderControlState(hwnd), item) && HeaderControlState(hwnd).items[static_cast<std::size_t>(item)].width != start)
     SetWidth(hwnd, item, start);
 }
 
 LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   const int x = PointX(lParam);
   const int divider = DividerAt(state, x);
   if (divider >= 0) {
@@ -300,7 +300,7 @@ LRESULT OnButtonDown(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT OnButtonUp(HWND hwnd, LPARAM lParam) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   const int x = PointX(lParam);
   if (state.tracking >= 0) {
     EndTrack(hwnd, x);
@@ -311,12 +311,12 @@ LRESULT OnButtonUp(HWND hwnd, LPARAM lParam) {
   state.pressed = -1;
   if (GetCapture() == hwnd) ReleaseCapture();
   InvalidateRect(hwnd, nullptr, FALSE);
-  if (ItemAt(State(hwnd), x) == pressed) Notify(hwnd, HDN_ITEMCLICKA, pressed, nullptr);
+  if (ItemAt(HeaderControlState(hwnd), x) == pressed) Notify(hwnd, HDN_ITEMCLICKA, pressed, nullptr);
   return 0;
 }
 
-LRESULT OnDoubleClick(HWND hwnd, LPARAM lParam) {
-  const HeaderState& state = State(hwnd);
+LRESULT HeaderControlOnDoubleClick(HWND hwnd, LPARAM lParam) {
+  const HeaderState& state = HeaderControlState(hwnd);
   const int x = PointX(lParam);
   const int divider = DividerAt(state, x);
   if (divider >= 0) {
@@ -329,30 +329,30 @@ LRESULT OnDoubleClick(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT OnMouseMove(HWND hwnd, LPARAM lParam) {
-  if (State(hwnd).tracking >= 0) Track(hwnd, PointX(lParam));
+  if (HeaderControlState(hwnd).tracking >= 0) Track(hwnd, PointX(lParam));
   return 0;
 }
 
 LRESULT OnCaptureLost(HWND hwnd, LPARAM newCapture) {
-  HeaderState& state = State(hwnd);
+  HeaderState& state = HeaderControlState(hwnd);
   if (reinterpret_cast<HWND>(newCapture) == hwnd) return 0;
   if (state.tracking >= 0) CancelTrack(hwnd);
-  if (State(hwnd).pressed >= 0) {
-    State(hwnd).pressed = -1;
+  if (HeaderControlState(hwnd).pressed >= 0) {
+    HeaderControlState(hwnd).pressed = -1;
     InvalidateRect(hwnd, nullptr, FALSE);
   }
   return 0;
 }
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
-  if (key == VK_ESCAPE && State(hwnd).tracking >= 0) CancelTrack(hwnd);
+  if (key == VK_ESCAPE && HeaderControlState(hwnd).tracking >= 0) CancelTrack(hwnd);
   return 0;
 }
 
 LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   handled = true;
   switch (message) {
-    case HDM_GETITEMCOUNT: return Count(State(hwnd));
+    case HDM_GETITEMCOUNT: return Count(HeaderControlState(hwnd));
     case HDM_INSERTITEMA: return InsertItem(hwnd, wParam, reinterpret_cast<const HDITEMA*>(lParam));
     case HDM_DELETEITEM: return DeleteItem(hwnd, wParam);
     case HDM_GETITEMA: return GetItem(hwnd, wParam, reinterpret_cast<HDITEMA*>(lParam));
@@ -361,12 +361,12 @@ LRESULT ItemMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool&
     case HDM_HITTEST: return HitTest(hwnd, reinterpret_cast<HDHITTESTINFO*>(lParam));
     case HDM_GETITEMRECT: return GetItemRect(hwnd, wParam, reinterpret_cast<RECT*>(lParam));
     case HDM_SETIMAGELIST: {
-      const HIMAGELIST previous = State(hwnd).images;
-      State(hwnd).images = reinterpret_cast<HIMAGELIST>(lParam);
+      const HIMAGELIST previous = HeaderControlState(hwnd).images;
+      HeaderControlState(hwnd).images = reinterpret_cast<HIMAGELIST>(lParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return reinterpret_cast<LRESULT>(previous);
     }
-    case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(State(hwnd).images);
+    case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(HeaderControlState(hwnd).images);
     default: handled = false; return 0;
   }
 }
@@ -377,7 +377,7 @@ namespace platform::ui {
 
 // What the painter needs of an item, read under the control's own rules.
 bool HeaderItemForPaint(HWND header, int index, HeaderPaintItem* out) {
-  const HeaderState& state = State(header);
+  const HeaderState& state = HeaderControlState(header);
   if (!Valid(state, index) || !out) return false;
   const HeaderItem& item = state.items[static_cast<std::size_t>(index)];
   out->text = item.text;
@@ -399,15 +399,15 @@ LRESULT HeaderWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_PAINT: return platform::ui::PaintHeader(hwnd);
     case WM_LBUTTONDOWN: return OnButtonDown(hwnd, lParam);
     case WM_LBUTTONUP: return OnButtonUp(hwnd, lParam);
-    case WM_LBUTTONDBLCLK: return OnDoubleClick(hwnd, lParam);
+    case WM_LBUTTONDBLCLK: return HeaderControlOnDoubleClick(hwnd, lParam);
     case WM_MOUSEMOVE: return OnMouseMove(hwnd, lParam);
     case WM_CAPTURECHANGED: return OnCaptureLost(hwnd, lParam);
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
     case WM_SETFONT:
-      State(hwnd).font = reinterpret_cast<HFONT>(wParam);
+      HeaderControlState(hwnd).font = reinterpret_cast<HFONT>(wParam);
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(State(hwnd).font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(HeaderControlState(hwnd).font);
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

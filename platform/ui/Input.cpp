@@ -62,12 +62,12 @@ struct InputState {
   Tracking tracking;
 };
 
-InputState& State() {
+InputState& SharedInputState() {
   static auto* state = new InputState;
   return *state;
 }
 
-ThreadInput& CurrentThreadInput() { return State().threads[GetCurrentThreadId()]; }
+ThreadInput& CurrentThreadInput() { return SharedInputState().threads[GetCurrentThreadId()]; }
 
 DWORD ThreadOf(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr); }
 
@@ -75,7 +75,7 @@ HWND TopLevelOf(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
 
 ULONGLONG NowMilliseconds() { return platform::MonotonicNanoseconds() / 1000000ULL; }
 
-bool KeyDown(UINT vk) { return (State().keys[vk & 0xFF] & 0x80) != 0; }
+bool KeyDown(UINT vk) { return (SharedInputState().keys[vk & 0xFF] & 0x80) != 0; }
 
 WPARAM MouseKeyFlagsLocked() {
   WPARAM flags = 0;
@@ -108,7 +108,7 @@ bool ClassWantsDoubleClicks(HWND hwnd) { return (GetClassLongPtrA(hwnd, GCL_STYL
 // a double click; the press after a double click starts over.
 UINT ButtonDownMessage(HWND hwnd, UINT downMessage, UINT doubleMessage, POINT screen, bool anyClass) {
   auto lock = CWindowTable::Instance().Lock();
-  LastClick& last = State().lastClick;
+  LastClick& last = SharedInputState().lastClick;
   const ULONGLONG now = NowMilliseconds();
   const bool isDouble = last.hwnd == hwnd && last.downMessage == downMessage &&
                         now - last.time <= kDoubleClickTime && std::labs(screen.x - last.point.x) <= kDoubleClickHalfWidth &&
@@ -125,16 +125,16 @@ void CheckMouseLeave(HWND target, POINT screen) {
   Tracking tracking;
   {
     auto lock = CWindowTable::Instance().Lock();
-    tracking = State().tracking;
+    tracking = SharedInputState().tracking;
     if (!tracking.hwnd) return;
     if (tracking.hwnd == target) {
       // Moving beyond the hover rectangle starts the hover time again.
       const bool outside = std::labs(screen.x - tracking.hoverOrigin.x) > kHoverHalfWidth ||
                            std::labs(screen.y - tracking.hoverOrigin.y) > kHoverHalfWidth;
       if (!(tracking.flags & TME_HOVER) || !outside) return;
-      State().tracking.hoverOrigin = screen;
+      SharedInputState().tracking.hoverOrigin = screen;
     } else {
-      State().tracking = Tracking{};
+      SharedInputState().tracking = Tracking{};
     }
   }
   auto queue = platform::ui::CMessageQueue::OfThread(ThreadOf(tracking.hwnd));
@@ -156,11 +156,11 @@ HWND MouseTarget(POINT screen, LRESULT& hitCode, bool buttonWasDown) {
   HWND pressed = nullptr;
   {
     auto lock = CWindowTable::Instance().Lock();
-    if (State().capture) {
+    if (SharedInputState().capture) {
       hitCode = HTCLIENT;
-      return State().capture;
+      return SharedInputState().capture;
     }
-    pressed = buttonWasDown ? State().pressed : nullptr;
+    pressed = buttonWasDown ? SharedInputState().pressed : nullptr;
   }
   const HWND under = platform::ui::HitTestScreenPoint(screen, hitCode);
   if (under || !pressed || !IsWindow(pressed)) return under;
@@ -173,17 +173,17 @@ void RememberPress(platform::ui::MouseAction action, HWND target) {
   auto lock = CWindowTable::Instance().Lock();
   const bool press = action == MouseAction::kLeftDown || action == MouseAction::kRightDown ||
                      action == MouseAction::kMiddleDown;
-  if (press && target) State().pressed = target;
+  if (press && target) SharedInputState().pressed = target;
 }
 
 void ForgetPressWhenButtonsUp() {
   auto lock = CWindowTable::Instance().Lock();
-  if (!AnyButtonDownLocked()) State().pressed = nullptr;
+  if (!AnyButtonDownLocked()) SharedInputState().pressed = nullptr;
 }
 
 void SetButton(UINT vk, bool down) {
   auto lock = CWindowTable::Instance().Lock();
-  State().keys[vk] = down ? static_cast<BYTE>(State().keys[vk] | 0x80) : static_cast<BYTE>(State().keys[vk] & ~0x80);
+  SharedInputState().keys[vk] = down ? static_cast<BYTE>(SharedInputState().keys[vk] | 0x80) : static_cast<BYTE>(SharedInputState().keys[vk] & ~0x80);
 }
 
 // Client-area messages for HTCLIENT, their non-client counterparts elsewhere.
@@ -265,7 +265,7 @@ bool UpdateKey(BYTE* keys, UINT vk, bool down) {
 // The thread whose focus window takes keyboard input: the foreground window's.
 DWORD KeyboardThread() {
   auto lock = CWindowTable::Instance().Lock();
-  const HWND foreground = State().foreground;
+  const HWND foreground = SharedInputState().foreground;
   return foreground ? ThreadOf(foreground) : 0;
 }
 
@@ -314,7 +314,7 @@ WPARAM CurrentMouseKeyFlags() {
 
 void ForgetWindowInInput(HWND hwnd) {
   auto lock = CWindowTable::Instance().Lock();
-  InputState& state = State();
+  InputState& state = SharedInputState();
   for (auto& [thread, input] : state.threads) {
     if (input.focus == hwnd) input.focus = nullptr;
     if (input.active == hwnd) input.active = nullptr;
@@ -327,7 +327,7 @@ void ForgetWindowInInput(HWND hwnd) {
 
 void OnHoverDelivered(HWND hwnd) {
   auto lock = CWindowTable::Instance().Lock();
-  if (State().tracking.hwnd == hwnd) State().tracking.flags &= ~TME_HOVER;
+  if (SharedInputState().tracking.hwnd == hwnd) SharedInputState().tracking.flags &= ~TME_HOVER;
 }
 
 void ActivateWindow(HWND hwnd) {
@@ -338,7 +338,7 @@ void ActivateWindow(HWND hwnd) {
     if (input.active == hwnd) return;
     previous = input.active;
     input.active = hwnd;
-    State().foreground = hwnd;
+    SharedInputState().foreground = hwnd;
   }
   if (hwnd) BringToTop(hwnd);
   if (previous && IsWindow(previous))
@@ -368,7 +368,7 @@ void InjectMouse(MouseAction action, POINT screen, int wheelDelta) {
   bool buttonWasDown = false;
   {
     auto lock = CWindowTable::Instance().Lock();
-    State().cursor = screen;
+    SharedInputState().cursor = screen;
     buttonWasDown = AnyButtonDownLocked();
   }
   LRESULT hitCode = HTNOWHERE;
@@ -415,9 +415,9 @@ void InjectKey(UINT virtualKey, bool down) {
   bool alt = false;
   {
     auto lock = CWindowTable::Instance().Lock();
-    wasDown = UpdateKey(State().keys, virtualKey, down);
+    wasDown = UpdateKey(SharedInputState().keys, virtualKey, down);
     const UINT generic = GenericKey(virtualKey);
-    if (generic != virtualKey) UpdateKey(State().keys, generic, down);
+    if (generic != virtualKey) UpdateKey(SharedInputState().keys, generic, down);
     alt = KeyDown(VK_MENU) || KeyDown(VK_LMENU) || KeyDown(VK_RMENU);
   }
   const UINT generic = GenericKey(virtualKey);
@@ -448,14 +448,14 @@ void InjectWideCharacters(LPCWSTR text) {
 
 HWND KeyboardFocusOfThread() {
   auto lock = CWindowTable::Instance().Lock();
-  const auto it = State().threads.find(GetCurrentThreadId());
-  if (it == State().threads.end()) return nullptr;
+  const auto it = SharedInputState().threads.find(GetCurrentThreadId());
+  if (it == SharedInputState().threads.end()) return nullptr;
   return it->second.focus ? it->second.focus : it->second.active;
 }
 
 void ResetInputState() {
   auto lock = CWindowTable::Instance().Lock();
-  InputState& state = State();
+  InputState& state = SharedInputState();
   for (BYTE& key : state.keys) key = 0;
   for (auto& [thread, input] : state.threads)
     for (BYTE& key : input.keys) key = 0;
@@ -535,13 +535,13 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
   }
   auto lock = CWindowTable::Instance().Lock();
-  State().foreground = top;
+  SharedInputState().foreground = top;
   return TRUE;
 }
 
 HWND GetForegroundWindow() {
   auto lock = CWindowTable::Instance().Lock();
-  return State().foreground;
+  return SharedInputState().foreground;
 }
 
 HWND SetCapture(HWND hwnd) {
@@ -549,8 +549,8 @@ HWND SetCapture(HWND hwnd) {
   {
     auto lock = CWindowTable::Instance().Lock();
     if (hwnd && !CWindowTable::Instance().Find(hwnd)) return nullptr;
-    previous = State().capture;
-    State().capture = hwnd;
+    previous = SharedInputState().capture;
+    SharedInputState().capture = hwnd;
   }
   if (previous && previous != hwnd) SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return previous;
@@ -560,8 +560,8 @@ BOOL ReleaseCapture() {
   HWND previous = nullptr;
   {
     auto lock = CWindowTable::Instance().Lock();
-    previous = State().capture;
-    State().capture = nullptr;
+    previous = SharedInputState().capture;
+    SharedInputState().capture = nullptr;
   }
   if (previous) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
@@ -569,7 +569,7 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() {
   auto lock = CWindowTable::Instance().Lock();
-  const HWND capture = State().capture;
+  const HWND capture = SharedInputState().capture;
   return capture && ThreadOf(capture) == GetCurrentThreadId() ? capture : nullptr;
 }
 
@@ -581,19 +581,19 @@ SHORT GetKeyState(int virtualKey) {
 
 SHORT GetAsyncKeyState(int virtualKey) {
   auto lock = CWindowTable::Instance().Lock();
-  return static_cast<SHORT>((State().keys[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0);
+  return static_cast<SHORT>((SharedInputState().keys[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0);
 }
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   auto lock = CWindowTable::Instance().Lock();
-  *point = State().cursor;
+  *point = SharedInputState().cursor;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   auto lock = CWindowTable::Instance().Lock();
-  State().cursor = POINT{x, y};
+  SharedInputState().cursor = POINT{x, y};
   return TRUE;
 }
 
@@ -606,9 +606,9 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   }
   if (track->dwFlags & TME_QUERY) {
     auto lock = CWindowTable::Instance().Lock();
-    track->dwFlags = State().tracking.flags;
-    track->hwndTrack = State().tracking.hwnd;
-    track->dwHoverTime = State().tracking.hoverTime;
+    track->dwFlags = SharedInputState().tracking.flags;
+    track->hwndTrack = SharedInputState().tracking.hwnd;
+    track->dwHoverTime = SharedInputState().tracking.hoverTime;
     return TRUE;
   }
   if (!IsWindow(track->hwndTrack)) {
@@ -619,7 +619,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   auto queue = platform::ui::CMessageQueue::OfThread(ThreadOf(hwnd));
   if (track->dwFlags & TME_CANCEL) {
     auto lock = CWindowTable::Instance().Lock();
-    if (State().tracking.hwnd == hwnd) State().tracking.flags &= ~(track->dwFlags & (TME_HOVER | TME_LEAVE));
+    if (SharedInputState().tracking.hwnd == hwnd) SharedInputState().tracking.flags &= ~(track->dwFlags & (TME_HOVER | TME_LEAVE));
     if (queue && (track->dwFlags & TME_HOVER)) queue->CancelHoverTimer(hwnd);
     return TRUE;
   }
@@ -634,7 +634,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   const UINT hoverTime = track->dwHoverTime == HOVER_DEFAULT ? kHoverTime : track->dwHoverTime;
   {
     auto lock = CWindowTable::Instance().Lock();
-    Tracking& tracking = State().tracking;
+    Tracking& tracking = SharedInputState().tracking;
     if (tracking.hwnd != hwnd) tracking = Tracking{hwnd, 0, hoverTime, cursor};
     tracking.flags |= track->dwFlags & (TME_HOVER | TME_LEAVE);
     tracking.hoverTime = hoverTime;

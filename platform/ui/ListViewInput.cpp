@@ -20,7 +20,7 @@ constexpr int kEditControlId = 1;
 constexpr int kWheelRows = 3;
 constexpr WPARAM kKeyF2 = VK_F1 + 1;  // opens the focused item's label editor
 
-DWORD Style(HWND list) { return static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)); }
+DWORD ListViewInputStyle(HWND list) { return static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)); }
 POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
 std::string EditText(HWND edit) {
@@ -90,7 +90,7 @@ LRESULT OnLeftDown(HWND list, WPARAM keys, LPARAM lParam, bool doubleClick) {
   NMITEMACTIVATE info = Activation(list, point, keys);
   NotifyParent(list, &info.hdr, doubleClick ? NM_DBLCLK : NM_CLICK);
   const bool wasCurrent = (oldState & (LVIS_SELECTED | LVIS_FOCUSED)) == (LVIS_SELECTED | LVIS_FOCUSED);
-  if (!doubleClick && hadFocus && wasCurrent && (hit.flags & LVHT_ONITEMLABEL) && (Style(list) & LVS_EDITLABELS)) {
+  if (!doubleClick && hadFocus && wasCurrent && (hit.flags & LVHT_ONITEMLABEL) && (ListViewInputStyle(list) & LVS_EDITLABELS)) {
     ListViewStateOf(list).pendingEditItem = item;
     SetTimer(list, kEditTimer, GetDoubleClickTime(), nullptr);
   }
@@ -132,7 +132,7 @@ LRESULT OnKeyDown(HWND list, WPARAM key, LPARAM lParam) {
   NotifyParent(list, &info.hdr, LVN_KEYDOWN);
   const ListViewState& state = ListViewStateOf(list);
   if (ItemCount(state) == 0) return 0;
-  if (key == kKeyF2 && (Style(list) & LVS_EDITLABELS) && ValidItem(state, state.focused)) {
+  if (key == kKeyF2 && (ListViewInputStyle(list) & LVS_EDITLABELS) && ValidItem(state, state.focused)) {
     EditLabel(list, state.focused);
     return 0;
   }

@@ -22,7 +22,7 @@ namespace {
 
 using platform::ui::EditState;
 
-EditState& State(HWND hwnd) { return platform::ui::EditStateOf(hwnd); }
+EditState& WideEditState(HWND hwnd) { return platform::ui::EditStateOf(hwnd); }
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
 bool IsHigh(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -58,7 +58,7 @@ void Mirror(EditState& state) {
 }
 
 void Changed(HWND hwnd) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   state.modified = true;
   Mirror(state);
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -68,7 +68,7 @@ void Changed(HWND hwnd) {
 
 // Replaces the selection with what of `insert` the limit leaves room for (whole pairs only).
 bool ReplaceSelection(HWND hwnd, std::u16string insert) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   state.canUndo = true;
   state.wideUndoText = state.wideText;
   state.wideUndoAnchor = state.wideAnchor;
@@ -98,7 +98,7 @@ void Type(HWND hwnd, const std::u16string& units) {
 }
 
 void Delete(HWND hwnd, bool forward) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   if (state.wideAnchor == state.wideCaret) {
     if (forward)
       state.wideCaret = Next(state.wideText, state.wideCaret);
@@ -111,7 +111,7 @@ void Delete(HWND hwnd, bool forward) {
 }
 
 LRESULT OnChar(HWND hwnd, WPARAM wParam) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   const auto unit = static_cast<WCHAR>(wParam & 0xFFFF);
   const DWORD style = Style(hwnd);
   if (style & ES_READONLY) return 0;
@@ -146,7 +146,7 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
 }
 
 void MoveCaret(HWND hwnd, std::size_t to) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   state.wideCaret = to;
   if (!(GetKeyState(VK_SHIFT) & 0x8000)) state.wideAnchor = to;
   Mirror(state);
@@ -154,7 +154,7 @@ void MoveCaret(HWND hwnd, std::size_t to) {
 }
 
 bool OnKeyDown(HWND hwnd, WPARAM key) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   switch (key) {
     case VK_LEFT: MoveCaret(hwnd, Previous(state.wideText, state.wideCaret)); return true;
     case VK_RIGHT: MoveCaret(hwnd, Next(state.wideText, state.wideCaret)); return true;
@@ -173,7 +173,7 @@ using platform::ui::IsReadOnlyEdit;
 // The selection goes out as UTF-16, so that characters the code page cannot hold survive;
 // a password is never copied out.
 bool CopySelection(HWND hwnd) {
-  const EditState& state = State(hwnd);
+  const EditState& state = WideEditState(hwnd);
   if (IsPasswordEdit(hwnd) || state.wideAnchor == state.wideCaret) return false;
   const std::u16string selected = state.wideText.substr(Start(state), End(state) - Start(state));
   return platform::ui::PutClipboardBlock(hwnd, CF_UNICODETEXT, selected.c_str(), (selected.size() + 1) * sizeof(WCHAR));
@@ -205,7 +205,7 @@ void Paste(HWND hwnd) {
 
 // One level, as the ANSI edit: a second undo takes the first back.
 BOOL Undo(HWND hwnd) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   if (IsReadOnlyEdit(hwnd) || !state.canUndo) return FALSE;
   std::swap(state.wideText, state.wideUndoText);
   std::swap(state.wideAnchor, state.wideUndoAnchor);
@@ -215,7 +215,7 @@ BOOL Undo(HWND hwnd) {
 }
 
 LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   platform::ui::ApplyEditSelection(wParam, lParam, state.wideText.size(), state.wideAnchor, state.wideCaret,
                                    [&](std::size_t at) { return UnitBoundary(state.wideText, at); });
   Mirror(state);
@@ -224,7 +224,7 @@ LRESULT OnSetSel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
-  EditState& state = State(hwnd);
+  EditState& state = WideEditState(hwnd);
   const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
   state.wideText = text ? text : u"";
   state.wideAnchor = state.wideCaret = 0;
@@ -242,17 +242,17 @@ namespace platform::ui {
 bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_CREATE:  // the wide name comes by WM_SETTEXT
-      if (Style(hwnd) & ES_PASSWORD) State(hwnd).passwordChar = '*';
+      if (Style(hwnd) & ES_PASSWORD) WideEditState(hwnd).passwordChar = '*';
       result = 0;
       return true;
     case WM_SETTEXT: result = OnSetText(hwnd, lParam); return true;
-    case WM_GETTEXT: result = CopyWideText(State(hwnd).wideText, wParam, lParam); return true;
-    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(State(hwnd).wideText.size()); return true;
+    case WM_GETTEXT: result = CopyWideText(WideEditState(hwnd).wideText, wParam, lParam); return true;
+    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(WideEditState(hwnd).wideText.size()); return true;
     case WM_CHAR: result = OnChar(hwnd, wParam); return true;
     case WM_KEYDOWN: result = 0; return OnKeyDown(hwnd, wParam);
     case EM_SETSEL: result = OnSetSel(hwnd, wParam, lParam); return true;
     case EM_GETSEL:
-      result = ReportEditSelection(State(hwnd).wideAnchor, State(hwnd).wideCaret, wParam, lParam);
+      result = ReportEditSelection(WideEditState(hwnd).wideAnchor, WideEditState(hwnd).wideCaret, wParam, lParam);
       return true;
     case EM_REPLACESEL: {
       const WCHAR* text = reinterpret_cast<const WCHAR*>(lParam);
@@ -262,7 +262,7 @@ bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return true;
     }
     case WM_CLEAR:
-      if (!(Style(hwnd) & ES_READONLY) && State(hwnd).wideAnchor != State(hwnd).wideCaret) Delete(hwnd, true);
+      if (!(Style(hwnd) & ES_READONLY) && WideEditState(hwnd).wideAnchor != WideEditState(hwnd).wideCaret) Delete(hwnd, true);
       result = 0;
       return true;
     case WM_COPY: CopySelection(hwnd); result = 0; return true;

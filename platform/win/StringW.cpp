@@ -13,12 +13,12 @@ std::u16string_view ViewOf(LPCWSTR text) {
 
 bool IsSpace(WCHAR character) { return character == u' ' || (character >= u'\t' && character <= u'\r'); }
 
-WCHAR AsciiUpper(WCHAR character) { return character >= u'a' && character <= u'z' ? character - u'a' + u'A' : character; }
-WCHAR AsciiLower(WCHAR character) { return character >= u'A' && character <= u'Z' ? character - u'A' + u'a' : character; }
+WCHAR WideAsciiUpper(WCHAR character) { return character >= u'a' && character <= u'z' ? character - u'a' + u'A' : character; }
+WCHAR WideAsciiLower(WCHAR character) { return character >= u'A' && character <= u'Z' ? character - u'A' + u'a' : character; }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int StringWSign(int value) { return (value > 0) - (value < 0); }
 
-std::size_t ClampIndex(int index, std::size_t size) {
+std::size_t StringWClampIndex(int index, std::size_t size) {
   if (index < 0) return 0;
   return std::min(static_cast<std::size_t>(index), size);
 }
@@ -75,35 +75,35 @@ void CStringW::ReleaseBuffer(int newLength) {
     m_text.resize(std::min(m_text.find(char16_t{0}), m_text.size()));
     return;
   }
-  m_text.resize(ClampIndex(newLength, m_text.size()));
+  m_text.resize(StringWClampIndex(newLength, m_text.size()));
 }
 
 CStringW CStringW::Left(int count) const {
-  return CStringW(std::u16string_view(m_text).substr(0, ClampIndex(count, m_text.size())));
+  return CStringW(std::u16string_view(m_text).substr(0, StringWClampIndex(count, m_text.size())));
 }
 
 CStringW CStringW::Mid(int first) const {
-  return CStringW(std::u16string_view(m_text).substr(ClampIndex(first, m_text.size())));
+  return CStringW(std::u16string_view(m_text).substr(StringWClampIndex(first, m_text.size())));
 }
 
 CStringW CStringW::Mid(int first, int count) const {
-  const std::size_t start = ClampIndex(first, m_text.size());
-  return CStringW(std::u16string_view(m_text).substr(start, ClampIndex(count, m_text.size() - start)));
+  const std::size_t start = StringWClampIndex(first, m_text.size());
+  return CStringW(std::u16string_view(m_text).substr(start, StringWClampIndex(count, m_text.size() - start)));
 }
 
 CStringW CStringW::Right(int count) const {
-  const std::size_t length = ClampIndex(count, m_text.size());
+  const std::size_t length = StringWClampIndex(count, m_text.size());
   return CStringW(std::u16string_view(m_text).substr(m_text.size() - length));
 }
 
 int CStringW::Find(WCHAR character, int start) const {
   if (start > GetLength()) return -1;
-  return PositionOrMinusOne(m_text.find(character, ClampIndex(start, m_text.size())));
+  return PositionOrMinusOne(m_text.find(character, StringWClampIndex(start, m_text.size())));
 }
 
 int CStringW::Find(LPCWSTR text, int start) const {
   if (start > GetLength()) return -1;
-  return PositionOrMinusOne(m_text.find(ViewOf(text), ClampIndex(start, m_text.size())));
+  return PositionOrMinusOne(m_text.find(ViewOf(text), StringWClampIndex(start, m_text.size())));
 }
 
 int CStringW::ReverseFind(WCHAR character) const { return PositionOrMinusOne(m_text.rfind(character)); }
@@ -121,12 +121,12 @@ CStringW& CStringW::TrimRight() {
 }
 
 CStringW& CStringW::MakeUpper() {
-  std::transform(m_text.begin(), m_text.end(), m_text.begin(), AsciiUpper);
+  std::transform(m_text.begin(), m_text.end(), m_text.begin(), WideAsciiUpper);
   return *this;
 }
 
 CStringW& CStringW::MakeLower() {
-  std::transform(m_text.begin(), m_text.end(), m_text.begin(), AsciiLower);
+  std::transform(m_text.begin(), m_text.end(), m_text.begin(), WideAsciiLower);
   return *this;
 }
 
@@ -152,7 +152,7 @@ int CStringW::Replace(LPCWSTR oldText, LPCWSTR newText) {
   return count;
 }
 
-int CStringW::Compare(LPCWSTR text) const { return Sign(std::u16string_view(m_text).compare(ViewOf(text))); }
+int CStringW::Compare(LPCWSTR text) const { return StringWSign(std::u16string_view(m_text).compare(ViewOf(text))); }
 
 int CStringW::CompareNoCase(LPCWSTR text) const {
   CStringW left(*this);

@@ -9,7 +9,7 @@
 #include "project/events/EventAttributes.h"
 
 namespace {
-constexpr int kRealVarType = 5;
+constexpr int kEventNumberFormatChangedRealVarType = 5;
 // More nines than this no longer fit 64 bits, and no value type's range needs them.
 constexpr int kMostNines = 18;
 
@@ -32,7 +32,7 @@ tagRange RangeOf(int varType) {
 // The largest value the digits can show: "999" or, for reals, "999.99".
 double LargestShown(int integerCount, int floatCount, int varType) {
   std::string nines(static_cast<std::size_t>(std::clamp(integerCount, 0, kMostNines)), '9');
-  if (varType == kRealVarType) nines += '.' + std::string(static_cast<std::size_t>(std::clamp(floatCount, 0, kMostNines)), '9');
+  if (varType == kEventNumberFormatChangedRealVarType) nines += '.' + std::string(static_cast<std::size_t>(std::clamp(floatCount, 0, kMostNines)), '9');
   return nines.empty() ? 0.0 : std::strtod(nines.c_str(), nullptr);
 }
 }  // namespace

@@ -35,7 +35,7 @@ constexpr int kX = CPLCMitsubishiBase::kCoilX;
 
 // Names pick the service's answers: "Bad…" makes a create step fail with a message, "Mute…"
 // without one, "Lost…" is never found.
-const char kRules[] = R"([
+const char kCloudUploadRules[] = R"([
   {"path": "/login", "body": "{\"code\":200,\"data\":{\"fullName\":\"Ana\",\"token\":\"tok-1\"}}"},
   {"path": "/original", "body_contains": "BadElement", "body": "{\"code\":501,\"msg\":\"element refused\"}"},
   {"path": "/original", "body": "{\"code\":200,\"msg\":\"ok\"}"},
@@ -73,7 +73,7 @@ class CloudUpload : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("no_proxy", "127.0.0.1,localhost", 1);
-    s_service = new cloud_test::CCloudService(kRules);
+    s_service = new cloud_test::CCloudService(kCloudUploadRules);
   }
   static void TearDownTestSuite() {
     delete s_service;

@@ -33,11 +33,11 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
-constexpr int kD = CPLCMitsubishiBase::kRegisterD;
+constexpr int kCloudUploadWaitMs = 60000;
+constexpr int kCloudUploadD = CPLCMitsubishiBase::kRegisterD;
 constexpr int kM = CPLCMitsubishiBase::kCoilM;
 
-std::string TextOf(HWND dialog, UINT id) {
+std::string CloudUploadTextOf(HWND dialog, UINT id) {
   char text[256] = {};
   GetWindowTextA(GetDlgItem(dialog, static_cast<int>(id)), text, sizeof text);
   return text;
@@ -59,10 +59,10 @@ bool PumpUntil(const std::function<bool()>& condition) {
         platform::ui::PumpMessages();
         return condition();
       },
-      kWaitMs);
+      kCloudUploadWaitMs);
 }
 
-void Click(HWND dialog, UINT id) { SendDlgItemMessageA(dialog, static_cast<int>(id), BM_CLICK, 0, 0); }
+void CloudUploadClick(HWND dialog, UINT id) { SendDlgItemMessageA(dialog, static_cast<int>(id), BM_CLICK, 0, 0); }
 
 // The program's one cloud client ends its worker before the process ends, as the libraries
 // it uses expect their last connection closed before their own clean-up.
@@ -148,7 +148,7 @@ TEST_F(CloudUploadDialog, OpensCollapsedAndCollectsTheNodesOfCoverAndPages) {
   bit->SetCoilType(kM);
   bit->SetCoilAddr(5);
   CControlBase* number = Add(14, m_screen);
-  number->SetRegisterType(kD);
+  number->SetRegisterType(kCloudUploadD);
   number->SetRegisterAddr(100);
   CDlgCloudUpload dialog(m_project.get());
   EXPECT_EQ(Run(dialog,
@@ -158,7 +158,7 @@ TEST_F(CloudUploadDialog, OpensCollapsedAndCollectsTheNodesOfCoverAndPages) {
                   EXPECT_EQ(dialog.GetScreenCount(), m_project->GetScreenCount() + 1) << "the cover counts too";
                   EXPECT_EQ(dialog.GetWebControlCount(), 2);
                   EXPECT_EQ(WindowHeight(window), CDlgCloudUpload::kCollapsedHeight);
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kUserNameId), "ana");
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kUserNameId), "ana");
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kLoginId));
                   EXPECT_TRUE(Shown(window, IDCANCEL));
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kSettingsId));
@@ -197,14 +197,14 @@ TEST_F(CloudUploadDialog, LoginAnswerNamesTheObjectsByTheTimeAndProgressFillsThe
                   platform::UseSystemClock();
                   EXPECT_TRUE(dialog.IsLoggedIn());
                   EXPECT_EQ(std::string(dialog.GetGreeting()), "Hi: Li Lei");
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kElementId), "EL_250303140509");
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kGatewayId), "GT_250303140509");
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kPlanId), "PN_250303140509");
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kElementId), "EL_250303140509");
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kGatewayId), "GT_250303140509");
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kPlanId), "PN_250303140509");
                   EXPECT_EQ(WindowHeight(window), CDlgCloudUpload::kExpandedHeight);
                   EXPECT_FALSE(Shown(window, CDlgCloudUpload::kLoginId));
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kLogoutId));
                   EXPECT_TRUE(Shown(window, IDOK));
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kComParamsId).empty(), false);
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kComParamsId).empty(), false);
                   EXPECT_NE(GetWindowLongA(GetDlgItem(window, CDlgCloudUpload::kUserNameId), GWL_STYLE) & ES_READONLY, 0);
 
                   struct Case {
@@ -219,12 +219,12 @@ TEST_F(CloudUploadDialog, LoginAnswerNamesTheObjectsByTheTimeAndProgressFillsThe
                     EXPECT_EQ(std::string(dialog.GetProgressText()), c.text);
                   }
                   // Logout returns to the collapsed form without the service.
-                  Click(window, CDlgCloudUpload::kLogoutId);
+                  CloudUploadClick(window, CDlgCloudUpload::kLogoutId);
                   EXPECT_FALSE(dialog.IsLoggedIn());
                   EXPECT_EQ(WindowHeight(window), CDlgCloudUpload::kCollapsedHeight);
                   EXPECT_TRUE(Shown(window, CDlgCloudUpload::kLoginId));
                   EXPECT_EQ(GetWindowLongA(GetDlgItem(window, CDlgCloudUpload::kUserNameId), GWL_STYLE) & ES_READONLY, 0);
-                  Click(window, IDCANCEL);
+                  CloudUploadClick(window, IDCANCEL);
                 }),
             IDCANCEL);
 }
@@ -235,7 +235,7 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
   ASSERT_NO_FATAL_FAILURE(Open(true));
   ASSERT_NE(m_project->GetCloudCoverScreen(), nullptr);
   CControlBase* number = Add(14, m_screen);
-  number->SetRegisterType(kD);
+  number->SetRegisterType(kCloudUploadD);
   number->SetRegisterAddr(100);
   m_driver->answers = {IDOK, IDOK};
   CDlgCloudUpload dialog(m_project.get());
@@ -243,7 +243,7 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
                 [&](HWND window) {
                   ASSERT_TRUE(PumpUntil([&] { return dialog.GetNodes().GetCount() > 0; }));
                   SetDlgItemTextA(window, CDlgCloudUpload::kUserNameId, "  ana  ");
-                  Click(window, CDlgCloudUpload::kLoginId);
+                  CloudUploadClick(window, CDlgCloudUpload::kLoginId);
                   ASSERT_TRUE(PumpUntil([&] { return m_driver->boxes.size() == 1; }));
                   EXPECT_EQ(m_driver->boxes[0], "HMI Cloud Login Error, Error Code(401) [wrong user name or password]");
                   EXPECT_FALSE(dialog.IsLoggedIn());
@@ -254,10 +254,10 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
                   SendMessageA(window, WM_COMMAND, IDOK, 0);
                   ASSERT_TRUE(PumpUntil([&] { return dialog.IsLoggedIn() != FALSE; }));
                   EXPECT_EQ(std::string(dialog.GetGreeting()), "Hi: ana");
-                  EXPECT_EQ(TextOf(window, CDlgCloudUpload::kElementId).size(), 15u);
+                  EXPECT_EQ(CloudUploadTextOf(window, CDlgCloudUpload::kElementId).size(), 15u);
 
                   SetDlgItemTextA(window, CDlgCloudUpload::kElementId, "EL_Mixer");
-                  Click(window, IDOK);
+                  CloudUploadClick(window, IDOK);
                   EXPECT_TRUE(dialog.IsBusy());
                   for (UINT id : {CDlgCloudUpload::kElementId, CDlgCloudUpload::kGatewayId, CDlgCloudUpload::kPlanId,
                                   CDlgCloudUpload::kSerialNumberId, CDlgCloudUpload::kLogoutId, CDlgCloudUpload::kSetId,
@@ -276,7 +276,7 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
                   EXPECT_EQ(m_driver->boxes[1], "HMI cloud data is uploaded successfully.");
                   EXPECT_EQ(std::string(dialog.GetProgressText()), "[  100%  ]");
                   EXPECT_TRUE(Enabled(window, IDCANCEL));
-                  Click(window, IDCANCEL);
+                  CloudUploadClick(window, IDCANCEL);
                 }),
             IDCANCEL);
   EXPECT_EQ(Requests("POST", "/original"), 1) << "one upload, however often Enter was pressed";
@@ -298,13 +298,13 @@ TEST_F(CloudUploadDialog, CustomHostWithoutCoverIsRefusedBeforeTheLogin) {
                 [&](HWND window) {
                   SetDlgItemTextA(window, CDlgCloudUpload::kUserNameId, "ana");
                   SetDlgItemTextA(window, CDlgCloudUpload::kPasswordId, "pw-1");
-                  Click(window, CDlgCloudUpload::kLoginId);
+                  CloudUploadClick(window, CDlgCloudUpload::kLoginId);
                   ASSERT_EQ(m_driver->boxes.size(), 1u);
                   EXPECT_EQ(m_driver->boxes[0], "The HMI cloud cover does not exist, please create the cover first!");
                   ASSERT_NE(m_project->GetCloudCoverScreen(), nullptr);
-                  Click(window, CDlgCloudUpload::kLoginId);
+                  CloudUploadClick(window, CDlgCloudUpload::kLoginId);
                   ASSERT_TRUE(PumpUntil([&] { return dialog.IsLoggedIn() != FALSE; }));
-                  Click(window, IDCANCEL);
+                  CloudUploadClick(window, IDCANCEL);
                 }),
             IDCANCEL);
   EXPECT_EQ(Requests("POST", "/login"), 1);
@@ -333,13 +333,13 @@ TEST_F(CloudUploadDialog, ClosedDuringTheLoginTakesItselfOutOfTheNotifications) 
                     EXPECT_EQ(CCloudAccessManage::GetInstance().GetNotifyWindow(), window);
                     SetDlgItemTextA(window, CDlgCloudUpload::kUserNameId, "ana");
                     SetDlgItemTextA(window, CDlgCloudUpload::kPasswordId, "pw-1");
-                    Click(window, CDlgCloudUpload::kLoginId);
-                    Click(window, IDCANCEL);
+                    CloudUploadClick(window, CDlgCloudUpload::kLoginId);
+                    CloudUploadClick(window, IDCANCEL);
                   }),
               IDCANCEL);
   }
   EXPECT_EQ(CCloudAccessManage::GetInstance().GetNotifyWindow(), nullptr);
-  ASSERT_TRUE(cloud_test::WaitUntil([&] { return Requests("POST", "/login") == 1; }, kWaitMs));
+  ASSERT_TRUE(cloud_test::WaitUntil([&] { return Requests("POST", "/login") == 1; }, kCloudUploadWaitMs));
   // The worker's answer, whenever it comes, has no window to go to; the messages of the
   // closed one are run without it.
   platform::ui::PumpMessages();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kEditorRelayLinkWaitMs = 5000;
 
 TEST(EditorRelayLink, InstalledAtStartForTheProfilesBrokerAndGoneAtExit) {
   relay_test::CMosquittoBroker broker(relay_test::CMosquittoBroker::Users{{"EDT1_PC", "EDT1"}});
@@ -41,7 +41,7 @@ TEST(EditorRelayLink, InstalledAtStartForTheProfilesBrokerAndGoneAtExit) {
   const HWND receiver = cloud_test::MakeReceiver();
   link->TestConnection("EDT1", receiver);
   MSG answer{};
-  ASSERT_TRUE(cloud_test::WaitForPosted(receiver, UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_TEST_OK, answer, kWaitMs));
+  ASSERT_TRUE(cloud_test::WaitForPosted(receiver, UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_TEST_OK, answer, kEditorRelayLinkWaitMs));
   EXPECT_EQ(answer.message, UWM_MQTT_TEST_OK);
   DestroyWindow(receiver);
 

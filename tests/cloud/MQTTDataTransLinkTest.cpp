@@ -25,7 +25,7 @@ namespace {
 using relay_test::Bytes;
 using relay_test::CRelayPanelPeer;
 
-constexpr int kWaitMs = 5000;
+constexpr int kMQTTDataTransLinkWaitMs = 5000;
 
 // What the link hands to a receive callback, in order.
 struct tagDeliveries {
@@ -43,13 +43,13 @@ void RecordDelivery(const char* topic, const BYTE* payload, int length) {
   g_deliveries.items.emplace_back(topic, Bytes(payload, payload + length));
   g_deliveries.insideGate = true;
   g_deliveries.changed.notify_all();
-  g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [] { return !g_deliveries.gateClosed; });
+  g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kMQTTDataTransLinkWaitMs), [] { return !g_deliveries.gateClosed; });
   g_deliveries.insideGate = false;
 }
 
 std::vector<std::pair<std::string, Bytes>> WaitForDeliveries(std::size_t count) {
   std::unique_lock lock(g_deliveries.mutex);
-  g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kWaitMs),
+  g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kMQTTDataTransLinkWaitMs),
                                 [&] { return g_deliveries.items.size() >= count; });
   return g_deliveries.items;
 }
@@ -93,7 +93,7 @@ class RelayLink : public ::testing::Test {
     const std::size_t before = peer.Messages().size();
     const Bytes bytes = Text(marker);
     m_link->Publish(bytes.data(), static_cast<int>(bytes.size()));
-    const auto messages = peer.WaitForMessages(before + 1, kWaitMs);
+    const auto messages = peer.WaitForMessages(before + 1, kMQTTDataTransLinkWaitMs);
     ASSERT_GT(messages.size(), before);
     ASSERT_EQ(messages.back().payload, bytes);
   }
@@ -112,14 +112,14 @@ TEST_F(RelayLink, ConnectionTestAnsweredOnlyWithThePanel) {
   auto peer = Peer("TEST1");
   MSG message{};
   m_link->TestConnection("TEST1", Window());
-  ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_RECEIVED, message, kWaitMs));
+  ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_RECEIVED, message, kMQTTDataTransLinkWaitMs));
   EXPECT_EQ(message.message, UWM_MQTT_TEST_OK);
   ASSERT_EQ(peer->Messages().size(), 1U);
   EXPECT_EQ(peer->Messages()[0].topic, "/TEST1/p2d");
 
   // No panel on this id: the request goes out and nobody answers.
   m_link->TestConnection("QUIET", Window());
-  ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_RECEIVED, message, kWaitMs));
+  ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_TEST_TIMEOUT, UWM_MQTT_RECEIVED, message, kMQTTDataTransLinkWaitMs));
   EXPECT_EQ(message.message, UWM_MQTT_TEST_TIMEOUT);
   EXPECT_EQ(m_link->GetLastConnectResult(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(RelayLink, WrongPasswordIsRefusedAndNeverAnswered) {
   auto peer = Peer("LOCKED");
   m_link->ConnectDevice("LOCKED", TRUE);
   EXPECT_EQ(m_link->WaitForReply(), 258);
-  ASSERT_TRUE(cloud_test::WaitUntil([&] { return m_link->GetLastConnectResult() != 1; }, kWaitMs));
+  ASSERT_TRUE(cloud_test::WaitUntil([&] { return m_link->GetLastConnectResult() != 1; }, kMQTTDataTransLinkWaitMs));
   // The broker's reason code, not a library failure.
   EXPECT_GE(m_link->GetLastConnectResult(), 0x80);
   EXPECT_FALSE(m_link->IsConnected());
@@ -139,7 +139,7 @@ TEST_F(RelayLink, IdentifyRequestFramesAndReplyWakesTheWaiter) {
   auto peer = Peer("TEST1");
   m_link->ConnectDevice("TEST1", TRUE);
   EXPECT_EQ(m_link->WaitForReply(), 0);
-  const auto messages = peer->WaitForMessages(1, kWaitMs);
+  const auto messages = peer->WaitForMessages(1, kMQTTDataTransLinkWaitMs);
   ASSERT_EQ(messages.size(), 1U);
   const Bytes& request = messages[0].payload;
   ASSERT_EQ(request.size(), 12U);
@@ -160,7 +160,7 @@ TEST_F(RelayLink, OnlyTheLastOfTwoQueuedFramesLeavesUnchangedByLaterWrites) {
   ASSERT_TRUE(peer->PublishOn("/PUB/d2p", Text("hold")));
   {
     std::unique_lock lock(g_deliveries.mutex);
-    ASSERT_TRUE(g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kWaitMs),
+    ASSERT_TRUE(g_deliveries.changed.wait_for(lock, std::chrono::milliseconds(kMQTTDataTransLinkWaitMs),
                                               [] { return g_deliveries.insideGate; }));
   }
   BYTE first[4] = {1, 1, 1, 1};
@@ -175,7 +175,7 @@ TEST_F(RelayLink, OnlyTheLastOfTwoQueuedFramesLeavesUnchangedByLaterWrites) {
   }
   g_deliveries.changed.notify_all();
   // One slot: the next frame may be queued only once this one has left.
-  ASSERT_GE(peer->WaitForMessages(2, kWaitMs).size(), 2U);
+  ASSERT_GE(peer->WaitForMessages(2, kMQTTDataTransLinkWaitMs).size(), 2U);
   Synchronise(*peer, "after");
 
   const auto messages = peer->Messages();
@@ -214,7 +214,7 @@ TEST_F(RelayLink, BroadcastKeepsFirst4096BytesUpToAZeroByte) {
   for (const auto& item : cases) {
     ASSERT_TRUE(peer->PublishOn("/CAST/broadcast", item.payload));
     MSG message{};
-    ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_RECEIVED, UWM_MQTT_RECEIVED, message, kWaitMs));
+    ASSERT_TRUE(cloud_test::WaitForPosted(Window(), UWM_MQTT_RECEIVED, UWM_MQTT_RECEIVED, message, kMQTTDataTransLinkWaitMs));
     CString text;
     SYSTEMTIME arrival{};
     m_link->GetLastMessage(text, arrival);

@@ -11,6 +11,7 @@
 #include "fixtures/relay/MosquittoBroker.h"
 #include "support/CloudService.h"
 #include "support/ToolChild.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 // The sample project, with a control of every type, up to a service that keeps what it gets.
 TEST(TvxCloudUpload, SampleProjectLandsWithBothDocumentsAndItsPictures) {

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kD = CPLCMitsubishiBase::kRegisterD;
+constexpr int kWebExportD = CPLCMitsubishiBase::kRegisterD;
 
 // Picture uploads answer "u1", "u2", … in the order the pictures arrive; each call's sizes
 // are kept (an absent picture goes as an empty part).
@@ -103,7 +103,7 @@ class WebExport : public cloud_test::CWebProjectTest<CRecordingClient> {
   CControlBase* Add(int type, CScreenBase* screen = nullptr) {
     CControlBase* control = CWebProjectTest::Add(type, screen);
     if (control == nullptr) return nullptr;
-    control->SetRegisterType(kD);
+    control->SetRegisterType(kWebExportD);
     control->SetRegisterAddr(100);
     return control;
   }
@@ -258,12 +258,12 @@ TEST_F(WebExport, CurveChannelsWithoutANodeAreLeftOut) {
   for (int i = 0; i < 3; ++i) {
     data.channels[i].station = 1;
     data.channels[i].varType = 1;
-    data.channels[i].dataType = kD;
+    data.channels[i].dataType = kWebExportD;
     data.channels[i].address = static_cast<DWORD>(10 + i);
   }
   curve->SetCurveData(data);
-  AddNode(1, kD, 10, 70);
-  AddNode(1, kD, 12, 72);
+  AddNode(1, kWebExportD, 10, 70);
+  AddNode(1, kWebExportD, 12, 72);
   const std::string record = Export(curve);
   EXPECT_NE(record.find(R"("param":[[12,34,70],[12,34,72]],"interfaceId":3,"multiple":true,)"), std::string::npos)
       << record;
@@ -276,12 +276,12 @@ TEST_F(WebExport, HistoryCurveAndTableBindSavedItems) {
   auto item = std::make_unique<CHistoryDataNode>();
   item->Info().station = 1;
   item->Info().dataType = 2;
-  item->Info().addressType = kD;
+  item->Info().addressType = kWebExportD;
   item->Info().address = 40;
   CHistoryDataNode* saved = item.get();
   ASSERT_TRUE(m_project.GetHistoryDataMG()->AppendNode(std::move(item)));
   const DWORD id = static_cast<DWORD>(saved->Info().nodeId);
-  AddNode(1, kD, 40, 90);
+  AddNode(1, kWebExportD, 40, 90);
 
   auto* curve = dynamic_cast<CControlHistoryCurve*>(Add(23));
   ASSERT_NE(curve, nullptr);

@@ -15,12 +15,13 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
+#include "tests/support/LanguageText.h"
 
 namespace {
 
 using Dlg = CDlgHMICommSettings;
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using test_text::Text;
 
 bool Enabled(HWND dialog, UINT id) { return IsWindowEnabled(GetDlgItem(dialog, static_cast<int>(id))) != 0; }
 

@@ -14,10 +14,11 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "platform/ui/Message.h"
 #include "platform/win/Clock.h"
+#include "tests/support/LanguageText.h"
 
 namespace {
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using test_text::Text;
 
 class DlgKLNETProgressTest : public ::testing::Test {
  protected:

@@ -34,6 +34,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "tests/support/LanguageText.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Bytes Package(std::size_t size) {
   return package;
 }
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using test_text::Text;
 
 // The download window with every progress report kept as (step, total known afterwards).
 class CRecordingLoading : public CDlgLoading {

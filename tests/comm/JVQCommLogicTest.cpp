@@ -19,7 +19,7 @@ namespace {
 
 using fake_panel::Bytes;
 
-Bytes Package(std::size_t size) {
+Bytes JVQCommLogicPackage(std::size_t size) {
   Bytes package(size);
   for (std::size_t i = 0; i < size; ++i) package[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0xFF);
   return package;
@@ -110,7 +110,7 @@ TEST_F(JVQCommLogicTest, PackagesAreAnnouncedSentInBlocksAndFinished) {
     SCOPED_TRACE(c.size);
     m_panel.Reset();
     m_progress.steps.clear();
-    const Bytes package = Package(c.size);
+    const Bytes package = JVQCommLogicPackage(c.size);
     EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, package), kCommOk);
     EXPECT_EQ(m_panel.Announced(), std::vector<WORD>{c.kib});
     EXPECT_EQ(m_panel.BlockAddresses(), c.addresses);
@@ -125,7 +125,7 @@ TEST_F(JVQCommLogicTest, PackagesAreAnnouncedSentInBlocksAndFinished) {
 
 TEST_F(JVQCommLogicTest, IdentificationFieldsArriveLowByteFirst) {
   m_panel.identity = {{0xBEEF, 0x0102}, 103, 0x0201, 230, 7};
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(10)), kCommOk);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(10)), kCommOk);
   EXPECT_EQ(m_logic->GetKey(0), 0xBEEF);
   EXPECT_EQ(m_logic->GetKey(1), 0x0102);
   EXPECT_EQ(m_logic->GetHardwareClass(), 103);
@@ -141,7 +141,7 @@ TEST_F(JVQCommLogicTest, IdentificationFieldsArriveLowByteFirst) {
 TEST_F(JVQCommLogicTest, RefusedIdentificationIsNotTaken) {
   comm_test::CManualTime time(true);
   m_panel.faults.refuseIdentification = true;
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(500)), kCommRefused);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(500)), kCommRefused);
   EXPECT_EQ(m_logic->GetKey(0), 0);
   EXPECT_EQ(m_panel.Functions(), std::vector<BYTE>(50, 96));
 }
@@ -174,7 +174,7 @@ TEST_F(JVQCommLogicTest, ModelAndFirmwareChecksEndBeforeAnyData) {
     m_panel.identity.boardCode = c.board;
     m_panel.identity.firmwareMajor = c.major;
     m_logic->SetDevice(c.device);
-    EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(300)), c.result);
+    EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(300)), c.result);
     if (c.result != kCommOk) {
       EXPECT_TRUE(m_panel.Announced().empty());
       EXPECT_TRUE(m_panel.BlockAddresses().empty());
@@ -185,7 +185,7 @@ TEST_F(JVQCommLogicTest, ModelAndFirmwareChecksEndBeforeAnyData) {
 TEST_F(JVQCommLogicTest, UsbPanelInItsBootLoaderIsTooOld) {
   Use(kDriveUsbHid);
   m_driver->m_bootMode = true;
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(300)), kCommFirmwareTooOld);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(300)), kCommFirmwareTooOld);
   EXPECT_TRUE(m_panel.Functions().empty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(JVQCommLogicTest, BlockIsSentSixTimesAtMost) {
     m_panel.Reset();
     m_panel.faults.refuseBlock = 1;
     m_panel.faults.refuseTimes = c.refusals;
-    const Bytes package = Package(1000);
+    const Bytes package = JVQCommLogicPackage(1000);
     EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, package), c.result);
     const std::vector<BYTE> functions = m_panel.Functions();
     EXPECT_EQ(std::count(functions.begin(), functions.end(), 95), c.result == kCommOk ? 5 + c.sends - 1 : 1 + c.sends);
@@ -215,7 +215,7 @@ TEST_F(JVQCommLogicTest, BlockIsSentSixTimesAtMost) {
 TEST_F(JVQCommLogicTest, BinBlocksReportEveryAttempt) {
   m_panel.faults.refuseBlock = 0;
   m_panel.faults.refuseTimes = 2;
-  const Bytes image = Package(300);
+  const Bytes image = JVQCommLogicPackage(300);
   EXPECT_EQ(Run(UWM_COMM_PLCBIN, image), kCommOk);
   EXPECT_EQ(m_progress.steps, (std::vector<int>{3, 4, 5, 6}));
   EXPECT_EQ(m_panel.Finishes(), 5);
@@ -240,7 +240,7 @@ TEST_F(JVQCommLogicTest, BrokenRepliesAreRetried) {
     SCOPED_TRACE(c.name);
     m_panel.Reset();
     m_panel.faults = c.faults;
-    const Bytes package = Package(700);
+    const Bytes package = JVQCommLogicPackage(700);
     EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, package), kCommOk);
     ExpectImageIs(m_panel.Image(), package);
   }
@@ -249,11 +249,11 @@ TEST_F(JVQCommLogicTest, BrokenRepliesAreRetried) {
 TEST_F(JVQCommLogicTest, SilentPanelEndsWithTheLastTransactionsCode) {
   comm_test::CManualTime time(true);
   m_panel.faults.silent = true;
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(100)), kCommNothingArrived);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(100)), kCommNothingArrived);
   EXPECT_EQ(m_panel.Requests(), 50);
   m_panel.Reset();
   m_panel.faults.exceptionFunction = 96;
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(100)), kCommNoReply);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(100)), kCommNoReply);
 }
 
 // A size whose KiB count does not fit the register is refused before the announce instead
@@ -274,7 +274,7 @@ TEST_F(JVQCommLogicTest, StopEndsBetweenTransactionsWithTheFinishSent) {
   m_progress.onReport = [](int step, void* logic) {
     if (step == 4) static_cast<CJVQCommLogic*>(logic)->RequestStop();
   };
-  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, Package(2400)), kCommStopped);
+  EXPECT_EQ(Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(2400)), kCommStopped);
   EXPECT_EQ(m_panel.BlockAddresses().size(), 2u);
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
@@ -289,7 +289,7 @@ TEST_F(JVQCommLogicTest, RemoteBatchesHoldTwoHundredFiftyOneRecords) {
     SCOPED_TRACE(c.blocks);
     m_driver->m_batches.clear();
     m_progress.steps.clear();
-    const Bytes package = Package(static_cast<std::size_t>(c.blocks) * 240);
+    const Bytes package = JVQCommLogicPackage(static_cast<std::size_t>(c.blocks) * 240);
     EXPECT_EQ(Run(UWM_COMM_REMOTE_DOWNLOAD, package), kCommOk);
     ASSERT_EQ(m_driver->m_batches.size(), c.batches.size());
     for (std::size_t i = 0; i < c.batches.size(); ++i) {
@@ -319,11 +319,11 @@ TEST_F(JVQCommLogicTest, RemoteBatchesHoldTwoHundredFiftyOneRecords) {
 
 TEST_F(JVQCommLogicTest, RelayCommandOnUsbHasNoDriver) {
   Use(kDriveUsbHid);
-  EXPECT_EQ(Run(UWM_COMM_REMOTE_DOWNLOAD, Package(300)), kCommNoDriver);
+  EXPECT_EQ(Run(UWM_COMM_REMOTE_DOWNLOAD, JVQCommLogicPackage(300)), kCommNoDriver);
 }
 
 TEST_F(JVQCommLogicTest, TransferRunsBehindTheCoilHandshake) {
-  const Bytes data = Package(500);
+  const Bytes data = JVQCommLogicPackage(500);
   EXPECT_EQ(Run(UWM_COMM_TRANSFER, data), kCommOk);
   const std::vector<BYTE> functions = m_panel.Functions();
   ASSERT_GE(functions.size(), 4u);
@@ -353,7 +353,7 @@ TEST_F(JVQCommLogicTest, HardwareMapsToTheModelForTheMismatchText) {
     m_panel.identity.hardwareClass = c.hardwareClass;
     m_panel.identity.boardCode = c.board;
     m_logic->SetDevice(nullptr);
-    Run(UWM_COMM_DOWNLOAD, Package(10));
+    Run(UWM_COMM_DOWNLOAD, JVQCommLogicPackage(10));
     m_logic->SetDevice(device.get());
     int project = 0, panel = 0;
     m_logic->MapHardwareToModel(project, panel);

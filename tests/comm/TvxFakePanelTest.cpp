@@ -20,15 +20,13 @@
 #include <vector>
 
 #include "platform/TempFolder.h"
+#include "tests/support/FileText.h"
 
 extern char** environ;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 int RunTool(const std::string& arguments) {
   const int status = std::system(("'" TAVOLEX_TVX "' " + arguments + " >/dev/null 2>&1").c_str());

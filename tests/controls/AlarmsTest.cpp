@@ -16,6 +16,7 @@
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/gui/BasicColours.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"
@@ -36,13 +37,13 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 12;  // rows of 18, or 33 when they wrap
 // A size no other control test measures, so that the fixed cell stays this file's own.
 constexpr int kFontSizeIndex = 1;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 template <typename Control>
-class CLive : public Control {
+class CLiveAlarm : public Control {
  public:
   using Control::Control;
   int IsSimulationRunning() override { return 1; }
@@ -399,7 +400,7 @@ TEST_F(AlarmsTest, LiveListShowsTheNewestEventsFirstAsFarAsRowsFit) {
   CAlarmDataMG* alarms = project.GetAlarmDataMG();
   CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
   for (int i = 1; i <= 4; ++i) logic.RecordAlarmEvent({1000 + i, i % 2, alarms->GetNodeAt(i)});
-  auto list = std::make_unique<CLive<CControlAlarmList>>(Page(), 1);
+  auto list = std::make_unique<CLiveAlarm<CControlAlarmList>>(Page(), 1);
   Place(*list, 0, 0, 300, 60);  // three rows of 18
   FixCell(*list);
   SetNamed(*list, "ID Color", static_cast<int>(kRed));
@@ -423,7 +424,7 @@ TEST_F(AlarmsTest, LiveBarHidesARemovedAlarmWhenAskedTo) {
   CProject& project = OpenProject();
   CAlarmDataMG* alarms = project.GetAlarmDataMG();
   CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
-  CLive<CControlAlarmBase> bar(Page(), 1);
+  CLiveAlarm<CControlAlarmBase> bar(Page(), 1);
   auto empty = bar.Live();
   EXPECT_STREQ(empty.time.GetString(), " ");
   EXPECT_STREQ(empty.text.GetString(), " ");
@@ -447,7 +448,7 @@ TEST_F(AlarmsTest, ScrollingBarMovesOnAtMostEveryThreeSeconds) {
   platform::SetManualClock(0, 4000000000LL);
   logic.RecordAlarmEvent({10, 1, alarms->GetNodeAt(1)});
   logic.RecordAlarmEvent({11, 1, alarms->GetNodeAt(2)});
-  CLive<CControlAlarmBase> bar(Page(), 1);
+  CLiveAlarm<CControlAlarmBase> bar(Page(), 1);
   SetNamed(bar, "Alarm display mode", 1);
   const std::string first = bar.Live().text.GetString();
   EXPECT_TRUE(first == "A1 " || first == "A2 ") << first;

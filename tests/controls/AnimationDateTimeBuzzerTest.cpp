@@ -30,29 +30,17 @@ constexpr COLORREF kFrameColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 
 
 Words g_liveWords;
 bool g_linked = true;
-// Any node will do: the lookup below answers without reading it.
-CHMIControlsCommNode* LiveNode() {
-  static CHMIControlsCommNode node(nullptr, nullptr);
-  return &node;
-}
-
-void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
+void AnimationDateTimeBuzzerLiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
   if (g_linked) words = g_liveWords;
 }
 
-template <typename Control>
-class CLive : public Control {
- public:
-  using Control::Control;
-  int IsSimulationRunning() override { return 1; }
-};
 
 class AnimationDateTimeBuzzerTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
     CGifManagement::GetInstance().RemoveAll();
-    CControlBase::SetRuntimeLookup(LiveLookup);
+    CControlBase::SetRuntimeLookup(AnimationDateTimeBuzzerLiveLookup);
     g_linked = true;
   }
   void TearDown() override {

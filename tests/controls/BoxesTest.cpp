@@ -8,6 +8,7 @@
 #include "controls/ControlMessageBox.h"
 #include "controls/ControlQRCodeGenerate.h"
 #include "controls/ControlTable.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GlobalSplitImageMG.h"
 
 using namespace controls_test;
@@ -16,15 +17,9 @@ namespace {
 
 class BoxesTest : public ControlsTest {};
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kGrey = RGB(176, 176, 176);
 
-template <typename Control>
-class CLive : public Control {
- public:
-  using Control::Control;
-  int IsSimulationRunning() override { return 1; }
-};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/win/WinTypes.h"
 #include "project/ControlBase.h"
 #include "project/ScreensList.h"
+#include "simulation/HMIControlsCommMG.h"
 
 class CScreenBase;
 
@@ -82,5 +83,20 @@ class CProbeSurface {
   CDC m_reference;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pSurface;
 };
+
+// A control told that the simulation runs, so it draws what the runtime lookup reads.
+template <typename Control>
+class CLive : public Control {
+ public:
+  using Control::Control;
+  int IsSimulationRunning() override { return 1; }
+};
+
+// The node the live controls are linked to. Any node will do: each test's lookup answers
+// without reading it.
+inline CHMIControlsCommNode* LiveNode() {
+  static CHMIControlsCommNode node(nullptr, nullptr);
+  return &node;
+}
 
 }  // namespace controls_test

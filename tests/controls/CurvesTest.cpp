@@ -61,14 +61,8 @@ class CLiveCurve : public CControlCurve {
   int IsSimulationRunning() override { return 1; }
 };
 
-std::vector<WORD> g_liveWords;
-// Any node will do: the lookup below answers without reading it.
-CHMIControlsCommNode* LiveNode() {
-  static CHMIControlsCommNode node(nullptr, nullptr);
-  return &node;
-}
-
-void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
+std::vector<WORD> g_curvesLiveWords;
+void CurvesLiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_curvesLiveWords; }
 
 class Curves : public ControlsTest {
  protected:
@@ -298,7 +292,7 @@ TEST_F(Curves, TooSmallShowsOnlyTheMessage) {
 // Live points: one per second, from the first word; a range under 1 stays on the minimum.
 TEST_F(Curves, LiveCurvesPlotTheSamplesOncePerSecond) {
   platform::SetManualClock(1000, 1700000000);
-  CControlBase::SetRuntimeLookup(LiveLookup);
+  CControlBase::SetRuntimeLookup(CurvesLiveLookup);
   const struct {
     double min, max;
     WORD word;
@@ -316,7 +310,7 @@ TEST_F(Curves, LiveCurvesPlotTheSamplesOncePerSecond) {
     data.channels.push_back(channel);
     curve->SetCurveData(data);
     curve->SetCommNode(LiveNode());
-    g_liveWords = {c.word};
+    g_curvesLiveWords = {c.word};
     CProbeSurface surface(340, 260);
     for (int second = 0; second < 3; ++second) {
       platform::AdvanceManualClock(1000);

@@ -10,6 +10,7 @@
 #include "controls/DigitFont.h"
 #include "controls/NaturalSize.h"
 #include "controls/TextMeasure.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "foundation/gui/PictureManagement.h"
 #include "platform/gdi/PngCodec.h"
@@ -22,8 +23,8 @@ using namespace controls_test;
 
 namespace {
 
-constexpr COLORREF kInk = RGB(0, 0, 160);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDigitFontInk = RGB(0, 0, 160);
+using basic_colours::kWhite;
 
 bool GlyphBit(const tagDigitFont& font, int glyph, int x, int y) {
   const int rowBytes = (font.width + 7) / 8;
@@ -35,7 +36,7 @@ bool ShowsGlyph(CProbeSurface& surface, int font, int glyph, int x, int y) {
   const tagDigitFont& digits = GetDigitFont(font);
   for (int row = 0; row < digits.height; ++row)
     for (int column = 0; column < digits.width; ++column)
-      if ((surface.At(x + column, y + row) == kInk) != GlyphBit(digits, glyph, column, row)) return false;
+      if ((surface.At(x + column, y + row) == kDigitFontInk) != GlyphBit(digits, glyph, column, row)) return false;
   return true;
 }
 
@@ -121,7 +122,7 @@ TEST(DigitFont, DrawingAdvancesPastSkippedCharactersAndHalfAfterTheDot) {
   const RECT rect{0, 0, 200, 120};
   int x = 0, y = 0;
   GetDigitFontTextOrigin(rect, 2, "1a2.3", &x, &y);
-  DrawDigitFontText(surface.get(), rect, kInk, 2, "1a2.3");
+  DrawDigitFontText(surface.get(), rect, kDigitFontInk, 2, "1a2.3");
   const int w = GetDigitFont(2).width;
   EXPECT_TRUE(ShowsGlyph(surface, 2, 1, x, y));
   EXPECT_EQ(surface.InkIn(RECT{x + w, y, x + 2 * w, y + 32}), 0) << "the lower-case a";
@@ -129,7 +130,7 @@ TEST(DigitFont, DrawingAdvancesPastSkippedCharactersAndHalfAfterTheDot) {
   EXPECT_TRUE(ShowsGlyph(surface, 2, 3, x + 3 * w + w / 2, y));
 
   CProbeSurface characters;
-  DrawDigitFontText(characters.get(), rect, kInk, 10, "a");
+  DrawDigitFontText(characters.get(), rect, kDigitFontInk, 10, "a");
   GetDigitFontTextOrigin(rect, 10, "a", &x, &y);
   EXPECT_TRUE(ShowsGlyph(characters, 10, 'a', x, y));
   EXPECT_GT(characters.InkIn(rect), 0);
@@ -138,15 +139,15 @@ TEST(DigitFont, DrawingAdvancesPastSkippedCharactersAndHalfAfterTheDot) {
 // The date boxes' ':' and '/' are drawn; a glyph past a font's own draws nothing.
 TEST(DigitFont, GlyphsPastTheFontAreSkipped) {
   CProbeSurface surface;
-  DrawDigitFontGlyph(surface.get(), 0, 0, kInk, 1, 19);
-  DrawDigitFontGlyph(surface.get(), 20, 0, kInk, 1, 20);
+  DrawDigitFontGlyph(surface.get(), 0, 0, kDigitFontInk, 1, 19);
+  DrawDigitFontGlyph(surface.get(), 20, 0, kDigitFontInk, 1, 20);
   EXPECT_TRUE(ShowsGlyph(surface, 1, 19, 0, 0));
   EXPECT_TRUE(ShowsGlyph(surface, 1, 20, 20, 0));
   CProbeSurface past;
-  DrawDigitFontGlyph(past.get(), 0, 0, kInk, 1, 21);
-  DrawDigitFontGlyph(past.get(), 0, 0, kInk, 9, 255);
-  DrawDigitFontGlyph(past.get(), 0, 0, kInk, 3, -1);
-  DrawDigitFontGlyph(nullptr, 0, 0, kInk, 3, 1);
+  DrawDigitFontGlyph(past.get(), 0, 0, kDigitFontInk, 1, 21);
+  DrawDigitFontGlyph(past.get(), 0, 0, kDigitFontInk, 9, 255);
+  DrawDigitFontGlyph(past.get(), 0, 0, kDigitFontInk, 3, -1);
+  DrawDigitFontGlyph(nullptr, 0, 0, kDigitFontInk, 3, 1);
   EXPECT_EQ(past.InkIn(RECT{0, 0, 200, 120}), 0);
   EXPECT_EQ(past.At(0, 0), kWhite);
 }
@@ -160,7 +161,7 @@ TEST(DigitFont, GlyphsCutByTheSurfaceEdgesKeepTheirVisibleInk) {
   const struct {
     int x, y;
   } origins[] = {{-7, -13}, {29, 21}};
-  for (const auto& at : origins) DrawDigitFontGlyph(surface.get(), at.x, at.y, kInk, 3, 8);
+  for (const auto& at : origins) DrawDigitFontGlyph(surface.get(), at.x, at.y, kDigitFontInk, 3, 8);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
       bool ink = false;
@@ -169,7 +170,7 @@ TEST(DigitFont, GlyphsCutByTheSurfaceEdgesKeepTheirVisibleInk) {
         if (column >= 0 && column < digits.width && row >= 0 && row < digits.height)
           ink = ink || GlyphBit(digits, 8, column, row);
       }
-      ASSERT_EQ(surface.At(x, y), ink ? kInk : kWhite) << x << "," << y;
+      ASSERT_EQ(surface.At(x, y), ink ? kDigitFontInk : kWhite) << x << "," << y;
     }
   EXPECT_EQ(surface.get()->GetDC()->GetBkColor(), RGB(1, 2, 3));
 }

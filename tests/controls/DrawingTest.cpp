@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/gui/BasicColours.h"
 #include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlBButton.h"
@@ -24,8 +25,8 @@ namespace {
 
 class DrawingTest : public ControlsTest {};
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using basic_colours::kWhite;
+constexpr COLORREF kDrawingRed = RGB(255, 0, 0);
 constexpr COLORREF kEntryColors[] = {RGB(10, 200, 10), RGB(10, 10, 200), RGB(200, 10, 200)};
 const RECT kArea{10, 10, 110, 50};
 
@@ -47,13 +48,7 @@ class CLivePictureList : public CControlImageList {
 
 WORD g_liveWord = 0;
 bool g_hasLiveWord = false;
-// Any node will do: the lookup below answers without reading it.
-CHMIControlsCommNode* LiveNode() {
-  static CHMIControlsCommNode node(nullptr, nullptr);
-  return &node;
-}
-
-void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
+void DrawingLiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) {
   if (g_hasLiveWord) words.push_back(g_liveWord);
 }
 
@@ -83,14 +78,14 @@ TEST_F(DrawingTest, NewStaticTextSaysStaticTextInTheChosenLanguage) {
 TEST_F(DrawingTest, TransparentTextPaintsNoBackground) {
   auto text = Make<CControlText>();
   text->SetText("");
-  text->SetBackColor(kRed);
+  text->SetBackColor(kDrawingRed);
   CProbeSurface transparent;
   text->DrawDesign(transparent.get(), kArea.left, kArea.top);
   EXPECT_EQ(transparent.InkIn(kArea), 0);
   text->SetTransparent(0);
   CProbeSurface filled;
   text->DrawDesign(filled.get(), kArea.left, kArea.top);
-  EXPECT_EQ(filled.CountOf(kArea, kRed), 100 * 40);
+  EXPECT_EQ(filled.CountOf(kArea, kDrawingRed), 100 * 40);
 }
 
 TEST_F(DrawingTest, PictureWithoutDataShowsNoPictureBox) {
@@ -135,7 +130,7 @@ TEST_F(DrawingTest, PictureListInSimulationShowsTheLiveValueClamped) {
   auto list = std::make_unique<CLivePictureList>(Page(), 1);
   Place(*list, kArea.left, kArea.top, 100, 40);
   list->SetImageSet(ThreeEntries());
-  CControlBase::SetRuntimeLookup(LiveLookup);
+  CControlBase::SetRuntimeLookup(DrawingLiveLookup);
   struct Case {
     bool linked, hasWord;
     WORD word;

@@ -40,8 +40,8 @@ using namespace controls_test;
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;  // rows of 20, a top band of 20
+constexpr int kHistoryListCellWidth = 8;
+constexpr int kHistoryListCellHeight = 14;  // rows of 20, a top band of 20
 
 class HistoryControls : public ControlsTest {
  protected:
@@ -57,7 +57,7 @@ class HistoryControls : public ControlsTest {
     ControlsTest::TearDown();
   }
   // The compiler's cell of the control font, fixed so that the layout is known.
-  static void FixCell(CControlBase& control, int width = kCellWidth, int height = kCellHeight) {
+  static void FixCell(CControlBase& control, int width = kHistoryListCellWidth, int height = kHistoryListCellHeight) {
     const CString face = CFontNameDspF::GetInstance()->GetFontName(control.GetFontNameIndex());
     const float points = static_cast<float>(CFontSizeDspF::IndexToPointSize(control.GetFontSizeIndex(), 0));
     CCompileExASCIIFontMG::GetInstance().FindOrAddFont(face.GetString(), points, 0, 0, 0)->SetCell(width, height);
@@ -152,7 +152,7 @@ TEST_F(HistoryControls, DayLabelsStopAtTheEndOfTheDay) {
     CProbeSurface surface(720, 320);
     curve->DrawDesign(surface.get(), 0, 0);
     const int left = curve->GetLeftMargin();
-    ASSERT_EQ(left, 3 * kCellWidth + 6);  // "100"
+    ASSERT_EQ(left, 3 * kHistoryListCellWidth + 6);  // "100"
     const auto& labels = curve->GetTimeLabels();
     ASSERT_EQ(static_cast<int>(labels.size()), c.count) << c.timeScale;
     for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(std::string(labels[i].text.GetString()), c.first[i]);
@@ -251,7 +251,7 @@ TEST_F(HistoryControls, ListTableHoldsWholeRowsAboveTheButtonBand) {
     auto list = Make<CControlHistoryList>(0, 0, 400, c.height);
     EXPECT_EQ(list->GetRowHeight(), 0) << "unknown before the first drawing";
     EXPECT_EQ(list->GetTableHeight(), std::max(0, c.height - 40));
-    FixCell(*list, kCellWidth, c.cell);
+    FixCell(*list, kHistoryListCellWidth, c.cell);
     tagHistoryListData data;
     data.entries.push_back(Column(flow, "Flow"));
     list->SetDetailData(data);
@@ -284,10 +284,10 @@ TEST_F(HistoryControls, ListColumnsFollowFormatTitlesAndSamples) {
   list->DrawDesign(surface.get(), 0, 0);
   ASSERT_EQ(list->GetColumnCount(), 4);
   EXPECT_EQ(list->GetColumnLeft(0), 3);
-  const int timeRight = 3 + 16 * kCellWidth + 3;
+  const int timeRight = 3 + 16 * kHistoryListCellWidth + 3;
   EXPECT_EQ(list->GetColumnLeft(1), timeRight + 3);
-  EXPECT_EQ(list->GetColumnLeft(2) - list->GetColumnLeft(1), 4 * kCellWidth + 3 + 3);
-  EXPECT_EQ(list->GetColumnLeft(3) - list->GetColumnLeft(2), 5 * kCellWidth - kCellWidth / 2 + 3 + 3);
+  EXPECT_EQ(list->GetColumnLeft(2) - list->GetColumnLeft(1), 4 * kHistoryListCellWidth + 3 + 3);
+  EXPECT_EQ(list->GetColumnLeft(3) - list->GetColumnLeft(2), 5 * kHistoryListCellWidth - kHistoryListCellWidth / 2 + 3 + 3);
   EXPECT_EQ(list->GetColumnLeft(4), 0) << "beyond the list";
   EXPECT_EQ(list->GetColumnLeft(-1), 0);
   // The sample row and the titles in each column's colour; the title row in "Title Color".
@@ -372,7 +372,7 @@ TEST_F(HistoryControls, ListRowsShowTheSimulationsRecords) {
   auto cell = [&](const CProbeSurface& surface, int row) {
     std::vector<COLORREF> pixels;
     for (int y = row * r; y < (row + 1) * r; ++y)
-      for (int x = left; x < left + 4 * kCellWidth; ++x) pixels.push_back(surface.At(x, y));
+      for (int x = left; x < left + 4 * kHistoryListCellWidth; ++x) pixels.push_back(surface.At(x, y));
     return pixels;
   };
   for (int row = 0; row < 4; ++row) {

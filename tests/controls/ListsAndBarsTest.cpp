@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/gui/BasicColours.h"
 #include "simulation/HMIControlsCommMG.h"
 #include "ControlsTestSupport.h"
 #include "controls/ControlDDList.h"
@@ -28,7 +29,7 @@ namespace {
 
 class ListsAndBarsTest : public ControlsTest {};
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 
 CStringArray TextsOf(std::initializer_list<const char*> texts) {
   CStringArray array;
@@ -54,19 +55,7 @@ Bytes ListValueOf(CControlTextListBase& list) {
 
 // The live word a control reads while "the simulation runs".
 WORD g_liveWord = 0;
-// Any node will do: the lookup below answers without reading it.
-CHMIControlsCommNode* LiveNode() {
-  static CHMIControlsCommNode node(nullptr, nullptr);
-  return &node;
-}
-
-void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words.push_back(g_liveWord); }
-template <typename Control>
-class CLive : public Control {
- public:
-  using Control::Control;
-  int IsSimulationRunning() override { return 1; }
-};
+void ListsAndBarsLiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words.push_back(g_liveWord); }
 
 int CountInRow(CProbeSurface& surface, int y, int from, int to, COLORREF colour) {
   int count = 0;
@@ -176,7 +165,7 @@ TEST_F(ListsAndBarsTest, StatesAndTheLiveValueChooseTheEntry) {
     list->DrawDesign(surface.get(), 10, 10);
     EXPECT_EQ(surface.At(2, 2), c.fill) << c.state;
   }
-  CControlBase::SetRuntimeLookup(LiveLookup);
+  CControlBase::SetRuntimeLookup(ListsAndBarsLiveLookup);
   CLive<CControlDDList> live(Page(), 1);
   setUp(live);
   live.SetCommNode(LiveNode());
@@ -284,7 +273,7 @@ TEST_F(ListsAndBarsTest, ProgressTextsAndRatios) {
   EXPECT_STREQ(progress_bar::ProgressText(1, 0.5, 0, 100).GetString(), "50%");
   EXPECT_STREQ(progress_bar::ProgressText(2, 0.5, 0, 100).GetString(), "50");
   EXPECT_TRUE(progress_bar::ProgressText(0, 0.5, 0, 100).IsEmpty());
-  CControlBase::SetRuntimeLookup(LiveLookup);
+  CControlBase::SetRuntimeLookup(ListsAndBarsLiveLookup);
   CLive<CControlProgressBar> bar(Page(), 1);
   bar.SetCommNode(LiveNode());
   const struct {

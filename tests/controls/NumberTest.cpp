@@ -42,20 +42,8 @@ constexpr COLORREF kInk = RGB(200, 0, 0);
 
 // The number as the simulation shows it: running, with the live words the test gives.
 Words g_liveWords;
-// Any node will do: the lookup below answers without reading it.
-CHMIControlsCommNode* LiveNode() {
-  static CHMIControlsCommNode node(nullptr, nullptr);
-  return &node;
-}
+void NumberLiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
 
-void LiveLookup(CHMIControlsCommNode* /*node*/, int /*item*/, std::vector<WORD>& words) { words = g_liveWords; }
-
-template <typename Control>
-class CLive : public Control {
- public:
-  using Control::Control;
-  int IsSimulationRunning() override { return 1; }
-};
 
 class NumberTest : public ControlsTest {
  protected:
@@ -381,7 +369,7 @@ TEST_F(NumberTest, SampleTextIsDrawnOnlyWithoutAPreviewItem) {
 
 // While the simulation runs the live value is drawn, and the limit colour follows it.
 TEST_F(NumberTest, SimulationDrawsTheLiveValue) {
-  CControlBase::SetRuntimeLookup(LiveLookup);
+  CControlBase::SetRuntimeLookup(NumberLiveLookup);
   auto number = std::make_unique<CLive<CControlNumber>>(Page(), 1);
   Place(*number, 0, 0, 150, 50);
   number->SetCommNode(LiveNode());

@@ -11,6 +11,7 @@
 #include "controls/ControlPanel.h"
 #include "controls/ControlPanelPic.h"
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/Surface.h"
@@ -24,7 +25,7 @@ namespace {
 
 class PanelsTest : public ControlsTest {};
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 
 // A picture of one colour (0xAARRGGBB) with a darker diagonal, so that pies show edges.
 Bytes PngOf(int width, int height, std::uint32_t pixel, bool alpha = false) {

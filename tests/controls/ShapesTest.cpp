@@ -5,6 +5,7 @@
 #include "controls/ControlLine.h"
 #include "controls/ControlPolygon.h"
 #include "controls/ControlRectangle.h"
+#include "foundation/gui/BasicColours.h"
 #include "project/EventBase.h"
 #include "project/FirstGenerationTables.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class ShapesTest : public ControlsTest {};
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 }  // namespace

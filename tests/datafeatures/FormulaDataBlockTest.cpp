@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int kFX2N = 2001;
-constexpr int kModbus = 9000;
+constexpr int kFormulaDataBlockFX2N = 2001;
+constexpr int kFormulaDataBlockModbus = 9000;
 constexpr int kPageWidth = 800;
 
 // A 2020 panel whose recipe layout is the one the test gives the recipes: it only notes
@@ -76,8 +76,8 @@ class FormulaDataBlock : public ::testing::Test {
     CFontNameDspF::GetInstance()->BuildFontList();
     CDefaultAttributes::GetInstance().LoadDefaults();
     CPLCCollection::DeleteInstance();
-    m_device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
-    m_device.SetPLC(1, CPLCCollection::GetInstance().CreatePLC(kModbus));
+    m_device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockFX2N));
+    m_device.SetPLC(1, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
     m_screen.SetDevice(&m_device);
     m_screen.SetZoomRate(1.0);
   }
@@ -359,7 +359,7 @@ class C2020RecipeProject {
     CDefaultAttributes::GetInstance().LoadDefaults();
     m_project.ReplaceDevice(CDeviceCorvaneJVQ2020::kType);
     m_project.AttachDevice();
-    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbus));
+    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
     theApp.SetCurrentProject(&m_project);
 
     CFormulaDataMG& table = *m_project.GetFormulaDataMG();

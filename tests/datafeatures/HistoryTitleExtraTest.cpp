@@ -17,7 +17,7 @@ namespace {
 using namespace data_test;
 using Entry = CHistoryTitleExtraMG::HisTitleExtraNode;
 
-constexpr int kFX2N = 2001;
+constexpr int kHistoryTitleExtraFX2N = 2001;
 
 Entry MakeEntry(int key, int address, int port = 0) {
   Entry entry;
@@ -137,7 +137,7 @@ TEST_F(HistoryTitles, EntriesByKeyAndThePendingEntry) {
 
 TEST_F(HistoryTitles, CheckReportsEveryFaultyEntryByItemNumber) {
   CDeviceBase device;
-  device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+  device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kHistoryTitleExtraFX2N));
   CHistoryDataMG table;
   for (int i = 0; i < 3; ++i) table.AppendNode(std::make_unique<CHistoryDataNode>());  // ids 0, 1, 2
   m_titles.AddEntry(MakeEntry(2, 8512));   // item 3, past the D range

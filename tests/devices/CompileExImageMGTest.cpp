@@ -10,6 +10,7 @@
 
 #include "devices/compiler/CompileExImageMG.h"
 #include "foundation/common/FileHelpers.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "project/ControlBase.h"
 #include "project/ScrStyleAttributes.h"
@@ -20,7 +21,7 @@ using Entry = CCompileExImageMG::tagImageNode;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class CompileExImageMGTest : public ::testing::Test {

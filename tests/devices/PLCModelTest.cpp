@@ -22,8 +22,8 @@ using device_test::SaveBytes;
 using Bytes = std::vector<BYTE>;
 
 // Register types D, T of FX; coil types S, M of FX and the maker's PLC.
-enum { D = 0, T = 1 };
-enum { S = 4, M = 5 };
+enum { kRegisterD = 0, kRegisterT = 1 };
+enum { kCoilS = 4, kCoilM = 5 };
 
 void PutI32(Bytes& bytes, std::size_t at, int value) { std::memcpy(bytes.data() + at, &value, 4); }
 
@@ -252,21 +252,21 @@ TEST_F(PLCModel, ConversionBetweenModels) {
     int outIndex;
   };
   const Case cases[] = {
-      {"same id", true, 2001, D, 5, 2001, false, -1, -1},
+      {"same id", true, 2001, kRegisterD, 5, 2001, false, -1, -1},
       {"from id 0", true, 0, 0, 5, 2001, false, -1, -1},
       {"to id 0", true, 2001, 0, 5, 0, false, -1, -1},
       {"unknown id", true, 2001, 0, 5, 4242, false, -1, -1},
       {"$W keeps its number", true, 2001, 3, 700, 1000, true, 6, 700},
       {"$W into Modbus", true, 1000, 6, 8191, 9002, true, 1, 8191},
       {"$B keeps its number", false, 9000, 1, 32767, 2000, true, 6, 32767},
-      {"FX1N T5 to the maker's T5", true, 2000, T, 5, 1000, true, 2, 5},
+      {"FX1N T5 to the maker's T5", true, 2000, kRegisterT, 5, 1000, true, 2, 5},
       {"F has no FX2N type", true, 1000, 1, 10, 2001, true, -1, -1},
-      {"FX2N D100 into Modbus", true, 2001, D, 100, 9000, true, 0, 16584},
-      {"Modbus back to FX2N D100", true, 9000, 0, 16584, 2001, true, D, 100},
+      {"FX2N D100 into Modbus", true, 2001, kRegisterD, 100, 9000, true, 0, 16584},
+      {"Modbus back to FX2N D100", true, 9000, 0, 16584, 2001, true, kRegisterD, 100},
       {"between Modbus conventions", true, 9001, 0, 1, 9002, true, 0, 40001},
       {"Modbus 9001 register 1 is no FX2N register", true, 9001, 0, 1, 2001, false, -1, -1},
-      {"coil through the bit address", false, 2001, S, 100, 9000, true, 0, 0x1464},
-      {"coil M8000 FX2N to FX1N keeps the name", false, 2001, M, 8000, 2000, true, M, 8000},
+      {"coil through the bit address", false, 2001, kCoilS, 100, 9000, true, 0, 0x1464},
+      {"coil M8000 FX2N to FX1N keeps the name", false, 2001, kCoilM, 8000, 2000, true, kCoilM, 8000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,7 +285,7 @@ TEST_F(PLCModel, RecordConversionFollowsThePortsPLC) {
   tagCommAddressRecord record;
   record.kind = 0;
   record.port = 0;
-  record.type = D;
+  record.type = kRegisterD;
   record.index = 100;
   record.protocolId = 2001;
   EXPECT_TRUE(CPLCAddressConvert::GetInstance().ConvertRecord(&device, &record));

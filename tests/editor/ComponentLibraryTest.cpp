@@ -81,7 +81,7 @@ CAttributeBase* AppendBytes(CAttrList* group, CControlBase* owner, LPCSTR name) 
   return attribute;
 }
 
-std::vector<BYTE> Bytes(const CDynamicLoadFnCtrlsDetailControl& look, int index) {
+std::vector<BYTE> ComponentLibraryBytes(const CDynamicLoadFnCtrlsDetailControl& look, int index) {
   const BYTE* value = look.GetAttributeValue(index);
   return std::vector<BYTE>(value, value + look.GetAttributeLength(index));
 }
@@ -142,7 +142,7 @@ TEST(ComponentAttributes, HexDigitsDecodeInPairsFromTheStart) {
   for (const Case& c : cases) {
     CDynamicLoadFnCtrlsDetailControl look(13);
     look.AddAttribute("Picture Data", c.digits, 6);
-    EXPECT_EQ(Bytes(look, 0), c.bytes) << c.digits;
+    EXPECT_EQ(ComponentLibraryBytes(look, 0), c.bytes) << c.digits;
   }
   CDynamicLoadFnCtrlsDetailControl look(13);
   look.AddAttribute("Text", "ABC", 0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kPanelType = 2020;
+constexpr int kControlsClipboardPanelType = 2020;
 constexpr int kRectangleType = 2;
 constexpr int kTextType = 6;
 constexpr int kPictureType = 7;
@@ -52,7 +52,7 @@ class ControlsClipboard : public ::testing::Test {
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
     COM_GUI_EX::StartupGUIKit(nullptr);
     theApp.SetCurrentProject(&m_project);
-    m_project.ReplaceDevice(kPanelType);
+    m_project.ReplaceDevice(kControlsClipboardPanelType);
     m_project.AttachDevice();
     m_project.GetScreensList()->AddNewScreen();
     EmptyTheClipboard();

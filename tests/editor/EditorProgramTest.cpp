@@ -17,6 +17,7 @@
 #include "platform/TempFolder.h"
 #include "platform/win/ResourceUpdate.h"
 #include "simulation/HMIExecuteMG.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ struct ProgramRun {
   std::string output;
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 class EditorProgram : public ::testing::Test {
  protected:

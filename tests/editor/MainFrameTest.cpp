@@ -21,13 +21,11 @@
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
 #include "project/DefaultAttributes.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 class MainFrame : public ::testing::Test {
  protected:

@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kModelRow = "row 4";
 constexpr const char* kPLCRow = "row 1";
 
-std::string Dump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
+std::string SettingsDisplayDump(const std::string& project) { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output; }
 
 // The OK button of the dialog that holds `control`: the first window with id 1 after it.
 std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::string& control) {
@@ -137,7 +137,7 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(project); }))
       << editor.Places() << ScreenAt("saved");
-  const std::string dumped = Dump(project);
+  const std::string dumped = SettingsDisplayDump(project);
   EXPECT_NE(dumped.find("device: type 2030 "), std::string::npos) << dumped;
   EXPECT_NE(dumped.find("\"NewScreen_0\" 1024x600"), std::string::npos) << dumped;
 
@@ -161,8 +161,8 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
       << editor.Places();
   ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("pages-closed");
   ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("\n112=1\n") != std::string::npos; }))
-      << Dump(project) << ScreenAt("pages-saved");
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return SettingsDisplayDump(project).find("\n112=1\n") != std::string::npos; }))
+      << SettingsDisplayDump(project) << ScreenAt("pages-saved");
   std::ifstream file(project, std::ios::binary);
   const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   CProject saved;
@@ -198,11 +198,11 @@ TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
       << editor.Places();
   ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
   const auto order = [&](const std::string&) {
-    const std::string dumped = Dump(project);
+    const std::string dumped = SettingsDisplayDump(project);
     const std::size_t a = dumped.find("\"A\""), b = dumped.find("\"B\""), c = dumped.find("\"C\"");
     return a != std::string::npos && b != std::string::npos && c != std::string::npos && a < c && c < b;
   };
-  ASSERT_TRUE(editor.WaitForPlaces(order)) << Dump(project);
+  ASSERT_TRUE(editor.WaitForPlaces(order)) << SettingsDisplayDump(project);
 
   ASSERT_TRUE(ClickUntil(editor, PartOf(editor, "button 1361"),
                          [](const std::string& places) { return Lists(places, "6252 "); }))
@@ -224,8 +224,8 @@ TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
       [](const std::string& places) { return !Lists(places, "6252 "); }))
       << editor.Places();
   ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return Dump(project).find("\n18=1\n") != std::string::npos; }))
-      << Dump(project);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return SettingsDisplayDump(project).find("\n18=1\n") != std::string::npos; }))
+      << SettingsDisplayDump(project);
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 

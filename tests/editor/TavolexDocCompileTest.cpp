@@ -66,12 +66,13 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/DlgHistoryCurvesParams.h"
+#include "tests/support/LanguageText.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using test_text::Text;
 
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -44,7 +44,7 @@ constexpr int kPanelType = 2020;  // 800 x 480
 
 using Bytes = std::vector<BYTE>;
 
-Bytes ReadBytes(const std::string& path) {
+Bytes TavolexDocReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -62,7 +62,7 @@ Bytes SaveProject(CProject& project) {
 }
 
 // A project file of `screens` screens whose current screen is `current`.
-Bytes ProjectFile(int screens, int current = 0) {
+Bytes TavolexDocProjectFile(int screens, int current = 0) {
   CProject project;
   theApp.SetCurrentProject(&project);
   project.ReplaceDevice(kPanelType);
@@ -139,7 +139,7 @@ class TavolexDoc : public ::testing::Test {
 
 // What opening a file answers, the boxes it shows and whether a backup of it is made.
 TEST_F(TavolexDoc, OpenTakesRefusesOrAsks) {
-  const Bytes good = ProjectFile(2);
+  const Bytes good = TavolexDocProjectFile(2);
   Bytes longer = good;
   longer.resize(good.size() + good.size() / 4, 0xA5);  // bytes the project does not know
   struct Case {
@@ -176,20 +176,20 @@ TEST_F(TavolexDoc, OpenTakesRefusesOrAsks) {
     const std::string backup = path + ".V4.90 Version Backup.bkp";
     EXPECT_EQ(std::filesystem::exists(backup), c.backup);
     if (c.backup) {
-      EXPECT_TRUE(ReadBytes(backup) == c.bytes);
+      EXPECT_TRUE(TavolexDocReadBytes(backup) == c.bytes);
     }
   }
 }
 
 // A newer file's copy is made once: opening it again leaves the first copy as it is.
 TEST_F(TavolexDoc, NewerFileBackupIsNeverOverwritten) {
-  const std::string path = File("plant.RVLM", WithVersion(ProjectFile(1), 4.90));
+  const std::string path = File("plant.RVLM", WithVersion(TavolexDocProjectFile(1), 4.90));
   const std::string backup = path + ".V4.90 Version Backup.bkp";
   WriteBytes(backup, Bytes{1, 2, 3});
   CBoxes boxes;
   CTavolexDoc document;
   EXPECT_TRUE(document.OnOpenDocument(path.c_str()));
-  EXPECT_EQ(ReadBytes(backup), (Bytes{1, 2, 3}));
+  EXPECT_EQ(TavolexDocReadBytes(backup), (Bytes{1, 2, 3}));
 }
 
 TEST_F(TavolexDoc, SaveNames) {
@@ -208,7 +208,7 @@ TEST_F(TavolexDoc, SaveNames) {
 
 // A project that cannot give all its bytes fails the save: the file keeps what it held.
 TEST_F(TavolexDoc, FailedSaveKeepsTheOldFile) {
-  const Bytes original = ProjectFile(1);
+  const Bytes original = TavolexDocProjectFile(1);
   const std::string path = File("kept.RVLM", original);
   CTavolexDoc document;
   ASSERT_TRUE(document.OnOpenDocument(path.c_str()));
@@ -219,26 +219,26 @@ TEST_F(TavolexDoc, FailedSaveKeepsTheOldFile) {
   CBoxes boxes;
   EXPECT_FALSE(document.OnSaveDocument(path.c_str()));
   EXPECT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(TavolexDocReadBytes(path), original);
 }
 
 // The auto-save writes a changed unnamed project into the data folder and leaves it unsaved
 // and unnamed; a named one goes to its own file and counts as saved; nothing unchanged is
 // written.
 TEST_F(TavolexDoc, AutoSave) {
-  const std::string path = File("named.RVLM", ProjectFile(2));
+  const std::string path = File("named.RVLM", TavolexDocProjectFile(2));
   CTavolexDoc named;
   ASSERT_TRUE(named.OnOpenDocument(path.c_str()));
   named.SetPathName(path.c_str(), FALSE);
   named.GetProject()->SetAutoSavePending(0);
   std::remove(path.c_str());
   named.AutoSave();
-  EXPECT_TRUE(ReadBytes(path).empty()) << "an unchanged project is not written";
+  EXPECT_TRUE(TavolexDocReadBytes(path).empty()) << "an unchanged project is not written";
   named.MarkProjectModified();
   EXPECT_TRUE(named.IsModified());
   named.AutoSave();
   EXPECT_FALSE(named.IsModified());
-  EXPECT_FALSE(ReadBytes(path).empty());
+  EXPECT_FALSE(TavolexDocReadBytes(path).empty());
 
   CTavolexDoc unnamed;
   ASSERT_TRUE(unnamed.OnOpenDocument(path.c_str()));
@@ -246,7 +246,7 @@ TEST_F(TavolexDoc, AutoSave) {
   unnamed.AutoSave();
   const std::string target = CTavolexDoc::AutoSavePath().GetString();
   EXPECT_EQ(target, m_home / "Tavolex.AutoSave.RVLM");
-  EXPECT_EQ(ReadBytes(target), SaveProject(*unnamed.GetProject()));
+  EXPECT_EQ(TavolexDocReadBytes(target), SaveProject(*unnamed.GetProject()));
   EXPECT_TRUE(unnamed.IsModified());
   EXPECT_TRUE(unnamed.GetPathName().IsEmpty());
 }
@@ -254,7 +254,7 @@ TEST_F(TavolexDoc, AutoSave) {
 namespace {
 
 // What a menu item or button would show for a command.
-class CStateProbe : public CCmdUI {
+class CDocStateProbe : public CCmdUI {
  public:
   void Enable(BOOL on) override {
     enabled = on;
@@ -277,7 +277,7 @@ class ScreenWindows : public TavolexDoc, protected editor_test::EditorFrameInPro
   }
 
   CTavolexDoc* Open(int screens, int current) {
-    const std::string path = File("screens.RVLM", ProjectFile(screens, current));
+    const std::string path = File("screens.RVLM", TavolexDocProjectFile(screens, current));
     return dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
   }
   static std::vector<CTavolexView*> ViewsInScreenOrder(CTavolexDoc* document) {
@@ -299,7 +299,7 @@ class ScreenWindows : public TavolexDoc, protected editor_test::EditorFrameInPro
     return child ? dynamic_cast<CTavolexView*>(child->GetActiveView()) : nullptr;
   }
   BOOL Enabled(CTavolexDoc* document, UINT id) {
-    CStateProbe probe;
+    CDocStateProbe probe;
     probe.m_nID = id;
     probe.DoUpdate(document, TRUE);
     return probe.enabled;
@@ -475,7 +475,7 @@ TEST_F(ScreenWindows, ViewLayoutAndZoom) {
 TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
   CTavolexDoc* document = Open(3, 0);
   ASSERT_NE(document, nullptr);
-  CStateProbe probe;
+  CDocStateProbe probe;
   probe.m_nID = CTavolexDoc::kNextPageCommand;
   probe.DoUpdate(m_frame, TRUE);
   EXPECT_TRUE(probe.enabled);

@@ -492,7 +492,7 @@ int RunTool(const std::string& arguments) {
   return status == -1 ? -1 : WEXITSTATUS(status);
 }
 
-std::vector<BYTE> ReadBytes(const std::string& path) {
+std::vector<BYTE> TavolexViewMouseReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -519,15 +519,15 @@ TEST(ViewAndEditTool, DragSavesWhatTheEditToolSaves) {
             0);
   CProject project;
   theApp.SetCurrentProject(&project);
-  const std::vector<BYTE> baseBytes = ReadBytes(base);
+  const std::vector<BYTE> baseBytes = TavolexViewMouseReadBytes(base);
   ASSERT_EQ(project.Load(baseBytes.data(), static_cast<UINT>(baseBytes.size())), static_cast<int>(baseBytes.size()));
   const int id = project.GetScreensList()->GetScreenAt(0)->GetZOrder().GetTail()->pItem->GetID();
   theApp.SetCurrentProject(nullptr);
   const std::string byTool = folder / "tool.RVLM";
   ASSERT_EQ(RunTool("edit '" + base + "' '" + byTool + "' --screen 0 select=" + std::to_string(id) + " move=100,60"), 0);
-  const std::vector<BYTE> viewBytes = ReadBytes(byView);
+  const std::vector<BYTE> viewBytes = TavolexViewMouseReadBytes(byView);
   ASSERT_FALSE(viewBytes.empty());
-  EXPECT_TRUE(viewBytes == ReadBytes(byTool));
+  EXPECT_TRUE(viewBytes == TavolexViewMouseReadBytes(byTool));
   EXPECT_FALSE(viewBytes == baseBytes);
   EXPECT_EQ(RunTool("render-editor '" + base + "' '" + (folder / "x.png") + "' --input 'ldown 1'"), 2);
   EXPECT_EQ(RunTool("render-editor '" + (folder / "x.png") + "' --input 'move 1,1'"), 2) << "input needs a project";

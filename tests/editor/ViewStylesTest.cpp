@@ -38,8 +38,8 @@ namespace {
 
 using editor_test::tagPlaced;
 
-constexpr int kNumber = 13;
-constexpr int kText = 6;
+constexpr int kViewStylesNumber = 13;
+constexpr int kViewStylesText = 6;
 constexpr COLORREF kBlue = 0xFF0000;
 
 class ViewStyles : public ::testing::Test, protected editor_test::EditorFrameInProcess {
@@ -113,12 +113,12 @@ void MakeContextMenu(CMenu& menu) {
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(styles.Detach()), "Controls style");
 }
 
-tagPlaced Number(int x, bool locked = false) { return {x, 20, 60, 30, locked, kNumber}; }
+tagPlaced Number(int x, bool locked = false) { return {x, 20, 60, 30, locked, kViewStylesNumber}; }
 
 }  // namespace
 
 TEST_F(ViewStyles, AStyleAppliesAsOneUndoStepAndLockedControlsAreReported) {
-  Open({Number(10), Number(100, true), {200, 20, 60, 30, false, kText}});
+  Open({Number(10), Number(100, true), {200, 20, 60, 30, false, kViewStylesText}});
   const COLORREF before = Control(0)->GetBackColor();
   Select({0, 1, 2});
   Command(2810);
@@ -146,12 +146,12 @@ TEST_F(ViewStyles, AStyleAppliesAsOneUndoStepAndLockedControlsAreReported) {
 }
 
 TEST_F(ViewStyles, TheLastSelectedControlOfATypeIsSavedAndTheScreenWithoutASelection) {
-  Open({Number(10), Number(100), {200, 20, 60, 30, false, kText}});
+  Open({Number(10), Number(100), {200, 20, 60, 30, false, kViewStylesText}});
   Control(0)->SetBackColor(0x111111);
   Control(1)->SetBackColor(0x222222);
   Select({1, 0, 2});  // Number 0 selected last: it is the reference
   Command(2800);
-  std::unique_ptr<CControlBase> fresh(CreateControl(kNumber, m_screen, 1, 0));
+  std::unique_ptr<CControlBase> fresh(CreateControl(kViewStylesNumber, m_screen, 1, 0));
   ASSERT_EQ(CSystemCtrlsStyleMG::GetInstance().ApplyToControl(fresh.get(), -1), 1);
   EXPECT_EQ(fresh->GetBackColor(), 0x111111u);
   EXPECT_EQ(Undo().GetUndoCount(), 0);
@@ -179,7 +179,7 @@ TEST_F(ViewStyles, TheNewControlStyleIsStoredAndChecked) {
   Command(2910);
   EXPECT_EQ(CParametersBase::GetInstance().GetUIParam(CSystemCtrlsStyleMG::kNewControlStyleParam), 9);
   EXPECT_EQ(QuickSaveGetNewControlStyle(), 9);
-  std::unique_ptr<CControlBase> styled(CreateControl(kNumber, m_screen, 1, 1));
+  std::unique_ptr<CControlBase> styled(CreateControl(kViewStylesNumber, m_screen, 1, 1));
   EXPECT_EQ(styled->GetBackColor(), kBlue);
   Command(2901);
   EXPECT_EQ(QuickSaveGetNewControlStyle(), 0);
@@ -201,7 +201,7 @@ TEST_F(ViewStyles, AComponentIsInsertedAsOneUndoStep) {
 }
 
 TEST_F(ViewStyles, TheContextMenuShowsTheStylesThatFit) {
-  Open({Number(10), {200, 20, 60, 30, false, kText}});
+  Open({Number(10), {200, 20, 60, 30, false, kViewStylesText}});
   CMenu menu;
   MakeContextMenu(menu);
   CSystemCtrlsStyleMG& library = CSystemCtrlsStyleMG::GetInstance();

@@ -21,7 +21,7 @@ namespace {
 using ivrana::CModbus;
 using Bytes = std::vector<BYTE>;
 
-constexpr int kPort = 41;
+constexpr int kModbusPort = 41;
 constexpr DWORD kCompletionWaitMs = 10000;
 // The reply wait over the pty: the stand-in device is a thread of a loaded machine, which may
 // not get to run within the 120 ms a device has.
@@ -56,7 +56,7 @@ class ToolModbusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_device.StartPty());
-    platform::io::CSerialPort::SetPathOverride(kPort, m_device.PortPath());
+    platform::io::CSerialPort::SetPathOverride(kModbusPort, m_device.PortPath());
     m_master.SelectTransport(&m_line, 0);
     m_master.SetTimeout(kPtyTimeoutMs);
     m_master.SetLineParams("COM41 [pty]", ivrana::kLoaderBaudRate, 8, EVENPARITY, ONESTOPBIT);
@@ -66,7 +66,7 @@ class ToolModbusTest : public ::testing::Test {
   }
   void TearDown() override {
     m_device.Stop();
-    platform::io::CSerialPort::SetPathOverride(kPort, "");
+    platform::io::CSerialPort::SetPathOverride(kModbusPort, "");
   }
 
   ivrana_test::FakeChipInfo m_chip;

@@ -17,19 +17,19 @@ namespace {
 
 using ivrana::CSerialComm;
 
-constexpr int kPort = 57;
+constexpr int kSerialCommPort = 57;
 
 class ToolSerialLinkTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::io::CSerialPort::SetPathOverride(kPort, m_pty.PortPath()); }
-  void TearDown() override { platform::io::CSerialPort::SetPathOverride(kPort, ""); }
+  void SetUp() override { platform::io::CSerialPort::SetPathOverride(kSerialCommPort, m_pty.PortPath()); }
+  void TearDown() override { platform::io::CSerialPort::SetPathOverride(kSerialCommPort, ""); }
 
   comm_test::CPtyPair m_pty;
   CSerialComm m_line;
 };
 
 TEST_F(ToolSerialLinkTest, OpensTheMappedPortWithItsSettingsAndCarriesBytesBothWays) {
-  m_line.SetPortNumber(kPort, 38400, 8, EVENPARITY, ONESTOPBIT, 0);
+  m_line.SetPortNumber(kSerialCommPort, 38400, 8, EVENPARITY, ONESTOPBIT, 0);
   EXPECT_EQ(m_line.GetPortPath(), "\\\\.\\COM57");
   ASSERT_TRUE(m_line.Open());
   termios lines = m_pty.PortLines();
@@ -80,7 +80,7 @@ TEST_F(ToolSerialLinkTest, AClosedOrMissingPortFailsWithItsError) {
   EXPECT_EQ(m_line.LastError(), ERROR_FILE_NOT_FOUND);
   platform::io::CSerialPort::SetPathOverride(58, "");
   // Settings the line cannot take leave the port closed, so that the next open tries again.
-  m_line.SetPortNumber(kPort, 9600, 8, NOPARITY, ONE5STOPBITS, 0);
+  m_line.SetPortNumber(kSerialCommPort, 9600, 8, NOPARITY, ONE5STOPBITS, 0);
   EXPECT_FALSE(m_line.Open());
   EXPECT_EQ(m_line.LastError(), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(m_line.GetHandle(), nullptr);

@@ -37,7 +37,7 @@ std::pair<DWORD, DWORD> Selection(HWND edit) {
   return {start, end};
 }
 
-std::string TextOf(HWND hwnd) {
+std::string EditMouseTextOf(HWND hwnd) {
   char text[256] = {};
   GetWindowTextA(hwnd, text, sizeof text);
   return text;
@@ -219,7 +219,7 @@ TEST_F(EditMouseTest, DraggingAndShiftClickingSelect) {
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD(1), DWORD(8)));
   platform::ui::InjectCharacters("x");
   Pump();
-  EXPECT_EQ(TextOf(edit), "0x89");
+  EXPECT_EQ(EditMouseTextOf(edit), "0x89");
 
   // Moving the mouse without the button selects nothing.
   Click(PlaceOf(edit, 1));
@@ -264,14 +264,14 @@ TEST_F(EditMouseTest, TheRightButtonMenuEditsAndGreysWhatCannotBeDone) {
   EXPECT_FALSE(ChooseFromMenu(edit, WM_CUT));  // nothing selected
   EXPECT_FALSE(ChooseFromMenu(edit, WM_CLEAR));
   EXPECT_TRUE(ChooseFromMenu(edit, WM_PASTE));
-  EXPECT_EQ(TextOf(edit), "hello worldworld");
+  EXPECT_EQ(EditMouseTextOf(edit), "hello worldworld");
   EXPECT_TRUE(ChooseFromMenu(edit, WM_UNDO));
-  EXPECT_EQ(TextOf(edit), "hello world");
+  EXPECT_EQ(EditMouseTextOf(edit), "hello world");
   EXPECT_TRUE(ChooseFromMenu(edit, EM_SETSEL));
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD(0), DWORD(11)));
   EXPECT_FALSE(ChooseFromMenu(edit, EM_SETSEL));  // all is selected already
   EXPECT_TRUE(ChooseFromMenu(edit, WM_CUT));
-  EXPECT_EQ(TextOf(edit), "");
+  EXPECT_EQ(EditMouseTextOf(edit), "");
   EXPECT_EQ(AnsiClipboard(), "hello world");
 
   const HWND readOnly = Edit(ES_READONLY, "fixed");
@@ -283,7 +283,7 @@ TEST_F(EditMouseTest, TheRightButtonMenuEditsAndGreysWhatCannotBeDone) {
   SendMessageA(password, EM_SETSEL, 0, -1);
   EXPECT_FALSE(ChooseFromMenu(password, WM_COPY));
   EXPECT_TRUE(ChooseFromMenu(password, WM_CLEAR));
-  EXPECT_EQ(TextOf(password), "");
+  EXPECT_EQ(EditMouseTextOf(password), "");
   EXPECT_EQ(AnsiClipboard(), "fix");
 }
 

@@ -548,7 +548,7 @@ TEST_F(ListViewTest, OwnerDrawnRowsTakeTheParentsHeightAndDrawing) {
   EXPECT_EQ(ItemRect(list, 0, LVIR_BOUNDS).bottom - ItemRect(list, 0, LVIR_BOUNDS).top, 40);
 }
 
-COLORREF PixelAt(const platform::CSurface& picture, HWND top, HWND list, POINT client) {
+COLORREF ListViewPixelAt(const platform::CSurface& picture, HWND top, HWND list, POINT client) {
   ClientToScreen(list, &client);
   RECT outer{};
   GetWindowRect(top, &outer);
@@ -577,17 +577,17 @@ TEST_F(ListViewTest, TheReportShowsSelectionGridLinesAndImages) {
   const RECT row0 = ItemRect(list, 0, LVIR_BOUNDS);
   const RECT icon = ItemRect(list, 2, LVIR_ICON);
   const LONG middle = (row1.top + row1.bottom) / 2;
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {235, middle}), GetSysColor(COLOR_HIGHLIGHT));  // full row
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {235, (row0.top + row0.bottom) / 2}), GetSysColor(COLOR_WINDOW));
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {270, middle}), GetSysColor(COLOR_WINDOW));  // right of the columns
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {50, row0.bottom - 1}), platform::ui::ListViewGridColor());
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {99, 150}), platform::ui::ListViewGridColor());  // below the rows too
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {icon.left + 8, (icon.top + icon.bottom) / 2}), RGB(255, 0, 0));
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {235, middle}), GetSysColor(COLOR_HIGHLIGHT));  // full row
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {235, (row0.top + row0.bottom) / 2}), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {270, middle}), GetSysColor(COLOR_WINDOW));  // right of the columns
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {50, row0.bottom - 1}), platform::ui::ListViewGridColor());
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {99, 150}), platform::ui::ListViewGridColor());  // below the rows too
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {icon.left + 8, (icon.top + icon.bottom) / 2}), RGB(255, 0, 0));
   // Without the focus the selection stays visible in a quiet colour.
   SetFocus(m_parent);
   picture = platform::ui::RenderWindow(m_parent);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(PixelAt(*picture, m_parent, list, {235, middle}), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ListViewPixelAt(*picture, m_parent, list, {235, middle}), GetSysColor(COLOR_BTNFACE));
   DestroyWindow(list);
   ImageList_Destroy(images);
   DeleteObject(bitmap);

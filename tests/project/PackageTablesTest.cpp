@@ -55,12 +55,12 @@ using namespace project_test;
 
 namespace {
 
-constexpr int kModbusPLC = 9000;
+constexpr int kPackageTablesModbusPLC = 9000;
 
 using Bytes = std::vector<BYTE>;
 
-WORD U16(const BYTE* at) { return GetPackageU16(at); }
-DWORD U32(const BYTE* at) { return GetPackageU32(at); }
+WORD PackageTablesU16(const BYTE* at) { return GetPackageU16(at); }
+DWORD PackageTablesU32(const BYTE* at) { return GetPackageU32(at); }
 
 // Little-endian bytes written field by field, for the expected tables.
 struct CBytes {
@@ -88,7 +88,7 @@ class PackageTables : public ::testing::Test {
     SelectLanguage(0);
     ASSERT_NE(m_project.ReplaceDevice(CDeviceCorvaneJVQ2020::kType), 0);
     m_project.AttachDevice();
-    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbusPLC));
+    m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kPackageTablesModbusPLC));
     theApp.SetCurrentProject(&m_project);
     CCompileExImageMG::GetInstance().SetProjectPath("/tmp/package-tables.RVLM");
   }
@@ -135,7 +135,7 @@ class PackageTables : public ::testing::Test {
   static std::vector<std::pair<std::string, DWORD>> Chain(const Bytes& package) {
     std::vector<std::pair<std::string, DWORD>> chain;
     if (package.size() < 0x54 || std::string(reinterpret_cast<const char*>(&package[0x4C]), 4) != "EXSK") return chain;
-    for (DWORD at = U32(&package[0x50]); at && at + 24 <= package.size() && chain.size() < 16; at = U32(&package[at + 8]))
+    for (DWORD at = PackageTablesU32(&package[0x50]); at && at + 24 <= package.size() && chain.size() < 16; at = PackageTablesU32(&package[at + 8]))
       chain.emplace_back(std::string(reinterpret_cast<const char*>(&package[at + 4]), 4), at);
     return chain;
   }
@@ -196,11 +196,11 @@ TEST_F(PackageTables, AlarmTableMapsPlcAddressesAndKeepsPanelIndexes) {
   expected.u16(0x5A55).u16(2).u16(1).u16(0);
   expected.u8(7).u8(2).u8(2).u8(3).u16(0).u16(position).u32(0x1234);
   expected.u8(255).u8(3).u8(5).u8(5 | 0x80).u16(0).u16(4321).u32(0xDEADBEEF);
-  const DWORD offset = U32(&package[0xF4]);
-  ASSERT_EQ(U32(&package[0xF8]), expected.bytes.size());
+  const DWORD offset = PackageTablesU32(&package[0xF4]);
+  ASSERT_EQ(PackageTablesU32(&package[0xF8]), expected.bytes.size());
   ASSERT_LE(offset + expected.bytes.size(), package.size());
   EXPECT_EQ(Bytes(package.begin() + offset, package.begin() + offset + expected.bytes.size()), expected.bytes);
-  EXPECT_EQ(U16(&package[0xFC]), ModbusCrc16(expected.bytes.data(), static_cast<int>(expected.bytes.size())));
+  EXPECT_EQ(PackageTablesU16(&package[0xFC]), ModbusCrc16(expected.bytes.data(), static_cast<int>(expected.bytes.size())));
 }
 
 // 3 bit items and 2 signed words in mixed order: bits first at 0, 1, 2, one bit word, words
@@ -217,18 +217,18 @@ TEST_F(PackageTables, DataSavingTableOrdersBitsFirstAndEstimatesTheStorage) {
   for (const auto& [index, value] : trigger) device->SetSysParam(index, value);
   const Bytes package = Compile();
   ASSERT_FALSE(package.empty()) << m_error.GetString();
-  const DWORD offset = U32(&package[0x100]);
-  const DWORD length = U32(&package[0x104]);
+  const DWORD offset = PackageTablesU32(&package[0x100]);
+  const DWORD length = PackageTablesU32(&package[0x104]);
   ASSERT_EQ(length, 20u + 5 * 32);
   ASSERT_LE(offset + length, package.size());
   const BYTE* table = &package[offset];
-  EXPECT_EQ(U16(table), 0x5A9A);
-  EXPECT_EQ(U16(table + 2), 2);
-  EXPECT_EQ(U32(table + 4), m_project.GetHistoryDataMG()->GetListId());
-  EXPECT_EQ(U32(table + 8), 0x40000u);
-  EXPECT_EQ(U32(table + 12), 0x40000u);
-  EXPECT_EQ(U16(table + 16), 16);
-  EXPECT_EQ(U16(table + 18), 5);
+  EXPECT_EQ(PackageTablesU16(table), 0x5A9A);
+  EXPECT_EQ(PackageTablesU16(table + 2), 2);
+  EXPECT_EQ(PackageTablesU32(table + 4), m_project.GetHistoryDataMG()->GetListId());
+  EXPECT_EQ(PackageTablesU32(table + 8), 0x40000u);
+  EXPECT_EQ(PackageTablesU32(table + 12), 0x40000u);
+  EXPECT_EQ(PackageTablesU16(table + 16), 16);
+  EXPECT_EQ(PackageTablesU16(table + 18), 5);
   // The trigger block in the first entry's free bytes.
   CBytes block;
   block.u8(1).u8(3).u8(3).u8(0).u32(0x20010).u16(GlobalPosition(200, 1, TRUE));
@@ -246,15 +246,15 @@ TEST_F(PackageTables, DataSavingTableOrdersBitsFirstAndEstimatesTheStorage) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry), strnlen(reinterpret_cast<const char*>(entry), 16)),
               items[k].name)
         << k;
-    EXPECT_EQ(U16(entry + 26), GlobalPosition(items[k].address, 1, items[k].type != 0)) << k;
-    EXPECT_EQ(U16(entry + 28), items[k].position) << k;
+    EXPECT_EQ(PackageTablesU16(entry + 26), GlobalPosition(items[k].address, 1, items[k].type != 0)) << k;
+    EXPECT_EQ(PackageTablesU16(entry + 28), items[k].position) << k;
     EXPECT_EQ(entry[30], items[k].type) << k;
     EXPECT_EQ(entry[31], 0x25) << k;
     if (k > 0) {
       EXPECT_EQ(entry[16], items[k].flag) << k;
     }
   }
-  EXPECT_EQ(U16(&package[0xFE]), ModbusCrc16(table, static_cast<int>(length)));
+  EXPECT_EQ(PackageTablesU16(&package[0xFE]), ModbusCrc16(table, static_cast<int>(length)));
   EXPECT_EQ(device->GetStorageRecordCount(), 16383u * 55u);
   // An interval below 3 s asks for (213, 5); the excluded item's (212, 5) lies below it.
   EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{5}));
@@ -294,18 +294,18 @@ TEST_F(PackageTables, ScreenSectionsChainInSlotOrder) {
     EXPECT_EQ(chain[i].second % 32, 0u);
     const BYTE* section = &package[chain[i].second];
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(section), 4), "EXSK");
-    EXPECT_EQ(U32(section + 12), 0u);
+    EXPECT_EQ(PackageTablesU32(section + 12), 0u);
     if (i + 1 < chain.size()) {
-      EXPECT_EQ(U32(section + 8) - chain[i].second, (lengths[i] + 31) / 32 * 32) << tags[i];
+      EXPECT_EQ(PackageTablesU32(section + 8) - chain[i].second, (lengths[i] + 31) / 32 * 32) << tags[i];
     }
   }
   const BYTE* noLoad = &package[chain[0].second];
-  EXPECT_EQ(U32(noLoad + 20), 36u);
-  EXPECT_EQ(U32(noLoad + 24), 1u);
+  EXPECT_EQ(PackageTablesU32(noLoad + 20), 36u);
+  EXPECT_EQ(PackageTablesU32(noLoad + 24), 1u);
   EXPECT_EQ(noLoad[28], 1);
   const BYTE* areas = &package[chain[1].second];
-  EXPECT_EQ(U32(areas + 20), 56u);
-  EXPECT_EQ(U16(areas + 26), 50);  // the screen-saver register's device address
+  EXPECT_EQ(PackageTablesU32(areas + 20), 56u);
+  EXPECT_EQ(PackageTablesU16(areas + 26), 50);  // the screen-saver register's device address
   EXPECT_EQ(areas[31], 1);
   EXPECT_EQ(areas[24 + 15], 0);  // no dynamic password area
   // Without the dynamic password area the register section asks for no firmware.
@@ -332,12 +332,12 @@ TEST_F(PackageTables, PasswordJumpDigitsAndTheWholeUSBPassword) {
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* jumps = Section(package, "spjp");
   ASSERT_NE(jumps, nullptr);
-  EXPECT_EQ(U32(jumps + 20), 72u);
+  EXPECT_EQ(PackageTablesU32(jumps + 20), 72u);
   EXPECT_EQ(Bytes(jumps + 24, jumps + 28), (Bytes{0, 3, 0, 0}));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(jumps + 28 + 16), 16), std::string("1234567890123\0\0\0", 16));
   const BYTE* usb = Section(package, "wdgU");
   ASSERT_NE(usb, nullptr);
-  EXPECT_EQ(U32(usb + 20), password.size());
+  EXPECT_EQ(PackageTablesU32(usb + 20), password.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(usb + 24), password.size()), password);
   EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{3}));  // (210, 4) and (212, 3) lie below
 }
@@ -397,12 +397,12 @@ TEST_F(PackageTables, RecipeTableLaysOutRowsVariablesAndPlacement) {
   // Flag 1 (the compile): the table follows the fonts; offset, length and CRC in the block.
   const Bytes package = Compile();
   ASSERT_FALSE(package.empty()) << m_error.GetString();
-  const DWORD offset = U32(package.data() + 0x108);
+  const DWORD offset = PackageTablesU32(package.data() + 0x108);
   ASSERT_GT(offset, 0u);
   ASSERT_LE(offset + expected.bytes.size(), package.size());
   EXPECT_EQ(Bytes(package.begin() + offset, package.begin() + offset + expected.bytes.size()), expected.bytes);
-  EXPECT_EQ(U16(package.data() + 0x10C), expected.bytes.size());
-  EXPECT_EQ(U16(package.data() + 0x10E), ModbusCrc16(expected.bytes.data(), static_cast<int>(expected.bytes.size())));
+  EXPECT_EQ(PackageTablesU16(package.data() + 0x10C), expected.bytes.size());
+  EXPECT_EQ(PackageTablesU16(package.data() + 0x10E), ModbusCrc16(expected.bytes.data(), static_cast<int>(expected.bytes.size())));
 }
 
 TEST_F(PackageTables, RecipesWithoutVariablesGiveNoTable) {
@@ -410,8 +410,8 @@ TEST_F(PackageTables, RecipesWithoutVariablesGiveNoTable) {
   EXPECT_EQ(Device()->CompileRecipeTable(0), 0);
   const Bytes package = Compile();
   ASSERT_FALSE(package.empty()) << m_error.GetString();
-  EXPECT_EQ(U32(package.data() + 0x108), 0u);
-  EXPECT_EQ(U16(package.data() + 0x10C), 0);
+  EXPECT_EQ(PackageTablesU32(package.data() + 0x108), 0u);
+  EXPECT_EQ(PackageTablesU16(package.data() + 0x10C), 0);
 }
 
 // A recipe internal register keeps its index; one recipe alone has an 8-byte header.
@@ -422,9 +422,9 @@ TEST_F(PackageTables, RecipeVariableOnAPanelRegisterKeepsItsIndex) {
   ASSERT_GT(Device()->CompileRecipeTable(0), 0);
   const Bytes& table = Device()->GetRecipeTable();
   ASSERT_EQ(table.size(), 8u + 24 + 12);
-  EXPECT_EQ(U32(table.data() + 4), 8u);
-  EXPECT_EQ(U16(table.data() + 8 + 16 + 4), 7);  // truncated to 16 bits
-  EXPECT_EQ(U16(table.data() + 8 + 24 + 4), 4321);
+  EXPECT_EQ(PackageTablesU32(table.data() + 4), 8u);
+  EXPECT_EQ(PackageTablesU16(table.data() + 8 + 16 + 4), 7);  // truncated to 16 bits
+  EXPECT_EQ(PackageTablesU16(table.data() + 8 + 24 + 4), 4321);
 }
 
 }  // namespace
@@ -488,7 +488,7 @@ TEST_F(PrintTables, CustomPrintPayloadOfTwentyEvents) {
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* section = Section(package, "dipC");
   ASSERT_NE(section, nullptr);
-  const DWORD length = U32(section + 20);
+  const DWORD length = PackageTablesU32(section + 20);
   const BYTE* payload = section + 24;
   UINT lines = 0;
   for (int i = 0; i < 20; ++i) lines += static_cast<UINT>(i % 6);
@@ -502,8 +502,8 @@ TEST_F(PrintTables, CustomPrintPayloadOfTwentyEvents) {
     const BYTE codes[] = {0, 3, 4, 5, 6, 7};
     EXPECT_EQ(event[2], codes[i % 6]) << i;
     EXPECT_EQ(event[4], i) << i;
-    EXPECT_EQ(U16(event + 8), GlobalPosition(static_cast<WORD>(100 + i), i % 6 >= 3 ? 2 : 1, i % 6 != 0)) << i;
-    EXPECT_EQ(U16(event + 10), before) << i;
+    EXPECT_EQ(PackageTablesU16(event + 8), GlobalPosition(static_cast<WORD>(100 + i), i % 6 >= 3 ? 2 : 1, i % 6 != 0)) << i;
+    EXPECT_EQ(PackageTablesU16(event + 10), before) << i;
     for (int j = 0; j < i % 6; ++j) {
       const BYTE* line = payload + 12 + 12 * 20 + 72 * (before + static_cast<UINT>(j));
       EXPECT_EQ(line[1], j == 0 && i % 3 == 0 ? 1 : 0) << i << " " << j;
@@ -511,7 +511,7 @@ TEST_F(PrintTables, CustomPrintPayloadOfTwentyEvents) {
         case 0:
           EXPECT_EQ(line[4], 3);
           EXPECT_EQ(line[5], 0x50);
-          EXPECT_EQ(U16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 1, TRUE));
+          EXPECT_EQ(PackageTablesU16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 1, TRUE));
           EXPECT_EQ(std::string(reinterpret_cast<const char*>(line + 8)), "Event " + std::to_string(i) + ":");
           break;
         case 1:
@@ -520,7 +520,7 @@ TEST_F(PrintTables, CustomPrintPayloadOfTwentyEvents) {
         case 2:
           EXPECT_EQ(line[4], 8);
           EXPECT_EQ(line[5], 12);
-          EXPECT_EQ(U16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 6, TRUE));
+          EXPECT_EQ(PackageTablesU16(line + 2), GlobalPosition(static_cast<WORD>(130 + 2 * i + j), 6, TRUE));
           break;
         default: EXPECT_EQ(line[5], 0x72); break;
       }
@@ -607,7 +607,7 @@ TEST_F(PrintTables, AutomaticPrintCases) {
   const BYTE* section = Section(package, "KSPA");
   ASSERT_NE(section, nullptr);
   const BYTE* payload = section + 24;
-  EXPECT_EQ(U32(section + 20), 12u + 48 + 2 * 76);
+  EXPECT_EQ(PackageTablesU32(section + 20), 12u + 48 + 2 * 76);
   EXPECT_EQ(Bytes(payload, payload + 12), (CBytes().u8(1).u8(0xFE).u16(2).u32(48).u32(48 + 2 * 76).bytes));
   EXPECT_EQ(Bytes(payload + 12, payload + 28), (CBytes().u8(1).u8(1).u16(0).u32(19200).u8(8).u8(2).u8(0).u8(1).u32(0).bytes));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(payload + 28)), "Alarm occurs");
@@ -651,7 +651,7 @@ TEST_F(PrintTables, AutomaticPrintHoldsAtMost862DetailsBehindOneSet) {
   package = Compile();
   const BYTE* section = Section(package, "KSPA");
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(U16(section + 24 + 2), 862);
+  EXPECT_EQ(PackageTablesU16(section + 24 + 2), 862);
   EXPECT_TRUE(Device()->GetCompileNotes().empty());
 }
 
@@ -667,19 +667,19 @@ TEST_F(PackageTables, DataLinkSectionHoldsPositionsAndTypeCodes) {
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* section = Section(package, "TSXG");
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(U32(section + 20), 132u);
+  EXPECT_EQ(PackageTablesU32(section + 20), 132u);
   const BYTE* block = section + 24;
   EXPECT_EQ(block[0], 1);
   EXPECT_EQ(block[2], 0);
   const BYTE* word = block + 4;
-  EXPECT_EQ(U16(word + 4), GlobalPosition(40, 2, TRUE));
-  EXPECT_EQ(U16(word + 10), GlobalPosition(50, 2, TRUE));
+  EXPECT_EQ(PackageTablesU16(word + 4), GlobalPosition(40, 2, TRUE));
+  EXPECT_EQ(PackageTablesU16(word + 10), GlobalPosition(50, 2, TRUE));
   EXPECT_EQ(word[14], 5);
   EXPECT_EQ(word[15], 5);
   const BYTE* bit = block + 4 + 32;
-  EXPECT_EQ(U16(bit + 4), GlobalPosition(static_cast<WORD>(Device()->GetCoilDeviceAddress(0, 0, 7, TRUE)), 1, FALSE));
+  EXPECT_EQ(PackageTablesU16(bit + 4), GlobalPosition(static_cast<WORD>(Device()->GetCoilDeviceAddress(0, 0, 7, TRUE)), 1, FALSE));
   EXPECT_EQ(bit[14], 0);
-  EXPECT_EQ(U16(bit + 10), 8);  // the panel's own coil keeps its index
+  EXPECT_EQ(PackageTablesU16(bit + 10), 8);  // the panel's own coil keeps its index
   EXPECT_EQ(bit[15], 0x80);
   EXPECT_EQ(Firmware(), std::make_pair(WORD{216}, WORD{2}));
   // The edited settings stay as the user left them.
@@ -707,8 +707,8 @@ TEST_F(PackageTables, DataSavingTitleSectionCountsItsEntries) {
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* section = Section(package, "dteH");
   ASSERT_NE(section, nullptr);
-  EXPECT_EQ(U32(section + 16), 1u);
-  EXPECT_EQ(U32(section + 20), 12u);
+  EXPECT_EQ(PackageTablesU32(section + 16), 1u);
+  EXPECT_EQ(PackageTablesU32(section + 20), 12u);
   EXPECT_EQ(Bytes(section + 24, section + 36),
             (CBytes().u8(0).u8(0).u8(1).u8(5).u16(GlobalPosition(60, 2, TRUE)).u8(5).u8(0).u32(0).bytes));
   EXPECT_EQ(Firmware(), std::make_pair(WORD{213}, WORD{9}));
@@ -759,7 +759,7 @@ TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
   EXPECT_EQ(tags, (std::vector<std::string>{"DLON", "RATC", "EUTE", "KSPA", "dipC", "spjp", "wdgU", "TSXG", "dteH"}));
   EXPECT_EQ(Firmware(), std::make_pair(WORD{216}, WORD{1}));
   // The data saving table closes the package, after the last section.
-  EXPECT_GT(U32(&package[0x100]), Chain(package).back().second);
+  EXPECT_GT(PackageTablesU32(&package[0x100]), Chain(package).back().second);
 
   CString report;
   EXPECT_EQ(ReadPackageSections(package.data(), static_cast<UINT>(package.size()), report), 9);
@@ -778,7 +778,7 @@ TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
   const BYTE* areas = Section(package, "RATC");
   ASSERT_NE(areas, nullptr);
   EXPECT_EQ(Bytes(areas + 24, areas + 32), Bytes(8, 0));
-  EXPECT_EQ(U16(areas + 34), 23);
+  EXPECT_EQ(PackageTablesU16(areas + 34), 23);
   EXPECT_EQ(areas[39], 1);
   EXPECT_EQ(Bytes(areas + 40, areas + 80), Bytes(40, 0));
   EXPECT_EQ(text.find("pw"), std::string::npos);
@@ -788,7 +788,7 @@ TEST_F(PrintTables, EveryFeatureChainsItsSectionAndReadsBack) {
   }
   // A chain that points back on itself stops at once.
   Bytes looped = package;
-  const DWORD first = U32(&looped[0x50]);
+  const DWORD first = PackageTablesU32(&looped[0x50]);
   PutPackageU32(&looped[first + 8], first);
   CString loopReport;
   EXPECT_EQ(ReadPackageSections(looped.data(), static_cast<UINT>(looped.size()), loopReport), 1);
@@ -808,9 +808,9 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
   EXPECT_EQ(chain[0].first, "WRTS");
   EXPECT_EQ(chain[0].second % 32, 0u);
   const BYTE* section = &package[chain[0].second];
-  EXPECT_EQ(U32(section + 20), 8u);
-  EXPECT_EQ(U32(section + 24), 2u);
-  EXPECT_EQ(U32(section + 28), 0u);
+  EXPECT_EQ(PackageTablesU32(section + 20), 8u);
+  EXPECT_EQ(PackageTablesU32(section + 24), 2u);
+  EXPECT_EQ(PackageTablesU32(section + 28), 0u);
   EXPECT_EQ(Firmware(), std::make_pair(WORD{215}, WORD{1}));
 }
 
@@ -822,12 +822,12 @@ TEST_F(PackageTables, FlatEditScreenTravelsInBothLanguages) {
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* section = Section(package, "Stde");
   ASSERT_NE(section, nullptr);
-  const DWORD lengths[2] = {U32(section + 28), U32(section + 32)};
-  EXPECT_EQ(U32(section + 20), lengths[0] + lengths[1] + 12);
+  const DWORD lengths[2] = {PackageTablesU32(section + 28), PackageTablesU32(section + 32)};
+  EXPECT_EQ(PackageTablesU32(section + 20), lengths[0] + lengths[1] + 12);
   const BYTE* packed = section + 36;
   for (int set = 0; set < 2; ++set) {
     SCOPED_TRACE(set);
-    EXPECT_EQ(U16(section + 24 + 2 * set), 1) << "packed";
+    EXPECT_EQ(PackageTablesU16(section + 24 + 2 * set), 1) << "packed";
     BYTE* drawn = nullptr;
     int size = 0;
     ASSERT_EQ(CDlgEditorUISetting::BuildEditUIImage(&drawn, &size, Device(), set), 1);

@@ -34,7 +34,7 @@ using namespace project_test;
 namespace {
 
 constexpr int kShapeType = 1;
-constexpr int kNumberType = 13;
+constexpr int kProjectCompileNumberType = 13;
 constexpr int kMessageBoxType = 38;
 
 // A panel model whose backend writes down what it is asked, in order; its system block is
@@ -119,7 +119,7 @@ class ProjectCompile : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProjectCompile, AsksTheBackendInOrderWithMessageBoxesLastAndNoShapes) {
-  CFixtureType shape(kShapeType), number(kNumberType), messageBox(kMessageBoxType);
+  CFixtureType shape(kShapeType), number(kProjectCompileNumberType), messageBox(kMessageBoxType);
   CScreenBase* page = m_project.GetScreensList()->GetFirstScreen();
   page->SetPageName("P1");
   Place(page, messageBox, 1);  // the bottom control
@@ -151,7 +151,7 @@ TEST_F(ProjectCompile, MoreFontsThanThePanelNumbersStopTheCompileBeforeTheBacken
   const int limit = CCompileExASCIIFontMG::kLastFontIndex - CCompileExASCIIFontMG::kFirstFontIndex;
   ASSERT_GE(faces * sizes, limit + 1) << "too few installed faces for distinct fonts";
   m_pDevice->m_bFonts = 1;
-  CFixtureType number(kNumberType);
+  CFixtureType number(kProjectCompileNumberType);
   CScreenBase* page = m_project.GetScreensList()->GetFirstScreen();
   auto addNumber = [&](int n) {
     CControlBase* control = Place(page, number, n + 1);
@@ -193,7 +193,7 @@ TEST_F(ProjectCompile, MoreFontsThanThePanelNumbersStopTheCompileBeforeTheBacken
 }
 
 TEST_F(ProjectCompile, CountsTheCompiledItemsOfAPage) {
-  CFixtureType shape(kShapeType), number(kNumberType);
+  CFixtureType shape(kShapeType), number(kProjectCompileNumberType);
   CScreenBase* page = m_project.GetScreensList()->GetFirstScreen();
   Place(page, shape, 1);
   Place(page, number, 2);
@@ -296,7 +296,7 @@ TEST(FirstGeneration, TwoEmptyScreensMakeTheWholeImage) {
 // to the next four bytes.
 TEST(FirstGeneration, PagesOfEverySizeAreWrittenWhole) {
   SelectLanguage(0);
-  CFixtureType number(kNumberType);
+  CFixtureType number(kProjectCompileNumberType);
   CProject project;
   ASSERT_NE(project.ReplaceDevice(100), 0);
   project.AttachDevice();
@@ -402,7 +402,7 @@ TEST(PortDefaults, AControlFollowsItsPortToAnotherPLCModel) {
   project.AttachDevice();
   project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: X coils in octal
   theApp.SetCurrentProject(&project);
-  CFixtureType type(kNumberType);
+  CFixtureType type(kProjectCompileNumberType);
   CScreenBase* page = project.GetScreensList()->GetFirstScreen();
   std::unique_ptr<CFixtureControl> control(type.Make(page));
   CAttributeBase* coil = control->GetDataAttributes()->GetBound(CDataAttributes::kCoil);

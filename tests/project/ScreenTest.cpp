@@ -27,7 +27,7 @@ using COM_GUI_EX::CGUIEXDC;
 
 namespace {
 
-constexpr int kFX2N = 2001;
+constexpr int kScreenFX2N = 2001;
 constexpr int kCoilX = 0;
 constexpr int kRegisterD = 0;
 
@@ -37,7 +37,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     SelectLanguage(0);
     m_device = CDeviceCollection::GetInstance().CreateDevice(2020);
-    m_device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+    m_device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kScreenFX2N));
     m_screen.SetDevice(m_device.get());
   }
 

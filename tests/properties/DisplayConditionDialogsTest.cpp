@@ -31,8 +31,8 @@ using namespace dialog_test;
 using Record = std::array<BYTE, 8>;
 using Dialog = CDlgCtrlDisplayVisibleSet;
 
-constexpr int kFX2N = 2001;    // coils X Y T C S M, then $B
-constexpr int kModbus = 9000;  // coils B, then $B
+constexpr int kDisplayConditionDialogsFX2N = 2001;    // coils X Y T C S M, then $B
+constexpr int kDisplayConditionDialogsModbus = 9000;  // coils B, then $B
 
 HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 
@@ -52,7 +52,7 @@ class DisplayCondition : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(m_project.ReplaceDevice(2020), 1);
-    const int models[3] = {kModbus, kFX2N, kModbus};
+    const int models[3] = {kDisplayConditionDialogsModbus, kDisplayConditionDialogsFX2N, kDisplayConditionDialogsModbus};
     for (int port = 0; port < 3; ++port)
       m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(models[port]));
     m_project.AttachDevice();

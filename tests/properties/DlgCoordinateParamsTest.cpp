@@ -22,13 +22,14 @@
 #include "project/DataAttributes.h"
 #include "properties/CurveCoordParamsValueDspF.h"
 #include "properties/DlgCoordinateParams.h"
+#include "tests/support/LanguageText.h"
 
 namespace {
 
 using namespace dialog_test;
 using Bytes = std::vector<BYTE>;
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
+using test_text::Text;
 void Click(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 void Type(HWND dialog, UINT id, const char* text) { SetWindowTextA(GetDlgItem(dialog, static_cast<int>(id)), text); }
 std::string Shown(HWND dialog, UINT id) {

@@ -27,7 +27,7 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgHistoryListParams;
+using HistoryListParamsDlg = CDlgHistoryListParams;
 
 struct tagColumnRow {
   std::string item;
@@ -40,18 +40,18 @@ struct tagColumnRow {
 std::vector<tagColumnRow> ColumnRows(COM_GUI_EX::CGUIEXCtrlList& table) {
   std::vector<tagColumnRow> rows;
   for (int row = 0; row < table.GetItemCount(); ++row) {
-    rows.push_back({table.GetItemText(row, Dlg::kItemColumn).GetString(), table.GetItemText(row, Dlg::kTitleColumn).GetString(),
-                    table.GetCellBkColor(row, Dlg::kColorColumn), table.GetItemText(row, Dlg::kKeyColumn).GetString()});
+    rows.push_back({table.GetItemText(row, HistoryListParamsDlg::kItemColumn).GetString(), table.GetItemText(row, HistoryListParamsDlg::kTitleColumn).GetString(),
+                    table.GetCellBkColor(row, HistoryListParamsDlg::kColorColumn), table.GetItemText(row, HistoryListParamsDlg::kKeyColumn).GetString()});
   }
   return rows;
 }
 
-void Press(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+void HistoryListParamsPress(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 // The item chosen in the row's drop-down list, as the table tells its dialog.
 // Through the row's drop-down list, which offers every item.
-void ChooseItem(HWND, Dlg& dialog, int row, const CString& label) {
-  ASSERT_TRUE(properties_test::ChooseInCellList(*dialog.GetTable(), row, Dlg::kItemColumn, label.GetString()))
+void ChooseItem(HWND, HistoryListParamsDlg& dialog, int row, const CString& label) {
+  ASSERT_TRUE(properties_test::ChooseInCellList(*dialog.GetTable(), row, HistoryListParamsDlg::kItemColumn, label.GetString()))
       << label.GetString();
 }
 
@@ -68,18 +68,18 @@ class HistoryColumnsDialog : public ::testing::Test {
       node->Info().dataType = 1;
       ASSERT_TRUE(m_project.GetHistoryDataMG()->AppendNode(std::move(node)));
     }
-    Dlg::SetRememberedColor(0);
+    HistoryListParamsDlg::SetRememberedColor(0);
   }
   void TearDown() override {
     theApp.SetCurrentProject(nullptr);
-    Dlg::SetRememberedColor(0);
+    HistoryListParamsDlg::SetRememberedColor(0);
   }
   DWORD IdOf(int item) { return static_cast<DWORD>(m_project.GetHistoryDataMG()->GetNodeAt(item)->Info().nodeId); }
   std::string Key(int item) { return std::to_string(IdOf(item)); }
 
-  INT_PTR Run(const tagHistoryListData* data, const std::function<void(Dlg&, HWND)>& script,
-              std::unique_ptr<Dlg>* kept = nullptr) {
-    auto dialog = std::make_unique<Dlg>(nullptr, data, nullptr);
+  INT_PTR Run(const tagHistoryListData* data, const std::function<void(HistoryListParamsDlg&, HWND)>& script,
+              std::unique_ptr<HistoryListParamsDlg>* kept = nullptr) {
+    auto dialog = std::make_unique<HistoryListParamsDlg>(nullptr, data, nullptr);
     m_driver.script = [&](HWND window) { script(*dialog, window); };
     dialog->InitModal(nullptr);
     const INT_PTR result = dialog->DoModal();
@@ -96,12 +96,12 @@ class HistoryColumnsDialog : public ::testing::Test {
 
 // No block: three empty rows; OK without an item builds no block.
 TEST_F(HistoryColumnsDialog, NoBlockOpensThreeEmptyRowsAndOkBuildsNothing) {
-  std::unique_ptr<Dlg> dialog;
-  EXPECT_EQ(Run(nullptr, [](Dlg& d, HWND window) {
+  std::unique_ptr<HistoryListParamsDlg> dialog;
+  EXPECT_EQ(Run(nullptr, [](HistoryListParamsDlg& d, HWND window) {
     EXPECT_EQ(ColumnRows(*d.GetTable()), std::vector<tagColumnRow>(3, {"", "", 0, "0"}));
     EXPECT_EQ(d.GetCurrentRow(), 0);
     EXPECT_EQ(d.GetItemLabels().size(), 3u);
-    Press(window, IDOK);
+    HistoryListParamsPress(window, IDOK);
   }, &dialog), IDOK);
   EXPECT_EQ(dialog->BuildDetailData(), nullptr);
 }
@@ -109,18 +109,18 @@ TEST_F(HistoryColumnsDialog, NoBlockOpensThreeEmptyRowsAndOkBuildsNothing) {
 // Choosing an item names the column after it over a typed title; with two items of one
 // label the first is taken. The block: 12 + 40 n bytes, a 30-byte title cut to 25.
 TEST_F(HistoryColumnsDialog, ChosenItemsBuildTheBlock) {
-  std::unique_ptr<Dlg> dialog;
+  std::unique_ptr<HistoryListParamsDlg> dialog;
   const std::string longTitle(30, 'T');
-  Run(nullptr, [&](Dlg& d, HWND window) {
+  Run(nullptr, [&](HistoryListParamsDlg& d, HWND window) {
     const std::vector<CString>& labels = d.GetItemLabels();
     EXPECT_EQ(labels[0], labels[1]) << "two items of one name and address";
-    d.GetTable()->SetItemText(0, Dlg::kTitleColumn, "typed");
+    d.GetTable()->SetItemText(0, HistoryListParamsDlg::kTitleColumn, "typed");
     ChooseItem(window, d, 0, labels[1]);
     EXPECT_EQ(ColumnRows(*d.GetTable())[0], (tagColumnRow{labels[0].GetString(), "Temp", 0, Key(0)}));
     ChooseItem(window, d, 2, labels[2]);
-    d.GetTable()->SetItemText(2, Dlg::kTitleColumn, longTitle.c_str());
-    d.GetTable()->SetCellBkColor(2, Dlg::kColorColumn, RGB(0, 0, 200));
-    Press(window, IDOK);
+    d.GetTable()->SetItemText(2, HistoryListParamsDlg::kTitleColumn, longTitle.c_str());
+    d.GetTable()->SetCellBkColor(2, HistoryListParamsDlg::kColorColumn, RGB(0, 0, 200));
+    HistoryListParamsPress(window, IDOK);
   }, &dialog);
   const tagHistoryListData* data = dialog->BuildDetailData();
   ASSERT_NE(data, nullptr);
@@ -148,11 +148,11 @@ TEST_F(HistoryColumnsDialog, StoredColumnsReopenAndLostItemsAreDropped) {
     entry.colour = RGB(1, 2, 3);
     stored.entries.push_back(entry);
   }
-  std::unique_ptr<Dlg> dialog;
-  Run(&stored, [&](Dlg& d, HWND window) {
+  std::unique_ptr<HistoryListParamsDlg> dialog;
+  Run(&stored, [&](HistoryListParamsDlg& d, HWND window) {
     EXPECT_EQ(ColumnRows(*d.GetTable()), (std::vector<tagColumnRow>{{d.GetItemLabels()[2].GetString(), "Flow", RGB(1, 2, 3), Key(2)},
                                                                     {"", "Gone", RGB(1, 2, 3), "9999"}}));
-    Press(window, IDOK);
+    HistoryListParamsPress(window, IDOK);
   }, &dialog);
   const tagHistoryListData* data = dialog->BuildDetailData();
   ASSERT_NE(data, nullptr);
@@ -165,30 +165,30 @@ TEST_F(HistoryColumnsDialog, StoredColumnsReopenAndLostItemsAreDropped) {
 // cancelled All Color changes nothing.
 TEST_F(HistoryColumnsDialog, APickedColourStartsLaterRowsOfAnyDialog) {
   constexpr COLORREF kPicked = RGB(200, 100, 0);
-  Run(nullptr, [&](Dlg& d, HWND window) {
+  Run(nullptr, [&](HistoryListParamsDlg& d, HWND window) {
     m_driver.nested = AnswerColour(kPicked, IDOK);
-    ClickCell(window, Dlg::kTableId, 1, Dlg::kColorColumn);
+    ClickCell(window, HistoryListParamsDlg::kTableId, 1, HistoryListParamsDlg::kColorColumn);
     EXPECT_EQ(d.GetCurrentRow(), 1);
-    Press(window, Dlg::kAddId);
+    HistoryListParamsPress(window, HistoryListParamsDlg::kAddId);
     EXPECT_EQ(ColumnRows(*d.GetTable())[3].color, kPicked);
     EXPECT_EQ(ColumnRows(*d.GetTable())[0].color, 0u) << "rows made before keep theirs";
     m_driver.nested = AnswerColour(RGB(9, 9, 9), IDCANCEL);
-    Press(window, Dlg::kAllColorId);
+    HistoryListParamsPress(window, HistoryListParamsDlg::kAllColorId);
     EXPECT_EQ(ColumnRows(*d.GetTable())[0].color, 0u);
     m_driver.nested = AnswerColour(RGB(9, 9, 9), IDOK);
-    Press(window, Dlg::kAllColorId);
+    HistoryListParamsPress(window, HistoryListParamsDlg::kAllColorId);
     for (const tagColumnRow& row : ColumnRows(*d.GetTable())) EXPECT_EQ(row.color, RGB(9, 9, 9));
-    Press(window, IDCANCEL);
+    HistoryListParamsPress(window, IDCANCEL);
   });
-  EXPECT_EQ(Dlg::GetRememberedColor(), kPicked);
+  EXPECT_EQ(HistoryListParamsDlg::GetRememberedColor(), kPicked);
   tagHistoryListData stored;
   stored.entries.push_back(tagHistoryListEntry{});
   stored.entries[0].nodeId = IdOf(0);
-  Run(&stored, [&](Dlg& d, HWND window) {
+  Run(&stored, [&](HistoryListParamsDlg& d, HWND window) {
     EXPECT_EQ(ColumnRows(*d.GetTable())[0].color, kPicked) << "a stored 0 shows the remembered colour";
-    Press(window, Dlg::kResetId);
+    HistoryListParamsPress(window, HistoryListParamsDlg::kResetId);
     EXPECT_EQ(ColumnRows(*d.GetTable()), std::vector<tagColumnRow>(3, {"", "", kPicked, "0"}));
-    Press(window, IDCANCEL);
+    HistoryListParamsPress(window, IDCANCEL);
   });
 }
 
@@ -200,8 +200,8 @@ TEST_F(HistoryColumnsDialog, DetailDataFillerStoresOnlyAChosenBlock) {
   CAttributeBase* detail = list.GetDataBlockAttribute();
   ASSERT_EQ(detail->GetFiller(), CHistoryListParamsDspF::GetInstance());
   CWnd window;
-  const auto open = [&](const std::function<void(Dlg&, HWND)>& script) {
-    m_driver.script = [&](HWND dialog) { script(*dynamic_cast<Dlg*>(CWnd::FromHandle(dialog)), dialog); };
+  const auto open = [&](const std::function<void(HistoryListParamsDlg&, HWND)>& script) {
+    m_driver.script = [&](HWND dialog) { script(*dynamic_cast<HistoryListParamsDlg*>(CWnd::FromHandle(dialog)), dialog); };
     return detail->FillEditor(&window, 1);
   };
   const auto storedIds = [&] {
@@ -211,16 +211,16 @@ TEST_F(HistoryColumnsDialog, DetailDataFillerStoresOnlyAChosenBlock) {
     return ids;
   };
   const std::vector<DWORD> before = storedIds();
-  EXPECT_EQ(open([](Dlg&, HWND window) { Press(window, IDOK); }), 1);
+  EXPECT_EQ(open([](HistoryListParamsDlg&, HWND window) { HistoryListParamsPress(window, IDOK); }), 1);
   EXPECT_EQ(storedIds(), before) << "no item chosen: nothing stored";
-  EXPECT_EQ(open([](Dlg& d, HWND window) {
+  EXPECT_EQ(open([](HistoryListParamsDlg& d, HWND window) {
     ChooseItem(window, d, 1, d.GetItemLabels()[2]);
-    Press(window, IDCANCEL);
+    HistoryListParamsPress(window, IDCANCEL);
   }), 0);
   EXPECT_EQ(storedIds(), before);
-  EXPECT_EQ(open([](Dlg& d, HWND window) {
+  EXPECT_EQ(open([](HistoryListParamsDlg& d, HWND window) {
     ChooseItem(window, d, 1, d.GetItemLabels()[2]);
-    Press(window, IDOK);
+    HistoryListParamsPress(window, IDOK);
   }), 1);
   EXPECT_EQ(storedIds(), std::vector<DWORD>{IdOf(2)});
 

@@ -29,8 +29,8 @@
 namespace {
 
 using namespace dialog_test;
-using Bytes = std::vector<BYTE>;
-using Dlg = CDlgPicList;
+using PictureBytes = std::vector<BYTE>;
+using PicListDlg = CDlgPicList;
 
 struct tagPicRow {
   std::string text;
@@ -43,39 +43,39 @@ struct tagPicRow {
 std::vector<tagPicRow> RowsOf(COM_GUI_EX::CGUIEXCtrlList& table) {
   std::vector<tagPicRow> rows;
   for (int row = 0; row < table.GetItemCount(); ++row) {
-    rows.push_back({table.GetItemText(row, Dlg::kTextColumn).GetString(), table.GetItemText(row, Dlg::kPathColumn).GetString(),
-                    table.GetCellBkColor(row, Dlg::kColorColumn), table.GetCellBkColor(row, Dlg::kBackColorColumn)});
+    rows.push_back({table.GetItemText(row, PicListDlg::kTextColumn).GetString(), table.GetItemText(row, PicListDlg::kPathColumn).GetString(),
+                    table.GetCellBkColor(row, PicListDlg::kColorColumn), table.GetCellBkColor(row, PicListDlg::kBackColorColumn)});
   }
   return rows;
 }
 
-std::string ErrorText() { return CLanguage::GetInstance().LoadText(Dlg::kDefaultErrorText); }
+std::string ErrorText() { return CLanguage::GetInstance().LoadText(PicListDlg::kDefaultErrorText); }
 
-DWORD U32(const Bytes& bytes, std::size_t at) {
+DWORD U32(const PictureBytes& bytes, std::size_t at) {
   DWORD value = 0;
   std::memcpy(&value, bytes.data() + at, 4);
   return value;
 }
-WORD U16(const Bytes& bytes, std::size_t at) {
+WORD U16(const PictureBytes& bytes, std::size_t at) {
   WORD value = 0;
   std::memcpy(&value, bytes.data() + at, 2);
   return value;
 }
 
-void Press(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+void PicListPress(HWND dialog, UINT id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 
 class PictureListDialog : public ::testing::Test {
  protected:
-  INT_PTR Run(const std::function<void(Dlg&, HWND)>& script) {
-    Dlg dialog(&m_set, &m_count, nullptr);
+  INT_PTR Run(const std::function<void(PicListDlg&, HWND)>& script) {
+    PicListDlg dialog(&m_set, &m_count, nullptr);
     m_driver.script = [&](HWND window) { script(dialog, window); };
     dialog.InitModal(nullptr);
     return dialog.DoModal();
   }
   std::string WritePicture(const std::string& name) {
     const std::string path = m_folder / name;
-    const Bytes gif = kit_test::Gif(8, 8, {{1, 10}});
+    const PictureBytes gif = kit_test::Gif(8, 8, {{1, 10}});
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(gif.data()),
                                                  static_cast<std::streamsize>(gif.size()));
     return path;
@@ -86,13 +86,13 @@ class PictureListDialog : public ::testing::Test {
       SetDlgItemTextA(files, platform::framework::kFileDialogNameEditId, path.c_str());
       SendDlgItemMessageA(files, IDOK, BM_CLICK, 0, 0);
     };
-    ClickCell(window, Dlg::kStateTableId, row, Dlg::kChooseColumn);
+    ClickCell(window, PicListDlg::kStateTableId, row, PicListDlg::kChooseColumn);
   }
 
   device_test::CDeviceTestEnvironment m_environment;
   CDialogDriver m_driver;
   test::TempFolder m_folder;
-  Bytes m_set;
+  PictureBytes m_set;
   int m_count = -1;
 };
 
@@ -101,14 +101,14 @@ class PictureListDialog : public ::testing::Test {
 // A new control: three one-space states and the built-in error row; OK stores the spaces as
 // empty texts and paths.
 TEST_F(PictureListDialog, DefaultsAndTheirStoredForm) {
-  EXPECT_EQ(Run([](Dlg& dialog, HWND window) {
-    EXPECT_EQ(RowsOf(*dialog.GetStateTable()), std::vector<tagPicRow>(3, {" ", " ", Dlg::kStateColor, Dlg::kBackColor}));
-    EXPECT_EQ(RowsOf(*dialog.GetErrorTable()), (std::vector<tagPicRow>{{ErrorText(), " ", Dlg::kErrorColor, Dlg::kBackColor}}));
+  EXPECT_EQ(Run([](PicListDlg& dialog, HWND window) {
+    EXPECT_EQ(RowsOf(*dialog.GetStateTable()), std::vector<tagPicRow>(3, {" ", " ", PicListDlg::kStateColor, PicListDlg::kBackColor}));
+    EXPECT_EQ(RowsOf(*dialog.GetErrorTable()), (std::vector<tagPicRow>{{ErrorText(), " ", PicListDlg::kErrorColor, PicListDlg::kBackColor}}));
     EXPECT_EQ(dialog.GetCurrentStateRow(), 0);
     EXPECT_EQ(dialog.GetErrorTable()->GetCellImage(0, 0), CTableDialogBase::kMarkerCurrentImage);
-    EXPECT_EQ(dialog.GetStateTable()->GetCellImage(1, Dlg::kChooseColumn), Dlg::kFolderImage);
-    EXPECT_EQ(dialog.GetStateTable()->GetCellImage(1, Dlg::kClearColumn), Dlg::kCrossImage);
-    Press(window, IDOK);
+    EXPECT_EQ(dialog.GetStateTable()->GetCellImage(1, PicListDlg::kChooseColumn), PicListDlg::kFolderImage);
+    EXPECT_EQ(dialog.GetStateTable()->GetCellImage(1, PicListDlg::kClearColumn), PicListDlg::kCrossImage);
+    PicListPress(window, IDOK);
   }), IDOK);
   EXPECT_EQ(m_count, 3);
   const CPictureListSet set(m_set);
@@ -127,17 +127,17 @@ TEST_F(PictureListDialog, DefaultsAndTheirStoredForm) {
 TEST_F(PictureListDialog, OkWritesTheSetWithPicturesReadNow) {
   const std::string kept = WritePicture("valve.gif");
   const std::string deleted = WritePicture("gone.gif");
-  Run([&](Dlg& dialog, HWND window) {
+  Run([&](PicListDlg& dialog, HWND window) {
     COM_GUI_EX::CGUIEXCtrlList& states = *dialog.GetStateTable();
-    Press(window, Dlg::kRemoveId);
+    PicListPress(window, PicListDlg::kRemoveId);
     EXPECT_EQ(states.GetItemCount(), 2);
-    states.SetItemText(0, Dlg::kTextColumn, "Open");
-    states.SetItemText(1, Dlg::kTextColumn, "Shut");
+    states.SetItemText(0, PicListDlg::kTextColumn, "Open");
+    states.SetItemText(1, PicListDlg::kTextColumn, "Shut");
     ChoosePicture(window, 0, kept);
     ChoosePicture(window, 1, deleted);
-    EXPECT_EQ(std::string(states.GetItemText(1, Dlg::kPathColumn).GetString()), deleted);
+    EXPECT_EQ(std::string(states.GetItemText(1, PicListDlg::kPathColumn).GetString()), deleted);
     std::filesystem::remove(deleted);
-    Press(window, IDOK);
+    PicListPress(window, IDOK);
   });
   ASSERT_EQ(m_count, 2);
   ASSERT_GE(m_set.size(), 20u);
@@ -149,8 +149,8 @@ TEST_F(PictureListDialog, OkWritesTheSetWithPicturesReadNow) {
   ASSERT_GT(pictureSize, 8u);
   EXPECT_EQ(U32(m_set, first), 24 + 5 + kept.size() + 1 + pictureSize);
   EXPECT_EQ(U32(m_set, first + 4), CPictureListSet::kEntryMagic);
-  EXPECT_EQ(U32(m_set, first + 8), Dlg::kStateColor);
-  EXPECT_EQ(U32(m_set, first + 12), Dlg::kBackColor);
+  EXPECT_EQ(U32(m_set, first + 8), PicListDlg::kStateColor);
+  EXPECT_EQ(U32(m_set, first + 12), PicListDlg::kBackColor);
   EXPECT_EQ(U16(m_set, first + 16), 5);
   EXPECT_EQ(U16(m_set, first + 18), kept.size() + 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_set.data() + first + 24)), "Open");
@@ -165,18 +165,18 @@ TEST_F(PictureListDialog, OkWritesTheSetWithPicturesReadNow) {
   EXPECT_EQ(error, second + U32(m_set, second));
   const std::string errorText = ErrorText();
   EXPECT_EQ(U32(m_set, error), 24 + errorText.size() + 1 + 1);
-  EXPECT_EQ(U32(m_set, error + 8), Dlg::kErrorColor);
+  EXPECT_EQ(U32(m_set, error + 8), PicListDlg::kErrorColor);
   EXPECT_EQ(U16(m_set, error + 16), errorText.size() + 1);
   EXPECT_EQ(U16(m_set, error + 18), 1) << "the one-space path is stored empty";
   EXPECT_EQ(error + U32(m_set, error), m_set.size());
 
   // Reopened: the same rows, the path kept.
-  Run([&](Dlg& dialog, HWND window) {
+  Run([&](PicListDlg& dialog, HWND window) {
     EXPECT_EQ(RowsOf(*dialog.GetStateTable()),
-              (std::vector<tagPicRow>{{"Open", kept, Dlg::kStateColor, Dlg::kBackColor},
-                                      {"Shut", deleted, Dlg::kStateColor, Dlg::kBackColor}}));
-    EXPECT_EQ(RowsOf(*dialog.GetErrorTable()), (std::vector<tagPicRow>{{errorText, "", Dlg::kErrorColor, Dlg::kBackColor}}));
-    Press(window, IDCANCEL);
+              (std::vector<tagPicRow>{{"Open", kept, PicListDlg::kStateColor, PicListDlg::kBackColor},
+                                      {"Shut", deleted, PicListDlg::kStateColor, PicListDlg::kBackColor}}));
+    EXPECT_EQ(RowsOf(*dialog.GetErrorTable()), (std::vector<tagPicRow>{{errorText, "", PicListDlg::kErrorColor, PicListDlg::kBackColor}}));
+    PicListPress(window, IDCANCEL);
   });
 }
 
@@ -184,18 +184,18 @@ TEST_F(PictureListDialog, OkWritesTheSetWithPicturesReadNow) {
 // state and exactly the stored error row. The cross clears a path.
 TEST_F(PictureListDialog, RemovingEveryStateKeepsOnlyTheErrorEntry) {
   const std::string picture = WritePicture("alarm.gif");
-  Run([&](Dlg& dialog, HWND window) {
-    for (int i = 0; i < 3; ++i) Press(window, Dlg::kRemoveId);
+  Run([&](PicListDlg& dialog, HWND window) {
+    for (int i = 0; i < 3; ++i) PicListPress(window, PicListDlg::kRemoveId);
     EXPECT_EQ(dialog.GetStateTable()->GetItemCount(), 0);
-    Press(window, Dlg::kRemoveId);  // nothing left: nothing happens
+    PicListPress(window, PicListDlg::kRemoveId);  // nothing left: nothing happens
     m_driver.nested = [picture](HWND files) {
       SetDlgItemTextA(files, platform::framework::kFileDialogNameEditId, picture.c_str());
       SendDlgItemMessageA(files, IDOK, BM_CLICK, 0, 0);
     };
-    ClickCell(window, Dlg::kErrorTableId, 0, Dlg::kChooseColumn);
-    EXPECT_EQ(std::string(dialog.GetErrorTable()->GetItemText(0, Dlg::kPathColumn).GetString()), picture);
-    dialog.GetErrorTable()->SetItemText(0, Dlg::kTextColumn, "No such state");
-    Press(window, IDOK);
+    ClickCell(window, PicListDlg::kErrorTableId, 0, PicListDlg::kChooseColumn);
+    EXPECT_EQ(std::string(dialog.GetErrorTable()->GetItemText(0, PicListDlg::kPathColumn).GetString()), picture);
+    dialog.GetErrorTable()->SetItemText(0, PicListDlg::kTextColumn, "No such state");
+    PicListPress(window, IDOK);
   });
   EXPECT_EQ(m_count, 0);
   const CPictureListSet set(m_set);
@@ -203,13 +203,13 @@ TEST_F(PictureListDialog, RemovingEveryStateKeepsOnlyTheErrorEntry) {
   tagPictureListEntry entry;
   ASSERT_TRUE(set.ReadEntry(0, entry));
   EXPECT_FALSE(entry.image.empty());
-  Run([&](Dlg& dialog, HWND window) {
+  Run([&](PicListDlg& dialog, HWND window) {
     EXPECT_EQ(dialog.GetStateTable()->GetItemCount(), 0);
     EXPECT_EQ(RowsOf(*dialog.GetErrorTable()),
-              (std::vector<tagPicRow>{{"No such state", picture, Dlg::kErrorColor, Dlg::kBackColor}}));
-    ClickCell(window, Dlg::kErrorTableId, 0, Dlg::kClearColumn);
-    EXPECT_EQ(std::string(dialog.GetErrorTable()->GetItemText(0, Dlg::kPathColumn).GetString()), "");
-    Press(window, IDCANCEL);
+              (std::vector<tagPicRow>{{"No such state", picture, PicListDlg::kErrorColor, PicListDlg::kBackColor}}));
+    ClickCell(window, PicListDlg::kErrorTableId, 0, PicListDlg::kClearColumn);
+    EXPECT_EQ(std::string(dialog.GetErrorTable()->GetItemText(0, PicListDlg::kPathColumn).GetString()), "");
+    PicListPress(window, IDCANCEL);
   });
 }
 
@@ -220,32 +220,32 @@ TEST_F(PictureListDialog, DamagedSetsOpenOnWhatReads) {
   entries[0].text = "A";
   entries[1].text = "B";
   entries[2].text = "Err";
-  const Bytes good = CPictureListSet::Write(entries);
+  const PictureBytes good = CPictureListSet::Write(entries);
   const auto damaged = [&](std::size_t entry, std::size_t field, DWORD value) {
-    Bytes bytes = good;
+    PictureBytes bytes = good;
     const std::size_t at = U32(good, 8 + 4 * entry) + field;
     std::memcpy(bytes.data() + at, &value, 4);
     return bytes;
   };
   const struct {
     const char* what;
-    Bytes set;
+    PictureBytes set;
     std::vector<std::string> states;
     std::string error;
   } cases[] = {
       {"first entry not an entry", damaged(0, 4, 0), {"B"}, "Err"},
       {"error entry past the end", damaged(2, 0, 0xFFFF), {"A", "B"}, ErrorText()},
-      {"more entries than bytes", [&] { Bytes b = good; b[4] = 0xFF; b[5] = 0xFF; return b; }(), {}, ErrorText()},
+      {"more entries than bytes", [&] { PictureBytes b = good; b[4] = 0xFF; b[5] = 0xFF; return b; }(), {}, ErrorText()},
   };
   for (const auto& c : cases) {
     m_set = c.set;
-    Run([&](Dlg& dialog, HWND window) {
+    Run([&](PicListDlg& dialog, HWND window) {
       std::vector<std::string> states;
       for (const tagPicRow& row : RowsOf(*dialog.GetStateTable())) states.push_back(row.text);
       EXPECT_EQ(states, c.states) << c.what;
       EXPECT_EQ(RowsOf(*dialog.GetErrorTable()).at(0).text, c.error) << c.what;
       EXPECT_EQ(dialog.GetErrorTable()->GetItemCount(), 1) << c.what;
-      Press(window, IDCANCEL);
+      PicListPress(window, IDCANCEL);
     });
     EXPECT_EQ(m_set, c.set) << "Cancel keeps the caller's bytes";
   }
@@ -256,24 +256,24 @@ TEST_F(PictureListDialog, DamagedSetsOpenOnWhatReads) {
 TEST_F(PictureListDialog, AllColoursSpareTheErrorRow) {
   constexpr COLORREF kGreen = RGB(0, 200, 0);
   constexpr COLORREF kGrey = RGB(90, 90, 90);
-  Run([&](Dlg& dialog, HWND window) {
-    Press(window, Dlg::kAddId);
+  Run([&](PicListDlg& dialog, HWND window) {
+    PicListPress(window, PicListDlg::kAddId);
     EXPECT_EQ(dialog.GetCurrentStateRow(), 3);
     m_driver.nested = AnswerColour(kGreen, IDCANCEL);
-    Press(window, Dlg::kAllBackColorId);
+    PicListPress(window, PicListDlg::kAllBackColorId);
     m_driver.nested = AnswerColour(kGreen, IDOK);
-    Press(window, Dlg::kAllBackColorId);
+    PicListPress(window, PicListDlg::kAllBackColorId);
     m_driver.nested = AnswerColour(kGrey, IDOK);
-    Press(window, Dlg::kAllColorId);
+    PicListPress(window, PicListDlg::kAllColorId);
     for (const tagPicRow& row : RowsOf(*dialog.GetStateTable())) {
       EXPECT_EQ(row.backColor, kGreen);
       EXPECT_EQ(row.color, kGrey);
     }
-    EXPECT_EQ(RowsOf(*dialog.GetErrorTable())[0].backColor, Dlg::kBackColor);
-    EXPECT_EQ(RowsOf(*dialog.GetErrorTable())[0].color, Dlg::kErrorColor);
-    Press(window, Dlg::kResetId);
-    EXPECT_EQ(RowsOf(*dialog.GetStateTable()), std::vector<tagPicRow>(3, {" ", " ", Dlg::kStateColor, Dlg::kBackColor}));
-    Press(window, IDCANCEL);
+    EXPECT_EQ(RowsOf(*dialog.GetErrorTable())[0].backColor, PicListDlg::kBackColor);
+    EXPECT_EQ(RowsOf(*dialog.GetErrorTable())[0].color, PicListDlg::kErrorColor);
+    PicListPress(window, PicListDlg::kResetId);
+    EXPECT_EQ(RowsOf(*dialog.GetStateTable()), std::vector<tagPicRow>(3, {" ", " ", PicListDlg::kStateColor, PicListDlg::kBackColor}));
+    PicListPress(window, IDCANCEL);
   });
   EXPECT_TRUE(m_set.empty());
   EXPECT_EQ(m_count, -1) << "Cancel leaves the count";
@@ -296,8 +296,8 @@ TEST_F(PictureListDialog, SetFillerStoresSetAndCountOnEveryTarget) {
   CWnd window;
   const auto open = [&](UINT button) {
     m_driver.script = [&](HWND dialog) {
-      Press(dialog, Dlg::kAddId);
-      Press(dialog, button);
+      PicListPress(dialog, PicListDlg::kAddId);
+      PicListPress(dialog, button);
     };
     return merged->FillEditor(&window, 1);
   };
@@ -306,7 +306,7 @@ TEST_F(PictureListDialog, SetFillerStoresSetAndCountOnEveryTarget) {
   EXPECT_EQ(open(IDOK), 1);
   for (CControlImageList* list : {&first, &second}) {
     EXPECT_EQ(list->GetCount(), 4);
-    Bytes stored;
+    PictureBytes stored;
     list->GetImageSet(stored);
     EXPECT_EQ(CPictureListSet(stored).GetCount(), 5);
   }

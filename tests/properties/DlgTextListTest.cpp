@@ -31,7 +31,7 @@ using Colours = std::vector<COLORREF>;
 constexpr COLORREF kState = CDlgTextList::kStateColour;
 constexpr COLORREF kRed = CDlgTextList::kErrorColour;
 
-std::string ErrorText() { return CLanguage::GetInstance().LoadText(CDlgTextList::kDefaultErrorText); }
+std::string TextListErrorText() { return CLanguage::GetInstance().LoadText(CDlgTextList::kDefaultErrorText); }
 
 Texts Of(const CStringArray& texts) {
   Texts out;
@@ -89,11 +89,11 @@ TEST_F(TextListDialog, NoTextsOpenOnTheDefaultsAndOkKeepsOnlyTheErrorText) {
     std::vector<tagRow> expected = states;
     expected[0].image = 1;
     EXPECT_EQ(Rows(*dialog.GetStateTable()), expected);
-    EXPECT_EQ(Rows(*dialog.GetErrorTable()), (std::vector<tagRow>{{ErrorText(), kRed, 1}}));
+    EXPECT_EQ(Rows(*dialog.GetErrorTable()), (std::vector<tagRow>{{TextListErrorText(), kRed, 1}}));
     Click(window, IDOK);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(Of(m_texts), Texts{ErrorText()});
+  EXPECT_EQ(Of(m_texts), Texts{TextListErrorText()});
   EXPECT_EQ(Of(m_colours), Colours{kRed});
 }
 
@@ -168,7 +168,7 @@ TEST_F(TextListDialog, OkHandsBackCleanedStatesAndAlwaysTheErrorText) {
 TEST_F(TextListDialog, OneTextIsTheErrorRow) {
   Fill({"Err"}, {7});
   Run(false, [](CDlgTextList& dialog, HWND window) {
-    EXPECT_EQ(Rows(*dialog.GetErrorTable()), (std::vector<tagRow>{{"Err", 7, 1}, {ErrorText(), kRed, 0}}));
+    EXPECT_EQ(Rows(*dialog.GetErrorTable()), (std::vector<tagRow>{{"Err", 7, 1}, {TextListErrorText(), kRed, 0}}));
     EXPECT_EQ(dialog.GetStateTable()->GetItemCount(), 0);
     Click(window, IDOK);
   });
@@ -306,8 +306,8 @@ TEST_F(TextListFiller, MultipleSelectionWritesEveryTarget) {
     dialog.GetStateTable()->SetItemText(2, 2, "both");
     Click(window, IDOK);
   }), 1);
-  EXPECT_EQ(Stored(first), (Texts{"both", ErrorText()}));
-  EXPECT_EQ(Stored(second), (Texts{"both", ErrorText()}));
+  EXPECT_EQ(Stored(first), (Texts{"both", TextListErrorText()}));
+  EXPECT_EQ(Stored(second), (Texts{"both", TextListErrorText()}));
 }
 
 }  // namespace

@@ -37,6 +37,4 @@ Items FillerTest::ComboItems() const {
   return items;
 }
 
-std::string Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
-
 }  // namespace filler_test

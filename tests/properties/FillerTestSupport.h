@@ -11,6 +11,7 @@
 #include "foundation/support/ChosenLanguage.h"
 #include "platform/ui/ComboBox.h"
 #include "project/ControlBase.h"
+#include "tests/support/LanguageText.h"
 
 namespace filler_test {
 
@@ -35,7 +36,6 @@ class CFixtureControl : public CControlBase {
   explicit CFixtureControl(int type) : CControlBase(nullptr, 1) { SetType(type); }
 };
 
-// The string-table text in the current language.
-std::string Text(UINT id);
+using test_text::Text;
 
 }  // namespace filler_test

@@ -49,18 +49,18 @@ using filler_test::Text;
 using grid_test::GridTest;
 using grid_test::WindowText;
 
-const CRect kRow(0, 0, 300, 22);
+const CRect kSettingRowsRow(0, 0, 300, 22);
 
 template <class Row>
-std::unique_ptr<Row> MakeRow(CAttributeBase* attribute, CWnd* parent) {
-  std::unique_ptr<CAttributeDspBase> row(attribute->CreateEditor(kRow, 256, parent));
+std::unique_ptr<Row> SettingRowsMakeRow(CAttributeBase* attribute, CWnd* parent) {
+  std::unique_ptr<CAttributeDspBase> row(attribute->CreateEditor(kSettingRowsRow, 256, parent));
   auto* typed = dynamic_cast<Row*>(row.get());
   if (!typed) return nullptr;
   row.release();
   return std::unique_ptr<Row>(typed);
 }
 
-void Link(CAttributeBase& merged, std::initializer_list<CAttributeBase*> targets) {
+void SettingRowsLink(CAttributeBase& merged, std::initializer_list<CAttributeBase*> targets) {
   auto* list = new COMMON_EX::CMNEXList<CAttributeBase>;
   for (CAttributeBase* target : targets) list->AddTail(target);
   merged.SetLinkedAttributes(list);
@@ -147,7 +147,7 @@ TEST_F(ProjectRows, DisplayConditionSummaries) {
       {enabled, 8, std::string("COM2:3@") + firstCoil.GetString() + "12"},
       {shortRecord, 5, none},  // a wrong length counts as no condition
   };
-  auto row = MakeRow<CCtrlDisplayVisibleDsp>(a, &m_page);
+  auto row = SettingRowsMakeRow<CCtrlDisplayVisibleDsp>(a, &m_page);
   ASSERT_NE(row, nullptr);
   for (const auto& c : cases) {
     a->SetBytes(c.bytes, c.length);
@@ -156,7 +156,7 @@ TEST_F(ProjectRows, DisplayConditionSummaries) {
   }
   // Two controls: their common condition, or nothing when they differ.
   std::unique_ptr<CAttributeBase> merged(a->Clone(nullptr));
-  Link(*merged, {a, b});
+  SettingRowsLink(*merged, {a, b});
   a->SetBytes(enabled, 8);
   b->SetBytes(enabled, 8);
   EXPECT_EQ(std::string(CCtrlDisplayVisibleDsp::Summary(*merged).GetString()), cases[1].text);
@@ -175,7 +175,7 @@ TEST_F(GridTest, PermissionSummaries) {
     int value;
     std::string text;
   } cases[] = {{0x83, "1,2"}, {2, "2"}, {0, Text(CCtrlPermissionDlgDsp::kNoneText)}, {0xBF, "1,2,3,4,5,6"}};
-  auto row = MakeRow<CCtrlPermissionDlgDsp>(a, &m_page);
+  auto row = SettingRowsMakeRow<CCtrlPermissionDlgDsp>(a, &m_page);
   ASSERT_NE(row, nullptr);
   for (const auto& c : cases) {
     a->SetInt(c.value);
@@ -183,7 +183,7 @@ TEST_F(GridTest, PermissionSummaries) {
     EXPECT_EQ(WindowText(row->GetValueEdit()->GetSafeHwnd()), c.text) << c.value;
   }
   std::unique_ptr<CAttributeBase> merged(a->Clone(nullptr));
-  Link(*merged, {a, b});
+  SettingRowsLink(*merged, {a, b});
   a->SetInt(2);
   b->SetInt(2);
   EXPECT_STREQ(CCtrlPermissionDlgDsp::Summary(*merged).GetString(), "2");
@@ -200,8 +200,8 @@ TEST_F(GridTest, ShowValueRowShowsTextButNotBytes) {
   bytes->SetBytes(some, 3);
   for (CAttributeBase* attribute : {text.get(), bytes.get()})
     attribute->SetEditorCreator(CAttrDspCustomShowValueDlgCreator::GetInstance());
-  auto textRow = MakeRow<CCustomShowValueDlgDsp>(text.get(), &m_page);
-  auto bytesRow = MakeRow<CCustomShowValueDlgDsp>(bytes.get(), &m_page);
+  auto textRow = SettingRowsMakeRow<CCustomShowValueDlgDsp>(text.get(), &m_page);
+  auto bytesRow = SettingRowsMakeRow<CCustomShowValueDlgDsp>(bytes.get(), &m_page);
   ASSERT_NE(textRow, nullptr);
   ASSERT_NE(bytesRow, nullptr);
   EXPECT_EQ(WindowText(textRow->GetValueEdit()->GetSafeHwnd()), "FX2N");
@@ -230,7 +230,7 @@ TEST_F(ProjectRows, SettingButtonsAskForTheirPlaceInTheSettingsDialogAndCommitNo
     ASSERT_NE(c.attribute, nullptr);
     SCOPED_TRACE(c.attribute->GetName());
     EXPECT_EQ(c.attribute->GetFiller(), CDevicePLCChangeDspF::GetInstance());
-    std::unique_ptr<CAttributeDspBase> row(c.attribute->CreateEditor(kRow, 256, &m_page));
+    std::unique_ptr<CAttributeDspBase> row(c.attribute->CreateEditor(kSettingRowsRow, 256, &m_page));
     auto* dialogRow = dynamic_cast<CCustomDlgDsp*>(row.get());
     ASSERT_NE(dialogRow, nullptr);
     PressButton(*dialogRow);
@@ -246,7 +246,7 @@ TEST_F(ProjectRows, AlarmAddPostsTheAlarmSettingsRequest) {
   CFixtureControl control(21);
   std::unique_ptr<CAttributeBase> add(CreateAttribute(&control, CAttributeBase::kTypeBytesArray));
   add->SetFiller(CSystemAlarmConfigDspF::GetInstance());
-  auto row = MakeRow<CCustomDlgDsp>(add.get(), &m_page);
+  auto row = SettingRowsMakeRow<CCustomDlgDsp>(add.get(), &m_page);
   ASSERT_NE(row, nullptr);
   PressButton(*row);
   EXPECT_TRUE(m_main.requests.empty());  // posted, not sent
@@ -276,7 +276,7 @@ TEST_F(ProjectRows, ScreenListsTakeTheSettingRows) {
   EXPECT_EQ(cover->GetBound(CScrCloudCoverStyleAttributes::kDisplayStatus)->GetFiller(),
             CScrHMICloudStatusDspF::GetInstance());
   // One creator, several row classes: a row is made per value type.
-  auto pageId = MakeRow<CSystemConfigIntAttrDsp>(custom->GetBound(CScrCustomAttributes::kPageID), &m_page);
+  auto pageId = SettingRowsMakeRow<CSystemConfigIntAttrDsp>(custom->GetBound(CScrCustomAttributes::kPageID), &m_page);
   ASSERT_NE(pageId, nullptr);
   EXPECT_EQ(WindowText(pageId->GetEdit()->GetSafeHwnd()), std::to_string(m_project.GetCurrentScreenIndex() + 1));
   EXPECT_FALSE(pageId->CanShow(System(CScrSystemAttributes::kScreenDisplay)));
@@ -286,7 +286,7 @@ TEST_F(ProjectRows, ScreenListsTakeTheSettingRows) {
 TEST_F(ProjectRows, EnumSettingsShowTheParameterAndTheAttributeFollowsIt) {
   while (m_project.GetScreenCount() < 3) m_project.AddScreen();
   CAttributeBase* jump = System(CScrSystemAttributes::kScreenSaverJump);
-  auto jumpRow = MakeRow<CSystemConfigEnumAttrDsp>(jump, &m_page);
+  auto jumpRow = SettingRowsMakeRow<CSystemConfigEnumAttrDsp>(jump, &m_page);
   ASSERT_NE(jumpRow, nullptr);
   std::vector<std::string> expected{Text(7279)};
   m_project.GetScreensList()->ResetIterator();
@@ -303,7 +303,7 @@ TEST_F(ProjectRows, EnumSettingsShowTheParameterAndTheAttributeFollowsIt) {
   commError->SetInt(0);
   commError->SetEventsEnabled(1);
   m_project.SetSystemParameter(0, 2);
-  auto commRow = MakeRow<CSystemConfigEnumAttrDsp>(commError, &m_page);
+  auto commRow = SettingRowsMakeRow<CSystemConfigEnumAttrDsp>(commError, &m_page);
   ASSERT_NE(commRow, nullptr);
   EXPECT_EQ(commError->ToInt(), 2);
   EXPECT_EQ(commRow->GetCombo()->GetCurSel(), 2);
@@ -313,7 +313,7 @@ TEST_F(ProjectRows, EnumSettingsShowTheParameterAndTheAttributeFollowsIt) {
 
   // A choice writes the parameter, and the project keeps it.
   CAttributeBase* startup = System(CScrSystemAttributes::kStartupSetting);
-  auto startupRow = MakeRow<CSystemConfigEnumAttrDsp>(startup, &m_page);
+  auto startupRow = SettingRowsMakeRow<CSystemConfigEnumAttrDsp>(startup, &m_page);
   ASSERT_NE(startupRow, nullptr);
   startupRow->GetCombo()->SetCurSel(2);
   startupRow->SendMessage(WM_COMMAND, MAKEWPARAM(CSelectAttrDsp::kComboId, CBN_SELCHANGE),
@@ -330,12 +330,12 @@ TEST_F(ProjectRows, EnumSettingsShowTheParameterAndTheAttributeFollowsIt) {
 TEST_F(ProjectRows, TextSettingsShowTheProjectsTexts) {
   CString plc;
   m_project.GetDeviceText(0, plc);
-  auto plcRow = MakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kPLCType), &m_page);
+  auto plcRow = SettingRowsMakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kPLCType), &m_page);
   ASSERT_NE(plcRow, nullptr);
   EXPECT_EQ(WindowText(plcRow->GetValueEdit()->GetSafeHwnd()), plc.GetString());
   CString device;
   m_project.GetDeviceName(device);
-  auto deviceRow = MakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kDeviceType), &m_page);
+  auto deviceRow = SettingRowsMakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kDeviceType), &m_page);
   EXPECT_EQ(WindowText(deviceRow->GetValueEdit()->GetSafeHwnd()), device.GetString());
   EXPECT_FALSE(device.IsEmpty());
   // Read again on every layout: nothing is kept from the last one.
@@ -343,7 +343,7 @@ TEST_F(ProjectRows, TextSettingsShowTheProjectsTexts) {
   tagCommAddressRecord* page = m_project.GetPortRecord(0);
   ASSERT_NE(page, nullptr);
   *page = tagCommAddressRecord{};
-  auto registerRow = MakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kPageControlRegister), &m_page);
+  auto registerRow = SettingRowsMakeRow<CSystemConfigStrAttrDsp>(System(CScrSystemAttributes::kPageControlRegister), &m_page);
   EXPECT_EQ(WindowText(registerRow->GetValueEdit()->GetSafeHwnd()), "");
   page->kind = 1;
   page->port = 0;
@@ -360,7 +360,7 @@ TEST_F(ProjectRows, PasswordRowsShowStarsAndTypingReachesTheParameters) {
   CScrPermissionAttributes* permission = m_screen->GetPermissionAttributes();
   m_project.SetSystemParameter(36, 0x2345);
   m_project.SetSystemParameter(37, 0x8001);
-  auto level3 = MakeRow<CPermissionPwdDsp>(permission->GetPasswordLevel(3), &m_page);
+  auto level3 = SettingRowsMakeRow<CPermissionPwdDsp>(permission->GetPasswordLevel(3), &m_page);
   ASSERT_NE(level3, nullptr);
   const HWND levelEdit = level3->GetEdit()->GetSafeHwnd();
   EXPECT_EQ(WindowText(levelEdit), std::to_string(static_cast<int>(0x80012345u)));
@@ -376,7 +376,7 @@ TEST_F(ProjectRows, PasswordRowsShowStarsAndTypingReachesTheParameters) {
 
   m_project.SetSystemParameter(160, 'a' | 'b' << 8);
   m_project.SetSystemParameter(161, 'c');
-  auto usb = MakeRow<CPermissionUSBPwdDsp>(permission->GetUSBUpdatePassword(), &m_page);
+  auto usb = SettingRowsMakeRow<CPermissionUSBPwdDsp>(permission->GetUSBUpdatePassword(), &m_page);
   ASSERT_NE(usb, nullptr);
   const HWND usbEdit = usb->GetEdit()->GetSafeHwnd();
   EXPECT_EQ(WindowText(usbEdit), "abc");

@@ -61,7 +61,7 @@ constexpr Text kAboutItem{"&About", "关于(&A)"};
 constexpr Text kNameLabel{"Name:", "名称:"};
 constexpr Text kEditText{"Editable text 可编辑", "可编辑的文字 text"};
 constexpr Text kDropHere{"Drop files here", "将文件拖放到此处"};
-constexpr Text kItems[] = {{"Apple", "苹果"}, {"Pear", "梨"}, {"Orange", "橙子"}};
+constexpr Text kDemoFrameItems[] = {{"Apple", "苹果"}, {"Pear", "梨"}, {"Orange", "橙子"}};
 
 bool g_chinese = false;
 
@@ -284,7 +284,7 @@ HWND CreateDemoFrame() {
   MakeChild(frame, "Static", Ansi(kNameLabel), SS_LEFT, kLabelId);
   MakeChild(frame, "Edit", Ansi(kEditText), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kEditId);
   const HWND combo = MakeChild(frame, "ComboBox", "", WS_TABSTOP | CBS_DROPDOWN, kComboId);
-  for (const Text& item : kItems) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(item).c_str()));
+  for (const Text& item : kDemoFrameItems) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(item).c_str()));
   SendMessageA(combo, CB_SETCURSEL, 0, 0);
   MakeChild(frame, "Static", Ansi(kDropHere), SS_CENTER | WS_BORDER, kDropTargetId);
   DragAcceptFiles(frame, TRUE);
@@ -294,7 +294,7 @@ HWND CreateDemoFrame() {
   return frame;
 }
 
-int Usage() {
+int DemoFrameUsage() {
   std::fprintf(stderr, "usage: tvx demo-frame --show [--png OUT.png] [--lang en|zh] | --png OUT.png [--lang en|zh]\n");
   return 2;
 }
@@ -338,9 +338,9 @@ int RunDemoFrame(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc)
       lang = argv[++i];
     else
-      return Usage();
+      return DemoFrameUsage();
   }
-  if ((!show && !png) || (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) return Usage();
+  if ((!show && !png) || (std::strcmp(lang, "en") != 0 && std::strcmp(lang, "zh") != 0)) return DemoFrameUsage();
   g_chinese = std::strcmp(lang, "zh") == 0;
   SetThreadUILanguage(g_chinese ? LANG_CHINESE_SIMPLIFIED : LANG_ENGLISH_US);
   if (show && !OpenLiveDisplay()) return 1;

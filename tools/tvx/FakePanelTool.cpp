@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+constexpr int kFakePanelToolExitDone = 0;
+constexpr int kFakePanelToolExitFailed = 1;
+constexpr int kFakePanelToolExitUsage = 2;
 
 std::atomic<bool> g_stop{false};
 
@@ -26,7 +26,7 @@ void OnStopSignal(int) { g_stop = true; }
 
 int Usage() {
   std::fprintf(stderr, "usage: tvx fake-panel --tcp HOST:PORT [--image OUT.bin]\n");
-  return kExitUsage;
+  return kFakePanelToolExitUsage;
 }
 
 // What came in since the last look: the requests by function, sizes announced, blocks
@@ -76,7 +76,7 @@ int RunFakePanel(int argc, char** argv) {
   std::unique_ptr<fake_panel::CFakePanelServer> server = fake_panel::CFakePanelServer::ServeTcp(panel, address, port);
   if (!server) {
     std::fprintf(stderr, "tvx fake-panel: cannot listen on %s\n", endpoint.c_str());
-    return kExitFailed;
+    return kFakePanelToolExitFailed;
   }
   std::printf("listening on %s\n", endpoint.c_str());
   std::fflush(stdout);
@@ -89,14 +89,14 @@ int RunFakePanel(int argc, char** argv) {
   }
   server.reset();
   printer.PrintNew();
-  if (imagePath.empty()) return kExitDone;
+  if (imagePath.empty()) return kFakePanelToolExitDone;
   const std::vector<BYTE> image = panel.Image();
   std::ofstream out(imagePath, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   if (!out) {
     std::fprintf(stderr, "tvx fake-panel: cannot write %s\n", imagePath.c_str());
-    return kExitFailed;
+    return kFakePanelToolExitFailed;
   }
   std::printf("image: %zu bytes to %s\n", image.size(), imagePath.c_str());
-  return kExitDone;
+  return kFakePanelToolExitDone;
 }

@@ -27,7 +27,7 @@ struct Options {
   std::string png;
 };
 
-int Usage() {
+int GlyphsUsage() {
   std::fprintf(stderr, "usage: tvx glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png\n");
   return 2;
 }
@@ -65,7 +65,7 @@ void DrawGlyph(COM_GUI_EX::CGUIEXDC& surface, const CCompileExASCIIFontMG::Compi
 
 int RunGlyphs(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) return Usage();
+  if (!Parse(argc, argv, options)) return GlyphsUsage();
 
   CCompileExASCIIFontMG fonts;
   CCompileExASCIIFontMG::CompileFontMGNode* node =

@@ -22,22 +22,22 @@ namespace {
 
 // The master's wait for a reply to begin, and the session's for a whole request: a pty whose
 // far end is a busy process may be slower than a device.
-constexpr DWORD kReplyTimeoutMs = 300;
+constexpr DWORD kIapToolReplyTimeoutMs = 300;
 constexpr DWORD kRequestWaitMs = 3000;
 
-struct IapCommand {
+struct IapToolIapCommand {
   IapLine line;
   std::vector<std::string> words;  // the operation and its arguments
 };
 
-int Usage() {
+int IapToolUsage() {
   std::fprintf(stderr,
                "usage: tvx iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | "
                "read OFFSET LEN OUT | load-hex FILE\n");
   return 2;
 }
 
-bool ParseCommandLine(int argc, char** argv, IapCommand& command) {
+bool IapToolParseCommandLine(int argc, char** argv, IapToolIapCommand& command) {
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("--", 0) == 0) {
@@ -121,8 +121,8 @@ bool StartsWith(const std::string& text, const char* start) { return text.rfind(
 }  // namespace
 
 int RunIap(int argc, char** argv) {
-  IapCommand command;
-  if (!ParseCommandLine(argc, argv, command)) return Usage();
+  IapToolIapCommand command;
+  if (!IapToolParseCommandLine(argc, argv, command)) return IapToolUsage();
   const std::string& operation = command.words[0];
   std::vector<BYTE> file;
   if ((operation == "download") && !ReadFile(command.words[1], file)) {
@@ -135,7 +135,7 @@ int RunIap(int argc, char** argv) {
   ivrana::CSerialComm line;
   ivrana::CKl_Hid_Drive usb;
   ivrana::CIapSession session(dialog.dialog, dialog.progress, dialog.status, dialog.log, dialog.address);
-  session.Master().SetTimeout(kReplyTimeoutMs);
+  session.Master().SetTimeout(kIapToolReplyTimeoutMs);
   session.SetReplyWait(kRequestWaitMs);
   std::string lastText;
   session.SetStatusListener([&lastText](const std::string& text, int code) {

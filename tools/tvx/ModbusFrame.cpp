@@ -9,7 +9,7 @@
 
 namespace {
 
-int Usage() {
+int ModbusFrameUsage() {
   std::fprintf(stderr,
                "usage: tvx modbus-frame --station N --function F --address A --count C\n"
                "  the address is read for reading functions and written for writing ones (23: both);\n"
@@ -53,9 +53,9 @@ int RunModbusFrame(int argc, char** argv) {
     else if (std::strcmp(option, "--function") == 0) ok = haveFunction = ParseNumber(text, 0xFF, function);
     else if (std::strcmp(option, "--address") == 0) ok = haveAddress = ParseNumber(text, 0xFFFFFFFF, address);
     else if (std::strcmp(option, "--count") == 0) ok = haveCount = ParseNumber(text, 0xFFFF, count);
-    if (!ok) return Usage();
+    if (!ok) return ModbusFrameUsage();
   }
-  if (argc % 2 != 0 || !haveStation || !haveFunction || !haveAddress || !haveCount) return Usage();
+  if (argc % 2 != 0 || !haveStation || !haveFunction || !haveAddress || !haveCount) return ModbusFrameUsage();
 
   tagModbusRequest request{};
   request.station = static_cast<BYTE>(station);

@@ -9,7 +9,7 @@
 
 namespace {
 
-int Usage() {
+int PlcAddrUsage() {
   std::fprintf(stderr, "usage: tvx plc-addr --plc PROTOCOL [--coil] ADDRESS   (for example --plc 2001 D8000)\n");
   return 2;
 }
@@ -24,16 +24,16 @@ int RunPlcAddr(int argc, char** argv) {
     if (std::strcmp(argv[i], "--plc") == 0 && i + 1 < argc) {
       char* end = nullptr;
       protocol = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0') return Usage();
+      if (!end || *end != '\0') return PlcAddrUsage();
     } else if (std::strcmp(argv[i], "--coil") == 0) {
       coil = TRUE;
     } else if (!address && argv[i][0] != '-') {
       address = argv[i];
     } else {
-      return Usage();
+      return PlcAddrUsage();
     }
   }
-  if (protocol < 0 || !address) return Usage();
+  if (protocol < 0 || !address) return PlcAddrUsage();
   CString mapped;
   if (FormatPlcAddressQuery(static_cast<int>(protocol), address, mapped, coil) != kPlcAddressOk) {
     std::fprintf(stderr, "tvx: %s: %s\n", address, mapped.GetString());  // the reason

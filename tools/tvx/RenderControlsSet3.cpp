@@ -37,10 +37,10 @@ using COM_GUI_EX::CGUIEXDC;
 
 namespace {
 
-constexpr int kDemoDevice = 2020;
-constexpr int kFX2N = 2001;
-constexpr int kLabelWidth = 170;
-constexpr int kTop = 30;
+constexpr int kRenderControlsSet3DemoDevice = 2020;
+constexpr int kRenderControlsSet3FX2N = 2001;
+constexpr int kRenderControlsSet3LabelWidth = 170;
+constexpr int kRenderControlsSet3Top = 30;
 constexpr int kNoLook = -1;
 constexpr int kGap = 12;
 // Looks of the history list: the button size in the low bits, then what it leaves out or adds.
@@ -67,7 +67,7 @@ struct tagCell {
   const char* caption = nullptr;  // instead of the look's number
 };
 
-struct tagRow {
+struct tagRenderControlsSet3Row {
   int type;
   std::vector<tagCell> cells;  // empty: no state, then each item up to the page's columns
   int width = 120;
@@ -78,7 +78,7 @@ struct tagPage {
   const char* name;
   int columns;
   int cellWidth;
-  std::vector<tagRow> rows;
+  std::vector<tagRenderControlsSet3Row> rows;
 };
 
 std::vector<tagCell> States(std::initializer_list<int> states) {
@@ -167,7 +167,7 @@ void FillList(CControlTextListBase* list) {
 }
 
 // Content the controls would otherwise show empty, in the chosen language.
-void FillContent(CControlBase* control) {
+void RenderControlsSet3FillContent(CControlBase* control) {
   switch (control->GetType()) {
     case 16:
     case 25:
@@ -237,14 +237,14 @@ void ApplyLook(CControlBase* control, int look) {
   }
 }
 
-void DrawLabel(CGUIEXDC& surface, LPCSTR text, int x, int y, int width, int height) {
+void RenderControlsSet3DrawLabel(CGUIEXDC& surface, LPCSTR text, int x, int y, int width, int height) {
   const RECT area{x, y, x + width, y + height};
   surface.SetBrushColor(RGB(40, 40, 40));
   surface.SetFont("Arial", 9);
   surface.DrawText(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
 }
 
-int RowHeight(const tagRow& row) { return row.height + 24; }
+int RowHeight(const tagRenderControlsSet3Row& row) { return row.height + 24; }
 
 // What the history and alarm controls show: three data-saving items every 600 s and five
 // alarms, the last two of types the controls leave out; names and texts in the UI language.
@@ -278,8 +278,8 @@ void AddHistoryAndAlarms(CProject& project) {
 // The current project of a page: the demo panel with an FX2N on its first port, the
 // history and alarm tables filled; its first screen holds the page's controls.
 CScreenBase* MakeCurrentProject(CProject& project) {
-  project.ReplaceDevice(kDemoDevice);
-  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+  project.ReplaceDevice(kRenderControlsSet3DemoDevice);
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kRenderControlsSet3FX2N));
   project.AttachDevice();
   AddHistoryAndAlarms(project);
   theApp.SetCurrentProject(&project);
@@ -300,9 +300,9 @@ int RenderControlsTablePage(const char* png, const char* name) {
   CProject project;
   CScreenBase* screen = MakeCurrentProject(project);
 
-  int height = kTop + 10;
-  for (const tagRow& row : page->rows) height += RowHeight(row);
-  const int width = kLabelWidth + page->columns * page->cellWidth + 10;
+  int height = kRenderControlsSet3Top + 10;
+  for (const tagRenderControlsSet3Row& row : page->rows) height += RowHeight(row);
+  const int width = kRenderControlsSet3LabelWidth + page->columns * page->cellWidth + 10;
   HDC desktop = GetDC(nullptr);
   CDC reference;
   reference.Attach(desktop);
@@ -315,35 +315,35 @@ int RenderControlsTablePage(const char* png, const char* name) {
       int bottom;
     };
     std::vector<tagOverlay> overlays;
-    int y = kTop;
-    for (const tagRow& row : page->rows) {
+    int y = kRenderControlsSet3Top;
+    for (const tagRenderControlsSet3Row& row : page->rows) {
       CControlBase* control = CreateControl(row.type, screen, 1, 0);
       if (!control) continue;
       control->SetX(0);
       control->SetY(0);
       control->SetWidth(row.width);
       control->SetHeight(row.height);
-      FillContent(control);
+      RenderControlsSet3FillContent(control);
       screen->AddControl(control, 1);
       CString name;
       GetControlTypeName(control->GetType(), name);
       CString label;
       label.Format("%d %s", control->GetType(), name.GetString());
-      DrawLabel(surface, label.GetString(), 8, y + 10, kLabelWidth - 10, 20);
+      RenderControlsSet3DrawLabel(surface, label.GetString(), 8, y + 10, kRenderControlsSet3LabelWidth - 10, 20);
       std::vector<tagCell> cells = row.cells;
       if (cells.empty())
         for (int state = -1; state < control->GetItemCount() && state < page->columns - 1; ++state)
           cells.push_back({state, kNoLook});
       const int cellHeight = RowHeight(row) - 4;
       for (std::size_t i = 0; i < cells.size() && static_cast<int>(i) < page->columns; ++i) {
-        const int x = kLabelWidth + static_cast<int>(i) * page->cellWidth;
+        const int x = kRenderControlsSet3LabelWidth + static_cast<int>(i) * page->cellWidth;
         ApplyLook(control, cells[i].look);
         control->SetCurrentItem(cells[i].state);
         CString heading;
         heading.Format(cells[i].state < 0 ? "-" : "%d", cells[i].state);
         if (cells[i].caption) heading.AppendFormat("  %s", cells[i].caption);
         else if (cells[i].look != kNoLook) heading.AppendFormat("  (%d)", cells[i].look % 10);
-        DrawLabel(surface, heading.GetString(), x, y - 2, page->cellWidth, 14);
+        RenderControlsSet3DrawLabel(surface, heading.GetString(), x, y - 2, page->cellWidth, 14);
         // Each drawing on a cell of its own, so that nothing reaches into its neighbours.
         CGUIEXDC cell(&reference, page->cellWidth - 10, cellHeight - 12);
         cell.Clear(RGB(250, 250, 250));
@@ -362,7 +362,7 @@ int RenderControlsTablePage(const char* png, const char* name) {
       if (boxWidth <= 0 || boxHeight <= 0) continue;
       CGUIEXDC sample(&reference, boxWidth, boxHeight);
       overlay.control->DrawOverlayContent(&sample, boxWidth, boxHeight, 0);
-      const int left = kLabelWidth + page->cellWidth + 20, top = overlay.bottom - boxHeight - 4;
+      const int left = kRenderControlsSet3LabelWidth + page->cellWidth + 20, top = overlay.bottom - boxHeight - 4;
       const RECT at{left, top, left + boxWidth, top + boxHeight};
       sample.TransparentBltTo(surface.GetDC(), &at, CControlBase::kOverlayKeyColor);
     }
@@ -393,7 +393,7 @@ int RenderAllControlsPage(const char* png) {
     control->SetWidth(width);
     control->SetHeight(height);
     GiveShape(*control, 0, 0, width, height);
-    FillContent(control);
+    RenderControlsSet3FillContent(control);
     screen->AddControl(control, 1);
     // Room for the caption when the name is wider than the control.
     const int cellWidth = std::max(width, 150);
@@ -419,7 +419,7 @@ int RenderAllControlsPage(const char* png) {
       GetControlTypeName(at.control->GetType(), name);
       CString label;
       label.Format("%d %s", at.control->GetType(), name.GetString());
-      DrawLabel(surface, label.GetString(), at.x, at.y, 150, kCaption);
+      RenderControlsSet3DrawLabel(surface, label.GetString(), at.x, at.y, 150, kCaption);
       CGUIEXDC cell(&reference, at.control->GetWidth(), at.control->GetHeight());
       cell.Clear(RGB(250, 250, 250));
       at.control->DrawDesign(&cell, 0, 0);

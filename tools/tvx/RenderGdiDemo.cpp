@@ -13,7 +13,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 420;
 
-HFONT Font(const char* utf8Face, LONG height, LONG weight = FW_NORMAL) {
+HFONT MakeFont(const char* utf8Face, LONG height, LONG weight = FW_NORMAL) {
   LOGFONTA font{};
   font.lfHeight = height;
   font.lfWeight = weight;
@@ -123,7 +123,7 @@ void DrawTexts(HDC dc) {
   };
   int y = 220;
   for (const Sample& sample : samples) {
-    HFONT font = Font(sample.face, sample.height, sample.weight);
+    HFONT font = MakeFont(sample.face, sample.height, sample.weight);
     HGDIOBJ old = SelectObject(dc, font);
     Label(dc, 20, y, sample.text);
     TEXTMETRICA tm{};
@@ -132,7 +132,7 @@ void DrawTexts(HDC dc) {
     SelectObject(dc, old);
     DeleteObject(font);
   }
-  HFONT font = Font("Tahoma", -12);
+  HFONT font = MakeFont("Tahoma", -12);
   HGDIOBJ old = SelectObject(dc, font);
   RECT cell{380, 150, 620, 172};
   HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
@@ -165,7 +165,7 @@ int RunRenderGdiDemo(int argc, char** argv) {
   RECT all{0, 0, kWidth, kHeight};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
-  HFONT caption = Font("Arial", -12, FW_BOLD);
+  HFONT caption = MakeFont("Arial", -12, FW_BOLD);
   HGDIOBJ oldFont = SelectObject(dc, caption);
   SetBkMode(dc, TRANSPARENT);
   Label(dc, 20, 8, "Pens: solid 1, dash, dot, dash-dot, dash-dot-dot, dash width 3 (solid), solid 5");

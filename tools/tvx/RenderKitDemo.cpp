@@ -16,8 +16,8 @@ using namespace COM_GUI_EX;
 
 namespace {
 
-constexpr int kWidth = 520;
-constexpr int kHeight = 420;
+constexpr int kRenderKitDemoWidth = 520;
+constexpr int kRenderKitDemoHeight = 420;
 
 // A 40 × 40 record: four coloured quarters inside a magenta border (the colour key).
 std::vector<BYTE> SampleRecord() {
@@ -131,7 +131,7 @@ int RunRenderKitDemo(int argc, char** argv) {
   reference.Attach(desktop);
   int result = 0;
   {
-    CGUIEXDC surface(&reference, kWidth, kHeight);
+    CGUIEXDC surface(&reference, kRenderKitDemoWidth, kRenderKitDemoHeight);
     surface.Clear(RGB(255, 255, 255));
     std::vector<BYTE> record = SampleRecord();
     CGUIEXImageData image(record.data(), static_cast<int>(record.size()));

@@ -17,11 +17,11 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgAlarmNodeEdit;
+using AlarmNodeEditDlg = CDlgAlarmNodeEdit;
 
 HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 
-void TypeEvent(HWND dialog, const char16_t* text) { SetWindowTextW(Item(dialog, Dlg::kEventTextId), text); }
+void TypeEvent(HWND dialog, const char16_t* text) { SetWindowTextW(Item(dialog, AlarmNodeEditDlg::kEventTextId), text); }
 
 // An alarm of the table: number 1, Signed Word on D100, "> 0x1234", text "Hot".
 CAlarmDataNode SignedWordAlarm() {
@@ -32,7 +32,7 @@ CAlarmDataNode SignedWordAlarm() {
   info.priority = 2;
   info.port = 1;
   info.station = 7;
-  info.dataType = Dlg::kSignedWord;
+  info.dataType = AlarmNodeEditDlg::kSignedWord;
   info.address = 100;
   info.condition = 2;
   info.triggerValue[0] = 0x34;
@@ -54,24 +54,24 @@ TEST_F(AlarmEditor, ExistingAlarmReopensAndBitKeepsTheSecondValueByte) {
   std::vector<std::string> shown;
   int comparisonsOnBit = 0;
   m_driver.script = [&](HWND window) {
-    for (UINT id : {Dlg::kCategoryId, Dlg::kPriorityId, Dlg::kPortId, Dlg::kDataTypeId, Dlg::kConditionId})
+    for (UINT id : {AlarmNodeEditDlg::kCategoryId, AlarmNodeEditDlg::kPriorityId, AlarmNodeEditDlg::kPortId, AlarmNodeEditDlg::kDataTypeId, AlarmNodeEditDlg::kConditionId})
       shown.push_back(ListChosenText(Item(window, id)));
-    for (UINT id : {Dlg::kStationId, Dlg::kRegisterAddressId, Dlg::kIntegerValueId, Dlg::kEventTextId})
+    for (UINT id : {AlarmNodeEditDlg::kStationId, AlarmNodeEditDlg::kRegisterAddressId, AlarmNodeEditDlg::kIntegerValueId, AlarmNodeEditDlg::kEventTextId})
       shown.push_back(WindowText(Item(window, id)));
-    ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kBit);
-    comparisonsOnBit = ListCount(Item(window, Dlg::kConditionId));
-    ChooseInList(Item(window, Dlg::kCoilTypeId), data_test::kFX2NCoilM);
-    SetWindowTextA(Item(window, Dlg::kCoilAddressId), "12");
-    ChooseInList(Item(window, Dlg::kOnOffId), 0);
+    ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), AlarmNodeEditDlg::kBit);
+    comparisonsOnBit = ListCount(Item(window, AlarmNodeEditDlg::kConditionId));
+    ChooseInList(Item(window, AlarmNodeEditDlg::kCoilTypeId), data_test::kFX2NCoilM);
+    SetWindowTextA(Item(window, AlarmNodeEditDlg::kCoilAddressId), "12");
+    ChooseInList(Item(window, AlarmNodeEditDlg::kOnOffId), 0);
     TypeEvent(window, u"  Tank 1\r\nhigh  ");
     Click(window, IDOK);
   };
-  Dlg dialog(&alarm);
+  AlarmNodeEditDlg dialog(&alarm);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"3", "High", "COM2", "Signed Word", ">", "7", "100", "4660", "Hot"}));
   EXPECT_EQ(comparisonsOnBit, 1);
   const tagAlarmInfoNode& info = alarm.Info();
-  EXPECT_EQ(info.dataType, Dlg::kBit);
+  EXPECT_EQ(info.dataType, AlarmNodeEditDlg::kBit);
   EXPECT_EQ(info.addressType, data_test::kFX2NCoilM);
   EXPECT_EQ(info.address, 12);
   EXPECT_EQ(info.condition, 0);
@@ -99,27 +99,27 @@ TEST_F(AlarmEditor, ValuesRoundTripByDataType) {
     CAlarmDataNode alarm;
     std::memset(alarm.Info().triggerValue, 0xAA, 4);
     m_driver.script = [&](HWND window) {
-      ChooseInList(Item(window, Dlg::kDataTypeId), c.dataType);
-      ChooseInList(Item(window, Dlg::kConditionId), 5);
-      SetWindowTextA(Item(window, c.dataType == Dlg::kFloat ? Dlg::kFloatValueId : Dlg::kIntegerValueId), c.entered);
+      ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), c.dataType);
+      ChooseInList(Item(window, AlarmNodeEditDlg::kConditionId), 5);
+      SetWindowTextA(Item(window, c.dataType == AlarmNodeEditDlg::kFloat ? AlarmNodeEditDlg::kFloatValueId : AlarmNodeEditDlg::kIntegerValueId), c.entered);
       TypeEvent(window, u"Event");
       Click(window, IDOK);
     };
-    Dlg dialog(&alarm);
+    AlarmNodeEditDlg dialog(&alarm);
     ASSERT_EQ(dialog.DoModal(), IDOK) << c.entered;
     EXPECT_EQ(std::memcmp(alarm.Info().triggerValue, c.stored, 4), 0) << c.entered;
     alarm.Info().number = 1;
     std::string shown, afterBit, afterBack;
     m_driver.script = [&](HWND window) {
-      shown = WindowText(Item(window, c.dataType == Dlg::kFloat ? Dlg::kFloatValueId : Dlg::kIntegerValueId));
-      HWND condition = Item(window, Dlg::kConditionId);
-      ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kBit);
+      shown = WindowText(Item(window, c.dataType == AlarmNodeEditDlg::kFloat ? AlarmNodeEditDlg::kFloatValueId : AlarmNodeEditDlg::kIntegerValueId));
+      HWND condition = Item(window, AlarmNodeEditDlg::kConditionId);
+      ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), AlarmNodeEditDlg::kBit);
       afterBit = ListChosenText(condition);
-      ChooseInList(Item(window, Dlg::kDataTypeId), c.dataType);
+      ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), c.dataType);
       afterBack = ListChosenText(condition);
       Click(window, IDCANCEL);
     };
-    Dlg again(&alarm);
+    AlarmNodeEditDlg again(&alarm);
     again.DoModal();
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(afterBit, "==");
@@ -135,12 +135,12 @@ TEST_F(AlarmEditor, EmptyFieldsAreRefusedInOrder) {
     UINT emptied;
     const char* box;
   } cases[] = {
-      {0, Dlg::kStationId, "Please input valid data. (PLC Station)"},
-      {0, Dlg::kCoilAddressId, "Please input valid data. (Coil Address)"},
-      {3, Dlg::kRegisterAddressId, "Please input valid data. (Register Address)"},
-      {3, Dlg::kIntegerValueId, "Please input valid data. (Trigger)"},
-      {5, Dlg::kFloatValueId, "Please input valid data. (Trigger)"},
-      {5, Dlg::kEventTextId, "Please input valid data. (Event information)"},
+      {0, AlarmNodeEditDlg::kStationId, "Please input valid data. (PLC Station)"},
+      {0, AlarmNodeEditDlg::kCoilAddressId, "Please input valid data. (Coil Address)"},
+      {3, AlarmNodeEditDlg::kRegisterAddressId, "Please input valid data. (Register Address)"},
+      {3, AlarmNodeEditDlg::kIntegerValueId, "Please input valid data. (Trigger)"},
+      {5, AlarmNodeEditDlg::kFloatValueId, "Please input valid data. (Trigger)"},
+      {5, AlarmNodeEditDlg::kEventTextId, "Please input valid data. (Event information)"},
   };
   for (const auto& c : cases) {
     CAlarmDataNode alarm = SignedWordAlarm();
@@ -149,7 +149,7 @@ TEST_F(AlarmEditor, EmptyFieldsAreRefusedInOrder) {
     bool ended = true;
     HWND field = nullptr, focused = nullptr;
     m_driver.script = [&](HWND window) {
-      ChooseInList(Item(window, Dlg::kDataTypeId), c.dataType);
+      ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), c.dataType);
       field = Item(window, c.emptied);
       SetWindowTextA(field, " \r\n ");
       Click(window, IDOK);
@@ -157,13 +157,13 @@ TEST_F(AlarmEditor, EmptyFieldsAreRefusedInOrder) {
       focused = GetFocus();
       Click(window, IDCANCEL);
     };
-    Dlg dialog(&alarm);
+    AlarmNodeEditDlg dialog(&alarm);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(ended) << c.box;
     ASSERT_EQ(m_driver.boxes.size(), 1u) << c.box;
     EXPECT_EQ(m_driver.boxes[0], c.box);
     EXPECT_EQ(focused, field) << c.box;
-    EXPECT_EQ(alarm.Info().dataType, Dlg::kSignedWord);
+    EXPECT_EQ(alarm.Info().dataType, AlarmNodeEditDlg::kSignedWord);
   }
 }
 
@@ -178,15 +178,15 @@ TEST(AlarmEditorAllInOne, NewAlarmShowsTheDefaultsDisabled) {
   BOOL portEnabled = TRUE, stationEnabled = TRUE;
   world.Driver().script = [&](HWND window) {
     caption = WindowText(window);
-    port = ListChosenText(Item(window, Dlg::kPortId));
-    station = WindowText(Item(window, Dlg::kStationId));
-    dataType = ListChosenText(Item(window, Dlg::kDataTypeId));
-    onOff = ListChosenText(Item(window, Dlg::kOnOffId));
-    portEnabled = IsWindowEnabled(Item(window, Dlg::kPortId));
-    stationEnabled = IsWindowEnabled(Item(window, Dlg::kStationId));
+    port = ListChosenText(Item(window, AlarmNodeEditDlg::kPortId));
+    station = WindowText(Item(window, AlarmNodeEditDlg::kStationId));
+    dataType = ListChosenText(Item(window, AlarmNodeEditDlg::kDataTypeId));
+    onOff = ListChosenText(Item(window, AlarmNodeEditDlg::kOnOffId));
+    portEnabled = IsWindowEnabled(Item(window, AlarmNodeEditDlg::kPortId));
+    stationEnabled = IsWindowEnabled(Item(window, AlarmNodeEditDlg::kStationId));
     Click(window, IDCANCEL);
   };
-  Dlg dialog(&alarm);
+  AlarmNodeEditDlg dialog(&alarm);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(caption, "New Alarm");
   EXPECT_EQ(port, "COM1");
@@ -203,7 +203,7 @@ TEST_F(AlarmEditor, AddressErrorTakesTheFocusOnce) {
   const struct {
     DWORD kind;
     bool focusesAddress;
-  } cases[] = {{Dlg::kAddressErrorKind, true}, {120, false}};
+  } cases[] = {{AlarmNodeEditDlg::kAddressErrorKind, true}, {120, false}};
   for (const auto& c : cases) {
     CAlarmDataNode alarm = SignedWordAlarm();
     const DWORD location[4] = {0, 0, c.kind, 1};
@@ -211,12 +211,12 @@ TEST_F(AlarmEditor, AddressErrorTakesTheFocusOnce) {
     HWND focused = nullptr, address = nullptr;
     DWORD start = 1, end = 0;
     m_driver.script = [&](HWND window) {
-      address = Item(window, Dlg::kRegisterAddressId);
+      address = Item(window, AlarmNodeEditDlg::kRegisterAddressId);
       focused = GetFocus();
       SendMessageA(address, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
       Click(window, IDCANCEL);
     };
-    Dlg dialog(&alarm);
+    AlarmNodeEditDlg dialog(&alarm);
     dialog.DoModal();
     EXPECT_EQ(focused == address, c.focusesAddress) << c.kind;
     if (c.focusesAddress) {
@@ -243,7 +243,7 @@ TEST_F(AlarmEditor, LongEventTextsAreCutOnWholeCharacters) {
   };
   for (const auto& c : cases) {
     CAlarmDataNode alarm;
-    alarm.SetText(Dlg::StoredEventText(CStringW(c.typed.c_str())));
+    alarm.SetText(AlarmNodeEditDlg::StoredEventText(CStringW(c.typed.c_str())));
     BYTE record[CAlarmDataNode::kRecordSize] = {};
     ASSERT_EQ(alarm.Save(record, sizeof record), static_cast<int>(sizeof record));
     CAlarmDataNode loaded;

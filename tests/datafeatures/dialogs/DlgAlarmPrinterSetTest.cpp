@@ -14,13 +14,13 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgAlarmPrinterSet;
+using AlarmPrinterSetDlg = CDlgAlarmPrinterSet;
 using Set = CAutoPrintMG::tagAutoPrintNode;
 
-HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
+HWND AlarmPrinterSetItem(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 
-constexpr UINT kSettings[] = {Dlg::kPortId,        Dlg::kBaudRateId,  Dlg::kDataBitsId, Dlg::kParityId, Dlg::kStopBitsId,
-                              Dlg::kPrinterTypeId, Dlg::kFirstTypeId, Dlg::kLastTypeId, Dlg::kTitleId};
+constexpr UINT kSettings[] = {AlarmPrinterSetDlg::kPortId,        AlarmPrinterSetDlg::kBaudRateId,  AlarmPrinterSetDlg::kDataBitsId, AlarmPrinterSetDlg::kParityId, AlarmPrinterSetDlg::kStopBitsId,
+                              AlarmPrinterSetDlg::kPrinterTypeId, AlarmPrinterSetDlg::kFirstTypeId, AlarmPrinterSetDlg::kLastTypeId, AlarmPrinterSetDlg::kTitleId};
 
 class AlarmPrinter : public ::testing::Test {
  protected:
@@ -29,12 +29,12 @@ class AlarmPrinter : public ::testing::Test {
   // Runs the dialog on the project's table with "Use" chosen and the given title.
   int ConfirmUse(const char* title, const char* firstType = "0") {
     m_driver.script = [&](HWND window) {
-      ChooseInList(Item(window, Dlg::kUseId), 1);
-      SetWindowTextA(Item(window, Dlg::kTitleId), title);
-      SetWindowTextA(Item(window, Dlg::kFirstTypeId), firstType);
+      ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kUseId), 1);
+      SetWindowTextA(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kTitleId), title);
+      SetWindowTextA(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kFirstTypeId), firstType);
       Click(window, IDOK);
     };
-    Dlg dialog;
+    AlarmPrinterSetDlg dialog;
     dialog.SetAutoPrintMG(&Table());
     return static_cast<int>(dialog.DoModal());
   }
@@ -50,15 +50,15 @@ TEST_F(AlarmPrinter, OpensDisabledOnTheDefaults) {
   std::string title;
   int enabledBefore = 0, enabledAfter = 0;
   m_driver.script = [&](HWND window) {
-    for (UINT id : {Dlg::kUseId, Dlg::kPortId, Dlg::kBaudRateId, Dlg::kDataBitsId, Dlg::kParityId, Dlg::kStopBitsId})
-      chosen.push_back(ListChosenText(Item(window, id)));
-    title = WindowText(Item(window, Dlg::kTitleId));
-    for (UINT id : kSettings) enabledBefore += IsWindowEnabled(Item(window, id)) ? 1 : 0;
-    ChooseInList(Item(window, Dlg::kUseId), 1);
-    for (UINT id : kSettings) enabledAfter += IsWindowEnabled(Item(window, id)) ? 1 : 0;
+    for (UINT id : {AlarmPrinterSetDlg::kUseId, AlarmPrinterSetDlg::kPortId, AlarmPrinterSetDlg::kBaudRateId, AlarmPrinterSetDlg::kDataBitsId, AlarmPrinterSetDlg::kParityId, AlarmPrinterSetDlg::kStopBitsId})
+      chosen.push_back(ListChosenText(AlarmPrinterSetItem(window, id)));
+    title = WindowText(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kTitleId));
+    for (UINT id : kSettings) enabledBefore += IsWindowEnabled(AlarmPrinterSetItem(window, id)) ? 1 : 0;
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kUseId), 1);
+    for (UINT id : kSettings) enabledAfter += IsWindowEnabled(AlarmPrinterSetItem(window, id)) ? 1 : 0;
     Click(window, IDCANCEL);
   };
-  Dlg dialog;
+  AlarmPrinterSetDlg dialog;
   dialog.SetAutoPrintMG(&Table());
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(chosen, (std::vector<std::string>{"Not Use", "COM3", "9600", "8", "N", "1"}));
@@ -72,18 +72,18 @@ TEST_F(AlarmPrinter, OpensDisabledOnTheDefaults) {
 // reopening shows it; "Not Use" removes it so the project saves no automatic print section.
 TEST_F(AlarmPrinter, UseWritesTheSetAndNotUseRemovesIt) {
   m_driver.script = [&](HWND window) {
-    ChooseInList(Item(window, Dlg::kUseId), 1);
-    ChooseInList(Item(window, Dlg::kPortId), 0);
-    ChooseInList(Item(window, Dlg::kBaudRateId), 12);
-    ChooseInList(Item(window, Dlg::kDataBitsId), 2);
-    ChooseInList(Item(window, Dlg::kParityId), 2);
-    ChooseInList(Item(window, Dlg::kStopBitsId), 1);
-    SetWindowTextA(Item(window, Dlg::kFirstTypeId), "300");
-    SetWindowTextA(Item(window, Dlg::kLastTypeId), "7");
-    SetWindowTextA(Item(window, Dlg::kTitleId), "Pumps");
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kUseId), 1);
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kPortId), 0);
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kBaudRateId), 12);
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kDataBitsId), 2);
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kParityId), 2);
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kStopBitsId), 1);
+    SetWindowTextA(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kFirstTypeId), "300");
+    SetWindowTextA(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kLastTypeId), "7");
+    SetWindowTextA(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kTitleId), "Pumps");
     Click(window, IDOK);
   };
-  Dlg dialog;
+  AlarmPrinterSetDlg dialog;
   dialog.SetAutoPrintMG(&Table());
   EXPECT_EQ(dialog.DoModal(), IDOK);
   Set set;
@@ -101,13 +101,13 @@ TEST_F(AlarmPrinter, UseWritesTheSetAndNotUseRemovesIt) {
 
   std::vector<std::string> shown;
   m_driver.script = [&](HWND window) {
-    for (UINT id : {Dlg::kUseId, Dlg::kPortId, Dlg::kBaudRateId, Dlg::kDataBitsId, Dlg::kParityId, Dlg::kStopBitsId})
-      shown.push_back(ListChosenText(Item(window, id)));
-    for (UINT id : {Dlg::kFirstTypeId, Dlg::kLastTypeId, Dlg::kTitleId}) shown.push_back(WindowText(Item(window, id)));
-    ChooseInList(Item(window, Dlg::kUseId), 0);
+    for (UINT id : {AlarmPrinterSetDlg::kUseId, AlarmPrinterSetDlg::kPortId, AlarmPrinterSetDlg::kBaudRateId, AlarmPrinterSetDlg::kDataBitsId, AlarmPrinterSetDlg::kParityId, AlarmPrinterSetDlg::kStopBitsId})
+      shown.push_back(ListChosenText(AlarmPrinterSetItem(window, id)));
+    for (UINT id : {AlarmPrinterSetDlg::kFirstTypeId, AlarmPrinterSetDlg::kLastTypeId, AlarmPrinterSetDlg::kTitleId}) shown.push_back(WindowText(AlarmPrinterSetItem(window, id)));
+    ChooseInList(AlarmPrinterSetItem(window, AlarmPrinterSetDlg::kUseId), 0);
     Click(window, IDOK);
   };
-  Dlg again;
+  AlarmPrinterSetDlg again;
   again.SetAutoPrintMG(&Table());
   EXPECT_EQ(again.DoModal(), IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"Use", "COM1", "115200", "7", "E", "1.5", "44", "7", "Pumps"}));

@@ -15,10 +15,10 @@
 namespace {
 
 using namespace dialog_test;
-using Settings = CDlgCustomPrintSettings;
+using CustomPrintSettingsDlg = CDlgCustomPrintSettings;
 
 int ListRows(HWND dialog) {
-  return static_cast<int>(SendMessageA(GetDlgItem(dialog, Settings::kListId), LVM_GETITEMCOUNT, 0, 0));
+  return static_cast<int>(SendMessageA(GetDlgItem(dialog, CustomPrintSettingsDlg::kListId), LVM_GETITEMCOUNT, 0, 0));
 }
 
 class CustomPrintList : public ::testing::Test {
@@ -53,14 +53,14 @@ TEST_F(CustomPrintList, TwentyEventsRefuseTheAddingCommands) {
   };
   m_driver.answers = {IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK};
   m_driver.script = [&](HWND dialog) {
-    Click(dialog, Settings::kEditId);
-    ClickCell(dialog, Settings::kListId, 4, 0);
-    for (UINT id : {Settings::kAddId, Settings::kInsertId, Settings::kCopyId, Settings::kCopyToLastId}) Click(dialog, static_cast<int>(id));
-    Click(dialog, Settings::kEditId);
-    Click(dialog, Settings::kDeleteId);
+    Click(dialog, CustomPrintSettingsDlg::kEditId);
+    ClickCell(dialog, CustomPrintSettingsDlg::kListId, 4, 0);
+    for (UINT id : {CustomPrintSettingsDlg::kAddId, CustomPrintSettingsDlg::kInsertId, CustomPrintSettingsDlg::kCopyId, CustomPrintSettingsDlg::kCopyToLastId}) Click(dialog, static_cast<int>(id));
+    Click(dialog, CustomPrintSettingsDlg::kEditId);
+    Click(dialog, CustomPrintSettingsDlg::kDeleteId);
     Click(dialog, IDCANCEL);
   };
-  Settings dialog(&m_world.Project());
+  CustomPrintSettingsDlg dialog(&m_world.Project());
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   const std::string limit = "The maximum number of items allowed for customized printing is 20.";
   EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please select a row at first!", limit, limit, limit, limit,
@@ -77,9 +77,9 @@ TEST_F(CustomPrintList, CopyKeepsTheSelectionAndACancelledAddChangesNothing) {
   AddEvents(4);
   m_driver.nested = [](HWND editor) { Click(editor, IDCANCEL); };
   int rowsAfterCancel = 0;
-  Settings cancelled(&m_world.Project());
+  CustomPrintSettingsDlg cancelled(&m_world.Project());
   m_driver.script = [&](HWND dialog) {
-    Click(dialog, Settings::kAddId);
+    Click(dialog, CustomPrintSettingsDlg::kAddId);
     rowsAfterCancel = ListRows(dialog);
     Click(dialog, IDCANCEL);
   };
@@ -89,12 +89,12 @@ TEST_F(CustomPrintList, CopyKeepsTheSelectionAndACancelledAddChangesNothing) {
   EXPECT_EQ(Table().GetCount(), 4);
 
   m_driver.script = [&](HWND dialog) {
-    ClickCell(dialog, Settings::kListId, 2, 1);
-    Click(dialog, Settings::kCopyId);
+    ClickCell(dialog, CustomPrintSettingsDlg::kListId, 2, 1);
+    Click(dialog, CustomPrintSettingsDlg::kCopyId);
     Click(dialog, IDCANCEL);
   };
   {
-    Settings copied(&m_world.Project());
+    CustomPrintSettingsDlg copied(&m_world.Project());
     EXPECT_EQ(copied.DoModal(), IDCANCEL);
     EXPECT_EQ(Addresses(), (std::vector<int>{1, 2, 3, 3, 4}));
     EXPECT_EQ(copied.GetSelectedRow(), 2);
@@ -112,7 +112,7 @@ TEST_F(CustomPrintList, CompileErrorOpensTheEventsEditor) {
   focus[3] = 1;
   std::string editorCaption;
   int selectedWhenOpened = -1;
-  Settings dialog(&m_world.Project());
+  CustomPrintSettingsDlg dialog(&m_world.Project());
   m_driver.nested = [&](HWND editor) {
     editorCaption = WindowText(editor);
     selectedWhenOpened = dialog.GetSelectedRow();
@@ -136,7 +136,7 @@ TEST_F(CustomPrintList, ClosingClearsTheErrorLocation) {
   m_world.Project().GetErrorFocus()[2] = 150;
   m_driver.script = [](HWND window) { Click(window, IDCANCEL); };
   {
-    Settings dialog(&m_world.Project());
+    CustomPrintSettingsDlg dialog(&m_world.Project());
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
   EXPECT_EQ(m_world.Project().GetErrorFocus()[2], 0u);

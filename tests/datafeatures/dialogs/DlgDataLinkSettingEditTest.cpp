@@ -13,13 +13,13 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgDataLinkSettingEdit;
+using DataLinkSettingEditDlg = CDlgDataLinkSettingEdit;
 
 constexpr int kFX2NRegisterD = 0;
 constexpr int kFX2NRegisterC = 2;
 
-HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
-HWND RowItem(HWND dialog, UINT first, int row) { return Item(dialog, first + static_cast<UINT>(row)); }
+HWND DataLinkSettingEditItem(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
+HWND RowItem(HWND dialog, UINT first, int row) { return DataLinkSettingEditItem(dialog, first + static_cast<UINT>(row)); }
 
 // The selection change a person makes, sent the way the list reports it.
 void ChooseRowList(HWND dialog, UINT first, int row, int index) { ChooseInList(RowItem(dialog, first, row), index); }
@@ -48,7 +48,7 @@ class DataLinkEditor : public ::testing::Test {
   }
   tagDataLinkBlock& Block() { return *m_world.Project().GetDataLinkMG()->GetSettings(); }
   int Run() {
-    Dlg dialog(&m_world.Project());
+    DataLinkSettingEditDlg dialog(&m_world.Project());
     return static_cast<int>(dialog.DoModal());
   }
 
@@ -62,22 +62,22 @@ TEST_F(DataLinkEditor, ShowsTheLinksAndTheUseRuleKeepsTheirData) {
   std::vector<std::string> row0, row1, hidden, back;
   BOOL enabledWhileUnused = TRUE;
   const auto rowTexts = [](HWND window, int row) {
-    return std::vector<std::string>{WindowText(RowItem(window, Dlg::kFirstSourceId, row)),
-                                    ListChosenText(RowItem(window, Dlg::kFirstVarTypeId, row)),
-                                    ListChosenText(RowItem(window, Dlg::kFirstWriteTypeId, row)),
-                                    WindowText(RowItem(window, Dlg::kFirstDestId, row))};
+    return std::vector<std::string>{WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, row)),
+                                    ListChosenText(RowItem(window, DataLinkSettingEditDlg::kFirstVarTypeId, row)),
+                                    ListChosenText(RowItem(window, DataLinkSettingEditDlg::kFirstWriteTypeId, row)),
+                                    WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstDestId, row))};
   };
   m_driver.script = [&](HWND window) {
     row0 = rowTexts(window, 0);
     row1 = rowTexts(window, 1);
-    ChooseInList(Item(window, Dlg::kUseId), 0);
+    ChooseInList(DataLinkSettingEditItem(window, DataLinkSettingEditDlg::kUseId), 0);
     hidden = rowTexts(window, 0);
-    enabledWhileUnused = IsWindowEnabled(RowItem(window, Dlg::kFirstSourcePickId, 0)) ||
-                         IsWindowEnabled(RowItem(window, Dlg::kFirstVarTypeId, 0)) ||
-                         IsWindowEnabled(RowItem(window, Dlg::kFirstDeleteId, 0));
-    ChooseInList(Item(window, Dlg::kUseId), 1);
+    enabledWhileUnused = IsWindowEnabled(RowItem(window, DataLinkSettingEditDlg::kFirstSourcePickId, 0)) ||
+                         IsWindowEnabled(RowItem(window, DataLinkSettingEditDlg::kFirstVarTypeId, 0)) ||
+                         IsWindowEnabled(RowItem(window, DataLinkSettingEditDlg::kFirstDeleteId, 0));
+    ChooseInList(DataLinkSettingEditItem(window, DataLinkSettingEditDlg::kUseId), 1);
     back = rowTexts(window, 0);
-    ChooseInList(Item(window, Dlg::kUseId), 0);
+    ChooseInList(DataLinkSettingEditItem(window, DataLinkSettingEditDlg::kUseId), 0);
     Click(window, IDOK);
   };
   EXPECT_EQ(Run(), IDOK);
@@ -96,19 +96,19 @@ TEST_F(DataLinkEditor, ShowsTheLinksAndTheUseRuleKeepsTheirData) {
 // asks first: Cancel puts the type back, OK empties the link.
 TEST_F(DataLinkEditor, VarTypeChangesKeepOrClearTheAddresses) {
   std::string afterFloat, afterCancel, afterClear, listAfterClear;
-  Dlg dialog(&m_world.Project());
+  DataLinkSettingEditDlg dialog(&m_world.Project());
   m_driver.script = [&](HWND window) {
-    ChooseRowList(window, Dlg::kFirstVarTypeId, 2, 5);
-    afterFloat = WindowText(RowItem(window, Dlg::kFirstSourceId, 2));
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstVarTypeId, 2, 5);
+    afterFloat = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 2));
     EXPECT_EQ(dialog.GetWorkingCopy().links[2].varType, 5);
     EXPECT_TRUE(m_driver.boxes.empty());
     m_driver.answers = {IDCANCEL, IDOK};
-    ChooseRowList(window, Dlg::kFirstVarTypeId, 2, 0);
-    afterCancel = ListChosenText(RowItem(window, Dlg::kFirstVarTypeId, 2));
-    ChooseRowList(window, Dlg::kFirstVarTypeId, 2, 0);
-    afterClear = WindowText(RowItem(window, Dlg::kFirstSourceId, 2)) + "|" +
-                 WindowText(RowItem(window, Dlg::kFirstDestId, 2));
-    listAfterClear = ListChosenText(RowItem(window, Dlg::kFirstVarTypeId, 2));
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstVarTypeId, 2, 0);
+    afterCancel = ListChosenText(RowItem(window, DataLinkSettingEditDlg::kFirstVarTypeId, 2));
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstVarTypeId, 2, 0);
+    afterClear = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 2)) + "|" +
+                 WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstDestId, 2));
+    listAfterClear = ListChosenText(RowItem(window, DataLinkSettingEditDlg::kFirstVarTypeId, 2));
     Click(window, IDOK);
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -140,13 +140,13 @@ TEST_F(DataLinkEditor, OkRefusesAMissingEndAndCancelLeavesTheBlock) {
   m_driver.script = [&](HWND window) {
     Click(window, IDOK);
     focused.push_back(GetFocus());
-    expected.push_back(RowItem(window, Dlg::kFirstDestId, 5));
+    expected.push_back(RowItem(window, DataLinkSettingEditDlg::kFirstDestId, 5));
     open.push_back(!IsEnded(window));
-    ChooseRowList(window, Dlg::kFirstWriteTypeId, 1, 1);
-    SendDlgItemMessageA(window, static_cast<int>(Dlg::kFirstDeleteId + 5), BM_CLICK, 0, 0);
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstWriteTypeId, 1, 1);
+    SendDlgItemMessageA(window, static_cast<int>(DataLinkSettingEditDlg::kFirstDeleteId + 5), BM_CLICK, 0, 0);
     Click(window, IDOK);
     focused.push_back(GetFocus());
-    expected.push_back(RowItem(window, Dlg::kFirstSourceId, 1));
+    expected.push_back(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 1));
     open.push_back(!IsEnded(window));
     Click(window, IDCANCEL);
   };
@@ -173,12 +173,12 @@ TEST_F(DataLinkEditor, PickersFillTheEndsOfANewLink) {
     Click(picker, IDOK);
   };
   m_driver.script = [&](HWND window) {
-    ChooseRowList(window, Dlg::kFirstWriteTypeId, 4, 1);
-    ChooseRowList(window, Dlg::kFirstVarTypeId, 4, 5);
-    Click(window, static_cast<int>(Dlg::kFirstSourcePickId + 4));
-    Click(window, static_cast<int>(Dlg::kFirstDestPickId + 4));
-    source = WindowText(RowItem(window, Dlg::kFirstSourceId, 4));
-    dest = WindowText(RowItem(window, Dlg::kFirstDestId, 4));
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstWriteTypeId, 4, 1);
+    ChooseRowList(window, DataLinkSettingEditDlg::kFirstVarTypeId, 4, 5);
+    Click(window, static_cast<int>(DataLinkSettingEditDlg::kFirstSourcePickId + 4));
+    Click(window, static_cast<int>(DataLinkSettingEditDlg::kFirstDestPickId + 4));
+    source = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 4));
+    dest = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstDestId, 4));
     m_driver.answers = {IDOK};
     Click(window, IDOK);
     if (!IsEnded(window)) Click(window, IDCANCEL);

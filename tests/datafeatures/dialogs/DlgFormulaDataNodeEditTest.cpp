@@ -13,19 +13,19 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgFormulaDataNodeEdit;
+using FormulaDataNodeEditDlg = CDlgFormulaDataNodeEdit;
 
 enum { kFloat = 5 };
 
-HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
+HWND FormulaDataNodeEditItem(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 // The name and the station boxes share an id: the name comes first.
-HWND NameBox(HWND dialog) { return NthChild(dialog, static_cast<int>(Dlg::kNameId), 0); }
-HWND StationBox(HWND dialog) { return NthChild(dialog, static_cast<int>(Dlg::kStationId), 1); }
+HWND NameBox(HWND dialog) { return NthChild(dialog, static_cast<int>(FormulaDataNodeEditDlg::kNameId), 0); }
+HWND StationBox(HWND dialog) { return NthChild(dialog, static_cast<int>(FormulaDataNodeEditDlg::kStationId), 1); }
 
 // Integer places offered and chosen, decimal places offered and chosen.
 std::vector<int> PlaceLists(HWND dialog) {
-  return {ListCount(Item(dialog, Dlg::kIntegerPlacesId)), ListChoice(Item(dialog, Dlg::kIntegerPlacesId)),
-          ListCount(Item(dialog, Dlg::kDecimalPlacesId)), ListChoice(Item(dialog, Dlg::kDecimalPlacesId))};
+  return {ListCount(FormulaDataNodeEditItem(dialog, FormulaDataNodeEditDlg::kIntegerPlacesId)), ListChoice(FormulaDataNodeEditItem(dialog, FormulaDataNodeEditDlg::kIntegerPlacesId)),
+          ListCount(FormulaDataNodeEditItem(dialog, FormulaDataNodeEditDlg::kDecimalPlacesId)), ListChoice(FormulaDataNodeEditItem(dialog, FormulaDataNodeEditDlg::kDecimalPlacesId))};
 }
 
 class RecipeVariableEditor : public ::testing::Test {
@@ -35,7 +35,7 @@ class RecipeVariableEditor : public ::testing::Test {
     m_world.Project().SetSystemParameter(CDeviceBase::kDefaultStationParam, 6);
   }
   int Run(CFormulaDataNode& variable) {
-    Dlg dialog(&variable);
+    FormulaDataNodeEditDlg dialog(&variable);
     return static_cast<int>(dialog.DoModal());
   }
 
@@ -50,19 +50,19 @@ TEST_F(RecipeVariableEditor, NewVariableDefaultsAndTheDigitRule) {
   std::vector<int> opened, asFloat, float7, asBit;
   m_driver.script = [&](HWND window) {
     caption = WindowText(window);
-    port = ListChosenText(Item(window, Dlg::kPortId));
+    port = ListChosenText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kPortId));
     station = WindowText(StationBox(window));
-    type = ListChosenText(Item(window, Dlg::kDataTypeId));
+    type = ListChosenText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId));
     opened = PlaceLists(window);
-    ChooseInList(Item(window, Dlg::kDataTypeId), kFloat);
+    ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId), kFloat);
     asFloat = PlaceLists(window);
-    ChooseInList(Item(window, Dlg::kIntegerPlacesId), 7);
+    ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kIntegerPlacesId), 7);
     float7 = PlaceLists(window);
-    ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kBit);
+    ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId), FormulaDataNodeEditDlg::kBit);
     asBit = PlaceLists(window);
-    ChooseInList(Item(window, Dlg::kDataTypeId), Dlg::kSignedWord);
+    ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId), FormulaDataNodeEditDlg::kSignedWord);
     SetWindowTextA(NameBox(window), "  Sugar  ");
-    SetWindowTextA(Item(window, Dlg::kRegisterAddressId), "120");
+    SetWindowTextA(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId), "120");
     Click(window, IDOK);
   };
   CFormulaDataNode variable;
@@ -93,7 +93,7 @@ TEST_F(RecipeVariableEditor, ExistingBitVariableOnAnOctalCoil) {
   tagFormulaVariable stored;
   stored.number = 2;
   std::strcpy(stored.name, "Valve");
-  stored.dataType = Dlg::kBit;
+  stored.dataType = FormulaDataNodeEditDlg::kBit;
   stored.addressType = data_test::kFX2NCoilX;
   stored.address = 8;
   stored.integerPlaces = 1;
@@ -102,11 +102,11 @@ TEST_F(RecipeVariableEditor, ExistingBitVariableOnAnOctalCoil) {
   std::string address, shownDefault;
   BOOL registerShown = TRUE, coilShown = FALSE;
   m_driver.script = [&](HWND window) {
-    address = WindowText(Item(window, Dlg::kCoilAddressId));
-    shownDefault = WindowText(Item(window, Dlg::kDefaultId));
-    coilShown = IsWindowVisible(Item(window, Dlg::kCoilAddressId));
-    registerShown = IsWindowVisible(Item(window, Dlg::kRegisterAddressId));
-    SetWindowTextA(Item(window, Dlg::kDefaultId), "on");
+    address = WindowText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kCoilAddressId));
+    shownDefault = WindowText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId));
+    coilShown = IsWindowVisible(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kCoilAddressId));
+    registerShown = IsWindowVisible(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId));
+    SetWindowTextA(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId), "on");
     Click(window, IDOK);
   };
   EXPECT_EQ(Run(variable), IDOK);
@@ -125,7 +125,7 @@ TEST_F(RecipeVariableEditor, EmptyFieldsAreRefusedInOrder) {
   tagFormulaVariable stored;
   stored.number = 1;
   std::strcpy(stored.name, "Flour");
-  stored.dataType = Dlg::kSignedWord;
+  stored.dataType = FormulaDataNodeEditDlg::kSignedWord;
   stored.address = 30;
   CFormulaDataNode variable(stored);
   std::vector<bool> focusedOnField;
@@ -133,7 +133,7 @@ TEST_F(RecipeVariableEditor, EmptyFieldsAreRefusedInOrder) {
   m_driver.script = [&](HWND window) {
     const struct {
       HWND field;
-    } steps[] = {{NameBox(window)}, {StationBox(window)}, {Item(window, Dlg::kRegisterAddressId)}};
+    } steps[] = {{NameBox(window)}, {StationBox(window)}, {FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId)}};
     for (const auto& step : steps) {
       SetWindowTextA(step.field, " ");
       Click(window, IDOK);

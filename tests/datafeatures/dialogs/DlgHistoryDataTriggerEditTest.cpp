@@ -7,9 +7,9 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgHistoryDataTriggerEdit;
+using HistoryDataTriggerEditDlg = CDlgHistoryDataTriggerEdit;
 
-HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
+HWND HistoryDataTriggerEditItem(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 
 class TriggerEditor : public ::testing::Test {
  protected:
@@ -25,20 +25,20 @@ TEST_F(TriggerEditor, NewProjectOpensOnDefaultsAndOkStoresThem) {
   CProject& project = m_world.Project();
   project.SetSystemParameter(CDeviceBase::kDefaultComParam, 1);
   project.SetSystemParameter(CDeviceBase::kDefaultStationParam, 5);
-  ASSERT_EQ(Param(Dlg::kSetParam), 0);
+  ASSERT_EQ(Param(HistoryDataTriggerEditDlg::kSetParam), 0);
   std::string caption, port, station, dataType, comparison, onOff;
   int comparisons = 0;
   m_driver.script = [&](HWND window) {
     caption = WindowText(window);
-    port = ListChosenText(Item(window, Dlg::kPortId));
-    station = WindowText(Item(window, Dlg::kStationId));
-    dataType = ListChosenText(Item(window, Dlg::kDataTypeId));
-    comparison = ListChosenText(Item(window, Dlg::kComparisonId));
-    comparisons = ListCount(Item(window, Dlg::kComparisonId));
-    onOff = ListChosenText(Item(window, Dlg::kOnOffId));
+    port = ListChosenText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kPortId));
+    station = WindowText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kStationId));
+    dataType = ListChosenText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kDataTypeId));
+    comparison = ListChosenText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kComparisonId));
+    comparisons = ListCount(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kComparisonId));
+    onOff = ListChosenText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kOnOffId));
     Click(window, IDOK);
   };
-  Dlg dialog;
+  HistoryDataTriggerEditDlg dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(caption, "Save Data Trigger");
   EXPECT_EQ(port, "COM2");
@@ -47,13 +47,13 @@ TEST_F(TriggerEditor, NewProjectOpensOnDefaultsAndOkStoresThem) {
   EXPECT_EQ(comparison, "==");
   EXPECT_EQ(comparisons, 2);
   EXPECT_EQ(onOff, "ON");
-  EXPECT_EQ(Param(Dlg::kPortParam), 1);
-  EXPECT_EQ(Param(Dlg::kStationParam), 5);
-  EXPECT_EQ(Param(Dlg::kDataTypeParam), 0);
-  EXPECT_EQ(Param(Dlg::kComparisonParam), 0);
-  EXPECT_EQ(Param(Dlg::kValueLowParam), 1);
-  EXPECT_EQ(Param(Dlg::kValueHighParam), 0);
-  EXPECT_EQ(Param(Dlg::kSetParam), 1);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kPortParam), 1);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kStationParam), 5);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kDataTypeParam), 0);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kComparisonParam), 0);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kValueLowParam), 1);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kValueHighParam), 0);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kSetParam), 1);
 }
 
 // The value is stored by data type in two 16-bit halves and shown again as entered.
@@ -74,32 +74,32 @@ TEST_F(TriggerEditor, ValueRoundTripsByDataType) {
   };
   for (const auto& c : cases) {
     m_driver.script = [&](HWND window) {
-      ChooseInList(Item(window, Dlg::kDataTypeId), c.dataType);
-      ChooseInList(Item(window, Dlg::kComparisonId), 5);
-      const UINT edit = c.dataType == Dlg::kFloat ? Dlg::kDecimalValueId : Dlg::kIntegerValueId;
-      SetWindowTextA(Item(window, edit), c.entered);
-      SetWindowTextA(Item(window, Dlg::kRegisterAddressId), "100");
+      ChooseInList(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kDataTypeId), c.dataType);
+      ChooseInList(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kComparisonId), 5);
+      const UINT edit = c.dataType == HistoryDataTriggerEditDlg::kFloat ? HistoryDataTriggerEditDlg::kDecimalValueId : HistoryDataTriggerEditDlg::kIntegerValueId;
+      SetWindowTextA(HistoryDataTriggerEditItem(window, edit), c.entered);
+      SetWindowTextA(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kRegisterAddressId), "100");
       Click(window, IDOK);
     };
-    Dlg dialog;
+    HistoryDataTriggerEditDlg dialog;
     ASSERT_EQ(dialog.DoModal(), IDOK) << c.entered;
-    EXPECT_EQ(Param(Dlg::kValueLowParam), c.low) << c.entered;
-    EXPECT_EQ(Param(Dlg::kValueHighParam), c.high) << c.entered;
-    EXPECT_EQ(Param(Dlg::kAddressParam), 100);
+    EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kValueLowParam), c.low) << c.entered;
+    EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kValueHighParam), c.high) << c.entered;
+    EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kAddressParam), 100);
     std::string shown, dataType;
     int comparison = -1;
     BOOL integerShown = FALSE;
     m_driver.script = [&](HWND window) {
-      const UINT edit = c.dataType == Dlg::kFloat ? Dlg::kDecimalValueId : Dlg::kIntegerValueId;
-      shown = WindowText(Item(window, edit));
-      integerShown = IsWindowVisible(Item(window, Dlg::kIntegerValueId));
-      comparison = ListChoice(Item(window, Dlg::kComparisonId));
+      const UINT edit = c.dataType == HistoryDataTriggerEditDlg::kFloat ? HistoryDataTriggerEditDlg::kDecimalValueId : HistoryDataTriggerEditDlg::kIntegerValueId;
+      shown = WindowText(HistoryDataTriggerEditItem(window, edit));
+      integerShown = IsWindowVisible(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kIntegerValueId));
+      comparison = ListChoice(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kComparisonId));
       Click(window, IDCANCEL);
     };
-    Dlg again;
+    HistoryDataTriggerEditDlg again;
     again.DoModal();
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(integerShown, c.dataType != Dlg::kFloat);
+    EXPECT_EQ(integerShown, c.dataType != HistoryDataTriggerEditDlg::kFloat);
     EXPECT_EQ(comparison, 5);
   }
 }
@@ -109,31 +109,31 @@ TEST_F(TriggerEditor, ValueRoundTripsByDataType) {
 TEST_F(TriggerEditor, ComparisonListFollowsDataType) {
   std::string afterBit, afterBack, coilAddress;
   m_driver.script = [&](HWND window) {
-    HWND types = Item(window, Dlg::kDataTypeId);
-    HWND comparison = Item(window, Dlg::kComparisonId);
+    HWND types = HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kDataTypeId);
+    HWND comparison = HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kComparisonId);
     ChooseInList(types, 1);
     ChooseInList(comparison, 5);
-    ChooseInList(types, Dlg::kBit);
+    ChooseInList(types, HistoryDataTriggerEditDlg::kBit);
     afterBit = ListChosenText(comparison);
     ChooseInList(types, 1);
     afterBack = ListChosenText(comparison);
-    ChooseInList(types, Dlg::kBit);
-    ChooseInList(Item(window, Dlg::kCoilTypeId), data_test::kFX2NCoilX);
-    SetWindowTextA(Item(window, Dlg::kCoilAddressId), "17");
-    ChooseInList(Item(window, Dlg::kOnOffId), 0);
+    ChooseInList(types, HistoryDataTriggerEditDlg::kBit);
+    ChooseInList(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kCoilTypeId), data_test::kFX2NCoilX);
+    SetWindowTextA(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kCoilAddressId), "17");
+    ChooseInList(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kOnOffId), 0);
     Click(window, IDOK);
   };
-  Dlg dialog;
+  HistoryDataTriggerEditDlg dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(afterBit, "==");
   EXPECT_EQ(afterBack, "==");
-  EXPECT_EQ(Param(Dlg::kAddressParam), 15);
-  EXPECT_EQ(Param(Dlg::kValueLowParam), 0);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kAddressParam), 15);
+  EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kValueLowParam), 0);
   m_driver.script = [&](HWND window) {
-    coilAddress = WindowText(Item(window, Dlg::kCoilAddressId));
+    coilAddress = WindowText(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kCoilAddressId));
     Click(window, IDCANCEL);
   };
-  Dlg again;
+  HistoryDataTriggerEditDlg again;
   again.SetTitle("Start/stop address");
   again.DoModal();
   EXPECT_EQ(coilAddress, "17");
@@ -146,11 +146,11 @@ TEST_F(TriggerEditor, EmptyFieldsAreRefusedInOrder) {
     UINT emptied;
     const char* box;
   } cases[] = {
-      {0, Dlg::kStationId, "Please input valid data. (PLC Station)"},
-      {0, Dlg::kCoilAddressId, "Please input valid data. (Coil Address)"},
-      {2, Dlg::kRegisterAddressId, "Please input valid data. (Register Address)"},
-      {2, Dlg::kIntegerValueId, "Please input valid data. (Trigger)"},
-      {5, Dlg::kDecimalValueId, "Please input valid data. (Trigger)"},
+      {0, HistoryDataTriggerEditDlg::kStationId, "Please input valid data. (PLC Station)"},
+      {0, HistoryDataTriggerEditDlg::kCoilAddressId, "Please input valid data. (Coil Address)"},
+      {2, HistoryDataTriggerEditDlg::kRegisterAddressId, "Please input valid data. (Register Address)"},
+      {2, HistoryDataTriggerEditDlg::kIntegerValueId, "Please input valid data. (Trigger)"},
+      {5, HistoryDataTriggerEditDlg::kDecimalValueId, "Please input valid data. (Trigger)"},
   };
   for (const auto& c : cases) {
     m_driver.boxes.clear();
@@ -158,21 +158,21 @@ TEST_F(TriggerEditor, EmptyFieldsAreRefusedInOrder) {
     bool ended = true;
     HWND focused = nullptr, field = nullptr;
     m_driver.script = [&](HWND window) {
-      ChooseInList(Item(window, Dlg::kDataTypeId), c.dataType);
-      field = Item(window, c.emptied);
+      ChooseInList(HistoryDataTriggerEditItem(window, HistoryDataTriggerEditDlg::kDataTypeId), c.dataType);
+      field = HistoryDataTriggerEditItem(window, c.emptied);
       SetWindowTextA(field, "  ");
       Click(window, IDOK);
       ended = IsEnded(window);
       focused = GetFocus();
       Click(window, IDCANCEL);
     };
-    Dlg dialog;
+    HistoryDataTriggerEditDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(ended) << c.box;
     ASSERT_EQ(m_driver.boxes.size(), 1u) << c.box;
     EXPECT_EQ(m_driver.boxes[0], c.box);
     EXPECT_EQ(focused, field) << c.box;
-    EXPECT_EQ(Param(Dlg::kSetParam), 0);
+    EXPECT_EQ(Param(HistoryDataTriggerEditDlg::kSetParam), 0);
   }
 }
 

@@ -35,6 +35,9 @@ inline HWND NthChild(HWND dialog, int id, size_t n) {
   return n < children.size() ? children[n] : nullptr;
 }
 
+// A dialog's n-th child with the id given: the edit fields of a row share their id.
+inline HWND Field(HWND dialog, int id, size_t n = 0) { return NthChild(dialog, id, n); }
+
 inline std::string WindowText(HWND window) {
   char text[512] = {};
   if (window != nullptr) GetWindowTextA(window, text, sizeof text);

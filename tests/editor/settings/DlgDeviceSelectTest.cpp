@@ -23,7 +23,7 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgDeviceSelect;
+using DeviceSelectDlg = CDlgDeviceSelect;
 
 constexpr int k800x480 = 2020;
 constexpr int k1024x600 = 2030;
@@ -32,15 +32,14 @@ constexpr int kCurveType = 20;
 constexpr int kNumberType = 12;
 
 std::string DeviceName(int type) { return CDeviceCollection::GetInstance().GetDeviceName(type); }
-HWND Field(HWND window, int id, size_t n = 0) { return NthChild(window, id, n); }
 // The default port list and the station share ids with the second and third port buttons,
 // which come first.
-HWND DefaultCom(HWND window) { return Field(window, Dlg::kDefaultComId, 1); }
-HWND Station(HWND window) { return Field(window, Dlg::kDefaultStationId, 1); }
-HWND RegisterText(HWND window, int row) { return Field(window, static_cast<int>(Dlg::kFirstRegisterTextId) + row); }
+HWND DefaultCom(HWND window) { return Field(window, DeviceSelectDlg::kDefaultComId, 1); }
+HWND Station(HWND window) { return Field(window, DeviceSelectDlg::kDefaultStationId, 1); }
+HWND RegisterText(HWND window, int row) { return Field(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterTextId) + row); }
 
 void ChooseDevice(HWND window, int type) {
-  HWND list = Field(window, Dlg::kDeviceListId);
+  HWND list = Field(window, DeviceSelectDlg::kDeviceListId);
   ChooseInList(list, static_cast<int>(SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                    reinterpret_cast<LPARAM>(DeviceName(type).c_str()))));
 }
@@ -55,9 +54,9 @@ class ProjectSettings : public ::testing::Test {
   }
   void TearDown() override { theApp.SetCurrentProject(nullptr); }
 
-  int Run(const CDialogDriver::Script& script, WORD focus = Dlg::kFocusDevice) {
+  int Run(const CDialogDriver::Script& script, WORD focus = DeviceSelectDlg::kFocusDevice) {
     m_driver.script = script;
-    Dlg dialog(&m_project);
+    DeviceSelectDlg dialog(&m_project);
     dialog.SetFocusItem(focus);
     return dialog.DoModal();
   }
@@ -74,14 +73,14 @@ TEST_F(ProjectSettings, SilentAndPreselectedRunsAcceptByThemselves) {
     bool silent;
     int preselected;
     int expected;
-  } cases[] = {{true, 0, Dlg::kSilentDeviceType}, {false, k1024x600, k1024x600}};
+  } cases[] = {{true, 0, DeviceSelectDlg::kSilentDeviceType}, {false, k1024x600, k1024x600}};
   for (const auto& c : cases) {
     bool scripted = false;
     m_driver.script = [&](HWND window) {
       scripted = true;
       Click(window, IDCANCEL);
     };
-    Dlg dialog(&m_project);
+    DeviceSelectDlg dialog(&m_project);
     if (c.silent) dialog.SetSilent();
     dialog.SetPreselectedType(c.preselected);
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -97,16 +96,16 @@ TEST_F(ProjectSettings, AllInOneModelGreysThePortChoicesAndFillsTheClockRow) {
   std::string com, station, clock;
   ASSERT_EQ(Run([&](HWND window) {
               ChooseDevice(window, kAllInOne800x480);
-              plcEnabled = IsWindowEnabled(Field(window, Dlg::kPLCListId));
+              plcEnabled = IsWindowEnabled(Field(window, DeviceSelectDlg::kPLCListId));
               portsEnabled = false;
-              for (int port = 0; port < Dlg::kShownPorts; ++port)
-                portsEnabled = portsEnabled || IsWindowEnabled(Field(window, static_cast<int>(Dlg::kFirstPortSetId) + port));
+              for (int port = 0; port < DeviceSelectDlg::kShownPorts; ++port)
+                portsEnabled = portsEnabled || IsWindowEnabled(Field(window, static_cast<int>(DeviceSelectDlg::kFirstPortSetId) + port));
               comEnabled = IsWindowEnabled(DefaultCom(window));
               stationEnabled = IsWindowEnabled(Station(window));
               com = ListChosenText(DefaultCom(window));
               station = WindowText(Station(window));
               clock = WindowText(RegisterText(window, CDeviceBase::kRtcControl));
-              deleteEnabled = IsWindowEnabled(Field(window, static_cast<int>(Dlg::kFirstRegisterDeleteId) + 2));
+              deleteEnabled = IsWindowEnabled(Field(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterDeleteId) + 2));
               Click(window, IDOK);
             }),
             IDOK);
@@ -137,9 +136,9 @@ TEST_F(ProjectSettings, PlcChangeResetsThePortsAndKeepsTheRegisters) {
   std::string before, after, portText, defaults;
   int chosenId = 0;
   ASSERT_EQ(Run([&](HWND window) {
-              EXPECT_EQ(WindowText(Field(window, static_cast<int>(Dlg::kFirstPortTextId) + 1)).rfind("1200,", 0), 0u);
+              EXPECT_EQ(WindowText(Field(window, static_cast<int>(DeviceSelectDlg::kFirstPortTextId) + 1)).rfind("1200,", 0), 0u);
               before = WindowText(RegisterText(window, 0));
-              HWND plcs = Field(window, Dlg::kPLCListId);
+              HWND plcs = Field(window, DeviceSelectDlg::kPLCListId);
               const int other = ListChoice(plcs) == 0 ? 1 : 0;
               ChooseInList(plcs, other);
               chosenId = CPLCCollection::GetInstance().FindIdByName(ListItem(plcs, other).c_str());
@@ -148,7 +147,7 @@ TEST_F(ProjectSettings, PlcChangeResetsThePortsAndKeepsTheRegisters) {
               CString text;
               if (plc) plc->GetSerialAttri()->Format(text, TRUE);
               defaults = text.GetString();
-              portText = WindowText(Field(window, static_cast<int>(Dlg::kFirstPortTextId) + 1));
+              portText = WindowText(Field(window, static_cast<int>(DeviceSelectDlg::kFirstPortTextId) + 1));
               after = WindowText(RegisterText(window, 0));
               Click(window, IDOK);
             }),
@@ -171,9 +170,9 @@ TEST_F(ProjectSettings, DeletedRowIsStoredUnsetAndTheStationIsReadAsANumber) {
   UINT limit = 0;
   ASSERT_EQ(Run([&](HWND window) {
               shownBefore = WindowText(RegisterText(window, 3));
-              Click(window, static_cast<int>(Dlg::kFirstRegisterDeleteId) + 3);
+              Click(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterDeleteId) + 3);
               shownAfter = WindowText(RegisterText(window, 3));
-              deleteEnabled = IsWindowEnabled(Field(window, static_cast<int>(Dlg::kFirstRegisterDeleteId) + 3));
+              deleteEnabled = IsWindowEnabled(Field(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterDeleteId) + 3));
               limit = static_cast<UINT>(SendMessageA(Station(window), EM_GETLIMITTEXT, 0, 0));
               SetWindowTextA(Station(window), "25x");
               Click(window, IDOK);
@@ -197,8 +196,8 @@ TEST_F(ProjectSettings, FocusItemPicksTheField) {
     WORD item;
     int id;
     size_t n;
-  } cases[] = {{Dlg::kFocusDefaultStation, Dlg::kDefaultStationId, 1},
-               {Dlg::kFocusFirstRegister + 4, static_cast<int>(Dlg::kFirstRegisterTextId) + 4, 0}};
+  } cases[] = {{DeviceSelectDlg::kFocusDefaultStation, DeviceSelectDlg::kDefaultStationId, 1},
+               {DeviceSelectDlg::kFocusFirstRegister + 4, static_cast<int>(DeviceSelectDlg::kFirstRegisterTextId) + 4, 0}};
   for (const auto& c : cases) {
     HWND focused = nullptr, expected = nullptr;
     DWORD selection = 0;

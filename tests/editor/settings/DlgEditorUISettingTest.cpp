@@ -18,7 +18,7 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgEditorUISetting;
+using EditorUISettingDlg = CDlgEditorUISetting;
 
 // A panel of any size, for the shapes no catalogue model has.
 class CSizedPanel : public CDeviceBase {
@@ -47,10 +47,10 @@ class EditUISetting : public ::testing::Test {
  protected:
   // Opens the dialog on the device, runs `choose` (an index of the list, or -1 for none) and
   // closes it with `closing`; the list's choice as the dialog opened.
-  int Run(Dlg& dialog, int choose, UINT closing) {
+  int Run(EditorUISettingDlg& dialog, int choose, UINT closing) {
     int shown = -1;
     m_driver.script = [&](HWND window) {
-      HWND list = NthChild(window, Dlg::kTypeListId, 0);
+      HWND list = NthChild(window, EditorUISettingDlg::kTypeListId, 0);
       shown = ListChoice(list);
       if (choose >= 0) ChooseInList(list, choose);
       SendMessageA(window, WM_COMMAND, closing, 0);
@@ -74,24 +74,24 @@ TEST_F(EditUISetting, ChoiceStandsHoweverTheDialogCloses) {
     WORD result;
     UINT preview;
   } cases[] = {
-      {2, -1, IDCANCEL, 0, 2, Dlg::kRaisedEnglishPreview},
-      {2, 0, IDCANCEL, 0, 0, Dlg::kRaisedEnglishPreview},
-      {0, 1, IDCANCEL, 0, 1, Dlg::kFlatEnglishPreview},
-      {1, -1, IDOK, 1, 1, Dlg::kFlatEnglishPreview},
-      {1, 0, IDOK, 1, 0, Dlg::kRaisedEnglishPreview},
+      {2, -1, IDCANCEL, 0, 2, EditorUISettingDlg::kRaisedEnglishPreview},
+      {2, 0, IDCANCEL, 0, 0, EditorUISettingDlg::kRaisedEnglishPreview},
+      {0, 1, IDCANCEL, 0, 1, EditorUISettingDlg::kFlatEnglishPreview},
+      {1, -1, IDOK, 1, 1, EditorUISettingDlg::kFlatEnglishPreview},
+      {1, 0, IDOK, 1, 0, EditorUISettingDlg::kRaisedEnglishPreview},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.parameter * 100 + c.choose);
     CSizedPanel panel(800, 480, FALSE);
-    panel.SetSysParam(Dlg::kStyleParam, c.parameter);
-    Dlg dialog;
+    panel.SetSysParam(EditorUISettingDlg::kStyleParam, c.parameter);
+    EditorUISettingDlg dialog;
     dialog.SetDevice(&panel);
     EXPECT_EQ(Run(dialog, c.choose, c.closing), c.shown);
     EXPECT_EQ(dialog.GetUIType(), c.result);
     EXPECT_EQ(dialog.PreviewPicture(), c.preview);
-    EXPECT_EQ(panel.GetSysParam(Dlg::kStyleParam), c.parameter) << "the dialog writes nothing itself";
-    EXPECT_EQ(dialog.GetPreviewRect().Width(), Dlg::kPreviewWidth);
-    EXPECT_EQ(dialog.GetPreviewRect().Height(), Dlg::kPreviewHeight);
+    EXPECT_EQ(panel.GetSysParam(EditorUISettingDlg::kStyleParam), c.parameter) << "the dialog writes nothing itself";
+    EXPECT_EQ(dialog.GetPreviewRect().Width(), EditorUISettingDlg::kPreviewWidth);
+    EXPECT_EQ(dialog.GetPreviewRect().Height(), EditorUISettingDlg::kPreviewHeight);
   }
 }
 
@@ -113,10 +113,10 @@ TEST_F(EditUISetting, FlatPictureForEachPanelShape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
     CSizedPanel panel(c.width, c.height, c.vertical, c.order);
-    panel.SetSysParam(Dlg::kStyleParam, Dlg::kFlatStyle);
+    panel.SetSysParam(EditorUISettingDlg::kStyleParam, EditorUISettingDlg::kFlatStyle);
     BYTE* pixels = nullptr;
     int size = 0;
-    ASSERT_EQ(Dlg::BuildEditUIImage(&pixels, &size, &panel, c.set), 1);
+    ASSERT_EQ(EditorUISettingDlg::BuildEditUIImage(&pixels, &size, &panel, c.set), 1);
     std::unique_ptr<BYTE[]> owned(pixels);
     const int w = static_cast<int>(c.width), h = static_cast<int>(c.height);
     ASSERT_EQ(size, w * h * 2);
@@ -146,10 +146,10 @@ TEST_F(EditUISetting, FlatPictureForEachPanelShape) {
 // the flat look, or none, gets nothing.
 TEST_F(EditUISetting, OtherSizesStretchAndOtherLooksGetNothing) {
   CSizedPanel wide(1280, 800, FALSE);
-  wide.SetSysParam(Dlg::kStyleParam, Dlg::kFlatStyle);
+  wide.SetSysParam(EditorUISettingDlg::kStyleParam, EditorUISettingDlg::kFlatStyle);
   BYTE* pixels = nullptr;
   int size = 0;
-  ASSERT_EQ(Dlg::BuildEditUIImage(&pixels, &size, &wide, Dlg::kEnglishSet), 1);
+  ASSERT_EQ(EditorUISettingDlg::BuildEditUIImage(&pixels, &size, &wide, EditorUISettingDlg::kEnglishSet), 1);
   std::unique_ptr<BYTE[]> owned(pixels);
   ASSERT_EQ(size, 1280 * 800 * 2);
   std::unique_ptr<Gdiplus::Bitmap> picture = ProgramPng(343);
@@ -164,14 +164,14 @@ TEST_F(EditUISetting, OtherSizesStretchAndOtherLooksGetNothing) {
 
   for (WORD parameter : {0, 2}) {
     CSizedPanel panel(800, 480, FALSE);
-    panel.SetSysParam(Dlg::kStyleParam, parameter);
+    panel.SetSysParam(EditorUISettingDlg::kStyleParam, parameter);
     BYTE* none = reinterpret_cast<BYTE*>(&panel);
     int noneSize = 7;
-    EXPECT_EQ(Dlg::BuildEditUIImage(&none, &noneSize, &panel, 0), 0);
+    EXPECT_EQ(EditorUISettingDlg::BuildEditUIImage(&none, &noneSize, &panel, 0), 0);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(noneSize, 0);
   }
-  EXPECT_EQ(Dlg::BuildEditUIImage(&pixels, &size, nullptr, 0), 0);
+  EXPECT_EQ(EditorUISettingDlg::BuildEditUIImage(&pixels, &size, nullptr, 0), 0);
 }
 
 }  // namespace

@@ -17,11 +17,10 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgPwdJumpPage;
+using PwdJumpPageDlg = CDlgPwdJumpPage;
 
-HWND Field(HWND window, int id) { return NthChild(window, id, 0); }
-int PageList(int entry) { return static_cast<int>(Dlg::kFirstPageListId) + entry; }
-int Password(int entry) { return static_cast<int>(Dlg::kFirstPasswordId) + entry; }
+int PageList(int entry) { return static_cast<int>(PwdJumpPageDlg::kFirstPageListId) + entry; }
+int Password(int entry) { return static_cast<int>(PwdJumpPageDlg::kFirstPasswordId) + entry; }
 
 class PasswordPages : public ::testing::Test {
  protected:
@@ -35,7 +34,7 @@ class PasswordPages : public ::testing::Test {
 
   int Run(const CDialogDriver::Script& script) {
     m_driver.script = script;
-    Dlg dialog(&m_project);
+    PwdJumpPageDlg dialog(&m_project);
     return dialog.DoModal();
   }
   int Param(int index) const { return m_project.GetSystemParameter(index); }
@@ -62,7 +61,7 @@ TEST_F(PasswordPages, PasswordsAreStoredTwoDigitsAParameterAndReadBack) {
   };
   for (int entry = 0; entry < 4; ++entry) {
     // Something stored before, so that clearing shows.
-    Dlg::WritePassword(m_project, entry, "999999999999999");
+    PwdJumpPageDlg::WritePassword(m_project, entry, "999999999999999");
   }
   ASSERT_EQ(Run([&](HWND window) {
               for (int entry = 0; entry < 4; ++entry) {
@@ -74,12 +73,12 @@ TEST_F(PasswordPages, PasswordsAreStoredTwoDigitsAParameterAndReadBack) {
             IDOK);
   for (int entry = 0; entry < 4; ++entry) {
     SCOPED_TRACE(cases[entry].typed);
-    const int first = Dlg::kFirstPageParam + Dlg::kStride * entry;
+    const int first = PwdJumpPageDlg::kFirstPageParam + PwdJumpPageDlg::kStride * entry;
     EXPECT_EQ(Param(first), cases[entry].page);
     EXPECT_EQ(Param(first + 1), cases[entry].page ? ('1' | '2' << 8) : 0);
     EXPECT_EQ(Param(first + 7), cases[entry].seventhParam);
     EXPECT_EQ(Param(first + 8), cases[entry].eighthParam);
-    EXPECT_EQ(std::string(Dlg::ReadPassword(m_project, first + 1)), cases[entry].readBack);
+    EXPECT_EQ(std::string(PwdJumpPageDlg::ReadPassword(m_project, first + 1)), cases[entry].readBack);
   }
   std::string shown;
   Run([&](HWND window) {
@@ -110,8 +109,8 @@ TEST_F(PasswordPages, ShortPasswordKeepsTheDialogOpenAndStoresNothing) {
   EXPECT_TRUE(stayed);
   EXPECT_EQ(focused, expected);
   EXPECT_EQ(m_driver.boxes, std::vector<std::string>{CLanguage::GetInstance().LoadText(13604)});
-  EXPECT_EQ(Param(Dlg::kFirstPageParam), 0);
-  EXPECT_EQ(Param(Dlg::kFirstPageParam + 1), 0);
+  EXPECT_EQ(Param(PwdJumpPageDlg::kFirstPageParam), 0);
+  EXPECT_EQ(Param(PwdJumpPageDlg::kFirstPageParam + 1), 0);
 }
 
 // The box marks every chosen page No-Load and stores 0; cleared it stores 1 and leaves the
@@ -119,22 +118,22 @@ TEST_F(PasswordPages, ShortPasswordKeepsTheDialogOpenAndStoresNothing) {
 TEST_F(PasswordPages, NoPreloadBoxAndVanishedPages) {
   CScreensList* screens = m_project.GetScreensList();
   const int before = screens->GetScreenAt(0)->GetStartupPreload();
-  m_project.SetSystemParameter(Dlg::kFirstPageParam + Dlg::kStride, 9);  // entry 1: no such screen
-  m_project.SetSystemParameter(Dlg::kPreloadParam, 1);                   // the box clear
+  m_project.SetSystemParameter(PwdJumpPageDlg::kFirstPageParam + PwdJumpPageDlg::kStride, 9);  // entry 1: no such screen
+  m_project.SetSystemParameter(PwdJumpPageDlg::kPreloadParam, 1);                   // the box clear
   for (const bool box : {false, true}) {
     int shownEntry1 = -1;
     ASSERT_EQ(Run([&](HWND window) {
                 shownEntry1 = ListChoice(Field(window, PageList(1)));
                 ChooseInList(Field(window, PageList(3)), 2);
                 SetWindowTextA(Field(window, Password(3)), "111122223333");
-                if (box) Click(window, Dlg::kNoPreloadBoxId);
+                if (box) Click(window, PwdJumpPageDlg::kNoPreloadBoxId);
                 Click(window, IDOK);
               }),
               IDOK);
     EXPECT_EQ(shownEntry1, 0);
-    EXPECT_EQ(Param(Dlg::kFirstPageParam + Dlg::kStride), 0);
-    EXPECT_EQ(Param(Dlg::kPreloadParam), box ? 0 : 1);
-    EXPECT_EQ(screens->GetScreenAt(1)->GetStartupPreload(), box ? Dlg::kNoLoad : before);
+    EXPECT_EQ(Param(PwdJumpPageDlg::kFirstPageParam + PwdJumpPageDlg::kStride), 0);
+    EXPECT_EQ(Param(PwdJumpPageDlg::kPreloadParam), box ? 0 : 1);
+    EXPECT_EQ(screens->GetScreenAt(1)->GetStartupPreload(), box ? PwdJumpPageDlg::kNoLoad : before);
     EXPECT_EQ(screens->GetScreenAt(0)->GetStartupPreload(), before);
   }
 }

@@ -20,12 +20,12 @@
 namespace {
 
 using namespace dialog_test;
-using Dlg = CDlgStartupSetting;
+using StartupSettingDlg = CDlgStartupSetting;
 
 // The dialog has no buttons to close it: Esc (its cancel command) or the close box.
 void Escape(HWND window) { SendMessageA(window, WM_COMMAND, IDCANCEL, 0); }
 
-COLORREF PreviewPixel(const Dlg& dialog, int x, int y) { return dialog.GetPreview()->GetDC()->GetPixel(x, y); }
+COLORREF PreviewPixel(const StartupSettingDlg& dialog, int x, int y) { return dialog.GetPreview()->GetDC()->GetPixel(x, y); }
 
 std::vector<BYTE> RedPng() {
   Gdiplus::Bitmap red(6, 4, Gdiplus::PixelFormat32bppARGB);
@@ -56,7 +56,7 @@ class StartupPicture : public ::testing::Test {
       SetDlgItemTextA(files, platform::framework::kFileDialogNameEditId, path.c_str());
       SendDlgItemMessageA(files, IDOK, BM_CLICK, 0, 0);
     };
-    Click(window, Dlg::kSetNewId);
+    Click(window, StartupSettingDlg::kSetNewId);
   }
 
   device_test::CDeviceTestEnvironment m_environment;
@@ -75,13 +75,13 @@ TEST_F(StartupPicture, NewProjectShowsTheBuiltInPictureOnBlackAtThePanelSize) {
   } cases[] = {{2020, 800, 480}, {2030, 1024, 600}};
   for (const auto& c : cases) {
     Open(c.type);
-    Dlg dialog;
+    StartupSettingDlg dialog;
     dialog.SetProject(&m_project);
     int chosen = -1;
     CRect client;
     COLORREF corner = 1, middle = 0;
     m_driver.script = [&](HWND window) {
-      chosen = ListChoice(NthChild(window, Dlg::kInformationListId, 0));
+      chosen = ListChoice(NthChild(window, StartupSettingDlg::kInformationListId, 0));
       GetClientRect(window, &client);
       corner = PreviewPixel(dialog, 2, 2);
       middle = PreviewPixel(dialog, c.width / 2, c.height / 2);
@@ -106,16 +106,16 @@ TEST_F(StartupPicture, EditsApplyAtOnceAndEscapeKeepsThem) {
   const std::string red = m_folder / "red.png";
   const std::vector<BYTE> png = RedPng();
   std::ofstream(red, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  Dlg dialog;
+  StartupSettingDlg dialog;
   dialog.SetProject(&m_project);
   UINT afterSetNew = 0, afterDefault = 1;
   COLORREF redShown = 0;
   m_driver.script = [&](HWND window) {
-    ChooseInList(NthChild(window, Dlg::kInformationListId, 0), 1);
+    ChooseInList(NthChild(window, StartupSettingDlg::kInformationListId, 0), 1);
     ChoosePicture(window, red);
     afterSetNew = PictureLength();
     redShown = PreviewPixel(dialog, 400, 240);
-    Click(window, Dlg::kDefaultPictureId);
+    Click(window, StartupSettingDlg::kDefaultPictureId);
     afterDefault = PictureLength();
     Escape(window);
   };
@@ -136,7 +136,7 @@ TEST_F(StartupPicture, FileThatIsNoPictureKeepsThePreviousPicture) {
   Section().SetImage(bytes.release(), static_cast<UINT>(png.size()));
   const std::string text = m_folder / "notes.png";
   std::ofstream(text) << "not a picture";
-  Dlg dialog;
+  StartupSettingDlg dialog;
   dialog.SetProject(&m_project);
   m_driver.script = [&](HWND window) {
     ChoosePicture(window, text);

@@ -30,15 +30,13 @@
 
 #include "platform/TempFolder.h"
 #include "support/DisplayServer.h"
+#include "tests/support/FileText.h"
 
 namespace editor_test {
 
 constexpr int kWaitLimitMs = 60000;  // keeps a broken run from hanging, never reached otherwise
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_files::ReadAll;
 
 // One window of the places file: its control id and class, where it is, and the parts a
 // person clicks on it (caption buttons, menu bar and popup menu items) by name.

@@ -7,6 +7,7 @@
 #include "KitWindowSupport.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/ParametersBase.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/DesignManagementResource.h"
@@ -26,8 +27,8 @@ using kit_test::Near;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 // "宋体" in the system code page.
 constexpr const char* kSongTi = "\xCB\xCE\xCC\xE5";
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KitImageSupport.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/win/CodePage.h"
@@ -12,8 +13,8 @@ using namespace kit_test;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kWhite;
+using basic_colours::kBlack;
 
 class GUIEXDCTest : public ::testing::Test {
  protected:

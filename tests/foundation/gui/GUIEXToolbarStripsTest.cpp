@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "KitImageSupport.h"
+#include "KitWindowSupport.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXToolbarStrips.h"
 #include "platform/gdi/Bitmap.h"
 
@@ -12,15 +14,12 @@ using Strips = CGUIEXToolbarStrips;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using basic_colours::kWhite;
 constexpr COLORREF kMask = RGB(255, 0, 255);
 
 COLORREF Ref(Gdiplus::ARGB argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+using kit_test::Near;
 
 // The separator pen is half transparent: its pixels are the pen colour over the mask colour.
 COLORREF SeparatorOver(COLORREF under) {

@@ -24,16 +24,16 @@ constexpr UINT kBitmapId = 1500;
 constexpr UINT kFirst = 5001, kSecond = 5002, kThird = 5003, kFourth = 5004;
 const UINT kButtons[] = {kFirst, ID_SEPARATOR, kSecond, kThird, kFourth};
 const CSize kButton(20, 20);
-const CSize kImage(8, 8);
+const CSize kGUIEXToolbarImage(8, 8);
 // One solid picture per button, in button order: red, green, blue, yellow.
 constexpr COLORREF kPictures[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
 
-COLORREF Ref(Gdiplus::ARGB argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+COLORREF GUIEXToolbarRef(Gdiplus::ARGB argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 // A 24-bit bottom-up packed DIB of the four pictures side by side, as a bitmap resource.
 void RegisterToolbarBitmap() {
   static const bool registered = [] {
-    const int width = 4 * kImage.cx, height = kImage.cy, stride = (width * 3 + 3) & ~3;
+    const int width = 4 * kGUIEXToolbarImage.cx, height = kGUIEXToolbarImage.cy, stride = (width * 3 + 3) & ~3;
     static std::vector<BYTE> dib(40 + static_cast<size_t>(stride * height));
     const auto put32 = [&](size_t at, DWORD v) {
       for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<BYTE>(v >> (8 * i));
@@ -45,7 +45,7 @@ void RegisterToolbarBitmap() {
     dib[14] = 24;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
-        const COLORREF c = kPictures[x / kImage.cx];
+        const COLORREF c = kPictures[x / kGUIEXToolbarImage.cx];
         BYTE* p = &dib[40 + static_cast<size_t>(y * stride + x * 3)];
         p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
       }
@@ -62,7 +62,7 @@ void RegisterToolbarBitmap() {
   ASSERT_TRUE(registered);
 }
 
-class CTextDropTarget : public COleDropTarget {
+class CGUIEXToolbarTextDropTarget : public COleDropTarget {
  public:
   std::string text;
   DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
@@ -86,7 +86,7 @@ class GUIEXToolbarTest : public kit_test::KitWindowTest {
     bar.SetItemMargin(2);
     ASSERT_TRUE(bar.CreateEx(&parent, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP));
     ASSERT_TRUE(bar.SetButtons(kButtons, 5));
-    bar.SetSizes(kButton, kImage);
+    bar.SetSizes(kButton, kGUIEXToolbarImage);
     ASSERT_TRUE(bar.LoadBitmap(kBitmapId));
     bar.MoveWindow(0, 0, 200, 30);
     Pump();
@@ -135,7 +135,7 @@ TEST_F(GUIEXToolbarTest, ButtonsShowTheirStateWithFramesAndGreyImages) {
   ASSERT_TRUE(picture);
   const COLORREF background = PixelOf(*picture, 199, Item(0).top + 15);
   const COLORREF backgroundAtCentre = PixelOf(*picture, 199, Item(0).CenterPoint().y);
-  const COLORREF pressedFill = Ref(CGUIEXToolbarStrips::kPressedFillColor);
+  const COLORREF pressedFill = GUIEXToolbarRef(CGUIEXToolbarStrips::kPressedFillColor);
   struct Case {
     int index;
     COLORREF image;
@@ -160,14 +160,14 @@ TEST_F(GUIEXToolbarTest, ButtonsShowTheirStateWithFramesAndGreyImages) {
 TEST_F(GUIEXToolbarTest, HotTrackingRepaintsTheOldAndTheNewButtonAndEndsOnLeave) {
   MoveTo(ScreenPointIn(0));
   ASSERT_EQ(bar.GetHotItem(), 0);
-  EXPECT_TRUE(Near(FrameAt(*Render(), 0), Ref(CGUIEXToolbarStrips::kHotFillColor), 4));
+  EXPECT_TRUE(Near(FrameAt(*Render(), 0), GUIEXToolbarRef(CGUIEXToolbarStrips::kHotFillColor), 4));
 
   platform::ui::InjectMouse(platform::ui::MouseAction::kMove, ScreenPointIn(3));
   platform::ui::PumpMessages();
   EXPECT_EQ(bar.GetHotItem(), 3);
   auto picture = Render();
-  EXPECT_TRUE(Near(FrameAt(*picture, 3), Ref(CGUIEXToolbarStrips::kHotFillColor), 4));
-  EXPECT_FALSE(Near(FrameAt(*picture, 0), Ref(CGUIEXToolbarStrips::kHotFillColor), 4));
+  EXPECT_TRUE(Near(FrameAt(*picture, 3), GUIEXToolbarRef(CGUIEXToolbarStrips::kHotFillColor), 4));
+  EXPECT_FALSE(Near(FrameAt(*picture, 0), GUIEXToolbarRef(CGUIEXToolbarStrips::kHotFillColor), 4));
 
   // Moving from one button to another asks for both to be painted again.
   ASSERT_TRUE(bar.GetSafeHwnd());
@@ -191,7 +191,7 @@ TEST_F(GUIEXToolbarTest, AClickSendsTheCommandAndAHoldDragsItOut) {
   ASSERT_EQ(parent.commands.size(), 1u);
   EXPECT_EQ(parent.commands[0], std::make_pair(kSecond, static_cast<WORD>(BN_CLICKED)));
 
-  CTextDropTarget target;
+  CGUIEXToolbarTextDropTarget target;
   ASSERT_TRUE(target.Register(&parent));
   static int drags = 0;
   platform::ui::SetDragDropHook([](const COleDataSource&, POINT& point) {

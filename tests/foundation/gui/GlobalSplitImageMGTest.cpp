@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KitImageSupport.h"
+#include "foundation/gui/BasicColours.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GlobalSplitImageMG.h"
 #include "foundation/gui/MessageBoxPictures.h"
@@ -12,14 +13,14 @@ using COM_GUI_EX::CGUIEXDC;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using basic_colours::kBlack;
 constexpr COLORREF kBackdrop = RGB(40, 200, 90);
 constexpr COLORREF kBarFill = RGB(247, 243, 255);
 constexpr COLORREF kBarBorder = RGB(176, 176, 176);
 constexpr COLORREF kCloseRed = RGB(198, 40, 24);
 
 // Within the precision 5-6-5 pixels keep.
-bool Near(COLORREF actual, COLORREF expected) {
+bool NearSplitColour(COLORREF actual, COLORREF expected) {
   return std::abs(GetRValue(actual) - GetRValue(expected)) <= 8 &&
          std::abs(GetGValue(actual) - GetGValue(expected)) <= 4 &&
          std::abs(GetBValue(actual) - GetBValue(expected)) <= 8;
@@ -95,8 +96,8 @@ TEST_F(GlobalSplitImageMGTest, CornersAreBlackOutsideTheirRounding) {
     auto surface = Surface(12, 12, kBackdrop);
     m_manager->DrawMessageBoxIcon(corner.type, surface.get(), 0, 0, nullptr);
     EXPECT_EQ(At(*surface, corner.outside.x, corner.outside.y), kBlack) << corner.type;
-    EXPECT_TRUE(Near(At(*surface, corner.edge.x, corner.edge.y), kBarBorder)) << corner.type;
-    EXPECT_TRUE(Near(At(*surface, corner.inside.x, corner.inside.y), kBarFill)) << corner.type;
+    EXPECT_TRUE(NearSplitColour(At(*surface, corner.edge.x, corner.edge.y), kBarBorder)) << corner.type;
+    EXPECT_TRUE(NearSplitColour(At(*surface, corner.inside.x, corner.inside.y), kBarFill)) << corner.type;
   }
 }
 
@@ -104,9 +105,9 @@ TEST_F(GlobalSplitImageMGTest, CloseBoxIsAWhiteCrossOnRedRoundedTopRight) {
   auto surface = Surface(33, 25, kBackdrop);
   m_manager->DrawMessageBoxIcon(5, surface.get(), 0, 0, nullptr);
   EXPECT_EQ(At(*surface, 32, 0), kBlack);
-  EXPECT_TRUE(Near(At(*surface, 0, 0), kCloseRed));
-  EXPECT_TRUE(Near(At(*surface, 32, 24), kCloseRed));
-  EXPECT_TRUE(Near(At(*surface, 16, 12), RGB(255, 255, 255)));
+  EXPECT_TRUE(NearSplitColour(At(*surface, 0, 0), kCloseRed));
+  EXPECT_TRUE(NearSplitColour(At(*surface, 32, 24), kCloseRed));
+  EXPECT_TRUE(NearSplitColour(At(*surface, 16, 12), RGB(255, 255, 255)));
 }
 
 TEST_F(GlobalSplitImageMGTest, IconsSitOnWhite) {
@@ -128,7 +129,7 @@ TEST_F(GlobalSplitImageMGTest, KeyColourLeavesThosePixelsOut) {
   const COLORREF key = kBlack;
   m_manager->DrawMessageBoxIcon(2, surface.get(), 0, 0, &key);
   EXPECT_EQ(At(*surface, 0, 0), kBackdrop);
-  EXPECT_TRUE(Near(At(*surface, 11, 11), kBarFill));
+  EXPECT_TRUE(NearSplitColour(At(*surface, 11, 11), kBarFill));
 }
 
 TEST_F(GlobalSplitImageMGTest, RecolorCornersTouchesOnlyTheFourCornersOfTheBox) {
