@@ -136,7 +136,9 @@ bool StartPresenter() { return DisplayWanted() && StartPresenterOnDriver(nullptr
 
 bool StartPresenterOnDriver(const char* videoDriver) {
   if (g_presenter.load()) return true;
-  if (videoDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
+  // Without a driver named here, an earlier start's choice does not carry over: the
+  // environment's (SDL_VIDEODRIVER) or SDL's own applies.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
   // The input method draws its own composition window; the committed text comes as text.
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A click into an inactive window activates it and clicks, as on the desktop platform.
@@ -147,6 +149,16 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tavolex: no display (%s); running without windows\n", SDL_GetError());
     SDL_Quit();  // what the attempt started (the session bus) goes again
+    return false;
+  }
+  // When the display does not open, SDL falls back on a driver that draws into memory: no
+  // person sees those windows, and nothing of the clipboard leaves the process. Unless that
+  // was asked for, it is no display.
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && IsHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "tavolex: no display (%s would not open); running without windows\n",
+                 EnvironmentSet("DISPLAY") ? std::getenv("DISPLAY") : "the display");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     return false;
   }
   auto state = std::make_unique<PresenterState>();

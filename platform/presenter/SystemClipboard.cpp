@@ -71,6 +71,12 @@ void CSystemClipboard::OnFormatRegistered() {
   if (m_selection) m_selection->AskAgain();
 }
 
+// SDL's text is read when asked for; only the display's selection brings content in on a
+// thread of its own.
+void CSystemClipboard::AwaitIncoming() {
+  if (m_selection) m_selection->AwaitIncoming();
+}
+
 void CSystemClipboard::Publish() {
   if (m_selection) return;
   std::optional<std::string> text;

@@ -30,9 +30,11 @@ class CSystemClipboard : public platform::ui::CClipboardSeam {
   // From now on the display's selection is served by `selection` (null keeps SDL's text).
   // Before the clipboard seam is set.
   void UseDisplaySelection(std::unique_ptr<CX11Clipboard> selection);
-  // Content changed here: may be called on any thread; published by the next Publish.
+  // Content changed here: may be called on any thread; published by the next Publish (on X,
+  // offered to other programs before this returns).
   void OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) override;
   void OnFormatRegistered() override;
+  void AwaitIncoming() override;
   // On the presenter's thread: hands our latest text to the display's clipboard.
   void Publish();
   // On the presenter's thread: takes text that another program put on the display's

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -29,8 +31,13 @@ using platform::ui::ClipboardItem;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // While our own content waits for the process's clipboard to be closed, look again this often.
 constexpr int kRetryMilliseconds = 50;
+// An owner that has not answered a request (or sent the next piece of a large answer) in this
+// time is given up, and a read or copy of ours waits for the display no longer than this.
+constexpr auto kLongestAnswerWait = std::chrono::seconds(5);
 constexpr long kLongestProperty = 64L * 1024 * 1024 / 4;  // in 32-bit units, as Xlib counts them
 constexpr std::size_t kLongestContent = 64u * 1024 * 1024;  // bytes taken from another program
 // Pieces of a large answer being handed over at once; an older one is dropped for a newer.
@@ -104,6 +111,8 @@ struct CX11Clipboard::State {
   std::vector<Transfer> transfers;
 
   std::mutex mutex;
+  // Told when `settled`, `offersTaken`, `broken` or `stop` change.
+  std::condition_variable changed;
   bool stop = false;
   // The display server went away: Xlib would end the whole process from this thread at the
   // next call on the connection, so the thread stops and the connection is left as it is.
@@ -111,9 +120,18 @@ struct CX11Clipboard::State {
   bool offerPending = false;
   bool askAgainPending = false;
   std::vector<ClipboardItem> offered;
+  // Copies handed to the thread, and those the server has since made ours: a copy is done
+  // when another program that asks after it gets it.
+  unsigned offersMade = 0;
+  unsigned offersTaken = 0;
+  // The thread has read all the server sent it, has no question open and has stored what
+  // arrived: the process's content is the display's as of the thread's last look.
+  bool settled = false;
 
-  // Reading another program's content: the target asked for and what arrived.
+  // Reading another program's content: the target asked for (None while no question is
+  // open), since when, and what arrived. Only the thread uses them.
   Atom asked = None;
+  Clock::time_point askedAt;
   UINT askedFormat = 0;
   bool arrivedPending = false;
   std::vector<ClipboardItem> arrived;
@@ -151,8 +169,21 @@ struct CX11Clipboard::State {
     const long units = XMaxRequestSize(display);
     return units > 64 ? static_cast<std::size_t>(units - 64) * 4 : 1024;
   }
+  // Bytes from the server that the thread has not read yet (it reads them next).
+  bool UnreadFromServer() const {
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    return poll(&connection, 1, 0) > 0;
+  }
+  // What a reader waits for: nothing is left for the thread to do that could change the
+  // content.
+  bool QuietLocked() const { return settled && !offerPending && !askAgainPending && !UnreadFromServer(); }
 
   void Run();
+  void TakeOffer();
+  void StoreArrived();
+  void GiveUpUnanswered();
+  int PollTimeout() const;
+  void Ask(Atom target, Time time);
   void Serve(const XSelectionRequestEvent& request);
   bool Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<BYTE>& bytes);
   void PropertyChanged(const XPropertyEvent& event);
@@ -170,24 +201,11 @@ void CX11Clipboard::State::Run() {
     {
       std::lock_guard<std::mutex> lock(mutex);
       if (stop) return;
+      settled = false;
       askAgain = std::exchange(askAgainPending, false);
-      if (offerPending) {
-        offerPending = false;
-        XSetSelectionOwner(display, clipboard, window, CurrentTime);
-        // Our own copy is newer than another program's content still on its way or not yet
-        // stored: that content must not replace it when it arrives.
-        asked = None;
-        arrivedPending = false;
-        arrived.clear();
-        incoming = false;
-        incomingBytes.clear();
-      }
     }
+    TakeOffer();
     if (askAgain) OwnerChanged(XGetSelectionOwner(display, clipboard), CurrentTime);
-    if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
-      arrivedPending = false;
-      arrived.clear();
-    }
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
@@ -204,11 +222,22 @@ void CX11Clipboard::State::Run() {
         OwnerChanged(notice.owner, notice.selection_timestamp);
       }
     }
+    StoreArrived();
+    GiveUpUnanswered();
     XFlush(display);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      settled = asked == None && !arrivedPending && XQLength(display) == 0;
+    }
+    changed.notify_all();
     pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
-    poll(waits, 2, arrivedPending ? kRetryMilliseconds : -1);
+    poll(waits, 2, PollTimeout());
     if (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      broken = true;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        broken = true;
+      }
+      changed.notify_all();
       return;
     }
     if (waits[1].revents & POLLIN) {
@@ -217,6 +246,65 @@ void CX11Clipboard::State::Run() {
       }
     }
   }
+}
+
+// Our own copy takes the selection. It is done once the server has made us the owner, so a
+// program that asks after the copy returned is answered by us, not by the owner before.
+void CX11Clipboard::State::TakeOffer() {
+  unsigned taking = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!offerPending) return;
+    offerPending = false;
+    taking = offersMade;
+  }
+  XSetSelectionOwner(display, clipboard, window, CurrentTime);
+  // Our own copy is newer than another program's content still on its way or not yet
+  // stored: that content must not replace it when it arrives.
+  asked = None;
+  arrivedPending = false;
+  arrived.clear();
+  incoming = false;
+  incomingBytes.clear();
+  XSync(display, False);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    offersTaken = taking;
+  }
+  changed.notify_all();
+}
+
+// Another program's content becomes the process's once its clipboard is not open; until
+// then it is tried again every little while.
+void CX11Clipboard::State::StoreArrived() {
+  if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
+    arrivedPending = false;
+    arrived.clear();
+  }
+}
+
+// An owner that stopped answering must not hold every later read of ours.
+void CX11Clipboard::State::GiveUpUnanswered() {
+  if (asked == None || Clock::now() - askedAt < kLongestAnswerWait) return;
+  asked = None;
+  incoming = false;
+  incomingBytes.clear();
+}
+
+int CX11Clipboard::State::PollTimeout() const {
+  int timeout = arrivedPending ? kRetryMilliseconds : -1;
+  if (asked != None) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(askedAt + kLongestAnswerWait - Clock::now());
+    const int untilGivenUp = static_cast<int>(std::max<long long>(1, left.count() + 1));
+    timeout = timeout < 0 ? untilGivenUp : std::min(timeout, untilGivenUp);
+  }
+  return timeout;
+}
+
+void CX11Clipboard::State::Ask(Atom target, Time time) {
+  asked = target;
+  askedAt = Clock::now();
+  XConvertSelection(display, clipboard, target, property, window, time);
 }
 
 void CX11Clipboard::State::Serve(const XSelectionRequestEvent& request) {
@@ -303,6 +391,7 @@ void CX11Clipboard::State::PropertyChanged(const XPropertyEvent& event) {
         return;
       }
       incomingBytes.insert(incomingBytes.end(), piece.begin(), piece.end());
+      askedAt = Clock::now();
       return;
     }
     incoming = false;
@@ -332,15 +421,16 @@ void CX11Clipboard::State::RequestorGone(Window requestor) {
   std::erase_if(transfers, [&](const Transfer& t) { return t.requestor == requestor; });
 }
 
-// Another program took the selection: ask what it offers.
+// Another program took the selection: ask what it offers. An answer (or pieces) still
+// coming from the earlier owner is not this owner's content; with no owner left there is
+// nobody to answer, and the content stays what it was.
 void CX11Clipboard::State::OwnerChanged(Window owner, Time time) {
-  if (owner == None || owner == window) return;
-  // Pieces still coming from the earlier owner are not this owner's content.
+  if (owner == window) return;
   incoming = false;
   incomingBytes.clear();
-  asked = targets;
+  asked = None;
   askedFormat = 0;
-  XConvertSelection(display, clipboard, targets, property, window, time);
+  if (owner != None) Ask(targets, time);
 }
 
 std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom& type) {
@@ -413,8 +503,9 @@ void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
       std::memcpy(&item, bytes.data() + i * sizeof item, sizeof item);
       offers[i] = static_cast<Atom>(item);
     }
-    asked = ChooseTarget(offers, askedFormat);
-    if (asked != None) XConvertSelection(display, clipboard, asked, property, window, event.time);
+    const Atom target = ChooseTarget(offers, askedFormat);
+    asked = None;
+    if (target != None) Ask(target, event.time);
     return;
   }
   Deliver(std::move(bytes));
@@ -475,17 +566,26 @@ CX11Clipboard::~CX11Clipboard() {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->stop = true;
   }
+  m_state->changed.notify_all();
   m_state->Wake();
   if (m_state->thread.joinable()) m_state->thread.join();
 }
 
 void CX11Clipboard::Offer(const std::vector<ClipboardItem>& items) {
-  {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->offered = items;
-    m_state->offerPending = true;
-  }
-  m_state->Wake();
+  State& state = *m_state;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.offered = items;
+  state.offerPending = true;
+  const unsigned mine = ++state.offersMade;
+  state.Wake();
+  state.changed.wait_for(lock, kLongestAnswerWait,
+                         [&] { return state.stop || state.broken || state.offersTaken >= mine; });
+}
+
+void CX11Clipboard::AwaitIncoming() {
+  State& state = *m_state;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.changed.wait_for(lock, kLongestAnswerWait, [&] { return state.stop || state.broken || state.QuietLocked(); });
 }
 
 void CX11Clipboard::AskAgain() {

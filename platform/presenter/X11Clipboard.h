@@ -8,7 +8,9 @@
 // back as the same formats. When another program takes the selection, its content becomes
 // the process's: a registered format this process knows first (asked again when a format is
 // registered later), else a PNG picture (as CF_DIB), else its text. An answer larger than one
-// request may be goes in pieces (INCR), both ways.
+// request may be goes in pieces (INCR), both ways. Both ways the process behaves as if the
+// clipboard were shared: a copy is the display's when it returns, and a read waits for
+// content another program put there that is still on its way.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +36,16 @@ class CX11Clipboard {
   CX11Clipboard(const CX11Clipboard&) = delete;
   CX11Clipboard& operator=(const CX11Clipboard&) = delete;
 
-  // The process's content changed: it is offered from now on. Any thread.
+  // The process's content changed: it is offered from now on, and the server has made us the
+  // selection's owner when this returns (bounded). Any thread but the selection's own.
   void Offer(const std::vector<platform::ui::ClipboardItem>& items);
   // Another program's content is asked for again (a format it may offer became known). Any
   // thread.
   void AskAgain();
+  // Returns once what the server told us so far is taken in: another program's content that
+  // was asked for has arrived and is the process's (or its owner was given up). Any thread
+  // but the selection's own, with the process's clipboard closed.
+  void AwaitIncoming();
 
   struct State;
 

@@ -78,7 +78,21 @@ void CClipboardStore::FreeAllLocked() {
   m_entries.clear();
 }
 
+// A read sees what the desktop's clipboard held when it began, as a paste right after a copy
+// in another program expects. While the clipboard is open nothing can arrive (the content
+// waits for the close), so there is nothing to wait for.
+void CClipboardStore::AwaitIncomingWhileClosed() {
+  CClipboardSeam* seam = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open) return;
+    seam = m_seam;
+  }
+  if (seam) seam->AwaitIncoming();
+}
+
 bool CClipboardStore::Open(HWND window) {
+  AwaitIncomingWhileClosed();
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_open && !(IsOpenByCallerLocked() && m_openWindow == window)) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -184,6 +198,7 @@ std::vector<UINT> CClipboardStore::OfferedFormatsLocked() {
 }
 
 bool CClipboardStore::IsAvailable(UINT format) {
+  AwaitIncomingWhileClosed();
   std::lock_guard<std::mutex> lock(m_mutex);
   const std::vector<UINT> formats = OfferedFormatsLocked();
   return std::find(formats.begin(), formats.end(), format) != formats.end();
@@ -204,6 +219,7 @@ UINT CClipboardStore::Enumerate(UINT after) {
 }
 
 int CClipboardStore::Count() {
+  AwaitIncomingWhileClosed();
   std::lock_guard<std::mutex> lock(m_mutex);
   return static_cast<int>(OfferedFormatsLocked().size());
 }

@@ -22,6 +22,10 @@ class CClipboardSeam {
   // A format name was registered for the first time: content elsewhere that was offered in
   // it before the process knew the name can be taken in it now.
   virtual void OnFormatRegistered() {}
+  // The process is about to read its content (open the clipboard or ask what it holds):
+  // content that another program put on the desktop's clipboard and that is still on its way
+  // here arrives first, within a bounded wait. Called with the clipboard closed.
+  virtual void AwaitIncoming() {}
 };
 
 // The seam is not owned; null removes it.
@@ -56,6 +60,7 @@ class CClipboardStore {
 
   CClipboardStore() = default;
   bool IsOpenByCallerLocked() const;
+  void AwaitIncomingWhileClosed();
   Entry* FindLocked(UINT format);
   void FreeAllLocked();
   std::vector<UINT> OfferedFormatsLocked();

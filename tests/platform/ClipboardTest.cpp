@@ -210,4 +210,41 @@ TEST_F(ClipboardTest, TheSeamSeesChangesAndCanBringContentIn) {
   EXPECT_EQ(Take(CF_TEXT), (std::vector<BYTE>{'o', 'k', 0}));
 }
 
+// Content from elsewhere that is on its way lands while a read waits for it, as the display's
+// clipboard brings it in from its own thread (where it lands only while the clipboard is
+// closed).
+class ArrivingSeam : public platform::ui::CClipboardSeam {
+ public:
+  void OnContentChanged(const std::vector<platform::ui::ClipboardItem>&) override {}
+  void AwaitIncoming() override {
+    ++waits;
+    if (!arriving.empty() && platform::ui::ReplaceClipboardContent(arriving)) arriving.clear();
+  }
+  std::vector<platform::ui::ClipboardItem> arriving;
+  int waits = 0;
+};
+
+// A read that begins after another program's copy sees that copy, whether it asks what the
+// clipboard holds or opens it; with the clipboard open nothing can land, so nothing is waited
+// for.
+TEST_F(ClipboardTest, AReadWaitsForContentOnItsWayOnlyWhileTheClipboardIsClosed) {
+  Put(CF_TEXT, {'o', 'l', 'd', 0});
+  ArrivingSeam seam;
+  platform::ui::SetClipboardSeam(&seam);
+  seam.arriving = {{CF_DIB, {1, 2, 3}}};
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  seam.arriving = {{CF_TEXT, {'n', 'e', 'w', 'e', 'r', 0}}};
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const int waitsBeforeOpen = seam.waits;
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+  EXPECT_EQ(CountClipboardFormats(), 2);  // CF_TEXT and its sibling
+  EXPECT_TRUE(OpenClipboard(nullptr));    // opened again by its holder
+  EXPECT_EQ(seam.waits, waitsBeforeOpen);
+  const HANDLE text = GetClipboardData(CF_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(Read(text), (std::vector<BYTE>{'n', 'e', 'w', 'e', 'r', 0}));
+  EXPECT_TRUE(CloseClipboard());
+  platform::ui::SetClipboardSeam(nullptr);
+}
+
 }  // namespace

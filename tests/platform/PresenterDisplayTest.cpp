@@ -117,9 +117,9 @@ TEST_F(PresenterDisplayTest, TheDemoDialogShowsAsDrawnAndAnswersClicksAndTyping)
   EXPECT_NE(state.find("113 Edit check=0 text=Editable 可编辑 typed 42\n"), std::string::npos) << state;
 }
 
-// Disabled: passed in the whole run at 15:47 and then failed every run on the same binaries
-// (the reader printed an empty clipboard); cause not found, see issue 54's note.
-TEST_F(PresenterDisplayTest, DISABLED_TextCopiedInOneProcessIsPastedInAnother) {
+// The reader reads as soon as it starts, and the owner says "put" as soon as its copy
+// returns: neither waits for the display by itself.
+TEST_F(PresenterDisplayTest, TextCopiedInOneProcessIsPastedInAnother) {
   int keepOffering = -1;
   const std::string putOutput = m_folder / "put.txt";
   const pid_t owner = Spawn({TAVOLEX_CLIPBOARD_PROBE, "put", "复制 between processes"}, putOutput, &keepOffering);

@@ -497,6 +497,17 @@ TEST(PresenterStart, StartsOnlyWithADisplayAndWithoutTheHeadlessSwitch) {
   }
   EXPECT_FALSE(platform::presenter::StartPresenterOnDriver("no-such-driver"));
   EXPECT_FALSE(platform::presenter::PresenterRunning());
+
+  // A display that does not open leaves the program without windows, even though SDL would
+  // draw them into memory (after an earlier start that asked for that).
+  ASSERT_TRUE(platform::presenter::StartPresenterOnDriver("offscreen"));
+  platform::presenter::StopPresenter();
+  set("DISPLAY", ":64999");
+  set("WAYLAND_DISPLAY", nullptr);
+  set("TAVOLEX_NO_WINDOWS", nullptr);
+  set("SDL_VIDEODRIVER", nullptr);
+  EXPECT_FALSE(platform::presenter::StartPresenter());
+  EXPECT_FALSE(platform::presenter::PresenterRunning());
 }
 
 namespace {

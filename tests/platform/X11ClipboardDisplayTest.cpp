@@ -1,7 +1,7 @@
 // The process's side of the display's clipboard on an X server of the test's own, against
-// another program (xclip): a picture larger than one request may be comes in pieces and goes
-// out in pieces as a PNG, and content offered in a format the process registers only later is
-// taken once it does.
+// another program (xclip): text it holds when the process starts is read at once, a picture
+// larger than one request may be comes in pieces and goes out in pieces as a PNG, and content
+// offered in a format the process registers only later is taken once it does.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -99,6 +99,26 @@ class X11ClipboardDisplayTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// A process that starts while another program holds text on the clipboard, and reads it at
+// once, gets that text: the read waits for the owner's answers (its targets, then the text)
+// that the start asked for, instead of finding the clipboard empty.
+TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart) {
+  const std::string file = m_folder / "text.txt";
+  std::ofstream(file) << "复制 at the start";
+  Give(file, "UTF8_STRING", m_folder / "xclip.log");
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 30)) << Targets();
+  // Started again, as a process starting now: nothing of the text is here yet.
+  platform::ui::SetClipboardSeam(nullptr);
+  m_clipboard.reset();
+  ASSERT_TRUE(platform::ui::ReplaceClipboardContent({}));
+  m_clipboard = std::make_unique<platform::presenter::CSystemClipboard>();
+  m_clipboard->UseDisplaySelection(CX11Clipboard::Open());
+  platform::ui::SetClipboardSeam(m_clipboard.get());
+
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_EQ(platform::presenter::TextOfClipboardItems({{CF_UNICODETEXT, Held(CF_UNICODETEXT)}}), "复制 at the start");
+}
 
 // A PNG of about 2 MB: xclip hands it over in pieces (INCR), and it arrives whole as the
 // picture's bitmap.
