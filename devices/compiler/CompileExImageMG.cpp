@@ -128,6 +128,7 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::EntryAt(POSITION position) c
 void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
   if (entry->bShared && entry->pDataOwner) --entry->pDataOwner->nSharers;
   if (!entry->bShared && entry->pData) {
+    const tagContentHash hash{entry->bHashed, entry->nContentHash};  // the heir's, when there is one
     Unindex(entry);
     tagImageNode* heir = nullptr;
     // Only bytes that others share need their first sharer found in the list.
@@ -144,7 +145,7 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
     }
     if (heir) {
       heir->nSharers = entry->nSharers - 1;
-      Index(heir, {entry->bHashed, entry->nContentHash});
+      Index(heir, hash);
     } else {
       delete[] entry->pData;
     }
