@@ -159,11 +159,12 @@ void CompilePackageAgainstLibraries(benchmark::State& state) {
   Bytes work(LZO1X_1_MEM_COMPRESS);
   Bytes packed;
   tjhandle jpeg = tjInitCompress();
-  double ours = 0;
-  double anchor = 0;
+  double ours = 0, oursProcessor = 0;
+  double anchor = 0, anchorProcessor = 0;
   for (auto _ : state) {
-    ours += bench_screen::Seconds([&] { benchmark::DoNotOptimize(compile()); });
-    anchor += bench_screen::Seconds([&] {
+    oursProcessor += bench::ProcessorSeconds(
+        [&] { ours += bench_screen::Seconds([&] { benchmark::DoNotOptimize(compile()); }); });
+    anchorProcessor += bench::ProcessorSeconds([&] { anchor += bench_screen::Seconds([&] {
       for (const tagScreenWork& screen : screens) {
         packed.resize(static_cast<std::size_t>(CLzoCodec::CompressBound(static_cast<UINT>(screen.block.size()))));
         lzo_uint written = 0;
@@ -177,13 +178,15 @@ void CompilePackageAgainstLibraries(benchmark::State& state) {
         benchmark::DoNotOptimize(size);
         tjFree(encoded);
       }
-    });
+    }); });
   }
   tjDestroy(jpeg);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["compile_ms"] = ours * 1000 / iterations;
   state.counters["anchor_ms"] = anchor * 1000 / iterations;
   state.counters["ratio"] = ours / anchor;
+  // The same ratio in processor time, steadier where other work shares the machine.
+  state.counters["ratio_processor"] = oursProcessor / anchorProcessor;
   state.counters["package_bytes"] = static_cast<double>(package.size());
   project.ClearCompileCaches();
   CCompileExImageMG::GetInstance().SetProjectPath("");

@@ -67,6 +67,10 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // What a first-generation panel's image holds of the control besides its record: its
   // pictures, and its texts, values and data blocks (by kind). The base brings none.
   virtual int CompilePicture(ucGUIPicture* /*pictures*/) { return 0; }
+  // Whether CompilePicture adds anything: a class that overrides one overrides both. The
+  // image's compile asks only the controls that answer true for their pictures, so that it
+  // visits its thousands of controls once less.
+  virtual bool CompilesPictures() { return false; }
   virtual int AppendCompileData(int /*kind*/, tagFirstGenerationData& /*data*/) { return 0; }
   virtual int HasText();
   virtual void SetText(LPCSTR /*text*/) {}

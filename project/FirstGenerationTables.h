@@ -10,6 +10,8 @@
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
+class CControlBase;
+
 // The number of zero bytes (0 to 3) that bring `length` to a multiple of 4; written into
 // `buffer` when one is given.
 UINT PadToFourBytes(BYTE* buffer, UINT length);
@@ -37,6 +39,8 @@ struct tagFirstGenerationData {
 struct tagFirstGenerationTables {
   std::vector<BYTE> tables[5];
   std::vector<BYTE> pages;
+  // Each page's controls in drawing order, gathered with the tables' walk.
+  std::vector<std::vector<CControlBase*>> drawingOrders;
   bool built = false;
 };
 

@@ -315,6 +315,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   COM_GUI_EX::CGUIEXImageData* GetSkinPicture();
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> MakeSurfaceBeneath(COM_GUI_EX::CGUIEXDC& page,
                                                            COM_GUI_EX::CSurfacePool& kept);
+  // Paints what DrawBackground paints there, when the background is of colours alone.
+  void FillPlainBackground(COM_GUI_EX::CGUIEXDC* dc, const RECT& rect);
   void UnionHandleRect(CControlBase* control, RECT* rect);
   void AppendOnTop(CControlBase* control, int mark);
   void RemoveControl(CControlBase* control);

@@ -94,15 +94,39 @@ void CScreenBase::DrawSkinPicture(CGUIEXDC* dc) {
   if (CGUIEXImageData* picture = GetSkinPicture()) dc->DrawImage(picture, 0, 0, GetWidth(), GetHeight(), false);
 }
 
-// The surface the controls' pictures are drawn over, the page's background to start with: a
-// background of colours alone is painted again on a kept surface, which is cheaper than
-// copying a page; one with a picture is copied.
+void CScreenBase::FillPlainBackground(CGUIEXDC* dc, const RECT& rect) {
+  const CSize surface = dc->GetSize();
+  CRect area;
+  if (!area.IntersectRect(rect, CRect(0, 0, surface.cx, surface.cy))) return;
+  CRect page;
+  const bool onPage = page.IntersectRect(area, CRect(0, 0, std::max(GetWidth(), 0), std::max(GetHeight(), 0)));
+  if (!onPage || page != area) dc->FillRect(area.left, area.top, area.Width(), area.Height(), GetStyleColor(kAroundPageColor));
+  if (onPage) dc->FillRect(page.left, page.top, page.Width(), page.Height(), GetBackColor());
+}
+
+// The surface the controls' pictures are drawn over, the page's background to start with. Its
+// pixels are read only where a control or shape lies (each draws over what lies beneath it
+// there), so a background of colours alone is painted on a kept surface there and nowhere
+// else; one with a picture is copied.
 std::unique_ptr<CGUIEXDC> CScreenBase::MakeSurfaceBeneath(CGUIEXDC& page, COM_GUI_EX::CSurfacePool& kept) {
   if (IsBackgroundPlain()) {
     const CSize size = page.GetSize();
     std::unique_ptr<CGUIEXDC> beneath = kept.TakeLike(page, size.cx, size.cy, CGUIEXDC::Start::kUnpainted);
     if (beneath) {
-      DrawBackground(beneath.get());
+      // A shape's line may reach past its rectangle by a margin: the margin is painted too.
+      constexpr long long kMargin = CControlBase::kLineMargin;
+      for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
+        CControlBase* control = node->pItem;
+        const long long left = std::max<long long>(static_cast<long long>(control->GetX()) - kMargin, 0);
+        const long long top = std::max<long long>(static_cast<long long>(control->GetY()) - kMargin, 0);
+        const long long right =
+            std::min<long long>(static_cast<long long>(control->GetX()) + control->GetWidth() + kMargin, size.cx);
+        const long long bottom =
+            std::min<long long>(static_cast<long long>(control->GetY()) + control->GetHeight() + kMargin, size.cy);
+        if (left >= right || top >= bottom) continue;
+        FillPlainBackground(beneath.get(), CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                                 static_cast<int>(bottom)));
+      }
       return beneath;
     }
   }

@@ -1,5 +1,6 @@
 // The pages' part of the download package: fonts, the screen table and each page for the
 // package compile; the tables, page blocks and screen table of a first-generation image.
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -32,28 +33,36 @@ void WalkSideBySide(std::vector<const CScreenBase::ControlList::tagNode*> nodes,
       const CScreenBase::ControlList::tagNode* node = nodes[list];
       if (!node) continue;
       visit(list, node->pItem);
+      // Asked for now, the next node has a whole round of the other lists to come in.
+      if (node->pNext) __builtin_prefetch(node->pNext);
       nodes[list] = node->pNext;
       more = more || node->pNext;
     }
   }
 }
 
-// Each page's controls from one of its lists (the lists walked side by side).
-template <typename List>
-std::vector<std::vector<CControlBase*>> ControlsByScreen(const std::vector<CScreenBase*>& screens, List list) {
+// Each page's controls from each of the given lists, all the pages' lists walked side by side:
+// byList[k][page] holds the controls of lists[k] of that page.
+template <typename List, std::size_t kLists>
+std::array<std::vector<std::vector<CControlBase*>>, kLists> ControlsByScreen(const std::vector<CScreenBase*>& screens,
+                                                                              const std::array<List, kLists>& lists) {
   std::vector<const CScreenBase::ControlList::tagNode*> heads;
-  for (CScreenBase* screen : screens) heads.push_back((screen->*list)().GetHead());
-  std::vector<std::vector<CControlBase*>> byScreen(screens.size());
-  for (std::size_t i = 0; i < screens.size(); ++i) byScreen[i].reserve(static_cast<std::size_t>((screens[i]->*list)().GetCount()));
-  WalkSideBySide(heads, [&](std::size_t at, CControlBase* control) { byScreen[at].push_back(control); });
-  return byScreen;
+  std::vector<std::vector<CControlBase*>*> gathered;  // beside each head, where its controls go
+  std::array<std::vector<std::vector<CControlBase*>>, kLists> byList;
+  for (std::size_t k = 0; k < kLists; ++k) {
+    byList[k].resize(screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      heads.push_back((screens[i]->*lists[k])().GetHead());
+      byList[k][i].reserve(static_cast<std::size_t>((screens[i]->*lists[k])().GetCount()));
+      gathered.push_back(&byList[k][i]);
+    }
+  }
+  WalkSideBySide(heads, [&](std::size_t at, CControlBase* control) { gathered[at]->push_back(control); });
+  return byList;
 }
 
-// Every control of every page, in page order. A walk over thousands of controls waits on
-// memory at each one: the controls are gathered once, and each walk fetches controls well
-// ahead of the one it is at.
-std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens) {
-  const std::vector<std::vector<CControlBase*>> byScreen = ControlsByScreen(screens, &CScreenBase::GetControls);
+// Every control of every page, in page order.
+std::vector<CControlBase*> Concatenated(const std::vector<std::vector<CControlBase*>>& byScreen) {
   std::vector<CControlBase*> controls;
   for (const std::vector<CControlBase*>& own : byScreen) controls.insert(controls.end(), own.begin(), own.end());
   return controls;
@@ -61,7 +70,7 @@ std::vector<CControlBase*> AllControls(const std::vector<CScreenBase*>& screens)
 
 template <typename Visit>
 void ForEachControl(const std::vector<CControlBase*>& controls, Visit&& visit) {
-  constexpr std::size_t kAhead = 48;
+  constexpr std::size_t kAhead = 128;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (i + kAhead < controls.size()) __builtin_prefetch(controls[i + kAhead]);
     visit(controls[i]);
@@ -125,16 +134,24 @@ void CScreensList::BuildFirstGenerationTables() {
   AppendPadded(tables[kFonts], fontBlock.get(), size);
   address += static_cast<DWORD>(tables[kFonts].size());
 
-  // Texts, values and blocks go to tables of their own and need no address: one walk
-  // gathers all three.
+  // A walk over thousands of controls waits on memory at each one: the pages' lists (in
+  // list order for the tables, in drawing order for the pages' records) are gathered in one
+  // walk, and each walk over the controls fetches controls well ahead of the one it is at.
   std::vector<CScreenBase*> screens;
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) screens.push_back(node->pItem);
-  const std::vector<CControlBase*> controls = AllControls(screens);
+  using List = const CScreenBase::ControlList& (CScreenBase::*)() const;
+  auto byList = ControlsByScreen(screens, std::array<List, 2>{&CScreenBase::GetControls, &CScreenBase::GetZOrder});
+  const std::vector<CControlBase*> controls = Concatenated(byList[0]);
+  m_pFirstGeneration->drawingOrders = std::move(byList[1]);
+  // Texts, values and blocks go to tables of their own and need no address: one walk
+  // gathers all three, and notes the few controls that have pictures.
   tagFirstGenerationData texts, values, blocks;
+  std::vector<CControlBase*> withPictures;
   ForEachControl(controls, [&](CControlBase* control) {
     control->AppendCompileData(tagFirstGenerationData::kTexts, texts);
     control->AppendCompileData(tagFirstGenerationData::kValues, values);
     control->AppendCompileData(tagFirstGenerationData::kBlocks, blocks);
+    if (control->CompilesPictures()) withPictures.push_back(control);
   });
 
   Set(kTexts, address);
@@ -152,7 +169,7 @@ void CScreensList::BuildFirstGenerationTables() {
   Set(kPictures, address);
   ucGUIPicture pictures;
   ucGUIPicture::SetCurrentOffset(address - static_cast<DWORD>(CDefaultAttributes::GetInstance().GetDataAddress()));
-  ForEachControl(controls, [&](CControlBase* control) { control->CompilePicture(&pictures); });
+  ForEachControl(withPictures, [&](CControlBase* control) { control->CompilePicture(&pictures); });
   block = nullptr;
   size = 0;
   pictures.WriteBlock(&block, &size);
@@ -173,11 +190,9 @@ void CScreensList::BuildFirstGenerationPages() {
   std::vector<BYTE>& pages = m_pFirstGeneration->pages;
   pages.clear();
   for (const std::vector<BYTE>& table : m_pFirstGeneration->tables) pages.insert(pages.end(), table.begin(), table.end());
-  // The pages' drawing orders, gathered side by side first, so that no page waits on its
-  // list's nodes one by one.
   std::vector<CScreenBase*> screens;
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) screens.push_back(node->pItem);
-  const std::vector<std::vector<CControlBase*>> drawingOrders = ControlsByScreen(screens, &CScreenBase::GetZOrder);
+  const std::vector<std::vector<CControlBase*>>& drawingOrders = m_pFirstGeneration->drawingOrders;
   std::vector<DWORD> screenTable;
   // A page is written at once into room for one half again as long as the page before (a
   // project's pages are much alike), and measured first only when it does not fit: measuring
@@ -186,6 +201,10 @@ void CScreensList::BuildFirstGenerationPages() {
   for (std::size_t i = 0; i < screens.size(); ++i) {
     CScreenBase* screen = screens[i];
     const std::vector<CControlBase*>& drawn = drawingOrders[i];
+    // A page fetches its own controls only a few ahead: the next page's are asked for now,
+    // so that its first controls are in by the time it starts.
+    if (i + 1 < screens.size())
+      for (CControlBase* next : drawingOrders[i + 1]) __builtin_prefetch(next);
     const UINT position = static_cast<UINT>(pages.size());
     const DWORD address = m_dwFirstGenerationBase + position;
     screenTable.push_back(address);

@@ -28,12 +28,19 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   const std::size_t storedRows = rotated ? m_nWidth : m_nHeight;
   m_firstChanged.clear();
   m_lastChanged.clear();
+  m_spanBits.clear();
+  m_spanBitsAt.clear();
+  const std::size_t rowBitBytes = (static_cast<std::size_t>(rotated ? m_nHeight : m_nWidth) + 7) / 8;
   try {
     m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
     m_lastChanged.assign(m_firstChanged.size(), 0);
+    m_spanBits.resize(m_firstChanged.size() * rowBitBytes);
+    m_spanBitsAt.resize(m_firstChanged.size());
   } catch (const std::bad_alloc&) {
     m_firstChanged.clear();  // no work buffer: every frame is ignored
     m_lastChanged.clear();
+    m_spanBits.clear();
+    m_spanBitsAt.clear();
   }
   m_masks.RemoveAll();
   m_bFailed = 0;
@@ -81,14 +88,36 @@ bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WOR
   std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
   std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
   bool changed = false;
+  m_nSpanBitsUsed = 0;
   for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
     const std::size_t row = at / length, rowStart = row * length, rowEnd = rowStart + length;
     m_firstChanged[row] = static_cast<int>(at - rowStart);
     m_lastChanged[row] = static_cast<int>(scan.endOfLast(previous, current, at + 1, rowEnd) - 1 - rowStart);
+    if (!rotated) MarkChangedRow(previous, current, row);
     changed = true;
     at = scan.first(previous, current, rowEnd, total);
   }
   return changed;
+}
+
+void CCompileExImageBitsDiffMG::MarkChangedRow(const WORD* previous, const WORD* current, std::size_t row) {
+  const std::size_t length = m_nWidth, rowStart = row * length;
+  const std::size_t first = static_cast<std::size_t>(m_firstChanged[row]) & ~std::size_t{7};
+  const std::size_t last = static_cast<std::size_t>(m_lastChanged[row]);
+  // The row's bytes, from the byte of its first changed group on.
+  m_spanBitsAt[row] = m_nSpanBitsUsed;
+  m_nSpanBitsUsed += last / 8 - first / 8 + 1;
+  BYTE* bits = m_spanBits.data() + m_spanBitsAt[row];
+  // Whole groups of eight through the vectors, a group cut by the row's end by pixel.
+  const std::size_t wholeEnd = std::min(last + 1 + 7, length) & ~std::size_t{7};
+  if (wholeEnd > first)
+    pixel_difference::FastestScanner().markDifferences(previous + rowStart + first, current + rowStart + first,
+                                                       (wholeEnd - first) / 8, bits);
+  if (wholeEnd > last) return;
+  BYTE tail = 0;
+  for (std::size_t c = wholeEnd; c <= last; ++c)
+    if (previous[rowStart + c] != current[rowStart + c]) tail |= static_cast<BYTE>(1u << (c % 8));
+  bits[(wholeEnd - first) / 8] = tail;
 }
 
 BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top,
@@ -98,7 +127,6 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
   BYTE* mask = new (std::nothrow) BYTE[*length]();
   if (!mask) return nullptr;
   const int h = m_nHeight;
-  const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
   for (int r = 0; r < height; ++r) {
     BYTE* row = mask + static_cast<std::size_t>(r) * rowBytes;
     if (rotated) {
@@ -108,19 +136,21 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
       }
       continue;
     }
-    // Upright: only the row's own changed span can hold set bits, made a mask byte at a time.
+    // Upright: the row's bits were made by the search, by pixel from the row's start; only
+    // the bytes of its changed span were written this frame (those outside are read as
+    // clear), and each mask byte is put together from the two bytes it straddles.
     const std::size_t stored = static_cast<std::size_t>(top + r);
     const int first = m_firstChanged[stored], last = m_lastChanged[stored];
     if (first > last) continue;
-    const WORD* before = previous + stored * m_nWidth + left;
-    const WORD* after = current + stored * m_nWidth + left;
-    // Whole groups of eight through the vectors, a group cut by the box's right edge by pixel.
-    const int from = (first - left) & ~7, to = last - left;
-    const int wholeEnd = std::min(to + 1 + 7, width) & ~7;
-    if (wholeEnd > from)
-      scan.markDifferences(before + from, after + from, static_cast<std::size_t>(wholeEnd - from) / 8, row + from / 8);
-    for (int c = std::max(from, wholeEnd); c <= to; ++c)
-      if (before[c] != after[c]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
+    const BYTE* bits = m_spanBits.data() + m_spanBitsAt[stored];
+    const int base = left / 8, shift = left % 8;
+    auto written = [&](int group) -> unsigned {
+      return group >= first / 8 && group <= last / 8 ? bits[group - first / 8] : 0u;
+    };
+    for (int k = (first - left) / 8; k <= (last - left) / 8; ++k) {
+      const unsigned low = written(base + k) >> shift;
+      row[k] = static_cast<BYTE>(shift ? low | (written(base + k + 1) << (8 - shift)) : low);
+    }
   }
   return mask;
 }

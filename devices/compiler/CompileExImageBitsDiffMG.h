@@ -46,6 +46,9 @@ class CCompileExImageBitsDiffMG {
   // The first and last changed pixel of each stored row (output column when rotated);
   // false when nothing changed.
   bool FindChangedSpans(const WORD* previous, const WORD* current, int rotated);
+  // An upright frame's changed row as bits by pixel from the row's start, made while the
+  // search has the row in the cache; the mask takes them from there.
+  void MarkChangedRow(const WORD* previous, const WORD* current, std::size_t row);
   void WriteEntry(int index, int x, int y, int width, int height, UINT offset, UINT length);
   BYTE* BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top, int width, int height,
                   UINT* length) const;
@@ -56,6 +59,13 @@ class CCompileExImageBitsDiffMG {
   // Per stored row: the span of changed pixels, first past last when none.
   std::vector<int> m_firstChanged;
   std::vector<int> m_lastChanged;
+  // Upright frames: the changed rows' bits, one per pixel counted from the row's start and
+  // set where the pixels differ, for the bytes of each row's changed span only, one row's
+  // after the other's (small enough to stay in the cache until the mask is made); where each
+  // row's begin; and how many bytes this frame's rows take.
+  std::vector<BYTE> m_spanBits;
+  std::vector<std::size_t> m_spanBitsAt;
+  std::size_t m_nSpanBitsUsed = 0;
   CCompileExDataMG m_masks;
   int m_bFailed = 0;  // a mask could not be made: the block is not handed out
 };

@@ -128,6 +128,7 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::EntryAt(POSITION position) c
 void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
   if (entry->bShared && entry->pDataOwner) --entry->pDataOwner->nSharers;
   if (!entry->bShared && entry->pData) {
+    const tagContentHash hash{entry->bHashed, entry->nContentHash};  // the heir's, when there is one
     Unindex(entry);
     tagImageNode* heir = nullptr;
     // Only bytes that others share need their first sharer found in the list.
@@ -144,7 +145,7 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
     }
     if (heir) {
       heir->nSharers = entry->nSharers - 1;
-      Index(heir, entry->nContentHash);
+      Index(heir, hash);
     } else {
       delete[] entry->pData;
     }
@@ -157,9 +158,13 @@ void CCompileExImageMG::ReleaseData(tagImageNode* entry) {
 }
 
 CCompileExImageMG::tagImageNode* CCompileExImageMG::FindIdentical(const tagImageNode* entry, const BYTE* data,
-                                                                  UINT length, std::size_t hash) const {
+                                                                  UINT length, tagContentHash& hash) {
+  const auto group = m_byLength.find(length);
+  if (group == m_byLength.end() || group->second.count == 0) return nullptr;
+  HashLoneCandidate(length);
+  if (!hash.known) hash = {true, HashOf(data, length)};
   tagImageNode* first = nullptr;
-  const auto [from, to] = m_byContent.equal_range(hash);
+  const auto [from, to] = m_byContent.equal_range(hash.value);
   for (auto at = from; at != to; ++at) {
     tagImageNode* other = at->second;
     if (other == entry || other->nLength != length || (first && first->nOrder < other->nOrder)) continue;
@@ -168,23 +173,51 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::FindIdentical(const tagImage
   return first;
 }
 
-void CCompileExImageMG::Index(tagImageNode* entry, std::size_t hash) {
-  if (!entry->pData || entry->bShared) return;
-  entry->nContentHash = hash;
-  m_byContent.emplace(hash, entry);
+void CCompileExImageMG::HashLoneCandidate(UINT length) {
+  const auto group = m_byLength.find(length);
+  if (group == m_byLength.end() || !group->second.unhashed) return;
+  tagImageNode* lone = group->second.unhashed;
+  group->second.unhashed = nullptr;
+  lone->nContentHash = HashOf(lone->pData, lone->nLength);
+  lone->bHashed = true;
+  m_byContent.emplace(lone->nContentHash, lone);
 }
 
-void CCompileExImageMG::Index(tagImageNode* entry) {
-  if (entry->pData) Index(entry, HashOf(entry->pData, entry->nLength));
+void CCompileExImageMG::Index(tagImageNode* entry, tagContentHash hash) {
+  if (!entry->pData || entry->bShared) return;
+  tagLengthGroup& group = m_byLength[entry->nLength];
+  ++group.count;
+  if (group.count == 1 && !hash.known) {
+    group.unhashed = entry;
+    entry->bHashed = false;
+    return;
+  }
+  HashLoneCandidate(entry->nLength);
+  entry->nContentHash = hash.known ? hash.value : HashOf(entry->pData, entry->nLength);
+  entry->bHashed = true;
+  m_byContent.emplace(entry->nContentHash, entry);
 }
+
+void CCompileExImageMG::Index(tagImageNode* entry) { Index(entry, tagContentHash{}); }
 
 void CCompileExImageMG::Unindex(tagImageNode* entry) {
-  const auto [from, to] = m_byContent.equal_range(entry->nContentHash);
-  for (auto at = from; at != to; ++at)
-    if (at->second == entry) {
-      m_byContent.erase(at);
-      return;
-    }
+  const auto group = m_byLength.find(entry->nLength);
+  if (group == m_byLength.end()) return;
+  bool found = false;
+  if (group->second.unhashed == entry) {
+    group->second.unhashed = nullptr;
+    found = true;
+  } else if (entry->bHashed) {
+    const auto [from, to] = m_byContent.equal_range(entry->nContentHash);
+    for (auto at = from; at != to; ++at)
+      if (at->second == entry) {
+        m_byContent.erase(at);
+        found = true;
+        break;
+      }
+  }
+  entry->bHashed = false;
+  if (found && --group->second.count == 0) m_byLength.erase(group);
 }
 
 void CCompileExImageMG::EncodeJpeg(tagImageNode* entry, const RECT& rect) {
@@ -221,7 +254,7 @@ int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rota
                                      static_cast<int>(HeightOf(rect)), rotate ? 270 : 0, blueHigh))
     return 0;
   const UINT length = static_cast<UINT>(size);
-  const std::size_t hash = HashOf(data, length);
+  tagContentHash hash;
   if (tagImageNode* owner = FindIdentical(entry, data, length, hash)) {
     delete[] data;
     entry->pData = owner->pData;
@@ -306,6 +339,7 @@ void CCompileExImageMG::RemoveAll() {
   }
   m_entries.RemoveAll();
   m_byContent.clear();
+  m_byLength.clear();
   m_cursor = nullptr;
 }
 

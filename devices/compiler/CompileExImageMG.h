@@ -52,10 +52,11 @@ class CCompileExImageMG {
     int bShared = 0;
     tagImageNode* pDataOwner = nullptr;
     // The cache's own: the entry's place in the list; while it holds bytes of its own, their
-    // hash, under which the cache finds it among the candidates for sharing, and how many
-    // entries share them.
+    // hash, under which the cache finds it among the candidates for sharing (taken only once
+    // another entry's bytes are as long), and how many entries share them.
     std::size_t nOrder = 0;
     std::size_t nContentHash = 0;
+    bool bHashed = false;
     int nSharers = 0;
   };
 
@@ -116,19 +117,35 @@ class CCompileExImageMG {
   // Frees or hands on the entry's bytes: an entry whose bytes others share leaves them to the
   // first of those, so re-rendering a picture never pulls bytes from under its sharers.
   void ReleaseData(tagImageNode* entry);
+  // A hash of the bytes, for comparing only the candidates that hash alike.
+  struct tagContentHash {
+    bool known = false;
+    std::size_t value = 0;
+  };
   // The first other unshared entry in the list with byte-identical data, or null. Only the
-  // entries whose bytes hash alike are compared.
-  tagImageNode* FindIdentical(const tagImageNode* entry, const BYTE* data, UINT length, std::size_t hash) const;
+  // entries whose bytes hash alike are compared, and nothing is hashed while no other entry's
+  // bytes are as long: a page's picture is seldom, and hashing it would cost a pass over it.
+  // The data's hash is left in `hash` when it was taken.
+  tagImageNode* FindIdentical(const tagImageNode* entry, const BYTE* data, UINT length, tagContentHash& hash);
   // The entry, holding bytes of its own, becomes a candidate for sharing (Index) or stops
   // being one (Unindex, before its bytes go or pass to another).
-  void Index(tagImageNode* entry, std::size_t hash);
   void Index(tagImageNode* entry);
+  void Index(tagImageNode* entry, tagContentHash hash);
   void Unindex(tagImageNode* entry);
+  // The lone candidate of its length gets its hash, once a second one of that length comes.
+  void HashLoneCandidate(UINT length);
   void EncodeJpeg(tagImageNode* entry, const RECT& rect);
 
   CList<tagImageNode*> m_entries;
   std::size_t m_nextOrder = 0;
-  std::unordered_multimap<std::size_t, tagImageNode*> m_byContent;  // unshared entries with bytes
+  // Unshared entries with bytes: by hash, and how many there are of each length with the one
+  // of a length that is still alone and not hashed.
+  struct tagLengthGroup {
+    int count = 0;
+    tagImageNode* unhashed = nullptr;
+  };
+  std::unordered_multimap<std::size_t, tagImageNode*> m_byContent;
+  std::unordered_map<UINT, tagLengthGroup> m_byLength;
   CString m_strPath;
   POSITION m_cursor = nullptr;
   CWnd* m_pWindow = nullptr;

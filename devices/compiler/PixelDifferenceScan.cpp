@@ -1,5 +1,6 @@
 #include "devices/compiler/PixelDifferenceScan.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -58,13 +59,28 @@ std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, 
   return FirstByPixel(previous, current, at, end);
 }
 
-std::size_t EndOfLast128(const WORD* previous, const WORD* current, std::size_t from, std::size_t end) {
+// Searched from the end back: for a stretch already in the cache (a step of the forward
+// search below, or its tail).
+std::size_t EndWithin128(const WORD* previous, const WORD* current, std::size_t from, std::size_t end) {
   while (end - from >= 32 && !Differ128(previous + end - 32, current + end - 32)) end -= 32;
   for (; end - from >= 8; end -= 8) {
     const unsigned differing = DifferingBytes128(previous + end - 8, current + end - 8);
     if (differing) return end - 8 + static_cast<std::size_t>(31 - __builtin_clz(differing)) / 2 + 1;
   }
   return EndByPixel(previous, current, from, end);
+}
+
+constexpr std::size_t kNoStep = ~std::size_t{0};
+
+// The stretch is read forward, in the order memory is fetched ahead, noting the last step
+// that differs; only that step (or the tail) is then searched for the last pixel.
+std::size_t EndOfLast128(const WORD* previous, const WORD* current, std::size_t from, std::size_t end) {
+  std::size_t lastStep = kNoStep, at = from;
+  for (; end - at >= 32; at += 32)
+    if (Differ128(previous + at, current + at)) lastStep = at;
+  const std::size_t inTail = EndWithin128(previous, current, at, end);
+  if (inTail != at || lastStep == kNoStep) return inTail != at ? inTail : from;
+  return EndWithin128(previous, current, lastStep, lastStep + 32);
 }
 
 // 32-byte vectors where the processor has them: 64 pixels a step, as fast as a plain
@@ -88,7 +104,21 @@ TAVOLEX_AVX2 unsigned DifferingBytes256(const WORD* previous, const WORD* curren
   return ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(Load256(previous), Load256(current))));
 }
 
+// Pixels from `at` to where the previous frame's next 64-byte line begins, at most `end`:
+// the steps after them load whole cache lines rather than halves of two.
+std::size_t ToLineStart(const WORD* previous, std::size_t at, std::size_t end) {
+  const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(previous + at) & 63;
+  const std::size_t head = misaligned ? (64 - misaligned) / sizeof(WORD) : 0;
+  return head < end - at ? at + head : end;
+}
+
 TAVOLEX_AVX2 std::size_t First256(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  const std::size_t aligned = ToLineStart(previous, at, end);
+  if (aligned != at) {
+    const std::size_t found = First128(previous, current, at, aligned);
+    if (found != aligned) return found;
+    at = aligned;
+  }
   while (end - at >= 64 && !Differ256(previous + at, current + at)) at += 64;
   for (; end - at >= 16; at += 16) {
     const unsigned differing = DifferingBytes256(previous + at, current + at);
@@ -97,14 +127,26 @@ TAVOLEX_AVX2 std::size_t First256(const WORD* previous, const WORD* current, std
   return First128(previous, current, at, end);
 }
 
-TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current, std::size_t from,
+TAVOLEX_AVX2 std::size_t EndWithin256(const WORD* previous, const WORD* current, std::size_t from,
                                       std::size_t end) {
-  while (end - from >= 64 && !Differ256(previous + end - 64, current + end - 64)) end -= 64;
   for (; end - from >= 16; end -= 16) {
     const unsigned differing = DifferingBytes256(previous + end - 16, current + end - 16);
     if (differing) return end - 16 + static_cast<std::size_t>(31 - __builtin_clz(differing)) / 2 + 1;
   }
-  return EndOfLast128(previous, current, from, end);
+  return EndWithin128(previous, current, from, end);
+}
+
+TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current, std::size_t from,
+                                      std::size_t end) {
+  std::size_t at = ToLineStart(previous, from, end);
+  const std::size_t inHead = EndWithin256(previous, current, from, at);
+  std::size_t lastStep = kNoStep;
+  for (; end - at >= 64; at += 64)
+    if (Differ256(previous + at, current + at)) lastStep = at;
+  const std::size_t inTail = EndWithin256(previous, current, at, end);
+  if (inTail != at) return inTail;
+  if (lastStep != kNoStep) return EndWithin256(previous, current, lastStep, lastStep + 64);
+  return inHead;
 }
 
 // Mask bytes for whole groups of eight pixels, sixteen pixels a step.

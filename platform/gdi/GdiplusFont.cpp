@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/gdi/FontSystem.h"
 #include "platform/gdi/GdiplusGraphics.h"
@@ -25,6 +27,42 @@ double UnitToPixels(double size, Unit unit, double dpi) {
 }
 
 double DpiOf(const Graphics* graphics) { return graphics ? graphics->GetDpiY() : 96.0; }
+
+// Past this many fonts the table starts over.
+constexpr std::size_t kMostMeasuredFonts = 256;
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The font and the context it is loaded on, the context's serial among them: fonts added or
+// options set make every earlier measurement stale.
+std::string MeasuredFontKey(PangoContext* context, const platform::ResolvedFont& font) {
+  std::string key;
+  key.reserve(40 + font.family.size());
+  AppendBytes(key, context);
+  AppendBytes(key, pango_context_get_serial(context));
+  AppendBytes(key, font.emPixels);
+  AppendBytes(key, font.weight);
+  key.push_back(static_cast<char>((font.italic ? 1 : 0) | (font.underline ? 2 : 0) | (font.strikeOut ? 4 : 0)));
+  key += font.family;
+  return key;
+}
+
+FontLineMetrics LoadFontLine(PangoContext* context, const platform::ResolvedFont& font) {
+  FontLineMetrics line;
+  PangoFontDescription* description = platform::CreateFontDescription(font);
+  PangoFont* loaded = pango_context_load_font(context, description);
+  pango_font_description_free(description);
+  if (!loaded) return line;
+  PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+  line.ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
+  line.descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
+  pango_font_metrics_unref(metrics);
+  g_object_unref(loaded);
+  return line;
+}
 
 }  // namespace
 
@@ -95,17 +133,17 @@ Status Font::GetLogFontA(const Graphics* graphics, LOGFONTA* logfont) const {
   return Ok;
 }
 
+// Every line of text drawn asks for its font's line; loading a font to measure it costs more
+// than most of the drawing, so each thread keeps what it measured.
 FontLineMetrics MeasureFontLine(const platform::ResolvedFont& font) {
-  FontLineMetrics line;
-  PangoFontDescription* description = platform::CreateFontDescription(font);
-  PangoFont* loaded = pango_context_load_font(platform::ThreadPangoContext(), description);
-  pango_font_description_free(description);
-  if (!loaded) return line;
-  PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
-  line.ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
-  line.descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
-  pango_font_metrics_unref(metrics);
-  g_object_unref(loaded);
+  thread_local std::unordered_map<std::string, FontLineMetrics> measured;
+  PangoContext* context = platform::ThreadPangoContext();
+  std::string key = MeasuredFontKey(context, font);
+  const auto found = measured.find(key);
+  if (found != measured.end()) return found->second;
+  const FontLineMetrics line = LoadFontLine(context, font);
+  if (measured.size() >= kMostMeasuredFonts) measured.clear();
+  measured.emplace(std::move(key), line);
   return line;
 }
 

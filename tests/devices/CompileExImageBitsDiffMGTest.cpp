@@ -171,3 +171,33 @@ TEST(CompileExImageBitsDiffMG, BoxAndMaskHoldExactlyTheChangedPixels) {
     }
   }
 }
+
+// One frame after another on the same object, the later ones changing fewer pixels of the
+// same rows: each mask holds its own frame's changes and none of the frames before it.
+TEST(CompileExImageBitsDiffMG, EachFramesMaskHoldsOnlyItsOwnChanges) {
+  constexpr int kWidth = 90, kHeight = 3;
+  const Frame previous(kWidth * kHeight, 0x1234);
+  // Per frame, the changed columns of row 1 (the box is that row alone).
+  const std::vector<std::vector<int>> frames = {
+      {2, 9, 17, 40, 41, 70, 88}, {9, 40, 70}, {41}, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20}};
+  CCompileExImageBitsDiffMG diff;
+  diff.Begin(kWidth, kHeight, 0);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    Frame current = previous;
+    for (int x : frames[i]) current[static_cast<std::size_t>(kWidth + x)] = 0x0001;
+    diff.CompareFrame(static_cast<int>(i), previous.data(), current.data(), kWidth * kHeight, 0);
+  }
+  const Block block = Take(diff);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const BYTE* entry = block.Entry(static_cast<int>(i));
+    const int left = frames[i].front(), width = frames[i].back() - left + 1;
+    ASSERT_EQ(U16At(entry), static_cast<unsigned>(left));
+    ASSERT_EQ(U16At(entry + 4), static_cast<unsigned>(width));
+    const BYTE* mask = block.Masks() + U32At(entry + 12);
+    for (int x = 0; x < width; ++x) {
+      const bool changed = std::find(frames[i].begin(), frames[i].end(), left + x) != frames[i].end();
+      EXPECT_EQ(((mask[x / 8] >> (x % 8)) & 1) != 0, changed) << left + x;
+    }
+  }
+}
