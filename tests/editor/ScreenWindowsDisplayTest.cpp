@@ -17,6 +17,7 @@
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowTypes.h"
+#include "platform/win/LastError.h"
 #include "support/ToolRun.h"
 
 namespace editor_test {
@@ -106,8 +107,14 @@ TEST_F(ScreenWindowsDisplay, ShellOpenHandsProjectsToTheRunningEditor) {
   ASSERT_TRUE(Eventually([&] { return (frames = EditorFrames()).size() == 1; }));
   const auto [firstProcess, firstFrame] = *frames.begin();
 
-  // Hidden first, so that being brought back shows.
-  ASSERT_TRUE(platform::ui::ShowForeignWindow(firstFrame, SW_HIDE));  // it was visible
+  // Hidden first, so that being brought back shows. A call into another process gives up
+  // when that process does not answer in time (ERROR_TIMEOUT), as a busy editor on a loaded
+  // machine may not: the call is made again; the places say when the frame has gone.
+  ASSERT_TRUE(ShowsFrame(editor.Places())) << editor.Places();  // it is visible
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SetLastError(0);
+    if (platform::ui::ShowForeignWindow(firstFrame, SW_HIDE) || GetLastError() != ERROR_TIMEOUT) break;
+  }
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsFrame(places); })) << editor.Places();
   const tool_test::ToolRun same =
       tool_test::RunProgram("timeout 120 " + m_program, "--shell-open '" + (m_folder / "sub/../link.RVLM") + "'");
@@ -124,7 +131,8 @@ TEST_F(ScreenWindowsDisplay, ShellOpenHandsProjectsToTheRunningEditor) {
   // The second editor has the other project open: its caption names it.
   EXPECT_TRUE(Eventually([&] { return TitleOf(frames[secondProcess]).find("t.RVLM") != std::string::npos; }))
       << TitleOf(frames[secondProcess]);
-  EXPECT_NE(TitleOf(firstFrame).find("s.RVLM"), std::string::npos) << TitleOf(firstFrame);
+  EXPECT_TRUE(Eventually([&] { return TitleOf(firstFrame).find("s.RVLM") != std::string::npos; }))
+      << TitleOf(firstFrame);
   const std::string listed = tool_test::RunProgram(TAVOLEX_TVX, "windows").output;
   EndProcess(secondProcess);
   for (const DWORD process : {firstProcess, secondProcess})

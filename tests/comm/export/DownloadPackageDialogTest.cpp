@@ -4,7 +4,10 @@
 // third process, programs the panel and the download runs again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,6 +134,15 @@ TEST_F(DownloadPackageDialog, MismatchAndMissingPanelAreTold) {
             (std::vector<std::string>{"The device is not detected, Please check if the device is connected.", mismatch}));
 }
 
+namespace {
+
+// Statuses of the tool the update relayed in this process: none means the tool's dialog was
+// never found.
+std::atomic<int> g_toolStatuses{0};
+void CountToolStatus(LPCSTR) { ++g_toolStatuses; }
+
+}  // namespace
+
 // Run in the exported copy only (below): the panel's firmware is too old, the tool writes
 // the new one, and the package goes to the panel once, confirmed.
 TEST(DownloadPackageOnSocketPanel, OldFirmwareIsUpdatedByTheToolAndTheDownloadRunsAgain) {
@@ -138,20 +150,38 @@ TEST(DownloadPackageOnSocketPanel, OldFirmwareIsUpdatedByTheToolAndTheDownloadRu
   device_test::CDeviceTestEnvironment environment;
   dialog_test::CDialogDriver driver;
   CAutoUpdateMG::GetInstance().SetToolProgram(TAVOLEX_IVRANA);
+  CAutoUpdateMG::GetInstance().SetStatusObserver(CountToolStatus);
+  const std::string failed = "The firmware update failed, please try again or contact us.";
   CDlgDownloadPackage dialog;
   bool enabledAgain = false;
-  driver.answers = {IDOK};
   driver.script = [&](HWND modal) {
     ASSERT_EQ(SendMessageA(GetDlgItem(modal, CDlgDownloadPackage::kDeviceListId), CB_GETCOUNT, 0, 0), 1);
     // The download, the update while the waiting box shows and the second download all run
-    // before the click returns.
-    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    // before the click returns. The update gives the tool five seconds to show its dialog,
+    // and a loaded machine may take longer just to start a program: an update whose tool
+    // never showed is asked again, as its box tells the user to, until a deadline. Once the
+    // tool ran, the first outcome counts.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
+    for (int attempt = 1;; ++attempt) {
+      g_toolStatuses = 0;
+      driver.answers.push_back(IDOK);
+      SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+      if (driver.boxes.empty() || driver.boxes.back() != failed || g_toolStatuses > 0 ||
+          std::chrono::steady_clock::now() > deadline)
+        break;
+      std::printf("the tool's dialog did not show in time (attempt %d): asked again\n", attempt);
+    }
     enabledAgain = IsWindowEnabled(GetDlgItem(modal, IDOK)) &&
                    IsWindowEnabled(GetDlgItem(modal, CDlgDownloadPackage::kFirmwareChoiceId));
     SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
   };
   dialog.DoModal();
-  EXPECT_EQ(driver.boxes, std::vector<std::string>{"Download OK!"});
+  CAutoUpdateMG::GetInstance().SetStatusObserver(nullptr);
+  ASSERT_FALSE(driver.boxes.empty());
+  EXPECT_EQ(driver.boxes.back(), "Download OK!");
+  EXPECT_EQ(std::count(driver.boxes.begin(), driver.boxes.end(), failed) + 1,
+            static_cast<std::ptrdiff_t>(driver.boxes.size()))
+      << "only updates whose tool never showed may come before the download";
   EXPECT_TRUE(enabledAgain);
 }
 

@@ -176,7 +176,9 @@ TEST_F(UsbUpgradeFile, LengthsHeaderCrcAndScramble) {
     // The package is not readable in the file as written. The scramble's key follows the
     // header's CRC, which covers the time written in it, so a single byte can come out as it went
     // in (1 time in 256).
-    if (c.packageSize >= 16) EXPECT_FALSE(std::equal(package.begin(), package.end(), file.begin() + 256));
+    if (c.packageSize >= 16) {
+      EXPECT_FALSE(std::equal(package.begin(), package.end(), file.begin() + 256));
+    }
 
     CDownloadPackage::tagUpgradeFileInfo info;
     std::string problem;

@@ -34,7 +34,10 @@
 
 namespace editor_test {
 
-constexpr int kWaitLimitMs = 60000;  // keeps a broken run from hanging, never reached otherwise
+// Keeps a broken run from hanging; a wait that succeeds ends on its event. The sanitized
+// editor on a loaded machine has taken over a minute for one step (its window thread busy
+// composing the windows while the attribute pane filled), so the limit leaves room for that.
+constexpr int kWaitLimitMs = 180000;
 
 using test_files::ReadAll;
 
