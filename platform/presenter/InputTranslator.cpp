@@ -260,11 +260,12 @@ void CInputTranslator::TranslateKey(const SDL_Event& event, bool down) {
   const UINT virtualKey = VirtualKeyOf(event.key.keysym);
   if (!virtualKey) return;
   // When a window takes the focus SDL reads the keyboard as it is now and hands on the
-  // modifiers it finds held or let go, ahead of the display's events still queued: the Ctrl
-  // of a Ctrl+S typed just after a drag came before the drag's own press and release and
-  // made the drag a copy. Those are left out; each press and release of a button brings
-  // the modifiers the display says were held with it, and each other key those SDL says.
-  if (m_keyboardReread && m_displayEventsKnown && IsModifier(virtualKey)) return;
+  // modifiers it finds held, ahead of the display's events still queued: the Ctrl of a
+  // Ctrl+S typed just after a drag came before the drag's own press and release and made the
+  // drag a copy. Such a press is left out; each press and release of a button brings the
+  // modifiers the display says were held with it, and each other key those SDL says. A key
+  // SDL finds let go is let go here too: SDL drops the display's own release that follows.
+  if (down && m_keyboardReread && m_displayEventsKnown && IsModifier(virtualKey)) return;
   if (!IsModifier(virtualKey)) MatchModifiers(event.key.keysym.mod);
   InjectKey(virtualKey, down);
 }
