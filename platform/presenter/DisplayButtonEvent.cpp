@@ -19,6 +19,9 @@ bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button) {
   button.button = static_cast<int>(raw.xbutton.button);
   button.rootX = raw.xbutton.x_root;
   button.rootY = raw.xbutton.y_root;
+  button.held.shift = (raw.xbutton.state & ShiftMask) != 0;
+  button.held.control = (raw.xbutton.state & ControlMask) != 0;
+  button.held.alt = (raw.xbutton.state & Mod1Mask) != 0;
   return true;
 #else
   (void)event;

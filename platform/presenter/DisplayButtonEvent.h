@@ -9,11 +9,19 @@ union SDL_Event;
 
 namespace platform::presenter {
 
+// The modifier keys the display says were held when one of its own events happened.
+struct DisplayModifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
 struct DisplayButtonEvent {
   bool down = false;
   int button = 0;  // 1 left, 2 middle, 3 right, as SDL numbers them too
   int rootX = 0;   // on the display's whole desktop
   int rootY = 0;
+  DisplayModifiers held;
 };
 
 // The display's own events come beside SDL's from now on (only where the display is X).

@@ -54,6 +54,25 @@ void MatchModifiers(Uint16 held) {
   }
 }
 
+// The modifiers the display says were held at a press or a release of a button, where
+// the layer's key state says otherwise (a modifier pressed while another program had the
+// keyboard, held as the click comes): the left key of a pair goes down, and whichever of
+// the pair is held goes up.
+void MatchModifiers(const DisplayModifiers& held) {
+  const struct {
+    bool down;
+    UINT left;
+    UINT right;
+  } pairs[] = {{held.shift, VK_LSHIFT, VK_RSHIFT}, {held.control, VK_LCONTROL, VK_RCONTROL}, {held.alt, VK_LMENU, VK_RMENU}};
+  for (const auto& pair : pairs) {
+    const bool layerHeld = Held(pair.left) || Held(pair.right);
+    if (pair.down && !layerHeld) InjectKey(pair.left, true);
+    if (pair.down || !layerHeld) continue;
+    for (UINT key : {pair.left, pair.right})
+      if (Held(key)) InjectKey(key, false);
+  }
+}
+
 BOOL CollectWindow(HWND hwnd, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
   return TRUE;
@@ -71,6 +90,13 @@ void TellActivation(bool active) {
 }  // namespace
 
 void CInputTranslator::Translate(const SDL_Event& event) {
+  // SDL rereads the keyboard just after it says a window has the focus; the keys it hands on
+  // from then until its next other event are what it found.
+  const bool focusGained = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+  if (focusGained)
+    m_keyboardReread = true;
+  else if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+    m_keyboardReread = false;
   switch (event.type) {
     case SDL_MOUSEMOTION: TranslateMotion(event); break;
     case SDL_MOUSEBUTTONDOWN: TranslateButton(event, true); break;
@@ -180,7 +206,12 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   if (!inWindow && (down || m_buttonsDown == 0)) return;
   // SDL's place is where it last saw the mouse move; the display's own event says where the
   // button went down or up.
-  if (!TakeDisplayButtonPlace(event.button.button, down, screen) && !inWindow) screen = MouseOnScreen();
+  // The display's own event also says which modifiers were held at that moment, in its
+  // order, whatever SDL made of the keyboard meanwhile.
+  if (TakeDisplayButtonPlace(event.button.button, down, screen))
+    MatchModifiers(m_displayButton.held);
+  else if (!inWindow)
+    screen = MouseOnScreen();
   // Presses and releases follow the mouse beyond the window while a button is held (drags,
   // captured controls), as on the desktop platform.
   m_buttonsDown = down ? m_buttonsDown + 1 : (m_buttonsDown > 0 ? m_buttonsDown - 1 : 0);
@@ -228,6 +259,13 @@ void CInputTranslator::TranslateDrop(const SDL_Event& event) {
 void CInputTranslator::TranslateKey(const SDL_Event& event, bool down) {
   const UINT virtualKey = VirtualKeyOf(event.key.keysym);
   if (!virtualKey) return;
+  // When a window takes the focus SDL reads the keyboard as it is now and hands on the
+  // modifiers it finds held, ahead of the display's events still queued: the Ctrl of a
+  // Ctrl+S typed just after a drag came before the drag's own press and release and made the
+  // drag a copy. Such a press is left out; each press and release of a button brings the
+  // modifiers the display says were held with it, and each other key those SDL says. A key
+  // SDL finds let go is let go here too: SDL drops the display's own release that follows.
+  if (down && m_keyboardReread && m_displayEventsKnown && IsModifier(virtualKey)) return;
   if (!IsModifier(virtualKey)) MatchModifiers(event.key.keysym.mod);
   InjectKey(virtualKey, down);
 }

@@ -22,6 +22,8 @@ class CInputTranslator {
   void BeginCaptionMove(HWND hwnd, POINT screen);
   // Whether the display can say where the mouse is on the whole desktop.
   void SetGlobalMouseKnown(bool known) { m_globalMouseKnown = known; }
+  // Whether the display's own events come beside SDL's (on X).
+  void SetDisplayEventsKnown(bool known) { m_displayEventsKnown = known; }
   // Focus went from our windows to another program: what a person held or had open here
   // lets go (menus, drop-down lists, capture, buttons, modifier keys) and the windows hear
   // that the program is no longer active. Called once the pump has taken every event, so
@@ -49,6 +51,8 @@ class CInputTranslator {
   HWND m_moving = nullptr;
   POINT m_grab{};  // the mouse from the moving window's top left corner
   bool m_globalMouseKnown = false;
+  bool m_displayEventsKnown = false;
+  bool m_keyboardReread = false;  // SDL has just read the keyboard anew (a window took the focus)
   int m_buttonsDown = 0;
   DisplayButtonEvent m_displayButton;  // the display's own event of the next button event
   bool m_displayButtonPending = false;

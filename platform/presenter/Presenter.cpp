@@ -170,6 +170,7 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     state->clipboard.UseDisplaySelection(CX11Clipboard::Open());
     ListenToDisplayEvents();
+    state->input.SetDisplayEventsKnown(true);
     platform::ui::SetDesktopReader(&ReadDesktopUnderLayer);
   }
   state->clipboard.Refresh();

@@ -58,12 +58,7 @@ class ScreenEditingDisplay : public EditorDisplay {
   RECT m_view{};
 };
 
-// Disabled: on the merged editor its first step (click, drag by 50,30, Ctrl+S in one xdotool
-// call) failed 2 of 6 runs, idle and loaded alike: the saved page held the dragged control and
-// a copy of it at the same place. A release that reaches the view late let the Ctrl of the
-// Ctrl+S that followed turn the move into a copy; the view now takes Ctrl from the release
-// itself, and the step still failed once after that. Cause not found.
-TEST_F(ScreenEditingDisplay, DISABLED_DragBandCopyNudgeAndInsertWithTheMouse) {
+TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   m_project = m_folder / "s.RVLM";
   m_scratch = m_folder / "scratch/listed.RVLM";
   std::filesystem::create_directories(m_folder / "scratch");

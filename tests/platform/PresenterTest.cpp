@@ -33,6 +33,7 @@
 #include "platform/win/DisplayModel.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/Resources.h"
+#include "support/DisplayServer.h"
 
 using window_test::Log;
 using window_test::WindowTest;
@@ -686,4 +687,62 @@ TEST_F(PresenterTest, AQuitFromTheDisplayClosesAsAPersonWould) {
   EXPECT_EQ(answer, IDCANCEL);
   window_test::Pump();
   EXPECT_FALSE(IsWindow(main));  // the main window was sent WM_CLOSE
+}
+
+// The presenter on an X server of the test's own, where SDL rereads the keyboard when a
+// window takes the focus and hands on the modifiers it finds then, ahead of the display's
+// events still queued (a drag and the Ctrl+S typed after it).
+class PresenterOnXTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (!test::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    WindowTest::SetUp();
+    ASSERT_TRUE(m_server.Start());
+    m_environment.Set("DISPLAY", m_server.Display());
+    m_environment.Unset("WAYLAND_DISPLAY");
+    ASSERT_TRUE(platform::presenter::StartPresenterOnDriver("x11"));
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    platform::presenter::StopPresenter();
+  }
+
+  test::ScopedEnvironment m_environment;
+  test::CDisplayServer m_server;
+};
+
+TEST_F(PresenterOnXTest, ModifiersSDLFindsAsAWindowTakesTheFocusAreLeftOut) {
+  HWND top = Top("Recorder", WS_POPUP | WS_VISIBLE, {200, 100, 400, 300});
+  window_test::Pump();
+  const auto drag = [&](bool focusFirst) {
+    std::vector<SDL_Event> events{Motion(top, 10, 10)};
+    if (focusFirst) events.push_back(WindowEvent(top, SDL_WINDOWEVENT_FOCUS_GAINED));
+    events.push_back(Key(top, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL, true));
+    events.push_back(Button(top, SDL_BUTTON_LEFT, true, 10, 10));
+    events.push_back(Button(top, SDL_BUTTON_LEFT, false, 60, 40));
+    for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    window_test::Pump();
+  };
+  struct Case {
+    const char* name;
+    bool focusFirst;
+    std::vector<Input> expected;
+  } const cases[] = {
+      {"Ctrl found held as the focus came: the drag goes without it", true,
+       {{WM_LBUTTONDOWN, MK_LBUTTON, 0}, {WM_LBUTTONUP, 0, 0}}},
+      {"Ctrl pressed by the person: the drag goes with it", false,
+       {{WM_KEYDOWN, VK_CONTROL, 0}, {WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 0}, {WM_LBUTTONUP, MK_CONTROL, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetFocus(top);
+    window_test::Pump();
+    Log().clear();
+    drag(c.focusFirst);
+    std::vector<Input> seen = InputLog(false);
+    std::erase_if(seen, [](const Input& input) { return input.message == WM_MOUSEMOVE; });
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ((GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0, !c.focusFirst);
+    platform::ui::ResetInputState();
+  }
 }
