@@ -1,5 +1,7 @@
 #include "editor/AttributesSetView.h"
 
+#include <algorithm>
+
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexView.h"
@@ -96,6 +98,7 @@ BOOL CAttributesSetView::OnEraseBkgnd(CDC*) { return FALSE; }
 LRESULT CAttributesSetView::OnRefreshPanes(WPARAM, LPARAM) {
   m_pScreen = theApp.GetCurrentScreen();
   if (!m_pScreen) LetGoOfProject();
+  else LetGoOfDeletedControls();
   FillObjectList();
   SelectEntryOfSelection();
   if (!m_bTimerStarted) {
@@ -159,6 +162,7 @@ void CAttributesSetView::ShowControlPage(CControlBase* control) {
   else m_pControlPage->SetControl(control);
   HideOtherPages(m_pControlPage.get());
   m_pControlPage->ShowWindow(SW_SHOW);
+  RecordPageControls();
 }
 
 void CAttributesSetView::ShowMultiPage() {
@@ -168,6 +172,29 @@ void CAttributesSetView::ShowMultiPage() {
   else m_pMultiPage->SetControls(selection);
   HideOtherPages(m_pMultiPage.get());
   m_pMultiPage->ShowWindow(SW_SHOW);
+  RecordPageControls();
+}
+
+void CAttributesSetView::RecordPageControls() {
+  m_pPagesScreen = m_pScreen;
+  m_pageControls.clear();
+  if (!m_pScreen) return;
+  for (auto* node = m_pScreen->GetSelection().GetHead(); node; node = node->pNext)
+    if (node->pItem) m_pageControls.push_back({node->pItem, node->pItem->GetSerial()});
+}
+
+void CAttributesSetView::LetGoOfDeletedControls() {
+  if (!m_pControlPage && !m_pMultiPage) return;
+  // Only a control still on the screen is looked at: its serial tells it from a later control
+  // made where a deleted one was.
+  const bool gone = m_pScreen != m_pPagesScreen ||
+                    std::any_of(m_pageControls.begin(), m_pageControls.end(), [&](const tagPageControl& shown) {
+                      return m_pScreen->IndexOfControl(shown.control) < 0 || shown.control->GetSerial() != shown.serial;
+                    });
+  if (!gone) return;
+  m_pControlPage.reset();
+  m_pMultiPage.reset();
+  m_pageControls.clear();
 }
 
 void CAttributesSetView::TakeSnapshots() {
@@ -185,6 +212,7 @@ void CAttributesSetView::LetGoOfProject() {
 }
 
 void CAttributesSetView::DeletePages() {
+  m_pageControls.clear();
   m_pScreenPage.reset();
   m_pControlPage.reset();
   m_pMultiPage.reset();

@@ -77,6 +77,11 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   void LetGoOfProject();
   void DeletePages();
   void TakeSnapshots();
+  // The control and multiple pages' rows hold the attributes of the controls they were made
+  // for: the pages go at once when one of those controls left the screen, before a paint
+  // between the edit and the next rebuild could read them.
+  void RecordPageControls();
+  void LetGoOfDeletedControls();
   void FillObjectList();
   void SelectEntryOfSelection();
   void RewriteSelectedEntry();
@@ -89,6 +94,12 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   std::unique_ptr<CDspScreen> m_pScreenPage;
   // Copies of the selected controls as they were before the next edit, in selection order.
   std::vector<std::unique_ptr<CControlBase>> m_snapshots;
+  struct tagPageControl {
+    const CControlBase* control;
+    unsigned long long serial;
+  };
+  CScreenBase* m_pPagesScreen = nullptr;
+  std::vector<tagPageControl> m_pageControls;
   int m_bTimerStarted = 0;
   int m_bRebuildPending = 0;
   int m_nTicksSinceRebuild = kTicksPerRebuild;

@@ -1,5 +1,6 @@
 #include "project/ControlBase.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 
@@ -70,9 +71,14 @@ void WalkInStep(CAttrList* mine, CAttrList* theirs, Visit&& visit) {
   for (CAttrList::Node* b = theirs->GetHeadNode(); a && b; a = a->pNext, b = b->pNext) visit(*a->pItem, *b->pItem);
 }
 
+unsigned long long NextControlSerial() {
+  static std::atomic<unsigned long long> last{0};
+  return ++last;
+}
+
 }  // namespace
 
-CControlBase::CControlBase(CScreenBase* owner, int make) : m_pOwnerScreen(owner) {
+CControlBase::CControlBase(CScreenBase* owner, int make) : m_pOwnerScreen(owner), m_nSerial(NextControlSerial()) {
   if (!make) return;
   CControlBase::CreateAttributeGroups();
   CControlBase::RefreshDataFlags();

@@ -222,6 +222,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual int IsSimulationRunning();
 
   CScreenBase* GetOwnerScreen() const { return m_pOwnerScreen; }
+  // A number no other control made by this process has: tells a control from a later one
+  // made where a deleted one was.
+  unsigned long long GetSerial() const { return m_nSerial; }
   // The rectangle to repaint around the control: in view coordinates of the owner screen,
   // with 7 pixels on every side for the handles.
   void GetHandleRect(CRect& out);
@@ -383,6 +386,7 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Each made by CreateAttributeGroup for its kind, so it is of that kind's class.
   CAttrList* m_pGroups[kGroupCount] = {};
   CScreenBase* m_pOwnerScreen;
+  const unsigned long long m_nSerial;
   int m_bRedraw = 0;
   int m_nCurrentItem = -1;
   int m_bOverlayRefresh = 0;

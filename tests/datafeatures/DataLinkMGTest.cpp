@@ -62,7 +62,7 @@ struct ErrorEntry {
   bool operator==(const ErrorEntry&) const = default;
 };
 
-std::vector<ErrorEntry> Errors(CCompileError& errors) {
+std::vector<ErrorEntry> DataLinkErrors(CCompileError& errors) {
   std::vector<ErrorEntry> entries;
   for (POSITION position = errors.GetHeadPosition(); position;) {
     const tagCompileErrorEntry* entry = errors.GetNext(position);
@@ -159,7 +159,7 @@ TEST_F(DataLinkCheck, EverySlotInUseIsTested) {
 
   EXPECT_EQ(m_links.Check(&m_errors, &m_device), 0);
   const std::vector<ErrorEntry> expected = {{190, 2}, {180, 6}, {180, 7}, {190, 7}};
-  EXPECT_EQ(Errors(m_errors), expected);
+  EXPECT_EQ(DataLinkErrors(m_errors), expected);
 }
 
 TEST_F(DataLinkCheck, ValidLinksSwitchedOffTablesAndNoDevicePass) {

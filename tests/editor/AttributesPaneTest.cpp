@@ -449,5 +449,47 @@ TEST_P(AttributesPane, EditSurvivesSaveAndLoad) {
   EXPECT_EQ(ControlAt(0)->GetX(), 10);
 }
 
+// Deleting what the pane shows, and deleting then undoing before the pane heard of it (the
+// control put back may be made where the deleted one was): the pages made for the deleted
+// controls go as soon as the pane hears of the edit, before its next rebuild, so a paint in
+// between reads nothing freed.
+TEST_P(AttributesPane, PagesOfDeletedControlsGoBeforeTheRebuild) {
+  const struct {
+    const char* name;
+    bool all;
+    bool undoAtOnce;
+  } cases[] = {{"one control", false, false}, {"all controls", true, false}, {"deleted and undone", false, true}};
+  ASSERT_NE(Open(), nullptr);
+  CTavolexView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.all) {
+      Screen()->SelectAll();
+      m_frame->SendMessage(UWM_REFRESH_PANES, 0, 0);
+      Settle();
+      ASSERT_EQ(m_pane->GetShownPage(), m_pane->GetMultiPage());
+    } else {
+      Choose(1);
+      ASSERT_EQ(m_pane->GetShownPage(), m_pane->GetControlPage());
+    }
+    const int rebuilds = m_pane->GetRebuildCount();
+    view->SendMessage(WM_COMMAND, CTavolexView::kDeleteCommand, 0);
+    if (c.undoAtOnce) view->SendMessage(WM_COMMAND, CTavolexView::kUndoCommand, 0);
+    PumpUntilIdle();
+    ASSERT_EQ(m_pane->GetRebuildCount(), rebuilds) << "no rebuild yet";
+    EXPECT_EQ(m_pane->GetControlPage(), nullptr);
+    EXPECT_EQ(m_pane->GetMultiPage(), nullptr);
+    m_pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle();
+    EXPECT_GT(m_pane->GetRebuildCount(), rebuilds);
+    EXPECT_NE(m_pane->GetShownPage(), nullptr);
+    if (!c.undoAtOnce) view->SendMessage(WM_COMMAND, CTavolexView::kUndoCommand, 0);
+    PumpUntilIdle();
+    Settle();
+    ASSERT_EQ(Screen()->GetControlCount(), 3) << "the next case starts from three controls";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AttributesPane, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return info.param ? "zh" : "en"; });

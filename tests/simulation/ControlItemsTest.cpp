@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kFX2N = 2001;
 
-void SetData(CControlBase& control, LPCSTR name, int value) {
+void SetItemData(CControlBase& control, LPCSTR name, int value) {
   CAttributeBase* attribute = control.GetDataAttributes()->FindAttribute(name);
   ASSERT_NE(attribute, nullptr) << name;
   attribute->SetInt(value);
@@ -74,15 +74,15 @@ TEST_F(ControlItems, EachControlGetsItsReadAndWriteItemsByType) {
   ASSERT_NE(number, nullptr);
   number->SetRegisterType(CPLCMitsubishiBase::kRegisterD);
   number->SetRegisterAddr(100);
-  SetData(*number, "Var Type", 5);  // float: two registers
-  SetData(*number, "RW Address Diff", 1);
-  SetData(*number, "Write Register", CPLCMitsubishiBase::kRegisterD);
-  SetData(*number, "Write Register Address", 200);
+  SetItemData(*number, "Var Type", 5);  // float: two registers
+  SetItemData(*number, "RW Address Diff", 1);
+  SetItemData(*number, "Write Register", CPLCMitsubishiBase::kRegisterD);
+  SetItemData(*number, "Write Register Address", 200);
   CControlBase* bit = Add(m_first, 8, 2);
-  SetData(*bit, "Coil", CPLCMitsubishiBase::kCoilM);
+  SetItemData(*bit, "Coil", CPLCMitsubishiBase::kCoilM);
   bit->SetCoilAddr(5);
   CControlBase* page = Add(m_first, 10, 3);
-  SetData(*page, "Concurrency", 0);
+  SetItemData(*page, "Concurrency", 0);
 
   CHMICommManager master(false);
   CHMIControlsDataMG collector(&master);

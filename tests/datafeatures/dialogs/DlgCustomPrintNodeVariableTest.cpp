@@ -17,7 +17,7 @@ using namespace dialog_test;
 using Dlg = CDlgCustomPrintNodeVariable;
 using Line = CCustomPrintNode::tagPrintLine;
 
-enum { kSignedWord = 1, kSignedDoubleWord = 3 };
+enum { kVariableSignedWord = 1, kVariableSignedDoubleWord = 3 };
 
 HWND Item(HWND dialog, UINT id) { return GetDlgItem(dialog, static_cast<int>(id)); }
 
@@ -46,9 +46,9 @@ TEST_F(DataVariableEditor, PlaceListsFollowTypeAndIntegerPlaces) {
   tagPlaces opened{}, signedWord{}, doubleWordAt3{};
   m_driver.script = [&](HWND window) {
     opened = Places(window);
-    ChooseInList(Item(window, Dlg::kDataTypeId), kSignedWord);
+    ChooseInList(Item(window, Dlg::kDataTypeId), kVariableSignedWord);
     signedWord = Places(window);
-    ChooseInList(Item(window, Dlg::kDataTypeId), kSignedDoubleWord);
+    ChooseInList(Item(window, Dlg::kDataTypeId), kVariableSignedDoubleWord);
     ChooseInList(Item(window, Dlg::kIntegerPlacesId), 3);
     doubleWordAt3 = Places(window);
     ChooseInList(Item(window, Dlg::kDecimalPlacesId), 7);
@@ -64,7 +64,7 @@ TEST_F(DataVariableEditor, PlaceListsFollowTypeAndIntegerPlaces) {
   EXPECT_EQ(signedWord.decimalChosen, 0);
   EXPECT_EQ(doubleWordAt3.integerChosen, 3);
   EXPECT_EQ(doubleWordAt3.decimalCount, 8);
-  EXPECT_EQ(record.dataType, kSignedDoubleWord);
+  EXPECT_EQ(record.dataType, kVariableSignedDoubleWord);
   EXPECT_EQ(record.integerPlaces, 3);
   EXPECT_EQ(record.decimalPlaces, 7);
 }
@@ -170,7 +170,7 @@ TEST(DataVariableEditorAllInOne, PortAndStationStayTheRecords) {
   Line record;
   record.port = 1;
   record.station = 3;
-  record.dataType = kSignedWord;
+  record.dataType = kVariableSignedWord;
   BOOL portEnabled = TRUE, stationEnabled = TRUE;
   world.Driver().script = [&](HWND window) {
     portEnabled = IsWindowEnabled(Item(window, Dlg::kPortId));
