@@ -77,6 +77,8 @@ void AppendPlace(std::string& out, HWND window) {
   RECT place{};
   GetWindowRect(window, &place);
   AppendRect(out, std::to_string(GetDlgCtrlID(window)) + " " + className, place);
+  // Keys go to the window with the focus: a script waits for it before it types.
+  if (window == GetFocus()) AppendRect(out, "focus", place);
 }
 
 // The caption's buttons, found as the mouse finds them: by hit-testing along the caption's

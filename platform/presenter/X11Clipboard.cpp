@@ -219,7 +219,7 @@ void CX11Clipboard::State::Run() {
         RequestorGone(event.xdestroywindow.window);
       } else if (event.type == fixesEvent + XFixesSelectionNotify) {
         const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-        OwnerChanged(notice.owner, notice.selection_timestamp);
+        OwnerChanged(notice.subtype == XFixesSetSelectionOwnerNotify ? notice.owner : None, notice.selection_timestamp);
       }
     }
     StoreArrived();
@@ -551,7 +551,10 @@ std::unique_ptr<CX11Clipboard> CX11Clipboard::Open() {
   g_ownDisplay.store(state->display);
   if (XErrorHandler previous = XSetErrorHandler(&IgnoreOwnErrors); previous != &IgnoreOwnErrors)
     g_previousHandler.store(previous);
-  XFixesSelectSelectionInput(state->display, state->window, state->clipboard, XFixesSetSelectionOwnerNotifyMask);
+  // An owner that ends (or loses its window) before it answers leaves no question to wait for.
+  XFixesSelectSelectionInput(state->display, state->window, state->clipboard,
+                             XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                 XFixesSelectionClientCloseNotifyMask);
   // What another program holds now is ours to paste from the start.
   const Window owner = XGetSelectionOwner(state->display, state->clipboard);
   state->OwnerChanged(owner, CurrentTime);

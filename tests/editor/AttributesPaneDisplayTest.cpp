@@ -63,6 +63,13 @@ std::optional<std::string> RowShows(const std::string& places, const std::string
 
 bool HasRow(const std::string& places, const std::string& name) { return RowShows(places, name).has_value(); }
 
+// The screen view has the keyboard focus: a click on it is done, and keys go to it.
+bool ViewHasFocus(const std::string& places) {
+  for (const tagShownWindow& window : ParsePlaces(places))
+    if (window.id == "59648" && window.className != "MDICLIENT" && window.parts.count("focus")) return true;
+  return false;
+}
+
 // The saved project's text control, as the file holds it.
 struct tagSavedText {
   int x = -1;
@@ -289,13 +296,15 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
   // Undo leaves nothing selected (the pane shows the page); a click on the control shows its
   // rows again.
   const std::string moved = At(kNewX + 60, 25);
+  // The pane shows the choice before the click: the click is done once the view has the focus.
   ASSERT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
-    return RowShows(places, "Bold") == std::string("Yes");
+    return RowShows(places, "Bold") == std::string("Yes") && ViewHasFocus(places);
   })) << Seen(editor);
   ASSERT_EQ(test::Shell("xdotool key ctrl+z"), 0);
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return HasRow(places, "Page Name"); })) << Seen(editor);
   EXPECT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
-    return RowShows(places, "Bold") == std::string("No") && RowShows(places, "X") == std::to_string(kNewX);
+    return RowShows(places, "Bold") == std::string("No") && RowShows(places, "X") == std::to_string(kNewX) &&
+           ViewHasFocus(places);
   })) << Seen(editor);
   ASSERT_EQ(test::Shell("xdotool key ctrl+z key ctrl+z key ctrl+z"), 0);
   EXPECT_TRUE(ClickAt(editor, [&] { return Middle(kText); }, [](const std::string& places) {

@@ -144,17 +144,19 @@ TEST_F(PresenterDisplayTest, TheDesktopReadsAnotherProgramsWindowAndBlackPastThe
   const auto pixel = [](const std::shared_ptr<platform::CSurface>& picture, int x, int y) {
     return picture ? picture->PixelAt(x, y) : 0U;
   };
-  // Shown once the server has mapped it: the reading waits for that, bounded.
+  // Shown once the server has mapped it at its size: the reading waits for its first and last
+  // pixel on the display, bounded.
   std::shared_ptr<platform::CSurface> picture;
-  ASSERT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitFor(
       [&] {
         picture = platform::presenter::ReadX11Desktop(RECT{1230, 90, 1330, 150});
-        return pixel(picture, 30, 30) == 0xFF2080C0U;
+        return pixel(picture, 10, 10) == 0xFF2080C0U && pixel(picture, 49, 49) == 0xFF2080C0U;
       },
-      60));
+      60))
+      << "the window's first and last pixel on the display";
+  ASSERT_TRUE(picture);
   ASSERT_EQ(picture->Width(), 100);
   ASSERT_EQ(picture->Height(), 60);
-  EXPECT_EQ(pixel(picture, 49, 49), 0xFF2080C0U) << "the window's last pixel on the display";
   EXPECT_NE(pixel(picture, 5, 5), 0xFF2080C0U) << "the desktop beside it";
   EXPECT_EQ(pixel(picture, 60, 30), 0xFF000000U) << "past the display's right edge (1280)";
   const std::shared_ptr<platform::CSurface> off = platform::presenter::ReadX11Desktop(RECT{-200, -100, -100, -50});

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -65,10 +67,24 @@ class X11ClipboardDisplayTest : public ::testing::Test {
     platform::ui::SetClipboardSeam(m_clipboard.get());
   }
   void TearDown() override {
-    platform::ui::SetClipboardSeam(nullptr);
-    m_clipboard.reset();  // its thread ends before the server does
+    Stop();  // its thread ends before the server does
     for (const pid_t giver : m_givers) test::EndIfRunning(giver);
     platform::ui::ReplaceClipboardContent({});
+  }
+
+  // The process's clipboard ends, or starts again as in a process starting now, with nothing
+  // of the display's content yet. (Ending it while it asks xclip something would end xclip: it
+  // gives up when the window it answers is gone.)
+  void Stop() {
+    platform::ui::SetClipboardSeam(nullptr);
+    m_clipboard.reset();
+  }
+  void Restart() {
+    Stop();
+    ASSERT_TRUE(platform::ui::ReplaceClipboardContent({}));
+    m_clipboard = std::make_unique<platform::presenter::CSystemClipboard>();
+    m_clipboard->UseDisplaySelection(CX11Clipboard::Open());
+    platform::ui::SetClipboardSeam(m_clipboard.get());
   }
 
   // xclip owns the clipboard with the file's bytes as `target`; what it says goes to `log`.
@@ -106,18 +122,31 @@ class X11ClipboardDisplayTest : public ::testing::Test {
 TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart) {
   const std::string file = m_folder / "text.txt";
   std::ofstream(file) << "复制 at the start";
+  Stop();
   Give(file, "UTF8_STRING", m_folder / "xclip.log");
   ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 30)) << Targets();
-  // Started again, as a process starting now: nothing of the text is here yet.
-  platform::ui::SetClipboardSeam(nullptr);
-  m_clipboard.reset();
-  ASSERT_TRUE(platform::ui::ReplaceClipboardContent({}));
-  m_clipboard = std::make_unique<platform::presenter::CSystemClipboard>();
-  m_clipboard->UseDisplaySelection(CX11Clipboard::Open());
-  platform::ui::SetClipboardSeam(m_clipboard.get());
+  Restart();
 
-  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << FileText(m_folder / "xclip.log");
   EXPECT_EQ(platform::presenter::TextOfClipboardItems({{CF_UNICODETEXT, Held(CF_UNICODETEXT)}}), "复制 at the start");
+}
+
+// An owner that ends before it answers does not hold a read until the owner is given up: the
+// server tells of the end, and the read goes on with what the process held.
+TEST_F(X11ClipboardDisplayTest, AnOwnerThatEndsBeforeItAnswersDoesNotHoldTheRead) {
+  const std::string file = m_folder / "text.txt";
+  std::ofstream(file) << "never sent";
+  Stop();
+  Give(file, "UTF8_STRING", m_folder / "xclip.log");
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 30)) << Targets();
+  kill(m_givers.back(), SIGSTOP);  // it gets the question of the start and does not answer
+  Restart();
+  kill(m_givers.back(), SIGKILL);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  // Giving the owner up takes 5 s; the end is heard of at once.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 // A PNG of about 2 MB: xclip hands it over in pieces (INCR), and it arrives whole as the

@@ -137,7 +137,9 @@ bool CDisplayServer::Start() {
   if (m_pid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp",
+    // No key repeat (-r): on a loaded machine a key held past the repeat delay between
+    // xdotool's press and release would type twice.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp", "-r",
            static_cast<char*>(nullptr));
     _exit(127);
   }
