@@ -30,12 +30,15 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   m_lastChanged.clear();
   m_spanBits.clear();
   m_spanBitsAt.clear();
-  const std::size_t rowBitBytes = (static_cast<std::size_t>(rotated ? m_nHeight : m_nWidth) + 7) / 8;
+  // A row's bits and one clear word past them, which the mask reads beside the row's last.
+  m_nRowBitWords = (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 1;
   try {
     m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
     m_lastChanged.assign(m_firstChanged.size(), 0);
-    m_spanBits.resize(m_firstChanged.size() * rowBitBytes);
-    m_spanBitsAt.resize(m_firstChanged.size());
+    if (!rotated) {
+      m_spanBits.resize(m_firstChanged.size() * m_nRowBitWords);
+      m_spanBitsAt.resize(m_firstChanged.size());
+    }
   } catch (const std::bad_alloc&) {
     m_firstChanged.clear();  // no work buffer: every frame is ignored
     m_lastChanged.clear();
@@ -77,47 +80,50 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
   return offset;
 }
 
-// The frame is one stream of stored rows: the search runs through unchanged rows without
-// stopping at their ends, and a changed row is finished from its far end, so each pixel is
-// read about once.
+// Upright, each row is read once: its bits are made in one loop without branches, the row
+// changed when any is set, and then its span is found in those bits. The bits of a row that
+// changed nothing are written over by the next row's, so the work buffer stays in the cache.
+// Rotated, a stored row is an output column: the search runs through unchanged rows without
+// stopping at their ends, and a changed row is finished from its far end.
 bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WORD* current, int rotated) {
   const std::size_t rows = m_firstChanged.size();
   const std::size_t length = rotated ? m_nHeight : m_nWidth;
-  const std::size_t total = rows * length;
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
+  bool changed = false;
+  if (!rotated) {
+    const std::size_t words = (length + 31) / 32;
+    std::size_t used = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::uint32_t* bits = m_spanBits.data() + used;
+      if (!scan.markDifferences(previous + row * length, current + row * length, length, bits)) {
+        m_firstChanged[row] = static_cast<int>(length);
+        m_lastChanged[row] = -1;
+        continue;
+      }
+      std::size_t word = 0;
+      while (!bits[word]) ++word;
+      m_firstChanged[row] = static_cast<int>(32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word])));
+      word = words - 1;
+      while (!bits[word]) --word;
+      m_lastChanged[row] = static_cast<int>(32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word])));
+      bits[words] = 0;
+      m_spanBitsAt[row] = used;
+      used += m_nRowBitWords;
+      changed = true;
+    }
+    return changed;
+  }
+  const std::size_t total = rows * length;
   std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
   std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
-  bool changed = false;
-  m_nSpanBitsUsed = 0;
   for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
     const std::size_t row = at / length, rowStart = row * length, rowEnd = rowStart + length;
     m_firstChanged[row] = static_cast<int>(at - rowStart);
     m_lastChanged[row] = static_cast<int>(scan.endOfLast(previous, current, at + 1, rowEnd) - 1 - rowStart);
-    if (!rotated) MarkChangedRow(previous, current, row);
     changed = true;
     at = scan.first(previous, current, rowEnd, total);
   }
   return changed;
-}
-
-void CCompileExImageBitsDiffMG::MarkChangedRow(const WORD* previous, const WORD* current, std::size_t row) {
-  const std::size_t length = m_nWidth, rowStart = row * length;
-  const std::size_t first = static_cast<std::size_t>(m_firstChanged[row]) & ~std::size_t{7};
-  const std::size_t last = static_cast<std::size_t>(m_lastChanged[row]);
-  // The row's bytes, from the byte of its first changed group on.
-  m_spanBitsAt[row] = m_nSpanBitsUsed;
-  m_nSpanBitsUsed += last / 8 - first / 8 + 1;
-  BYTE* bits = m_spanBits.data() + m_spanBitsAt[row];
-  // Whole groups of eight through the vectors, a group cut by the row's end by pixel.
-  const std::size_t wholeEnd = std::min(last + 1 + 7, length) & ~std::size_t{7};
-  if (wholeEnd > first)
-    pixel_difference::FastestScanner().markDifferences(previous + rowStart + first, current + rowStart + first,
-                                                       (wholeEnd - first) / 8, bits);
-  if (wholeEnd > last) return;
-  BYTE tail = 0;
-  for (std::size_t c = wholeEnd; c <= last; ++c)
-    if (previous[rowStart + c] != current[rowStart + c]) tail |= static_cast<BYTE>(1u << (c % 8));
-  bits[(wholeEnd - first) / 8] = tail;
 }
 
 BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top,
@@ -136,20 +142,16 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
       }
       continue;
     }
-    // Upright: the row's bits were made by the search, by pixel from the row's start; only
-    // the bytes of its changed span were written this frame (those outside are read as
-    // clear), and each mask byte is put together from the two bytes it straddles.
+    // Upright: the row's bits were made by the search, by pixel from the row's start. They are
+    // clear outside the row's changed span and past its end (the clear word after the row), so
+    // each mask byte is the eight bits from its column on.
     const std::size_t stored = static_cast<std::size_t>(top + r);
-    const int first = m_firstChanged[stored], last = m_lastChanged[stored];
-    if (first > last) continue;
-    const BYTE* bits = m_spanBits.data() + m_spanBitsAt[stored];
-    const int base = left / 8, shift = left % 8;
-    auto written = [&](int group) -> unsigned {
-      return group >= first / 8 && group <= last / 8 ? bits[group - first / 8] : 0u;
-    };
-    for (int k = (first - left) / 8; k <= (last - left) / 8; ++k) {
-      const unsigned low = written(base + k) >> shift;
-      row[k] = static_cast<BYTE>(shift ? low | (written(base + k + 1) << (8 - shift)) : low);
+    if (m_firstChanged[stored] > m_lastChanged[stored]) continue;
+    const std::uint32_t* bits = m_spanBits.data() + m_spanBitsAt[stored];
+    for (int k = 0; k < rowBytes; ++k) {
+      const int column = left + 8 * k;
+      const std::uint64_t pair = bits[column / 32] | static_cast<std::uint64_t>(bits[column / 32 + 1]) << 32;
+      row[k] = static_cast<BYTE>(pair >> (column % 32));
     }
   }
   return mask;

@@ -7,6 +7,7 @@
 // Mask rows are (width + 7) / 8 bytes, the row's first pixel in bit 0.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "devices/compiler/CompileExDataMG.h"
@@ -46,9 +47,6 @@ class CCompileExImageBitsDiffMG {
   // The first and last changed pixel of each stored row (output column when rotated);
   // false when nothing changed.
   bool FindChangedSpans(const WORD* previous, const WORD* current, int rotated);
-  // An upright frame's changed row as bits by pixel from the row's start, made while the
-  // search has the row in the cache; the mask takes them from there.
-  void MarkChangedRow(const WORD* previous, const WORD* current, std::size_t row);
   void WriteEntry(int index, int x, int y, int width, int height, UINT offset, UINT length);
   BYTE* BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top, int width, int height,
                   UINT* length) const;
@@ -59,13 +57,12 @@ class CCompileExImageBitsDiffMG {
   // Per stored row: the span of changed pixels, first past last when none.
   std::vector<int> m_firstChanged;
   std::vector<int> m_lastChanged;
-  // Upright frames: the changed rows' bits, one per pixel counted from the row's start and
-  // set where the pixels differ, for the bytes of each row's changed span only, one row's
-  // after the other's (small enough to stay in the cache until the mask is made); where each
-  // row's begin; and how many bytes this frame's rows take.
-  std::vector<BYTE> m_spanBits;
+  // Upright frames: the changed rows' bits, one per pixel from the row's start (pixel 32 × w + b
+  // in bit b of word w), each row's followed by a clear word, one row's after the other's
+  // (rows that changed nothing leave none); and where each changed row's begin.
+  std::vector<std::uint32_t> m_spanBits;
   std::vector<std::size_t> m_spanBitsAt;
-  std::size_t m_nSpanBitsUsed = 0;
+  std::size_t m_nRowBitWords = 0;
   CCompileExDataMG m_masks;
   int m_bFailed = 0;  // a mask could not be made: the block is not handed out
 };

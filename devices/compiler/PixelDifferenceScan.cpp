@@ -22,6 +22,15 @@ std::size_t EndByPixel(const WORD* previous, const WORD* current, std::size_t fr
   return end;
 }
 
+// The pixels of [from, count) as bits of one word, pixel from + b in bit b; a word's tail.
+std::uint32_t DifferenceWordByPixel(const WORD* previous, const WORD* current, std::size_t from,
+                                    std::size_t count) {
+  std::uint32_t word = 0;
+  for (std::size_t b = 0; from + b < count; ++b)
+    word |= static_cast<std::uint32_t>(previous[from + b] != current[from + b]) << b;
+  return word;
+}
+
 #ifdef TAVOLEX_PIXEL_SCAN_X86
 
 // 16-byte vectors, which every x86-64 processor has. Unchanged stretches go 32 pixels a step;
@@ -39,15 +48,23 @@ unsigned DifferingBytes128(const WORD* previous, const WORD* current) {
   return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(Load128(previous), Load128(current)))) & 0xFFFFu;
 }
 
-// Packing the 16-bit results to bytes leaves one mask bit per pixel.
-BYTE DifferenceBits128(const WORD* previous, const WORD* current) {
-  const __m128i same = _mm_cmpeq_epi16(Load128(previous), Load128(current));
-  return static_cast<BYTE>(~_mm_movemask_epi8(_mm_packs_epi16(same, same)));
+// 32 pixels as one word: the 16-bit results packed to bytes leave one bit per pixel.
+std::uint32_t DifferenceWord128(const WORD* previous, const WORD* current) {
+  const __m128i low = _mm_packs_epi16(_mm_cmpeq_epi16(Load128(previous), Load128(current)),
+                                      _mm_cmpeq_epi16(Load128(previous + 8), Load128(current + 8)));
+  const __m128i high = _mm_packs_epi16(_mm_cmpeq_epi16(Load128(previous + 16), Load128(current + 16)),
+                                       _mm_cmpeq_epi16(Load128(previous + 24), Load128(current + 24)));
+  const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                        static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+  return ~same;
 }
 
-void MarkDifferences128(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
-  for (std::size_t group = 0; group < groups; ++group)
-    bits[group] = DifferenceBits128(previous + 8 * group, current + 8 * group);
+bool MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits) {
+  std::uint32_t any = 0;
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) any |= *bits++ = DifferenceWord128(previous + at, current + at);
+  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
+  return any != 0;
 }
 
 std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
@@ -149,49 +166,81 @@ TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current,
   return inHead;
 }
 
-// Mask bytes for whole groups of eight pixels, sixteen pixels a step.
-TAVOLEX_AVX2 void MarkDifferences256(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
-  std::size_t group = 0;
-  for (; group + 2 <= groups; group += 2) {
-    // Packed to bytes within each half: the halves' first eight bits are their pixels.
-    const __m256i same = _mm256_cmpeq_epi16(Load256(previous + 8 * group), Load256(current + 8 * group));
-    const unsigned packed = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(same, same)));
-    bits[group] = static_cast<BYTE>(packed);
-    bits[group + 1] = static_cast<BYTE>(packed >> 16);
+// 32 pixels a step: the two halves' results packed to bytes come out interleaved by 64-bit
+// quarters, which one permute puts back in pixel order.
+TAVOLEX_AVX2 bool MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
+                                     std::uint32_t* bits) {
+  std::uint32_t any = 0;
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) {
+    const __m256i low = _mm256_cmpeq_epi16(Load256(previous + at), Load256(current + at));
+    const __m256i high = _mm256_cmpeq_epi16(Load256(previous + at + 16), Load256(current + at + 16));
+    const __m256i same = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+    any |= *bits++ = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
   }
-  if (group < groups) bits[group] = DifferenceBits128(previous + 8 * group, current + 8 * group);
+  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
+  return any != 0;
+}
+
+// 64-byte vectors where the processor has them: a comparison gives the 32 pixels' bits
+// directly, and the row's tail is loaded under a mask.
+#define TAVOLEX_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
+                                       std::uint32_t* bits) {
+  __mmask32 any = 0;
+  std::size_t at = 0;
+  for (; count - at >= 32; at += 32) {
+    const __mmask32 differ = _mm512_cmpneq_epi16_mask(_mm512_loadu_si512(previous + at), _mm512_loadu_si512(current + at));
+    *bits++ = differ;
+    any |= differ;
+  }
+  if (at < count) {
+    const __mmask32 live = (1u << (count - at)) - 1;
+    const __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, previous + at),
+                                                           _mm512_maskz_loadu_epi16(live, current + at));
+    *bits = differ;
+    any |= differ;
+  }
+  return any != 0;
 }
 
 constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
 constexpr Scanner kWide{"32-byte vectors", First256, EndOfLast256, MarkDifferences256};
+constexpr Scanner kWidest{"64-byte vectors", First256, EndOfLast256, MarkDifferences512};
 
 bool HasWideVectors() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
 
+bool HasWidestVectors() {
+  __builtin_cpu_init();
+  return HasWideVectors() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
 #else
 
-void MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits) {
-  for (std::size_t group = 0; group < groups; ++group) {
-    BYTE byte = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      byte |= static_cast<BYTE>((previous[8 * group + k] != current[8 * group + k] ? 1u : 0u) << k);
-    bits[group] = byte;
-  }
+bool MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits) {
+  std::uint32_t any = 0;
+  for (std::size_t at = 0; at < count; at += 32)
+    any |= *bits++ = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count);
+  return any != 0;
 }
 
 constexpr Scanner kPortable{"by pixel", FirstByPixel, EndByPixel, MarkDifferencesByPixel};
 
 bool HasWideVectors() { return false; }
+bool HasWidestVectors() { return false; }
 constexpr const Scanner& kWide = kPortable;
+constexpr const Scanner& kWidest = kPortable;
 
 #endif
 
 }  // namespace
 
 const Scanner& FastestScanner() {
-  static const Scanner& chosen = HasWideVectors() ? kWide : kPortable;
+  static const Scanner& chosen = HasWidestVectors() ? kWidest : HasWideVectors() ? kWide : kPortable;
   return chosen;
 }
 
@@ -199,6 +248,7 @@ std::size_t AvailableScanners(const Scanner** scanners, std::size_t capacity) {
   std::size_t count = 0;
   if (count < capacity) scanners[count++] = &kPortable;
   if (HasWideVectors() && &kWide != &kPortable && count < capacity) scanners[count++] = &kWide;
+  if (HasWidestVectors() && &kWidest != &kPortable && count < capacity) scanners[count++] = &kWidest;
   return count;
 }
 

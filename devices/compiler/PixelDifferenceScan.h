@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/win/WinTypes.h"
 
@@ -16,8 +17,11 @@ struct Scanner {
   std::size_t (*first)(const WORD* previous, const WORD* current, std::size_t from, std::size_t end);
   // One past the last pixel of [from, end) where the two differ; from when none does.
   std::size_t (*endOfLast)(const WORD* previous, const WORD* current, std::size_t from, std::size_t end);
-  // One mask byte for each group of eight pixels, the group's first pixel in bit 0.
-  void (*markDifferences)(const WORD* previous, const WORD* current, std::size_t groups, BYTE* bits);
+  // One bit for each pixel of [0, count), set where the two differ: pixel 32 × w + b is bit b
+  // of word w, so read as bytes the first pixel is bit 0 of the first. Writes (count + 31) / 32
+  // words, the last one's bits past count clear; returns whether any pixel differs. A row is
+  // read once, in a loop without branches, and its bits stay in the cache for the mask.
+  bool (*markDifferences)(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits);
 };
 
 // The one used for frames: the widest this processor runs.

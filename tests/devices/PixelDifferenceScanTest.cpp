@@ -3,6 +3,8 @@
 // tail after the last whole step), from either end and inside a part of the stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "devices/compiler/PixelDifferenceScan.h"
@@ -46,25 +48,32 @@ TEST(PixelDifferenceScan, FindsTheFirstAndLastDifferenceWhereverTheyAre) {
   }
 }
 
-// Groups of eight in every pattern, in runs of one to five groups so that each width of
-// step meets a run it cannot take whole.
-TEST(PixelDifferenceScan, MaskBytesPutTheFirstPixelInBitZero) {
+// Every pattern of a group of eight, in each group of rows one to three words long and
+// cut short at each point of the last word, so that each width of step meets a row it cannot
+// take whole and a tail loaded by pixel or under a mask.
+TEST(PixelDifferenceScan, RowBitsPutTheFirstPixelInBitZeroAndClearTheTail) {
   for (const Scanner* scan : Scanners()) {
     SCOPED_TRACE(scan->name);
-    for (std::size_t groups = 1; groups <= 5; ++groups) {
-      const std::vector<WORD> previous(8 * groups, 0x1234);
+    for (std::size_t count = 1; count <= 96; ++count) {
+      const std::vector<WORD> previous(count, 0x1234);
+      const std::size_t words = (count + 31) / 32;
       for (unsigned pattern = 0; pattern < 256; ++pattern) {
         std::vector<WORD> current = previous;
-        std::vector<BYTE> expected(groups);
-        for (std::size_t g = 0; g < groups; ++g) {
-          // Each group its own pattern, so a byte written to the wrong group shows.
-          expected[g] = static_cast<BYTE>(pattern * (g + 1) + g);
-          for (std::size_t k = 0; k < 8; ++k)
-            if (expected[g] & (1u << k)) current[8 * g + k] = k % 2 ? 0x1235 : 0x9234;
+        std::vector<std::uint32_t> expected(words, 0);
+        for (std::size_t p = 0; p < count; ++p) {
+          // Each group of eight its own pattern, so a bit put in the wrong group shows.
+          const std::size_t group = p / 8;
+          if (!((pattern * (group + 1) + group) & 0xFF & (1u << (p % 8)))) continue;
+          current[p] = p % 2 ? 0x1235 : 0x9234;  // one byte of the pixel or the other
+          expected[p / 32] |= 1u << (p % 32);
         }
-        std::vector<BYTE> bits(groups, 0xA5);
-        scan->markDifferences(previous.data(), current.data(), groups, bits.data());
-        ASSERT_EQ(bits, expected) << groups << " " << pattern;
+        std::vector<std::uint32_t> bits(words + 1, 0xA5A5A5A5);
+        const bool any = scan->markDifferences(previous.data(), current.data(), count, bits.data());
+        const bool expectedAny = std::any_of(expected.begin(), expected.end(), [](std::uint32_t w) { return w != 0; });
+        ASSERT_EQ(any, expectedAny) << count << " " << pattern;
+        ASSERT_EQ(std::vector<std::uint32_t>(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(words)), expected)
+            << count << " " << pattern;
+        ASSERT_EQ(bits[words], 0xA5A5A5A5u) << "written past the row's words: " << count;
       }
     }
   }
