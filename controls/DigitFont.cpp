@@ -5,6 +5,8 @@
 #include "controls/DigitFontGlyphs.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiText.h"
 
 namespace {
 
@@ -78,8 +80,23 @@ namespace {
 
 bool InkAt(const BYTE* row, int column) { return row[column / 8] & (0x80 >> (column % 8)); }
 
-// The ink of `rows` rows alike, from (x, y): one fill a run.
-void PaintRuns(CDC* dc, int x, int y, int rows, COLORREF colour, const BYTE* bits, int width) {
+// A run of ink in a row, [first, last), and the row from which the same run stood in every
+// row down to this one.
+struct InkRun {
+  int first;
+  int last;
+  int top;
+};
+
+// Room for every run a row can hold: a glyph is at most 255 pixels wide.
+constexpr int kMostRuns = 128;
+
+// The row's runs in order, each with the top of the same run in the rows above when `above`
+// holds it (the top then carries on) or this row's; a run of `above` that does not go on
+// is filled down to here. Returns how many runs the row has.
+int NextRuns(HDC dc, int x, int y, int row, const BYTE* bits, int width, const InkRun* above, int aboveCount,
+             InkRun* runs) {
+  int count = 0, kept = 0;
   for (int column = 0; column < width;) {
     if (!InkAt(bits, column)) {
       ++column;
@@ -87,26 +104,43 @@ void PaintRuns(CDC* dc, int x, int y, int rows, COLORREF colour, const BYTE* bit
     }
     const int first = column;
     while (column < width && InkAt(bits, column)) ++column;
-    dc->FillSolidRect(x + first, y, column - first, rows, colour);
+    InkRun run{first, column, row};
+    // The runs above that end before this one starts end here.
+    for (; kept < aboveCount && above[kept].first < first; ++kept) {
+      const RECT rect{x + above[kept].first, y + above[kept].top, x + above[kept].last, y + row};
+      ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    }
+    if (kept < aboveCount && above[kept].first == first && above[kept].last == column) run.top = above[kept++].top;
+    runs[count++] = run;
   }
+  for (; kept < aboveCount; ++kept) {
+    const RECT rect{x + above[kept].first, y + above[kept].top, x + above[kept].last, y + row};
+    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  }
+  return count;
 }
 
-// A glyph's ink as runs, one fill for a run and the rows below it that are alike: a big
-// font has thousands of ink pixels a glyph, but its strokes make few distinct rows. The
-// fill goes through the background colour, which is the caller's.
+// A glyph's ink as rectangles, one fill for each run and the rows below it that hold the
+// same run: a big font has thousands of ink pixels a glyph, but its strokes make few
+// rectangles. The fills go through the background colour, set once for the glyph and given
+// back as the caller had it.
 void PaintGlyphRuns(CDC* dc, int x, int y, COLORREF colour, const tagDigitFont& digits, int glyph) {
   const int rowBytes = (digits.width + 7) / 8;
   const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
-  const COLORREF background = dc->GetBkColor();
-  int bandTop = 0;
-  for (int row = 1; row <= digits.height; ++row) {
-    const BYTE* band = bits + bandTop * rowBytes;
-    if (row < digits.height && std::memcmp(band, bits + row * rowBytes, static_cast<std::size_t>(rowBytes)) == 0)
+  const HDC hdc = dc->GetSafeHdc();
+  const COLORREF background = ::SetBkColor(hdc, colour);
+  InkRun rows[2][kMostRuns];
+  int count = 0, current = 0;
+  for (int row = 0; row < digits.height; ++row) {
+    // A row like the one above holds the same runs, which go on.
+    if (row > 0 && std::memcmp(bits + row * rowBytes, bits + (row - 1) * rowBytes, static_cast<std::size_t>(rowBytes)) == 0)
       continue;
-    PaintRuns(dc, x, y + bandTop, row - bandTop, colour, band, digits.width);
-    bandTop = row;
+    count = NextRuns(hdc, x, y, row, bits + row * rowBytes, digits.width, rows[current], count, rows[1 - current]);
+    current = 1 - current;
   }
-  dc->SetBkColor(background);
+  // A row of no width past the glyph ends the runs still going.
+  NextRuns(hdc, x, y, digits.height, bits, 0, rows[current], count, rows[1 - current]);
+  ::SetBkColor(hdc, background);
 }
 
 }  // namespace

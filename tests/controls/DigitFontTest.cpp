@@ -175,6 +175,22 @@ TEST(DigitFont, GlyphsCutByTheSurfaceEdgesKeepTheirVisibleInk) {
   EXPECT_EQ(surface.get()->GetDC()->GetBkColor(), RGB(1, 2, 3));
 }
 
+// The ink is painted as rectangles that run down as long as a row keeps the same run: every
+// glyph of every font shows exactly its own ink, with none outside its cell.
+TEST(DigitFont, EveryGlyphShowsExactlyItsInk) {
+  for (int font = 0; font < kDigitFontCount; ++font) {
+    const tagDigitFont& digits = GetDigitFont(font);
+    CProbeSurface surface(digits.width + 2, digits.height + 2);
+    for (int glyph = 0; glyph < digits.glyphCount; ++glyph) {
+      surface.get()->Clear(kWhite);
+      DrawDigitFontGlyph(surface.get(), 1, 1, kDigitFontInk, font, glyph);
+      ASSERT_TRUE(ShowsGlyph(surface, font, glyph, 1, 1)) << "font " << font << ", glyph " << glyph;
+      ASSERT_EQ(surface.InkIn(RECT{0, 0, digits.width + 2, digits.height + 2}), InkOf(digits, glyph))
+          << "font " << font << ", glyph " << glyph;
+    }
+  }
+}
+
 TEST(DigitFont, HeightAndIndex) {
   const int heights[] = {16, 24, 32, 40, 48, 56, 64, 80, 128};
   for (int index = 0; index <= 8; ++index) {
