@@ -30,20 +30,24 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   m_lastChanged.clear();
   m_spanBits.clear();
   m_spanBitsAt.clear();
-  // A row's bits and one clear word past them, which the mask reads beside the row's last.
-  m_nRowBitWords = (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 1;
+  m_spanLead.clear();
+  // A row's bits, which can begin up to 31 bits into their first word, and one clear word past
+  // them, which the mask reads beside the row's last.
+  m_nRowBitWords = (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 2;
   try {
     m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
     m_lastChanged.assign(m_firstChanged.size(), 0);
     if (!rotated) {
       m_spanBits.resize(m_firstChanged.size() * m_nRowBitWords);
       m_spanBitsAt.resize(m_firstChanged.size());
+      m_spanLead.resize(m_firstChanged.size());
     }
   } catch (const std::bad_alloc&) {
     m_firstChanged.clear();  // no work buffer: every frame is ignored
     m_lastChanged.clear();
     m_spanBits.clear();
     m_spanBitsAt.clear();
+    m_spanLead.clear();
   }
   m_masks.RemoveAll();
   m_bFailed = 0;
@@ -91,23 +95,26 @@ bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WOR
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
   bool changed = false;
   if (!rotated) {
-    const std::size_t words = (length + 31) / 32;
     std::size_t used = 0;
     for (std::size_t row = 0; row < rows; ++row) {
       std::uint32_t* bits = m_spanBits.data() + used;
-      if (!scan.markDifferences(previous + row * length, current + row * length, length, bits)) {
+      std::size_t lead = 0;
+      if (!scan.markDifferences(previous + row * length, current + row * length, length, bits, &lead)) {
         m_firstChanged[row] = static_cast<int>(length);
         m_lastChanged[row] = -1;
         continue;
       }
+      // Bit lead + p is pixel p; the bits below lead and past the row are clear.
+      const std::size_t words = (lead + length + 31) / 32;
       std::size_t word = 0;
       while (!bits[word]) ++word;
-      m_firstChanged[row] = static_cast<int>(32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word])));
+      m_firstChanged[row] = static_cast<int>(32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word])) - lead);
       word = words - 1;
       while (!bits[word]) --word;
-      m_lastChanged[row] = static_cast<int>(32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word])));
+      m_lastChanged[row] = static_cast<int>(32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word])) - lead);
       bits[words] = 0;
       m_spanBitsAt[row] = used;
+      m_spanLead[row] = lead;
       used += m_nRowBitWords;
       changed = true;
     }
@@ -142,16 +149,16 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
       }
       continue;
     }
-    // Upright: the row's bits were made by the search, by pixel from the row's start. They are
-    // clear outside the row's changed span and past its end (the clear word after the row), so
-    // each mask byte is the eight bits from its column on.
+    // Upright: the row's bits were made by the search, pixel p at bit lead + p. They are clear
+    // outside the row's changed span and past its end (the clear word after the row), so each
+    // mask byte is the eight bits from its column on.
     const std::size_t stored = static_cast<std::size_t>(top + r);
     if (m_firstChanged[stored] > m_lastChanged[stored]) continue;
     const std::uint32_t* bits = m_spanBits.data() + m_spanBitsAt[stored];
     for (int k = 0; k < rowBytes; ++k) {
-      const int column = left + 8 * k;
-      const std::uint64_t pair = bits[column / 32] | static_cast<std::uint64_t>(bits[column / 32 + 1]) << 32;
-      row[k] = static_cast<BYTE>(pair >> (column % 32));
+      const std::size_t at = m_spanLead[stored] + static_cast<std::size_t>(left + 8 * k);
+      const std::uint64_t pair = bits[at / 32] | static_cast<std::uint64_t>(bits[at / 32 + 1]) << 32;
+      row[k] = static_cast<BYTE>(pair >> (at % 32));
     }
   }
   return mask;

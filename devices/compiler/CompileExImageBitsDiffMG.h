@@ -57,11 +57,12 @@ class CCompileExImageBitsDiffMG {
   // Per stored row: the span of changed pixels, first past last when none.
   std::vector<int> m_firstChanged;
   std::vector<int> m_lastChanged;
-  // Upright frames: the changed rows' bits, one per pixel from the row's start (pixel 32 × w + b
-  // in bit b of word w), each row's followed by a clear word, one row's after the other's
-  // (rows that changed nothing leave none); and where each changed row's begin.
+  // Upright frames: the changed rows' bits, one per pixel (pixel p in bit lead + p, counted
+  // through the row's 32-bit words), each row's followed by a clear word, one row's after the
+  // other's (rows that changed nothing leave none); where each changed row's begin; and its lead.
   std::vector<std::uint32_t> m_spanBits;
   std::vector<std::size_t> m_spanBitsAt;
+  std::vector<std::size_t> m_spanLead;
   std::size_t m_nRowBitWords = 0;
   CCompileExDataMG m_masks;
   int m_bFailed = 0;  // a mask could not be made: the block is not handed out

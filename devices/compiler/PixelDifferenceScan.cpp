@@ -59,7 +59,9 @@ std::uint32_t DifferenceWord128(const WORD* previous, const WORD* current) {
   return ~same;
 }
 
-bool MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits) {
+bool MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
+                        std::size_t* lead) {
+  *lead = 0;
   std::uint32_t any = 0;
   std::size_t at = 0;
   for (; count - at >= 32; at += 32) any |= *bits++ = DifferenceWord128(previous + at, current + at);
@@ -169,7 +171,8 @@ TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current,
 // 32 pixels a step: the two halves' results packed to bytes come out interleaved by 64-bit
 // quarters, which one permute puts back in pixel order.
 TAVOLEX_AVX2 bool MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
-                                     std::uint32_t* bits) {
+                                     std::uint32_t* bits, std::size_t* lead) {
+  *lead = 0;
   std::uint32_t any = 0;
   std::size_t at = 0;
   for (; count - at >= 32; at += 32) {
@@ -182,23 +185,47 @@ TAVOLEX_AVX2 bool MarkDifferences256(const WORD* previous, const WORD* current, 
   return any != 0;
 }
 
-// 64-byte vectors where the processor has them: a comparison gives the 32 pixels' bits
-// directly, and the row's tail is loaded under a mask.
+// 64-byte vectors where the processor has them: a comparison gives 32 pixels' bits directly.
+// The loads are the previous frame's whole cache lines, four a step: the lines the row begins
+// and ends in are loaded under a mask of the row's own pixels (a masked-off pixel is not read).
 #define TAVOLEX_AVX512 __attribute__((target("avx512f,avx512bw")))
 
+TAVOLEX_AVX512 __mmask32 DifferenceWord512(const WORD* previous, const WORD* current) {
+  return _mm512_cmpneq_epi16_mask(_mm512_load_si512(previous), _mm512_loadu_si512(current));
+}
+
 TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
-                                       std::uint32_t* bits) {
-  __mmask32 any = 0;
-  std::size_t at = 0;
-  for (; count - at >= 32; at += 32) {
-    const __mmask32 differ = _mm512_cmpneq_epi16_mask(_mm512_loadu_si512(previous + at), _mm512_loadu_si512(current + at));
-    *bits++ = differ;
-    any |= differ;
+                                       std::uint32_t* bits, std::size_t* lead) {
+  const std::size_t before = count ? (reinterpret_cast<std::uintptr_t>(previous) & 63) / sizeof(WORD) : 0;
+  *lead = before;
+  if (count == 0) return false;
+  // Addresses from the line's start on: the pixels before the row are never read.
+  const WORD* linePrevious = reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(previous) & ~std::uintptr_t{63});
+  const WORD* lineCurrent = reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current) - before * sizeof(WORD));
+  const std::size_t end = before + count;
+  auto liveBelow = [](std::size_t n) -> __mmask32 { return n >= 32 ? ~0u : (1u << n) - 1; };
+  __mmask32 live = static_cast<__mmask32>(~0u << before) & liveBelow(end);
+  __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious),
+                                                   _mm512_maskz_loadu_epi16(live, lineCurrent));
+  *bits++ = differ;
+  __mmask32 any = differ;
+  std::size_t at = 32;
+  for (; end >= at + 128; at += 128, bits += 4) {
+    const __mmask32 a = DifferenceWord512(linePrevious + at, lineCurrent + at);
+    const __mmask32 b = DifferenceWord512(linePrevious + at + 32, lineCurrent + at + 32);
+    const __mmask32 c = DifferenceWord512(linePrevious + at + 64, lineCurrent + at + 64);
+    const __mmask32 d = DifferenceWord512(linePrevious + at + 96, lineCurrent + at + 96);
+    bits[0] = a;
+    bits[1] = b;
+    bits[2] = c;
+    bits[3] = d;
+    any |= (a | b) | (c | d);
   }
-  if (at < count) {
-    const __mmask32 live = (1u << (count - at)) - 1;
-    const __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, previous + at),
-                                                           _mm512_maskz_loadu_epi16(live, current + at));
+  for (; end >= at + 32; at += 32) any |= *bits++ = DifferenceWord512(linePrevious + at, lineCurrent + at);
+  if (at < end) {
+    live = liveBelow(end - at);
+    differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious + at),
+                                           _mm512_maskz_loadu_epi16(live, lineCurrent + at));
     *bits = differ;
     any |= differ;
   }
@@ -221,7 +248,9 @@ bool HasWidestVectors() {
 
 #else
 
-bool MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits) {
+bool MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
+                            std::size_t* lead) {
+  *lead = 0;
   std::uint32_t any = 0;
   for (std::size_t at = 0; at < count; at += 32)
     any |= *bits++ = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count);

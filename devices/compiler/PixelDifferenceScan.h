@@ -17,11 +17,14 @@ struct Scanner {
   std::size_t (*first)(const WORD* previous, const WORD* current, std::size_t from, std::size_t end);
   // One past the last pixel of [from, end) where the two differ; from when none does.
   std::size_t (*endOfLast)(const WORD* previous, const WORD* current, std::size_t from, std::size_t end);
-  // One bit for each pixel of [0, count), set where the two differ: pixel 32 × w + b is bit b
-  // of word w, so read as bytes the first pixel is bit 0 of the first. Writes (count + 31) / 32
-  // words, the last one's bits past count clear; returns whether any pixel differs. A row is
-  // read once, in a loop without branches, and its bits stay in the cache for the mask.
-  bool (*markDifferences)(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits);
+  // One bit for each pixel of [0, count), set where the two differ, in 32-bit words: the
+  // first pixel is bit *lead of the first word (0 to 31, the scanner's choice: the pixels
+  // before the row in its first cache line, where the scanner loads whole lines) and pixel p
+  // bit *lead + p, so read as bytes the bits run in pixel order. Writes (*lead + count + 31) / 32
+  // words, clear below the first pixel and past the last; returns whether any pixel differs.
+  // A row is read once, in a loop without branches, and its bits stay in the cache.
+  bool (*markDifferences)(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
+                          std::size_t* lead);
 };
 
 // The one used for frames: the widest this processor runs.

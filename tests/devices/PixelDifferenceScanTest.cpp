@@ -48,32 +48,44 @@ TEST(PixelDifferenceScan, FindsTheFirstAndLastDifferenceWhereverTheyAre) {
   }
 }
 
-// Every pattern of a group of eight, in each group of rows one to three words long and
-// cut short at each point of the last word, so that each width of step meets a row it cannot
-// take whole and a tail loaded by pixel or under a mask.
-TEST(PixelDifferenceScan, RowBitsPutTheFirstPixelInBitZeroAndClearTheTail) {
+// Every pattern of a group of eight, in rows one to three words long and cut short at each
+// point of the last word, starting at several places in a cache line, so that each width of
+// step meets a row it cannot take whole, a tail loaded by pixel or under a mask, and a row
+// whose bits begin inside their first word.
+TEST(PixelDifferenceScan, RowBitsHoldEachPixelInOrderAndNothingElse) {
   for (const Scanner* scan : Scanners()) {
     SCOPED_TRACE(scan->name);
-    for (std::size_t count = 1; count <= 96; ++count) {
-      const std::vector<WORD> previous(count, 0x1234);
-      const std::size_t words = (count + 31) / 32;
-      for (unsigned pattern = 0; pattern < 256; ++pattern) {
-        std::vector<WORD> current = previous;
-        std::vector<std::uint32_t> expected(words, 0);
-        for (std::size_t p = 0; p < count; ++p) {
-          // Each group of eight its own pattern, so a bit put in the wrong group shows.
-          const std::size_t group = p / 8;
-          if (!((pattern * (group + 1) + group) & 0xFF & (1u << (p % 8)))) continue;
-          current[p] = p % 2 ? 0x1235 : 0x9234;  // one byte of the pixel or the other
-          expected[p / 32] |= 1u << (p % 32);
+    for (const std::size_t start : {0, 5, 24}) {
+      for (std::size_t count = 1; count <= 96; ++count) {
+        // Pixels outside the row differ, so a bit taken from them shows.
+        const std::vector<WORD> previous(start + count + 40, 0x1234);
+        std::vector<WORD> unchanged(previous.size(), 0x4321);
+        std::copy_n(previous.begin() + static_cast<std::ptrdiff_t>(start), count,
+                    unchanged.begin() + static_cast<std::ptrdiff_t>(start));
+        for (unsigned pattern = 0; pattern < 256; ++pattern) {
+          std::vector<WORD> current = unchanged;
+          std::vector<std::size_t> changed;
+          for (std::size_t p = 0; p < count; ++p) {
+            // Each group of eight its own pattern, so a bit put in the wrong group shows.
+            const std::size_t group = p / 8;
+            if (!((pattern * (group + 1) + group) & 0xFF & (1u << (p % 8)))) continue;
+            current[start + p] = p % 2 ? 0x1235 : 0x9234;  // one byte of the pixel or the other
+            changed.push_back(p);
+          }
+          std::vector<std::uint32_t> bits(5, 0xA5A5A5A5);
+          std::size_t lead = 99;
+          const bool any =
+              scan->markDifferences(previous.data() + start, current.data() + start, count, bits.data(), &lead);
+          ASSERT_LT(lead, 32u);
+          const std::size_t words = (lead + count + 31) / 32;
+          std::vector<std::uint32_t> expected(words, 0);
+          for (std::size_t p : changed) expected[(lead + p) / 32] |= 1u << ((lead + p) % 32);
+          ASSERT_EQ(any, !changed.empty()) << start << " " << count << " " << pattern;
+          ASSERT_EQ(std::vector<std::uint32_t>(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(words)),
+                    expected)
+              << start << " " << count << " " << pattern;
+          ASSERT_EQ(bits[words], 0xA5A5A5A5u) << "written past the row's words: " << start << " " << count;
         }
-        std::vector<std::uint32_t> bits(words + 1, 0xA5A5A5A5);
-        const bool any = scan->markDifferences(previous.data(), current.data(), count, bits.data());
-        const bool expectedAny = std::any_of(expected.begin(), expected.end(), [](std::uint32_t w) { return w != 0; });
-        ASSERT_EQ(any, expectedAny) << count << " " << pattern;
-        ASSERT_EQ(std::vector<std::uint32_t>(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(words)), expected)
-            << count << " " << pattern;
-        ASSERT_EQ(bits[words], 0xA5A5A5A5u) << "written past the row's words: " << count;
       }
     }
   }
