@@ -1,6 +1,8 @@
 #include "controls/DigitFont.h"
 
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "controls/DigitFontGlyphs.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -88,14 +90,28 @@ struct InkRun {
   int top;
 };
 
+// A rectangle of ink in glyph pixels, [left, right) × [top, bottom).
+struct InkRect {
+  BYTE left;
+  BYTE top;
+  BYTE right;
+  BYTE bottom;
+};
+
+using GlyphRects = std::vector<InkRect>;
+
 // Room for every run a row can hold: a glyph is at most 255 pixels wide.
 constexpr int kMostRuns = 128;
 
 // The row's runs in order, each with the top of the same run in the rows above when `above`
 // holds it (the top then carries on) or this row's; a run of `above` that does not go on
-// is filled down to here. Returns how many runs the row has.
-int NextRuns(HDC dc, int x, int y, int row, const BYTE* bits, int width, const InkRun* above, int aboveCount,
-             InkRun* runs) {
+// ends above this row as a rectangle. Returns how many runs the row has.
+int NextRuns(int row, const BYTE* bits, int width, const InkRun* above, int aboveCount, InkRun* runs,
+             GlyphRects& rects) {
+  auto end = [&](const InkRun& run) {
+    rects.push_back({static_cast<BYTE>(run.first), static_cast<BYTE>(run.top), static_cast<BYTE>(run.last),
+                     static_cast<BYTE>(row)});
+  };
   int count = 0, kept = 0;
   for (int column = 0; column < width;) {
     if (!InkAt(bits, column)) {
@@ -105,41 +121,56 @@ int NextRuns(HDC dc, int x, int y, int row, const BYTE* bits, int width, const I
     const int first = column;
     while (column < width && InkAt(bits, column)) ++column;
     InkRun run{first, column, row};
-    // The runs above that end before this one starts end here.
-    for (; kept < aboveCount && above[kept].first < first; ++kept) {
-      const RECT rect{x + above[kept].first, y + above[kept].top, x + above[kept].last, y + row};
-      ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    }
+    // The runs above that start before this one end here.
+    for (; kept < aboveCount && above[kept].first < first; ++kept) end(above[kept]);
     if (kept < aboveCount && above[kept].first == first && above[kept].last == column) run.top = above[kept++].top;
     runs[count++] = run;
   }
-  for (; kept < aboveCount; ++kept) {
-    const RECT rect{x + above[kept].first, y + above[kept].top, x + above[kept].last, y + row};
-    ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-  }
+  for (; kept < aboveCount; ++kept) end(above[kept]);
   return count;
 }
 
-// A glyph's ink as rectangles, one fill for each run and the rows below it that hold the
-// same run: a big font has thousands of ink pixels a glyph, but its strokes make few
-// rectangles. The fills go through the background colour, set once for the glyph and given
-// back as the caller had it.
-void PaintGlyphRuns(CDC* dc, int x, int y, COLORREF colour, const tagDigitFont& digits, int glyph) {
+// A glyph's ink as rectangles: each run of ink with the rows below it that hold the same run.
+// A big font has thousands of ink pixels a glyph, but its strokes make few rectangles.
+GlyphRects MakeGlyphRects(const tagDigitFont& digits, int glyph) {
   const int rowBytes = (digits.width + 7) / 8;
   const BYTE* bits = digits.glyphs + glyph * digits.bytesPerGlyph;
-  const HDC hdc = dc->GetSafeHdc();
-  const COLORREF background = ::SetBkColor(hdc, colour);
+  GlyphRects rects;
   InkRun rows[2][kMostRuns];
   int count = 0, current = 0;
   for (int row = 0; row < digits.height; ++row) {
     // A row like the one above holds the same runs, which go on.
-    if (row > 0 && std::memcmp(bits + row * rowBytes, bits + (row - 1) * rowBytes, static_cast<std::size_t>(rowBytes)) == 0)
-      continue;
-    count = NextRuns(hdc, x, y, row, bits + row * rowBytes, digits.width, rows[current], count, rows[1 - current]);
+    const BYTE* line = bits + row * rowBytes;
+    if (row > 0 && std::memcmp(line, line - rowBytes, static_cast<std::size_t>(rowBytes)) == 0) continue;
+    count = NextRuns(row, line, digits.width, rows[current], count, rows[1 - current], rects);
     current = 1 - current;
   }
   // A row of no width past the glyph ends the runs still going.
-  NextRuns(hdc, x, y, digits.height, bits, 0, rows[current], count, rows[1 - current]);
+  NextRuns(digits.height, bits, 0, rows[current], count, rows[1 - current], rects);
+  return rects;
+}
+
+// The rectangles of every glyph of the font, made when the font is first drawn.
+const std::vector<GlyphRects>& FontRects(int font) {
+  static std::once_flag made[kDigitFontCount];
+  static std::vector<GlyphRects> fonts[kDigitFontCount];
+  std::call_once(made[font], [font] {
+    const tagDigitFont& digits = kFonts[font];
+    fonts[font].reserve(digits.glyphCount);
+    for (int glyph = 0; glyph < digits.glyphCount; ++glyph) fonts[font].push_back(MakeGlyphRects(digits, glyph));
+  });
+  return fonts[font];
+}
+
+// One fill a rectangle, through the background colour: set once for the glyph and given back
+// as the caller had it.
+void PaintGlyphRects(CDC* dc, int x, int y, COLORREF colour, const GlyphRects& rects) {
+  const HDC hdc = dc->GetSafeHdc();
+  const COLORREF background = ::SetBkColor(hdc, colour);
+  for (const InkRect& ink : rects) {
+    const RECT rect{x + ink.left, y + ink.top, x + ink.right, y + ink.bottom};
+    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  }
   ::SetBkColor(hdc, background);
 }
 
@@ -149,7 +180,7 @@ void DrawDigitFontGlyph(COM_GUI_EX::CGUIEXDC* surface, int x, int y, COLORREF co
   CDC* dc = surface ? surface->GetDC() : nullptr;
   const tagDigitFont& digits = GetDigitFont(font);
   if (!dc || glyph < 0 || glyph >= digits.glyphCount) return;
-  PaintGlyphRuns(dc, x, y, colour, digits, glyph);
+  PaintGlyphRects(dc, x, y, colour, FontRects(ClampFont(font))[static_cast<std::size_t>(glyph)]);
 }
 
 int DigitFontIndexToHeight(int index) { return index >= 1 && index <= 8 ? kHeights[index] : kHeights[0]; }
