@@ -5,6 +5,7 @@
 // Each reports time per call and, measured in the same iterations, its ratio to the anchor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,11 @@ void CompareFrameBesideMemcmp(benchmark::State& state) {
     });
   }
   state.counters["ratio_to_memcmp"] = anchored > 0 ? compared / anchored : 0;
+  // memcmp stops at the first difference, while the frame difference reads both frames whole:
+  // the share of the frames' bytes the anchor reads.
+  const auto firstDifference = std::mismatch(previous.begin(), previous.end(), current.begin()).first;
+  state.counters["memcmp_reads_share"] =
+      static_cast<double>(firstDifference - previous.begin() + 1) / static_cast<double>(pixels);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pixels));
 }
 BENCHMARK(CompareFrameBesideMemcmp)->Unit(benchmark::kMicrosecond);
