@@ -108,10 +108,12 @@ bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WOR
       const std::size_t words = (lead + length + 31) / 32;
       std::size_t word = 0;
       while (!bits[word]) ++word;
-      m_firstChanged[row] = static_cast<int>(32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word])) - lead);
+      const std::size_t firstBit = 32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word]));
       word = words - 1;
       while (!bits[word]) --word;
-      m_lastChanged[row] = static_cast<int>(32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word])) - lead);
+      const std::size_t lastBit = 32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word]));
+      m_firstChanged[row] = static_cast<int>(firstBit - lead);
+      m_lastChanged[row] = static_cast<int>(lastBit - lead);
       bits[words] = 0;
       m_spanBitsAt[row] = used;
       m_spanLead[row] = lead;

@@ -200,8 +200,10 @@ TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current
   *lead = before;
   if (count == 0) return false;
   // Addresses from the line's start on: the pixels before the row are never read.
-  const WORD* linePrevious = reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(previous) & ~std::uintptr_t{63});
-  const WORD* lineCurrent = reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current) - before * sizeof(WORD));
+  const std::uintptr_t lineStart = reinterpret_cast<std::uintptr_t>(previous) & ~std::uintptr_t{63};
+  const WORD* linePrevious = reinterpret_cast<const WORD*>(lineStart);
+  const WORD* lineCurrent =
+      reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current) - before * sizeof(WORD));
   const std::size_t end = before + count;
   auto liveBelow = [](std::size_t n) -> __mmask32 { return n >= 32 ? ~0u : (1u << n) - 1; };
   __mmask32 live = static_cast<__mmask32>(~0u << before) & liveBelow(end);
