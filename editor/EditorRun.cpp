@@ -77,8 +77,15 @@ void AppendPlace(std::string& out, HWND window) {
   RECT place{};
   GetWindowRect(window, &place);
   AppendRect(out, std::to_string(GetDlgCtrlID(window)) + " " + className, place);
-  // Keys go to the window with the focus: a script waits for it before it types.
-  if (window == GetFocus()) AppendRect(out, "focus", place);
+}
+
+// Keys go to the window with the focus: a script waits for it before it types. Written after
+// the window's other parts, which a script may read as the lines right after the window's.
+void AppendFocus(std::string& out, HWND window) {
+  if (window != GetFocus()) return;
+  RECT place{};
+  GetWindowRect(window, &place);
+  AppendRect(out, "focus", place);
 }
 
 // The caption's buttons, found as the mouse finds them: by hit-testing along the caption's
@@ -244,6 +251,7 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
   if (auto* view = dynamic_cast<CTavolexView*>(CWnd::FromHandlePermanent(child))) AppendSelectedControls(places, child, *view);
   AppendPaneParts(places, child);
+  AppendFocus(places, child);
   return TRUE;
 }
 
@@ -272,6 +280,7 @@ BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
   AppendPlace(places, window);
   AppendShownText(places, window);
   AppendWindowParts(places, window);
+  AppendFocus(places, window);
   EnumChildWindows(window, AddVisibleChild, out);
   return TRUE;
 }
