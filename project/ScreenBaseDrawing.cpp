@@ -2,6 +2,7 @@
 // handles and overlays. The editor view and the PC simulation draw with the same calls.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cloud/CloudWebControl.h"
@@ -32,6 +33,43 @@ using basic_colours::kWhite;
 constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
 constexpr int kBeepType = 30;
 constexpr int kGuideColor = 576;  // scheme colour of the placement area's frame
+
+// The same pixels as the rectangles cover, as bands of disjoint rectangles: rows that the same
+// spans cross form one band. Controls side by side or overlapping are filled and read once.
+std::vector<RECT> DisjointBands(const std::vector<RECT>& rects) {
+  std::vector<LONG> edges;
+  edges.reserve(2 * rects.size());
+  for (const RECT& rect : rects) {
+    edges.push_back(rect.top);
+    edges.push_back(rect.bottom);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<RECT> bands;
+  std::vector<std::pair<LONG, LONG>> spans, previous;
+  std::size_t previousFirst = 0;  // where the band above's rectangles begin
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const LONG top = edges[i], bottom = edges[i + 1];
+    spans.clear();
+    for (const RECT& rect : rects)
+      if (rect.top <= top && rect.bottom >= bottom) spans.emplace_back(rect.left, rect.right);
+    std::sort(spans.begin(), spans.end());
+    std::size_t merged = 0;
+    for (const auto& span : spans) {
+      if (merged && span.first <= spans[merged - 1].second) spans[merged - 1].second = std::max(spans[merged - 1].second, span.second);
+      else spans[merged++] = span;
+    }
+    spans.resize(merged);
+    if (!spans.empty() && spans == previous) {
+      for (std::size_t k = previousFirst; k < bands.size(); ++k) bands[k].bottom = bottom;
+      continue;
+    }
+    previousFirst = bands.size();
+    for (const auto& span : spans) bands.push_back({span.first, top, span.second, bottom});
+    previous = spans;
+  }
+  return bands;
+}
 
 }  // namespace
 
@@ -105,7 +143,7 @@ void CScreenBase::FillPlainBackground(CGUIEXDC* dc, const RECT& rect) {
 }
 
 // The rectangles of the surface that a control or shape may draw on: each one's own, with
-// the margin a shape's line may reach past it, clipped to the surface.
+// the margin a shape's line may reach past it, clipped to the surface, as disjoint bands.
 std::vector<RECT> CScreenBase::AreasUnderControls(const SIZE& size) {
   std::vector<RECT> areas;
   areas.reserve(static_cast<std::size_t>(m_zOrder.GetCount()));
@@ -121,7 +159,7 @@ std::vector<RECT> CScreenBase::AreasUnderControls(const SIZE& size) {
     if (left >= right || top >= bottom) continue;
     areas.push_back({static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)});
   }
-  return areas;
+  return DisjointBands(areas);
 }
 
 // The surface the controls' pictures are drawn over, the page's background to start with. Its
