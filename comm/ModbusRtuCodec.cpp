@@ -306,8 +306,52 @@ const tagFoldConstants& FoldConstants() {
   return TableCrc16(TableCrc16(0, rest, 16), data + at, length - at);
 }
 
+// The same sixteen lanes at a time, four to a 64-byte register, folded 256 bytes forward
+// (a fold by d bits takes the constants of d, lane by lane, as above); the four registers are
+// then folded onto each other and their four lanes onto one another as the narrow fold does.
+// Where the processor multiplies whole 64-byte registers this reads several times faster.
+[[gnu::target("pclmul,sse2,avx512f,vpclmulqdq")]] inline __m512i WideFold(__m512i block, __m512i constants, __m512i next) {
+  return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(block, constants, 0x00),
+                                   _mm512_clmulepi64_epi128(block, constants, 0x11), next, 0x96);  // a ^ b ^ c
+}
+
+[[gnu::target("pclmul,sse2,avx512f,vpclmulqdq")]] inline __m512i WideConstants(std::uint64_t ahead, std::uint64_t behind) {
+  const long long a = static_cast<long long>(ahead), b = static_cast<long long>(behind);
+  return _mm512_set_epi64(b, a, b, a, b, a, b, a);
+}
+
+[[gnu::target("pclmul,sse2,avx512f,vpclmulqdq")]] WORD WideFoldedCrc16(const BYTE* data, int length) {
+  static const std::uint64_t by2048[2] = {FoldConstant(2048 + 63), FoldConstant(2048 - 1)};
+  const tagFoldConstants& k = FoldConstants();
+  const __m512i far = WideConstants(by2048[0], by2048[1]);
+  const __m512i near = WideConstants(k.by512[0], k.by512[1]);
+  const BYTE* at = data;
+  const BYTE* const end = data + length;
+  __m512i lanes[4] = {_mm512_xor_si512(_mm512_loadu_si512(at), _mm512_zextsi128_si512(_mm_cvtsi32_si128(0xFFFF))),
+                      _mm512_loadu_si512(at + 64), _mm512_loadu_si512(at + 128), _mm512_loadu_si512(at + 192)};
+  for (at += 256; end - at >= 256; at += 256)
+    for (int lane = 0; lane < 4; ++lane) lanes[lane] = WideFold(lanes[lane], far, _mm512_loadu_si512(at + 64 * lane));
+  const __m512i whole = WideFold(WideFold(WideFold(lanes[0], near, lanes[1]), near, lanes[2]), near, lanes[3]);
+  const __m128i by128 = _mm_set_epi64x(static_cast<long long>(k.by128[1]), static_cast<long long>(k.by128[0]));
+  BYTE quarters[64];
+  _mm512_storeu_si512(quarters, whole);
+  auto quarter = [&quarters](int index) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(quarters + 16 * index)); };
+  __m128i folded = quarter(0);
+  for (int index = 1; index < 4; ++index) folded = Fold(folded, by128, quarter(index));
+  for (; end - at >= 16; at += 16) folded = Fold(folded, by128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+  BYTE rest[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), folded);
+  return TableCrc16(TableCrc16(0, rest, 16), at, static_cast<int>(end - at));
+}
+
 bool HasCarrylessMultiply() {
   static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+  return has;
+}
+
+bool HasWideCarrylessMultiply() {
+  static const bool has = HasCarrylessMultiply() && __builtin_cpu_supports("avx512f") &&
+                          __builtin_cpu_supports("vpclmulqdq");
   return has;
 }
 #endif
@@ -316,6 +360,7 @@ bool HasCarrylessMultiply() {
 
 WORD ModbusCrc16(const BYTE* data, int length) {
 #if defined(__x86_64__)
+  if (length >= 256 && HasWideCarrylessMultiply()) return WideFoldedCrc16(data, length);
   if (length >= 64 && HasCarrylessMultiply()) return FoldedCrc16(data, length);
 #endif
   return TableCrc16(0xFFFF, data, length < 0 ? 0 : length);

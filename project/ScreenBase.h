@@ -313,8 +313,10 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* dc);
   bool IsBackgroundPlain();
   COM_GUI_EX::CGUIEXImageData* GetSkinPicture();
-  std::unique_ptr<COM_GUI_EX::CGUIEXDC> MakeSurfaceBeneath(COM_GUI_EX::CGUIEXDC& page,
-                                                           COM_GUI_EX::CSurfacePool& kept);
+  // The rectangles of the surface the page's controls and shapes may draw on.
+  std::vector<RECT> AreasUnderControls(const SIZE& size);
+  std::unique_ptr<COM_GUI_EX::CGUIEXDC> MakeSurfaceBeneath(COM_GUI_EX::CGUIEXDC& page, COM_GUI_EX::CSurfacePool& kept,
+                                                           bool plain, const std::vector<RECT>& areas);
   // Paints what DrawBackground paints there, when the background is of colours alone.
   void FillPlainBackground(COM_GUI_EX::CGUIEXDC* dc, const RECT& rect);
   void UnionHandleRect(CControlBase* control, RECT* rect);

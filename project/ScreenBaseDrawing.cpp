@@ -2,6 +2,7 @@
 // handles and overlays. The editor view and the PC simulation draw with the same calls.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cloud/CloudWebControl.h"
@@ -32,6 +33,43 @@ using basic_colours::kWhite;
 constexpr int kAroundPageColor = 513;  // scheme colour of the surface outside the page
 constexpr int kBeepType = 30;
 constexpr int kGuideColor = 576;  // scheme colour of the placement area's frame
+
+// The same pixels as the rectangles cover, as bands of disjoint rectangles: rows that the same
+// spans cross form one band. Controls side by side or overlapping are filled and read once.
+std::vector<RECT> DisjointBands(const std::vector<RECT>& rects) {
+  std::vector<LONG> edges;
+  edges.reserve(2 * rects.size());
+  for (const RECT& rect : rects) {
+    edges.push_back(rect.top);
+    edges.push_back(rect.bottom);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<RECT> bands;
+  std::vector<std::pair<LONG, LONG>> spans, previous;
+  std::size_t previousFirst = 0;  // where the band above's rectangles begin
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const LONG top = edges[i], bottom = edges[i + 1];
+    spans.clear();
+    for (const RECT& rect : rects)
+      if (rect.top <= top && rect.bottom >= bottom) spans.emplace_back(rect.left, rect.right);
+    std::sort(spans.begin(), spans.end());
+    std::size_t merged = 0;
+    for (const auto& span : spans) {
+      if (merged && span.first <= spans[merged - 1].second) spans[merged - 1].second = std::max(spans[merged - 1].second, span.second);
+      else spans[merged++] = span;
+    }
+    spans.resize(merged);
+    if (!spans.empty() && spans == previous) {
+      for (std::size_t k = previousFirst; k < bands.size(); ++k) bands[k].bottom = bottom;
+      continue;
+    }
+    previousFirst = bands.size();
+    for (const auto& span : spans) bands.push_back({span.first, top, span.second, bottom});
+    previous = spans;
+  }
+  return bands;
+}
 
 }  // namespace
 
@@ -104,29 +142,37 @@ void CScreenBase::FillPlainBackground(CGUIEXDC* dc, const RECT& rect) {
   if (onPage) dc->FillRect(page.left, page.top, page.Width(), page.Height(), GetBackColor());
 }
 
+// The rectangles of the surface that a control or shape may draw on: each one's own, with
+// the margin a shape's line may reach past it, clipped to the surface, as disjoint bands.
+std::vector<RECT> CScreenBase::AreasUnderControls(const SIZE& size) {
+  std::vector<RECT> areas;
+  areas.reserve(static_cast<std::size_t>(m_zOrder.GetCount()));
+  constexpr long long kMargin = CControlBase::kLineMargin;
+  for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    const long long left = std::max<long long>(static_cast<long long>(control->GetX()) - kMargin, 0);
+    const long long top = std::max<long long>(static_cast<long long>(control->GetY()) - kMargin, 0);
+    const long long right =
+        std::min<long long>(static_cast<long long>(control->GetX()) + control->GetWidth() + kMargin, size.cx);
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(control->GetY()) + control->GetHeight() + kMargin, size.cy);
+    if (left >= right || top >= bottom) continue;
+    areas.push_back({static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)});
+  }
+  return DisjointBands(areas);
+}
+
 // The surface the controls' pictures are drawn over, the page's background to start with. Its
 // pixels are read only where a control or shape lies (each draws over what lies beneath it
-// there), so a background of colours alone is painted on a kept surface there and nowhere
-// else; one with a picture is copied.
-std::unique_ptr<CGUIEXDC> CScreenBase::MakeSurfaceBeneath(CGUIEXDC& page, COM_GUI_EX::CSurfacePool& kept) {
-  if (IsBackgroundPlain()) {
+// there), so a background of colours alone is painted on a kept surface there (`areas`) and
+// nowhere else; one with a picture is copied.
+std::unique_ptr<CGUIEXDC> CScreenBase::MakeSurfaceBeneath(CGUIEXDC& page, COM_GUI_EX::CSurfacePool& kept, bool plain,
+                                                          const std::vector<RECT>& areas) {
+  if (plain) {
     const CSize size = page.GetSize();
     std::unique_ptr<CGUIEXDC> beneath = kept.TakeLike(page, size.cx, size.cy, CGUIEXDC::Start::kUnpainted);
     if (beneath) {
-      // A shape's line may reach past its rectangle by a margin: the margin is painted too.
-      constexpr long long kMargin = CControlBase::kLineMargin;
-      for (auto* node = m_zOrder.GetHead(); node; node = node->pNext) {
-        CControlBase* control = node->pItem;
-        const long long left = std::max<long long>(static_cast<long long>(control->GetX()) - kMargin, 0);
-        const long long top = std::max<long long>(static_cast<long long>(control->GetY()) - kMargin, 0);
-        const long long right =
-            std::min<long long>(static_cast<long long>(control->GetX()) + control->GetWidth() + kMargin, size.cx);
-        const long long bottom =
-            std::min<long long>(static_cast<long long>(control->GetY()) + control->GetHeight() + kMargin, size.cy);
-        if (left >= right || top >= bottom) continue;
-        FillPlainBackground(beneath.get(), CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                                                 static_cast<int>(bottom)));
-      }
+      for (const RECT& area : areas) FillPlainBackground(beneath.get(), area);
       return beneath;
     }
   }
@@ -203,13 +249,29 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   if (!surface || !surface->GetDC()) return;
   const int width = GetWidth();
   const int height = GetHeight();
-  DrawBackground(surface);  // covers the whole surface
+  COM_GUI_EX::CSurfacePool& kept = images.KeptSurfaces();
+  const bool plain = IsBackgroundPlain();
+  const std::vector<RECT> underControls = plain ? AreasUnderControls(surface->GetSize()) : std::vector<RECT>();
+  // Every pixel the page's controls and shapes change lies under them: on an upright package
+  // page of colours alone, the background is painted only there, and the picture reads only
+  // those pixels and takes the back colour, painted once on a pixel of its own, for the rest.
+  std::unique_ptr<CGUIEXDC> plainPixel;
+  if (plain && package && !rotate && !images.IsJpegMode() && width > 0 && height > 0 &&
+      surface->GetSize() == CSize(width, height)) {
+    plainPixel = kept.TakeLike(*surface, 1, 1, CGUIEXDC::Start::kUnpainted);
+    if (plainPixel && !plainPixel->GetDC()) plainPixel.reset();
+  }
+  if (plainPixel) {
+    FillPlainBackground(plainPixel.get(), CRect(0, 0, 1, 1));
+    for (const RECT& area : underControls) FillPlainBackground(surface, area);
+  } else {
+    DrawBackground(surface);  // covers the whole surface
+  }
   CDC* dc = surface->GetDC();
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();
   CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
-  COM_GUI_EX::CSurfacePool& kept = images.KeptSurfaces();
-  std::unique_ptr<CGUIEXDC> beneathSurface = MakeSurfaceBeneath(*surface, kept);
+  std::unique_ptr<CGUIEXDC> beneathSurface = MakeSurfaceBeneath(*surface, kept, plain, underControls);
   CGUIEXDC& beneath = *beneathSurface;
   // Where the two surfaces may differ: what the other controls drew on the first, and the
   // shapes drawn over such places. A shape drawn where they are the same comes out the same
@@ -260,7 +322,13 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
 
   if (design) dc->SelectObject(oldFont);
   dc->SetBkMode(oldMode);
-  if (width > 0 && height > 0) images.UpdateImage(position, CRect(0, 0, width, height), rotate, blueHigh);
+  if (plainPixel) {
+    images.UpdateImageAroundPlain(position, CRect(0, 0, width, height), blueHigh, *plainPixel, underControls.data(),
+                                  static_cast<int>(underControls.size()));
+    kept.Give(std::move(plainPixel));
+  } else if (width > 0 && height > 0) {
+    images.UpdateImage(position, CRect(0, 0, width, height), rotate, blueHigh);
+  }
   for (CControlBase* control : ownPictures) {
     control->CompileImages(&beneath, rotate, blueHigh);
     control->MarkModified();

@@ -253,7 +253,28 @@ int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rota
   if (!entry->pSurface->ExportRGB565(&data, &size, rect.left, rect.top, static_cast<int>(WidthOf(rect)),
                                      static_cast<int>(HeightOf(rect)), rotate ? 270 : 0, blueHigh))
     return 0;
-  const UINT length = static_cast<UINT>(size);
+  Store565(entry, data, static_cast<UINT>(size));
+  return 1;
+}
+
+int CCompileExImageMG::UpdateImageAroundPlain(POSITION position, const RECT& rect, int blueHigh, const CGUIEXDC& plain,
+                                              const RECT* areas, int areaCount) {
+  tagImageNode* entry = EntryAt(position);
+  if (!entry || m_bJpeg) return 0;
+  entry->strFilePath.Empty();
+  ReleaseData(entry);
+  entry->rect = rect;
+  BYTE* data = nullptr;
+  int size = 0;
+  if (!entry->pSurface->ExportRGB565AroundPlain(plain, areas, areaCount, &data, &size, rect.left, rect.top,
+                                                static_cast<int>(WidthOf(rect)), static_cast<int>(HeightOf(rect)),
+                                                blueHigh))
+    return 0;
+  Store565(entry, data, static_cast<UINT>(size));
+  return 1;
+}
+
+void CCompileExImageMG::Store565(tagImageNode* entry, BYTE* data, UINT length) {
   tagContentHash hash;
   if (tagImageNode* owner = FindIdentical(entry, data, length, hash)) {
     delete[] data;
@@ -262,12 +283,11 @@ int CCompileExImageMG::UpdateImage(POSITION position, const RECT& rect, int rota
     entry->bShared = 1;
     entry->pDataOwner = owner;
     ++owner->nSharers;
-    return 1;
+    return;
   }
   entry->pData = data;
   entry->nLength = length;
   Index(entry, hash);
-  return 1;
 }
 
 int CCompileExImageMG::RenderMask(POSITION position, const RECT& rect, COLORREF background) {

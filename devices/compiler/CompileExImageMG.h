@@ -89,6 +89,10 @@ class CCompileExImageMG {
   // Converts the region of the entry's surface into its data. 1, or 0 with no compile path,
   // no surface, or when the surface cannot be converted.
   int UpdateImage(POSITION position, const RECT& rect, int rotate, int blueHigh);
+  // The same, unturned, for a surface that holds `plain`'s colour everywhere outside the
+  // areas: only the areas' pixels are read (a page of colours alone is painted only there).
+  int UpdateImageAroundPlain(POSITION position, const RECT& rect, int blueHigh, const COM_GUI_EX::CGUIEXDC& plain,
+                             const RECT* areas, int areaCount);
   // The data becomes a mask of the region's pixels that differ from the background.
   int RenderMask(POSITION position, const RECT& rect, COLORREF background);
   // The entry takes a file's bytes (a new[] block) as its data; on 0 the caller keeps them.
@@ -135,6 +139,8 @@ class CCompileExImageMG {
   // The lone candidate of its length gets its hash, once a second one of that length comes.
   void HashLoneCandidate(UINT length);
   void EncodeJpeg(tagImageNode* entry, const RECT& rect);
+  // The entry takes the 5-6-5 bytes (a new[] block), or shares the first identical ones.
+  void Store565(tagImageNode* entry, BYTE* data, UINT length);
 
   CList<tagImageNode*> m_entries;
   std::size_t m_nextOrder = 0;

@@ -129,6 +129,9 @@ class CGUIEXDC {
   // Pixels for the panel and raw bits of the surface, in the byte layouts of PixelExport.h,
   // GlyphRender.h, MonoBits.h and SurfaceBits.h. Returned blocks are new[] and the caller's.
   BOOL ExportRGB565(BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh);
+  // Outside the areas this surface holds `plain`'s first pixel: only the areas are read.
+  BOOL ExportRGB565AroundPlain(const CGUIEXDC& plain, const RECT* areas, int areaCount, BYTE** data, int* size, int x,
+                               int y, int w, int h, int blueHigh);
   BOOL EncodeJpeg(BYTE** data, int* size, int x, int y, int w, int h, int quality, int rotation);
   BOOL BeginPixelCapture(int w, int h, int rotation, int blueHigh);
   // A buffer of fewer than the capture region's width × height values is refused.

@@ -16,6 +16,11 @@ BOOL CGUIEXDC::ExportRGB565(BYTE** data, int* size, int x, int y, int w, int h, 
   return COM_GUI_EX::ExportRGB565(Hdc(), data, size, x, y, w, h, rotation, blueHigh);
 }
 
+BOOL CGUIEXDC::ExportRGB565AroundPlain(const CGUIEXDC& plain, const RECT* areas, int areaCount, BYTE** data, int* size,
+                                       int x, int y, int w, int h, int blueHigh) {
+  return COM_GUI_EX::ExportRGB565AroundPlain(Hdc(), plain.Hdc(), areas, areaCount, data, size, x, y, w, h, blueHigh);
+}
+
 BOOL CGUIEXDC::EncodeJpeg(BYTE** data, int* size, int x, int y, int w, int h, int quality, int rotation) {
   return COM_GUI_EX::EncodeJpeg(Hdc(), data, size, x, y, w, h, quality, rotation);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -245,6 +246,9 @@ void WriteTurned(const platform::CSurface& surface, int x, int y, int w, int h, 
   }
 }
 
+template <class Pixel>
+void WriteRun(const std::uint32_t* pixel, int count, BYTE* out);
+
 // The region at (x, y) turned clockwise by `turn` (0, 90, 180 or 270), row after row of the
 // turned picture.
 template <class Pixel>
@@ -260,20 +264,81 @@ void WriteSurfacePixels(const platform::CSurface& surface, int x, int y, int w, 
       }
       return;
     default:
-      for (int row = 0; row < h; ++row) {
-        const std::uint32_t* pixel = surface.Row(y + row) + x;
-        int column = 0;
-#if defined(__SSE2__)
-        // Eight pixels per step, stored as they lie in the output row.
-        if constexpr (kPacksInRegisters<Pixel>) {
-          constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
-          for (; column + 8 <= w; column += 8, out += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Pack565x8<kBlueHigh>(pixel + column));
-        }
-#endif
-        for (; column < w; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
-      }
+      for (int row = 0; row < h; ++row, out += w * kSize) WriteRun<Pixel>(surface.Row(y + row) + x, w, out);
       return;
+  }
+}
+
+// One unturned run of `count` pixels, stored as they lie in the output row.
+template <class Pixel>
+void WriteRun(const std::uint32_t* pixel, int count, BYTE* out) {
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
+  int column = 0;
+#if defined(__SSE2__)
+  // Eight pixels per step.
+  if constexpr (kPacksInRegisters<Pixel>) {
+    constexpr bool kBlueHigh = std::is_same_v<Pixel, To565<true>>;
+    for (; column + 8 <= count; column += 8, out += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Pack565x8<kBlueHigh>(pixel + column));
+  }
+#endif
+  for (; column < count; ++column, out += kSize) Pixel::Store(out, Pixel::Convert(pixel[column]));
+}
+
+// The runs of each output row inside the areas: row r's are runs[first[r]] to
+// runs[first[r + 1]] - 1, each [from, to) of the row, in order of their starts.
+struct tagReadRuns {
+  std::vector<int> first;
+  std::vector<std::pair<int, int>> runs;
+};
+
+tagReadRuns RunsInside(const RECT* areas, int count, int x, int y, int w, int h) {
+  struct tagClipped {
+    int left, top, right, bottom;
+  };
+  std::vector<tagClipped> clipped;
+  clipped.reserve(static_cast<std::size_t>(count));
+  tagReadRuns read;
+  read.first.assign(static_cast<std::size_t>(h) + 1, 0);
+  for (int i = 0; i < count; ++i) {
+    const long long left = std::max<long long>(areas[i].left, x), right = std::min<long long>(areas[i].right, 0LL + x + w);
+    const long long top = std::max<long long>(areas[i].top, y), bottom = std::min<long long>(areas[i].bottom, 0LL + y + h);
+    if (left >= right || top >= bottom) continue;
+    clipped.push_back({static_cast<int>(left - x), static_cast<int>(top - y), static_cast<int>(right - x),
+                       static_cast<int>(bottom - y)});
+    for (int row = clipped.back().top; row < clipped.back().bottom; ++row) ++read.first[static_cast<std::size_t>(row) + 1];
+  }
+  for (int row = 0; row < h; ++row) read.first[static_cast<std::size_t>(row) + 1] += read.first[static_cast<std::size_t>(row)];
+  read.runs.resize(static_cast<std::size_t>(read.first[static_cast<std::size_t>(h)]));
+  std::vector<int> next(read.first.begin(), read.first.end() - 1);
+  for (const tagClipped& area : clipped)
+    for (int row = area.top; row < area.bottom; ++row) read.runs[static_cast<std::size_t>(next[static_cast<std::size_t>(row)]++)] = {area.left, area.right};
+  for (int row = 0; row < h; ++row)
+    std::sort(read.runs.begin() + read.first[static_cast<std::size_t>(row)], read.runs.begin() + read.first[static_cast<std::size_t>(row) + 1]);
+  return read;
+}
+
+// The unturned region, reading the surface only in the runs; every other pixel is `plain`'s
+// value.
+template <class Pixel>
+void WriteAroundPlain(const platform::CSurface& surface, int x, int y, int w, int h, const tagReadRuns& read,
+                      std::uint32_t plain, BYTE* out) {
+  constexpr std::ptrdiff_t kSize = sizeof(typename Pixel::Value);
+  std::vector<BYTE> plainRow(static_cast<std::size_t>(w) * kSize);
+  for (int column = 0; column < w; ++column) Pixel::Store(plainRow.data() + column * kSize, Pixel::Convert(plain));
+  for (int row = 0; row < h; ++row) {
+    BYTE* line = out + static_cast<std::ptrdiff_t>(row) * w * kSize;
+    const std::uint32_t* pixel = surface.Row(y + row) + x;
+    int done = 0;  // the row's pixels before this are written
+    for (int i = read.first[static_cast<std::size_t>(row)]; i < read.first[static_cast<std::size_t>(row) + 1]; ++i) {
+      const int from = std::max(read.runs[static_cast<std::size_t>(i)].first, done);
+      const int to = read.runs[static_cast<std::size_t>(i)].second;
+      if (from >= to) continue;
+      std::memcpy(line + done * kSize, plainRow.data(), static_cast<std::size_t>(from - done) * kSize);
+      WriteRun<Pixel>(pixel + from, to - from, line + from * kSize);
+      done = to;
+    }
+    std::memcpy(line + done * kSize, plainRow.data(), static_cast<std::size_t>(w - done) * kSize);
   }
 }
 
@@ -361,6 +426,32 @@ BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int 
   *data = new BYTE[static_cast<std::size_t>(*size)];
   WriteRGB565(static_cast<const BYTE*>(locked.Scan0), locked.Stride, width, height, blueHigh, *data);
   bitmap->UnlockBits(&locked);
+  return TRUE;
+}
+
+BOOL ExportRGB565AroundPlain(HDC surface, HDC plain, const RECT* areas, int areaCount, BYTE** data, int* size, int x,
+                             int y, int w, int h, int blueHigh) {
+  ClearResult(data, size);
+  if (!data || !size || !PictureFits(w, h) || areaCount < 0 || (areaCount > 0 && !areas)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  int left = x, top = y;
+  int plainX = 0, plainY = 0;
+  const std::shared_ptr<platform::CSurface> pixels = OpaqueRegion(surface, left, top, w, h);
+  const std::shared_ptr<platform::CSurface> sample = OpaqueRegion(plain, plainX, plainY, 1, 1);
+  if (!pixels || !sample) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const tagReadRuns read = RunsInside(areas, areaCount, x, y, w, h);
+  const std::uint32_t plainWord = sample->Row(plainY)[plainX];
+  *size = w * h * 2;
+  *data = new BYTE[static_cast<std::size_t>(*size)];
+  if (blueHigh)
+    WriteAroundPlain<To565<true>>(*pixels, left, top, w, h, read, plainWord, *data);
+  else
+    WriteAroundPlain<To565<false>>(*pixels, left, top, w, h, read, plainWord, *data);
   return TRUE;
 }
 

@@ -25,6 +25,13 @@ BOOL ReadSurfaceRGB565(HDC surface, int x, int y, int w, int h, int blueHigh, BY
 // 270; other angles leave it as it is), as a 5-6-5 picture of output width × height × 2 bytes.
 BOOL ExportRGB565(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int rotation, int blueHigh);
 
+// ExportRGB565 unturned, for a surface that holds one colour everywhere outside the areas
+// (rectangles in the DC's coordinates): only the pixels inside them are read, every other
+// one takes the first pixel of `plain`, a surface painted with that colour. FALSE when
+// either DC draws on no opaque surface or the region does not lie wholly inside its surface.
+BOOL ExportRGB565AroundPlain(HDC surface, HDC plain, const RECT* areas, int areaCount, BYTE** data, int* size, int x,
+                             int y, int w, int h, int blueHigh);
+
 // The region, turned as ExportRGB565 turns it, as a JPEG file of the given quality (0–100).
 BOOL EncodeJpeg(HDC surface, BYTE** data, int* size, int x, int y, int w, int h, int quality, int rotation);
 

@@ -54,9 +54,10 @@ TEST(ModbusCrc, CheckValueAppendAndCheck) {
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 9), 0x4B37);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), 0), 0xFFFF);
   EXPECT_EQ(ModbusCrc16(reinterpret_cast<const BYTE*>(digits), -5), 0xFFFF);
-  // Long blocks go eight bytes at a time, and from 64 bytes on 16 at a time folded forward in
-  // four lanes: every length and start (through the lanes, the single folds and the tail)
-  // agrees with the bit-serial definition, also for all-ones and all-zero blocks.
+  // Long blocks go eight bytes at a time, from 64 bytes on 16 at a time folded forward in
+  // four lanes, and from 256 bytes on (where the processor can) 256 at a time in sixteen: every
+  // length and start (through the lanes, the single folds and the tail) agrees with the
+  // bit-serial definition, also for all-ones and all-zero blocks.
   auto serialCrc = [](const BYTE* data, int length) {
     WORD serial = 0xFFFF;
     for (int i = 0; i < length; ++i) {
@@ -65,15 +66,15 @@ TEST(ModbusCrc, CheckValueAppendAndCheck) {
     }
     return serial;
   };
-  Bytes block(300);
+  Bytes block(600);
   std::uint32_t seed = 12345;
   for (BYTE& value : block) value = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
   for (int start : {0, 1, 3})
     for (int length = 0; length + start <= static_cast<int>(block.size()); ++length)
       ASSERT_EQ(ModbusCrc16(block.data() + start, length), serialCrc(block.data() + start, length)) << start << "+" << length;
   for (BYTE fill : {BYTE{0x00}, BYTE{0xFF}}) {
-    const Bytes flat(200, fill);
-    for (int length : {64, 65, 127, 128, 200})
+    const Bytes flat(600, fill);
+    for (int length : {64, 65, 127, 128, 200, 256, 511, 512, 600})
       EXPECT_EQ(ModbusCrc16(flat.data(), length), serialCrc(flat.data(), length)) << int{fill} << " " << length;
   }
   Bytes large(100003);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -135,6 +137,68 @@ TEST(PixelExport, TurnsAnOddSizedRegionPixelForPixel) {
       EXPECT_EQ(wrong, 0) << "rotation " << rotation << " blueHigh " << blueHigh;
     }
   }
+}
+
+// A surface of one colour but in some areas is read only in them: one whose other pixels
+// hold anything gives the picture of the plain one, run ends and overlaps included.
+TEST(PixelExport, AroundPlainReadsOnlyTheAreasAndTakesThePlainColourElsewhere) {
+  constexpr int kW = 37, kH = 19, kX = 1, kY = 2;
+  constexpr COLORREF kPlain = RGB(200, 120, 40);
+  const RECT areas[] = {
+      {3, 4, 14, 9},      // 11 wide: a run of eight and a tail
+      {10, 6, 25, 12},    // overlaps the first
+      {12, 7, 13, 8},     // inside the second
+      {-5, 15, 4, 30},    // past the region's left and bottom
+      {30, 0, 60, 3},     // past its top and right
+      {20, 20, 20, 25},   // empty
+      {50, 10, 60, 12},   // wholly outside
+  };
+  auto paintAreas = [&](test::GdiCanvas& canvas) {
+    for (const RECT& area : areas)
+      for (LONG y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, kY + kH + 2); ++y)
+        for (LONG x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, kX + kW + 2); ++x)
+          SetPixel(canvas.Dc(), x, y, RGB(x * 6, y * 12, (x + y) * 3));
+  };
+  test::GdiCanvas plain(kX + kW + 2, kY + kH + 2);
+  plain.Clear(kPlain);
+  paintAreas(plain);
+  test::GdiCanvas other(kX + kW + 2, kY + kH + 2);
+  for (int y = 0; y < kY + kH + 2; ++y)
+    for (int x = 0; x < kX + kW + 2; ++x) SetPixel(other.Dc(), x, y, RGB(x * 7, 255 - y, 17));
+  paintAreas(other);
+  test::GdiCanvas sample(1, 1);
+  sample.Clear(kPlain);
+  for (int blueHigh : {0, 1}) {
+    BYTE* expected = nullptr;
+    int expectedSize = 0;
+    ASSERT_TRUE(ExportRGB565(plain.Dc(), &expected, &expectedSize, kX, kY, kW, kH, 0, blueHigh));
+    std::unique_ptr<BYTE[]> ownedExpected(expected);
+    for (int count : {0, static_cast<int>(std::size(areas))}) {
+      test::GdiCanvas& source = count ? other : plain;
+      if (!count) plain.Clear(kPlain);  // no areas: every pixel is the plain colour
+      BYTE* data = nullptr;
+      int size = 0;
+      ASSERT_TRUE(ExportRGB565AroundPlain(source.Dc(), sample.Dc(), areas, count, &data, &size, kX, kY, kW, kH, blueHigh));
+      std::unique_ptr<BYTE[]> owned(data);
+      ASSERT_EQ(size, expectedSize);
+      if (count) {
+        EXPECT_EQ(std::vector<BYTE>(data, data + size), std::vector<BYTE>(expected, expected + size)) << blueHigh;
+      } else {
+        const WORD value = PackRGB565(GetRValue(kPlain), GetGValue(kPlain), GetBValue(kPlain), blueHigh);
+        int unlike = 0;
+        for (int i = 0; i < kW * kH; ++i) unlike += data[2 * i] != static_cast<BYTE>(value) || data[2 * i + 1] != (value >> 8);
+        EXPECT_EQ(unlike, 0) << blueHigh;
+      }
+    }
+    paintAreas(plain);
+  }
+  BYTE* data = nullptr;
+  int size = 0;
+  EXPECT_FALSE(ExportRGB565AroundPlain(plain.Dc(), sample.Dc(), nullptr, 1, &data, &size, kX, kY, kW, kH, 0));
+  EXPECT_FALSE(ExportRGB565AroundPlain(plain.Dc(), nullptr, areas, 1, &data, &size, kX, kY, kW, kH, 0));
+  EXPECT_FALSE(ExportRGB565AroundPlain(plain.Dc(), sample.Dc(), areas, 1, &data, &size, kX, kY, kW + 5, kH, 0));
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(size, 0);
 }
 
 TEST(PixelExport, ARegionPastTheEdgeAgreesWithTheInPlaceReadInside) {
