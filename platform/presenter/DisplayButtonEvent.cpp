@@ -128,4 +128,30 @@ void HoldPointerForHeldButtons(SDL_Window* window) {
 #endif
 }
 
+bool DisplayWindowPlace(SDL_Window* window, int& x, int& y, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  Window root = None;
+  int left = 0, top = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, xwindow, &root, &left, &top, &w, &h, &border, &depth)) return false;
+  Window child = None;
+  if (!XTranslateCoordinates(display, xwindow, root, 0, 0, &x, &y, &child)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+#else
+  (void)window;
+  (void)x;
+  (void)y;
+  (void)width;
+  (void)height;
+  return false;
+#endif
+}
+
 }  // namespace platform::presenter

@@ -44,5 +44,11 @@ bool DisplayEnterEventOf(const SDL_Event& event);
 // `window`; a release that slipped past meanwhile is handed to the window as the display
 // would have sent it.
 void HoldPointerForHeldButtons(SDL_Window* window);
+// Where the display has the window now, on its desktop, with every request made of it so far
+// carried out. SDL's own idea of the place follows the display's events, which come after the
+// requests: while the window is sized quickly (a corner drag) an event of an earlier size
+// arrives after a later size was asked for, and a window that followed it would go back to
+// that size. False where the display cannot say (then SDL's idea is all there is).
+bool DisplayWindowPlace(SDL_Window* window, int& x, int& y, int& width, int& height);
 
 }  // namespace platform::presenter
