@@ -6,6 +6,7 @@
 #pragma once
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace platform::presenter {
 
@@ -32,5 +33,22 @@ bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button);
 // Taken as the move comes, not when the program gets round to it: a busy program that reads
 // the mouse as it is now would see every queued move of a drag at the drag's end, or beyond.
 bool DisplayMotionEventOf(const SDL_Event& event, int& rootX, int& rootY);
+
+// Whether one of the display's own events says the mouse came into one of the windows.
+bool DisplayEnterEventOf(const SDL_Event& event);
+// While a button is held the mouse stays with the window that holds it, wherever it goes.
+// SDL lets go of the display's pointer grab whenever the mouse comes into one of its windows,
+// even while it holds the mouse for a press: a release beyond the window then goes to the
+// desktop and never reaches the program (a corner drag goes on after the button went up, and
+// SDL, still counting the button as held, drops the next press). The grab is taken again for
+// `window`; a release that slipped past meanwhile is handed to the window as the display
+// would have sent it.
+void HoldPointerForHeldButtons(SDL_Window* window);
+// Where the display has the window now, on its desktop, with every request made of it so far
+// carried out. SDL's own idea of the place follows the display's events, which come after the
+// requests: while the window is sized quickly (a corner drag) an event of an earlier size
+// arrives after a later size was asked for, and a window that followed it would go back to
+// that size. False where the display cannot say (then SDL's idea is all there is).
+bool DisplayWindowPlace(SDL_Window* window, int& x, int& y, int& width, int& height);
 
 }  // namespace platform::presenter

@@ -1,6 +1,7 @@
 #include "platform/presenter/InputTranslator.h"
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_stdinc.h>
 #include <SDL2/SDL_video.h>
@@ -114,6 +115,10 @@ void CInputTranslator::Translate(const SDL_Event& event) {
       // It comes just before SDL's own event of the same press, release or move; a move SDL
       // drops (the same place again) is forgotten at the display's next event.
       if (DisplayButtonEventOf(event, m_displayButton)) m_displayButtonPending = true;
+      if (m_buttonsDown > 0 && DisplayEnterEventOf(event)) {
+        SDL_Window* holder = SDL_GetKeyboardFocus();
+        HoldPointerForHeldButtons(holder ? holder : SDL_GetMouseFocus());
+      }
       int x = 0;
       int y = 0;
       m_displayMotionPending = DisplayMotionEventOf(event, x, y);

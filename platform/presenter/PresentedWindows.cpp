@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Surface.h"
+#include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Input.h"
@@ -302,8 +303,10 @@ void CPresentedWindows::FollowDisplayPlace(HWND hwnd) {
   int y = 0;
   int width = 0;
   int height = 0;
-  SDL_GetWindowPosition(it->second.window, &x, &y);
-  SDL_GetWindowSize(it->second.window, &width, &height);
+  if (!DisplayWindowPlace(it->second.window, x, y, width, height)) {
+    SDL_GetWindowPosition(it->second.window, &x, &y);
+    SDL_GetWindowSize(it->second.window, &width, &height);
+  }
   const RECT place{x - m_origin.x, y - m_origin.y, x - m_origin.x + width, y - m_origin.y + height};
   if (SameRect(place, it->second.place) || IsEmpty(place)) return;
   it->second.place = place;

@@ -157,7 +157,12 @@ LoopEnd FollowMouse(HWND hwnd, POINT start, const std::function<void(POINT)>& fo
       continue;
     }
     if (IsLeftButton(message.message)) {
+      // The drag ends where the button went up, even when the display's last move before it
+      // was lost (the mouse beyond every window for a moment).
+      const bool release = message.message == WM_LBUTTONUP || message.message == WM_NCLBUTTONUP;
+      const bool moved = message.pt.x != point.x || message.pt.y != point.y;
       point = message.pt;
+      if (release && moved) follow(point);
       end = LoopEnd::kDone;
       break;
     }

@@ -150,11 +150,10 @@ TEST_F(EditorDisplay, RestoredFrameClosedByItsButtonStartsThereAgain) {
 
 // The restored frame's bottom right corner dragged by a person: far up and left it stops at
 // the smallest size (900 × 600 on this 96-dpi screen) with the top left kept, then out again
-// to a place the next start restores.
-// Disabled: with a drag's moves taken where they happened it passed 10 runs of 11 under load;
-// in the other the editor had not ended 60 s after the close button's click (the drags had
-// sized the frame right). The cause is not found yet; a test that can fail by chance stays out.
-TEST_F(EditorDisplay, DISABLED_CornerDragResizesTheFrameAndThePlacementComesBackAtTheNextStart) {
+// to a place the next start restores. The second drag comes back into the frame as it grows
+// under the mouse and ends beyond its edge: the release still ends the drag, and the close
+// button's press after it still counts.
+TEST_F(EditorDisplay, CornerDragResizesTheFrameAndThePlacementComesBackAtTheNextStart) {
   RECT last{};
   {
     CRunningEditor editor(m_program, m_folder.Path());
