@@ -103,6 +103,11 @@ void HoldPointerForHeldButtons(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL lets go of the grab when it takes the last release, so a grab is taken only while it
+  // counts a button as held: one taken after it let go would hold the mouse from every other
+  // program until the next click here.
+  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+  if ((held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) return;
   Display* display = info.info.x11.display;
   const Window xwindow = info.info.x11.window;
   // The events SDL asks for when it holds the mouse itself.
@@ -112,8 +117,7 @@ void HoldPointerForHeldButtons(SDL_Window* window) {
   Window child = None;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned int state = 0;
-  if (!XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &state)) return;
-  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+  if (!XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &state)) return;  // the release comes through the grab
   unsigned int stillHeld = state;
   for (const HeldButton& button : kHeldButtons)
     if ((held & button.sdlMask) && !(state & button.displayMask)) stillHeld |= button.displayMask;
