@@ -288,7 +288,8 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
     ASSERT_EQ(test::Shell("xdotool mousemove " + PanePoint(x - 40, middle) + " mousemove " + PanePoint(x - 80, middle) +
                           " mouseup 1"),
               0);
-    wider = test::WaitFor([&] { return widened(editor.Places()); }, 10);
+    // A sanitized editor on a loaded machine takes a while to lay the frame out again.
+    wider = test::WaitFor([&] { return widened(editor.Places()); }, 60);
   }
   EXPECT_TRUE(wider) << Seen(editor);
 

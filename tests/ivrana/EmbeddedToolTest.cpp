@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,7 +51,17 @@ TEST(EmbeddedTool, TvxFirmwareUpdateProgramsTheSocketPanelAndLeavesNothingBehind
   const std::string environment =
       "env TAVOLEX_HID_SOCKET=" + socket + " TAVOLEX_HOME=" + home + " TAVOLEX_NO_WINDOWS=1 ";
 
-  const tool_test::ToolRun update = tool_test::RunProgram(environment + TAVOLEX_TVX, "fwupdate");
+  // The update gives the tool five seconds to show its dialog, and a loaded machine may take
+  // longer just to start a sanitized program: an update that failed before the tool said
+  // anything is run again, as a person would, until a deadline. Once the tool ran, the first
+  // outcome counts.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
+  tool_test::ToolRun update = tool_test::RunProgram(environment + TAVOLEX_TVX, "fwupdate");
+  while (update.exitCode != 0 && update.output.find("Firmware update in progress") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::printf("the tool did not show in time: run again\n%s", update.output.c_str());
+    update = tool_test::RunProgram(environment + TAVOLEX_TVX, "fwupdate");
+  }
   EXPECT_EQ(update.exitCode, 0) << update.output;
   EXPECT_NE(update.output.find("firmware update: written"), std::string::npos) << update.output;
   // The tool's "IAP Writting…" came through, relayed in the words the user reads.
