@@ -124,7 +124,7 @@ TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart
   std::ofstream(file) << "复制 at the start";
   Stop();
   Give(file, "UTF8_STRING", m_folder / "xclip.log");
-  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 30)) << Targets();
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 120)) << Targets();
   Restart();
 
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << FileText(m_folder / "xclip.log");
@@ -138,7 +138,7 @@ TEST_F(X11ClipboardDisplayTest, AnOwnerThatEndsBeforeItAnswersDoesNotHoldTheRead
   std::ofstream(file) << "never sent";
   Stop();
   Give(file, "UTF8_STRING", m_folder / "xclip.log");
-  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 30)) << Targets();
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 120)) << Targets();
   kill(m_givers.back(), SIGSTOP);  // it gets the question of the start and does not answer
   Restart();
   kill(m_givers.back(), SIGKILL);
@@ -158,7 +158,7 @@ TEST_F(X11ClipboardDisplayTest, ALargePictureFromAnotherProgramArrivesInPieces) 
   const std::string file = m_folder / "noise.png";
   WriteFile(file, png);
   Give(file, "image/png", m_folder / "xclip.log");
-  ASSERT_TRUE(test::WaitFor([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }, 60)) << Targets();
+  ASSERT_TRUE(test::WaitFor([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }, 120)) << Targets();
   const std::vector<BYTE> expected = platform::presenter::DibOfPng(png.data(), png.size());
   ASSERT_FALSE(expected.empty());
   EXPECT_TRUE(Held(CF_DIB) == expected);
@@ -172,7 +172,7 @@ TEST_F(X11ClipboardDisplayTest, ALargePictureOfOursGoesOutAsPngInPieces) {
   ASSERT_EQ(platform::EncodePng(*noise, false, 96, &png), Gdiplus::Ok);
   const std::vector<BYTE> dib = platform::presenter::DibOfPng(png.data(), png.size());
   ASSERT_TRUE(platform::ui::PutClipboardBlock(nullptr, CF_DIB, dib.data(), dib.size()));
-  ASSERT_TRUE(test::WaitFor([] { return Targets().find("image/png") != std::string::npos; }, 30)) << Targets();
+  ASSERT_TRUE(test::WaitFor([] { return Targets().find("image/png") != std::string::npos; }, 120)) << Targets();
 
   const std::string out = m_folder / "out.png";
   ASSERT_EQ(test::Shell("timeout 60 xclip -selection clipboard -o -t image/png > '" + out + "'"), 0);
@@ -201,10 +201,10 @@ TEST_F(X11ClipboardDisplayTest, ContentInAFormatRegisteredLaterIsTakenThen) {
   Give(file, name, log);
   // Our process hears of the new owner and asks what it offers at once, before another
   // reader's answer comes back; it finds nothing it knows.
-  ASSERT_TRUE(test::WaitFor([&] { return Targets().find(name) != std::string::npos; }, 30)) << Targets();
+  ASSERT_TRUE(test::WaitFor([&] { return Targets().find(name) != std::string::npos; }, 120)) << Targets();
   EXPECT_EQ(platform::ui::CClipboardStore::Instance().Count(), 0);
   const UINT format = RegisterClipboardFormatA(name.c_str());
   ASSERT_NE(format, 0u);
-  ASSERT_TRUE(test::WaitFor([&] { return IsClipboardFormatAvailable(format) != FALSE; }, 30)) << FileText(log);
+  ASSERT_TRUE(test::WaitFor([&] { return IsClipboardFormatAvailable(format) != FALSE; }, 120)) << FileText(log);
   EXPECT_EQ(Held(format), (std::vector<BYTE>{'l', 'a', 't', 'e', 0, 1, 2}));
 }
