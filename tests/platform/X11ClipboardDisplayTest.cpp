@@ -79,6 +79,14 @@ class X11ClipboardDisplayTest : public ::testing::Test {
     platform::ui::SetClipboardSeam(nullptr);
     m_clipboard.reset();
   }
+  // xclip owns the clipboard with `text`, taken while the process's clipboard is ended.
+  void GiveTextWithoutUs(const std::string& text) {
+    const std::string file = m_folder / "text.txt";
+    std::ofstream(file) << text;
+    Stop();
+    Give(file, "UTF8_STRING", m_folder / "xclip.log");
+    ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 120)) << Targets();
+  }
   void Restart() {
     Stop();
     ASSERT_TRUE(platform::ui::ReplaceClipboardContent({}));
@@ -120,11 +128,7 @@ class X11ClipboardDisplayTest : public ::testing::Test {
 // once, gets that text: the read waits for the owner's answers (its targets, then the text)
 // that the start asked for, instead of finding the clipboard empty.
 TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart) {
-  const std::string file = m_folder / "text.txt";
-  std::ofstream(file) << "复制 at the start";
-  Stop();
-  Give(file, "UTF8_STRING", m_folder / "xclip.log");
-  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 120)) << Targets();
+  ASSERT_NO_FATAL_FAILURE(GiveTextWithoutUs("复制 at the start"));
   Restart();
 
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << FileText(m_folder / "xclip.log");
@@ -134,11 +138,7 @@ TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart
 // An owner that ends before it answers does not hold a read until the owner is given up: the
 // server tells of the end, and the read goes on with what the process held.
 TEST_F(X11ClipboardDisplayTest, AnOwnerThatEndsBeforeItAnswersDoesNotHoldTheRead) {
-  const std::string file = m_folder / "text.txt";
-  std::ofstream(file) << "never sent";
-  Stop();
-  Give(file, "UTF8_STRING", m_folder / "xclip.log");
-  ASSERT_TRUE(test::WaitFor([] { return Targets().find("UTF8_STRING") != std::string::npos; }, 120)) << Targets();
+  ASSERT_NO_FATAL_FAILURE(GiveTextWithoutUs("never sent"));
   kill(m_givers.back(), SIGSTOP);  // it gets the question of the start and does not answer
   Restart();
   kill(m_givers.back(), SIGKILL);
