@@ -108,15 +108,23 @@ LRESULT InsertButtons(HWND hwnd, int at, const TBBUTTON* buttons, std::size_t co
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return FALSE;
   }
+  // The tip stays with its button, further along.
+  for (int* tipped : {&state.tipWaiting, &state.tipShown})
+    if (*tipped >= at) *tipped += static_cast<int>(count);
   Redraw(hwnd);
   return TRUE;
 }
 
 LRESULT DeleteButton(HWND hwnd, WPARAM index) {
   ToolbarState& state = State(hwnd);
-  if (!Valid(state, static_cast<int>(index))) return FALSE;
-  EndTip(hwnd);
-  state.buttons.erase(state.buttons.begin() + static_cast<std::ptrdiff_t>(index));
+  const int gone = static_cast<int>(index);
+  if (!Valid(state, gone)) return FALSE;
+  // Only the deleted button's tip goes: an update handler changes a button by deleting and
+  // inserting it, which must not take away the tip of the button the mouse rests on.
+  if (state.tipWaiting == gone || state.tipShown == gone) EndTip(hwnd);
+  for (int* tipped : {&state.tipWaiting, &state.tipShown})
+    if (*tipped > gone) --*tipped;
+  state.buttons.erase(state.buttons.begin() + gone);
   if (!Valid(state, state.pressed)) state.pressed = -1;
   if (!Valid(state, state.hot)) state.hot = -1;
   Redraw(hwnd);

@@ -243,6 +243,59 @@ TEST_F(BarsTest, ButtonTipIsTheSecondLineOfTheCommandsTextOnceTheMouseRests) {
   EXPECT_EQ(ShownToolTipText(), "none");
 }
 
+// The tip stays with its button while other buttons change: an update handler that enables
+// another button, or a button inserted or deleted before it, leaves the tip showing, and the
+// mouse moving on over the same button keeps it.
+TEST_F(BarsTest, ButtonTipStaysWhileOtherButtonsChange) {
+  platform::SetManualClock(1000, 0);
+  struct SystemClockAfter {
+    ~SystemClockAfter() { platform::UseSystemClock(); }
+  } systemClockAfter;
+  CToolBar bar;
+  ASSERT_TRUE(MakeToolbar(bar, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+  m_frame.RecalcLayout();
+  m_frame.OnIdleUpdateCmdUI();
+  window_test::Pump();
+  auto over = [&](int index) {
+    CRect item;
+    bar.GetItemRect(index, &item);
+    CPoint centre = item.CenterPoint();
+    bar.ClientToScreen(&centre);
+    return centre;
+  };
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, over(0));
+  window_test::Pump();
+  platform::AdvanceManualClock(platform::ui::kToolTipDelayMs);
+  window_test::Pump();
+  ASSERT_EQ(ShownToolTipText(), "Red light");
+
+  m_frame.m_greenEnabled = FALSE;
+  m_frame.OnIdleUpdateCmdUI();
+  window_test::Pump();
+  EXPECT_EQ(bar.GetButtonStyle(1), TBBS_BUTTON | TBBS_DISABLED);
+  EXPECT_EQ(ShownToolTipText(), "Red light");
+
+  TBBUTTON added{};
+  added.iBitmap = 1;
+  added.idCommand = 4100;
+  added.fsState = TBSTATE_ENABLED;
+  ASSERT_TRUE(bar.SendMessage(TB_INSERTBUTTON, 0, reinterpret_cast<LPARAM>(&added)));
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "Red light");
+  // Red is now the second button: the mouse moved onto it where it now is keeps its tip.
+  platform::ui::InjectMouse(platform::ui::MouseAction::kMove, over(1));
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "Red light");
+  ASSERT_TRUE(bar.SendMessage(TB_DELETEBUTTON, 0));
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "Red light");
+
+  // Red itself deleted: its tip goes.
+  ASSERT_TRUE(bar.SendMessage(TB_DELETEBUTTON, 0));
+  window_test::Pump();
+  EXPECT_EQ(ShownToolTipText(), "none");
+}
+
 TEST_F(BarsTest, ButtonInfoChangesOneButton) {
   CToolBar bar;
   ASSERT_TRUE(MakeToolbar(bar, 200));
