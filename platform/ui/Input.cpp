@@ -301,6 +301,24 @@ void OnInputRetrieved(const MSG& message) {
                MAKELPARAM(hitCode, static_cast<WORD>(message.message)));
 }
 
+// The window a mouse message goes to was found when the mouse acted, but a press queued ahead
+// of it may have taken the mouse since (a drag whose moves and release came before the press
+// was handled): the message then goes to the window that holds the mouse, as in the desktop
+// platform, where the holder is looked up as each message is taken.
+void AddressMouseInputToCapture(MSG& message) {
+  const bool frame = message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK;
+  const bool client = message.message >= WM_MOUSEFIRST && message.message <= WM_MBUTTONDBLCLK;
+  if (!frame && !client) return;
+  const HWND capture = GetCapture();
+  if (!capture || capture == message.hwnd || !IsWindow(capture)) return;
+  message.hwnd = capture;
+  if (frame) {
+    message.message += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+    message.wParam = CurrentMouseKeyFlags();
+  }
+  message.lParam = PointParam(ToClient(capture, message.pt));
+}
+
 POINT CurrentCursorPosition() {
   POINT point{};
   GetCursorPos(&point);

@@ -246,6 +246,7 @@ Retrieved CMessageQueue::Retrieve(MSG& message, const MessageFilter& filter, boo
       AddressKeyboardInputLocked(focus);
       if (TakePostedLocked(m_input, message, filter, remove)) {
         lock.unlock();
+        AddressMouseInputToCapture(message);
         if (remove) OnInputRetrieved(message);
         return Retrieved::kMessage;
       }

@@ -31,6 +31,9 @@ HWND KeyboardFocusOfThread();
 
 // Input state kept by Input.cpp.
 void OnInputRetrieved(const MSG& message);
+// A mouse message taken from the queue while a window of this thread holds the mouse goes to
+// that window, in its client coordinates.
+void AddressMouseInputToCapture(MSG& message);
 POINT CurrentCursorPosition();
 WPARAM CurrentMouseKeyFlags();
 // A window is going away: it loses focus, capture, activation and mouse tracking.

@@ -270,9 +270,9 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
     return saved.x == kNewX && saved.text == u"Pump 7" && saved.align == 0 && saved.bold == 1;
   })) << Seen(editor);
 
-  // Dragging the splitter strip to the left widens the pane. The display routes the release
-  // before the bar has taken the mouse for the press it got first; the bar then holds the
-  // mouse, and the person's next drag ends where it should.
+  // Dragging the splitter strip to the left widens the pane: the moves and the release reach
+  // the bar though they come before it has handled the press. (A drag that missed is made
+  // again.)
   const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), "splitter");
   ASSERT_TRUE(bar) << Seen(editor);
   const auto widened = [&](const std::string&) {

@@ -27,6 +27,12 @@ LRESULT TransparentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return window_test::RecordingProc(hwnd, message, wParam, lParam);
 }
 
+// A splitter's way: the press takes the mouse.
+LRESULT CaptureOnPressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) SetCapture(hwnd);
+  return window_test::RecordingProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 TEST_F(WindowTest, FocusMovesWithKillAndSetFocus) {
@@ -105,6 +111,36 @@ TEST_F(WindowTest, MouseGoesToTheWindowUnderThePointOrTheCapture) {
   const auto wheel = std::find_if(Log().begin(), Log().end(), [](const auto& e) { return e.message == WM_MOUSEWHEEL; });
   EXPECT_EQ(static_cast<short>(HIWORD(wheel->wParam)), -120);
   (void)group;
+}
+
+// A quick drag: the moves and the release reach the queue before the press is handled. The
+// window that takes the mouse as it handles the press gets them all, in its own coordinates,
+// though they happened over the window beside it.
+TEST_F(WindowTest, InputQueuedBehindAPressGoesToTheWindowThePressGaveTheMouse) {
+  WNDCLASSA capturing{};
+  capturing.lpfnWndProc = CaptureOnPressProc;
+  capturing.lpszClassName = "CaptureOnPress";
+  RegisterClassA(&capturing);
+  HWND top = Top("Recorder", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND bar = Child(top, 1, {50, 50, 60, 150}, "CaptureOnPress");
+  HWND pane = Child(top, 2, {0, 50, 50, 150});
+  window_test::Pump();
+  Log().clear();
+
+  InjectMouse(MouseAction::kMove, {55, 100});
+  InjectMouse(MouseAction::kLeftDown, {55, 100});
+  InjectMouse(MouseAction::kMove, {30, 100});
+  InjectMouse(MouseAction::kMove, {15, 100});
+  InjectMouse(MouseAction::kLeftUp, {15, 100});
+  window_test::Pump();
+  EXPECT_EQ(MouseLog(), (std::vector<std::pair<HWND, UINT>>{{bar, WM_MOUSEMOVE},
+                                                            {bar, WM_LBUTTONDOWN},
+                                                            {bar, WM_MOUSEMOVE},
+                                                            {bar, WM_MOUSEMOVE},
+                                                            {bar, WM_LBUTTONUP}}));
+  EXPECT_EQ(Log().back().lParam, MAKELPARAM(static_cast<WORD>(-35), 50));
+  ReleaseCapture();
+  (void)pane;
 }
 
 TEST_F(WindowTest, DoubleClicksNeedTheClassStyleTimeAndPlace) {
