@@ -29,25 +29,19 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   m_firstChanged.clear();
   m_lastChanged.clear();
   m_spanBits.clear();
-  m_spanBitsAt.clear();
-  m_spanLead.clear();
-  // A row's bits, which can begin up to 31 bits into their first word, and one clear word past
-  // them, which the mask reads beside the row's last.
-  m_nRowBitWords = (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 2;
+  m_nSpanWords = 0;
+  // A changed row's record: its heading, its bits, which can begin up to 31 bits into their
+  // first word, and a clear word on either side of them, which the mask reads beside the
+  // row's first and last.
+  m_nRowBitWords = kSpanHeading + (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 3;
   try {
     m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
     m_lastChanged.assign(m_firstChanged.size(), 0);
-    if (!rotated) {
-      m_spanBits.resize(m_firstChanged.size() * m_nRowBitWords);
-      m_spanBitsAt.resize(m_firstChanged.size());
-      m_spanLead.resize(m_firstChanged.size());
-    }
+    if (!rotated) m_spanBits.resize(m_firstChanged.size() * m_nRowBitWords);
   } catch (const std::bad_alloc&) {
     m_firstChanged.clear();  // no work buffer: every frame is ignored
     m_lastChanged.clear();
     m_spanBits.clear();
-    m_spanBitsAt.clear();
-    m_spanLead.clear();
   }
   m_masks.RemoveAll();
   m_bFailed = 0;
@@ -84,47 +78,48 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
   return offset;
 }
 
-// Upright, each row is read once: its bits are made in one loop without branches, the row
-// changed when any is set, and then its span is found in those bits. The bits of a row that
-// changed nothing are written over by the next row's, so the work buffer stays in the cache.
+// Upright, the frame is searched as one stream for its next difference, so rows that changed
+// nothing go by at the speed of a plain comparison of memory and cost nothing of their own.
+// A changed row's bits are made from its first difference on, and the scanner tells where the
+// last set bit is: its span needs no search, and the bits kept are those of the span alone.
 // Rotated, a stored row is an output column: the search runs through unchanged rows without
 // stopping at their ends, and a changed row is finished from its far end.
 bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WORD* current, int rotated) {
   const std::size_t rows = m_firstChanged.size();
   const std::size_t length = rotated ? m_nHeight : m_nWidth;
+  const std::size_t total = rows * length;
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
+  std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
+  std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
   bool changed = false;
   if (!rotated) {
     std::size_t used = 0;
-    for (std::size_t row = 0; row < rows; ++row) {
-      std::uint32_t* bits = m_spanBits.data() + used;
+    for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
+      const std::size_t row = at / length, rowEnd = (row + 1) * length, first = at - row * length;
+      // After the heading, a clear word, then bit lead + p − first for pixel p from the
+      // first change on.
+      std::uint32_t* record = m_spanBits.data() + used;
+      std::uint32_t* bits = record + kSpanHeading;
+      bits[0] = 0;
       std::size_t lead = 0;
-      if (!scan.markDifferences(previous + row * length, current + row * length, length, bits, &lead)) {
-        m_firstChanged[row] = static_cast<int>(length);
-        m_lastChanged[row] = -1;
-        continue;
-      }
-      // Bit lead + p is pixel p; the bits below lead and past the row are clear.
-      const std::size_t words = (lead + length + 31) / 32;
-      std::size_t word = 0;
-      while (!bits[word]) ++word;
-      const std::size_t firstBit = 32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word]));
-      word = words - 1;
-      while (!bits[word]) --word;
-      const std::size_t lastBit = 32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word]));
-      m_firstChanged[row] = static_cast<int>(firstBit - lead);
-      m_lastChanged[row] = static_cast<int>(lastBit - lead);
-      bits[words] = 0;
-      m_spanBitsAt[row] = used;
-      m_spanLead[row] = lead;
-      used += m_nRowBitWords;
+      const std::size_t words = scan.markDifferences(previous + at, current + at, rowEnd - at, bits + 1, &lead);
+      const std::size_t lastBit = 32 * (words - 1) + 31 - static_cast<std::size_t>(__builtin_clz(bits[words]));
+      bits[words + 1] = 0;
+      const std::size_t last = first + lastBit - lead;
+      m_firstChanged[row] = static_cast<int>(first);
+      m_lastChanged[row] = static_cast<int>(last);
+      record[0] = static_cast<std::uint32_t>(row);
+      record[1] = static_cast<std::uint32_t>(first);
+      record[2] = static_cast<std::uint32_t>(last);
+      record[3] = static_cast<std::uint32_t>(lead);
+      record[4] = static_cast<std::uint32_t>(kSpanHeading + words + 2);
+      used += record[4];
       changed = true;
+      at = scan.first(previous, current, rowEnd, total);
     }
+    m_nSpanWords = used;
     return changed;
   }
-  const std::size_t total = rows * length;
-  std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
-  std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
   for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
     const std::size_t row = at / length, rowStart = row * length, rowEnd = rowStart + length;
     m_firstChanged[row] = static_cast<int>(at - rowStart);
@@ -141,29 +136,43 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
   *length = static_cast<UINT>(rowBytes) * static_cast<UINT>(height);
   BYTE* mask = new (std::nothrow) BYTE[*length]();
   if (!mask) return nullptr;
+  if (!rotated) {
+    MaskFromSpans(mask, rowBytes, left, top);
+    return mask;
+  }
   const int h = m_nHeight;
   for (int r = 0; r < height; ++r) {
     BYTE* row = mask + static_cast<std::size_t>(r) * rowBytes;
-    if (rotated) {
-      for (int c = 0; c < width; ++c) {
-        const std::size_t at = static_cast<std::size_t>(left + c) * h + (h - 1 - (top + r));
-        if (previous[at] != current[at]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
-      }
-      continue;
-    }
-    // Upright: the row's bits were made by the search, pixel p at bit lead + p. They are clear
-    // outside the row's changed span and past its end (the clear word after the row), so each
-    // mask byte is the eight bits from its column on.
-    const std::size_t stored = static_cast<std::size_t>(top + r);
-    if (m_firstChanged[stored] > m_lastChanged[stored]) continue;
-    const std::uint32_t* bits = m_spanBits.data() + m_spanBitsAt[stored];
-    for (int k = 0; k < rowBytes; ++k) {
-      const std::size_t at = m_spanLead[stored] + static_cast<std::size_t>(left + 8 * k);
-      const std::uint64_t pair = bits[at / 32] | static_cast<std::uint64_t>(bits[at / 32 + 1]) << 32;
-      row[k] = static_cast<BYTE>(pair >> (at % 32));
+    for (int c = 0; c < width; ++c) {
+      const std::size_t at = static_cast<std::size_t>(left + c) * h + (h - 1 - (top + r));
+      if (previous[at] != current[at]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
     }
   }
   return mask;
+}
+
+// The changed rows' records are read in the order they were written, one stream however far
+// apart the rows lie, so they come from memory at its pace rather than a row at a time. A
+// record's bits are clear outside the row's changed span (and in the clear words around it),
+// so the bytes that cover the span are each the eight bits from their column on, and the
+// others stay clear.
+void CCompileExImageBitsDiffMG::MaskFromSpans(BYTE* mask, int rowBytes, int left, int top) const {
+  const std::uint32_t* record = m_spanBits.data();
+  const std::uint32_t* const end = record + m_nSpanWords;
+  for (; record < end; record += record[4]) {
+    const int row = static_cast<int>(record[0]), first = static_cast<int>(record[1]);
+    const int last = static_cast<int>(record[2]);
+    // Pixel p is bit 32 + lead + p − first from the clear word before the row's bits.
+    const std::size_t origin = 32 + record[3];
+    const std::uint32_t* bits = record + kSpanHeading;
+    BYTE* bytes = mask + static_cast<std::size_t>(row - top) * static_cast<std::size_t>(rowBytes);
+    // The first byte begins up to seven pixels before the row's first change.
+    for (int k = (first - left) / 8; k <= (last - left) / 8; ++k) {
+      const std::size_t at = origin + static_cast<std::size_t>(left + 8 * k + 7 - first) - 7;
+      const std::uint64_t pair = bits[at / 32] | static_cast<std::uint64_t>(bits[at / 32 + 1]) << 32;
+      bytes[k] = static_cast<BYTE>(pair >> (at % 32));
+    }
+  }
 }
 
 void CCompileExImageBitsDiffMG::WriteEntry(int index, int x, int y, int width, int height, UINT offset,

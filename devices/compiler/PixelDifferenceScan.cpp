@@ -59,14 +59,16 @@ std::uint32_t DifferenceWord128(const WORD* previous, const WORD* current) {
   return ~same;
 }
 
-bool MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
-                        std::size_t* lead) {
+std::size_t MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
+                               std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  std::size_t at = 0;
-  for (; count - at >= 32; at += 32) any |= *bits++ = DifferenceWord128(previous + at, current + at);
-  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
-  return any != 0;
+  std::size_t live = 0, word = 0, at = 0;
+  for (; count - at >= 32; at += 32) {
+    const std::uint32_t differ = bits[word++] = DifferenceWord128(previous + at, current + at);
+    live = differ ? word : live;
+  }
+  if (at < count && (bits[word] = DifferenceWordByPixel(previous, current, at, count))) live = word + 1;
+  return live;
 }
 
 std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
@@ -170,19 +172,19 @@ TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current,
 
 // 32 pixels a step: the two halves' results packed to bytes come out interleaved by 64-bit
 // quarters, which one permute puts back in pixel order.
-TAVOLEX_AVX2 bool MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
-                                     std::uint32_t* bits, std::size_t* lead) {
+TAVOLEX_AVX2 std::size_t MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
+                                            std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  std::size_t at = 0;
+  std::size_t live = 0, word = 0, at = 0;
   for (; count - at >= 32; at += 32) {
     const __m256i low = _mm256_cmpeq_epi16(Load256(previous + at), Load256(current + at));
     const __m256i high = _mm256_cmpeq_epi16(Load256(previous + at + 16), Load256(current + at + 16));
     const __m256i same = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
-    any |= *bits++ = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
+    const std::uint32_t differ = bits[word++] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
+    live = differ ? word : live;
   }
-  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
-  return any != 0;
+  if (at < count && (bits[word] = DifferenceWordByPixel(previous, current, at, count))) live = word + 1;
+  return live;
 }
 
 // 64-byte vectors where the processor has them: a comparison gives 32 pixels' bits directly.
@@ -194,11 +196,11 @@ TAVOLEX_AVX512 __mmask32 DifferenceWord512(const WORD* previous, const WORD* cur
   return _mm512_cmpneq_epi16_mask(_mm512_load_si512(previous), _mm512_loadu_si512(current));
 }
 
-TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
-                                       std::uint32_t* bits, std::size_t* lead) {
+TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
+                                              std::uint32_t* bits, std::size_t* lead) {
   const std::size_t before = count ? (reinterpret_cast<std::uintptr_t>(previous) & 63) / sizeof(WORD) : 0;
   *lead = before;
-  if (count == 0) return false;
+  if (count == 0) return 0;
   // Addresses from the line's start on: the pixels before the row are never read.
   const std::uintptr_t lineStart = reinterpret_cast<std::uintptr_t>(previous) & ~std::uintptr_t{63};
   const WORD* linePrevious = reinterpret_cast<const WORD*>(lineStart);
@@ -209,29 +211,33 @@ TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current
   __mmask32 live = static_cast<__mmask32>(~0u << before) & liveBelow(end);
   __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious),
                                                    _mm512_maskz_loadu_epi16(live, lineCurrent));
-  *bits++ = differ;
-  __mmask32 any = differ;
-  std::size_t at = 32;
-  for (; end >= at + 128; at += 128, bits += 4) {
+  bits[0] = differ;
+  // Past the last step (or word) with a bit set; the words of that step are looked at after.
+  std::size_t through = differ ? 1 : 0, word = 1, at = 32;
+  for (; end >= at + 128; at += 128, word += 4) {
     const __mmask32 a = DifferenceWord512(linePrevious + at, lineCurrent + at);
     const __mmask32 b = DifferenceWord512(linePrevious + at + 32, lineCurrent + at + 32);
     const __mmask32 c = DifferenceWord512(linePrevious + at + 64, lineCurrent + at + 64);
     const __mmask32 d = DifferenceWord512(linePrevious + at + 96, lineCurrent + at + 96);
-    bits[0] = a;
-    bits[1] = b;
-    bits[2] = c;
-    bits[3] = d;
-    any |= (a | b) | (c | d);
+    bits[word] = a;
+    bits[word + 1] = b;
+    bits[word + 2] = c;
+    bits[word + 3] = d;
+    through = ((a | b) | (c | d)) ? word + 4 : through;
   }
-  for (; end >= at + 32; at += 32) any |= *bits++ = DifferenceWord512(linePrevious + at, lineCurrent + at);
+  for (; end >= at + 32; at += 32, ++word) {
+    differ = bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at);
+    through = differ ? word + 1 : through;
+  }
   if (at < end) {
     live = liveBelow(end - at);
     differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious + at),
                                            _mm512_maskz_loadu_epi16(live, lineCurrent + at));
-    *bits = differ;
-    any |= differ;
+    bits[word] = differ;
+    through = differ ? word + 1 : through;
   }
-  return any != 0;
+  while (through && !bits[through - 1]) --through;
+  return through;
 }
 
 constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
@@ -250,13 +256,13 @@ bool HasWidestVectors() {
 
 #else
 
-bool MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
-                            std::size_t* lead) {
+std::size_t MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count,
+                                   std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  for (std::size_t at = 0; at < count; at += 32)
-    any |= *bits++ = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count);
-  return any != 0;
+  std::size_t live = 0, word = 0;
+  for (std::size_t at = 0; at < count; at += 32, ++word)
+    if ((bits[word] = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count))) live = word + 1;
+  return live;
 }
 
 constexpr Scanner kPortable{"by pixel", FirstByPixel, EndByPixel, MarkDifferencesByPixel};
