@@ -44,9 +44,13 @@ class CCompileExImageBitsDiffMG {
   int GetFrameHeight() const { return m_nHeight; }
 
  private:
-  // The first and last changed pixel of each stored row (output column when rotated);
-  // false when nothing changed.
-  bool FindChangedSpans(const WORD* previous, const WORD* current, int rotated);
+  // The box of the changed output pixels, inclusive; false when nothing changed.
+  struct ChangedBox {
+    int left, top, right, bottom;
+  };
+  // Upright: also the changed rows' records, which the mask is made from.
+  bool FindChangedRows(const WORD* previous, const WORD* current, ChangedBox* box);
+  bool FindChangedColumns(const WORD* previous, const WORD* current, ChangedBox* box);
   void WriteEntry(int index, int x, int y, int width, int height, UINT offset, UINT length);
   BYTE* BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top, int width, int height,
                   UINT* length) const;
@@ -56,9 +60,8 @@ class CCompileExImageBitsDiffMG {
   BYTE m_header[kHeaderSize + 4] = {};
   WORD m_nWidth = 0;
   WORD m_nHeight = 0;
-  // Per stored row: the span of changed pixels, first past last when none.
-  std::vector<int> m_firstChanged;
-  std::vector<int> m_lastChanged;
+  // Rows as stored (output columns when rotated); 0 when frames are ignored.
+  std::size_t m_nStoredRows = 0;
   // Upright frames: a record for each changed row, one after the other in row order (rows that
   // changed nothing leave none): a heading of kSpanHeading words (the row, its first and last
   // changed pixel, the lead of its bits, the record's length in words), a clear word, the bits

@@ -196,6 +196,50 @@ TAVOLEX_AVX512 __mmask32 DifferenceWord512(const WORD* previous, const WORD* cur
   return _mm512_cmpneq_epi16_mask(_mm512_load_si512(previous), _mm512_loadu_si512(current));
 }
 
+// The first n pixels of a line.
+__mmask32 LiveBelow(std::size_t n) { return n >= 32 ? ~0u : (1u << n) - 1; }
+
+// The pixels of a line under a mask, set where they differ; a masked-off pixel is not read.
+TAVOLEX_AVX512 __mmask32 DifferenceUnder512(__mmask32 live, const WORD* previous, const WORD* current) {
+  return _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, previous),
+                                       _mm512_maskz_loadu_epi16(live, current));
+}
+
+// Whether any pixel of four lines differs: the xor of each pair, or-ed together.
+TAVOLEX_AVX512 bool Differ512(const WORD* previous, const WORD* current) {
+  const __m512i a = _mm512_xor_si512(_mm512_load_si512(previous), _mm512_loadu_si512(current));
+  const __m512i b = _mm512_xor_si512(_mm512_load_si512(previous + 32), _mm512_loadu_si512(current + 32));
+  const __m512i c = _mm512_xor_si512(_mm512_load_si512(previous + 64), _mm512_loadu_si512(current + 64));
+  const __m512i d = _mm512_xor_si512(_mm512_load_si512(previous + 96), _mm512_loadu_si512(current + 96));
+  const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+  return _mm512_test_epi64_mask(any, any) != 0;
+}
+
+// Whole lines of the previous frame, four a step, from the line that holds `at`: the lines
+// the stretch begins and ends in are read under a mask of its own pixels, so a stretch of
+// unchanged rows goes by with no step of narrower vectors at either end.
+TAVOLEX_AVX512 std::size_t First512(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  if (at >= end) return end;
+  const std::size_t before = (reinterpret_cast<std::uintptr_t>(previous + at) & 63) / sizeof(WORD);
+  // Addresses from the line's start on; pixel i of the lines is pixel at − before + i.
+  const WORD* linePrevious =
+      reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(previous + at) & ~std::uintptr_t{63});
+  const WORD* lineCurrent =
+      reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current + at) - before * sizeof(WORD));
+  const std::size_t stop = before + (end - at);
+  __mmask32 differ =
+      DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(stop), linePrevious, lineCurrent);
+  std::size_t i = 0;
+  if (!differ) {
+    for (i = 32; stop >= i + 128 && !Differ512(linePrevious + i, lineCurrent + i);) i += 128;
+    for (; stop >= i + 32; i += 32)
+      if ((differ = DifferenceWord512(linePrevious + i, lineCurrent + i))) break;
+    if (!differ && i < stop) differ = DifferenceUnder512(LiveBelow(stop - i), linePrevious + i, lineCurrent + i);
+    if (!differ) return end;
+  }
+  return at + (i + static_cast<std::size_t>(__builtin_ctz(differ)) - before);
+}
+
 TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
                                               std::uint32_t* bits, std::size_t* lead) {
   const std::size_t before = count ? (reinterpret_cast<std::uintptr_t>(previous) & 63) / sizeof(WORD) : 0;
@@ -207,10 +251,8 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
   const WORD* lineCurrent =
       reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current) - before * sizeof(WORD));
   const std::size_t end = before + count;
-  auto liveBelow = [](std::size_t n) -> __mmask32 { return n >= 32 ? ~0u : (1u << n) - 1; };
-  __mmask32 live = static_cast<__mmask32>(~0u << before) & liveBelow(end);
-  __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious),
-                                                   _mm512_maskz_loadu_epi16(live, lineCurrent));
+  __mmask32 differ =
+      DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(end), linePrevious, lineCurrent);
   bits[0] = differ;
   // Past the last step (or word) with a bit set; the words of that step are looked at after.
   std::size_t through = differ ? 1 : 0, word = 1, at = 32;
@@ -230,9 +272,7 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     through = differ ? word + 1 : through;
   }
   if (at < end) {
-    live = liveBelow(end - at);
-    differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious + at),
-                                           _mm512_maskz_loadu_epi16(live, lineCurrent + at));
+    differ = DifferenceUnder512(LiveBelow(end - at), linePrevious + at, lineCurrent + at);
     bits[word] = differ;
     through = differ ? word + 1 : through;
   }
@@ -242,7 +282,7 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
 
 constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
 constexpr Scanner kWide{"32-byte vectors", First256, EndOfLast256, MarkDifferences256};
-constexpr Scanner kWidest{"64-byte vectors", First256, EndOfLast256, MarkDifferences512};
+constexpr Scanner kWidest{"64-byte vectors", First512, EndOfLast256, MarkDifferences512};
 
 bool HasWideVectors() {
   __builtin_cpu_init();
