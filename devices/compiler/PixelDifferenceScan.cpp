@@ -254,7 +254,7 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
   __mmask32 differ =
       DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(end), linePrevious, lineCurrent);
   bits[0] = differ;
-  // Past the last step (or word) with a bit set; the words of that step are looked at after.
+  // Past the last word with a bit set.
   std::size_t through = differ ? 1 : 0, word = 1, at = 32;
   for (; end >= at + 128; at += 128, word += 4) {
     const __mmask32 a = DifferenceWord512(linePrevious + at, lineCurrent + at);
@@ -265,7 +265,7 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     bits[word + 1] = b;
     bits[word + 2] = c;
     bits[word + 3] = d;
-    through = ((a | b) | (c | d)) ? word + 4 : through;
+    through = d ? word + 4 : c ? word + 3 : b ? word + 2 : a ? word + 1 : through;
   }
   for (; end >= at + 32; at += 32, ++word) {
     differ = bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at);
@@ -276,7 +276,6 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     bits[word] = differ;
     through = differ ? word + 1 : through;
   }
-  while (through && !bits[through - 1]) --through;
   return through;
 }
 
