@@ -63,8 +63,8 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
 
 // The frame is searched as one stream for its next difference, so rows that changed nothing
 // go by at the speed of a plain comparison of memory and cost nothing of their own. A changed
-// row's bits are made from its first difference on, and the scanner tells the word of its
-// last: the row's span needs no search, and the bits kept are those of the span alone.
+// row's bits are made from its first difference on, and the scanner tells its last: the row's
+// span needs no search, and the bits kept are those of the span alone.
 bool CCompileExImageBitsDiffMG::FindChangedRows(const WORD* previous, const WORD* current, ChangedBox* box) {
   const std::size_t length = m_nWidth, total = m_nStoredRows * length;
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
@@ -77,10 +77,10 @@ bool CCompileExImageBitsDiffMG::FindChangedRows(const WORD* previous, const WORD
     std::uint32_t* bits = record + kSpanHeading;
     bits[0] = 0;
     std::size_t lead = 0;
-    const std::size_t words = scan.markDifferences(previous + at, current + at, rowEnd - at, bits + 1, &lead);
-    const std::size_t lastBit = 32 * (words - 1) + 31 - static_cast<std::size_t>(__builtin_clz(bits[words]));
+    const std::size_t spanLength = scan.markDifferences(previous + at, current + at, rowEnd - at, bits + 1, &lead);
+    const std::size_t words = (lead + spanLength + 31) / 32;
     bits[words + 1] = 0;
-    const std::size_t last = first + lastBit - lead;
+    const std::size_t last = first + spanLength - 1;
     record[0] = static_cast<std::uint32_t>(row);
     record[1] = static_cast<std::uint32_t>(first);
     record[2] = static_cast<std::uint32_t>(last);

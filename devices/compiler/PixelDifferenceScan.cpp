@@ -31,6 +31,22 @@ std::uint32_t DifferenceWordByPixel(const WORD* previous, const WORD* current, s
   return word;
 }
 
+// The last word of a row's bits with a bit set, noted as the words are made (without
+// branches), so the row's last changed pixel needs no search back through them.
+struct LastSetWord {
+  std::size_t index = 0;
+  std::uint32_t bits = 0;
+
+  void Note(std::size_t at, std::uint32_t word) {
+    index = word ? at : index;
+    bits = word ? word : bits;
+  }
+  // One past the last changed pixel, or 0 when none changed.
+  std::size_t EndOfRow(std::size_t lead) const {
+    return bits ? 32 * index + 32 - static_cast<std::size_t>(__builtin_clz(bits)) - lead : 0;
+  }
+};
+
 #ifdef TAVOLEX_PIXEL_SCAN_X86
 
 // 16-byte vectors, which every x86-64 processor has. Unchanged stretches go 32 pixels a step;
@@ -62,13 +78,11 @@ std::uint32_t DifferenceWord128(const WORD* previous, const WORD* current) {
 std::size_t MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
                                std::size_t* lead) {
   *lead = 0;
-  std::size_t live = 0, word = 0, at = 0;
-  for (; count - at >= 32; at += 32) {
-    const std::uint32_t differ = bits[word++] = DifferenceWord128(previous + at, current + at);
-    live = differ ? word : live;
-  }
-  if (at < count && (bits[word] = DifferenceWordByPixel(previous, current, at, count))) live = word + 1;
-  return live;
+  LastSetWord last;
+  std::size_t word = 0, at = 0;
+  for (; count - at >= 32; at += 32, ++word) last.Note(word, bits[word] = DifferenceWord128(previous + at, current + at));
+  if (at < count) last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count));
+  return last.EndOfRow(0);
 }
 
 std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
@@ -175,16 +189,16 @@ TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current,
 TAVOLEX_AVX2 std::size_t MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
                                             std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::size_t live = 0, word = 0, at = 0;
-  for (; count - at >= 32; at += 32) {
+  LastSetWord last;
+  std::size_t word = 0, at = 0;
+  for (; count - at >= 32; at += 32, ++word) {
     const __m256i low = _mm256_cmpeq_epi16(Load256(previous + at), Load256(current + at));
     const __m256i high = _mm256_cmpeq_epi16(Load256(previous + at + 16), Load256(current + at + 16));
     const __m256i same = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
-    const std::uint32_t differ = bits[word++] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
-    live = differ ? word : live;
+    last.Note(word, bits[word] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same)));
   }
-  if (at < count && (bits[word] = DifferenceWordByPixel(previous, current, at, count))) live = word + 1;
-  return live;
+  if (at < count) last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count));
+  return last.EndOfRow(0);
 }
 
 // 64-byte vectors where the processor has them: a comparison gives 32 pixels' bits directly.
@@ -254,8 +268,9 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
   __mmask32 differ =
       DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(end), linePrevious, lineCurrent);
   bits[0] = differ;
-  // Past the last word with a bit set.
-  std::size_t through = differ ? 1 : 0, word = 1, at = 32;
+  LastSetWord last;
+  last.Note(0, differ);
+  std::size_t word = 1, at = 32;
   for (; end >= at + 128; at += 128, word += 4) {
     const __mmask32 a = DifferenceWord512(linePrevious + at, lineCurrent + at);
     const __mmask32 b = DifferenceWord512(linePrevious + at + 32, lineCurrent + at + 32);
@@ -265,18 +280,19 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     bits[word + 1] = b;
     bits[word + 2] = c;
     bits[word + 3] = d;
-    through = d ? word + 4 : c ? word + 3 : b ? word + 2 : a ? word + 1 : through;
+    last.Note(word, a);
+    last.Note(word + 1, b);
+    last.Note(word + 2, c);
+    last.Note(word + 3, d);
   }
   for (; end >= at + 32; at += 32, ++word) {
-    differ = bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at);
-    through = differ ? word + 1 : through;
+    last.Note(word, bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at));
   }
   if (at < end) {
     differ = DifferenceUnder512(LiveBelow(end - at), linePrevious + at, lineCurrent + at);
-    bits[word] = differ;
-    through = differ ? word + 1 : through;
+    last.Note(word, bits[word] = differ);
   }
-  return through;
+  return last.EndOfRow(before);
 }
 
 constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
@@ -298,10 +314,10 @@ bool HasWidestVectors() {
 std::size_t MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count,
                                    std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::size_t live = 0, word = 0;
-  for (std::size_t at = 0; at < count; at += 32, ++word)
-    if ((bits[word] = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count))) live = word + 1;
-  return live;
+  LastSetWord last;
+  for (std::size_t at = 0, word = 0; at < count; at += 32, ++word)
+    last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count));
+  return last.EndOfRow(0);
 }
 
 constexpr Scanner kPortable{"by pixel", FirstByPixel, EndByPixel, MarkDifferencesByPixel};
