@@ -68,9 +68,15 @@ UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, co
 bool CCompileExImageBitsDiffMG::FindChangedRows(const WORD* previous, const WORD* current, ChangedBox* box) {
   const std::size_t length = m_nWidth, total = m_nStoredRows * length;
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
-  std::size_t used = 0, left = length, right = 0, top = 0, bottom = 0;
+  std::size_t used = 0, left = length, right = 0, top = 0, bottom = 0, row = 0, rowStart = 0;
   for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
-    const std::size_t row = at / length, rowEnd = (row + 1) * length, first = at - row * length;
+    // The row after a changed row is the likeliest to hold the next change: it needs no
+    // division.
+    if (at - rowStart >= length) {
+      row = at / length;
+      rowStart = row * length;
+    }
+    const std::size_t rowEnd = rowStart + length, first = at - rowStart;
     // After the heading, a clear word, then bit lead + p − first for pixel p from the first
     // change on.
     std::uint32_t* record = m_spanBits.data() + used;
@@ -92,6 +98,8 @@ bool CCompileExImageBitsDiffMG::FindChangedRows(const WORD* previous, const WORD
     left = std::min(left, first);
     right = std::max(right, last);
     at = scan.first(previous, current, rowEnd, total);
+    ++row;
+    rowStart = rowEnd;
   }
   m_nSpanWords = used;
   *box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
