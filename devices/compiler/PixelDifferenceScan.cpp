@@ -80,7 +80,8 @@ std::size_t MarkDifferences128(const WORD* previous, const WORD* current, std::s
   *lead = 0;
   LastSetWord last;
   std::size_t word = 0, at = 0;
-  for (; count - at >= 32; at += 32, ++word) last.Note(word, bits[word] = DifferenceWord128(previous + at, current + at));
+  for (; count - at >= 32; at += 32, ++word)
+    last.Note(word, bits[word] = DifferenceWord128(previous + at, current + at));
   if (at < count) last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count));
   return last.EndOfRow(0);
 }
@@ -219,14 +220,23 @@ TAVOLEX_AVX512 __mmask32 DifferenceUnder512(__mmask32 live, const WORD* previous
                                        _mm512_maskz_loadu_epi16(live, current));
 }
 
-// Whether any pixel of four lines differs: the xor of each pair, or-ed together.
-TAVOLEX_AVX512 bool Differ512(const WORD* previous, const WORD* current) {
+constexpr std::size_t kFourLines = 128;
+
+// The first differing pixel of four lines, kFourLines when none differs. The xor of each
+// pair, or-ed together, is tested once; a step that differs finds its pixel in the same xors.
+TAVOLEX_AVX512 std::size_t FirstOfFourLines512(const WORD* previous, const WORD* current) {
   const __m512i a = _mm512_xor_si512(_mm512_load_si512(previous), _mm512_loadu_si512(current));
   const __m512i b = _mm512_xor_si512(_mm512_load_si512(previous + 32), _mm512_loadu_si512(current + 32));
   const __m512i c = _mm512_xor_si512(_mm512_load_si512(previous + 64), _mm512_loadu_si512(current + 64));
   const __m512i d = _mm512_xor_si512(_mm512_load_si512(previous + 96), _mm512_loadu_si512(current + 96));
   const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
-  return _mm512_test_epi64_mask(any, any) != 0;
+  if (!_mm512_test_epi64_mask(any, any)) return kFourLines;
+  const std::uint64_t low =
+      _mm512_test_epi16_mask(a, a) | static_cast<std::uint64_t>(_mm512_test_epi16_mask(b, b)) << 32;
+  if (low) return static_cast<std::size_t>(__builtin_ctzll(low));
+  const std::uint64_t high =
+      _mm512_test_epi16_mask(c, c) | static_cast<std::uint64_t>(_mm512_test_epi16_mask(d, d)) << 32;
+  return 64 + static_cast<std::size_t>(__builtin_ctzll(high));
 }
 
 // Whole lines of the previous frame, four a step, from the line that holds `at`: the lines
@@ -245,7 +255,10 @@ TAVOLEX_AVX512 std::size_t First512(const WORD* previous, const WORD* current, s
       DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(stop), linePrevious, lineCurrent);
   std::size_t i = 0;
   if (!differ) {
-    for (i = 32; stop >= i + 128 && !Differ512(linePrevious + i, lineCurrent + i);) i += 128;
+    for (i = 32; stop >= i + kFourLines; i += kFourLines) {
+      const std::size_t found = FirstOfFourLines512(linePrevious + i, lineCurrent + i);
+      if (found != kFourLines) return at + (i + found - before);
+    }
     for (; stop >= i + 32; i += 32)
       if ((differ = DifferenceWord512(linePrevious + i, lineCurrent + i))) break;
     if (!differ && i < stop) differ = DifferenceUnder512(LiveBelow(stop - i), linePrevious + i, lineCurrent + i);
@@ -285,9 +298,8 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     last.Note(word + 2, c);
     last.Note(word + 3, d);
   }
-  for (; end >= at + 32; at += 32, ++word) {
+  for (; end >= at + 32; at += 32, ++word)
     last.Note(word, bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at));
-  }
   if (at < end) {
     differ = DifferenceUnder512(LiveBelow(end - at), linePrevious + at, lineCurrent + at);
     last.Note(word, bits[word] = differ);
