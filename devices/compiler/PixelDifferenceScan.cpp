@@ -293,10 +293,13 @@ TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* 
     bits[word + 1] = b;
     bits[word + 2] = c;
     bits[word + 3] = d;
-    last.Note(word, a);
-    last.Note(word + 1, b);
-    last.Note(word + 2, c);
-    last.Note(word + 3, d);
+    // Most steps of a changed row change nothing: one test passes them.
+    if ((a | b) | (c | d)) {
+      last.Note(word, a);
+      last.Note(word + 1, b);
+      last.Note(word + 2, c);
+      last.Note(word + 3, d);
+    }
   }
   for (; end >= at + 32; at += 32, ++word)
     last.Note(word, bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at));
