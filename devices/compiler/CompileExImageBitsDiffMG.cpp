@@ -25,29 +25,18 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
   m_nWidth = static_cast<WORD>(rotated ? height : width);
   m_nHeight = static_cast<WORD>(rotated ? width : height);
   // Frames are stored row by row as drawn: a rotated frame's stored rows are output columns.
-  const std::size_t storedRows = rotated ? m_nWidth : m_nHeight;
-  m_firstChanged.clear();
-  m_lastChanged.clear();
+  m_nStoredRows = m_nWidth && m_nHeight ? (rotated ? m_nWidth : m_nHeight) : 0;
   m_spanBits.clear();
-  m_spanBitsAt.clear();
-  m_spanLead.clear();
-  // A row's bits, which can begin up to 31 bits into their first word, and one clear word past
-  // them, which the mask reads beside the row's last.
-  m_nRowBitWords = (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 2;
+  m_nSpanWords = 0;
+  // A changed row's record: its heading, its bits, which can begin up to 31 bits into their
+  // first word, and a clear word on either side of them, which the mask reads beside the
+  // row's first and last. A square frame can be compared either way up, so the records'
+  // room is there whichever way it began.
+  m_nRowBitWords = kSpanHeading + (static_cast<std::size_t>(m_nWidth) + 31) / 32 + 3;
   try {
-    m_firstChanged.assign(m_nWidth && m_nHeight ? storedRows : 0, 0);
-    m_lastChanged.assign(m_firstChanged.size(), 0);
-    if (!rotated) {
-      m_spanBits.resize(m_firstChanged.size() * m_nRowBitWords);
-      m_spanBitsAt.resize(m_firstChanged.size());
-      m_spanLead.resize(m_firstChanged.size());
-    }
+    m_spanBits.resize(m_nStoredRows * m_nRowBitWords);
   } catch (const std::bad_alloc&) {
-    m_firstChanged.clear();  // no work buffer: every frame is ignored
-    m_lastChanged.clear();
-    m_spanBits.clear();
-    m_spanBitsAt.clear();
-    m_spanLead.clear();
+    m_nStoredRows = 0;  // no work buffer: every frame is ignored
   }
   m_masks.RemoveAll();
   m_bFailed = 0;
@@ -55,84 +44,87 @@ void CCompileExImageBitsDiffMG::Begin(int width, int height, int rotated) {
 
 UINT CCompileExImageBitsDiffMG::CompareFrame(int index, const WORD* previous, const WORD* current, int count,
                                              int rotated) {
-  if (index < 0 || index >= kFrameCount || !previous || !current || m_firstChanged.empty()) return kNoChange;
+  if (index < 0 || index >= kFrameCount || !previous || !current || m_nStoredRows == 0) return kNoChange;
   const std::size_t storedRows = rotated ? m_nWidth : m_nHeight;
   if (count < 0 || static_cast<std::size_t>(count) != static_cast<std::size_t>(m_nWidth) * m_nHeight ||
-      storedRows != m_firstChanged.size())
+      storedRows != m_nStoredRows)
     return kNoChange;
-  if (!FindChangedSpans(previous, current, rotated)) return kNoChange;
-  const int w = m_nWidth, h = m_nHeight;
-  // The box in output pixels. Upright, stored row r is output row r; rotated, stored row s
-  // is output column s, and its pixel p output row h − 1 − p.
-  int left = w, top = h, right = -1, bottom = -1;
-  for (int s = 0; s < static_cast<int>(storedRows); ++s) {
-    const int first = m_firstChanged[static_cast<std::size_t>(s)], last = m_lastChanged[static_cast<std::size_t>(s)];
-    if (first > last) continue;
-    const int boxLeft = rotated ? s : first, boxRight = rotated ? s : last;
-    const int boxTop = rotated ? h - 1 - last : s, boxBottom = rotated ? h - 1 - first : s;
-    if (boxLeft < left) left = boxLeft;
-    if (boxRight > right) right = boxRight;
-    if (boxTop < top) top = boxTop;
-    if (boxBottom > bottom) bottom = boxBottom;
-  }
-  const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;
+  ChangedBox box;
+  if (!(rotated ? FindChangedColumns(previous, current, &box) : FindChangedRows(previous, current, &box)))
+    return kNoChange;
+  const int boxWidth = box.right - box.left + 1, boxHeight = box.bottom - box.top + 1;
   UINT length = 0;
-  BYTE* mask = BuildMask(previous, current, rotated, left, top, boxWidth, boxHeight, &length);
+  BYTE* mask = BuildMask(previous, current, rotated, box.left, box.top, boxWidth, boxHeight, &length);
   if (!mask) m_bFailed = 1;
   const UINT offset = m_masks.AddNode(kMaskNodeType, index, mask, length, 1);
-  WriteEntry(index, left, top, boxWidth, boxHeight, offset, length);
+  WriteEntry(index, box.left, box.top, boxWidth, boxHeight, offset, length);
   return offset;
 }
 
-// Upright, each row is read once: its bits are made in one loop without branches, the row
-// changed when any is set, and then its span is found in those bits. The bits of a row that
-// changed nothing are written over by the next row's, so the work buffer stays in the cache.
-// Rotated, a stored row is an output column: the search runs through unchanged rows without
-// stopping at their ends, and a changed row is finished from its far end.
-bool CCompileExImageBitsDiffMG::FindChangedSpans(const WORD* previous, const WORD* current, int rotated) {
-  const std::size_t rows = m_firstChanged.size();
-  const std::size_t length = rotated ? m_nHeight : m_nWidth;
+// The frame is searched as one stream for its next difference, so rows that changed nothing
+// go by at the speed of a plain comparison of memory and cost nothing of their own. A changed
+// row's bits are made from its first difference on, and the scanner tells its last: the row's
+// span needs no search, and the bits kept are those of the span alone.
+bool CCompileExImageBitsDiffMG::FindChangedRows(const WORD* previous, const WORD* current, ChangedBox* box) {
+  const std::size_t length = m_nWidth, total = m_nStoredRows * length;
   const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
-  bool changed = false;
-  if (!rotated) {
-    std::size_t used = 0;
-    for (std::size_t row = 0; row < rows; ++row) {
-      std::uint32_t* bits = m_spanBits.data() + used;
-      std::size_t lead = 0;
-      if (!scan.markDifferences(previous + row * length, current + row * length, length, bits, &lead)) {
-        m_firstChanged[row] = static_cast<int>(length);
-        m_lastChanged[row] = -1;
-        continue;
-      }
-      // Bit lead + p is pixel p; the bits below lead and past the row are clear.
-      const std::size_t words = (lead + length + 31) / 32;
-      std::size_t word = 0;
-      while (!bits[word]) ++word;
-      const std::size_t firstBit = 32 * word + static_cast<std::size_t>(__builtin_ctz(bits[word]));
-      word = words - 1;
-      while (!bits[word]) --word;
-      const std::size_t lastBit = 32 * word + 31 - static_cast<std::size_t>(__builtin_clz(bits[word]));
-      m_firstChanged[row] = static_cast<int>(firstBit - lead);
-      m_lastChanged[row] = static_cast<int>(lastBit - lead);
-      bits[words] = 0;
-      m_spanBitsAt[row] = used;
-      m_spanLead[row] = lead;
-      used += m_nRowBitWords;
-      changed = true;
-    }
-    return changed;
-  }
-  const std::size_t total = rows * length;
-  std::fill(m_firstChanged.begin(), m_firstChanged.end(), static_cast<int>(length));
-  std::fill(m_lastChanged.begin(), m_lastChanged.end(), -1);
+  std::size_t used = 0, left = length, right = 0, top = 0, bottom = 0, row = 0, rowStart = 0;
   for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
-    const std::size_t row = at / length, rowStart = row * length, rowEnd = rowStart + length;
-    m_firstChanged[row] = static_cast<int>(at - rowStart);
-    m_lastChanged[row] = static_cast<int>(scan.endOfLast(previous, current, at + 1, rowEnd) - 1 - rowStart);
-    changed = true;
+    // The row after a changed row is the likeliest to hold the next change: it needs no
+    // division.
+    if (at - rowStart >= length) {
+      row = at / length;
+      rowStart = row * length;
+    }
+    const std::size_t rowEnd = rowStart + length, first = at - rowStart;
+    // After the heading, a clear word, then bit lead + p − first for pixel p from the first
+    // change on.
+    std::uint32_t* record = m_spanBits.data() + used;
+    std::uint32_t* bits = record + kSpanHeading;
+    bits[0] = 0;
+    std::size_t lead = 0;
+    const std::size_t spanLength = scan.markDifferences(previous + at, current + at, rowEnd - at, bits + 1, &lead);
+    const std::size_t words = (lead + spanLength + 31) / 32;
+    bits[words + 1] = 0;
+    const std::size_t last = first + spanLength - 1;
+    record[0] = static_cast<std::uint32_t>(row);
+    record[1] = static_cast<std::uint32_t>(first);
+    record[2] = static_cast<std::uint32_t>(last);
+    record[3] = static_cast<std::uint32_t>(lead);
+    record[4] = static_cast<std::uint32_t>(kSpanHeading + words + 2);
+    if (used == 0) top = row;
+    used += record[4];
+    bottom = row;
+    left = std::min(left, first);
+    right = std::max(right, last);
     at = scan.first(previous, current, rowEnd, total);
+    ++row;
+    rowStart = rowEnd;
   }
-  return changed;
+  m_nSpanWords = used;
+  *box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+  return used != 0;
+}
+
+// A rotated frame's stored row is an output column, its pixel p output row h − 1 − p: the
+// search runs through unchanged columns without stopping at their ends, and a changed column
+// is finished from its far end.
+bool CCompileExImageBitsDiffMG::FindChangedColumns(const WORD* previous, const WORD* current, ChangedBox* box) {
+  const std::size_t length = m_nHeight, total = m_nStoredRows * length;
+  const int h = m_nHeight;
+  const pixel_difference::Scanner& scan = pixel_difference::FastestScanner();
+  *box = {-1, h, -1, -1};
+  for (std::size_t at = scan.first(previous, current, 0, total); at < total;) {
+    const std::size_t column = at / length, columnStart = column * length, columnEnd = columnStart + length;
+    const int first = static_cast<int>(at - columnStart);
+    const int last = static_cast<int>(scan.endOfLast(previous, current, at + 1, columnEnd) - 1 - columnStart);
+    if (box->left < 0) box->left = static_cast<int>(column);
+    box->right = static_cast<int>(column);
+    box->top = std::min(box->top, h - 1 - last);
+    box->bottom = std::max(box->bottom, h - 1 - first);
+    at = scan.first(previous, current, columnEnd, total);
+  }
+  return box->left >= 0;
 }
 
 BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top,
@@ -141,29 +133,50 @@ BYTE* CCompileExImageBitsDiffMG::BuildMask(const WORD* previous, const WORD* cur
   *length = static_cast<UINT>(rowBytes) * static_cast<UINT>(height);
   BYTE* mask = new (std::nothrow) BYTE[*length]();
   if (!mask) return nullptr;
+  if (!rotated) {
+    MaskFromSpans(mask, rowBytes, left, top);
+    return mask;
+  }
   const int h = m_nHeight;
   for (int r = 0; r < height; ++r) {
     BYTE* row = mask + static_cast<std::size_t>(r) * rowBytes;
-    if (rotated) {
-      for (int c = 0; c < width; ++c) {
-        const std::size_t at = static_cast<std::size_t>(left + c) * h + (h - 1 - (top + r));
-        if (previous[at] != current[at]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
-      }
-      continue;
-    }
-    // Upright: the row's bits were made by the search, pixel p at bit lead + p. They are clear
-    // outside the row's changed span and past its end (the clear word after the row), so each
-    // mask byte is the eight bits from its column on.
-    const std::size_t stored = static_cast<std::size_t>(top + r);
-    if (m_firstChanged[stored] > m_lastChanged[stored]) continue;
-    const std::uint32_t* bits = m_spanBits.data() + m_spanBitsAt[stored];
-    for (int k = 0; k < rowBytes; ++k) {
-      const std::size_t at = m_spanLead[stored] + static_cast<std::size_t>(left + 8 * k);
-      const std::uint64_t pair = bits[at / 32] | static_cast<std::uint64_t>(bits[at / 32 + 1]) << 32;
-      row[k] = static_cast<BYTE>(pair >> (at % 32));
+    for (int c = 0; c < width; ++c) {
+      const std::size_t at = static_cast<std::size_t>(left + c) * h + (h - 1 - (top + r));
+      if (previous[at] != current[at]) row[c / 8] |= static_cast<BYTE>(1u << (c % 8));
     }
   }
   return mask;
+}
+
+// The changed rows' records are read in the order they were written, one stream however far
+// apart the rows lie. A record's bits are clear outside the row's changed span (and in the
+// clear words around it), so the mask bytes that cover the span are the record's bytes from
+// the span's first column on, all shifted alike; the others stay clear.
+void CCompileExImageBitsDiffMG::MaskFromSpans(BYTE* mask, int rowBytes, int left, int top) const {
+  const std::uint32_t* record = m_spanBits.data();
+  const std::uint32_t* const end = record + m_nSpanWords;
+  for (; record < end; record += record[4]) {
+    const std::size_t row = record[0], first = record[1], last = record[2], lead = record[3];
+    const std::size_t firstByte = (first - static_cast<std::size_t>(left)) / 8;
+    const std::size_t byteCount = (last - static_cast<std::size_t>(left)) / 8 - firstByte + 1;
+    // Pixel p is bit 32 + lead + p − first from the clear word before the row's bits, and the
+    // first byte's column lies up to seven pixels before the first change.
+    const std::size_t at = 32 + lead - (first - static_cast<std::size_t>(left) - 8 * firstByte);
+    const BYTE* bits = reinterpret_cast<const BYTE*>(record + kSpanHeading) + at / 8;
+    const unsigned shift = at % 8;
+    BYTE* bytes = mask + (row - static_cast<std::size_t>(top)) * static_cast<std::size_t>(rowBytes) + firstByte;
+    // Eight bytes a step while the step's ninth byte is still one of the record's (the clear
+    // word after the bits is): the last changed pixel's byte is at most bits[byteCount − 1].
+    std::size_t k = 0;
+    for (; k + 8 <= byteCount; k += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, bits + k, sizeof chunk);
+      chunk = (chunk >> shift) | (static_cast<std::uint64_t>(bits[k + 8]) << 1 << (63 - shift));
+      std::memcpy(bytes + k, &chunk, sizeof chunk);
+    }
+    for (; k < byteCount; ++k)
+      bytes[k] = static_cast<BYTE>((bits[k] | static_cast<unsigned>(bits[k + 1]) << 8) >> shift);
+  }
 }
 
 void CCompileExImageBitsDiffMG::WriteEntry(int index, int x, int y, int width, int height, UINT offset,

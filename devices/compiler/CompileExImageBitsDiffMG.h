@@ -44,25 +44,32 @@ class CCompileExImageBitsDiffMG {
   int GetFrameHeight() const { return m_nHeight; }
 
  private:
-  // The first and last changed pixel of each stored row (output column when rotated);
-  // false when nothing changed.
-  bool FindChangedSpans(const WORD* previous, const WORD* current, int rotated);
+  // The box of the changed output pixels, inclusive; false when nothing changed.
+  struct ChangedBox {
+    int left, top, right, bottom;
+  };
+  // Upright: also the changed rows' records, which the mask is made from.
+  bool FindChangedRows(const WORD* previous, const WORD* current, ChangedBox* box);
+  bool FindChangedColumns(const WORD* previous, const WORD* current, ChangedBox* box);
   void WriteEntry(int index, int x, int y, int width, int height, UINT offset, UINT length);
   BYTE* BuildMask(const WORD* previous, const WORD* current, int rotated, int left, int top, int width, int height,
                   UINT* length) const;
+  // An upright frame's mask rows from the changed rows' records.
+  void MaskFromSpans(BYTE* mask, int rowBytes, int left, int top) const;
 
   BYTE m_header[kHeaderSize + 4] = {};
   WORD m_nWidth = 0;
   WORD m_nHeight = 0;
-  // Per stored row: the span of changed pixels, first past last when none.
-  std::vector<int> m_firstChanged;
-  std::vector<int> m_lastChanged;
-  // Upright frames: the changed rows' bits, one per pixel (pixel p in bit lead + p, counted
-  // through the row's 32-bit words), each row's followed by a clear word, one row's after the
-  // other's (rows that changed nothing leave none); where each changed row's begin; and its lead.
+  // Rows as stored (output columns when rotated); 0 when frames are ignored.
+  std::size_t m_nStoredRows = 0;
+  // Upright frames: a record for each changed row, one after the other in row order (rows that
+  // changed nothing leave none): a heading of kSpanHeading words (the row, its first and last
+  // changed pixel, the lead of its bits, the record's length in words), a clear word, the bits
+  // from the row's first change to the word of its last (pixel p in bit lead + p − first), and
+  // a clear word. m_nRowBitWords bounds one record; m_nSpanWords is the length of them all.
+  static constexpr std::size_t kSpanHeading = 5;
   std::vector<std::uint32_t> m_spanBits;
-  std::vector<std::size_t> m_spanBitsAt;
-  std::vector<std::size_t> m_spanLead;
+  std::size_t m_nSpanWords = 0;
   std::size_t m_nRowBitWords = 0;
   CCompileExDataMG m_masks;
   int m_bFailed = 0;  // a mask could not be made: the block is not handed out

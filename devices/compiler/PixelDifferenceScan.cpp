@@ -31,6 +31,22 @@ std::uint32_t DifferenceWordByPixel(const WORD* previous, const WORD* current, s
   return word;
 }
 
+// The last word of a row's bits with a bit set, noted as the words are made (without
+// branches), so the row's last changed pixel needs no search back through them.
+struct LastSetWord {
+  std::size_t index = 0;
+  std::uint32_t bits = 0;
+
+  void Note(std::size_t at, std::uint32_t word) {
+    index = word ? at : index;
+    bits = word ? word : bits;
+  }
+  // One past the last changed pixel, or 0 when none changed.
+  std::size_t EndOfRow(std::size_t lead) const {
+    return bits ? 32 * index + 32 - static_cast<std::size_t>(__builtin_clz(bits)) - lead : 0;
+  }
+};
+
 #ifdef TAVOLEX_PIXEL_SCAN_X86
 
 // 16-byte vectors, which every x86-64 processor has. Unchanged stretches go 32 pixels a step;
@@ -59,14 +75,15 @@ std::uint32_t DifferenceWord128(const WORD* previous, const WORD* current) {
   return ~same;
 }
 
-bool MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
-                        std::size_t* lead) {
+std::size_t MarkDifferences128(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
+                               std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  std::size_t at = 0;
-  for (; count - at >= 32; at += 32) any |= *bits++ = DifferenceWord128(previous + at, current + at);
-  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
-  return any != 0;
+  LastSetWord last;
+  std::size_t word = 0, at = 0;
+  for (; count - at >= 32; at += 32, ++word)
+    last.Note(word, bits[word] = DifferenceWord128(previous + at, current + at));
+  if (at < count) last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count));
+  return last.EndOfRow(0);
 }
 
 std::size_t First128(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
@@ -170,19 +187,19 @@ TAVOLEX_AVX2 std::size_t EndOfLast256(const WORD* previous, const WORD* current,
 
 // 32 pixels a step: the two halves' results packed to bytes come out interleaved by 64-bit
 // quarters, which one permute puts back in pixel order.
-TAVOLEX_AVX2 bool MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
-                                     std::uint32_t* bits, std::size_t* lead) {
+TAVOLEX_AVX2 std::size_t MarkDifferences256(const WORD* previous, const WORD* current, std::size_t count,
+                                            std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  std::size_t at = 0;
-  for (; count - at >= 32; at += 32) {
+  LastSetWord last;
+  std::size_t word = 0, at = 0;
+  for (; count - at >= 32; at += 32, ++word) {
     const __m256i low = _mm256_cmpeq_epi16(Load256(previous + at), Load256(current + at));
     const __m256i high = _mm256_cmpeq_epi16(Load256(previous + at + 16), Load256(current + at + 16));
     const __m256i same = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
-    any |= *bits++ = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same));
+    last.Note(word, bits[word] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(same)));
   }
-  if (at < count) any |= *bits = DifferenceWordByPixel(previous, current, at, count);
-  return any != 0;
+  if (at < count) last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count));
+  return last.EndOfRow(0);
 }
 
 // 64-byte vectors where the processor has them: a comparison gives 32 pixels' bits directly.
@@ -194,49 +211,108 @@ TAVOLEX_AVX512 __mmask32 DifferenceWord512(const WORD* previous, const WORD* cur
   return _mm512_cmpneq_epi16_mask(_mm512_load_si512(previous), _mm512_loadu_si512(current));
 }
 
-TAVOLEX_AVX512 bool MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
-                                       std::uint32_t* bits, std::size_t* lead) {
+// The first n pixels of a line.
+__mmask32 LiveBelow(std::size_t n) { return n >= 32 ? ~0u : (1u << n) - 1; }
+
+// The pixels of a line under a mask, set where they differ; a masked-off pixel is not read.
+TAVOLEX_AVX512 __mmask32 DifferenceUnder512(__mmask32 live, const WORD* previous, const WORD* current) {
+  return _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, previous),
+                                       _mm512_maskz_loadu_epi16(live, current));
+}
+
+constexpr std::size_t kFourLines = 128;
+
+// The first differing pixel of four lines, kFourLines when none differs. The xor of each
+// pair, or-ed together, is tested once; a step that differs finds its pixel in the same xors.
+TAVOLEX_AVX512 std::size_t FirstOfFourLines512(const WORD* previous, const WORD* current) {
+  const __m512i a = _mm512_xor_si512(_mm512_load_si512(previous), _mm512_loadu_si512(current));
+  const __m512i b = _mm512_xor_si512(_mm512_load_si512(previous + 32), _mm512_loadu_si512(current + 32));
+  const __m512i c = _mm512_xor_si512(_mm512_load_si512(previous + 64), _mm512_loadu_si512(current + 64));
+  const __m512i d = _mm512_xor_si512(_mm512_load_si512(previous + 96), _mm512_loadu_si512(current + 96));
+  const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+  if (!_mm512_test_epi64_mask(any, any)) return kFourLines;
+  const std::uint64_t low =
+      _mm512_test_epi16_mask(a, a) | static_cast<std::uint64_t>(_mm512_test_epi16_mask(b, b)) << 32;
+  if (low) return static_cast<std::size_t>(__builtin_ctzll(low));
+  const std::uint64_t high =
+      _mm512_test_epi16_mask(c, c) | static_cast<std::uint64_t>(_mm512_test_epi16_mask(d, d)) << 32;
+  return 64 + static_cast<std::size_t>(__builtin_ctzll(high));
+}
+
+// Whole lines of the previous frame, four a step, from the line that holds `at`: the lines
+// the stretch begins and ends in are read under a mask of its own pixels, so a stretch of
+// unchanged rows goes by with no step of narrower vectors at either end.
+TAVOLEX_AVX512 std::size_t First512(const WORD* previous, const WORD* current, std::size_t at, std::size_t end) {
+  if (at >= end) return end;
+  const std::size_t before = (reinterpret_cast<std::uintptr_t>(previous + at) & 63) / sizeof(WORD);
+  // Addresses from the line's start on; pixel i of the lines is pixel at − before + i.
+  const WORD* linePrevious =
+      reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(previous + at) & ~std::uintptr_t{63});
+  const WORD* lineCurrent =
+      reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current + at) - before * sizeof(WORD));
+  const std::size_t stop = before + (end - at);
+  __mmask32 differ =
+      DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(stop), linePrevious, lineCurrent);
+  std::size_t i = 0;
+  if (!differ) {
+    for (i = 32; stop >= i + kFourLines; i += kFourLines) {
+      const std::size_t found = FirstOfFourLines512(linePrevious + i, lineCurrent + i);
+      if (found != kFourLines) return at + (i + found - before);
+    }
+    for (; stop >= i + 32; i += 32)
+      if ((differ = DifferenceWord512(linePrevious + i, lineCurrent + i))) break;
+    if (!differ && i < stop) differ = DifferenceUnder512(LiveBelow(stop - i), linePrevious + i, lineCurrent + i);
+    if (!differ) return end;
+  }
+  return at + (i + static_cast<std::size_t>(__builtin_ctz(differ)) - before);
+}
+
+TAVOLEX_AVX512 std::size_t MarkDifferences512(const WORD* previous, const WORD* current, std::size_t count,
+                                              std::uint32_t* bits, std::size_t* lead) {
   const std::size_t before = count ? (reinterpret_cast<std::uintptr_t>(previous) & 63) / sizeof(WORD) : 0;
   *lead = before;
-  if (count == 0) return false;
+  if (count == 0) return 0;
   // Addresses from the line's start on: the pixels before the row are never read.
   const std::uintptr_t lineStart = reinterpret_cast<std::uintptr_t>(previous) & ~std::uintptr_t{63};
   const WORD* linePrevious = reinterpret_cast<const WORD*>(lineStart);
   const WORD* lineCurrent =
       reinterpret_cast<const WORD*>(reinterpret_cast<std::uintptr_t>(current) - before * sizeof(WORD));
   const std::size_t end = before + count;
-  auto liveBelow = [](std::size_t n) -> __mmask32 { return n >= 32 ? ~0u : (1u << n) - 1; };
-  __mmask32 live = static_cast<__mmask32>(~0u << before) & liveBelow(end);
-  __mmask32 differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious),
-                                                   _mm512_maskz_loadu_epi16(live, lineCurrent));
-  *bits++ = differ;
-  __mmask32 any = differ;
-  std::size_t at = 32;
-  for (; end >= at + 128; at += 128, bits += 4) {
+  __mmask32 differ =
+      DifferenceUnder512(static_cast<__mmask32>(~0u << before) & LiveBelow(end), linePrevious, lineCurrent);
+  bits[0] = differ;
+  LastSetWord last;
+  last.Note(0, differ);
+  std::size_t word = 1, at = 32;
+  for (; end >= at + 128; at += 128, word += 4) {
     const __mmask32 a = DifferenceWord512(linePrevious + at, lineCurrent + at);
     const __mmask32 b = DifferenceWord512(linePrevious + at + 32, lineCurrent + at + 32);
     const __mmask32 c = DifferenceWord512(linePrevious + at + 64, lineCurrent + at + 64);
     const __mmask32 d = DifferenceWord512(linePrevious + at + 96, lineCurrent + at + 96);
-    bits[0] = a;
-    bits[1] = b;
-    bits[2] = c;
-    bits[3] = d;
-    any |= (a | b) | (c | d);
+    bits[word] = a;
+    bits[word + 1] = b;
+    bits[word + 2] = c;
+    bits[word + 3] = d;
+    // Most steps of a changed row change nothing: one test passes them.
+    if ((a | b) | (c | d)) {
+      last.Note(word, a);
+      last.Note(word + 1, b);
+      last.Note(word + 2, c);
+      last.Note(word + 3, d);
+    }
   }
-  for (; end >= at + 32; at += 32) any |= *bits++ = DifferenceWord512(linePrevious + at, lineCurrent + at);
+  for (; end >= at + 32; at += 32, ++word)
+    last.Note(word, bits[word] = DifferenceWord512(linePrevious + at, lineCurrent + at));
   if (at < end) {
-    live = liveBelow(end - at);
-    differ = _mm512_mask_cmpneq_epi16_mask(live, _mm512_maskz_loadu_epi16(live, linePrevious + at),
-                                           _mm512_maskz_loadu_epi16(live, lineCurrent + at));
-    *bits = differ;
-    any |= differ;
+    differ = DifferenceUnder512(LiveBelow(end - at), linePrevious + at, lineCurrent + at);
+    last.Note(word, bits[word] = differ);
   }
-  return any != 0;
+  return last.EndOfRow(before);
 }
 
 constexpr Scanner kPortable{"16-byte vectors", First128, EndOfLast128, MarkDifferences128};
 constexpr Scanner kWide{"32-byte vectors", First256, EndOfLast256, MarkDifferences256};
-constexpr Scanner kWidest{"64-byte vectors", First256, EndOfLast256, MarkDifferences512};
+constexpr Scanner kWidest{"64-byte vectors", First512, EndOfLast256, MarkDifferences512};
 
 bool HasWideVectors() {
   __builtin_cpu_init();
@@ -250,13 +326,13 @@ bool HasWidestVectors() {
 
 #else
 
-bool MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
-                            std::size_t* lead) {
+std::size_t MarkDifferencesByPixel(const WORD* previous, const WORD* current, std::size_t count,
+                                   std::uint32_t* bits, std::size_t* lead) {
   *lead = 0;
-  std::uint32_t any = 0;
-  for (std::size_t at = 0; at < count; at += 32)
-    any |= *bits++ = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count);
-  return any != 0;
+  LastSetWord last;
+  for (std::size_t at = 0, word = 0; at < count; at += 32, ++word)
+    last.Note(word, bits[word] = DifferenceWordByPixel(previous, current, at, count - at > 32 ? at + 32 : count));
+  return last.EndOfRow(0);
 }
 
 constexpr Scanner kPortable{"by pixel", FirstByPixel, EndByPixel, MarkDifferencesByPixel};

@@ -21,10 +21,11 @@ struct Scanner {
   // first pixel is bit *lead of the first word (0 to 31, the scanner's choice: the pixels
   // before the row in its first cache line, where the scanner loads whole lines) and pixel p
   // bit *lead + p, so read as bytes the bits run in pixel order. Writes (*lead + count + 31) / 32
-  // words, clear below the first pixel and past the last; returns whether any pixel differs.
-  // A row is read once, in a loop without branches, and its bits stay in the cache.
-  bool (*markDifferences)(const WORD* previous, const WORD* current, std::size_t count, std::uint32_t* bits,
-                          std::size_t* lead);
+  // words, clear below the first pixel and past the last, and returns one past the last pixel
+  // that differs (0 when none does), so the caller has the row's span without searching the
+  // bits. A row is read once and its bits stay in the cache.
+  std::size_t (*markDifferences)(const WORD* previous, const WORD* current, std::size_t count,
+                                 std::uint32_t* bits, std::size_t* lead);
 };
 
 // The one used for frames: the widest this processor runs.

@@ -74,13 +74,15 @@ TEST(PixelDifferenceScan, RowBitsHoldEachPixelInOrderAndNothingElse) {
           }
           std::vector<std::uint32_t> bits(5, 0xA5A5A5A5);
           std::size_t lead = 99;
-          const bool any =
+          const std::size_t end =
               scan->markDifferences(previous.data() + start, current.data() + start, count, bits.data(), &lead);
           ASSERT_LT(lead, 32u);
           const std::size_t words = (lead + count + 31) / 32;
           std::vector<std::uint32_t> expected(words, 0);
           for (std::size_t p : changed) expected[(lead + p) / 32] |= 1u << ((lead + p) % 32);
-          ASSERT_EQ(any, !changed.empty()) << start << " " << count << " " << pattern;
+          // One past the last changed pixel; 0 when none changed.
+          ASSERT_EQ(end, changed.empty() ? 0 : changed.back() + 1)
+              << start << " " << count << " " << pattern;
           ASSERT_EQ(std::vector<std::uint32_t>(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(words)),
                     expected)
               << start << " " << count << " " << pattern;
