@@ -1,6 +1,9 @@
-# CTest runs a test program once per suite (--gtest_filter=<suite>.*), not once per test: a
-# sanitized program spends a good part of a second starting and ending (mapping the whole
-# system, the leak check's scan), which over two thousand tests was most of the test run.
+# CTest runs a test program once per few suites (--gtest_filter=<suite>.*:...), not once per
+# test: a sanitized program spends a good part of a second starting and ending (mapping the
+# whole system, the leak check's scan), which over two thousand tests was most of the test
+# run. Up to eight short suites share a run, named after the first (<suite>+<more>); a suite
+# whose name says Display or begins with Tvx (programs on a display, the system's tools) runs
+# on its own.
 #
 # tavolex_add_suites(<target> [ISOLATED <suite>...] [ENVIRONMENT <var=value>...]
 #                    [LOCKS <suite>=<resource>...])
