@@ -116,8 +116,8 @@ void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool kee
     if (keep) m_bRedraw = 0;
     BlitCache(cache.get(), target, area.Rect());
     BeforeDrawDesign(cache.get());
-    // The address label is drawn in what state the drawing left the surface's DC: a drawing
-    // taken from the memo leaves none, so it is drawn anew where the label follows.
+    // The address label draws on the DC as the control's drawing left it, which a drawing
+    // taken from the compile's memo does not: with labels shown, the control draws anew.
     if (keep || CDefaultAttributes::GetInstance().IsDisplayAddress()) DrawDesign(cache.get(), area.margin, area.margin);
     else DrawDesignRemembered(cache.get(), area.margin, area.margin);
     DrawLabelsIfEnabled(cache.get());

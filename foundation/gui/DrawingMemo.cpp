@@ -15,12 +15,13 @@ HBITMAP BitmapOf(CGUIEXDC& surface) {
 }
 
 // A surface's pixels are kept as its width, height and bits per pixel, then its bits as
-// GetBitmapBits gives them: two surfaces whose shapes differ never read as the same.
+// GetBitmapBits gives them: two surfaces whose shapes differ never read as the same. Only
+// 32-bit surfaces are read: a monochrome one's bits tell white pixels from the rest and no more.
 constexpr std::size_t kShapeBytes = 12;
 
 bool ReadPixels(HBITMAP bitmap, std::vector<BYTE>& out) {
   BITMAP info{};
-  if (!bitmap || GetObject(bitmap, sizeof(BITMAP), &info) != sizeof(BITMAP)) return false;
+  if (!bitmap || GetObject(bitmap, sizeof(BITMAP), &info) != sizeof(BITMAP) || info.bmBitsPixel != 32) return false;
   const LONG bits = GetBitmapBits(bitmap, 0, nullptr);
   if (bits <= 0) return false;
   out.resize(kShapeBytes + static_cast<std::size_t>(bits));
@@ -29,18 +30,15 @@ bool ReadPixels(HBITMAP bitmap, std::vector<BYTE>& out) {
   return GetBitmapBits(bitmap, bits, out.data() + kShapeBytes) == bits;
 }
 
-// SetBitmapBits writes 32-bit pixels opaque: a drawing is kept only when writing its pixels
-// back gives the very bytes it left.
+// SetBitmapBits writes pixels opaque: a drawing is kept only when writing its pixels back
+// gives the very bytes it left.
 bool WritesBackAlike(const std::vector<BYTE>& pixels) {
-  INT shape[3] = {};
-  std::memcpy(shape, pixels.data(), kShapeBytes);
-  if (shape[2] != 32) return true;
   for (std::size_t i = kShapeBytes + 3; i < pixels.size(); i += 4)
     if (pixels[i] != 0xFF) return false;
   return true;
 }
 
-// Four lanes of multiply and rotate over 64-bit words, which the processor runs side by side:
+// Four lanes of multiply and shift over 64-bit words, which the processor runs side by side:
 // the bytes are compared whole on a match, so the hash only has to spread them.
 std::size_t HashOf(const BYTE* bytes, std::size_t size, std::uint64_t seed) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
