@@ -219,10 +219,6 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void SetCompileDataOffset(UINT offset) { m_nCompileDataOffset = offset; }
   UINT GetCompileDataOffset() const { return m_nCompileDataOffset; }
   int IsDesigning() const { return m_bDesigning; }
-  // For DescribeDrawing: the class and every attribute but the place on the page and the
-  // identity (ID and name), which no drawing shows; false while the simulation runs (the
-  // drawing shows live values then).
-  bool DescribeAttributes(std::vector<BYTE>& description);
   // The Appearance "Line Width" shown means thick outlines: the cached picture keeps a
   // margin of this many pixels around the control.
   static constexpr int kLineMargin = 10;
@@ -370,6 +366,12 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void SetCoilAddr(int address);
   int IsCoilAddrShown();
   void ShowCoilAddr(int shown);
+
+ protected:
+  // For DescribeDrawing: the class and every attribute but the place on the page and the
+  // identity (ID and name), which no drawing shows; false while the simulation runs (the
+  // drawing shows live values then).
+  bool DescribeAttributes(std::vector<BYTE>& description);
 
  private:
   void WriteFields(COMMON_EX::CByteWriter& writer);
