@@ -10,9 +10,16 @@
 # what the next file of its batch declares (Xlib's None, Status, Bool…).
 option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 
+#
+# The batches are cut from the sources in order, so a file added to a large target moves the
+# files after it into other batches, where their names may meet; a new file is compiled on
+# its own (listed below) until the batches are checked again.
 set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/X11Clipboard.cpp
     platform/presenter/X11Desktop.cpp
+    foundation/gui/DrawingMemo.cpp
+    tests/foundation/gui/DrawingMemoTest.cpp
+    tests/controls/DrawingReuseTest.cpp
 )
 
 function(tavolex_unity target)

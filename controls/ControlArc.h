@@ -18,6 +18,8 @@ class CControlArc : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the attributes alone.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
 
   int GetArcDirection();
 

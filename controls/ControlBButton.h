@@ -27,6 +27,8 @@ class CControlBButton : public CControlBase {
   void ResetDefaults() override;
   void FixAfterLoad() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the attributes alone.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
   int CheckAddresses(CCompileError* errors) override;
 
   LPCSTR GetOffText();

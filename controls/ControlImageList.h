@@ -22,6 +22,8 @@ class CControlImageList : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the attributes alone.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
 
   // The set's bytes; left empty when there are none.
   void GetImageSet(std::vector<BYTE>& out);

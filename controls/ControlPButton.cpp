@@ -182,6 +182,13 @@ void CControlPButton::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   picture_button::Draw(surface, this, x, y, m_pPictureData, m_pText, IsDrawnGrey() != 0);
 }
 
+// Besides the attributes, the drawing reads whether the page the button jumps to is its own.
+bool CControlPButton::DescribeDrawing(std::vector<BYTE>& description) {
+  if (!DescribeAttributes(description)) return false;
+  description.push_back(static_cast<BYTE>(IsDrawnGrey()));
+  return true;
+}
+
 int CControlPButton::GetJumpType() { return IntOf(m_pJumpType); }
 int CControlPButton::GetJumpPage() { return IntOf(m_pJumpPage); }
 int CControlPButton::GetConcurrency() { return IntOf(m_pConcurrency); }

@@ -26,6 +26,7 @@ class CControlPButton : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  bool DescribeDrawing(std::vector<BYTE>& description) override;
   void UpdateDataFlagByType() override;
 
   int GetJumpType();

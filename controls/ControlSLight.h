@@ -25,6 +25,8 @@ class CControlSLight : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the attributes alone.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
 
   int GetDisplayStatus();
   int GetLightStyle();

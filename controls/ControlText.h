@@ -24,6 +24,8 @@ class CControlText : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the attributes alone.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
 
   // 1 and the size of the background picture; 0 with both 0 when there is none.
   int GetPictureSize(int& width, int& height);

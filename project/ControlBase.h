@@ -160,6 +160,11 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   virtual void BeforeDrawDesign(COM_GUI_EX::CGUIEXDC* /*surface*/) {}
   // What the control looks like, drawn with its top left corner at (x, y) of the surface.
   virtual void DrawDesign(COM_GUI_EX::CGUIEXDC* /*surface*/, int /*x*/, int /*y*/) {}
+  // Appends bytes that hold everything DrawDesign reads besides the surface and the current
+  // item, so that a compile may give the control the pixels that another control's drawing
+  // with the same bytes and item left over the same pixels. False, and nothing reused, for a
+  // class whose drawing reads more (its place on the page, its page): the base's answer.
+  virtual bool DescribeDrawing(std::vector<BYTE>& /*description*/) { return false; }
   virtual void DrawLabelsIfEnabled(COM_GUI_EX::CGUIEXDC* surface);
   virtual void DrawAddressLabel(COM_GUI_EX::CGUIEXDC* surface);
   virtual void GetAddressText(CString& text);
@@ -362,10 +367,19 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   int IsCoilAddrShown();
   void ShowCoilAddr(int shown);
 
+ protected:
+  // For DescribeDrawing: the class and every attribute but the place on the page and the
+  // identity (ID and name), which no drawing shows; false while the simulation runs (the
+  // drawing shows live values then).
+  bool DescribeAttributes(std::vector<BYTE>& description);
+
  private:
   void WriteFields(COMMON_EX::CByteWriter& writer);
   // Draws through a surface of the control's own; `keep`: from and into the kept design image.
   void DrawThroughCache(COM_GUI_EX::CGUIEXDC* target, int groupHandles, bool keep);
+  // DrawDesign, through the compile's memo of drawings when it is on and the class describes
+  // its drawing.
+  void DrawDesignRemembered(COM_GUI_EX::CGUIEXDC* surface, int x, int y);
   // The groups in record order, index = kind code - 1.
   static constexpr int kGroupCount = 6;
   CAttrList* GroupOfKind(int kind) const { return m_pGroups[kind - 1]; }

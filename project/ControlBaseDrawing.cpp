@@ -2,21 +2,27 @@
 // address label and the selection handles. Concrete classes draw only their content, in
 // DrawDesign.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/common/ByteWriter.h"
+#include "foundation/gui/DrawingMemo.h"
 #include "foundation/gui/SurfacePool.h"
 #include "devices/plc/PLCBase.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
+#include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/DefaultAttributes.h"
 #include "project/DisplayAttributes.h"
+#include "project/LayoutAttributes.h"
 #include "project/Group.h"
 #include "project/ScreenBase.h"
 #include "properties/CtrlDisplayVisibleDsp.h"
@@ -110,13 +116,64 @@ void CControlBase::DrawThroughCache(CGUIEXDC* target, int groupHandles, bool kee
     if (keep) m_bRedraw = 0;
     BlitCache(cache.get(), target, area.Rect());
     BeforeDrawDesign(cache.get());
-    DrawDesign(cache.get(), area.margin, area.margin);
+    // The address label draws on the DC as the control's drawing left it, which a drawing
+    // taken from the compile's memo does not: with labels shown, the control draws anew.
+    if (keep || CDefaultAttributes::GetInstance().IsDisplayAddress()) DrawDesign(cache.get(), area.margin, area.margin);
+    else DrawDesignRemembered(cache.get(), area.margin, area.margin);
     DrawLabelsIfEnabled(cache.get());
   }
   cache->BltTo(target->GetDC(), static_cast<int>(left), static_cast<int>(top), w, h);
   if (groupHandles) DrawGroupHandles(target);
   if (keep && !restored) cache->GetBits(&m_pDesignImage, &m_nDesignImageSize);
   if (!keep) kept.Give(std::move(cache));
+}
+
+bool CControlBase::DescribeAttributes(std::vector<BYTE>& description) {
+  if (IsSimulationRunning()) return false;
+  const CAttributeBase* const leftOut[] = {LayoutSlot(CLayoutAttributes::kX), LayoutSlot(CLayoutAttributes::kY),
+                                           CustomSlot(CCustomAttributes::kID), CustomSlot(CCustomAttributes::kName)};
+  auto write = [&](COMMON_EX::CByteWriter& writer) {
+    writer.WriteU64(static_cast<ULONGLONG>(reinterpret_cast<std::uintptr_t>(&typeid(*this))));
+    for (CAttrList* group : m_pGroups) {
+      writer.WriteU8(group ? 1 : 0);
+      if (!group) continue;
+      for (const CAttrList::Node* node = group->GetHeadNode(); node; node = node->pNext) {
+        CAttributeBase* attribute = node->pItem;
+        if (!attribute) continue;
+        const bool left = std::find(std::begin(leftOut), std::end(leftOut), attribute) != std::end(leftOut);
+        writer.WriteU8(left ? 0 : 1);
+        if (!left) attribute->WriteTo(writer);
+      }
+    }
+  };
+  // Written once into room that mostly suffices; counted and written again when it did not.
+  const std::size_t start = description.size();
+  description.resize(start + 4096);
+  COMMON_EX::CByteWriter first(description.data() + start, description.size() - start);
+  write(first);
+  if (!first.Failed()) {
+    description.resize(start + first.Size());
+    return true;
+  }
+  COMMON_EX::CByteWriter counter(nullptr, 0);
+  write(counter);
+  description.resize(start + counter.Size());
+  COMMON_EX::CByteWriter writer(description.data() + start, counter.Size());
+  write(writer);
+  return !writer.Failed() && writer.Size() == counter.Size();
+}
+
+void CControlBase::DrawDesignRemembered(CGUIEXDC* surface, int x, int y) {
+  COM_GUI_EX::CDrawingMemo& memo = CCompileExImageMG::GetInstance().Drawings();
+  const std::uint32_t description =
+      surface ? memo.DescriptionOf(this, [this](std::vector<BYTE>& out) { return DescribeDrawing(out); }) : 0;
+  if (!description) {
+    DrawDesign(surface, x, y);
+    return;
+  }
+  const INT values[] = {static_cast<INT>(description), GetCurrentItem(), m_bDesigning, x, y};
+  const std::vector<BYTE> key(reinterpret_cast<const BYTE*>(values), reinterpret_cast<const BYTE*>(values) + sizeof values);
+  memo.Draw(*surface, key, [&] { DrawDesign(surface, x, y); });
 }
 
 void CControlBase::BlitCache(CGUIEXDC* cache, CGUIEXDC* target, const RECT& rect) {
@@ -251,7 +308,7 @@ void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
     }
     BlitCache(surface, target, rect);
     SetCurrentItem(i);
-    DrawDesign(surface, 0, 0);
+    DrawDesignRemembered(surface, 0, 0);
     GetAreaRect(i, rect);
     if (rect.IsRectEmpty()) continue;
     int quality = 0;

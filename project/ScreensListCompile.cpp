@@ -7,6 +7,7 @@
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/DrawingMemo.h"
 #include "foundation/gui/SurfacePool.h"
 #include "devices/compiler/ucGUIFontCompile.h"
 #include "devices/compiler/ucGUIPicture.h"
@@ -101,6 +102,9 @@ int CScreensList::CompileScreens() {
   if (!m_pDevice) return 0;
   int result = m_pDevice->CompileScreenTable(this);
   const int fonts = m_pDevice->NeedsFontCompile();
+  // Controls alike on many pages draw once over the same pixels; the memo is forgotten with
+  // the kept surfaces below.
+  CCompileExImageMG::GetInstance().Drawings().Start();
   for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
     if (fonts) node->pItem->RenderPackageBackground(m_pDevice->IsVertical(), static_cast<int>(m_pDevice->GetPixelOrder()));
     result += node->pItem->CompileScreen();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/common/FileHelpers.h"
+#include "foundation/gui/DrawingMemo.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/SurfacePool.h"
 #include "project/ControlBase.h"
@@ -51,7 +52,8 @@ CCompileExImageMG::tagImageNode::~tagImageNode() {
   if (!strFilePath.IsEmpty() && FileExists(strFilePath)) RemoveFile(strFilePath);
 }
 
-CCompileExImageMG::CCompileExImageMG() : m_pSurfaces(std::make_unique<COM_GUI_EX::CSurfacePool>()) {}
+CCompileExImageMG::CCompileExImageMG()
+    : m_pSurfaces(std::make_unique<COM_GUI_EX::CSurfacePool>()), m_pDrawings(std::make_unique<COM_GUI_EX::CDrawingMemo>()) {}
 
 CCompileExImageMG::~CCompileExImageMG() {
   RemoveAll();
@@ -358,6 +360,8 @@ void CCompileExImageMG::RemoveAll() {
     delete entry;
   }
   m_entries.RemoveAll();
+  // A page is done: its controls describe their drawings again on the next page they are on.
+  m_pDrawings->ForgetSubjects();
   m_byContent.clear();
   m_byLength.clear();
   m_cursor = nullptr;
@@ -365,5 +369,6 @@ void CCompileExImageMG::RemoveAll() {
 
 void CCompileExImageMG::ReleaseKeptSurfaces() {
   m_pSurfaces->Clear();
+  m_pDrawings->Stop();
   if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());
 }

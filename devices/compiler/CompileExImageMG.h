@@ -16,6 +16,7 @@
 namespace COM_GUI_EX {
 class CGUIEXDC;
 class CSurfacePool;
+class CDrawingMemo;
 }
 class CControlBase;
 class CScreenBase;
@@ -113,6 +114,9 @@ class CCompileExImageMG {
   COM_GUI_EX::CSurfacePool& KeptSurfaces() { return *m_pSurfaces; }
   // Empties the kept surfaces and gives back the desktop DC the entries' surfaces were made from.
   void ReleaseKeptSurfaces();
+  // The controls' drawings a compile's pages share (DrawingMemo.h): on while the compile
+  // draws its pages, forgotten when it is done.
+  COM_GUI_EX::CDrawingMemo& Drawings() { return *m_pDrawings; }
 
  private:
   // Unpainted: the surface's pixels are left as they come, for a caller that covers them all.
@@ -157,6 +161,7 @@ class CCompileExImageMG {
   CWnd* m_pWindow = nullptr;
   CDC m_desktop;
   std::unique_ptr<COM_GUI_EX::CSurfacePool> m_pSurfaces;
+  std::unique_ptr<COM_GUI_EX::CDrawingMemo> m_pDrawings;
   int m_bJpeg = 0;
   int m_nWebExport = 0;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devices/compiler/CompileExImageMG.h"
+#include "foundation/gui/DrawingMemo.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/win/Geometry.h"
 #include "project/ControlBase.h"
@@ -69,6 +70,7 @@ class CompiledPictures : public ::testing::Test {
     m_images.SetProjectPath("/tmp/pictures.RVLM");
   }
   void TearDown() override {
+    m_images.Drawings().Stop();
     m_images.RemoveAll();
     m_images.SetProjectPath("");
     for (const auto& [type, maker] : m_makers) SetControlMaker(type, maker);
@@ -231,4 +233,77 @@ TEST_F(CompiledPictures, ShapesAreDrawnAgainBeneathOnlyWhereTheSurfacesMayDiffer
   EXPECT_EQ(over->m_nDrawn, 2);
   EXPECT_EQ(chained->m_nDrawn, 2);
   EXPECT_EQ(number->m_nDrawn, 1 + 3);  // on the page, then its three drawn items
+}
+
+// Real controls alike on two pages, at other places: the second page's pictures, taken from
+// the drawings the first page's controls left in the compile's memo, are the pictures the
+// page gets drawn without it.
+TEST_F(CompiledPictures, APageOfControlsAlikeGetsThePicturesItGetsWithoutTheMemo) {
+  CScreenBase other{2};
+  std::vector<CControlBase*> firstControls, otherControls;
+  auto fill = [](CScreenBase& screen, int left, int top, std::vector<CControlBase*>& controls) {
+    screen.GetStyleAttributes()->SetWidth(400);
+    screen.GetStyleAttributes()->SetHeight(200);
+    const int types[] = {2, 4, 5, 6, 7, 8, 9, 10, 12, 17, 29};
+    for (int i = 0; i < static_cast<int>(std::size(types)); ++i) {
+      CControlBase* control = CreateControl(types[i], &screen, 1, 0);
+      ASSERT_NE(control, nullptr);
+      CEventBase::SetGlobalEnabled(0);
+      control->SetX(left + 25 * i);  // each over a part of the one before
+      control->SetY(top + 8 * (i % 3));
+      control->SetWidth(50);
+      control->SetHeight(24);
+      CEventBase::SetGlobalEnabled(1);
+      screen.AddControl(control, 1);
+      controls.push_back(control);
+    }
+  };
+  fill(m_screen, 10, 10, firstControls);
+  // On the second page a coloured rectangle lies beneath some of them: those draw anew.
+  CControlBase* beneath = CreateControl(2, &other, 1, 0);
+  ASSERT_NE(beneath, nullptr);
+  CEventBase::SetGlobalEnabled(0);
+  beneath->SetX(60 + 25 * 4);
+  beneath->SetY(110);
+  beneath->SetWidth(70);
+  beneath->SetHeight(40);
+  beneath->SetBackColor(RGB(200, 30, 60));
+  beneath->SetTransparent(0);
+  CEventBase::SetGlobalEnabled(1);
+  other.AddControl(beneath, 1);
+  fill(other, 60, 120, otherControls);
+  // The page's picture, then every item's picture of every control (empty where it has none).
+  auto pictures = [this](CScreenBase& screen, const std::vector<CControlBase*>& controls) {
+    std::vector<std::vector<BYTE>> out;
+    screen.RenderPackageBackground(0, 1);
+    auto keep = [&out, this](CScreenBase* source, CControlBase* control, int key) {
+      BYTE* data = nullptr;
+      UINT length = 0;
+      const int found = m_images.FindImage(source, control, key, &data, &length);
+      out.emplace_back(found && data ? std::vector<BYTE>(data, data + length) : std::vector<BYTE>());
+    };
+    keep(&screen, nullptr, 0);
+    for (CControlBase* control : controls)
+      for (int item = 0; item < control->GetItemCount(); ++item) keep(nullptr, control, item);
+    m_images.RemoveAll();
+    return out;
+  };
+
+  COM_GUI_EX::CDrawingMemo& memo = m_images.Drawings();
+  memo.Start();
+  pictures(m_screen, firstControls);
+  const std::size_t drawnFirst = memo.GetDrawn();
+  const std::vector<std::vector<BYTE>> remembered = pictures(other, otherControls);
+  EXPECT_GT(memo.GetRecalled(), 0u);
+  EXPECT_LT(memo.GetDrawn() - drawnFirst, drawnFirst);
+  memo.Stop();
+  const std::vector<std::vector<BYTE>> drawn = pictures(other, otherControls);
+  ASSERT_EQ(remembered.size(), drawn.size());
+  std::size_t pictured = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(remembered[i], drawn[i]) << "picture " << i;
+    pictured += drawn[i].empty() ? 0 : 1;
+  }
+  EXPECT_FALSE(drawn[0].empty()) << "the page";
+  EXPECT_GE(pictured, firstControls.size());
 }
