@@ -120,6 +120,12 @@ void CAttributesSetView::OnTimer(UINT_PTR id) {
     Rebuild();
   }
   if (m_nTicksSinceRebuild < kTicksPerRebuild) ++m_nTicksSinceRebuild;
+  // Nothing waits and the next refresh may rebuild at once: the timer rests until it comes,
+  // so an idle editor is not woken 20 times a second.
+  if (!m_bRebuildPending && m_nTicksSinceRebuild >= kTicksPerRebuild) {
+    KillTimer(kRebuildTimer);
+    m_bTimerStarted = 0;
+  }
 }
 
 void CAttributesSetView::Rebuild() {

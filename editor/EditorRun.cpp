@@ -423,6 +423,11 @@ void RefreshPlacesFile(HWND, UINT, UINT_PTR, DWORD) { UpdatePlacesFile(); }
 
 }  // namespace
 
+bool IsPlacesRefresh(const MSG& message) {
+  return message.message == WM_TIMER && message.hwnd == nullptr &&
+         message.lParam == reinterpret_cast<LPARAM>(&RefreshPlacesFile);
+}
+
 UINT_PTR StartRuntimePlacesFile() {
   const char* file = std::getenv("TAVOLEX_RUNTIME_PLACES");
   if (file == nullptr || *file == '\0' || !Places().file.empty()) return 0;

@@ -34,6 +34,8 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
 std::string DescribeVisibleWindows();
 // Rewrites the run's places file when what it would say changed.
 void UpdatePlacesFile();
+// The places file's own refresh timer, which is no reason for the application's idle work.
+bool IsPlacesRefresh(const MSG& message);
 
 // A PC runtime copy is started without arguments: it writes its places file where the
 // environment's TAVOLEX_RUNTIME_PLACES says, kept up to date on a timer (returned, 0 when none

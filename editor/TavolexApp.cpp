@@ -251,8 +251,15 @@ int CTavolexApp::ExitInstance() {
 
 BOOL CTavolexApp::OnIdle(LONG count) {
   const BOOL more = CWinApp::OnIdle(count);
-  UpdatePlacesFile();
+  // The first idle call has brought the bars up to date; the later ones of the same pause
+  // change no window.
+  if (count == 0) UpdatePlacesFile();
   return more;
+}
+
+// The places file's timer writes the file itself; the bars need no update for it.
+BOOL CTavolexApp::IsIdleMessage(MSG* message) {
+  return !IsPlacesRefresh(*message) && CWinApp::IsIdleMessage(message);
 }
 
 LPCSTR CTavolexApp::GetVersionTitle() {

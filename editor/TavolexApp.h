@@ -55,6 +55,7 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   int ExitInstance() override;
   // After the framework's idle work, the run's places file follows the windows.
   BOOL OnIdle(LONG count) override;
+  BOOL IsIdleMessage(MSG* message) override;
   CDocument* OpenDocumentFile(LPCSTR pathName) override;
   // A project handed over by the desktop: this process keeps its own project, so another
   // project opens in a new process and the same one brings this window forward. Always 0.

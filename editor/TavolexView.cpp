@@ -283,8 +283,19 @@ BOOL CTavolexView::OnEraseBkgnd(CDC*) { return FALSE; }
 
 int CTavolexView::OnCreate(LPCREATESTRUCT create) {
   if (CScrollView::OnCreate(create) == -1) return -1;
-  SetTimer(kRepaintTimer, kRepaintInterval, nullptr);
   return 0;
+}
+
+// The repaint timer runs only during a gesture: a timer that ticked all the time would wake
+// the editor 30 times a second for nothing.
+void CTavolexView::SetTracking(bool tracking) {
+  if (tracking == m_bTracking) return;
+  m_bTracking = tracking;
+  if (!GetSafeHwnd()) return;
+  if (tracking)
+    SetTimer(kRepaintTimer, kRepaintInterval, nullptr);
+  else
+    KillTimer(kRepaintTimer);
 }
 
 // A gesture's repaints are gathered here: at most one every 33 ms however fast the mouse moves.

@@ -177,6 +177,8 @@ class CTavolexView : public CScrollView {
   void SetHandleCursor();
   void SetClassCursor(LPCSTR standard);
   void MakeRepaintPending();
+  // A gesture with the mouse begins or ends: the repaint timer runs while it lasts.
+  void SetTracking(bool tracking);
   // A drag's repaint: where its outlines were (`before`, in the view's coordinates) and are.
   void MakeOutlineRepaintPending(const CRect& before);
   CRect OutlineBounds() const;

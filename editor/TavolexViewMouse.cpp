@@ -182,7 +182,7 @@ void CTavolexView::OnLButtonDown(UINT flags, CPoint point) {
     m_bResizing = true;
     m_bResized = false;
     SetCapture();
-    m_bTracking = true;
+    SetTracking(true);
     SetHandleCursor();
     m_lastResizePoint = at;
     m_bPressed = true;
@@ -192,7 +192,7 @@ void CTavolexView::OnLButtonDown(UINT flags, CPoint point) {
     m_pressPoint = at;
     m_rubberBand = m_previousBand = PointRect(at);
     SetCapture();
-    m_bTracking = true;
+    SetTracking(true);
     m_bPressOnSelection = m_pScreen && m_pScreen->IsSelectedAt(at, m_bShift ? 1 : 0);
     if (m_bPressOnSelection) m_pressOffset = at - CPoint(m_selectionBounds.left, m_selectionBounds.top);
     m_bMoved = false;
@@ -422,7 +422,7 @@ void CTavolexView::OnLButtonUp(UINT flags, CPoint point) {
   if (!band && m_pScreen) InvalidateRect(&m_editArea, TRUE);
   m_bMoved = false;
   ReleaseCapture();
-  m_bTracking = false;
+  SetTracking(false);
   m_bRepaintPending = false;
   UpdateCopyCursor();
   RefreshAttributeValues();
@@ -464,7 +464,7 @@ void CTavolexView::CancelResize() {
   m_bResizeRecorded = false;
   // The left button's release that follows is no gesture of its own.
   m_bPressed = false;
-  m_bTracking = false;
+  SetTracking(false);
   SetHandleCursor();
   InvalidateRect(&m_editArea, TRUE);
 }
