@@ -197,11 +197,7 @@ TEST_F(BarsDisplay, ZoomBarAndTheStatusBarsChannel) {
 
 // Ctrl with the wheel over the screen steps the zoom bar's rate (up: larger) and the screen
 // follows.
-// Disabled: on Xvfb the notch turned with Ctrl held over the screen did not move the zoom bar
-// within 60 s (three tries); the cause is not found yet (where the wheel goes with the focus
-// left in the bars, or Ctrl not seen as held). The relay from the view to the bar is tested
-// without a display.
-TEST_F(BarsDisplay, DISABLED_CtrlWheelOverTheScreenStepsTheZoom) {
+TEST_F(BarsDisplay, CtrlWheelOverTheScreenStepsTheZoom) {
   const std::string project = m_folder / "s.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
   CRunningEditor editor(m_program, m_folder.Path(), {project});
@@ -313,9 +309,10 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
 // bar is left out: its channel picture blinks).
 class BarsAsDrawn : public EditorDisplay, public ::testing::WithParamInterface<const char*> {};
 
-// Disabled: its first run (en) had not ended after five minutes and was stopped; whether the
-// bars differ from the drawing or the screenshots taken in the waits are too slow under the
-// sanitizers is not found yet.
+// Disabled: the bars on the screen differ from the drawing, the same in both languages: bar
+// 200 in 1,803 pixels, 201 in 407, 209 in 463, and bars 202 and 203 reach past the drawn
+// frame (203 ends at x 1,324 on a 1,280-wide screen). Which of the two lays the bars out
+// wrongly is not found yet.
 TEST_P(BarsAsDrawn, DISABLED_BarsOnTheScreenAreAsDrawn) {
   const std::string language = GetParam();
   UseLanguage(language == "zh" ? 1 : 0);
