@@ -54,6 +54,13 @@ BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(kGreen, OnUpdateGreen)
 END_MESSAGE_MAP()
 
+// The tip tests let time pass by hand; the next test of the suite runs on the system's clock,
+// however the test ends.
+struct ManualClockWhileTesting {
+  ManualClockWhileTesting() { platform::SetManualClock(1000, 0); }
+  ~ManualClockWhileTesting() { platform::UseSystemClock(); }
+};
+
 // A frame 600 x 400 (client) with a view in its first pane and no bars yet.
 class BarsTest : public window_test::WindowTest {
  protected:
@@ -78,12 +85,16 @@ class BarsTest : public window_test::WindowTest {
     m_frame.ScreenToClient(&rect);
     return rect;
   }
-  void ClickButton(CToolBar& bar, int index) {
+  // The middle of a button, on the screen.
+  static CPoint ButtonCentre(CToolBar& bar, int index) {
     CRect item;
     bar.GetItemRect(index, &item);
     CPoint centre = item.CenterPoint();
     bar.ClientToScreen(&centre);
-    platform::ui::InjectClick(centre);
+    return centre;
+  }
+  void ClickButton(CToolBar& bar, int index) {
+    platform::ui::InjectClick(ButtonCentre(bar, index));
     window_test::Pump();
   }
 
@@ -170,22 +181,12 @@ std::string ShownToolTipText() {
 // button's command text under the mouse; a button whose text has no second line, a press and
 // the mouse leaving the bar show none. A bar made without tips never shows one.
 TEST_F(BarsTest, ButtonTipIsTheSecondLineOfTheCommandsTextOnceTheMouseRests) {
-  platform::SetManualClock(1000, 0);
-  // The next test of the suite runs on the system's clock, however this one ends.
-  struct SystemClockAfter {
-    ~SystemClockAfter() { platform::UseSystemClock(); }
-  } systemClockAfter;
+  const ManualClockWhileTesting clock;
   CToolBar bar;
   ASSERT_TRUE(MakeToolbar(bar, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
   m_frame.RecalcLayout();
   window_test::Pump();
-  auto over = [&](int index) {
-    CRect item;
-    bar.GetItemRect(index, &item);
-    CPoint centre = item.CenterPoint();
-    bar.ClientToScreen(&centre);
-    return centre;
-  };
+  auto over = [&](int index) { return ButtonCentre(bar, index); };
   auto rest = [](ULONGLONG milliseconds) {
     platform::AdvanceManualClock(milliseconds);
     window_test::Pump();
@@ -247,22 +248,13 @@ TEST_F(BarsTest, ButtonTipIsTheSecondLineOfTheCommandsTextOnceTheMouseRests) {
 // another button, or a button inserted or deleted before it, leaves the tip showing, and the
 // mouse moving on over the same button keeps it.
 TEST_F(BarsTest, ButtonTipStaysWhileOtherButtonsChange) {
-  platform::SetManualClock(1000, 0);
-  struct SystemClockAfter {
-    ~SystemClockAfter() { platform::UseSystemClock(); }
-  } systemClockAfter;
+  const ManualClockWhileTesting clock;
   CToolBar bar;
   ASSERT_TRUE(MakeToolbar(bar, 200, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
   m_frame.RecalcLayout();
   m_frame.OnIdleUpdateCmdUI();
   window_test::Pump();
-  auto over = [&](int index) {
-    CRect item;
-    bar.GetItemRect(index, &item);
-    CPoint centre = item.CenterPoint();
-    bar.ClientToScreen(&centre);
-    return centre;
-  };
+  auto over = [&](int index) { return ButtonCentre(bar, index); };
   platform::ui::InjectMouse(platform::ui::MouseAction::kMove, over(0));
   window_test::Pump();
   platform::AdvanceManualClock(platform::ui::kToolTipDelayMs);

@@ -17,14 +17,6 @@ constexpr int kWidth = 40;
 constexpr int kHeight = 24;
 constexpr COLORREF kBackground = RGB(30, 60, 90);
 
-std::vector<COLORREF> Pixels(CGUIEXDC& surface) {
-  std::vector<COLORREF> out;
-  const CSize size = surface.GetSize();
-  for (int y = 0; y < size.cy; ++y)
-    for (int x = 0; x < size.cx; ++x) out.push_back(surface.GetDC()->GetPixel(x, y));
-  return out;
-}
-
 // Anti-aliased shapes and text: pixels that blend with what lies beneath.
 void DrawShapes(CGUIEXDC& surface) {
   surface.DrawShadowRoundRect(2, 2, kWidth - 5, kHeight - 5, RGB(200, 0, 0), RGB(0, 200, 0), 80, 3);
@@ -47,7 +39,7 @@ class DrawingMemo : public ::testing::Test {
       ++m_drawn;
       DrawShapes(surface);
     });
-    return Pixels(surface);
+    return kit_test::SurfacePixels(surface);
   }
 
   kit_test::DesktopDC m_reference;
@@ -67,7 +59,7 @@ TEST_F(DrawingMemo, TheSameKeyOverTheSamePixelsIsRecalledWithTheDrawnPixels) {
   CGUIEXDC plain(m_reference.get(), kWidth, kHeight);
   plain.FillRect(0, 0, kWidth, kHeight, kBackground);
   DrawShapes(plain);
-  EXPECT_EQ(first, Pixels(plain));
+  EXPECT_EQ(first, kit_test::SurfacePixels(plain));
 }
 
 TEST_F(DrawingMemo, AnotherKeySizeOrPixelBeneathDraws) {

@@ -5,12 +5,22 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Gdiplus.h"
 
 namespace kit_test {
+
+// A surface's pixels, row by row.
+inline std::vector<COLORREF> SurfacePixels(COM_GUI_EX::CGUIEXDC& surface) {
+  std::vector<COLORREF> out;
+  const CSize size = surface.GetSize();
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) out.push_back(surface.GetDC()->GetPixel(x, y));
+  return out;
+}
 
 inline void PutU32(std::vector<BYTE>& out, DWORD value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));

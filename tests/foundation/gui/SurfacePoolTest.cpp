@@ -18,14 +18,6 @@ namespace {
 constexpr int kWidth = 40;
 constexpr int kHeight = 24;
 
-std::vector<COLORREF> Pixels(CGUIEXDC& surface) {
-  std::vector<COLORREF> out;
-  const CSize size = surface.GetSize();
-  for (int y = 0; y < size.cy; ++y)
-    for (int x = 0; x < size.cx; ++x) out.push_back(surface.GetDC()->GetPixel(x, y));
-  return out;
-}
-
 // What a control's drawing does with the DC's and the surface's defaults: GDI shapes and text
 // in the selected pen, brush, font and modes, and kit text in the default font and brush.
 void DrawWithDefaults(CGUIEXDC& surface) {
@@ -79,9 +71,9 @@ TEST_F(SurfacePool, ARestartedSurfaceStartsBlackAndDrawsAsANewOne) {
   std::unique_ptr<CGUIEXDC> again = m_pool.Take(m_reference.get(), kWidth, kHeight);
   ASSERT_EQ(again.get(), kept);  // the kept one, not a new one
   EXPECT_EQ(m_pool.GetCount(), 0u);
-  EXPECT_EQ(Pixels(*again), std::vector<COLORREF>(kWidth * kHeight, RGB(0, 0, 0)));
+  EXPECT_EQ(kit_test::SurfacePixels(*again), std::vector<COLORREF>(kWidth * kHeight, RGB(0, 0, 0)));
   DrawWithDefaults(*again);
-  EXPECT_EQ(Pixels(*again), Pixels(fresh));
+  EXPECT_EQ(kit_test::SurfacePixels(*again), kit_test::SurfacePixels(fresh));
 }
 
 TEST_F(SurfacePool, OnlyASurfaceOfTheSameSizeAndDepthIsReused) {
@@ -131,12 +123,12 @@ TEST_F(SurfacePool, ACopyHoldsTheSourcesPixelsAndAnUnpaintedSurfaceItsSize) {
   DrawWithDefaults(source);
   CGUIEXDC copy(m_reference.get(), source);
   EXPECT_EQ(copy.GetSize(), source.GetSize());
-  EXPECT_EQ(Pixels(copy), Pixels(source));
+  EXPECT_EQ(kit_test::SurfacePixels(copy), kit_test::SurfacePixels(source));
 
   CGUIEXDC unpainted(m_reference.get(), kWidth, kHeight, CGUIEXDC::Start::kUnpainted);
   ASSERT_NE(unpainted.GetDC(), nullptr);
   EXPECT_EQ(unpainted.GetSize(), CSize(kWidth, kHeight));
   EXPECT_EQ(unpainted.GetBitsPerPixel(), 32);
   unpainted.Clear(RGB(7, 8, 9));
-  EXPECT_EQ(Pixels(unpainted), std::vector<COLORREF>(kWidth * kHeight, RGB(7, 8, 9)));
+  EXPECT_EQ(kit_test::SurfacePixels(unpainted), std::vector<COLORREF>(kWidth * kHeight, RGB(7, 8, 9)));
 }
