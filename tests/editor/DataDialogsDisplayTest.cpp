@@ -44,9 +44,11 @@ bool TypeInto(CRunningEditor& editor, const std::optional<RECT>& place, const st
 
 using DataDialogsDisplay = EditorDisplay;
 
-// Disabled: on its one run (beside a full test run) the click on the alarm list's Add did not
-// show the alarm editor in the places within the waits; the same steps by hand with xdotool
-// on Xvfb worked. Not yet found why (SettingsDisplay's disabled test meets the same).
+// Disabled: every step now goes through up to the last Close, which leaves the data saving
+// settings open. With an item in its list and no RTC register shown, Close is refused with a
+// message that a run with --do answers by itself, so the places never show it; whether the
+// RTC chosen in the alarm settings did not reach the record or the picker's OK did not keep
+// it is not found yet.
 TEST_F(DataDialogsDisplay, DISABLED_AlarmAndSavingItemAddedThroughTheirListsAreSaved) {
   const std::string project = m_folder / "plant.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + project + "'").exitCode, 0);
