@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/common/ByteHash.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/DrawingMemo.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -18,29 +19,6 @@ namespace {
 
 long long WidthOf(const RECT& rect) { return static_cast<long long>(rect.right) - rect.left; }
 long long HeightOf(const RECT& rect) { return static_cast<long long>(rect.bottom) - rect.top; }
-
-std::uint64_t RotateLeft(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
-
-// The hash only picks the cached pictures whose bytes are then compared, so it needs to be
-// equal for equal bytes and seldom equal otherwise; a page's picture is most of a megabyte,
-// so it runs four independent lanes of eight bytes a step rather than one long chain.
-std::size_t HashOf(const BYTE* data, UINT length) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t lanes[4] = {length, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
-  UINT at = 0;
-  for (; length - at >= 32; at += 32) {
-    for (int i = 0; i < 4; ++i) {
-      std::uint64_t word;
-      std::memcpy(&word, data + at + 8 * i, sizeof word);
-      lanes[i] = RotateLeft((lanes[i] ^ word) * kMultiplier, 29);
-    }
-  }
-  for (; at < length; ++at) lanes[at % 4] = RotateLeft((lanes[at % 4] ^ data[at]) * kMultiplier, 29);
-  std::uint64_t hash = lanes[0] ^ RotateLeft(lanes[1], 16) ^ RotateLeft(lanes[2], 32) ^ RotateLeft(lanes[3], 48);
-  hash ^= hash >> 32;
-  hash *= kMultiplier;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
-}
 
 }  // namespace
 
@@ -164,7 +142,7 @@ CCompileExImageMG::tagImageNode* CCompileExImageMG::FindIdentical(const tagImage
   const auto group = m_byLength.find(length);
   if (group == m_byLength.end() || group->second.count == 0) return nullptr;
   HashLoneCandidate(length);
-  if (!hash.known) hash = {true, HashOf(data, length)};
+  if (!hash.known) hash = {true, COMMON_EX::HashBytes(data, length)};
   tagImageNode* first = nullptr;
   const auto [from, to] = m_byContent.equal_range(hash.value);
   for (auto at = from; at != to; ++at) {
@@ -180,7 +158,7 @@ void CCompileExImageMG::HashLoneCandidate(UINT length) {
   if (group == m_byLength.end() || !group->second.unhashed) return;
   tagImageNode* lone = group->second.unhashed;
   group->second.unhashed = nullptr;
-  lone->nContentHash = HashOf(lone->pData, lone->nLength);
+  lone->nContentHash = COMMON_EX::HashBytes(lone->pData, lone->nLength);
   lone->bHashed = true;
   m_byContent.emplace(lone->nContentHash, lone);
 }
@@ -195,7 +173,7 @@ void CCompileExImageMG::Index(tagImageNode* entry, tagContentHash hash) {
     return;
   }
   HashLoneCandidate(entry->nLength);
-  entry->nContentHash = hash.known ? hash.value : HashOf(entry->pData, entry->nLength);
+  entry->nContentHash = hash.known ? hash.value : COMMON_EX::HashBytes(entry->pData, entry->nLength);
   entry->bHashed = true;
   m_byContent.emplace(entry->nContentHash, entry);
 }

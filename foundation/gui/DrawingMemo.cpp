@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/common/ByteHash.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -36,27 +37,6 @@ bool WritesBackAlike(const std::vector<BYTE>& pixels) {
   for (std::size_t i = kShapeBytes + 3; i < pixels.size(); i += 4)
     if (pixels[i] != 0xFF) return false;
   return true;
-}
-
-// Four lanes of multiply and shift over 64-bit words, which the processor runs side by side:
-// the bytes are compared whole on a match, so the hash only has to spread them.
-std::size_t HashOf(const BYTE* bytes, std::size_t size, std::uint64_t seed) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t lanes[4] = {seed, seed ^ 0x632BE59BD9B4E019ull, seed + kMultiplier, ~seed};
-  std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    for (int lane = 0; lane < 4; ++lane) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i + 8 * lane, 8);
-      lanes[lane] = ((lanes[lane] ^ word) * kMultiplier);
-      lanes[lane] ^= lanes[lane] >> 29;
-    }
-  }
-  std::uint64_t tail = size;
-  for (; i < size; ++i) tail = (tail ^ bytes[i]) * 0x100000001B3ull;
-  std::uint64_t hash = tail;
-  for (std::uint64_t lane : lanes) hash = (hash ^ lane) * kMultiplier + (hash >> 31);
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
@@ -112,7 +92,7 @@ void CDrawingMemo::Draw(CGUIEXDC& surface, const std::vector<BYTE>& key, const s
     draw();
     return;
   }
-  const std::size_t hash = HashOf(m_before.data(), m_before.size(), HashOf(key.data(), key.size(), 0));
+  const std::size_t hash = COMMON_EX::HashBytes(m_before.data(), m_before.size(), COMMON_EX::HashBytes(key.data(), key.size()));
   if (const tagDrawing* drawing = Find(hash, key)) {
     const LONG bits = static_cast<LONG>(m_before.size() - kShapeBytes);
     if (SetBitmapBits(bitmap, static_cast<DWORD>(bits), drawing->after.get() + kShapeBytes) == bits) {
