@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorStartup.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -301,9 +302,12 @@ int RunSimRun(int argc, char** argv) {
   WORD port = 0;
   if (tcp.empty() == serial.empty() || (!tcp.empty() && !ParseEndpoint(tcp, address, port))) return SimUsage();
 
+  // As the runtime starts: the attribute names the simulation looks controls' settings up by
+  // are the UI language's texts.
+  StartEditorServices({});
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadProjectBytes(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
+  if (!ReadProjectBytes(file, bytes) || !host.LoadRuntimeProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
       host.GetProject() == nullptr || host.GetProject()->GetScreensList() == nullptr) {
     std::fprintf(stderr, "tvx sim-run: cannot load %s\n", file);
     return 1;
