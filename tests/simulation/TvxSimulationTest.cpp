@@ -29,7 +29,7 @@ namespace {
 // tvx modbus-slave on a free port, ended by pid.
 class CSlaveProcess {
  public:
-  CSlaveProcess() {
+  explicit CSlaveProcess(const char* station = nullptr) {
     int out[2];
     if (::pipe(out) != 0) return;
     m_pid = ::fork();
@@ -37,7 +37,11 @@ class CSlaveProcess {
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
-      ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
+      if (station != nullptr) {
+        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", "--station", station, static_cast<char*>(nullptr));
+      } else {
+        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     ::close(out[1]);
@@ -281,6 +285,46 @@ TEST(TvxSimulation, SimRunSendsEachControlsStationAndBothWordsOfADoubleWord) {
   EXPECT_TRUE(numberRead) << run.out;
   EXPECT_TRUE(buttonRead) << run.out;
   EXPECT_TRUE(written) << run.out;
+}
+
+// One request through tvx rtu: the reply's bytes as it prints them, empty when none came.
+std::string Ask(int port, const std::string& frame, const resource_test::CTemporaryFolder& folder) {
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "rtu", "--tcp", "127.0.0.1:" + std::to_string(port), frame}, folder.Path());
+  return run.exitCode == 0 ? run.out : std::string();
+}
+
+// A slave named by its station answers that unit only (and a broadcast write); every slave
+// serves discrete inputs and input registers as it serves coils and holding registers.
+TEST(TvxSimulation, ModbusSlaveAnswersItsOwnStationAndServesInputs) {
+  resource_test::CTemporaryFolder folder;
+  CSlaveProcess own("5");
+  CSlaveProcess any;
+  ASSERT_GT(own.Port(), 0);
+  ASSERT_GT(any.Port(), 0);
+  struct Case {
+    const CSlaveProcess* slave;
+    const char* frame;
+    const char* replyStart;  // nullptr: no reply
+  } cases[] = {
+      {&own, "050300000002", "05 03 04 "},  {&own, "060300000002", nullptr},
+      {&own, "050400000002", "05 04 04 "},  {&own, "050200000004", "05 02 01 "},
+      {&own, "000300000001", nullptr},      {&own, "000600017530", "00 06 00 01 75 30 "},
+      {&any, "060300000002", "06 03 04 "},  {&any, "F80400000001", "F8 04 02 "},
+  };
+  for (const Case& c : cases) {
+    const std::string reply = Ask(c.slave->Port(), c.frame, folder);
+    if (c.replyStart == nullptr) {
+      EXPECT_EQ(reply, "") << c.frame;
+    } else {
+      EXPECT_EQ(reply.rfind(c.replyStart, 0), 0u) << c.frame << ": " << reply;
+    }
+  }
+  // The broadcast wrote 30000 into register 1, which has counted on from there since.
+  const std::string read = Ask(own.Port(), "050300010001", folder);
+  unsigned high = 0, low = 0;
+  ASSERT_EQ(std::sscanf(read.c_str(), "05 03 02 %x %x", &high, &low), 2) << read;
+  EXPECT_GE(high << 8 | low, 30000u) << read;
 }
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {

@@ -76,6 +76,7 @@ int SimUsage() {
 int RunModbusSlave(int argc, char** argv) {
   std::string rtu;
   int port = -1, station = 1, seconds = -1;
+  bool stationGiven = false;
   for (int i = 0; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
@@ -84,6 +85,7 @@ int RunModbusSlave(int argc, char** argv) {
       rtu = argv[++i];
     } else if (std::strcmp(argv[i], "--station") == 0 && hasValue) {
       if (!ParseCount(argv[++i], station) || station < 1 || station > 247) return SlaveUsage();
+      stationGiven = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
       if (!ParseCount(argv[++i], seconds)) return SlaveUsage();
     } else {
@@ -92,13 +94,18 @@ int RunModbusSlave(int argc, char** argv) {
   }
   if ((port >= 0) == !rtu.empty()) return SlaveUsage();
   CModbusSlave slave;
+  // Over TCP a slave named by its station answers that station only; without one it stands
+  // for a PLC behind a panel, which any unit id reaches.
+  if (stationGiven) slave.OnlyOwnStation();
   const bool started = rtu.empty() ? slave.StartTcp(port, station) : slave.StartRtu(rtu, 9600, station);
   if (!started) {
     std::fprintf(stderr, "tvx modbus-slave: cannot serve %s\n", rtu.empty() ? "the port" : rtu.c_str());
     return 1;
   }
-  if (rtu.empty()) {
+  if (rtu.empty() && stationGiven) {
     std::printf("listening on 127.0.0.1:%d, station %d\n", slave.GetPort(), station);
+  } else if (rtu.empty()) {
+    std::printf("listening on 127.0.0.1:%d, any station\n", slave.GetPort());
   } else {
     std::printf("serving %s at 9600 8E1, station %d\n", rtu.c_str(), station);
   }
@@ -106,14 +113,17 @@ int RunModbusSlave(int argc, char** argv) {
   CatchStopSignals();
   const ULONGLONG start = GetTickCount64();
   ULONGLONG lastCount = start;
+  // Registers count up each second; a coil or input follows the lowest bit of the register
+  // of the same number.
+  const auto countUp = [](uint16_t* registers, int count, uint8_t* bits, int bitCount) {
+    for (int i = 0; i < count; ++i) ++registers[i];
+    for (int i = 0; i < bitCount && i < count; ++i) bits[i] = registers[i] & 1;
+  };
   while (g_stop == 0 && (seconds < 0 || GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000)) {
     if (GetTickCount64() - lastCount >= 1000) {
       lastCount += 1000;
-      slave.Update([](uint16_t* registers, int count, uint8_t* coils, int coilCount) {
-        for (int i = 0; i < count; ++i) ++registers[i];
-        // The coils follow the lowest bit of the register of the same number.
-        for (int i = 0; i < coilCount && i < count; ++i) coils[i] = registers[i] & 1;
-      });
+      slave.Update(countUp);
+      slave.UpdateInputs(countUp);
     }
     Sleep(20);
   }
