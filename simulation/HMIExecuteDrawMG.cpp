@@ -431,6 +431,35 @@ void CHMIExecuteDrawMG::FormatNumberInput(CControlBase* control, CString& text) 
   text.Format(format.GetString(), value);
 }
 
+void CHMIExecuteDrawMG::NumberInputRange(int varType, int decimals, double& lowest, double& highest) {
+  constexpr double kEntryLimit = 9999999999.9;
+  lowest = -kEntryLimit;
+  highest = kEntryLimit;
+  if (varType == kFloat) return;
+  // The stored whole number is the value times ten to the places; its type bounds it.
+  double low = -32768, high = 32767;
+  if (varType == kUnsigned16) {
+    low = 0;
+    high = 65535;
+  } else if (varType == kSigned32) {
+    low = -2147483648.0;
+    high = 2147483647.0;
+  } else if (varType == kUnsigned32) {
+    low = 0;
+    high = 4294967295.0;
+  }
+  const double scale = PowerOfTen(std::max(0, decimals));
+  lowest = std::max(lowest, low / scale);
+  highest = std::min(highest, high / scale);
+}
+
+bool CHMIExecuteDrawMG::GetNumberInputRange(CControlBase* control, double& lowest, double& highest) {
+  if (control == nullptr || control->GetType() != kNumberInput) return false;
+  auto* number = static_cast<CControlNumber*>(control);
+  NumberInputRange(number->GetVarType(), number->GetFloatCount(), lowest, highest);
+  return true;
+}
+
 DWORD CHMIExecuteDrawMG::ParseNumberInput(int varType, int decimals, LPCSTR text) {
   double value = text != nullptr ? std::strtod(text, nullptr) : 0;
   if (varType == kFloat) return FloatBits(static_cast<float>(value));
