@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "controls/ControlAlarmList.h"
 #include "controls/ControlBButton.h"
 #include "controls/ControlHistoryCurve.h"
 #include "controls/ControlNumber.h"
@@ -33,7 +34,7 @@ constexpr UINT kNoPreviousPageText = 713;
 constexpr DWORD kNoItem = 0xFFFF;
 
 enum : int { kBitButton = 8, kWordButton = 9, kPageButton = 10, kNumberInput = 14, kHistoryCurve = 23 };
-enum : int { kDropDown = 31, kSlider = 35 };
+enum : int { kAlarmList = 22, kDropDown = 31, kSlider = 35 };
 enum : int { kSigned16 = 1, kUnsigned16 = 2, kSigned32 = 3, kUnsigned32 = 4, kFloat = 5 };
 
 // Real numbers past the integer range convert through a 64-bit integer and keep its low bits,
@@ -255,6 +256,13 @@ bool CHMIExecuteDrawMG::OnRelease(POINT point) {
       if (auto* curve = dynamic_cast<CControlHistoryCurve*>(control)) {
         CRect plot;
         if (curve->GetCursorArea(plot) && Inside(plot, point)) curve->OnSimulationTouch(point, plot);
+      }
+      return true;
+    case kAlarmList:
+      // Its scroll bar's arrows move the rows; a redraw shows them at once.
+      if (auto* list = dynamic_cast<CControlAlarmList*>(control); list != nullptr && list->OnSimulationTouch(point)) {
+        if (CScreenBase* screen = GetCurrentScreen()) screen->SetModified();
+        SetRedraw(true);
       }
       return true;
     case kDropDown:
