@@ -20,6 +20,9 @@ set(TAVOLEX_UNITY_EXCLUDED
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
+    platform/io/PeerCredentials.cpp
+    project/NotifyWindow.cpp
+    devices/EditUIImage.cpp
 )
 
 function(tavolex_unity target)
