@@ -23,6 +23,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/io/PeerCredentials.cpp
     project/NotifyWindow.cpp
     devices/EditUIImage.cpp
+    tests/editor/EditsKeptDisplayTest.cpp
 )
 
 function(tavolex_unity target)
