@@ -24,6 +24,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     project/NotifyWindow.cpp
     devices/EditUIImage.cpp
     tests/editor/EditsKeptDisplayTest.cpp
+    platform/ui/MessageBoxIcon.cpp
+    platform/presenter/WindowDecorations.cpp
+    tools/tvx/MessageBoxTool.cpp
+    tests/platform/MessageBoxDisplayTest.cpp
 )
 
 function(tavolex_unity target)
