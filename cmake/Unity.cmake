@@ -16,6 +16,7 @@ option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 # its own (listed below) until the batches are checked again.
 set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/X11Clipboard.cpp
+    platform/presenter/ClipboardTransfer.cpp
     platform/presenter/X11Desktop.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
