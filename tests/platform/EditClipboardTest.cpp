@@ -37,7 +37,7 @@ std::string ClipboardText() {
   return text;
 }
 
-std::string TextOf(HWND hwnd) {
+std::string EditTextOf(HWND hwnd) {
   char text[256] = {};
   GetWindowTextA(hwnd, text, sizeof text);
   return text;
@@ -73,18 +73,18 @@ TEST_F(EditClipboardTest, CopyCutPasteAndUndoByMessage) {
   EXPECT_EQ(ClipboardText(), "world");
   SendMessageA(target, EM_SETSEL, 1, 1);
   SendMessageA(target, WM_PASTE, 0, 0);
-  EXPECT_EQ(TextOf(target), "<world>");
+  EXPECT_EQ(EditTextOf(target), "<world>");
   SendMessageA(source, EM_SETSEL, 0, 6);
   SendMessageA(source, WM_CUT, 0, 0);
-  EXPECT_EQ(TextOf(source), "world");
+  EXPECT_EQ(EditTextOf(source), "world");
   EXPECT_EQ(ClipboardText(), "hello ");
 
   // One level: undo takes the cut back, a second undo cuts again.
   EXPECT_TRUE(SendMessageA(source, EM_CANUNDO, 0, 0));
   EXPECT_TRUE(SendMessageA(source, EM_UNDO, 0, 0));
-  EXPECT_EQ(TextOf(source), "hello world");
+  EXPECT_EQ(EditTextOf(source), "hello world");
   EXPECT_TRUE(SendMessageA(source, WM_UNDO, 0, 0));
-  EXPECT_EQ(TextOf(source), "world");
+  EXPECT_EQ(EditTextOf(source), "world");
   SetWindowTextA(source, "new");  // setting the text leaves nothing to undo
   EXPECT_FALSE(SendMessageA(source, EM_CANUNDO, 0, 0));
   EXPECT_FALSE(SendMessageA(source, EM_UNDO, 0, 0));
@@ -116,7 +116,7 @@ TEST_F(EditClipboardTest, EachKindOfEditTakesOnlyWhatItMay) {
     PutClipboardText(c.clipboardBefore);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, c.message, 0, 0);
-    EXPECT_EQ(TextOf(edit), c.textAfter);
+    EXPECT_EQ(EditTextOf(edit), c.textAfter);
     EXPECT_EQ(ClipboardText(), c.clipboardAfter);
   }
 }
@@ -129,17 +129,17 @@ TEST_F(EditClipboardTest, TheKeysCopyCutPasteAndUndo) {
   EXPECT_EQ(ClipboardText(), "abc");
   SendMessageA(edit, EM_SETSEL, 3, 3);
   Keys({VK_SHIFT}, VK_INSERT);
-  EXPECT_EQ(TextOf(edit), "abcabc");
+  EXPECT_EQ(EditTextOf(edit), "abcabc");
   Keys({VK_CONTROL}, 'Z');
-  EXPECT_EQ(TextOf(edit), "abc");
+  EXPECT_EQ(EditTextOf(edit), "abc");
   SendMessageA(edit, EM_SETSEL, 0, 1);
   Keys({VK_SHIFT}, VK_DELETE);
-  EXPECT_EQ(TextOf(edit), "bc");
+  EXPECT_EQ(EditTextOf(edit), "bc");
   EXPECT_EQ(ClipboardText(), "a");
   SendMessageA(edit, EM_SETSEL, 0, 2);
   Keys({VK_CONTROL}, 'X');
   Keys({VK_CONTROL}, VK_INSERT);  // nothing selected: the clipboard keeps the cut
   EXPECT_EQ(ClipboardText(), "bc");
   Keys({VK_CONTROL}, 'V');
-  EXPECT_EQ(TextOf(edit), "bc");
+  EXPECT_EQ(EditTextOf(edit), "bc");
 }
