@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "cloud/CloudAccessManage.h"
@@ -62,6 +63,7 @@ constexpr UINT kAnnotationCommand = 2050;
 constexpr UINT kApplicationKeyText = 4500;
 constexpr UINT kCompanyText = 4501;
 constexpr char kManualName[] = "Manual.pdf";
+constexpr UINT kNoManualText = 12351;
 
 // The model and the controls post to the editor's main window, and open their dialogs over it,
 // through this; whatever window is the main one at the time.
@@ -136,6 +138,7 @@ BOOL CTavolexApp::InitInstance() {
 
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  ReopenLastProject(commandLine);
   FillLibraryMenus();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !ProcessShellCommand(commandLine)) {
     commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
@@ -149,6 +152,18 @@ BOOL CTavolexApp::InitInstance() {
   frame->ActivateFrame(SW_SHOW);
   frame->UpdateWindow();
   return TRUE;
+}
+
+// Started with no file, the editor goes on with the project worked on last, when it is still
+// there.
+void CTavolexApp::ReopenLastProject(CCommandLineInfo& commandLine) const {
+  if (commandLine.m_nShellCommand != CCommandLineInfo::FileNew || !m_pRecentFileList) return;
+  if (m_pRecentFileList->GetSize() == 0) return;
+  const CString& last = (*m_pRecentFileList)[0];
+  std::error_code error;
+  if (last.IsEmpty() || !std::filesystem::is_regular_file(last.GetString(), error)) return;
+  commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
+  commandLine.m_strFileName = last;
 }
 
 void CTavolexApp::SetupProfileFile() {
@@ -389,6 +404,13 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
 void CTavolexApp::OnHelp() {
   // The manual lies beside the program, whatever the current folder is.
   const std::string manual = ExecutableFolder() + kManualName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(manual, error)) {
+    CString message;
+    message.Format(Text(kNoManualText), manual.c_str());
+    AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, nullptr, manual.c_str(), nullptr, nullptr,
                SW_SHOWNORMAL);
 }

@@ -116,6 +116,7 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
 
  private:
   void SetupProfileFile();
+  void ReopenLastProject(CCommandLineInfo& commandLine) const;
   // Steps that decide whether this executable is a packaged program; TRUE when it was one
   // and its window has run.
   BOOL RunPackagedProgram();

@@ -1,5 +1,8 @@
 #include "editor/TavolexAppState.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "foundation/common/FileHelpers.h"
 #include "foundation/gui/DesignManagement.h"
 #include "platform/win/ShellFolder.h"
@@ -37,6 +40,11 @@ void CTavolexAppState::GetQuickSaveFolder(CString& folder, int key) const {
   char documents[MAX_PATH] = {};
   GetSpecialFolder(CSIDL_PERSONAL, documents);
   QuickSaveRead(key, folder, documents);
+  // Open and Save remember the file chosen: a file dialog starts in that file's folder.
+  std::error_code error;
+  const std::filesystem::path stored(folder.GetString());
+  if (!folder.IsEmpty() && std::filesystem::is_regular_file(stored, error))
+    folder = stored.parent_path().string().c_str();
 }
 
 BOOL CTavolexAppState::SetQuickSaveFolder(LPCSTR folder, int key) const { return QuickSaveWriteText(folder, key); }

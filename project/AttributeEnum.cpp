@@ -8,6 +8,7 @@
 #include "foundation/common/InternedText.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/win/CodePage.h"
+#include "project/ControlBase.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 
@@ -88,12 +89,22 @@ void CAttributeEnum::SetItemsFromList(const LPCSTR* texts, int count) {
   SetInt(0);
 }
 
+// The pages of the project this attribute belongs to, found through its screen: the list made
+// last may be another project's (a cancelled File > New, a cloud cover). An attribute on no
+// screen yet takes that last list.
+CScreensList* CAttributeEnum::PageSource() const {
+  CControlBase* control = GetOwnerControl();
+  CScreenBase* screen = control ? control->GetOwnerScreen() : GetOwnerScreen();
+  CScreensList* pages = screen ? screen->GetScreensList() : nullptr;
+  return pages ? pages : CScreensList::GetPageNameSource();
+}
+
 void CAttributeEnum::FillCombo(CComboBox* combo) {
   if (!combo) return;
   combo->ResetContent();
   if (!IsPageList()) {
     for (int i = 0; i < m_nItemCount && i < StoredItemCount(); ++i) combo->AddString(GetItem(i));
-  } else if (CScreensList* pages = CScreensList::GetPageNameSource()) {
+  } else if (CScreensList* pages = PageSource()) {
     for (int i = 0; i < pages->GetScreenCount(); ++i) combo->AddString(pages->GetScreenAt(i)->GetPageName().GetString());
   }
   combo->SetCurSel(ToInt());

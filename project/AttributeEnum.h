@@ -9,6 +9,7 @@
 #include "project/AttributeBase.h"
 
 class CComboBox;
+class CScreensList;
 
 class CAttributeEnum : public CAttributeBase {
  public:
@@ -39,6 +40,7 @@ class CAttributeEnum : public CAttributeBase {
   int IsPageList() const { return Small(m_nPageList, kWideOfClass); }
 
  private:
+  CScreensList* PageSource() const;
   int FindItem(LPCSTR text) const;
   void SetItemAt(int index, LPCSTR text);
   int StoredItemCount() const { return m_pItems ? static_cast<int>(m_pItems->size()) : 0; }

@@ -6,6 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/ScreenBase.h"
 #include "properties/OptionFillerSupport.h"
 
 namespace {
@@ -16,20 +17,18 @@ int PortOf(CAttributeBase* attribute) {
   return control ? control->GetCOMPort() : 0;
 }
 
-}  // namespace
-
-CDeviceBase*& CPortTypesDspF::DeviceSlot() {
-  static CDeviceBase* device = nullptr;
-  return device;
+// The device of the screen that holds the control, or of the attribute's own screen.
+const CDeviceBase* DeviceOf(CAttributeBase* attribute) {
+  CControlBase* control = option_filler::ControlOf(attribute);
+  CScreenBase* screen = control ? control->GetOwnerScreen() : attribute->GetOwnerScreen();
+  return screen ? screen->GetDevice() : nullptr;
 }
 
-void CPortTypesDspF::SetDevice(CDeviceBase* device) { DeviceSlot() = device; }
-
-CDeviceBase* CPortTypesDspF::GetDevice() { return DeviceSlot(); }
+}  // namespace
 
 int CPortTypesDspF::Fill(CAttributeBase* attribute, CWnd* window, int refill) {
   CComboBox* combo = option_filler::AsComboBox(window);
-  const CDeviceBase* device = GetDevice();
+  const CDeviceBase* device = attribute ? DeviceOf(attribute) : nullptr;
   if (!combo || !attribute || !device) return 0;
   if (refill) {
     const int port = PortOf(attribute);

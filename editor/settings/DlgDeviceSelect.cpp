@@ -1,5 +1,7 @@
 #include "editor/settings/DlgDeviceSelect.h"
 
+#include <cstdlib>
+
 #include "comm/DlgCommSettings.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
@@ -51,6 +53,8 @@ constexpr int kDeviceSelectLabelWidth = 190;
 constexpr int kButtonWidth = 60;
 constexpr int kGap = 6;
 constexpr int kDeviceSelectStationDigits = 3;
+constexpr int kHighestStation = 255;
+constexpr UINT kStationRangeText = 12352;
 // Rows: device, PLC, three ports, seven registers, default port, station.
 constexpr int kFirstPortRow = 2;
 constexpr int kFirstRegisterRow = kFirstPortRow + CDlgDeviceSelect::kShownPorts;
@@ -390,7 +394,26 @@ void CDlgDeviceSelect::OnRegisterDelete(UINT id) {
   m_rows[row].text->SetWindowText("");
 }
 
+// The station a panel addresses is one byte; letters or a larger number would be saved as
+// another station than the one typed. Empty stands for station 0.
+bool CDlgDeviceSelect::StationIsValid() const {
+  CString text;
+  m_station->GetWindowText(text);
+  text.Trim();
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return std::atoi(text) <= kHighestStation;
+}
+
 void CDlgDeviceSelect::OnOK() {
+  if (!StationIsValid()) {
+    CString message;
+    message.Format(Text(kStationRangeText), 0, kHighestStation);
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    GotoDlgCtrl(m_station.get());
+    m_station->SetSel(0, -1);
+    return;
+  }
   const CString deviceName = SelectedName(*m_deviceList);
   const CString plcName = SelectedName(*m_plcList);
   if (deviceName.IsEmpty() || plcName.IsEmpty() || m_project == nullptr || !ApplyToProject(deviceName, plcName)) {

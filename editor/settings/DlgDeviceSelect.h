@@ -100,6 +100,7 @@ class CDlgDeviceSelect : public CDialog {
   void ShowRegister(int row, CPLCBase* plc);
   // The replacement of the project's device (OK steps 2 to 12); false when no device resulted.
   bool ApplyToProject(const CString& deviceName, const CString& plcName);
+  bool StationIsValid() const;
   void StoreRegisters();
 
   CProject* m_project;

@@ -61,7 +61,9 @@ void PaintDefaultFrame(HWND hwnd, std::optional<bool> active) {
   FillSolid(dc, RECT{w.left, c.top, c.left, c.bottom}, face);
   FillSolid(dc, RECT{c.right, c.top, w.right, c.bottom}, face);
   FrameSolid(dc, w, topLevel ? GetSysColor(COLOR_WINDOWFRAME) : kControlBorder);
-  if (topLevel && (facts.style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, facts.active);
+  // A child with a caption is a document's window inside the main window; only the one in
+  // front shows (they are kept maximised), so its caption shows active.
+  if ((facts.style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, facts.active || !topLevel);
   PaintWindowScrollBars(hwnd, dc);
   if (topLevel) PaintMenuBar(hwnd, dc);
   ReleaseDC(hwnd, dc);

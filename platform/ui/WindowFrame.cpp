@@ -299,7 +299,9 @@ void PaintButton(HDC dc, const RECT& r, LRESULT hitCode, bool enabled, bool maxi
 CaptionParts CaptionPartsOf(HWND hwnd) {
   CaptionParts parts;
   FrameFacts facts;
-  if (!ReadFacts(hwnd, facts) || facts.child || (facts.style & WS_CAPTION) != WS_CAPTION) return parts;
+  // A child with a caption of its own (the window of a document in the main window) shows it
+  // as a top-level window does.
+  if (!ReadFacts(hwnd, facts) || (facts.style & WS_CAPTION) != WS_CAPTION) return parts;
   const LONG bottom = facts.client.top - MenuBarHeight(MenuBarOf(hwnd));
   parts.bar = RECT{facts.client.left, bottom - GetSystemMetrics(SM_CYCAPTION), facts.client.right, bottom};
   if (!(facts.style & WS_SYSMENU)) return parts;
@@ -323,7 +325,9 @@ CaptionParts CaptionPartsOf(HWND hwnd) {
 LRESULT FrameHitTest(HWND hwnd, POINT screen) {
   FrameFacts facts;
   RECT outer{};
-  if (!ReadFacts(hwnd, facts) || facts.child || !GetWindowRect(hwnd, &outer)) return HTNOWHERE;
+  if (!ReadFacts(hwnd, facts) || (facts.child && (facts.style & WS_CAPTION) != WS_CAPTION) ||
+      !GetWindowRect(hwnd, &outer))
+    return HTNOWHERE;
   const POINT local{screen.x - outer.left, screen.y - outer.top};
   if (!Inside(facts.window, local)) return HTNOWHERE;
   const CaptionParts parts = CaptionPartsOf(hwnd);

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -125,6 +126,13 @@ TEST(TavolexApp, RememberedFoldersDefaultToTheDocumentsFolder) {
   EXPECT_EQ(folder, "/srv/projects");
   theApp.GetQuickSaveFolder(folder, kQuickSaveStyleFolder);
   EXPECT_EQ(std::string(folder), home / "Documents");
+
+  // Open and Save remember the file itself; the next dialog starts in its folder.
+  std::filesystem::create_directories(home / "work");
+  std::ofstream(home / "work/p.RVLM") << "KVZ";
+  ASSERT_TRUE(theApp.SetQuickSaveFolder((home / "work/p.RVLM").c_str(), kQuickSaveProjectFolder));
+  theApp.GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
+  EXPECT_EQ(std::string(folder), home / "work");
 }
 
 TEST(TavolexApp, ProjectFileHeader) {
@@ -236,6 +244,29 @@ TEST(TavolexApp, HelpOpensTheManualBesideTheProgram) {
   ::close(reader);
   std::remove(manual.c_str());
   EXPECT_EQ(line, "1|" + manual + "\n");
+}
+
+// Without the manual beside the program, Help says so once and starts no opener.
+TEST(TavolexApp, HelpWithoutTheManualSaysSo) {
+  char self[4096] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  const std::string executable(self, static_cast<std::size_t>(length));
+  const std::string manual = executable.substr(0, executable.rfind('/') + 1) + "Manual.pdf";
+  std::remove(manual.c_str());
+  test::TempFolder folder;
+  test::ScopedEnvironment environment;
+  {
+    std::ofstream opener(folder / "xdg-open");
+    opener << "#!/bin/sh\ntouch '" << folder / "opened" << "'\n";
+  }
+  ::chmod((folder / "xdg-open").c_str(), 0755);
+  environment.Set("PATH", folder.Path() + ":" + ::getenv("PATH"));
+  CMessageBoxRecorder boxes;
+  CTavolexApp::GetApp().OnHelp();
+  ASSERT_EQ(boxes.m_texts.size(), 1u);
+  EXPECT_EQ(boxes.m_texts[0], "The manual is not installed.\n[" + manual + "]");
+  EXPECT_FALSE(std::filesystem::exists(folder / "opened"));
 }
 
 // The splash takes no Enter or Escape and closes itself once 1.5 seconds have passed.

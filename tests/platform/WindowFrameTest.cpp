@@ -184,6 +184,27 @@ TEST_F(FrameTest, SystemCommandsAndCaptionButtonsChangeTheSizeState) {
   platform::UseSystemClock();
 }
 
+// A child with a caption of its own (a document's window in the main window) shows its title
+// and buttons, and its close button closes it, as a top-level window's does.
+TEST_F(FrameTest, ACaptionedChildHasTheButtonsOfItsCaption) {
+  const HWND top = Top();
+  const HWND child = CreateWindowExA(0, "Recorder", "page / project",
+                                     WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 10,
+                                     10, 200, 150, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  const platform::ui::CaptionParts parts = platform::ui::CaptionPartsOf(child);
+  ASSERT_FALSE(IsRectEmpty(&parts.close));
+  ASSERT_FALSE(IsRectEmpty(&parts.maximise));
+  RECT place{};
+  GetWindowRect(child, &place);
+  const POINT origin{place.left, place.top};
+  EXPECT_EQ(HitAt(child, Centre(parts.close, origin)), HTCLOSE);
+  EXPECT_EQ(HitAt(child, Centre(parts.maximise, origin)), HTMAXBUTTON);
+  Pump();
+  Press(Centre(parts.close, origin), Centre(parts.close, origin));
+  EXPECT_FALSE(IsWindow(child));
+}
+
 TEST_F(FrameTest, SizingFollowsTheMouseWithinWhatWMSizingAllows) {
   const HWND top = Top("MinimumSize", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
   // The bottom right corner dragged far up and left stops at the window's minimum.

@@ -6,6 +6,9 @@
 #include "devices/plc/PLCCollection.h"
 #include "project/AttributeInt.h"
 #include "project/ControlFactory.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "project/AttributeEnum.h"
 #include "properties/AttributesCountDspF.h"
 #include "properties/ControlTypeDspF.h"
 #include "properties/CurrentCoilDspF.h"
@@ -138,15 +141,18 @@ TEST_F(FillerTest, HistoryListCannotHideItsButtons) {
   EXPECT_EQ(m_combo.GetCount(), 0);
 }
 
+// The lists come from the device of the screen that holds the control, with no other hand-over:
+// a control of a project that was just made or opened lists its PLC's types at once.
 TEST_F(FillerTest, PortTypesComeFromThePLCOnTheControlsPort) {
   constexpr int kFX2N = 2001;
   constexpr int kModbus = 9000;
   CDeviceBase device;
   device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbus));
   device.SetPLC(1, CPLCCollection::GetInstance().CreatePLC(kFX2N));
-  CPortTypesDspF::SetDevice(&device);
+  CScreenBase screen;
+  screen.SetDevice(&device);
 
-  CFixtureControl control(12);
+  CFixtureControl control(12, &screen);
   control.SetCOMPort(1);
   CAttributeInt onPort1(&control);
   onPort1.SetInt(1);
@@ -156,17 +162,37 @@ TEST_F(FillerTest, PortTypesComeFromThePLCOnTheControlsPort) {
   CCurrentRegisterDspF::GetInstance()->Fill(&onPort1, &m_combo, 1);
   EXPECT_EQ(ComboItems(), (Items{"D", "T", "C", "$W"}));
 
-  // A screen attribute has no control: it always reads port 0.
+  // A screen attribute has no control: it always reads port 0 of its screen's device.
   CAttributeInt screenAttribute;
+  screenAttribute.SetOwnerScreen(&screen);
   CCurrentCoilDspF::GetInstance()->Fill(&screenAttribute, &m_combo, 1);
   EXPECT_EQ(ComboItems(), (Items{"B", "$B"}));
   EXPECT_EQ(Selection(), 0);
 
-  CPortTypesDspF::SetDevice(nullptr);
+  // A control on no screen, or on a screen without a device, lists nothing.
+  CFixtureControl loose(12);
+  CAttributeInt unplaced(&loose);
   m_combo.ResetContent();
+  CCurrentCoilDspF::GetInstance()->Fill(&unplaced, &m_combo, 1);
+  EXPECT_EQ(m_combo.GetCount(), 0);
+  screen.SetDevice(nullptr);
   CCurrentCoilDspF::GetInstance()->Fill(&onPort1, &m_combo, 1);
   EXPECT_EQ(m_combo.GetCount(), 0);
   CPLCCollection::DeleteInstance();
+}
+
+// A page list offers the pages of the project its control belongs to, also after another
+// project's screens were made (a File > New that was cancelled, a cloud cover).
+TEST_F(FillerTest, PageListsOfferTheirOwnProjectsPages) {
+  CScreensList pages;
+  pages.AddNewScreen();
+  CFixtureControl control(12, pages.GetFirstScreen());
+  CAttributeEnum jumpPage(&control);
+  jumpPage.SetPageList(1);
+  CScreensList other;
+  ASSERT_EQ(CScreensList::GetPageNameSource(), &other);
+  jumpPage.FillCombo(&m_combo);
+  EXPECT_EQ(ComboItems(), (Items{"NewScreen_0", "NewScreen_1"}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class FillerTest : public ::testing::Test {
 // A control with all its groups and the type number given.
 class CFixtureControl : public CControlBase {
  public:
-  explicit CFixtureControl(int type) : CControlBase(nullptr, 1) { SetType(type); }
+  explicit CFixtureControl(int type, CScreenBase* owner = nullptr) : CControlBase(owner, 1) { SetType(type); }
 };
 
 using test_text::Text;

@@ -161,23 +161,31 @@ TEST_F(ProjectSettings, PlcChangeResetsThePortsAndKeepsTheRegisters) {
 }
 
 // "Delete" greys its button, empties the text and the device stores no register for the row;
-// the station takes at most three characters and is read up to the first non-digit.
+// the station takes at most three characters, and OK refuses one that is not a number from 0
+// to 255 with a message, the dialog staying open.
 TEST_F(ProjectSettings, DeletedRowIsStoredUnsetAndTheStationIsReadAsANumber) {
   const tagCommAddressRecord touch{CDeviceBase::kTouchControl, 0, 1, 0, 20, 0, 0};
   m_project.SetKeyTableInfo3(&touch);
   std::string shownBefore, shownAfter;
   bool deleteEnabled = true;
   UINT limit = 0;
+  m_driver.answers = {IDOK, IDOK, IDOK, IDOK};
   ASSERT_EQ(Run([&](HWND window) {
               shownBefore = WindowText(RegisterText(window, 3));
               Click(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterDeleteId) + 3);
               shownAfter = WindowText(RegisterText(window, 3));
               deleteEnabled = IsWindowEnabled(Field(window, static_cast<int>(DeviceSelectDlg::kFirstRegisterDeleteId) + 3));
               limit = static_cast<UINT>(SendMessageA(Station(window), EM_GETLIMITTEXT, 0, 0));
-              SetWindowTextA(Station(window), "25x");
+              for (const char* refused : {"25x", "ab1", "256", "-1"}) {
+                SetWindowTextA(Station(window), refused);
+                Click(window, IDOK);
+              }
+              SetWindowTextA(Station(window), " 25");
               Click(window, IDOK);
             }),
             IDOK);
+  ASSERT_EQ(m_driver.boxes.size(), 4u);
+  EXPECT_EQ(m_driver.boxes[0], "The station is invalid, please enter a number between [0, 255].");
   EXPECT_FALSE(shownBefore.empty());
   EXPECT_TRUE(shownAfter.empty());
   EXPECT_FALSE(deleteEnabled);

@@ -1,0 +1,354 @@
+// A person's first hour with the real `tavolex` on an X server of its own, driven with xdotool:
+// controls of each family inserted from the toolbars on a new Modbus project, one bound to a
+// coil chosen from the pane's list, and the saved project compiles; pages switched by keys and
+// by the page list show what `tvx render-editor` draws of them, each window filling the main
+// window; the project saved and the editor closed comes back, on its page, when the editor
+// starts with no file; F1 without the manual says so. Every step waits on the places the editor
+// writes or on the saved file, and a click that may have missed is given again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/support/EditorOnDisplay.h"
+#include "editor/support/GestureProject.h"
+#include "support/ToolRun.h"
+
+namespace editor_test {
+namespace first_hour {
+namespace {
+
+constexpr char kPageList[] = "6501";
+constexpr int kModbus = 9000;
+// Longer than any black line of the bars; the page's frame is as wide as the panel's screen.
+constexpr LONG kFrameRun = 400;
+// The sample's pages show clocks and the times of saved samples: a few digits that differ
+// between the drawing and the display.
+constexpr int kClockPixels = 3000;
+
+// The front screen window (the first MDI child listed, ids from 65280) and the view inside it.
+struct tagScreenWindow {
+  RECT frame{};
+  RECT view{};
+};
+
+std::optional<tagScreenWindow> FrontScreen(const std::vector<tagShownWindow>& windows) {
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const int id = std::atoi(windows[i].id.c_str());
+    if (id < 65280 || id >= 65535 || windows[i].className != "AfxWnd") continue;
+    for (std::size_t j = i + 1; j < windows.size(); ++j)
+      if (windows[j].id == "59648") return tagScreenWindow{windows[i].place, windows[j].place};
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<RECT> MdiClient(const std::vector<tagShownWindow>& windows) {
+  for (const tagShownWindow& window : windows)
+    if (window.id == "59648" && window.className == "MDICLIENT") return window.place;
+  return std::nullopt;
+}
+
+// A maximised screen window fills the main window's client area, up to its own border.
+bool FillsTheClientArea(const std::vector<tagShownWindow>& windows) {
+  constexpr LONG kBorder = 2;
+  const std::optional<tagScreenWindow> front = FrontScreen(windows);
+  const std::optional<RECT> client = MdiClient(windows);
+  return front && client && front->frame.left <= client->left + kBorder && front->frame.top <= client->top + kBorder &&
+         front->frame.right >= client->right - kBorder && front->frame.bottom >= client->bottom - kBorder;
+}
+
+int ChosenRow(const std::string& places, const std::string& id) {
+  const std::size_t line = places.find("\n" + id + " ");
+  if (line == std::string::npos) return -1;
+  const std::size_t next = places.find('\n', line + 1);
+  if (next == std::string::npos || places.compare(next + 1, 7, "chosen ") != 0) return -1;
+  return std::atoi(places.c_str() + next + 8);
+}
+
+// The window of the attribute row's value field: the first edit or list after the row's line.
+std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& windows, const std::string& name) {
+  const std::string part = "attribute " + name;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (!windows[i].parts.count(part)) continue;
+    for (std::size_t j = i + 1; j < windows.size(); ++j)
+      if (windows[j].id == "2" || windows[j].id == "3") return windows[j];
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+class FirstHourDisplay : public EditorDisplay {
+ protected:
+  bool Started(CRunningEditor& editor) {
+    // The window of the page the project was left on, whichever that is.
+    if (!editor.WaitForPlaces([](const std::string& places) { return FrontScreen(ParsePlaces(places)).has_value(); }))
+      return false;
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+    if (!frame || !editor.ShownOnServer(frame->place)) return false;
+    m_frame = frame->place;
+    return true;
+  }
+  RECT View(const CRunningEditor& editor) const {
+    const std::optional<tagScreenWindow> front = FrontScreen(editor.Windows());
+    return front ? front->view : RECT{};
+  }
+  // A display point of a panel point (zoom 1, not scrolled): past the view's border and the
+  // screen's margin.
+  std::string At(const CRunningEditor& editor, int x, int y) const {
+    const RECT view = View(editor);
+    return std::to_string(view.left + 2 + x) + " " + std::to_string(view.top + 2 + y);
+  }
+
+  // Clicks the toolbar button of the insert command, then drags the control out in the view;
+  // again until the saved project has `count` controls on its first screen.
+  bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count) {
+    const std::string button = "button " + std::to_string(command);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
+      if (!bar || !editor.HolderShownOnServer(bar->parts.at(button))) return false;
+      if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1 mousemove " +
+                      At(editor, place.left, place.top) + " mousedown 1 mousemove " +
+                      At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
+                      At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
+        return false;
+      if (test::WaitFor([&] { return SavedControls(m_project, m_scratch).size() == count; }, 30)) return true;
+    }
+    return false;
+  }
+
+  // Opens the row's list with a click and picks the entry; false when the list shows no such
+  // entry. `entries` is how many the open list showed.
+  bool PickRowEntry(CRunningEditor& editor, const std::string& name, int entry, int& entries) {
+    const std::string row = "row " + std::to_string(entry);
+    // The pane fills its rows for the selected control a while after the insertion.
+    if (!editor.WaitForPlaces([&](const std::string& places) { return ValueField(ParsePlaces(places), name).has_value(); }))
+      return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> field = ValueField(editor.Windows(), name);
+      if (!field || !editor.HolderShownOnServer(field->place)) return false;
+      if (field->parts.count("row 0") && test::Shell("xdotool key Escape") != 0) return false;
+      if (test::Shell("xdotool mousemove " + Centre(field->place) + " click 1") != 0) return false;
+      if (!editor.WaitForPlaces([&](const std::string&) {
+            const std::optional<tagShownWindow> open = ValueField(editor.Windows(), name);
+            return open && open->parts.count("row 0");
+          }))
+        continue;
+      const std::optional<tagShownWindow> open = ValueField(editor.Windows(), name);
+      entries = 0;
+      while (open->parts.count("row " + std::to_string(entries))) ++entries;
+      if (!open->parts.count(row)) return false;
+      if (test::Shell("xdotool mousemove " + Centre(open->parts.at(row)) + " click 1") != 0) return false;
+      if (editor.WaitForPlaces([&](const std::string&) {
+            const std::optional<tagShownWindow> closed = ValueField(editor.Windows(), name);
+            return closed && !closed->parts.count("row 0");
+          }))
+        return true;
+    }
+    return false;
+  }
+
+  // Pixels of the page, as the front view shows it, that differ from `tvx render-editor`'s
+  // drawing of the screen; -1 when either picture could not be had. The drawing's window is of
+  // another size than the one on the display: the page is found in each by the black frame the
+  // view draws around it, the first long black line from the top.
+  int ViewDiffersFromDrawing(const CRunningEditor& editor, int screen) {
+    const std::string drawn = m_folder / ("drawn-" + std::to_string(screen) + ".png");
+    if (!std::filesystem::exists(drawn) &&
+        tool_test::RunProgram(TAVOLEX_TVX, "render-editor '" + m_project + "' '" + drawn + "' --screen " +
+                                               std::to_string(screen))
+                .exitCode != 0)
+      return -1;
+    test::Picture expected;
+    if (!test::ReadPng(drawn, expected)) return -1;
+    const std::string dump = m_folder / "screen.xwd";
+    test::Picture shown;
+    if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, shown)) return -1;
+    const RECT view = View(editor);
+    const std::optional<RECT> onScreen = PageFrame(shown, view);
+    const std::optional<RECT> inDrawing = PageFrame(expected, RECT{0, 0, expected.width, expected.height});
+    if (!onScreen || !inDrawing) return -1;
+    test::Picture page;
+    page.width = static_cast<int>(std::min(onScreen->right - onScreen->left, inDrawing->right - inDrawing->left));
+    page.height = static_cast<int>(std::min(onScreen->bottom - onScreen->top, inDrawing->bottom - inDrawing->top));
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x)
+        page.pixels.push_back(expected.At(static_cast<int>(inDrawing->left) + x, static_cast<int>(inDrawing->top) + y));
+    return test::DifferentPixels(shown, static_cast<int>(onScreen->left), static_cast<int>(onScreen->top), page);
+  }
+  // The first black line of at least kFrameRun pixels inside `area`, from the top: its left end,
+  // and how far it and the black line down from there reach.
+  static std::optional<RECT> PageFrame(const test::Picture& picture, RECT area) {
+    area.right = std::min<LONG>(area.right, picture.width);
+    area.bottom = std::min<LONG>(area.bottom, picture.height);
+    const auto black = [&](LONG x, LONG y) { return picture.At(static_cast<int>(x), static_cast<int>(y)) == 0; };
+    for (LONG y = std::max<LONG>(area.top, 0); y < area.bottom; ++y)
+      for (LONG x = std::max<LONG>(area.left, 0); x < area.right; ++x) {
+        if (!black(x, y)) continue;
+        LONG right = x;
+        while (right < area.right && black(right, y)) ++right;
+        if (right - x < kFrameRun) {
+          x = right;
+          continue;
+        }
+        LONG bottom = y;
+        while (bottom < area.bottom && black(x, bottom)) ++bottom;
+        return RECT{x, y, right, bottom};
+      }
+    return std::nullopt;
+  }
+  // Waits until the front view shows what the drawing of the screen shows (the page list then
+  // names it): the repaint follows the switch by a moment.
+  bool ShowsScreen(CRunningEditor& editor, int screen) {
+    int differing = -1;
+    // The screen is read again and again: a repaint does not rewrite the places.
+    const bool shown = test::WaitFor(
+        [&] {
+          if (ChosenRow(editor.Places(), kPageList) != screen) return false;
+          differing = ViewDiffersFromDrawing(editor, screen);
+          return differing >= 0 && differing <= kClockPixels;
+        },
+        kWaitLimitMs / 1000);
+    if (!shown) std::printf("screen %d: %d pixels of the view differ from its drawing\n", screen, differing);
+    return shown;
+  }
+
+  // Ctrl+S until the saved project has `screen` as its current one.
+  bool SavedOnScreen(CRunningEditor& editor, int screen) {
+    const std::string current = "(current " + std::to_string(screen) + ",";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (editor.WaitForPlaces([&](const std::string&) {
+            return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(current) != std::string::npos;
+          }))
+        return true;
+    }
+    return false;
+  }
+
+  std::string m_project;
+  std::string m_scratch;
+  RECT m_frame{};
+};
+
+// Six families from the toolbars on a new Modbus project: each new control starts on an
+// address its PLC accepts, the bit button's coil list offers that PLC's types, and the saved
+// project compiles without an error.
+TEST_F(FirstHourDisplay, ControlsFromTheToolbarsBindToThePLCAndCompile) {
+  m_project = m_folder / "p.RVLM";
+  m_scratch = m_folder / "scratch.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc " + std::to_string(kModbus) + " '" + m_project + "'")
+                .exitCode,
+            0);
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+  // Bit button, number, light, text, trend curve, alarm list, each in a place of its own.
+  const struct {
+    int command;
+    RECT place;
+  } controls[] = {{1107, {20, 20, 120, 60}},   {1112, {150, 20, 250, 50}}, {1111, {280, 20, 320, 60}},
+                  {1105, {350, 20, 450, 50}},  {1119, {20, 100, 300, 260}}, {1121, {330, 100, 700, 260}}};
+  std::size_t count = 0;
+  for (const auto& control : controls) {
+    ASSERT_TRUE(Insert(editor, control.command, control.place, ++count))
+        << SeenAtFailure(editor, "insert " + std::to_string(control.command));
+    if (control.command != 1107) continue;
+    // The bit button is selected: its coil list holds the PLC's coil types and the panel's own.
+    int entries = 0;
+    ASSERT_TRUE(PickRowEntry(editor, "Coil", 1, entries)) << entries << " entries; " << SeenAtFailure(editor, "coil");
+    EXPECT_GE(entries, 2);
+  }
+  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  const std::string package = m_folder / "p.bin";
+  tool_test::ToolRun compiled;
+  ASSERT_TRUE(test::WaitFor(
+      [&] { return (compiled = tool_test::RunProgram(TAVOLEX_TVX, "compile '" + m_project + "' '" + package + "'")).exitCode == 0; },
+      60))
+      << compiled.output;
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// A second page reached by keys and by the page list, both ways: the view shows each page as
+// the drawing of it does, at once, in a window that fills the main window.
+TEST_F(FirstHourDisplay, PagesShowWhatTheyHold) {
+  m_project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + m_project + "'").exitCode, 0);
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string&) { return true; }));
+  // The mouse away from the view, so that no control shows hot.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(m_frame.right - 5) + " " + std::to_string(m_frame.bottom - 5)),
+            0);
+  EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "first window");
+  ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "screen 0");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+  ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "ctrl+Right");
+  EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "second window");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+Left"), 0);
+  ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "ctrl+Left");
+  // The page list: open it and pick the second page.
+  for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) != 1; ++attempt) {
+    const std::optional<tagShownWindow> list = Shown(editor, kPageList);
+    ASSERT_TRUE(list && editor.HolderShownOnServer(list->place)) << editor.Places();
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(list->place) + " click 1"), 0);
+    if (!editor.WaitForPlaces([](const std::string& places) { return Lists(places, "row 1 "); })) continue;
+    const std::optional<tagShownWindow> open = Shown(editor, kPageList);
+    if (!open || !open->parts.count("row 1")) continue;
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(open->parts.at("row 1")) + " click 1"), 0);
+    editor.WaitForPlaces([](const std::string& places) { return ChosenRow(places, kPageList) == 1; });
+  }
+  ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page list");
+  // Saved first: the page shown is a change of the project, which the end would ask about.
+  ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// Saved on its second page and closed, the project comes back when the editor starts with no
+// file: on that page, its window filling the main window. F1 without the manual says that it
+// is not installed.
+TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
+  m_project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + m_project + "'").exitCode, 0);
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+    ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ChosenRow(places, kPageList) == 1; }))
+        << SeenAtFailure(editor, "ctrl+Right");
+    ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved");
+    // The main window's close button, as a person ends the editor.
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+    ASSERT_TRUE(frame && frame->parts.count("close"));
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(frame->parts.at("close")) + " click 1"), 0);
+    ASSERT_EQ(editor.WaitForExit(), 0);
+  }
+  std::filesystem::remove(m_folder / "bin/Manual.pdf");
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "started again");
+  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    return ChosenRow(places, kPageList) == 1 && FillsTheClientArea(ParsePlaces(places));
+  })) << SeenAtFailure(editor, "came back");
+  bool told = false;
+  for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+    told = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text The manual is not installed."); });
+  }
+  EXPECT_TRUE(told) << SeenAtFailure(editor, "F1");
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "opened"));
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace first_hour
+}  // namespace editor_test
