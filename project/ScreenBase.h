@@ -332,6 +332,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void UnionHandleRect(CControlBase* control, RECT* rect);
   void AppendOnTop(CControlBase* control, int mark);
   void RemoveControl(CControlBase* control);
+  void HoldPastedGeometry(CControlBase* control);
   void PlacePasted(CControlBase* control);
   void SetPosition(CControlBase* control, int x, int y);
   template <typename Text>
