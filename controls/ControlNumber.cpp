@@ -230,6 +230,8 @@ void CControlNumber::ResetDefaults() {
   SetBoolOf(m_pEditable, 0);
   ShowOf(m_pMin, 0);
   ShowOf(m_pMax, 0);
+  // The editor draws the sample text: a new control shows its digits before any edit.
+  CEventNumberCountChanged::RebuildSampleText(this);
 }
 
 void CControlNumber::SetupAsInput() {
@@ -239,8 +241,16 @@ void CControlNumber::SetupAsInput() {
   for (CAttributeBase* shown : {m_pMin, m_pMax, m_pRWAddressDiff, m_pDynamicMaxMin}) ShowOf(shown, 1);
 }
 
-// Files before 2.17 kept the password switch under another name: it is the one after "Min".
 void CControlNumber::FixAfterLoad() {
+  FindOldPasswordSwitch();
+  // A file written without the sample text (as the developers' tool made its sample) would
+  // show empty fields until an edit worked it out.
+  const LPCSTR format = TextOf(m_pFormat);
+  if (m_pFormat && (!format || !*format)) CEventNumberCountChanged::RebuildSampleText(this);
+}
+
+// Files before 2.17 kept the password switch under another name: it is the one after "Min".
+void CControlNumber::FindOldPasswordSwitch() {
   if (CGlobalAttributes::GetInstance().IsProjectVersionAbove(kPasswordNameSince)) return;
   if (m_pPassword) return;
   CAttrList* data = GetDataAttributes();

@@ -95,6 +95,7 @@ class CControlNumber : public CControlBase {
   int GetLiveLimitState();
 
  private:
+  void FindOldPasswordSwitch();
   void BindMissing();
   tagNumberFormat FormatOf();
   COLORREF LimitBackColor();

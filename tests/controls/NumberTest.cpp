@@ -296,6 +296,21 @@ TEST_F(NumberTest, RecordsRoundTrip) {
   }
 }
 
+// A new number carries its sample text, and one saved without it (as the developers' tool
+// made its sample) works it out when loaded: the editor never draws an empty field.
+TEST_F(NumberTest, SampleTextIsThereWhenMadeAndWhenLoadedWithout) {
+  for (int type : {13, 14}) {
+    std::unique_ptr<CControlBase> control(CreateControl(type, Page(), 1, 0));
+    auto* number = static_cast<CControlNumber*>(control.get());
+    const std::string made = number->GetFormat();
+    EXPECT_FALSE(made.empty()) << type;
+    number->SetFormat("");
+    std::unique_ptr<CControlBase> loaded = LoadControl(type, SaveOf(*control), Page());
+    ASSERT_TRUE(loaded) << type;
+    EXPECT_EQ(std::string(static_cast<CControlNumber*>(loaded.get())->GetFormat()), made) << type;
+  }
+}
+
 // Numbers saved before the limits and the write address existed gain them as a new one
 // has them; the limit colours go just before "Back Image".
 TEST_F(NumberTest, OlderRecordsGainTheAttributesAddedSince) {

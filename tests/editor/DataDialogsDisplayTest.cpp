@@ -44,12 +44,7 @@ bool TypeInto(CRunningEditor& editor, const std::optional<RECT>& place, const st
 
 using DataDialogsDisplay = EditorDisplay;
 
-// Disabled: every step now goes through up to the last Close, which leaves the data saving
-// settings open. With an item in its list and no RTC register shown, Close is refused with a
-// message that a run with --do answers by itself, so the places never show it; whether the
-// RTC chosen in the alarm settings did not reach the record or the picker's OK did not keep
-// it is not found yet.
-TEST_F(DataDialogsDisplay, DISABLED_AlarmAndSavingItemAddedThroughTheirListsAreSaved) {
+TEST_F(DataDialogsDisplay, AlarmAndSavingItemAddedThroughTheirListsAreSaved) {
   const std::string project = m_folder / "plant.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + project + "'").exitCode, 0);
   CRunningEditor editor(m_program, m_folder.Path(),
@@ -82,8 +77,11 @@ TEST_F(DataDialogsDisplay, DISABLED_AlarmAndSavingItemAddedThroughTheirListsAreS
   ASSERT_TRUE(TypeInto(editor, PlaceOf(editor, "2232", "Edit"), "Oven temp"));
   ASSERT_TRUE(ClickUntil(editor, button("1"), [](const std::string& places) { return !Showing(places, "2235"); }))
       << editor.Places();
-  ASSERT_TRUE(ClickUntil(editor, button("2"), [](const std::string& places) { return !Showing(places, "2262"); }))
-      << editor.Places();
+  // The last Close ends the run (--do save, --quit follow it), so the editor's exit, not its
+  // places, says that the click was taken.
+  const std::optional<RECT> close = PlaceOf(editor, "2", "Button");
+  ASSERT_TRUE(close && editor.HolderShownOnServer(*close)) << editor.Places();
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*close) + " click 1"), 0);
   EXPECT_EQ(editor.WaitForExit(), 0);
 
   std::ifstream file(project, std::ios::binary);

@@ -6,12 +6,15 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/ControlHistoryList.h"
+#include "controls/CurveRecords.h"
 #include "devices/CommAddressRecord.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexApp.h"
@@ -36,6 +39,11 @@ constexpr char kPickerEditId[] = "6010";
 constexpr char kViewId[] = "59648";
 constexpr char kObjectListId[] = "6201";
 constexpr int kBitButtonType = 8;
+constexpr int kHistoryListType = 24;
+// The history list's columns dialog: its Add button, its table, the table's cell list.
+constexpr char kColumnsAddId[] = "2112";
+constexpr char kColumnsTableId[] = "2111";
+constexpr char kCellListId[] = "272";
 
 // What the "attribute NAME at=… shows=TEXT" line says the row shows; nullopt without the row.
 std::optional<std::string> RowShows(const std::string& places, const std::string& name) {
@@ -142,7 +150,16 @@ class EditsKeptDisplay : public EditorDisplay {
 
   // The frame and its screen view are shown where the editor says.
   bool Started(CRunningEditor& editor) {
-    if (!editor.WaitForPlaces([](const std::string& places) { return Lists(places, "65280 "); })) return false;
+    // A project opened again may bring its screen windows back in another order, so the
+    // frame and a screen view are what is waited for, not the first child window's number.
+    if (!editor.WaitForPlaces([](const std::string& places) {
+          const std::vector<tagShownWindow> windows = ParsePlaces(places);
+          return WindowWithPart(windows, "menu 0") &&
+                 std::any_of(windows.begin(), windows.end(), [](const tagShownWindow& window) {
+                   return window.id == kViewId && window.className != "MDICLIENT";
+                 });
+        }))
+      return false;
     const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
     if (!frame || !editor.ShownOnServer(frame->place)) return false;
     for (const tagShownWindow& window : editor.Windows())
@@ -364,6 +381,82 @@ TEST_F(EditsKeptDisplay, PermissionSummaryFollowsTheDialogAndIsKept) {
   ASSERT_TRUE(selectButton(reopened)) << Seen(reopened, "select again");
   ASSERT_TRUE(ShowRow(reopened, "Custom", "Dsp Permissions")) << Seen(reopened, "custom group again");
   EXPECT_EQ(RowShows(reopened.Places(), "Dsp Permissions"), std::string("1,3")) << Seen(reopened, "summary again");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
+// A history list's new column: Add, the saving item chosen in the new row's list (the entry
+// the list shows lit), OK; the column is kept under the item's name, saved, and shows again
+// when the project is opened anew. The list's title colour shows as a colour on the way.
+TEST_F(EditsKeptDisplay, HistoryListColumnAddedWithItsItemIsKept) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  const tagSampleControl list = FindInSample(kHistoryListType);
+  ASSERT_GE(list.screen, 0);
+  std::vector<std::string> arguments{m_project};
+  for (int page = 0; page < list.screen; ++page) arguments.insert(arguments.end(), {"--do", "next-page"});
+  const auto openColumns = [&](CRunningEditor& editor) {
+    return ClickAt(editor, [&] { return Middle(list.place); },
+                   [&](const std::string& places) { return Selected(places, list.id); }) &&
+           ShowRow(editor, "Data", "Detail Data") &&
+           ClickUntil(
+               editor,
+               [&]() -> std::optional<RECT> {
+                 const std::optional<tagShownWindow> opener = RowPart(editor.Windows(), "Detail Data", "6");
+                 return opener ? std::optional<RECT>(opener->place) : std::nullopt;
+               },
+               [](const std::string& places) { return Showing(places, kColumnsAddId); });
+  };
+  const auto cell = [&](CRunningEditor& editor, const std::string& name) -> std::optional<RECT> {
+    const std::optional<tagShownWindow> table = Shown(editor, kColumnsTableId);
+    if (!table || !table->parts.count(name)) return std::nullopt;
+    return table->parts.at(name);
+  };
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), arguments);
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(openColumns(editor)) << Seen(editor, "columns dialog");
+    // Its title colour is a colour row (six hex digits), not the plain number 13421772.
+    EXPECT_EQ(RowShows(editor.Places(), "Title Color"), std::string("CCCCCC")) << Seen(editor, "title colour");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kColumnsAddId, "Button"); },
+                           [&](const std::string&) { return cell(editor, "cell 1 1").has_value(); }))
+        << Seen(editor, "add");
+    // The cell opens its list; the list dropped shows the item lit, and a click takes it.
+    ASSERT_TRUE(ClickUntil(editor, [&] { return cell(editor, "cell 1 1"); },
+                           [](const std::string& places) { return Showing(places, kCellListId); }))
+        << Seen(editor, "cell list");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kCellListId, "ComboBox"); }, [&](const std::string&) {
+      const std::optional<tagShownWindow> open = Shown(editor, kCellListId);
+      return open && open->parts.count("row 0");
+    })) << Seen(editor, "list dropped");
+    ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> open = Shown(editor, kCellListId);
+      if (!open || !open->parts.count("row 0")) return std::nullopt;
+      return open->parts.at("row 0");
+    },
+                           [&](const std::string&) {
+                             const std::optional<tagShownWindow> open = Shown(editor, kCellListId);
+                             return open && !open->parts.count("row 0");
+                           }))
+        << Seen(editor, "item chosen");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [](const std::string& places) { return !Showing(places, kColumnsAddId); }))
+        << Seen(editor, "OK");
+    EXPECT_TRUE(SaveUntil([&](CProject& project) {
+      CControlBase* control = project.GetScreensList()->GetScreenAt(list.screen)->FindControlById(list.id);
+      auto* history = dynamic_cast<CControlHistoryList*>(control);
+      const tagHistoryListData* columns = history ? history->GetDetailData() : nullptr;
+      return columns && columns->entries.size() == 2 && columns->entries[1].nodeId == columns->entries[0].nodeId &&
+             std::string(columns->entries[1].title) == columns->entries[0].title;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  // The project opens again on the page it was saved on, the list's.
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(openColumns(reopened)) << Seen(reopened, "columns dialog again");
+  EXPECT_TRUE(reopened.WaitForPlaces([&](const std::string&) { return cell(reopened, "cell 1 1").has_value(); }))
+      << Seen(reopened, "second column shown");
   reopened.Signal(SIGTERM);
   EXPECT_GE(reopened.WaitForExit(), 0);
 }
