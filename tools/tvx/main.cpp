@@ -82,7 +82,7 @@ const Subcommand kSubcommands[] = {
     {"klpc", "klpc FILE.KLPC             lists the soft element comments of a PLC documentation file", RunKlpc},
     {"ports", "ports                      lists COM names with their paths and the attached panels", RunPorts},
     {"rtu", "rtu --tcp HOST:PORT | --serial DEVICE [--baud B] [--wait MS] HEX   sends one RTU frame (CRC appended), prints the reply", RunRtu},
-    {"iap-rtu", "iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]   one request of the firmware tool's Modbus master",
+    {"iap-rtu", "iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A] | poll holding|inputs SLAVE REG N | raw HEX [N]   one request of the firmware tool's Modbus master",
      RunIapRtu},
     {"iap", "iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | read OFFSET LEN OUT | load-hex FILE   runs one operation of the firmware tool's IAP session, printing each status text",
      RunIap},
