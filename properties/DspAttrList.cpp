@@ -103,11 +103,24 @@ bool CDspAttrList::PrepareLayout() {
   return true;
 }
 
-CRect CDspAttrList::RowRect(int index, int extra) const {
+int CDspAttrList::LayoutWidth() const {
+  if (m_nLayoutWidth > 0) return m_nLayoutWidth;
   CRect client;
   GetClientRect(&client);
+  return client.Width();
+}
+
+CRect CDspAttrList::RowRect(int index, int extra) const {
   const int top = extra + m_nCaptionHeight + index * m_nRowHeight;
-  return CRect(m_nIndent + 1, top, client.Width() - 1, top + m_nRowHeight);
+  return CRect(m_nIndent + 1, top, LayoutWidth() - 1, top + m_nRowHeight);
+}
+
+void CDspAttrList::PlaceRow(CWnd& row, const CRect& place, BOOL repaint) {
+  CRect now;
+  row.GetWindowRect(&now);
+  if (CWnd* list = row.GetParent()) list->ScreenToClient(&now);
+  if (now == place) return;
+  row.MoveWindow(&place, repaint || now.Width() != place.Width());
 }
 
 std::unique_ptr<CAttributeDspBase> CDspAttrList::TakeSpare(CAttributeBase* attribute) {
@@ -132,10 +145,7 @@ void CDspAttrList::Park(std::unique_ptr<CAttributeDspBase> row) {
 std::unique_ptr<CAttributeDspBase> CDspAttrList::RowFor(CAttributeBase* attribute, const CRect& place) {
   std::unique_ptr<CAttributeDspBase> row = TakeSpare(attribute);
   if (row) {
-    CRect now;
-    row->GetWindowRect(&now);
-    ScreenToClient(&now);
-    if (now != place) row->MoveWindow(&place, FALSE);
+    PlaceRow(*row, place, FALSE);
     row->SetAttribute(attribute);
     row->ShowWindow(SW_SHOW);
     return row;
@@ -147,6 +157,7 @@ std::unique_ptr<CAttributeDspBase> CDspAttrList::RowFor(CAttributeBase* attribut
 }
 
 void CDspAttrList::LayOutRows(const CRect& rect) {
+  m_nLayoutWidth = rect.Width();
   if (!PrepareLayout() || m_bCollapsed) return;
   m_nExtraHeight = GetExtraHeight(rect, m_nCaptionHeight);
   std::size_t slot = 0;
@@ -157,10 +168,7 @@ void CDspAttrList::LayOutRows(const CRect& rect) {
     if (slot == m_rows.size()) m_rows.emplace_back();
     std::unique_ptr<CAttributeDspBase>& row = m_rows[slot++];
     if (row && row->CanShow(attribute)) {
-      CRect now;
-      row->GetWindowRect(&now);
-      ScreenToClient(&now);
-      if (now != place) row->MoveWindow(&place, FALSE);
+      PlaceRow(*row, place, FALSE);
       // A list laid out again after a post-change handler keeps the rows of the attributes
       // they show: an edit in progress stays one undo step.
       if (row->GetAttribute() == attribute) row->CreateEditor(0);

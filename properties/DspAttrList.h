@@ -61,6 +61,9 @@ class CDspAttrList : public COM_GUI_EX::CGUIEXWnd {
   void UpdateHeight(CRect& rect);
   void MoveTo(const CRect& rect);
   CRect RowRect(int index, int extra) const;
+  int LayoutWidth() const;
+  // Moves a row, repainting it when its width changed: its own drawing follows its new width.
+  static void PlaceRow(CWnd& row, const CRect& place, BOOL repaint);
   void DrawContent(COM_GUI_EX::CGUIEXDC* surface, const RECT* client) override;
 
   LRESULT OnAttrChanged(WPARAM wParam, LPARAM lParam);
@@ -83,6 +86,9 @@ class CDspAttrList : public COM_GUI_EX::CGUIEXWnd {
   double m_dCaptionTextDy = 0;
   int m_nCaptionHeight = 0;
   int m_nIndent = 0;
+  // The width the rows are laid out for: the rectangle's the page gives, which the list takes
+  // only after its rows are placed (0: the list's own width).
+  int m_nLayoutWidth = 0;
   int m_nRowHeight = 0;
   int m_nExtraHeight = 0;
   int m_nButtonWidth = 0;

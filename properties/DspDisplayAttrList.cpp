@@ -87,9 +87,7 @@ int CDspDisplayAttrList::GetExtraHeight(const CRect&, int captionHeight) {
 }
 
 void CDspDisplayAttrList::LayOutStyleRow() {
-  CRect client;
-  GetClientRect(&client);
-  m_styleRow = CRect(m_nIndent + 1, m_nCaptionHeight, client.Width() - 1, m_nCaptionHeight + m_nRowHeight);
+  m_styleRow = CRect(m_nIndent + 1, m_nCaptionHeight, LayoutWidth() - 1, m_nCaptionHeight + m_nRowHeight);
   m_nStyleSplitX = m_nIndent + static_cast<int>(0.4 * m_styleRow.Width()) + 2;
   m_styleLabelRect = CRect(m_nIndent + 2, m_styleRow.top + ScaledUi(4), m_nStyleSplitX - ScaledUi(1) - 1,
                            m_styleRow.bottom - ScaledUi(1));

@@ -27,7 +27,8 @@ int CDspScrAttrList::HasShownAttribute() const {
   return m_pGroup && static_cast<CScrAttrList*>(m_pGroup)->GetShownCount() > 0 ? 1 : 0;
 }
 
-void CDspScrAttrList::LayOutRows(const CRect&) {
+void CDspScrAttrList::LayOutRows(const CRect& rect) {
+  m_nLayoutWidth = rect.Width();
   if (!PrepareLayout() || m_bCollapsed) return;
   m_nExtraHeight = 0;
   std::size_t slot = 0;
@@ -40,10 +41,7 @@ void CDspScrAttrList::LayOutRows(const CRect&) {
     std::unique_ptr<CAttributeDspBase>& row = m_rows[slot++];
     if (row && row->CanShow(attribute) && row->GetAttribute() &&
         row->GetValueType() == attribute->GetType()) {
-      CRect now;
-      row->GetWindowRect(&now);
-      ScreenToClient(&now);
-      if (now != place) row->MoveWindow(&place, TRUE);
+      PlaceRow(*row, place, TRUE);
       row->SetAttribute(attribute);
       continue;
     }

@@ -16,11 +16,13 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/LayeredWindow.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Thread.h"
 
 namespace platform::presenter {
 
@@ -132,7 +134,22 @@ RECT CPresentedWindows::NarrowToDifferences(const CSurface& now, const CSurface&
   return found;
 }
 
+// What goes to the display is what the windows have painted: a window made, shown or sized
+// since its last paint has a picture that is black or still shows what it showed before, and
+// its paint is only waiting in the queue. The windows of this thread paint first (a window
+// of another thread paints on its own thread, which may be waiting for this one).
+void CPresentedWindows::PaintBeforeUpload() {
+  m_synchronising = true;
+  std::vector<HWND> windows;
+  for (const auto& [hwnd, shown] : m_shown)
+    if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) windows.push_back(hwnd);
+  for (HWND hwnd : windows)
+    if (IsWindow(hwnd)) UpdateWindow(hwnd);
+  m_synchronising = false;
+}
+
 void CPresentedWindows::Synchronise() {
+  if (m_synchronising) return;  // a paint of PaintBeforeUpload pumped the presenter
   std::vector<HWND> windows;
   platform::ui::EnumLocalWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
   std::set<HWND> showing;
@@ -161,6 +178,7 @@ void CPresentedWindows::Synchronise() {
     it = m_shown.erase(it);
   }
   if (keyboardClosed) GiveKeyboardTo(GetActiveWindow());
+  PaintBeforeUpload();
   for (auto& [hwnd, shown] : m_shown) {
     bool whole = false;
     const RECT changed = TakeChanged(hwnd, whole);

@@ -70,6 +70,7 @@ class CPresentedWindows {
   static void FollowIcon(HWND hwnd, Shown& shown);
   void Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole);
   RECT TakeChanged(HWND hwnd, bool& whole);
+  void PaintBeforeUpload();
   static RECT NarrowToDifferences(const CSurface& now, const CSurface& before, const RECT& rect);
 
   std::map<HWND, Shown> m_shown;
@@ -77,6 +78,7 @@ class CPresentedWindows {
   std::mutex m_changedMutex;
   std::map<HWND, RECT> m_changed;  // top-level window → changed part, window coordinates
   std::set<HWND> m_whole;          // the display lost the pixels: everything goes again
+  bool m_synchronising = false;    // a paint done before an upload may pump the presenter again
 };
 
 }  // namespace platform::presenter

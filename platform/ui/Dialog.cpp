@@ -15,12 +15,35 @@ void AttachCreatingWindow(void* context, HWND hwnd);
 
 namespace {
 
+// A top-level dialog whose template gives no place of its own (it sits at its owner's client
+// origin, or the screen's without an owner) and that its initialisation did not move opens
+// centred over its owner, as framework dialogs do; otherwise it would cover the owner's menu
+// bar at the screen's corner.
+void CentreWhenLeftAtItsOrigin(CDialog& dialog, const RECT& before) {
+  const HWND hwnd = dialog.m_hWnd;
+  if (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) return;
+  RECT now{};
+  ::GetWindowRect(hwnd, &now);
+  if (now.left != before.left || now.top != before.top) return;
+  POINT client{0, 0};
+  ::ClientToScreen(hwnd, &client);
+  POINT origin{0, 0};
+  if (const HWND owner = ::GetWindow(hwnd, GW_OWNER)) ::ClientToScreen(owner, &origin);
+  if (client.x != origin.x || client.y != origin.y) return;
+  dialog.CenterWindow();
+}
+
 // The dialog procedure of framework dialogs: WM_INITDIALOG goes to OnInitDialog; the rest
 // reached the object through its message map already.
 INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
-  return dialog ? dialog->OnInitDialog() : TRUE;
+  if (!dialog) return TRUE;
+  RECT before{};
+  ::GetWindowRect(hwnd, &before);
+  const BOOL result = dialog->OnInitDialog();
+  if (::IsWindow(hwnd)) CentreWhenLeftAtItsOrigin(*dialog, before);
+  return result;
 }
 
 constexpr std::size_t kUnknownTemplateSize = 0x10000;

@@ -4,6 +4,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/PeerWindows.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
@@ -140,6 +141,25 @@ void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& 
     RedrawWindow(before.parent, &before.window, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// The display shows the windows' pictures put together: a child that moved, changed its size,
+// showed or hid changes what shows where it was and where it is now, whether or not anything
+// paints there (a move without redrawing leaves the parent's pixels as they were).
+void MarkPlacesChanged(const Placement& before, const Placement& after, UINT flags) {
+  if (!before.parent || !((before.style | after.style) & WS_VISIBLE)) return;
+  const RECT& was = before.window;
+  const RECT& now = after.window;
+  const bool same = was.left == now.left && was.top == now.top && was.right == now.right && was.bottom == now.bottom;
+  if (same && !(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) return;
+  POINT origin{0, 0};
+  ClientToScreen(before.parent, &origin);
+  RECT outer{};
+  GetWindowRect(before.parent, &outer);
+  for (RECT place : {before.window, after.window}) {
+    OffsetRect(&place, origin.x - outer.left, origin.y - outer.top);
+    platform::ui::NotifyPictureChanging(before.parent, place);
+  }
+}
+
 UINT ClientChangeFlags(const Placement& before, const Placement& after) {
   UINT flags = 0;
   if (before.client.left == after.client.left && before.client.top == after.client.top)
@@ -270,6 +290,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   Placement after;
   if (!ReadPlacement(hwnd, after)) return TRUE;
   InvalidateAfterChange(hwnd, before, after, flags, restacked);
+  MarkPlacesChanged(before, after, flags);
   if (flags & SWP_HIDEWINDOW) platform::ui::OnWindowHidden(hwnd);
   if (!before.parent && !(flags & SWP_NOACTIVATE) && (after.style & WS_VISIBLE)) platform::ui::ActivateWindow(hwnd);
   position.x = rect.left;

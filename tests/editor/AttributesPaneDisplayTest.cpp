@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "support/ToolRun.h"
 
 namespace editor_test {
 namespace attributes_pane {
@@ -217,8 +219,72 @@ class AttributesPaneDisplay : public EditorDisplay {
     return "screenshot: " + dump + "\nplaces:\n" + editor.Places();
   }
 
+
+  // The ids of the selected controls, as the places list them.
+  static std::vector<int> Selected(const std::string& places) {
+    std::vector<int> ids;
+    std::istringstream lines(places);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("selected ", 0) == 0) ids.push_back(std::atoi(line.c_str() + 9));
+    return ids;
+  }
+
+  // Pixels of the shown page that differ from the bar the developers' tool draws headless for
+  // the same selection (the page's rectangle within that picture); -1 when it cannot tell.
+  int PageDiffersFromDrawn(CRunningEditor& editor, const std::vector<int>& controls) {
+    std::string ids;
+    for (int id : controls) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    const std::string drawn = m_folder / "pane.png";
+    // The tool keeps its state apart from the running editor's: it draws the page as a first
+    // start shows it.
+    const std::string arguments = "TAVOLEX_HOME='" + (m_folder / "headless") + "' '" + TAVOLEX_TVX + "' render-props '" +
+                                  m_project + "' --screen 0 --pane" + (ids.empty() ? std::string() : " --control " + ids) +
+                                  " '" + drawn + "'";
+    test::Picture expected;
+    if (tool_test::RunProgram("env", arguments).exitCode != 0 || !test::ReadPng(drawn, expected)) return -1;
+    const std::vector<tagShownWindow> windows = editor.Windows();
+    std::optional<RECT> bar, page;
+    for (const tagShownWindow& window : windows) {
+      if (window.id == "204") bar = window.place;
+      if (window.id == "6210" || window.id == "6211" || window.id == "6212") page = window.place;
+    }
+    if (!bar || !page) return -1;
+    const std::string dump = m_folder / "pane.xwd";
+    test::Picture screen;
+    if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, screen)) return -1;
+    int different = 0;
+    RECT where{page->right, page->bottom, page->left, page->top};
+    const LONG bottom = std::min<LONG>(page->bottom, bar->top + expected.height);
+    for (LONG y = page->top; y < bottom; ++y)
+      for (LONG x = page->left; x < page->right; ++x) {
+        const LONG px = x - bar->left, py = y - bar->top;
+        if (px >= expected.width || x >= screen.width || y >= screen.height) return -1;
+        if (screen.At(x, y) == expected.At(px, py)) continue;
+        ++different;
+        where = RECT{std::min(where.left, x), std::min(where.top, y), std::max(where.right, x + 1), std::max(where.bottom, y + 1)};
+      }
+    m_differences = different ? "differing pixels within " + std::to_string(where.left) + "," + std::to_string(where.top) +
+                                    "," + std::to_string(where.right) + "," + std::to_string(where.bottom)
+                              : std::string();
+    return different;
+  }
+  // Waits, generously, until the pane shows the page as drawn for the selection. One glyph's
+  // worth of pixels may differ: on the server the screen page's read-only "Page ID" value (58
+  // pixels of its "1") is drawn unlike the headless drawing, before and after a page change
+  // alike; a page left partly drawn or with rows of the page before differs in thousands.
+  bool PaneShowsAsDrawn(CRunningEditor& editor, const std::vector<int>& controls, int& different) {
+    constexpr int kOneGlyph = 100;
+    return test::WaitFor(
+        [&] {
+          different = PageDiffersFromDrawn(editor, controls);
+          return different >= 0 && different <= kOneGlyph;
+        },
+        60);
+  }
+
   std::string m_project;
   RECT m_view{};
+  std::string m_differences;  // where the last comparison found the pane unlike the drawing
 };
 
 TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
@@ -313,6 +379,78 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
            RowShows(places, "Text Align") == std::string("Middle Center");
   })) << Seen(editor);
   EXPECT_TRUE(SavedShows([](const tagSavedText& saved) { return saved.x == kText.left && saved.bold == 0; }))
+      << Seen(editor);
+
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+
+// A page change in the pane paints the new page whole, with nothing of the page before: after
+// a rubber-band selection the multiple-selection page, after a click on an empty spot the
+// screen's page again, each as the developers' tool draws it; widened by its splitter, the
+// pane lays its rows out to its new width.
+TEST_F(AttributesPaneDisplay, APageChangePaintsTheNewPageWhole) {
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return HasRow(places, "Page Name"); })) << Seen(editor);
+  int different = -1;
+  EXPECT_TRUE(PaneShowsAsDrawn(editor, {}, different)) << different << " pixels differ, " << m_differences << "; " << Seen(editor);
+
+  // A rubber band around the three buttons of the second row.
+  std::vector<int> chosen;
+  for (int attempt = 0; attempt < 3 && chosen.size() < 2; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + At(95, 68) + " mousedown 1 mousemove " + At(250, 100) +
+                          " mousemove " + At(430, 128) + " mouseup 1"),
+              0);
+    editor.WaitForPlaces([](const std::string& places) { return Selected(places).size() >= 2; });
+    chosen = Selected(editor.Places());
+  }
+  ASSERT_GE(chosen.size(), 2u) << Seen(editor);
+  EXPECT_TRUE(PaneShowsAsDrawn(editor, chosen, different)) << different << " pixels differ, " << m_differences << "; " << Seen(editor);
+
+  // An empty spot: the screen's page, whole, with no row of the multiple selection left.
+  ASSERT_TRUE(ClickAt(editor, [&] { return At(770, 230); }, [](const std::string& places) {
+    return Selected(places).empty() && HasRow(places, "Page Name");
+  })) << Seen(editor);
+  EXPECT_TRUE(PaneShowsAsDrawn(editor, {}, different)) << different << " pixels differ, " << m_differences << "; " << Seen(editor);
+
+  // Widened by its splitter, the pane lays its rows out to its new width: each value field
+  // ends as far short of the pane's right edge as it did before.
+  const auto fieldGaps = [](const std::string& places) {
+    const std::vector<tagShownWindow> windows = ParsePlaces(places);
+    std::vector<LONG> gaps;
+    std::optional<RECT> pane;
+    for (const tagShownWindow& window : windows)
+      if (window.id == "6220") pane = window.place;
+    if (!pane) return gaps;
+    for (const tagShownWindow& window : windows)
+      if ((window.id == "2" || window.id == "3") && window.place.left >= pane->left && window.place.right <= pane->right)
+        gaps.push_back(pane->right - window.place.right);
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+  };
+  const std::vector<LONG> gapsBefore = fieldGaps(editor.Places());
+  ASSERT_GT(gapsBefore.size(), 5u) << Seen(editor);
+  const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), "splitter");
+  ASSERT_TRUE(bar) << Seen(editor);
+  const RECT splitter = bar->parts.at("splitter");
+  const int middle = (splitter.top + splitter.bottom) / 2;
+  const int x = (splitter.left + splitter.right) / 2;
+  const auto widened = [&](const std::string&) {
+    const std::optional<tagShownWindow> wider = WindowWithPart(editor.Windows(), "splitter");
+    return wider && wider->place.left < bar->place.left - 40;
+  };
+  bool wider = false;
+  for (int attempt = 0; attempt < 3 && !wider; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + PanePoint(x, middle) + " mousedown 1"), 0);
+    ASSERT_EQ(test::Shell("xdotool mousemove " + PanePoint(x - 40, middle) + " mousemove " + PanePoint(x - 80, middle) +
+                          " mouseup 1"),
+              0);
+    wider = test::WaitFor([&] { return widened(editor.Places()); }, 60);
+  }
+  ASSERT_TRUE(wider) << Seen(editor);
+  EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return fieldGaps(places) == gapsBefore; }))
       << Seen(editor);
 
   editor.Signal(SIGTERM);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -83,6 +84,16 @@ TEST_F(PanelDownloadDisplay, F8DownloadsTheProjectToTheFakePanel) {
     started = editor.WaitForPlaces(ShowsDialog);
   }
   ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
+  // The download's window opens centred over the editor, clear of its menu bar.
+  for (const tagShownWindow& window : editor.Windows()) {
+    if (window.id != "0" || window.className != "#32770") continue;
+    const LONG across = (window.place.left + window.place.right) - (frame->place.left + frame->place.right);
+    const LONG down = (window.place.top + window.place.bottom) - (frame->place.top + frame->place.bottom);
+    EXPECT_LE(std::abs(across), 2) << SeenAtFailure(editor, "the download window's place");
+    EXPECT_LE(std::abs(down), 2) << SeenAtFailure(editor, "the download window's place");
+    EXPECT_GT(window.place.top, frame->parts.at("menu 0").bottom) << SeenAtFailure(editor, "the download window's place");
+    break;
+  }
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download OK!"); }))
       << SeenAtFailure(editor, "download") << "\nthe panel said:\n" << panel.Output();
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
