@@ -20,6 +20,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
+    tests/editor/StandardControlsDisplayTest.cpp
 )
 
 function(tavolex_unity target)
