@@ -21,6 +21,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
+    tools/tvx/TextFit.cpp
 )
 
 function(tavolex_unity target)
