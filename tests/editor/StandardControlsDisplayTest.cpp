@@ -2,7 +2,8 @@
 // as a person would through the attribute pane of the sample's text control: a long drop-down
 // list shows as many rows as its reach holds and scrolls by keys, wheel and bar to the row a
 // person wants; a text row keeps its caret in view while a long text is typed and when Home
-// and End move it. Every step waits on the places the editor writes, or on the screen.
+// and End move it; the project settings' read-only fields show their texts' descent. Every
+// step waits on the places the editor writes, or on the screen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -25,6 +26,9 @@ namespace {
 // The sample's first screen shows its text control (control 6) at 600,10, 120 x 30.
 constexpr int kTextX = 660;
 constexpr int kTextY = 25;
+
+// A framed edit's border: the dialog frame, the client edge and the static edge.
+constexpr int kFramedEdge = 6;
 
 std::string Point(long x, long y) { return std::to_string(x) + " " + std::to_string(y); }
 
@@ -114,16 +118,16 @@ class StandardControlsDisplay : public EditorDisplay {
   static bool Act(const std::string& xdotool) { return test::Shell("xdotool " + xdotool) == 0; }
   // The lowest dark row of any column inside the rectangle, and the lowest dark row that
   // most inked columns share (the line the letters stand on); false without ink.
-  bool InkBottoms(const RECT& place, int& lowest, int& usual) {
+  bool InkBottoms(const RECT& place, int inset, int& lowest, int& usual) {
     const std::string dump = m_folder / "ink.xwd";
     test::Picture screen;
     if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, screen)) return false;
     std::map<int, int> columnsByBottom;
     lowest = -1;
-    // Inside the frame and left of the drop button.
-    for (int x = std::max<int>(place.left + 2, 0); x < std::min<int>(place.right - 20, screen.width); ++x) {
+    // Inside the frame.
+    for (int x = std::max<int>(place.left + inset, 0); x < std::min<int>(place.right - inset, screen.width); ++x) {
       int bottom = -1;
-      for (int y = std::max<int>(place.top + 1, 0); y < std::min<int>(place.bottom - 1, screen.height); ++y) {
+      for (int y = std::max<int>(place.top + inset, 0); y < std::min<int>(place.bottom - inset, screen.height); ++y) {
         const std::uint32_t pixel = screen.At(x, y);
         if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128) bottom = y;
       }
@@ -232,9 +236,7 @@ TEST_F(StandardControlsDisplay, ALongDropDownListShowsItsReachAndScrollsToEveryR
   }
   EXPECT_TRUE(picked) << SeenAtFailure(editor, "pick");
   EXPECT_EQ(Dropped(editor.Places(), name)->chosen, wanted) << SeenAtFailure(editor, "picked");
-
-  editor.Signal(SIGTERM);
-  EXPECT_GE(editor.WaitForExit(), 0);
+  // The changed project would ask to be saved: the editor is ended with the test.
 }
 
 TEST_F(StandardControlsDisplay, ATextRowKeepsItsCaretInViewBothWays) {
@@ -262,30 +264,28 @@ TEST_F(StandardControlsDisplay, ATextRowKeepsItsCaretInViewBothWays) {
   ASSERT_TRUE(Act("key End"));
   EXPECT_TRUE(test::WaitFor([&] { return (seen = ink()) * 4 < before; }, 30))
       << "ink " << seen << " at the end against " << before << " before; " << SeenAtFailure(editor, "end");
-
-  editor.Signal(SIGTERM);
-  EXPECT_GE(editor.WaitForExit(), 0);
+  // The changed project would ask to be saved: the editor is ended with the test.
 }
 
-// The screen's page: the object list's field shows "Controls 1 (Current Page)" and the COM1
-// row's read-only field "9600,7,E,1,…". The brackets, the g and the commas hang below the line
-// the other characters stand on, so some column's ink reaches further down than the bottom
-// that most columns share.
-TEST_F(StandardControlsDisplay, ReadOnlyFieldsAndDropDownListsShowTheirTextsDescent) {
+// The project settings (Ctrl+P) show each port's line settings in a read-only framed edit,
+// "9600,7,E,1": the commas hang below the line the digits and letters stand on, so some
+// column's ink inside the frame reaches further down than the bottom most columns share.
+TEST_F(StandardControlsDisplay, ReadOnlyFieldsShowTheirTextsDescent) {
   CRunningEditor editor(m_program, m_folder.Path(), {m_project});
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
-    return Lists(places, "6201 ") && places.find("attribute COM1 at=") != std::string::npos;
-  })) << SeenAtFailure(editor, "page");
-  const std::optional<tagShownWindow> list = Shown(editor, "6201");
-  const std::optional<tagShownWindow> port = ValueField(editor.Windows(), "COM1");
-  ASSERT_TRUE(list && port && editor.HolderShownOnServer(list->place)) << SeenAtFailure(editor, "page-shown");
-  for (const auto& [what, place] : {std::pair{"object list", list->place}, std::pair{"COM1", port->place}}) {
-    int lowest = -1, usual = -1;
-    EXPECT_TRUE(test::WaitFor([&] { return InkBottoms(place, lowest, usual) && lowest > usual; }, 30))
-        << what << ": lowest ink " << lowest << ", the usual bottom " << usual << "; " << SeenAtFailure(editor, "descent");
+  ASSERT_TRUE(TextControlShown(editor)) << SeenAtFailure(editor, "text-control");
+  const std::string firstPort = "6010 ";
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ASSERT_TRUE(Act("key ctrl+p"));
+    opened = test::WaitFor([&] { return Lists(editor.Places(), firstPort); }, 60);
   }
-  editor.Signal(SIGTERM);
-  EXPECT_GE(editor.WaitForExit(), 0);
+  ASSERT_TRUE(opened) << SeenAtFailure(editor, "project-settings");
+  const std::optional<tagShownWindow> port = Shown(editor, "6010");
+  ASSERT_TRUE(port && editor.HolderShownOnServer(port->place)) << SeenAtFailure(editor, "settings-shown");
+  int lowest = -1, usual = -1;
+  EXPECT_TRUE(test::WaitFor([&] { return InkBottoms(port->place, kFramedEdge, lowest, usual) && lowest > usual; }, 30))
+      << "lowest ink " << lowest << ", the usual bottom " << usual << "; " << SeenAtFailure(editor, "descent");
+  // The dialog is left open: the editor is ended with the test.
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ void CheckStandardControl(HWND hwnd, const std::string& className, const std::st
     if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return;  // pictures, frames
     wraps = !(style & SS_CENTERIMAGE);
   }
-  const std::string shown = Shown(text);
+  const std::string shown = className == "Static" && (style & SS_NOPREFIX) ? text : Shown(text);
   const SIZE line = GdiExtent(hwnd, shown, 0);
   if (line.cx <= room) return;
   if (wraps) {
