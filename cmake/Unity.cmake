@@ -31,6 +31,8 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/MessageBoxTool.cpp
     tests/platform/MessageBoxDisplayTest.cpp
     tests/editor/FirstHourDisplayTest.cpp
+    tests/editor/StandardControlsDisplayTest.cpp
+    tools/tvx/TextFit.cpp
 )
 
 function(tavolex_unity target)

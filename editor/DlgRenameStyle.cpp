@@ -58,7 +58,7 @@ void CDlgRenameStyle::CreateRow(int row, COM_GUI_EX::CGUIEXImageLbl* label, UINT
   const CRect labelPlace(Scale(kRenameStyleMargin), top, Scale(kRenameStyleMargin + kLabelWidth), top + Scale(kRenameStyleRowHeight));
   CDesignManagement::GetInstance()->CreateLabel(label, labelPlace, Text(textId), this, 0);
   const CRect editPlace(Scale(kRenameStyleMargin + kLabelWidth), top, client.right - Scale(kRenameStyleMargin), top + Scale(kRenameStyleRowHeight));
-  CDesignManagement::GetInstance()->CreateEdit(edit, editPlace, editId, this);
+  CDesignManagement::GetInstance()->CreateFramedEdit(edit, editPlace, editId, this);
   edit->SetLimitText(kNameLimit);
 }
 

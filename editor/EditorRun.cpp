@@ -154,23 +154,25 @@ void AppendToolbarButtons(std::string& out, HWND toolbar) {
   }
 }
 
-// The row a drop-down list shows chosen in its field, then the rows of the open list under
-// the field.
+// The row a drop-down list shows chosen in its field, then the rows its open list shows (by
+// their index: a long list shows a part of its rows, scrolled).
 void AppendDroppedRows(std::string& out, HWND combo) {
   const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
   if (chosen >= 0) out += "chosen " + std::to_string(chosen) + "\n";
-  if (!SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return;
-  RECT field{};
-  RECT dropped{};
-  GetWindowRect(combo, &field);
-  SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) || !info.hwndList) return;
+  RECT list{};
+  GetClientRect(info.hwndList, &list);
+  MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&list), 2);
   const int height = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
   const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  const int top = static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0));
   if (height <= 0) return;
-  for (int i = 0; i < count; ++i) {
-    const LONG top = field.bottom + 1 + i * height;
-    if (top + height > dropped.bottom) break;
-    AppendRect(out, "row " + std::to_string(i), RECT{field.left + 1, top, field.right - 1, top + height});
+  for (int i = top; i < count; ++i) {
+    const LONG rowTop = list.top + (i - top) * height;
+    if (rowTop + height > list.bottom) break;
+    AppendRect(out, "row " + std::to_string(i), RECT{list.left, rowTop, list.right, rowTop + height});
   }
 }
 

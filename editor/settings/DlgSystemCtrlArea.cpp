@@ -35,6 +35,8 @@ constexpr int kSystemCtrlAreaLabelWidth = 150;
 constexpr int kControlLeft = 182;
 constexpr int kRightMargin = 30;
 constexpr int kEditHeight = 22;
+// A framed edit's border takes 6 pixels on each side: its text needs the row's height.
+constexpr int kFramedEditHeight = 28;
 
 using dialog_text::Scale;
 using dialog_text::Text;
@@ -118,10 +120,10 @@ CComboBox* CDlgSystemCtrlArea::AddList(int row, UINT labelText) {
 CEdit* CDlgSystemCtrlArea::AddEdit(int row, UINT labelText) {
   CRect client;
   GetClientRect(&client);
-  const int editTop = AddLabel(row, labelText) + (Scale(kSystemCtrlAreaRowHeight) - Scale(kEditHeight)) / 2;
+  const int editTop = AddLabel(row, labelText) + (Scale(kSystemCtrlAreaRowHeight) - Scale(kFramedEditHeight)) / 2;
   auto edit = std::make_unique<CEdit>();
-  CDesignManagement::GetInstance()->CreateEdit(
-      edit.get(), CRect(Scale(kControlLeft), editTop, client.right - Scale(kRightMargin), editTop + Scale(kEditHeight)),
+  CDesignManagement::GetInstance()->CreateFramedEdit(
+      edit.get(), CRect(Scale(kControlLeft), editTop, client.right - Scale(kRightMargin), editTop + Scale(kFramedEditHeight)),
       kEditId, this);
   return edit.release();
 }

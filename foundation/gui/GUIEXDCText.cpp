@@ -74,6 +74,21 @@ void CGUIEXDC::DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap) 
   graphics.DrawString(text, -1, TextFont(), ToRectF(*r), format.get(), m_pTextBrush.get());
 }
 
+// The same lines as DrawText lays out (so a text that fits draws the same pixels), with the
+// rectangle as the clip.
+void CGUIEXDC::DrawClippedText(LPCSTR text, const RECT* r, int align) {
+  if (!m_pDC || !text || !r) return;
+  clsA2W wide;
+  wide.Convert(text);
+  std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsNoClip);
+  format->SetAlignment(HorizontalAlignment(align));
+  format->SetLineAlignment(VerticalAlignment(align));
+  Graphics graphics(Hdc());
+  graphics.SetClip(Rect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
+  graphics.DrawString(wide, -1, TextFont(), ToRectF(*r), format.get(), m_pTextBrush.get());
+}
+
 void CGUIEXDC::DrawAlignedText(LPCSTR text, const RECT* r, int align) {
   if (!m_pDC || !text || !r) return;
   clsA2W wide;

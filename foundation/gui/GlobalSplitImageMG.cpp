@@ -158,8 +158,10 @@ void CGlobalSplitImageMG::DrawMessageBox(COM_GUI_EX::CGUIEXDC* surface, int widt
     surface->DrawText(title, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
   }
   if (HasText(text)) {
+    // A text longer than the box holds is cut at the body's edges, leaving the title bar, the
+    // close box and the buttons whole.
     const RECT area{74, th, w - 12, h - 36};
-    surface->DrawText(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, false);
+    surface->DrawClippedText(text, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT);
   }
   SelectBoxFont(*surface, fontIndex, fontSizeIndex < 7 ? fontSizeIndex : kLargestButtonSizeIndex, fontStyle);
   surface->SetBrushColor(kBlack);

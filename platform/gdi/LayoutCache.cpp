@@ -56,6 +56,9 @@ PangoLayout* MakeLayout(PangoContext* context, const ResolvedFont& font, const s
   if (shape.singleParagraph) pango_layout_set_single_paragraph_mode(layout, TRUE);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   PangoAttrList* attributes = pango_attr_list_new();
+  // A line broken inside a word ends where the word was cut, as the desktop platform draws
+  // it: no hyphen that the text does not have.
+  pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
   if (font.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (font.strikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
   if (shape.underlinedByte >= 0 && static_cast<std::size_t>(shape.underlinedByte) < text.size()) {

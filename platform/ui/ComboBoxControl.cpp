@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBoxControl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/ui/WindowRecord.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr UINT kDefaultItemHeight = 16;  // a 9-point font's line and its margins
+constexpr int kWheelRows = 3;             // rows a notch of the wheel scrolls the open list
 
 struct Item {
   std::string text;  // of a Unicode combo box: `wide` through the code page, for the painter
@@ -40,6 +43,7 @@ struct ComboState : platform::ui::CControlState {
   LONG extent = 0;
   HWND edit = nullptr;
   HWND list = nullptr;  // the open list's popup window
+  int top = 0;          // the first row the open list shows
   HFONT font = nullptr;
 };
 
@@ -72,6 +76,40 @@ bool ValidIndex(const ComboState& state, WPARAM index) {
   return static_cast<int>(index) >= 0 && static_cast<std::size_t>(static_cast<int>(index)) < state.items.size();
 }
 
+// Whole rows the open list shows; one while it is closed.
+int VisibleRows(HWND hwnd) {
+  const ComboState& state = State(hwnd);
+  RECT client{};
+  if (!state.list || !GetClientRect(state.list, &client)) return 1;
+  return std::max(1, static_cast<int>(client.bottom - client.top) / static_cast<int>(std::max(1u, state.itemHeight)));
+}
+
+// The open list's first row, kept so that its last page stays full; the list's bar follows.
+void SetTop(HWND hwnd, int top) {
+  ComboState& state = State(hwnd);
+  const int count = static_cast<int>(state.items.size());
+  const int visible = VisibleRows(hwnd);
+  const int clamped = std::clamp(top, 0, std::max(0, count - visible));
+  const bool moved = clamped != state.top;
+  state.top = clamped;
+  if (!state.list) return;
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1), static_cast<UINT>(visible),
+                  state.top, 0};
+  SetScrollInfo(state.list, SB_VERT, &info, TRUE);
+  if (moved) InvalidateRect(state.list, nullptr, TRUE);
+}
+
+// The least scrolling of the open list that shows the row.
+void ShowRowInView(HWND hwnd, int index) {
+  const ComboState& state = State(hwnd);
+  if (!state.list || index < 0) return;
+  const int visible = VisibleRows(hwnd);
+  if (index < state.top)
+    SetTop(hwnd, index);
+  else if (index >= state.top + visible)
+    SetTop(hwnd, index - visible + 1);
+}
+
 // The selection field shows the selected item (the edit of a drop-down combo too).
 void ShowSelection(HWND hwnd) {
   ComboState& state = State(hwnd);
@@ -86,6 +124,10 @@ void ShowSelection(HWND hwnd) {
     DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   InvalidateRect(hwnd, nullptr, FALSE);
+  if (state.list) {
+    ShowRowInView(hwnd, state.selection);
+    InvalidateRect(state.list, nullptr, TRUE);
+  }
 }
 
 LRESULT AddString(HWND hwnd, LPARAM lParam) {
@@ -194,7 +236,13 @@ void Drop(HWND hwnd, bool show) {
     state.selectionBeforeDrop = state.selection;
   }
   state.dropped = show;
-  if (show && (Style(hwnd) & 0x3) != CBS_SIMPLE) state.list = platform::ui::OpenComboList(hwnd);
+  if (show && (Style(hwnd) & 0x3) != CBS_SIMPLE) {
+    state.list = platform::ui::OpenComboList(hwnd);
+    // The list opens on the page that holds the chosen row, that row at its top when the
+    // first page does not hold it.
+    state.top = 0;
+    SetTop(hwnd, state.selection >= VisibleRows(hwnd) ? state.selection : 0);
+  }
   if (!show && state.list) {
     const HWND list = state.list;
     state.list = nullptr;
@@ -240,6 +288,10 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
     case VK_UP: ChooseByKey(hwnd, state.selection - 1); break;
     case VK_HOME: ChooseByKey(hwnd, 0); break;
     case VK_END: ChooseByKey(hwnd, count - 1); break;
+    case VK_PRIOR: ChooseByKey(hwnd, std::max(0, state.selection - std::max(1, VisibleRows(hwnd) - 1))); break;
+    case VK_NEXT:
+      ChooseByKey(hwnd, std::min(count - 1, std::max(0, state.selection) + std::max(1, VisibleRows(hwnd) - 1)));
+      break;
     case VK_RETURN: CloseList(hwnd, true); break;
     case VK_ESCAPE: CloseList(hwnd, false); break;
     default: break;
@@ -389,8 +441,37 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool&
       if (!ValidIndex(state, wParam)) return CB_ERR;
       state.items[wParam].data = static_cast<ULONG_PTR>(lParam);
       return CB_OKAY;
+    case CB_GETTOPINDEX: return state.top;
+    case CB_SETTOPINDEX:
+      if (!ValidIndex(state, wParam)) return CB_ERR;
+      SetTop(hwnd, static_cast<int>(wParam));
+      return CB_OKAY;
     default: handled = false; return 0;
   }
+}
+
+LRESULT FillInfo(HWND hwnd, COMBOBOXINFO* info) {
+  if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+  const ComboState& state = State(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const LONG field = std::min(client.bottom, static_cast<LONG>(state.fieldHeight));
+  info->rcButton = RECT{client.right - platform::ui::kComboButtonWidth, 0, client.right, field};
+  info->rcItem = RECT{1, 1, (IsDropDownList(hwnd) || state.edit ? info->rcButton.left : client.right) - 1, field - 1};
+  info->stateButton = 0;
+  info->hwndCombo = hwnd;
+  info->hwndItem = state.edit ? state.edit : hwnd;
+  info->hwndList = state.list;
+  return TRUE;
+}
+
+// The wheel scrolls the open list; over a closed box it goes on to the parent.
+LRESULT OnWheel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  ComboState& state = State(hwnd);
+  if (!state.list) return DefWindowProcA(hwnd, WM_MOUSEWHEEL, wParam, lParam);
+  const int delta = static_cast<SHORT>(HIWORD(wParam));
+  SetTop(hwnd, state.top - delta * kWheelRows / WHEEL_DELTA);
+  return 0;
 }
 
 LRESULT FieldMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -422,6 +503,7 @@ LRESULT FieldMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool
         state.itemHeight = static_cast<UINT>(lParam);
       return CB_OKAY;
     case CB_GETITEMHEIGHT: return static_cast<int>(wParam) == -1 ? state.fieldHeight : state.itemHeight;
+    case CB_GETCOMBOBOXINFO: return FillInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam));
     case CB_SETDROPPEDWIDTH: state.droppedWidth = static_cast<UINT>(wParam); return static_cast<LRESULT>(wParam);
     case CB_GETDROPPEDWIDTH: {
       RECT rect{};
@@ -472,6 +554,7 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
     case WM_CHAR: return OnChar(hwnd, wParam);
+    case WM_MOUSEWHEEL: return OnWheel(hwnd, wParam, lParam);
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       if (State(hwnd).dropped)

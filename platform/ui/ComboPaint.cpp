@@ -11,18 +11,22 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Display.h"
 
 namespace {
 
 using namespace platform::ui;
 
-constexpr int kMaxVisibleItems = 8;
+// An open list shows as many rows as the box's height holds below its field, and at least
+// this many when the box was given less (as far as it has rows and the screen has room).
+constexpr int kLeastVisibleItems = 8;
 constexpr char kListClass[] = "ComboLBox";
 
 std::string ItemText(HWND combo, int index) {
@@ -55,7 +59,8 @@ void SendDrawItem(HWND combo, HDC dc, const RECT& rect, int index, bool selected
   SendMessageA(GetParent(combo), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-void DrawItem(HWND combo, HDC dc, const RECT& rect, int index, bool selected) {
+// `bounds`: where the item's text may reach below its rectangle (the field's inside).
+void DrawItem(HWND combo, HDC dc, const RECT& rect, int index, bool selected, const RECT& bounds) {
   if (IsOwnerDrawn(combo)) {
     SendDrawItem(combo, dc, rect, index, selected);
     return;
@@ -64,7 +69,7 @@ void DrawItem(HWND combo, HDC dc, const RECT& rect, int index, bool selected) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   if (!IsWindowEnabled(combo)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  RECT text{rect.left + 3, rect.top, rect.right - 2, rect.bottom};
+  RECT text = WholeLineRect(dc, RECT{rect.left + 3, rect.top, rect.right - 2, rect.bottom}, bounds);
   const std::string label = ItemText(combo, index);
   DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -80,7 +85,7 @@ LRESULT PaintList(HWND list) {
   GetClientRect(list, &client);
   const HGDIOBJ font = SelectControlFont(combo, dc);
   FillRect(dc, &client, AskControlColors(combo, dc, WM_CTLCOLORLISTBOX));
-  DrawComboItems(combo, dc, client, 0);
+  DrawComboItems(combo, dc, client, static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0)));
   SelectObject(dc, font);
   EndPaint(list, &paint);
   return 0;
@@ -89,16 +94,42 @@ LRESULT PaintList(HWND list) {
 LRESULT PickAt(HWND list, LPARAM lParam) {
   const auto combo = reinterpret_cast<HWND>(GetWindowLongPtrA(list, GWLP_USERDATA));
   const int y = static_cast<SHORT>(HIWORD(lParam));
-  const int index = y / ItemHeight(combo);
+  const int index = static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0)) + y / ItemHeight(combo);
   const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   if (y < 0 || index >= count) return 0;
   SendMessageA(combo, kComboPickItem, static_cast<WPARAM>(index), 0);
   return 0;
 }
 
+// The list's bar asks the combo box, which keeps the first row, to move it.
+LRESULT ScrollList(HWND list, WPARAM wParam) {
+  const auto combo = reinterpret_cast<HWND>(GetWindowLongPtrA(list, GWLP_USERDATA));
+  RECT client{};
+  GetClientRect(list, &client);
+  const int page = std::max(1, static_cast<int>(client.bottom - client.top) / ItemHeight(combo));
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  int top = static_cast<int>(SendMessageA(combo, CB_GETTOPINDEX, 0, 0));
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: top = HIWORD(wParam); break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = count - 1; break;
+    default: return 0;
+  }
+  SendMessageA(combo, CB_SETTOPINDEX, static_cast<WPARAM>(std::clamp(top, 0, std::max(0, count - 1))), 0);
+  return 0;
+}
+
 LRESULT ListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: return PaintList(hwnd);
+    case WM_VSCROLL: return ScrollList(hwnd, wParam);
+    case WM_MOUSEWHEEL:
+      return SendMessageA(reinterpret_cast<HWND>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)), message, wParam, lParam);
     case WM_LBUTTONUP: return PickAt(hwnd, lParam);
     case WM_LBUTTONDOWN: return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -129,7 +160,8 @@ void DrawField(HWND combo, HDC dc, const RECT& field, bool hasEdit, bool simple)
   const int selection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   const bool focused = GetFocus() == combo;
   const RECT text{field.left + 2, field.top + 2, button.left - 1, field.bottom - 2};
-  if (selection >= 0 || IsOwnerDrawn(combo)) DrawItem(combo, dc, text, selection, focused && selection >= 0);
+  const RECT inside{field.left + 1, field.top + 1, button.left, field.bottom - 1};
+  if (selection >= 0 || IsOwnerDrawn(combo)) DrawItem(combo, dc, text, selection, focused && selection >= 0, inside);
 }
 
 }  // namespace
@@ -140,8 +172,10 @@ void DrawComboItems(HWND combo, HDC dc, const RECT& rect, int firstItem) {
   const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   const int selection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
   const int height = ItemHeight(combo);
-  for (int index = firstItem, y = rect.top; index < count && y < rect.bottom; ++index, y += height)
-    DrawItem(combo, dc, RECT{rect.left, y, rect.right, y + height}, index, index == selection);
+  for (int index = firstItem, y = rect.top; index < count && y < rect.bottom; ++index, y += height) {
+    const RECT row{rect.left, y, rect.right, y + height};
+    DrawItem(combo, dc, row, index, index == selection, row);
+  }
 }
 
 LRESULT PaintComboBox(HWND combo) {
@@ -173,12 +207,28 @@ HWND OpenComboList(HWND combo) {
   RegisterListClass();
   RECT place{};
   GetWindowRect(combo, &place);
+  RECT reach{};
+  SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&reach));
   const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-  const int rows = std::clamp(count, 1, kMaxVisibleItems);
+  const int item = ItemHeight(combo);
   const int width = static_cast<int>(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0));
   const LONG fieldHeight = static_cast<LONG>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListClass, "", WS_POPUP | WS_BORDER, place.left,
-                                    place.top + fieldHeight, width, rows * ItemHeight(combo) + 2,
+  const LONG fieldBottom = place.top + fieldHeight;
+  const int heightHolds = static_cast<int>(reach.bottom - fieldBottom - 2) / item;
+  int rows = std::clamp(count, 1, std::max(heightHolds, kLeastVisibleItems));
+  // Where the screen has no room below for them, the list opens above the field when there
+  // is more room there, and shows as many as the room holds.
+  MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+  if (!GetMonitorInfoA(MonitorFromPoint(POINT{place.left, place.top}, MONITOR_DEFAULTTONEAREST), &monitor))
+    monitor.rcMonitor = RECT{place.left, place.top - 0x10000, place.right, place.bottom + 0x10000};
+  const int below = static_cast<int>(monitor.rcMonitor.bottom - fieldBottom - 2) / item;
+  const int above = static_cast<int>(place.top - monitor.rcMonitor.top - 2) / item;
+  const bool upwards = rows > below && above > below;
+  rows = std::max(1, std::min(rows, upwards ? above : below));
+  const int height = rows * item + 2;
+  const DWORD style = WS_POPUP | WS_BORDER | (rows < count ? WS_VSCROLL : 0);
+  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListClass, "", style, place.left,
+                                    upwards ? place.top - height : fieldBottom, width, height,
                                     GetAncestor(combo, GA_ROOT), nullptr, nullptr, nullptr);
   if (!list) return nullptr;
   SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(combo));

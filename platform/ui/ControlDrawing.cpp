@@ -4,6 +4,7 @@
 
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
@@ -52,6 +53,15 @@ std::string WindowTextOf(HWND hwnd) {
   std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
   const int copied = GetWindowTextA(hwnd, buffer.data(), length + 1);
   return std::string(buffer.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
+}
+
+RECT WholeLineRect(HDC dc, const RECT& rect, const RECT& bounds) {
+  TEXTMETRICA metrics{};
+  if (!GetTextMetricsA(dc, &metrics) || rect.bottom - rect.top >= metrics.tmHeight) return rect;
+  const LONG height = metrics.tmHeight;
+  LONG top = rect.top + (rect.bottom - rect.top - height) / 2;
+  if (top + height > bounds.bottom) top = bounds.bottom - height;
+  return RECT{rect.left, top, rect.right, top + height};
 }
 
 }  // namespace platform::ui

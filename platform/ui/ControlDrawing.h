@@ -29,5 +29,9 @@ HGDIOBJ SelectControlFont(HWND control, HDC dc);
 // A small solid triangle pointing down, centred in `rect`.
 void DrawDownArrow(HDC dc, const RECT& rect, COLORREF color);
 std::string WindowTextOf(HWND hwnd);
+// Where one line of text in the DC's font goes so that it shows whole: `rect` itself when it
+// is as tall as the line; otherwise a line-tall rectangle centred on it, moved up where needed
+// so that the line's descent stays inside `bounds` (what the control may paint).
+RECT WholeLineRect(HDC dc, const RECT& rect, const RECT& bounds);
 
 }  // namespace platform::ui

@@ -46,6 +46,7 @@ struct EditPicture {
   std::size_t selectionStart = 0;
   std::size_t selectionEnd = 0;
   std::size_t caret = 0;
+  LONG scrollX = 0;  // a single-line edit's text starts this far left of its area
 
   std::size_t Shown(std::size_t offset, const std::string& text) const {
     return masked ? CharactersBefore(text, offset) : std::min(offset, shown.size());
@@ -58,10 +59,11 @@ struct EditPicture {
   }
 };
 
-// Where a line of `width` pixels starts in `rect`: text wider than the room starts at the left.
-LONG LineLeft(DWORD style, const RECT& rect, int width) {
+// Where a line of `width` pixels starts in `rect`: text wider than the room starts at the
+// left, scrolled by `scrollX`.
+LONG LineLeft(DWORD style, const RECT& rect, int width, LONG scrollX = 0) {
   const LONG room = rect.right - rect.left;
-  if (width >= room) return rect.left;
+  if (width >= room) return rect.left - scrollX;
   if (style & ES_CENTER) return rect.left + (room - width) / 2;
   if (style & ES_RIGHT) return rect.right - width;
   return rect.left;
@@ -87,7 +89,7 @@ void PlaceCaret(const EditPicture& picture, LONG x, const RECT& rect, bool drawn
 // One line (shown offsets [from, to)) in `rect`, with its part of the selection and the caret
 // when the caret is on it.
 void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, const RECT& rect, bool caretHere) {
-  const LONG x = LineLeft(picture.style, rect, picture.Width(from, to));
+  const LONG x = LineLeft(picture.style, rect, picture.Width(from, to), picture.scrollX);
   const RECT textRect{x, rect.top, std::max(rect.right, x + picture.Width(from, to) + 1), rect.bottom};
   DrawPiece(picture.dc, picture.shown, from, to, textRect);
   if (!picture.focused) return;
@@ -107,7 +109,10 @@ void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, con
 void PaintLines(HWND edit, const EditPicture& picture, const EditState& state) {
   const RECT area = EditTextArea(edit);
   if (!(picture.style & ES_MULTILINE)) {
-    PaintLine(picture, 0, picture.shown.size(), area, true);
+    // An edit lower than its font's line shows the line whole, its descent inside the edit.
+    RECT client{};
+    GetClientRect(edit, &client);
+    PaintLine(picture, 0, picture.shown.size(), WholeLineRect(picture.dc, area, client), true);
     return;
   }
   const auto& lines = EditLinesOf(edit);
@@ -146,10 +151,37 @@ EditPicture Describe(HWND edit, HDC dc, const EditState& state) {
   return picture;
 }
 
+// The least scrolling of a single-line edit that shows its caret, keeping no blank room past
+// the text's end; text that fits does not scroll. Kept in the state, so that the text stays
+// still while the caret moves inside the area.
+void KeepCaretInView(HWND edit, EditPicture& picture, EditState& state) {
+  if (picture.style & ES_MULTILINE) return;
+  const RECT area = EditTextArea(edit);
+  const int room = static_cast<int>(area.right - area.left);
+  const int width = picture.Width(0, picture.shown.size());
+  if (width < room || room <= 0) {
+    state.scrollX = 0;
+  } else {
+    const int caretX = picture.Width(0, picture.caret);
+    int scroll = std::clamp(state.scrollX, 0, width + 1 - room);
+    if (caretX < scroll) scroll = caretX;
+    if (caretX + 1 > scroll + room) scroll = caretX + 1 - room;
+    state.scrollX = scroll;
+  }
+  picture.scrollX = state.scrollX;
+}
+
+EditPicture DescribeInView(HWND edit, HDC dc) {
+  EditState& state = EditStateOf(edit);
+  EditPicture picture = Describe(edit, dc, state);
+  KeepCaretInView(edit, picture, state);
+  return picture;
+}
+
 // The shown offset on [from, to) whose caret place is nearest to `x`: a click in a
 // character's left half goes before it, in its right half after it.
 std::size_t NearestShownOffset(const EditPicture& picture, std::size_t from, std::size_t to, const RECT& rect, LONG x) {
-  const LONG left = LineLeft(picture.style, rect, picture.Width(from, to));
+  const LONG left = LineLeft(picture.style, rect, picture.Width(from, to), picture.scrollX);
   std::size_t best = from;
   LONG bestDistance = std::abs(x - left);
   for (std::size_t at = from; at < to;) {
@@ -179,7 +211,7 @@ EditHit EditOffsetAt(HWND edit, POINT point) {
   const EditState& state = EditStateOf(edit);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ font = SelectControlFont(edit, dc);
-  const EditPicture picture = Describe(edit, dc, state);
+  const EditPicture picture = DescribeInView(edit, dc);
   const RECT area = EditTextArea(edit);
   EditHit hit;
   if (!(picture.style & ES_MULTILINE)) {
@@ -210,12 +242,13 @@ POINT EditPointOf(HWND edit, std::size_t offset) {
   const EditState& state = EditStateOf(edit);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ font = SelectControlFont(edit, dc);
-  const EditPicture picture = Describe(edit, dc, state);
+  const EditPicture picture = DescribeInView(edit, dc);
   const RECT area = EditTextArea(edit);
   const std::size_t shown = picture.Shown(offset, state.text);
   POINT point{area.left, area.top};
   if (!(picture.style & ES_MULTILINE)) {
-    point.x = LineLeft(picture.style, area, picture.Width(0, picture.shown.size())) + picture.Width(0, shown);
+    point.x = LineLeft(picture.style, area, picture.Width(0, picture.shown.size()), picture.scrollX) +
+              picture.Width(0, shown);
   } else {
     const auto& lines = EditLinesOf(edit);
     const std::size_t index = LineOfOffset(lines, offset);
@@ -241,7 +274,7 @@ LRESULT PaintEdit(HWND edit) {
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(edit)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   const EditState& state = EditStateOf(edit);
-  PaintLines(edit, Describe(edit, dc, state), state);
+  PaintLines(edit, DescribeInView(edit, dc), state);
   SelectObject(dc, font);
   EndPaint(edit, &paint);
   return 0;

@@ -155,7 +155,11 @@ void ScrollEditTo(HWND edit, int firstLine) {
 }
 
 void ScrollEditCaretIntoView(HWND edit) {
-  if (!IsMultiLine(edit)) return;
+  if (!IsMultiLine(edit)) {
+    // A single-line edit scrolls to its caret as it paints: the paint shows it.
+    InvalidateRect(edit, nullptr, FALSE);
+    return;
+  }
   const EditState& state = EditStateOf(edit);
   const int caretLine = static_cast<int>(EditCaretLine(edit));
   const int visible = VisibleEditLines(edit);

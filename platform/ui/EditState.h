@@ -41,6 +41,9 @@ struct EditState : CControlState {
   HFONT laidOutFont = nullptr;
   int lineHeight = 0;
   int firstLine = 0;
+  // A single-line edit wider than its text area shows its text from this many pixels on, so
+  // that the caret is always in view.
+  int scrollX = 0;
   // End put the caret after a soft-wrapped line's last character: it is drawn there, not
   // before the first character of the next line, which has the same offset.
   bool caretAtLineEnd = false;

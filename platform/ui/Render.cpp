@@ -156,8 +156,22 @@ std::shared_ptr<CSurface> ComposeWindow(HWND hwnd) {
   return RenderTree(hwnd, false);
 }
 
+namespace {
+RenderInspector& Inspector() {
+  static RenderInspector inspector;
+  return inspector;
+}
+}  // namespace
+
+RenderInspector SetRenderInspector(RenderInspector inspector) {
+  RenderInspector previous = std::move(Inspector());
+  Inspector() = std::move(inspector);
+  return previous;
+}
+
 bool RenderWindowToPng(HWND hwnd, const std::string& path) {
   const std::shared_ptr<CSurface> picture = RenderWindow(hwnd);
+  if (picture && Inspector()) Inspector()(hwnd);
   return picture && WriteSurfacePng(*picture, path);
 }
 

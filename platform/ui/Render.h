@@ -5,6 +5,7 @@
 // (an open combo box list) are put on top where they overlap it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,5 +24,10 @@ std::shared_ptr<CSurface> RenderWindow(HWND hwnd);
 std::shared_ptr<CSurface> ComposeWindow(HWND hwnd);
 // RenderWindow's picture, written to a PNG file (UTF-8 path). False with the last error set on failure.
 bool RenderWindowToPng(HWND hwnd, const std::string& path);
+// Called with each window RenderWindowToPng draws, once it is drawn (every child laid out and
+// painted), so that a developers' tool can look through a picture's windows; returns the
+// inspector it replaces. Empty: none.
+using RenderInspector = std::function<void(HWND)>;
+RenderInspector SetRenderInspector(RenderInspector inspector);
 
 }  // namespace platform::ui

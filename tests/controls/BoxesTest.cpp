@@ -144,6 +144,27 @@ TEST_F(BoxesTest, MessageBoxButtonsStandFromTheRight) {
   }
 }
 
+// A text longer than the box holds is cut at the body's edges: the title bar with its close
+// box and the button bar are drawn as with a short text.
+TEST_F(BoxesTest, MessageBoxTextStaysInItsBody) {
+  const int w = 288, h = 160;
+  std::string longText;
+  for (int word = 0; longText.size() < 500; ++word) longText += "Text" + std::to_string(word) + " ";
+  CProbeSurface shortBox(300, 200), longBox(300, 200);
+  const std::pair<CProbeSurface*, const char*> drawings[] = {{&shortBox, "I"}, {&longBox, longText.c_str()}};
+  for (const auto& [surface, text] : drawings)
+    CGlobalSplitImageMG::GetInstance()->DrawMessageBox(surface->get(), w, h, RGB(255, 0, 255), 0, 3, 0, "Title", text, 0,
+                                                       false, "", true, "OK");
+  EXPECT_GT(longBox.InkIn(RECT{74, 40, w - 12, h - 40}), shortBox.InkIn(RECT{74, 40, w - 12, h - 40}));
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool body = x >= 74 && x < w - 12 && y >= 36 && y < h - 36;
+      if (!body && shortBox.At(x, y) != longBox.At(x, y)) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(BoxesTest, MessageBoxSampleKeepsItsTitleHeightAndHidesInTheSimulation) {
   auto box = Make<CControlMessageBox>(10, 10, 60, 60);
   // Made on the page: its sample is placed on the page's 800 x 480 screen.

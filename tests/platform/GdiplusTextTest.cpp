@@ -87,6 +87,43 @@ RECT Ink(const Bitmap& bitmap) {
   return ink;
 }
 
+// A word too long for its line breaks where the line ends, as the text has it: no hyphen is
+// added. Each line of a wrapped run of W ends in a W, whose right arm reaches up to the
+// letters' top, where a hyphen would be a short bar at mid-height.
+TEST(GdiplusText, AWordBrokenAcrossLinesGainsNoHyphen) {
+  for (const char16_t* face : {u"Arial", u"\u5B8B\u4F53"}) {
+    SCOPED_TRACE(platform::WideToUtf8(face));
+    Bitmap bitmap(200, 200, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    g.Clear(Color(255, 255, 255, 255));
+    Font font(face, 16, FontStyleRegular, UnitPixel);
+    const std::u16string word(30, u'W');
+    RectF letter;
+    g.MeasureString(u"W", -1, &font, PointF(0, 0), StringFormat::GenericTypographic(), &letter);
+    const int line = static_cast<int>(font.GetHeight(&g));
+    SolidBrush black(Color(255, 0, 0, 0));
+    ASSERT_EQ(g.DrawString(word.c_str(), -1, &font, RectF(0, 0, letter.Width * 8.5f, 200), StringFormat::GenericTypographic(),
+                           &black),
+              Ok);
+    ASSERT_GE(Ink(bitmap).bottom, 3 * line);
+    const auto inked = [&](int x, int y) { return test::PixelOf(bitmap, x, y) != 0xFFFFFFFF; };
+    for (int row = 0; row < 3; ++row) {
+      int lastColumn = -1, lettersTop = line * 3;
+      for (int y = row * line; y < (row + 1) * line; ++y)
+        for (int x = 0; x < 200; ++x)
+          if (inked(x, y)) {
+            lastColumn = std::max(lastColumn, x);
+            lettersTop = std::min(lettersTop, y);
+          }
+      ASSERT_GE(lastColumn, 1) << "line " << row;
+      int endTop = (row + 1) * line;
+      for (int y = row * line; y < (row + 1) * line; ++y)
+        if (inked(lastColumn, y) || inked(lastColumn - 1, y)) endTop = std::min(endTop, y);
+      EXPECT_LE(endTop - lettersTop, line / 4) << "line " << row << " ends in a mark below the letters' top";
+    }
+  }
+}
+
 TEST(GdiplusText, AlignmentPlacesTheTextInItsRectangle) {
   Font font(FontFamily::GenericSansSerif(), 16, FontStyleBold, UnitPixel);
   SolidBrush black{Color(Color::Black)};

@@ -8,7 +8,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include "cloud/CloudAccessManage.h"
 #include "cloud/DlgCloudAddressSetting.h"
@@ -75,6 +78,7 @@
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderPrintLinkDialogs.h"
+#include "tools/tvx/TextFit.h"
 #include "tools/tvx/RenderRecipeDialogs.h"
 #include "tools/tvx/RenderSettings.h"
 
@@ -517,13 +521,24 @@ const NamedDialog kDialogs[] = {
 
 }  // namespace
 
+// "cut CONTROL needs=N room=M [down] text=TEXT" for each text of the drawn windows that its
+// control cuts.
+void PrintCutTexts(HWND window) {
+  for (const tagCutText& cut : FindCutTexts(window))
+    std::printf("cut %s needs=%d room=%d%s text=%s\n", cut.control.c_str(), cut.needed, cut.room, cut.wrapped ? " down" : "",
+                cut.text.c_str());
+  std::fflush(stdout);
+}
+
 int RunRenderDialog(int argc, char** argv) {
   const char* name = nullptr;
   const char* png = nullptr;
   const char* lang = "en";
   bool extra = false;
+  bool cutTexts = false;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) lang = argv[++i];
+    else if (std::strcmp(argv[i], "--cut-texts") == 0) cutTexts = true;
     else if (!name) name = argv[i];
     else if (!png) png = argv[i];
     else extra = true;
@@ -534,14 +549,52 @@ int RunRenderDialog(int argc, char** argv) {
     // As the editor starts, in the asked language, with the unscaled UI metrics.
     StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
     COM_GUI_EX::StartupGUIKit(nullptr);
+    const auto previous = cutTexts ? platform::ui::SetRenderInspector(PrintCutTexts) : platform::ui::RenderInspector();
     const bool rendered = dialog.render(png);
+    if (cutTexts) platform::ui::SetRenderInspector(previous);
     COM_GUI_EX::ShutdownGUIKit();
     if (rendered) return 0;
     std::fprintf(stderr, "tvx: cannot render %s to %s\n", name, png);
     return 1;
   }
-  std::fprintf(stderr, "usage: tvx render-dialog NAME [--lang en|zh] OUT.png   NAME:");
+  std::fprintf(stderr, "usage: tvx render-dialog NAME [--lang en|zh] [--cut-texts] OUT.png   NAME:");
   for (const NamedDialog& dialog : kDialogs) std::fprintf(stderr, " %s", dialog.name);
   std::fprintf(stderr, "\n");
   return 2;
+}
+
+// Draws every dialog and bar in its own run of this program (each as the editor starts) and
+// lists the texts their controls cut.
+int RunTextFit(int argc, char** argv) {
+  const char* lang = "en";
+  if (argc == 2 && std::strcmp(argv[0], "--lang") == 0 && (std::strcmp(argv[1], "en") == 0 || std::strcmp(argv[1], "zh") == 0))
+    lang = argv[1];
+  else if (argc != 0) {
+    std::fprintf(stderr, "usage: tvx text-fit [--lang en|zh]\n");
+    return 2;
+  }
+  char folder[] = "/tmp/tvx-text-fit-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  const std::string png = std::string(folder) + "/picture.png";
+  int cut = 0, failed = 0;
+  for (const NamedDialog& dialog : kDialogs) {
+    const std::string command = "'/proc/" + std::to_string(getpid()) + "/exe' render-dialog " + dialog.name + " --lang " + lang +
+                                " --cut-texts '" + png + "' 2>/dev/null";
+    FILE* run = popen(command.c_str(), "r");
+    if (!run) return 1;
+    char line[4096];
+    while (std::fgets(line, sizeof line, run)) {
+      if (std::strncmp(line, "cut ", 4) != 0) continue;
+      std::printf("%s %s", dialog.name, line + 4);
+      ++cut;
+    }
+    if (pclose(run) != 0) {
+      std::printf("%s not drawn\n", dialog.name);
+      ++failed;
+    }
+  }
+  std::remove(png.c_str());
+  rmdir(folder);
+  std::printf("%d cut texts in %zu pictures (%s)\n", cut, std::size(kDialogs), lang);
+  return cut || failed ? 1 : 0;
 }

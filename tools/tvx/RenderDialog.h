@@ -3,3 +3,4 @@
 #pragma once
 
 int RunRenderDialog(int argc, char** argv);
+int RunTextFit(int argc, char** argv);

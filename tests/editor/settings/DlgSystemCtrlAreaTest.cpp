@@ -13,6 +13,8 @@
 #include "editor/settings/DlgSystemCtrlArea.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Render.h"
 #include "properties/DlgCoilSelector.h"
 
 namespace {
@@ -186,6 +188,29 @@ TEST_F(RegisterPicker, FixedPortModelShowsButDoesNotOfferPortAndStation) {
   EXPECT_EQ(record.port, 0);
   EXPECT_EQ(record.station, 10);
   EXPECT_EQ(record.index, 8013);
+}
+
+// The station and address are typed into framed edits: each shows a border that sets it off
+// from the dialog's white around it, where a bare edit would look like a label.
+TEST_F(RegisterPicker, TheTypedFieldsAreFramed) {
+  tagCommAddressRecord record{1, 0, 2, 3, 100, 0, 0};
+  int framed = 0;
+  m_driver.script = [&](HWND window) {
+    const std::shared_ptr<platform::CSurface> picture = platform::ui::RenderWindow(window);
+    RECT dialog{};
+    GetWindowRect(window, &dialog);
+    for (const size_t n : {size_t{0}, size_t{1}}) {
+      RECT edit{};
+      GetWindowRect(NthChild(window, kEdit, n), &edit);
+      const int middle = (edit.top + edit.bottom) / 2 - dialog.top;
+      const int left = edit.left - dialog.left;
+      if (picture && picture->PixelAt(left, middle) != picture->PixelAt(left - 3, middle)) ++framed;
+    }
+    Click(window, IDCANCEL);
+  };
+  CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
+  EXPECT_EQ(picker.DoModal(), IDCANCEL);
+  EXPECT_EQ(framed, 2);
 }
 
 }  // namespace

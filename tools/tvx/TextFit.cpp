@@ -1,0 +1,196 @@
+#include "tools/tvx/TextFit.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/gui/ControlMultiStyle.h"
+#include "foundation/gui/ControlStyle.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/gdi/Gdiplus.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/StaticControl.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/ui/Wnd.h"
+#include "platform/win/CodePage.h"
+
+namespace {
+
+// Room a standard control keeps around its text: a push button's frame, a box or circle
+// beside a check box or radio button.
+constexpr int kButtonFrame = 6;
+constexpr int kCheckMark = 18;
+constexpr int kMostPanes = 64;
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+// What a mnemonic text shows: "&&" an ampersand, "&x" an x.
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// A standard control's text in its WM_GETFONT font: across on one line, or down when laid
+// out in `wrapWidth` (> 0).
+SIZE GdiExtent(HWND control, const std::string& text, int wrapWidth) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+  if (!font) font = GetStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT box{0, 0, std::max(wrapWidth, 1), 0};
+  const UINT format = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return SIZE{box.right - box.left, box.bottom - box.top};
+}
+
+// A kit control's text in its own face and size, as the kit draws it.
+Gdiplus::SizeF KitExtent(const COM_GUI_EX::CControlStyle& style, const std::string& text, float wrapWidth) {
+  const std::u16string face = platform::AnsiToWide(style.GetFontFace());
+  const std::u16string wide = platform::AnsiToWide(text.c_str());
+  Gdiplus::Font font(face.c_str(), static_cast<Gdiplus::REAL>(style.GetFontSize()), Gdiplus::FontStyleRegular,
+                     Gdiplus::UnitPoint);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  Gdiplus::SizeF size;
+  {
+    Gdiplus::Graphics graphics(dc);
+    std::unique_ptr<Gdiplus::StringFormat> format(Gdiplus::StringFormat::GenericTypographic()->Clone());
+    if (wrapWidth <= 0) format->SetFormatFlags(format->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::RectF box;
+    graphics.MeasureString(wide.c_str(), -1, &font, Gdiplus::RectF(0, 0, std::max(wrapWidth, 0.0f), 0), format.get(),
+                           &box);
+    size = Gdiplus::SizeF(box.Width, box.Height);
+  }
+  DeleteDC(dc);
+  return size;
+}
+
+const COM_GUI_EX::CControlStyle* KitStyleOf(HWND hwnd) {
+  CWnd* window = CWnd::FromHandlePermanent(hwnd);
+  if (!window) return nullptr;
+  if (auto* style = dynamic_cast<COM_GUI_EX::CControlStyle*>(window)) return style;
+  if (auto* styles = dynamic_cast<COM_GUI_EX::CControlMultiStyle*>(window))
+    return styles->FindStyle(styles->GetCurrentState());
+  return nullptr;
+}
+
+std::string Name(HWND hwnd) { return std::to_string(GetDlgCtrlID(hwnd)) + " " + ClassOf(hwnd); }
+
+// A text that does not fit on one line wraps where its control wraps it; it is cut when the
+// wrapped lines are taller than the control.
+void CheckKitControl(HWND hwnd, const COM_GUI_EX::CControlStyle& style, const std::string& text, const RECT& client,
+                     std::vector<tagCutText>& cut) {
+  const int room = static_cast<int>(client.right) - style.GetTextOffset().x;
+  const int height = static_cast<int>(client.bottom) - style.GetTextOffset().y;
+  const Gdiplus::SizeF line = KitExtent(style, text, 0);
+  if (line.Width <= static_cast<float>(room) + 0.5f) return;
+  const Gdiplus::SizeF wrapped = KitExtent(style, text, static_cast<float>(room));
+  if (wrapped.Height <= static_cast<float>(height) + 0.5f)
+    return;
+  const bool wraps = line.Height + 0.5f < wrapped.Height;
+  cut.push_back({Name(hwnd), text, static_cast<int>(wraps ? wrapped.Height + 0.99f : line.Width + 0.99f),
+                 wraps ? height : room, wraps});
+}
+
+void CheckStandardControl(HWND hwnd, const std::string& className, const std::string& text, const RECT& client,
+                          std::vector<tagCutText>& cut) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  int room = static_cast<int>(client.right);
+  bool wraps = false;
+  if (className == "Button") {
+    const DWORD type = style & BS_TYPEMASK;
+    if (type == BS_GROUPBOX) room -= 2 * kButtonFrame;
+    else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
+             type == BS_3STATE || type == BS_AUTO3STATE)
+      room -= kCheckMark;
+    else
+      room -= kButtonFrame;
+    // Buttons keep to one line here.
+  } else {
+    const DWORD type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) return;  // pictures, frames
+    wraps = !(style & SS_CENTERIMAGE);
+  }
+  const std::string shown = className == "Static" && (style & SS_NOPREFIX) ? text : Shown(text);
+  const SIZE line = GdiExtent(hwnd, shown, 0);
+  if (line.cx <= room) return;
+  if (wraps) {
+    const SIZE wrapped = GdiExtent(hwnd, shown, room);
+    if (wrapped.cy <= client.bottom && wrapped.cx <= room) return;
+    if (wrapped.cx <= room) {
+      cut.push_back({Name(hwnd), text, static_cast<int>(wrapped.cy), static_cast<int>(client.bottom), true});
+      return;
+    }
+  }
+  cut.push_back({Name(hwnd), text, static_cast<int>(line.cx), room, false});
+}
+
+void CheckStatusBar(HWND hwnd, CStatusBar& bar, std::vector<tagCutText>& cut) {
+  for (int index = 0; index < kMostPanes; ++index) {
+    RECT pane{-1, -1, -1, -1};
+    bar.GetItemRect(index, &pane);
+    if (pane.left == -1 && pane.right == -1) return;
+    const std::string text = bar.GetPaneText(index).GetString();
+    if (text.empty()) continue;
+    const int room = static_cast<int>(pane.right - pane.left) - 2 * 4;  // the pane's margins
+    const SIZE line = GdiExtent(hwnd, text, 0);
+    if (line.cx > room) cut.push_back({"pane " + std::to_string(index), text, static_cast<int>(line.cx), room, false});
+  }
+}
+
+void Check(HWND hwnd, bool root, std::vector<tagCutText>& cut) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(hwnd))) CheckStatusBar(hwnd, *bar, cut);
+  const std::string className = ClassOf(hwnd);
+  const std::string text = TextOf(hwnd);
+  if (text.empty() || root) return;  // the drawn window's text is its title
+  if (const COM_GUI_EX::CControlStyle* style = KitStyleOf(hwnd)) {
+    CheckKitControl(hwnd, *style, text, client, cut);
+    return;
+  }
+  if (className == "Static" || className == "Button") CheckStandardControl(hwnd, className, text, client, cut);
+}
+
+struct tagWalk {
+  HWND root;
+  std::vector<tagCutText> cut;
+};
+
+BOOL Visit(HWND hwnd, LPARAM parameter) {
+  auto& walk = *reinterpret_cast<tagWalk*>(parameter);
+  // EnumChildWindows walks every descendant; a hidden one hides those inside it.
+  for (HWND up = hwnd; up && up != walk.root; up = GetParent(up))
+    if (!IsWindowVisible(up)) return TRUE;
+  Check(hwnd, false, walk.cut);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<tagCutText> FindCutTexts(HWND window) {
+  tagWalk walk{window, {}};
+  Check(window, true, walk.cut);
+  EnumChildWindows(window, Visit, reinterpret_cast<LPARAM>(&walk));
+  return walk.cut;
+}

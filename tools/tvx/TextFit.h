@@ -1,0 +1,20 @@
+// Which texts of a drawn window are cut: each static, button, kit label or kit button whose
+// text, in the font it is drawn with, needs more room than its control has, and each pane of
+// a status bar whose text is wider than the pane. For `tvx text-fit`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/WindowTypes.h"
+
+struct tagCutText {
+  std::string control;  // the control's id and class
+  std::string text;     // as the control holds it
+  int needed = 0;       // pixels the text needs across (or down, for wrapped text)
+  int room = 0;         // pixels the control gives it
+  bool wrapped = false; // a text that wraps, measured down
+};
+
+// The window and all its visible descendants.
+std::vector<tagCutText> FindCutTexts(HWND window);
