@@ -9,6 +9,7 @@
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
+#include "properties/PictureEditorBindings.h"
 #include "simulation/HMIExecuteLogicProcess.h"
 
 using namespace control_parts;
@@ -71,6 +72,9 @@ void CControlAlarmList::BindAttributes() {
       }
     }
   }
+  // Made after the common binding: they take their colour rows here.
+  BindPictureEditor(m_pScrollBlockColor);
+  BindPictureEditor(m_pIdColor);
   ShowConfirmColor(1);
   ShowDisplayConfirm(1);
   ShowOf(m_pScrollBlockColor, 0);

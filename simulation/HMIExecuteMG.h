@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -39,6 +40,12 @@ class CHMIExecuteMG {
   // Copies the running program to `path` and writes the project into it; whether the copy
   // now carries the project (false without a project, or when no update took).
   bool WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCSTR path);
+  // The same with the project already saved into bytes, for a thread other than the one that
+  // edits and saves the project.
+  bool WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR path);
+  // The project as its file holds it; false (and no bytes) without a project or when the
+  // save fails.
+  static bool SaveProject(COM_INTERFACE_EX::ISerialize* project, std::vector<BYTE>& bytes);
   // True when this program is a runtime executable whose project loaded; false with
   // `failed` set to 1 when it is one whose project cannot be loaded; false and `failed`
   // untouched for any other program.
