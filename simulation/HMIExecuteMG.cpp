@@ -152,15 +152,19 @@ int CHMIExecuteMG::SelectDevice() {
 
 void CHMIExecuteMG::RunSimulation() {
   auto window = std::make_unique<CDlgHMIExecute>(m_nDeviceType.load());
+  RunWindow(*window);
+}
+
+INT_PTR CHMIExecuteMG::RunWindow(CDlgHMIExecute& window) {
   CWinApp* app = AfxGetApp();
   CWnd* previousMain = app != nullptr ? app->m_pMainWnd : nullptr;
-  if (app != nullptr) app->m_pMainWnd = window.get();
+  if (app != nullptr) app->m_pMainWnd = &window;
   theApp.SetCurrentProject(m_pProject.get());
   m_bRunning = 1;
-  window->DoModal();
+  const INT_PTR result = window.DoModal();
   m_bRunning = 0;
-  if (app != nullptr && app->m_pMainWnd == window.get()) app->m_pMainWnd = previousMain;
-  window.reset();
+  if (app != nullptr && app->m_pMainWnd == &window) app->m_pMainWnd = previousMain;
+  return result;
 }
 
 void CHMIExecuteMG::OnStartTimer(CHMIControlsDataMG* collector) {

@@ -15,6 +15,7 @@
 
 #include "platform/win/WinTypes.h"
 
+class CDlgHMIExecute;
 class CHMIControlsDataMG;
 class CProject;
 namespace COM_INTERFACE_EX {
@@ -61,6 +62,9 @@ class CHMIExecuteMG {
   int SelectDevice();
   // Runs the simulation window modally; returns when it has closed.
   void RunSimulation();
+  // Runs the given simulation window as RunSimulation runs its own (the application's main
+  // window, the current project, the controls drawing live values meanwhile); its result.
+  INT_PTR RunWindow(CDlgHMIExecute& window);
   // The window's first timer: the read plan is built (by the collector given, else the
   // process's own) and the host counts as started.
   void OnStartTimer(CHMIControlsDataMG* collector = nullptr);

@@ -195,7 +195,8 @@ int RunSimulate(int argc, char** argv) {
       // without one they end unanswered.
       if (!onDisplay) EndDialog(modal, IDCANCEL);
     });
-    result = window.DoModal();
+    // As F5's runtime runs it: the controls draw the live values meanwhile.
+    result = host.RunWindow(window);
     platform::ui::SetModalHook(previous);
     KillTimer(schedule, kScheduleTimer);
     DestroyWindow(schedule);
