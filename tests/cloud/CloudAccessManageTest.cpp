@@ -260,7 +260,7 @@ HostileOutcome SendTo(const cloud_test::CHostileHttpsPeer& peer, const std::atom
   auto client = std::make_shared<platform::io::CHttpsClient>();
   client->SetServer("127.0.0.1", peer.Port(), true);
   client->SetVerification(true, peer.CertificateFile().c_str());
-  client->SetCancelFlag(cancel);
+  if (cancel != nullptr) client->SetCancelTest([cancel] { return cancel->load() != 0; });
   auto request = std::async(std::launch::async, [client, verb, body] {
     HostileOutcome outcome;
     outcome.result = client->Send(verb, "/login", "", reinterpret_cast<const BYTE*>(body.data()), body.size());
