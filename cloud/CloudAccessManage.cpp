@@ -236,9 +236,15 @@ int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* b
     return kRequestFailed;
   }
   std::memcpy(m_reply, m_pClient->GetReply(), m_pClient->GetReplyLength());
-  if (std::strstr(m_reply, expected) == nullptr) return kRequestFailed;
-  if (secondExpected != nullptr && std::strstr(m_reply, secondExpected) == nullptr) return kRequestFailed;
-  return 0;
+  const bool complete = std::strstr(m_reply, expected) != nullptr &&
+                        (secondExpected == nullptr || std::strstr(m_reply, secondExpected) != nullptr);
+  if (complete) return 0;
+  // A reply cut at the buffer says so: its missing part is why the request failed.
+  if (m_pClient->ReplyWasCut()) {
+    SetLastErrorText("The server's reply was longer than 8191 bytes and was cut there.");
+    m_bStatusLineIsError = true;
+  }
+  return kRequestFailed;
 }
 
 int CCloudAccessManage::SendTextRequest(LPCSTR path, LPCSTR expected, LPCSTR secondExpected, BOOL put) {

@@ -251,8 +251,8 @@ class CCloudAccessManage {
   std::atomic<unsigned> m_requestNumber{0};
   std::atomic<unsigned> m_cancelledUpTo{0};
   std::atomic<unsigned> m_runningNumber{0};
-  // The last error text is the status line of a refused request (a picture upload has words of
-  // its own for that).
+  // The last error text is the client's own account of the reply (a status line other than 200,
+  // a reply cut at the buffer); a picture upload has words of its own for those.
   bool m_bStatusLineIsError = false;
   std::atomic<int> m_flags{0};
 

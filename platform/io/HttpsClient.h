@@ -57,6 +57,8 @@ class CHttpsClient {
   // The reply body, at most kMaxReply bytes, zero-terminated.
   const char* GetReply() const { return m_reply; }
   std::size_t GetReplyLength() const { return m_replyLength; }
+  // The reply was longer than kMaxReply and was cut there.
+  bool ReplyWasCut() const { return m_replyFull; }
   const std::string& GetErrorText() const { return m_errorText; }
 
  private:
