@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Geometry.h"
 #include "project/AttributeBase.h"
@@ -12,6 +11,7 @@
 #include "project/ControlFactory.h"
 #include "project/EventBase.h"
 #include "project/Group.h"
+#include "project/NotifyWindow.h"
 #include "project/ScreenBase.h"
 #include "project/events/EventControlSizeChanged.h"
 #include "project/events/EventControlStPointChanged.h"
@@ -103,7 +103,9 @@ CControlBase* CScreenBase::FindControlById(int id) const {
 }
 
 void CScreenBase::RemoveControl(CControlBase* control) {
-  if (CGroup* group = FindGroup(control->GetGroup())) group->RemoveControl(control);
+  // By membership, not by the stored number: a pasted record can leave the two disagreeing,
+  // and a group that kept a deleted member would call into it when it is cleared.
+  for (auto* node = m_groups.GetHead(); node; node = node->pNext) node->pItem->RemoveControl(control);
   RemoveFromList(m_selection, control);
   RemoveFromList(m_zOrder, control);
   RemoveFromList(m_controls, control);
@@ -628,8 +630,7 @@ int CScreenBase::OpenEditorAt(POINT viewPoint) {
   CControlBase* control = FindControlNear(viewPoint);
   CAttributeBase* attribute = control ? control->GetDataBlockAttribute() : nullptr;
   if (!attribute) return 0;
-  CWnd* main = AfxGetMainWnd();
-  if (main && main->GetSafeHwnd()) main->PostMessage(kOpenAttributeEditor, 0, reinterpret_cast<LPARAM>(attribute));
+  PostToNotifyWindow(kOpenAttributeEditor, 0, reinterpret_cast<LPARAM>(attribute));
   return 1;
 }
 

@@ -59,11 +59,37 @@ TEST(TvxIapRtu, WritesAndReadsFlashThroughTheMaskAndReportsFailures) {
   EXPECT_EQ(RunTvx(line + "flash-read 0 127").exitCode, 1);  // the master refuses it
 }
 
+TEST(TvxIapRtu, PollsRegistersAndExchangesRawBytes) {
+  CFakeLoaderProcess device("--pty --type 0x48 --version 0x0205");
+  ASSERT_FALSE(device.Path().empty());
+  const std::string line = "iap-rtu --serial " + device.Path() + " ";
+  const ToolRun holding = RunTvx(line + "poll holding 219 10 11");
+  EXPECT_EQ(holding.exitCode, 0) << holding.output;
+  EXPECT_NE(holding.output.find("sent:  DB 03 00 0A 00 0B 37 35\n"), std::string::npos) << holding.output;
+  EXPECT_NE(holding.output.find("register 10: 0x0205 (517)\n"), std::string::npos) << holding.output;
+  const ToolRun inputs = RunTvx(line + "poll inputs 219 18 1");
+  EXPECT_EQ(inputs.exitCode, 0) << inputs.output;
+  EXPECT_NE(inputs.output.find("sent:  DB 04 00 12 00 01"), std::string::npos) << inputs.output;
+  EXPECT_NE(inputs.output.find("register 18: 0x0048 (72)\ncompletion code 0\n"), std::string::npos) << inputs.output;
+  // The same request as raw bytes, and its 27-byte reply read raw.
+  const ToolRun raw = RunTvx(line + "raw DB03000A000B3735 27");
+  EXPECT_EQ(raw.exitCode, 0) << raw.output;
+  EXPECT_NE(raw.output.find("sent:  DB 03 00 0A 00 0B 37 35\nreply: DB 03 16 02 05 "), std::string::npos) << raw.output;
+  const ToolRun shortRaw = RunTvx(line + "raw DB03000A000B3735 30");
+  EXPECT_EQ(shortRaw.exitCode, 1) << shortRaw.output;
+  EXPECT_NE(shortRaw.output.find("completion code 3\n"), std::string::npos) << shortRaw.output;
+  const ToolRun silent = RunTvx(line + "poll holding 7 0 1");
+  EXPECT_EQ(silent.exitCode, 1) << silent.output;
+  EXPECT_NE(silent.output.find("completion code 5\n"), std::string::npos) << silent.output;
+}
+
 TEST(TvxIapRtu, WrongCommandLines) {
   for (const char* wrong : {"iap-rtu read 219 10 1", "iap-rtu --serial /dev/null --usb read 219 10 1",
                             "iap-rtu --serial /dev/null", "iap-rtu --serial /dev/null read 219 10",
                             "iap-rtu --serial /dev/null read 300 10 1", "iap-rtu --serial /dev/null flash-write 0 123",
-                            "iap-rtu --serial /dev/null --mask 1 flash-read 0 1", "iap-rtu --usb erase 0"})
+                            "iap-rtu --serial /dev/null --mask 1 flash-read 0 1", "iap-rtu --usb erase 0",
+                            "iap-rtu --usb poll 219 10 1", "iap-rtu --usb poll holding 219 10 198", "iap-rtu --usb raw",
+                            "iap-rtu --usb raw XY", "iap-rtu --usb raw 0102 2001"})
     EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
   const ToolRun missing = RunTvx("iap-rtu --serial /dev/no-such-port read 219 10 1");
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
