@@ -65,12 +65,14 @@ void CCloudAccessManage::Stop() {
 
 void CCloudAccessManage::ThreadProc() {
   while (m_stop.load() == 0) {
+    // The number is read after the flag is taken: it is the one of the request taken, or of a
+    // later one.
     if ((m_flags.fetch_and(~kLoginRequested) & kLoginRequested) != 0) {
-      m_cancel.store(0);
+      m_runningNumber.store(m_requestNumber.load());
       PostResult(CLOUD_LOGIN_DONE, Login());
     }
     if ((m_flags.fetch_and(~kUploadRequested) & kUploadRequested) != 0) {
-      m_cancel.store(0);
+      m_runningNumber.store(m_requestNumber.load());
       PostResult(CLOUD_UPLOAD_DONE, Upload());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -125,11 +127,12 @@ void CCloudAccessManage::RequestLogin(LPCSTR userName, LPCSTR password) {
     Wipe(m_password);
     m_password = password != nullptr ? password : "";
   }
+  ++m_requestNumber;
   m_flags.fetch_or(kLoginRequested);
   StartWorker();
 }
 
-void CCloudAccessManage::CancelRequests() { m_cancel.store(1); }
+void CCloudAccessManage::CancelRequests() { m_cancelledUpTo.store(m_requestNumber.load()); }
 
 void CCloudAccessManage::GetLastErrorText(CString& text) {
   std::lock_guard lock(m_textLock);
@@ -199,7 +202,7 @@ int CCloudAccessManage::OpenConnection() {
   if (!m_pClient) {
     m_pClient = std::make_unique<platform::io::CHttpsClient>();
     m_pClient->SetStopFlag(&m_stop);
-    m_pClient->SetCancelFlag(&m_cancel);
+    m_pClient->SetCancelTest([this] { return Cancelled(); });
   }
   m_pClient->SetServer(m_strHost, m_nPort, (m_dwConnectionFlags & INTERNET_FLAG_SECURE) != 0);
   m_pClient->SetVerification(m_nVerify != 0, m_strCaFile);
@@ -233,9 +236,15 @@ int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* b
     return kRequestFailed;
   }
   std::memcpy(m_reply, m_pClient->GetReply(), m_pClient->GetReplyLength());
-  if (std::strstr(m_reply, expected) == nullptr) return kRequestFailed;
-  if (secondExpected != nullptr && std::strstr(m_reply, secondExpected) == nullptr) return kRequestFailed;
-  return 0;
+  const bool complete = std::strstr(m_reply, expected) != nullptr &&
+                        (secondExpected == nullptr || std::strstr(m_reply, secondExpected) != nullptr);
+  if (complete) return 0;
+  // A reply cut at the buffer says so: its missing part is why the request failed.
+  if (m_pClient->ReplyWasCut()) {
+    SetLastErrorText("The server's reply was longer than 8191 bytes and was cut there.");
+    m_bStatusLineIsError = true;
+  }
+  return kRequestFailed;
 }
 
 int CCloudAccessManage::SendTextRequest(LPCSTR path, LPCSTR expected, LPCSTR secondExpected, BOOL put) {

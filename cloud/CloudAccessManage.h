@@ -73,8 +73,9 @@ class CCloudAccessManage {
   // Whether the server's certificate is checked, and a CA file trusted beside the system's.
   void SetVerification(int verify, LPCSTR caFile);
   void RequestLogin(LPCSTR userName, LPCSTR password);
-  // Ends the login or upload that is running (its result is still posted, as a failure).
+  // Ends the login or upload asked for so far (its result is still posted, as a failure).
   void CancelRequests();
+  bool Cancelled() const { return m_cancelledUpTo.load() >= m_runningNumber.load() && m_runningNumber.load() != 0; }
   void GetLastErrorText(CString& text);
   void GetUserFullName(CString& name);
   // The name a login brings; set by hand only to show a logged-in dialog without a service.
@@ -244,11 +245,14 @@ class CCloudAccessManage {
   std::thread m_worker;
   bool m_workerEnded = false;
   std::atomic<int> m_stop{0};
-  // Set by a dialog that goes away: the request in flight ends at once, and so does every
-  // later one until the worker takes the next login or upload.
-  std::atomic<int> m_cancel{0};
-  // The last error text is the status line of a refused request (a picture upload has words of
-  // its own for that).
+  // Each login or upload asked for gets the next number; a dialog that goes away cancels every
+  // number given so far: the request in flight ends at once, and so does any later request of
+  // the same login or upload, while one asked for afterwards runs.
+  std::atomic<unsigned> m_requestNumber{0};
+  std::atomic<unsigned> m_cancelledUpTo{0};
+  std::atomic<unsigned> m_runningNumber{0};
+  // The last error text is the client's own account of the reply (a status line other than 200,
+  // a reply cut at the buffer); a picture upload has words of its own for those.
   bool m_bStatusLineIsError = false;
   std::atomic<int> m_flags{0};
 

@@ -400,8 +400,9 @@ void CDlgCloudUpload::SetBusy(BOOL busy) {
   for (CWnd* control : {static_cast<CWnd*>(m_pElement.get()), static_cast<CWnd*>(m_pGateway.get()),
                         static_cast<CWnd*>(m_pPlan.get()), static_cast<CWnd*>(m_pSerialNumber.get()),
                         static_cast<CWnd*>(m_pLogout.get()), static_cast<CWnd*>(m_pSet.get()),
-                        static_cast<CWnd*>(m_pUpload.get()), static_cast<CWnd*>(m_pExit.get())})
+                        static_cast<CWnd*>(m_pUpload.get())})
     control->EnableWindow(!busy);
+  // Exit stays: while busy it stops the upload and ends the dialog once the worker lets go.
 }
 
 void CDlgCloudUpload::OnCancel() {

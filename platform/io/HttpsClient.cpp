@@ -264,7 +264,7 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
 }
 
 bool CHttpsClient::Stopped() const {
-  return (m_stop != nullptr && m_stop->load() != 0) || (m_cancel != nullptr && m_cancel->load() != 0);
+  return (m_stop != nullptr && m_stop->load() != 0) || (m_cancelled && m_cancelled());
 }
 
 std::size_t CHttpsClient::OnBody(char* data, std::size_t size, std::size_t count, void* self) {

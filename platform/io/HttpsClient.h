@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/win/WinTypes.h"
@@ -40,9 +41,10 @@ class CHttpsClient {
   void SetServer(const char* host, int port, bool secure);
   // With verify off the peer is taken unchecked; a CA file adds its authorities to the system's.
   void SetVerification(bool verify, const char* caFile);
-  // While either flag is non-zero a running request ends at once (as connection aborted).
+  // While the flag is non-zero, or the test says so, a running request ends at once (as
+  // connection aborted).
   void SetStopFlag(const std::atomic<int>* stop) { m_stop = stop; }
-  void SetCancelFlag(const std::atomic<int>* cancel) { m_cancel = cancel; }
+  void SetCancelTest(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
   // Sends one request and reads the reply. `headers` holds header lines, each ended by a line
   // feed. Returns 0 when a reply came (whatever its status), else a WinINet error number with
@@ -55,6 +57,8 @@ class CHttpsClient {
   // The reply body, at most kMaxReply bytes, zero-terminated.
   const char* GetReply() const { return m_reply; }
   std::size_t GetReplyLength() const { return m_replyLength; }
+  // The reply was longer than kMaxReply and was cut there.
+  bool ReplyWasCut() const { return m_replyFull; }
   const std::string& GetErrorText() const { return m_errorText; }
 
  private:
@@ -78,7 +82,7 @@ class CHttpsClient {
   bool m_freshConnection = true;
   void* m_multi = nullptr;
   const std::atomic<int>* m_stop = nullptr;
-  const std::atomic<int>* m_cancel = nullptr;
+  std::function<bool()> m_cancelled;
   long m_status = 0;
   std::string m_reason;
   bool m_replyFull = false;

@@ -112,7 +112,7 @@ TEST_F(CloudClient, LoginReplies) {
       {"injector", 12, "In", "The server's login reply carries a token that is not valid."},
       {"tabby", 12, "Tab", "The server's login reply carries a token that is not valid."},
       // Cut at 8191 bytes, the reply lacks its code and cannot name anyone.
-      {"huge", 12, "", ""},
+      {"huge", 12, "", "The server's reply was longer than 8191 bytes and was cut there."},
   };
   for (const auto& item : cases) {
     EXPECT_EQ(LoginAs(item.user), item.result) << item.user;
@@ -260,7 +260,7 @@ HostileOutcome SendTo(const cloud_test::CHostileHttpsPeer& peer, const std::atom
   auto client = std::make_shared<platform::io::CHttpsClient>();
   client->SetServer("127.0.0.1", peer.Port(), true);
   client->SetVerification(true, peer.CertificateFile().c_str());
-  client->SetCancelFlag(cancel);
+  if (cancel != nullptr) client->SetCancelTest([cancel] { return cancel->load() != 0; });
   auto request = std::async(std::launch::async, [client, verb, body] {
     HostileOutcome outcome;
     outcome.result = client->Send(verb, "/login", "", reinterpret_cast<const BYTE*>(body.data()), body.size());
@@ -353,9 +353,7 @@ TEST(CloudHostilePeer, LoginAgainstAnEndlessOrTricklingReplyFailsAndTheNextOneIs
     }
     CString error;
     client.GetLastErrorText(error);
-    if (item.result != 12) {
-      EXPECT_FALSE(error.IsEmpty());
-    }
+    EXPECT_FALSE(error.IsEmpty());
     client.Stop();
     DestroyWindow(window);
   }

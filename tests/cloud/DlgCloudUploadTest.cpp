@@ -261,15 +261,13 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
                   EXPECT_TRUE(dialog.IsBusy());
                   for (UINT id : {CDlgCloudUpload::kElementId, CDlgCloudUpload::kGatewayId, CDlgCloudUpload::kPlanId,
                                   CDlgCloudUpload::kSerialNumberId, CDlgCloudUpload::kLogoutId, CDlgCloudUpload::kSetId,
-                                  UINT{IDOK}, UINT{IDCANCEL}})
+                                  UINT{IDOK}})
                     EXPECT_FALSE(Enabled(window, id)) << id;
-                  // Escape, the close box, a posted cancel and Enter change nothing while it runs.
-                  SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
-                  SendMessageA(window, WM_CLOSE, 0, 0);
-                  PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                  EXPECT_TRUE(Enabled(window, IDCANCEL));
+                  // Enter changes nothing while it runs.
                   SendMessageA(window, WM_COMMAND, IDOK, 0);
-                  MSG escape{window, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
-                  EXPECT_TRUE(dialog.PreTranslateMessage(&escape));
+                  MSG enter{window, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+                  EXPECT_TRUE(dialog.PreTranslateMessage(&enter));
                   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsBusy(); }));
                   EXPECT_FALSE(dialog_test::IsEnded(window));
                   ASSERT_EQ(m_driver->boxes.size(), 2u);
@@ -286,6 +284,47 @@ TEST_F(CloudUploadDialog, LoginAndUploadAgainstTheServiceWithTheBusyStateHolding
   CString saved;
   CDefaultAttributes::GetInstance().GetDefaultLoginName(saved);
   EXPECT_STREQ(saved.GetString(), "ana");
+}
+
+// Escape, the close box or Exit while the upload runs: the upload stops at once (no further request
+// goes out) and the dialog ends when the worker has let go of its node list, without a box.
+TEST_F(CloudUploadDialog, ClosingWhileBusyCancelsTheUploadAndEndsTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open(true));
+  ASSERT_NE(m_project->GetCloudCoverScreen(), nullptr);
+  CControlBase* number = Add(14, m_screen);
+  number->SetRegisterType(kCloudUploadD);
+  number->SetRegisterAddr(100);
+  for (const UINT closing : {UINT{WM_CLOSE}, UINT{WM_KEYDOWN}, UINT{BM_CLICK}}) {
+    m_driver->boxes.clear();
+    CDlgCloudUpload dialog(m_project.get());
+    int requestsAtClose = 0;
+    EXPECT_EQ(Run(dialog,
+                  [&](HWND window) {
+                    ASSERT_TRUE(PumpUntil([&] { return dialog.GetNodes().GetCount() > 0; }));
+                    SetDlgItemTextA(window, CDlgCloudUpload::kUserNameId, "ana");
+                    SetDlgItemTextA(window, CDlgCloudUpload::kPasswordId, "pw-1");
+                    CloudUploadClick(window, CDlgCloudUpload::kLoginId);
+                    ASSERT_TRUE(PumpUntil([&] { return dialog.IsLoggedIn() != FALSE; }));
+                    CloudUploadClick(window, IDOK);
+                    ASSERT_TRUE(dialog.IsBusy());
+                    if (closing == WM_CLOSE) {
+                      SendMessageA(window, WM_CLOSE, 0, 0);
+                    } else if (closing == BM_CLICK) {
+                      CloudUploadClick(window, IDCANCEL);
+                    } else {
+                      MSG escape{window, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+                      if (!dialog.PreTranslateMessage(&escape)) SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                    }
+                    requestsAtClose = static_cast<int>(m_service->Requests().size());
+                  }),
+              IDCANCEL)
+        << closing;
+    EXPECT_TRUE(m_driver->boxes.empty()) << closing;
+    EXPECT_FALSE(dialog.IsBusy());
+    // At most the request in flight when the dialog was closed reached the service.
+    EXPECT_LE(static_cast<int>(m_service->Requests().size()), requestsAtClose + 1) << closing;
+    EXPECT_EQ(Requests("PUT", "/configurationFile"), 0) << closing;
+  }
 }
 
 // A host of the user's own shows the project's cover page, so a project without one is
@@ -339,8 +378,10 @@ TEST_F(CloudUploadDialog, ClosedDuringTheLoginTakesItselfOutOfTheNotifications) 
               IDCANCEL);
   }
   EXPECT_EQ(CCloudAccessManage::GetInstance().GetNotifyWindow(), nullptr);
-  ASSERT_TRUE(cloud_test::WaitUntil([&] { return Requests("POST", "/login") == 1; }, kCloudUploadWaitMs));
-  // The worker's answer, whenever it comes, has no window to go to; the messages of the
+  // The closed dialog's login was cancelled with it; a login asked for afterwards goes out.
+  CCloudAccessManage::GetInstance().RequestLogin("ana", "pw-1");
+  ASSERT_TRUE(cloud_test::WaitUntil([&] { return Requests("POST", "/login") >= 1; }, kCloudUploadWaitMs));
+  // The worker's answers, whenever they come, have no window to go to; the messages of the
   // closed one are run without it.
   platform::ui::PumpMessages();
   EXPECT_FALSE(IsWindow(shown));
