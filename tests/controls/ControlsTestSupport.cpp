@@ -95,6 +95,8 @@ void ControlsTest::SetUp() {
   SetFileVersion(static_cast<int>(CGlobalAttributes::GetInstance().GetSoftwareVersion() * 100 + 0.5));
   m_device = CDeviceCollection::GetInstance().CreateDevice(kPanel);
   m_device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+  // New controls start on the project's default port: the one with the PLC.
+  m_device->SetSysParam(CDeviceBase::kDefaultComParam, 0);
   m_pages = std::make_unique<CScreensList>();
   Page()->SetDevice(m_device.get());
 }

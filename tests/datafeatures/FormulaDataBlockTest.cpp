@@ -78,6 +78,8 @@ class FormulaDataBlock : public ::testing::Test {
     CPLCCollection::DeleteInstance();
     m_device.SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockFX2N));
     m_device.SetPLC(1, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
+    // New controls start on the project's default port: the one with the first PLC.
+    m_device.SetSysParam(CDeviceBase::kDefaultComParam, 0);
     m_screen.SetDevice(&m_device);
     m_screen.SetZoomRate(1.0);
   }
@@ -360,6 +362,7 @@ class C2020RecipeProject {
     m_project.ReplaceDevice(CDeviceCorvaneJVQ2020::kType);
     m_project.AttachDevice();
     m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
+    m_project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
     theApp.SetCurrentProject(&m_project);
 
     CFormulaDataMG& table = *m_project.GetFormulaDataMG();
