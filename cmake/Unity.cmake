@@ -17,6 +17,7 @@ option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/X11Clipboard.cpp
     platform/presenter/ClipboardTransfer.cpp
+    tests/platform/ClipboardTransferTest.cpp
     platform/presenter/X11Desktop.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
