@@ -22,6 +22,14 @@ set(TAVOLEX_UNITY_EXCLUDED
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
+    platform/io/PeerCredentials.cpp
+    project/NotifyWindow.cpp
+    devices/EditUIImage.cpp
+    tests/editor/EditsKeptDisplayTest.cpp
+    platform/ui/MessageBoxIcon.cpp
+    platform/presenter/WindowDecorations.cpp
+    tools/tvx/MessageBoxTool.cpp
+    tests/platform/MessageBoxDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -20,11 +20,11 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
-#include "platform/framework/WinApp.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/SystemTime.h"
 #include "project/AttributeBase.h"
+#include "project/NotifyWindow.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/events/EventHCUseCustomTimeChanged.h"
@@ -358,7 +358,7 @@ int CControlHistoryCurve::GetDynamicVertical() { return IntOf(m_pDynamicVertical
 void CControlHistoryCurve::EditCurveData() { OpenParamsEditor(); }
 
 void CControlHistoryCurve::OpenParamsEditor() {
-  if (m_pCurveData) CHistoryCurveParamsDspF::GetInstance()->Fill(m_pCurveData, AfxGetMainWnd(), 1);
+  if (m_pCurveData) CHistoryCurveParamsDspF::GetInstance()->Fill(m_pCurveData, NotifyWindowParent(), 1);
 }
 int CControlHistoryCurve::IsUseCustomScale() { return IntOf(m_pUseCustomScale); }
 int CControlHistoryCurve::IsDateSearch() { return IntOf(m_pDateSearch); }

@@ -48,6 +48,7 @@
 #include "platform/win/PathApi.h"
 #include "platform/win/ShellExecute.h"
 #include "project/DefaultAttributes.h"
+#include "project/NotifyWindow.h"
 #include "project/Project.h"
 #include "simulation/HMIExecuteMG.h"
 #include "simulation/QuickSave.h"
@@ -62,6 +63,18 @@ constexpr UINT kApplicationKeyText = 4500;
 constexpr UINT kCompanyText = 4501;
 constexpr char kManualName[] = "Manual.pdf";
 
+// The model and the controls post to the editor's main window, and open their dialogs over it,
+// through this; whatever window is the main one at the time.
+class CMainWindowNotify : public INotifyWindow {
+ public:
+  bool Post(UINT message, WPARAM wParam, LPARAM lParam) override {
+    CWnd* main = AfxGetMainWnd();
+    return main != nullptr && main->GetSafeHwnd() != nullptr && main->PostMessage(message, wParam, lParam) != FALSE;
+  }
+  CWnd* DialogParent() override { return AfxGetMainWnd(); }
+};
+
+CMainWindowNotify g_mainWindowNotify;
 CTavolexApp g_tavolexApp;
 
 using dialog_text::Text;
@@ -88,9 +101,12 @@ BEGIN_MESSAGE_MAP(CTavolexApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CTavolexApp::CTavolexApp() { platform::KeepFreedMemory(); }
+CTavolexApp::CTavolexApp() {
+  platform::KeepFreedMemory();
+  SetNotifyWindow(&g_mainWindowNotify);
+}
 
-CTavolexApp::~CTavolexApp() = default;
+CTavolexApp::~CTavolexApp() { SetNotifyWindow(nullptr); }
 
 CTavolexApp& CTavolexApp::GetApp() { return g_tavolexApp; }
 

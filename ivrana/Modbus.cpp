@@ -1,6 +1,7 @@
 #include "ivrana/Modbus.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "ivrana/DownloadRecorder.h"
@@ -9,6 +10,7 @@
 #include "ivrana/ModbusCrc.h"
 #include "ivrana/SerialComm.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Event.h"
 #include "platform/win/FileApi.h"
@@ -38,10 +40,15 @@ BYTE Low(DWORD value) { return static_cast<BYTE>(value & 0xFF); }
 
 }  // namespace
 
-CModbus::CModbus(DWORD ownerThreadId)
-    : m_ownerThreadId(ownerThreadId),
-      m_reply(std::make_unique<BYTE[]>(kReplyAreaSize)),
-      m_request(std::make_unique<BYTE[]>(kRequestAreaSize)) {
+CModbus::CModbus(DWORD ownerThreadId) : m_ownerThreadId(ownerThreadId) { StartWorker(); }
+
+CModbus::CModbus(HWND ownerWindow) : m_ownerWindow(ownerWindow), m_notifyMode(1) { StartWorker(); }
+
+void CModbus::StartWorker() {
+  m_reply = std::make_unique<BYTE[]>(kReplyAreaSize);
+  m_request = std::make_unique<BYTE[]>(kRequestAreaSize);
+  m_rawSend = std::make_unique<BYTE[]>(kRawAreaSize);
+  m_rawReceive = std::make_unique<BYTE[]>(kRawAreaSize);
   SetDefaults();
   m_workerEnd = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   m_workerStarted = CreateEvent(nullptr, TRUE, FALSE, nullptr);
@@ -54,10 +61,16 @@ CModbus::CModbus(DWORD ownerThreadId)
 
 CModbus::~CModbus() {
   if (m_worker != nullptr) {
+    // A transaction under way ends at its next byte or silence check, so the worker reaches
+    // the quit within one transport call instead of running out its own bound.
+    m_ending = true;
     PostRequest(UWM_MODBUS_QUIT, 0, 0);
-    // The worker finishes the request it is on first; the object is never freed under it.
-    if (WaitForSingleObject(m_workerEnd, kWorkerEndWaitMs) != WAIT_OBJECT_0) WaitForSingleObject(m_worker, INFINITE);
-    WaitForSingleObject(m_worker, INFINITE);
+    if (WaitForSingleObject(m_workerEnd, kWorkerEndWaitMs) != WAIT_OBJECT_0)
+      std::fprintf(stderr, "ivrana: the Modbus worker did not end within %lu ms\n",
+                   static_cast<unsigned long>(kWorkerEndWaitMs));
+    // The end event is the worker's last act but one; its return follows at once.
+    if (WaitForSingleObject(m_worker, kWorkerEndWaitMs) != WAIT_OBJECT_0)
+      std::fprintf(stderr, "ivrana: leaving the Modbus worker behind\n");
     CloseHandle(m_worker);
   }
   if (m_workerEnd != nullptr) CloseHandle(m_workerEnd);
@@ -251,6 +264,50 @@ bool CModbus::IapWrite(BYTE slave, DWORD wordAddress, int count, const WORD* wor
   return PostBuilt(UWM_MODBUS_IAP_WRITE, 10);
 }
 
+bool CModbus::PostPoll(UINT message, BYTE slave, WORD reg, int count) {
+  const int n = count & 0xFF;
+  if (n > kPollMaxRegisters) return false;
+  if (!Claim()) return false;
+  const LPARAM where = static_cast<LPARAM>((static_cast<DWORD>(reg) << 16) | slave);
+  if (PostRequest(message, static_cast<WPARAM>(n), where)) return true;
+  m_ready = 1;
+  return false;
+}
+
+bool CModbus::PollInputRegisters(BYTE slave, WORD reg, int count) {
+  return PostPoll(UWM_MODBUS_POLL_INPUTS, slave, reg, count);
+}
+
+bool CModbus::PollHoldingRegisters(BYTE slave, WORD reg, int count) {
+  return PostPoll(UWM_MODBUS_POLL_HOLDING, slave, reg, count);
+}
+
+bool CModbus::RawWrite(const BYTE* bytes, int length) {
+  if (bytes == nullptr || length <= 0 || length > kRawAreaSize) return false;
+  if (!Claim()) return false;
+  std::memcpy(m_rawSend.get(), bytes, static_cast<std::size_t>(length));
+  m_rawSendLength = length;
+  if (PostRequest(UWM_MODBUS_RAW_WRITE, 0, 0)) return true;
+  m_ready = 1;
+  return false;
+}
+
+bool CModbus::RawRead(int count) {
+  if (count <= 0 || count > kRawAreaSize) return false;
+  if (!Claim()) return false;
+  if (PostRequest(UWM_MODBUS_RAW_READ, 0, static_cast<LPARAM>(count))) return true;
+  m_ready = 1;
+  return false;
+}
+
+int CModbus::GetPolledRegisters(WORD* registers, int maximum) const {
+  if (registers == nullptr) return 0;
+  const int count = std::min({maximum, m_polledCount.load(), kPolledRegisterCount});
+  if (count <= 0) return 0;
+  std::memcpy(registers, m_polled, static_cast<std::size_t>(count) * sizeof(WORD));
+  return count;
+}
+
 unsigned CModbus::WorkerEntry(void* self) {
   static_cast<CModbus*>(self)->WorkerLoop();
   return 0;
@@ -262,16 +319,21 @@ void CModbus::WorkerLoop() {
   SetEvent(m_workerStarted);
   for (;;) {
     if (GetMessage(&message, nullptr, UWM_MODBUS_FIRST, UWM_MODBUS_LAST) <= 0) continue;
-    if (!Handle(message.message, message.lParam)) return;
+    if (!Handle(message.message, message.wParam, message.lParam)) return;
   }
 }
 
 void CModbus::Complete(UINT message, LPARAM result) {
-  if (m_notifyOff.load() != 0 || m_ownerThreadId == 0) return;
-  PostThreadMessage(m_ownerThreadId, UWM_MODBUS_DONE, static_cast<WPARAM>(message), result);
+  if (m_notifyOff.load() != 0) return;
+  if (m_notifyMode == 1) {
+    if (m_ownerWindow != nullptr && IsWindow(m_ownerWindow))
+      PostMessage(m_ownerWindow, UWM_MODBUS_DONE, static_cast<WPARAM>(message), result);
+    return;
+  }
+  if (m_ownerThreadId != 0) PostThreadMessage(m_ownerThreadId, UWM_MODBUS_DONE, static_cast<WPARAM>(message), result);
 }
 
-bool CModbus::Handle(UINT message, LPARAM lParam) {
+bool CModbus::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   int result = 0;
   switch (message) {
     case UWM_MODBUS_OPEN:
@@ -294,6 +356,18 @@ bool CModbus::Handle(UINT message, LPARAM lParam) {
       break;
     case UWM_MODBUS_IAP_WRITE:
       result = CheckIapWrite(Transact(m_request.get(), m_requestLength, m_reply.get(), m_expected));
+      break;
+    case UWM_MODBUS_POLL_INPUTS:
+      result = HandlePoll(0x04, wParam, lParam);
+      break;
+    case UWM_MODBUS_POLL_HOLDING:
+      result = HandlePoll(0x03, wParam, lParam);
+      break;
+    case UWM_MODBUS_RAW_WRITE:
+      result = HandleRawWrite();
+      break;
+    case UWM_MODBUS_RAW_READ:
+      result = HandleRawRead(lParam);
       break;
     default:
       // The quit message, and any other of the range, ends the worker.
@@ -326,6 +400,77 @@ void CModbus::HandleClose() {
   if (m_usb != nullptr) m_usb->Close();
   m_open = FALSE;
   m_ready = 0;
+}
+
+int CModbus::HandlePoll(BYTE function, WPARAM wParam, LPARAM lParam) {
+  const int n = static_cast<int>(wParam & 0xFF);
+  const auto where = static_cast<DWORD>(lParam);
+  BYTE* frame = m_request.get();
+  frame[0] = Low(where);
+  frame[1] = function;
+  frame[2] = High(where >> 16);
+  frame[3] = Low(where >> 16);
+  frame[4] = 0;
+  frame[5] = static_cast<BYTE>(n);
+  m_requestLength = 8;
+  m_expected = 2 * n + 5;
+  ModbusAppendCrc(frame, m_requestLength);
+  const int transaction = Transact(frame, m_requestLength, m_reply.get(), m_expected);
+  if (transaction != kModbusOk) return transaction;
+  const BYTE* reply = m_reply.get();
+  for (int i = 0; i < n; ++i) m_polled[i] = static_cast<WORD>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
+  m_polledCount = n;
+  return kModbusOk;
+}
+
+int CModbus::HandleRawWrite() {
+  if (m_current == nullptr) return kModbusNotSent;
+  // Unlike a request, the line is not purged first: a raw exchange may be reading what came.
+  for (int attempt = 0; attempt < kSendAttempts; ++attempt)
+    if (m_current->Write(m_rawSend.get(), m_rawSendLength, m_timeoutMs.load()) == m_rawSendLength) return kModbusOk;
+  return kModbusNotSent;
+}
+
+int CModbus::HandleRawRead(LPARAM lParam) {
+  m_rawCount = 0;
+  const int wanted = static_cast<int>(std::clamp<LPARAM>(lParam, 0, kRawAreaSize));
+  if (m_current == nullptr) return kModbusShortReply;
+  const DWORD timeoutMs = m_timeoutMs.load();
+  const ULONGLONG start = platform::MonotonicNanoseconds();
+  const DWORD limitMs = TransactionLimitMs();
+  ULONGLONG lastByte = start;
+  int held = 0;
+  BYTE chunk[kReceiveChunk];
+  while (held < wanted && !TransactionOver(start, limitMs)) {
+    const int got = m_current->Read(chunk, std::min(kReceiveChunk, wanted - held), timeoutMs);
+    if (got > 0) {
+      const int taken = std::min(got, wanted - held);
+      std::memcpy(m_rawReceive.get() + held, chunk, static_cast<std::size_t>(taken));
+      held += taken;
+      m_rawCount = held;
+      lastByte = platform::MonotonicNanoseconds();
+      continue;
+    }
+    // Raw bytes have no frame to say when they end: T of silence does.
+    if ((platform::MonotonicNanoseconds() - lastByte) / 1000000 > timeoutMs) break;
+    m_current->WaitForData(1);
+  }
+  return held >= wanted ? kModbusOk : kModbusShortReply;
+}
+
+DWORD CModbus::TransactionLimitMs() const {
+  const DWORD timeoutMs = m_timeoutMs.load();
+  DWORD longestSilenceMs = 10 * timeoutMs;
+  if (IsUsbSelected())
+    longestSilenceMs = kLongWaitMs;
+  else if (m_longWait.load() != 0)
+    longestSilenceMs = std::max(longestSilenceMs, kLongWaitMs);
+  return 2 * longestSilenceMs + timeoutMs;
+}
+
+bool CModbus::TransactionOver(ULONGLONG startNs, DWORD limitMs) const {
+  if (m_ending.load()) return true;
+  return (platform::MonotonicNanoseconds() - startNs) / 1000000 > limitMs;
 }
 
 int CModbus::CheckReadRegisters() {
@@ -380,6 +525,8 @@ int CModbus::Transact(const BYTE* request, int requestLength, BYTE* reply, int e
     sent = m_current->Write(request, requestLength, timeoutMs) == requestLength;
   }
   if (!sent) return kModbusNotSent;
+  const ULONGLONG start = platform::MonotonicNanoseconds();
+  const DWORD limitMs = TransactionLimitMs();
   const bool usb = IsUsbSelected();
   const bool longWait = m_longWait.load() != 0;
   // A device that erases flash first stays silent for up to 2 s before its reply begins.
@@ -391,7 +538,7 @@ int CModbus::Transact(const BYTE* request, int requestLength, BYTE* reply, int e
   ULONGLONG lastByte = platform::MonotonicNanoseconds();
   int held = 0;
   BYTE chunk[kReceiveChunk];
-  for (;;) {
+  while (!TransactionOver(start, limitMs)) {
     const int got = m_current->Read(chunk, kReceiveChunk, timeoutMs);
     if (got > 0) {
       // Bytes beyond the reply area are dropped; such a reply then fails its checks.

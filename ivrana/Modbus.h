@@ -1,8 +1,9 @@
 // The firmware tool's Modbus RTU master. A request builder formats one complete frame and
 // posts it to the master's worker thread; the worker sends it through the selected transport,
 // collects and checks the reply and posts UWM_MODBUS_DONE (wParam the request's message,
-// lParam the result code) to the owner thread. One request is in flight at a time: a builder
-// refuses while the port is closed or the previous request has not completed.
+// lParam the result code) to the owner thread (or the owner window). One request is in flight
+// at a time: a builder refuses while the port is closed or the previous request has not
+// completed. Every transaction ends within a bound of its own, however the line behaves.
 //
 // Besides the standard functions 0x03, 0x06 and 0x10 it speaks the IAP loader's 0x58 (read
 // flash words), 0x59 (write flash words) and 0x61 (switch to the download program).
@@ -23,6 +24,10 @@ constexpr UINT UWM_MODBUS_QUIT = 0x5401;
 constexpr UINT UWM_MODBUS_OPEN = 0x5402;
 constexpr UINT UWM_MODBUS_CLOSE = 0x5403;
 constexpr UINT UWM_MODBUS_DONE = 0x5404;
+constexpr UINT UWM_MODBUS_POLL_INPUTS = 0x5405;
+constexpr UINT UWM_MODBUS_POLL_HOLDING = 0x5406;
+constexpr UINT UWM_MODBUS_RAW_WRITE = 0x5410;
+constexpr UINT UWM_MODBUS_RAW_READ = 0x5411;
 constexpr UINT UWM_MODBUS_READ_REGS = 0x5451;
 constexpr UINT UWM_MODBUS_WRITE_REG = 0x5453;
 constexpr UINT UWM_MODBUS_WRITE_REGS = 0x5455;
@@ -45,10 +50,16 @@ class CModbus {
   static constexpr int kReceiveChunk = 260;
   static constexpr DWORD kWorkerEndWaitMs = 5000;
   static constexpr DWORD kLongWaitMs = 2000;
+  static constexpr int kPolledRegisterCount = 256;
+  static constexpr int kRawAreaSize = 2000;
+  // The most registers one poll may ask for: their reply must fit the reply area.
+  static constexpr int kPollMaxRegisters = (kReplyAreaSize - 5) / 2;
 
   // Completions go to the owner thread. The worker runs (with its message queue) when the
   // constructor returns.
   explicit CModbus(DWORD ownerThreadId);
+  // Completions go to the owner window, as long as it is a window.
+  explicit CModbus(HWND ownerWindow);
   virtual ~CModbus();
   CModbus(const CModbus&) = delete;
   CModbus& operator=(const CModbus&) = delete;
@@ -79,6 +90,22 @@ class CModbus {
   bool IapRead(BYTE slave, DWORD wordAddress, int count);
   bool IapWrite(BYTE slave, DWORD wordAddress, int count, const WORD* words);
 
+  // Polls n input (0x04) or holding (0x03) registers into the polled registers; posted as the
+  // worker message with wParam n and lParam register × 65536 + slave. Counts whose reply the
+  // reply area cannot carry are refused.
+  bool PollInputRegisters(BYTE slave, WORD reg, int count);
+  bool PollHoldingRegisters(BYTE slave, WORD reg, int count);
+  // Sends the bytes unchanged (at most the raw area's size): completes with 0 when all were
+  // written, 2 when not.
+  bool RawWrite(const BYTE* bytes, int length);
+  // Collects `count` bytes (at most the raw area's size) as they come: completes with 0 when
+  // that many came, 3 when the line fell silent or the transaction's bound passed first.
+  bool RawRead(int count);
+  // Copies at most `maximum` (and at most 256) of the last poll's registers; returns how many.
+  int GetPolledRegisters(WORD* registers, int maximum) const;
+  const BYTE* GetRawData() const { return m_rawReceive.get(); }
+  int GetRawCount() const { return m_rawCount; }
+
   // While set, a serial reply may be awaited for 2 s of silence (the device may be erasing).
   void SetLongWait(WORD flag) { m_longWait = flag; }
   BYTE IsReady() const { return m_ready.load(); }
@@ -95,14 +122,24 @@ class CModbus {
 
   // The transaction of the worker: sends the request, collects E reply bytes; 0, 2, 3, 4 or 5.
   int Transact(const BYTE* request, int requestLength, BYTE* reply, int expected);
+  // The longest one transaction may run once its request is sent, in milliseconds: twice the
+  // longest silence it may wait, plus T. Bytes that keep coming (noise, a wrong baud rate,
+  // another talker) restart the silence but not this.
+  DWORD TransactionLimitMs() const;
 
  private:
   static unsigned WorkerEntry(void* self);
   void WorkerLoop();
   // The worker's handling of one message; false when the worker ends.
-  bool Handle(UINT message, LPARAM lParam);
+  bool Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void StartWorker();
   void Complete(UINT message, LPARAM result);
   int HandleOpen();
+  int HandlePoll(BYTE function, WPARAM wParam, LPARAM lParam);
+  int HandleRawWrite();
+  int HandleRawRead(LPARAM lParam);
+  bool PostPoll(UINT message, BYTE slave, WORD reg, int count);
+  bool TransactionOver(ULONGLONG startNs, DWORD limitMs) const;
   void HandleClose();
   int CheckReadRegisters();
   int CheckWriteEcho(int transaction);
@@ -124,6 +161,9 @@ class CModbus {
   DriveInterface* m_usb = nullptr;
   DriveInterface* m_current = nullptr;
   DWORD m_ownerThreadId = 0;
+  HWND m_ownerWindow = nullptr;
+  // 0: completions to the owner thread; 1: to the owner window.
+  int m_notifyMode = 0;
   std::atomic<BOOL> m_open{FALSE};
   std::atomic<BYTE> m_notifyOff{0};
   HANDLE m_worker = nullptr;
@@ -145,6 +185,14 @@ class CModbus {
   WORD m_maskXor = 0;
   WORD m_maskAdd = 0;
   std::atomic<BYTE> m_ready{0};
+  WORD m_polled[kPolledRegisterCount] = {};
+  std::atomic<int> m_polledCount{0};
+  std::unique_ptr<BYTE[]> m_rawSend;
+  int m_rawSendLength = 0;
+  std::unique_ptr<BYTE[]> m_rawReceive;
+  std::atomic<int> m_rawCount{0};
+  // Set by the destructor: the transaction under way ends at once, so the quit is reached.
+  std::atomic<bool> m_ending{false};
 };
 
 // Takes the next completion of a Modbus master from the calling thread's queue, waiting at

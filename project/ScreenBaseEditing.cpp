@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/framework/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/Geometry.h"
 #include "project/AttributeBase.h"
@@ -12,6 +11,7 @@
 #include "project/ControlFactory.h"
 #include "project/EventBase.h"
 #include "project/Group.h"
+#include "project/NotifyWindow.h"
 #include "project/ScreenBase.h"
 #include "project/events/EventControlSizeChanged.h"
 #include "project/events/EventControlStPointChanged.h"
@@ -630,8 +630,7 @@ int CScreenBase::OpenEditorAt(POINT viewPoint) {
   CControlBase* control = FindControlNear(viewPoint);
   CAttributeBase* attribute = control ? control->GetDataBlockAttribute() : nullptr;
   if (!attribute) return 0;
-  CWnd* main = AfxGetMainWnd();
-  if (main && main->GetSafeHwnd()) main->PostMessage(kOpenAttributeEditor, 0, reinterpret_cast<LPARAM>(attribute));
+  PostToNotifyWindow(kOpenAttributeEditor, 0, reinterpret_cast<LPARAM>(attribute));
   return 1;
 }
 

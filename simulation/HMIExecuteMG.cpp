@@ -105,13 +105,15 @@ bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
   block = nullptr;
   bool loaded = false;
   if (LoadResourceData(nullptr, kProjectResource, kPackageResourceType, block, size)) {
-    loaded = LoadProject(block, size);
+    loaded = LoadRuntimeProject(block, size);
     delete[] block;
   }
-  if (!loaded) {
-    if (failed) *failed = 1;
-    return false;
-  }
+  if (!loaded && failed) *failed = 1;
+  return loaded;
+}
+
+bool CHMIExecuteMG::LoadRuntimeProject(const BYTE* data, DWORD length) {
+  if (!LoadProject(data, length)) return false;
   m_nSeveralStations = m_pProject->UsesSeveralStations() ? 1 : 0;
   return true;
 }

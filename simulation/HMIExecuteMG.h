@@ -53,6 +53,9 @@ class CHMIExecuteMG {
   // when it used more than three quarters of them. The loaded project goes on the full-screen
   // display when the run settings ask for it, and to the screen manager.
   bool LoadProject(const BYTE* data, DWORD length);
+  // The project as a runtime executable takes it: loaded as above, with the several-stations
+  // flag the master's requests follow. Every way of running a simulation loads through here.
+  bool LoadRuntimeProject(const BYTE* data, DWORD length);
   // With the full-screen option on, the project's device becomes the full-screen PC display
   // (the project settings confirmed without being shown); the option (0/1).
   int SelectDevice();

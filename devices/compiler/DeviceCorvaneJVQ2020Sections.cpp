@@ -16,9 +16,9 @@
 #include "datafeatures/HistoryDataNode.h"
 #include "datafeatures/HistoryTitleExtraMG.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
+#include "devices/EditUIImage.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/PackageBytes.h"
-#include "editor/settings/DlgEditorUISetting.h"
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/StartupDisplayMG.h"
@@ -164,7 +164,7 @@ int CDeviceCorvaneJVQ2020::CompilePasswordJumpSection() {
 // "Stde": the flat number entry screen in both languages, each packed when packing works and
 // stored as drawn otherwise. Without both pictures neither goes, and the panel keeps its own.
 int CDeviceCorvaneJVQ2020::CompileEditImageSection() {
-  if (!GetProject() || GetSysParam(CDlgEditorUISetting::kStyleParam) != CDlgEditorUISetting::kFlatStyle) return 0;
+  if (!GetProject() || GetSysParam(edit_ui::kStyleParam) != edit_ui::kFlatStyle) return 0;
   struct EditPicture {
     std::unique_ptr<BYTE[]> bytes;
     UINT length = 0;
@@ -174,7 +174,7 @@ int CDeviceCorvaneJVQ2020::CompileEditImageSection() {
   for (int set = 0; set < 2; ++set) {
     BYTE* pixels = nullptr;
     int size = 0;
-    const int built = CDlgEditorUISetting::BuildEditUIImage(&pixels, &size, this, set);
+    const int built = edit_ui::BuildEditUIImage(&pixels, &size, this, set);
     std::unique_ptr<BYTE[]> plain(pixels);
     if (!built || !plain || size <= 0) {
       complete = false;

@@ -1,11 +1,12 @@
 // The look of the panel's own number entry screen: 3D, which the panel draws itself, or
 // flat, whose background picture the package carries. The dialog shows the chosen look at
 // the panel's 800 x 480 preview size; it has no buttons, and the choice stands however it is
-// closed. BuildEditUIImage draws the flat picture at the panel's size for the package.
+// closed. The flat picture at the panel's size for the package is drawn in devices/.
 #pragma once
 
 #include <memory>
 
+#include "devices/EditUIImage.h"
 #include "platform/ui/Dialog.h"
 
 class CComboBox;
@@ -18,9 +19,9 @@ class CDlgEditorUISetting : public CDialog {
  public:
   static constexpr UINT kTemplateId = 161;
   static constexpr UINT kTypeListId = 6252;
-  static constexpr WORD kStyleParam = 18;
-  static constexpr WORD kRaisedStyle = 0;
-  static constexpr WORD kFlatStyle = 1;
+  static constexpr WORD kStyleParam = edit_ui::kStyleParam;
+  static constexpr WORD kRaisedStyle = edit_ui::kRaisedStyle;
+  static constexpr WORD kFlatStyle = edit_ui::kFlatStyle;
   static constexpr int kHeaderHeight = 141;
   static constexpr int kPreviewWidth = 800;
   static constexpr int kPreviewHeight = 480;
@@ -28,8 +29,8 @@ class CDlgEditorUISetting : public CDialog {
   static constexpr UINT kRaisedEnglishPreview = 321;
   static constexpr UINT kFlatChinesePreview = 333;
   static constexpr UINT kFlatEnglishPreview = 343;
-  static constexpr int kChineseSet = 0;
-  static constexpr int kEnglishSet = 1;
+  static constexpr int kChineseSet = edit_ui::kChineseSet;
+  static constexpr int kEnglishSet = edit_ui::kEnglishSet;
 
   explicit CDlgEditorUISetting(CWnd* parent = nullptr);
   ~CDlgEditorUISetting() override;
@@ -41,10 +42,7 @@ class CDlgEditorUISetting : public CDialog {
   // The picture the preview shows for the choice and the UI language.
   UINT PreviewPicture() const;
 
-  // The flat entry screen at the panel's size as 5-6-5 pixels, turned for a portrait panel,
-  // in the panel's colour order: 1 and a new[] block the caller owns, or 0 and nothing when
-  // there is no device or its style is not flat. `languageSet` 0 is the Chinese set, 1 the
-  // English one.
+  // The flat entry screen for the package (devices/EditUIImage.h draws it).
   static int BuildEditUIImage(BYTE** pixels, int* size, CDeviceBase* device, int languageSet);
   // Which flat picture a panel of that size and orientation gets.
   static UINT FlatPicture(int width, int height, bool portrait, int languageSet);

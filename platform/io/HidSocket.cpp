@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ui/PeerChannel.h"
+#include "platform/io/PeerCredentials.h"
 #include "platform/win/LastError.h"
 
 namespace platform::io {
@@ -54,7 +54,7 @@ int Connect(const std::string& path, HidSocketHello& hello) {
   if (connection < 0) return -1;
   std::uint8_t packet[kHelloHead + 2 * kMaxHidSocketProduct] = {};
   bool ready = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-               platform::ui::CheckPeerCredentials(connection, 0) && WaitFor(connection, POLLIN, kHelloWaitMs);
+               CheckPeerCredentials(connection, 0) && WaitFor(connection, POLLIN, kHelloWaitMs);
   if (ready) {
     const ssize_t got = recv(connection, packet, sizeof packet, MSG_DONTWAIT);
     ready = got > 0 && DecodeHidSocketHello(packet, static_cast<std::size_t>(got), hello);
@@ -189,7 +189,7 @@ int AcceptHidSocketClient(int listener, const HidSocketHello& hello) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return -1;
     }
-    if (platform::ui::CheckPeerCredentials(connection, 0) &&
+    if (CheckPeerCredentials(connection, 0) &&
         send(connection, packet.data(), packet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(packet.size()))
       return connection;
     close(connection);

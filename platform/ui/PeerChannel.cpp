@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/io/PeerCredentials.h"
 #include "platform/ui/PeerFrame.h"
 #include "platform/win/StateFolders.h"
 
@@ -104,19 +105,6 @@ std::vector<pid_t> ListPeerProcesses(const std::string& folder) {
   return processes;
 }
 
-bool PeerCredentialsAccepted(uid_t peerUser, pid_t peerProcess, uid_t ownUser, pid_t expectedProcess) {
-  if (peerUser != ownUser || peerProcess <= 0) return false;
-  return expectedProcess == 0 || peerProcess == expectedProcess;
-}
-
-bool CheckPeerCredentials(int socket, pid_t expectedProcess) {
-  ucred credentials{};
-  socklen_t length = sizeof credentials;
-  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
-    return false;
-  return PeerCredentialsAccepted(credentials.uid, credentials.pid, geteuid(), expectedProcess);
-}
-
 int ListenAtPath(const std::string& path) {
   sockaddr_un address{};
   if (!FillAddress(path, address)) return -1;
@@ -144,7 +132,7 @@ int ConnectToPeer(const std::string& folder, pid_t processId) {
     if ((error == ECONNREFUSED || error == ENOENT) && ProcessIsGone(processId)) unlink(path.c_str());
     return -1;
   }
-  if (!CheckPeerCredentials(connection, processId)) {
+  if (!platform::io::CheckPeerCredentials(connection, processId)) {
     close(connection);
     return -1;
   }

@@ -1,6 +1,7 @@
 // The channel between processes of the same user that own windows: one Unix-domain socket
 // per process, "win-<pid>.sock", in a folder only the user can enter. Both ends ask the
-// kernel who is at the other end (SO_PEERCRED) and close a connection from anyone else.
+// kernel who is at the other end (platform/io/PeerCredentials.h) and close a connection from
+// anyone else.
 //
 // Every exchange is bounded in time (kPeerCallTimeoutMs) and in size (kMaxPeerFrame).
 #pragma once
@@ -22,12 +23,6 @@ std::string PeerSocketFolder();
 std::string PeerSocketPath(const std::string& folder, pid_t processId);
 // The process ids of the sockets in the folder, this process's own left out.
 std::vector<pid_t> ListPeerProcesses(const std::string& folder);
-
-// The decision both ends make about the process at the other end. `expectedProcess` is the
-// process the connecting side meant to reach (0 on the listening side, which takes anyone of
-// its own user).
-bool PeerCredentialsAccepted(uid_t peerUser, pid_t peerProcess, uid_t ownUser, pid_t expectedProcess);
-bool CheckPeerCredentials(int socket, pid_t expectedProcess);
 
 // A listening socket at the path (a leftover file of an ended process is replaced), or -1.
 int ListenAtPath(const std::string& path);

@@ -16,6 +16,7 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/io/PeerCredentials.h"
 #include "platform/ui/PeerChannel.h"
 #include "platform/ui/PeerFrame.h"
 #include "platform/ui/PeerWindows.h"
@@ -235,7 +236,7 @@ void AcceptConnections(int listener) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    if (!CheckPeerCredentials(connection, 0)) {
+    if (!platform::io::CheckPeerCredentials(connection, 0)) {
       close(connection);
       continue;
     }

@@ -1,9 +1,8 @@
 #include "project/events/EventHardwareExParamsChanged.h"
 
 #include "editor/TavolexAppState.h"
-#include "platform/framework/WinApp.h"
-#include "platform/ui/Wnd.h"
 #include "project/AttributeBase.h"
+#include "project/NotifyWindow.h"
 #include "project/Project.h"
 #include "project/ScrSystemAttributes.h"
 #include "project/ScreenBase.h"
@@ -34,10 +33,7 @@ int ParameterOf(const CAttributeBase* attribute) {
   return -1;
 }
 
-void RefreshPanes() {
-  CWnd* main = AfxGetMainWnd();
-  if (main && main->GetSafeHwnd()) main->PostMessage(kRefreshPanesMessage);
-}
+void RefreshPanes() { PostToNotifyWindow(kRefreshPanesMessage); }
 }  // namespace
 
 CEventHardwareExParamsChanged* CEventHardwareExParamsChanged::GetInstance() {

@@ -202,6 +202,94 @@ TEST_F(ToolModbusTest, ALineOfTheWrongParityIsNotAnswered) {
   EXPECT_EQ(m_device.RequestsHeard(), heard);
 }
 
+TEST_F(ToolModbusTest, PollsFillThePolledRegistersOnlyAndRawBytesGoOutAndComeBackUnchanged) {
+  ASSERT_TRUE(m_master.PollHoldingRegisters(ivrana::kLoaderSlave, ivrana::kChipInfoRegister, 11));
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_POLL_HOLDING), 0);
+  EXPECT_EQ(Request(m_master), (Bytes{0xDB, 0x03, 0x00, 0x0A, 0x00, 0x0B, 0x37, 0x35}));
+  WORD polled[CModbus::kPolledRegisterCount + 1] = {};
+  EXPECT_EQ(m_master.GetPolledRegisters(polled, CModbus::kPolledRegisterCount + 1), 11);
+  EXPECT_EQ(polled[0], m_chip.version);
+  EXPECT_EQ(polled[8], m_chip.typeWord);
+  EXPECT_EQ(polled[10], m_chip.board);
+  EXPECT_EQ(m_master.DataWords()[0], 0);  // the session's data words are not the poll's
+  EXPECT_EQ(m_master.GetPolledRegisters(polled, 2), 2);
+
+  ASSERT_TRUE(m_master.PollInputRegisters(ivrana::kLoaderSlave, ivrana::kChipInfoRegister + 10, 1));
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_POLL_INPUTS), 0);
+  EXPECT_EQ(m_device.Heard().back().function, 0x04);
+  EXPECT_EQ(m_device.Heard().back().address, ivrana::kChipInfoRegister + 10u);
+  ASSERT_EQ(m_master.GetPolledRegisters(polled, 4), 1);
+  EXPECT_EQ(polled[0], m_chip.board);
+  // A slave that never answers; a count whose reply the area cannot hold is refused.
+  ASSERT_TRUE(m_master.PollHoldingRegisters(7, 0, 1));
+  EXPECT_EQ(Completion(ivrana::UWM_MODBUS_POLL_HOLDING), ivrana::kModbusNoData);
+  EXPECT_FALSE(m_master.PollInputRegisters(ivrana::kLoaderSlave, 0, CModbus::kPollMaxRegisters + 1));
+  EXPECT_EQ(m_master.IsReady(), 1);
+
+  // A request sent as raw bytes is answered; its reply is read back raw, whole.
+  const Bytes request = {0xDB, 0x03, 0x00, 0x0A, 0x00, 0x0B, 0x37, 0x35};
+  ASSERT_TRUE(m_master.RawWrite(request.data(), static_cast<int>(request.size())));
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_RAW_WRITE), 0);
+  ASSERT_TRUE(m_master.RawRead(27));
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_RAW_READ), 0);
+  ASSERT_EQ(m_master.GetRawCount(), 27);
+  EXPECT_EQ(Bytes(m_master.GetRawData(), m_master.GetRawData() + 3), (Bytes{0xDB, 0x03, 22}));
+  EXPECT_TRUE(ivrana::ModbusCheckCrc(m_master.GetRawData(), 27));
+  // Fewer bytes than asked for: 3, with what did come.
+  ASSERT_TRUE(m_master.RawWrite(request.data(), static_cast<int>(request.size())));
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_RAW_WRITE), 0);
+  ASSERT_TRUE(m_master.RawRead(40));
+  EXPECT_EQ(Completion(ivrana::UWM_MODBUS_RAW_READ), ivrana::kModbusShortReply);
+  EXPECT_EQ(m_master.GetRawCount(), 27);
+
+  const Bytes tooLong(CModbus::kRawAreaSize + 1, 0);
+  EXPECT_FALSE(m_master.RawWrite(tooLong.data(), static_cast<int>(tooLong.size())));
+  EXPECT_FALSE(m_master.RawWrite(request.data(), 0));
+  EXPECT_FALSE(m_master.RawRead(CModbus::kRawAreaSize + 1));
+  EXPECT_EQ(m_master.IsReady(), 1);
+}
+
+TEST_F(ToolModbusTest, ALineThatNeverFallsSilentEndsEachTransaction) {
+  // With T at the device's 120 ms the bound is short; the noise never lets the silence run out.
+  m_master.SetTimeout(120);
+  m_device.SendNoise(true);
+  // Slave 7 is not there: only noise comes back.
+  ASSERT_TRUE(m_master.ReadHoldingRegisters(7, 10, 2));
+  EXPECT_EQ(Completion(ivrana::UWM_MODBUS_READ_REGS), ivrana::kModbusShortReply);
+  ASSERT_TRUE(m_master.WriteSingleRegister(7, 100, 7));
+  EXPECT_NE(Completion(ivrana::UWM_MODBUS_WRITE_REG), 0);
+  // Once the line is quiet again, the next request is taken and answered.
+  m_device.SendNoise(false);
+  m_master.SetTimeout(kPtyTimeoutMs);
+  ASSERT_TRUE(m_master.ReadHoldingRegisters(ivrana::kLoaderSlave, ivrana::kChipInfoRegister, 2));
+  EXPECT_EQ(Completion(ivrana::UWM_MODBUS_READ_REGS), 0);
+  EXPECT_EQ(m_master.DataWords()[0], m_chip.version);
+}
+
+TEST_F(ToolModbusTest, AMasterEndsDuringATransactionOnANoisyLine) {
+  auto master = std::make_unique<CModbus>(OwnerThread());
+  master->SelectTransport(&m_line, 0);
+  // A bound of minutes: only the end of the master can cut this transaction short.
+  master->SetTimeout(10000);
+  m_master.Close();
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_CLOSE), 0);
+  master->SetLineParams("COM41 ", ivrana::kLoaderBaudRate, 8, EVENPARITY, ONESTOPBIT);
+  ASSERT_TRUE(master->Open());
+  ASSERT_EQ(Completion(ivrana::UWM_MODBUS_OPEN), 0);
+  m_device.SendNoise(true);
+  const int heard = m_device.RequestsHeard();
+  ASSERT_TRUE(master->ReadHoldingRegisters(7, 10, 2));
+  for (int wait = 0; wait < 10000 && m_device.RequestsHeard() == heard; ++wait) Sleep(1);
+  ASSERT_GT(m_device.RequestsHeard(), heard);
+  master.reset();
+  // The cut transaction completes as a failure, then the quit.
+  EXPECT_EQ(Completion(ivrana::UWM_MODBUS_READ_REGS), ivrana::kModbusShortReply);
+  UINT message = 0;
+  int result = -1;
+  ASSERT_TRUE(ivrana::WaitForModbusCompletion(kCompletionWaitMs, message, result));
+  EXPECT_EQ(message, ivrana::UWM_MODBUS_QUIT);
+}
+
 // Records what the master hands to its transport; delivers scripted reads.
 class CScriptedLink : public ivrana::DriveInterface {
  public:
@@ -291,6 +379,41 @@ TEST(ToolModbusRules, NotificationsCanBeSwitchedOff) {
   master.EnableNotify(TRUE);
   ASSERT_TRUE(master.Open());
   EXPECT_EQ(Completion(ivrana::UWM_MODBUS_OPEN), 0);
+}
+
+std::vector<std::pair<WPARAM, LPARAM>> g_windowCompletions;
+
+LRESULT CompletionRecorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == ivrana::UWM_MODBUS_DONE) g_windowCompletions.emplace_back(wParam, lParam);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(ToolModbusRules, InWindowModeCompletionsGoToTheOwnerWindowWhileItIsOne) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CompletionRecorderProc;
+  windowClass.lpszClassName = "ModbusCompletionRecorder";
+  RegisterClassA(&windowClass);
+  const HWND owner = CreateWindowExA(0, "ModbusCompletionRecorder", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  OwnerThread();
+  g_windowCompletions.clear();
+  {
+    CModbus master(owner);
+    ASSERT_TRUE(master.Open());
+    for (int wait = 0; wait < 10000 && g_windowCompletions.empty(); ++wait) {
+      MSG message{};
+      while (PeekMessage(&message, owner, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+      Sleep(1);
+    }
+    ASSERT_EQ(g_windowCompletions.size(), 1u);
+    EXPECT_EQ(g_windowCompletions[0], (std::pair<WPARAM, LPARAM>{ivrana::UWM_MODBUS_OPEN, 0}));
+    // Not to the thread as well; and nothing once the window is gone.
+    MSG thread{};
+    EXPECT_FALSE(PeekMessage(&thread, nullptr, ivrana::UWM_MODBUS_DONE, ivrana::UWM_MODBUS_DONE, PM_REMOVE));
+    DestroyWindow(owner);
+  }
+  MSG left{};
+  EXPECT_FALSE(PeekMessage(&left, nullptr, ivrana::UWM_MODBUS_DONE, ivrana::UWM_MODBUS_DONE, PM_REMOVE));
 }
 
 TEST(ToolModbusRules, TheMasterWorksOverTheUsbLinkToo) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Message.h"
+#include "platform/io/PeerCredentials.h"
 #include "platform/ui/PeerChannel.h"
 #include "platform/ui/PeerFrame.h"
 #include "platform/ui/PeerWindows.h"
@@ -317,7 +318,7 @@ TEST(PeerCredentialsTest, OnlyTheSameUserAndTheMeantProcessAreAccepted) {
       {1000, 0, 1000, 0, false},        // no process behind the socket
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PeerCredentialsAccepted(c.peerUser, c.peerProcess, c.ownUser, c.expected), c.accepted)
+    EXPECT_EQ(platform::io::PeerCredentialsAccepted(c.peerUser, c.peerProcess, c.ownUser, c.expected), c.accepted)
         << c.peerUser << " " << c.peerProcess << " " << c.ownUser << " " << c.expected;
 }
 

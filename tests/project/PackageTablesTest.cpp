@@ -37,13 +37,13 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileExDataMG.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/EditUIImage.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageSections.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
-#include "editor/settings/DlgEditorUISetting.h"
 #include "foundation/gui/GUIEXImageHelpers.h"
 #include "foundation/gui/GUIKit.h"
 #include "platform/gdi/Gdiplus.h"
@@ -817,7 +817,7 @@ TEST_F(PackageTables, StartupModeAloneGivesTheFirstSection) {
 // The flat number entry screen goes in both languages, each packed, and unpacks to the
 // picture drawn for the panel; the 3D look and an unknown value send none.
 TEST_F(PackageTables, FlatEditScreenTravelsInBothLanguages) {
-  Device()->SetSysParam(CDlgEditorUISetting::kStyleParam, CDlgEditorUISetting::kFlatStyle);
+  Device()->SetSysParam(edit_ui::kStyleParam, edit_ui::kFlatStyle);
   const Bytes package = Compile();
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   const BYTE* section = Section(package, "Stde");
@@ -830,7 +830,7 @@ TEST_F(PackageTables, FlatEditScreenTravelsInBothLanguages) {
     EXPECT_EQ(PackageTablesU16(section + 24 + 2 * set), 1) << "packed";
     BYTE* drawn = nullptr;
     int size = 0;
-    ASSERT_EQ(CDlgEditorUISetting::BuildEditUIImage(&drawn, &size, Device(), set), 1);
+    ASSERT_EQ(edit_ui::BuildEditUIImage(&drawn, &size, Device(), set), 1);
     std::unique_ptr<BYTE[]> owned(drawn);
     Bytes unpacked(static_cast<std::size_t>(size));
     ASSERT_LE(packed + lengths[set], package.data() + package.size());
@@ -843,7 +843,7 @@ TEST_F(PackageTables, FlatEditScreenTravelsInBothLanguages) {
       << "the Chinese and English pictures differ";
 
   for (WORD look : {0, 2}) {
-    Device()->SetSysParam(CDlgEditorUISetting::kStyleParam, look);
+    Device()->SetSysParam(edit_ui::kStyleParam, look);
     m_project.ClearCompileCaches();
     const Bytes other = Compile();
     ASSERT_FALSE(other.empty()) << m_error.GetString();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/DeviceBase.h"
@@ -20,6 +21,7 @@
 #include "project/ControlBase.h"
 #include "project/EventBase.h"
 #include "project/Group.h"
+#include "project/NotifyWindow.h"
 #include "project/ProjectTestSupport.h"
 #include "project/ScreenBase.h"
 
@@ -545,4 +547,39 @@ TEST_F(ScreenEditingTest, DragsMoveResizeAndCopyTheUnlockedSelection) {
   EXPECT_EQ(copies[1]->GetLock(), 0);  // a copy of a locked control is free to move
   EXPECT_EQ(Marks(), (std::vector<int>{2, 1}));
   EXPECT_EQ(m_page->GetControlCount(), 4);
+}
+
+namespace {
+
+class CRecordingNotifyWindow : public INotifyWindow {
+ public:
+  bool Post(UINT message, WPARAM, LPARAM lParam) override {
+    posted.emplace_back(message, lParam);
+    return true;
+  }
+  CWnd* DialogParent() override { return nullptr; }
+  std::vector<std::pair<UINT, LPARAM>> posted;
+};
+
+}  // namespace
+
+// The page asks for a control's data editor through the window the editor installs; without
+// one (the developers' tool, the runtime) nothing is asked and nothing breaks.
+TEST_F(ScreenEditingTest, ADataEditorIsAskedOfTheNotifyWindowOnlyWhenOneIsInstalled) {
+  constexpr int kAnimation = 18;
+  CControlBase* animation = Add(kAnimation, {300, 100, 80, 80});
+  Add(kRectangle, {100, 100, 50, 40});
+  ASSERT_NE(animation->GetDataBlockAttribute(), nullptr);
+  INotifyWindow* const editors = GetNotifyWindow();  // an editor's, when one is linked in
+  SetNotifyWindow(nullptr);
+  EXPECT_EQ(m_page->OpenEditorAt(POINT{340, 140}), 1);
+
+  CRecordingNotifyWindow window;
+  SetNotifyWindow(&window);
+  EXPECT_EQ(m_page->OpenEditorAt(POINT{120, 120}), 0);  // a rectangle has no data to edit
+  EXPECT_EQ(m_page->OpenEditorAt(POINT{340, 140}), 1);
+  SetNotifyWindow(editors);
+  ASSERT_EQ(window.posted.size(), 1u);
+  EXPECT_EQ(window.posted[0].first, 0x404u);
+  EXPECT_EQ(window.posted[0].second, reinterpret_cast<LPARAM>(animation->GetDataBlockAttribute()));
 }

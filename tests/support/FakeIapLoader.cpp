@@ -212,13 +212,14 @@ std::vector<BYTE> FakeIapLoader::AnswerLoader(const std::vector<BYTE>& request, 
   if (request[0] != ivrana::kLoaderSlave) return {};
   const DWORD address = static_cast<DWORD>(WordAt(request, 2)) | (static_cast<DWORD>(WordAt(request, 4)) << 16);
   switch (request[1]) {
-    case 0x03: {
+    case 0x03:
+    case 0x04: {  // its input registers are the same chip information
       const WORD first = WordAt(request, 2);
       const WORD count = WordAt(request, 4);
       const WORD registers[11] = {m_chip.version,      0, 0, 0, m_chip.transformXor, m_chip.transformAdd, m_chip.stamp,
                                   0,                   m_chip.typeWord, m_chip.subType, m_chip.board};
       if (count == 0 || first < ivrana::kChipInfoRegister || first + count > ivrana::kChipInfoRegister + 11) return {};
-      std::vector<BYTE> reply = {request[0], 0x03, static_cast<BYTE>(2 * count)};
+      std::vector<BYTE> reply = {request[0], request[1], static_cast<BYTE>(2 * count)};
       for (WORD i = 0; i < count; ++i) {
         const WORD value = registers[first - ivrana::kChipInfoRegister + i];
         reply.push_back(static_cast<BYTE>(value >> 8));
@@ -331,8 +332,18 @@ void FakeIapLoader::Serve() {
   std::vector<BYTE> pending;
   auto lastByte = std::chrono::steady_clock::now();
   while (!m_stop.load()) {
+    const bool noisy = m_noise.load();
+    pollfd room{m_peer, POLLOUT, 0};
+    if (noisy && ::poll(&room, 1, 0) > 0) {
+      // Bytes that never open a reply, a few every couple of milliseconds: the line is never
+      // quiet long enough for any silence limit. Only as much as the line takes: the thread
+      // never blocks on a port nobody reads.
+      static const BYTE kNoise[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+      const ssize_t written = ::write(m_peer, kNoise, sizeof kNoise);
+      (void)written;
+    }
     pollfd entry{m_peer, POLLIN, 0};
-    if (::poll(&entry, 1, kPollMs) <= 0) {
+    if (::poll(&entry, 1, noisy ? 2 : kPollMs) <= 0) {
       if (!pending.empty() && std::chrono::steady_clock::now() - lastByte > kForgetPartial) pending.clear();
       continue;
     }

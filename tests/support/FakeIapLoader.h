@@ -7,7 +7,7 @@
 // Over the pty it answers only when the port side's baud rate and parity are the ones the
 // device listens with (8 data bits, even parity). Faults for the tests: a delay before a
 // reply (after an erase: a write to the start of a flash page), dropped replies, a broken
-// frame CRC or plain-data CRC, stray bytes before a reply.
+// frame CRC or plain-data CRC, stray bytes before a reply, a line that never falls silent.
 #pragma once
 
 #include <atomic>
@@ -93,6 +93,8 @@ class FakeIapLoader {
   void IgnoreWrites(bool ignore);
   // The next flash read (0x58) answers with its first data byte changed.
   void CorruptNextReadByte();
+  // Over the pty: while set, the device sends noise without pause (and still answers).
+  void SendNoise(bool noise) { m_noise = noise; }
 
   // Over the pty: each request is taken and each reply given as a line of this rate would carry
   // them (11 bits a byte); 0 (the default) answers at once.
@@ -141,6 +143,7 @@ class FakeIapLoader {
   bool m_corruptReadByte = false;
   std::vector<HeardRequest> m_heard;
   std::atomic<DWORD> m_paceBaud{0};
+  std::atomic<bool> m_noise{false};
   std::atomic<std::uint64_t> m_lineBytes{0};
   std::vector<BYTE> m_hidFrame;
 

@@ -34,7 +34,8 @@ struct IapCommand {
 int Usage() {
   std::fprintf(stderr,
                "usage: tvx iap-rtu --serial DEV | --usb [--baud B] read SLAVE REG N | write SLAVE REG VALUE | "
-               "flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A]\n");
+               "flash-read WORDADDR N | flash-write WORDADDR HEX [--mask X,A] | poll holding|inputs SLAVE REG N | "
+               "raw HEX [N]\n");
   return 2;
 }
 
@@ -83,16 +84,33 @@ void PrintBytes(const char* label, const BYTE* bytes, int count) {
 }
 
 struct IapOperation {
-  enum Kind { kRead, kWrite, kFlashRead, kFlashWrite } kind = kRead;
+  enum Kind { kRead, kWrite, kFlashRead, kFlashWrite, kPollHolding, kPollInputs, kRaw } kind = kRead;
   unsigned long slave = 0;
   unsigned long address = 0;  // register or word address
   unsigned long value = 0;    // count or register value
   std::vector<WORD> data;
+  std::vector<BYTE> raw;  // the bytes a raw exchange sends
 };
+
+// `poll holding|inputs SLAVE REG N` and `raw HEX [N]`.
+bool ParsePollOrRaw(const std::vector<std::string>& words, IapOperation& operation) {
+  if (words[0] == "raw") {
+    operation.kind = IapOperation::kRaw;
+    if (words.size() < 2 || words.size() > 3 || !ParseHex(words[1], operation.raw) || operation.raw.empty() ||
+        operation.raw.size() > static_cast<std::size_t>(ivrana::CModbus::kRawAreaSize))
+      return false;
+    return words.size() == 2 || ParseIapNumber(words[2], ivrana::CModbus::kRawAreaSize, operation.value);
+  }
+  if (words.size() != 5 || (words[1] != "holding" && words[1] != "inputs")) return false;
+  operation.kind = words[1] == "holding" ? IapOperation::kPollHolding : IapOperation::kPollInputs;
+  return ParseIapNumber(words[2], 255, operation.slave) && ParseIapNumber(words[3], 0xFFFF, operation.address) &&
+         ParseIapNumber(words[4], ivrana::CModbus::kPollMaxRegisters, operation.value);
+}
 
 // The operation the command's words name; false for a wrong command line.
 bool ParseOperation(const std::vector<std::string>& words, IapOperation& operation) {
   const std::string& name = words[0];
+  if (name == "poll" || name == "raw") return ParsePollOrRaw(words, operation);
   if (name == "read" || name == "write") {
     operation.kind = name == "read" ? IapOperation::kRead : IapOperation::kWrite;
     return words.size() == 4 && ParseIapNumber(words[1], 255, operation.slave) &&
@@ -123,6 +141,15 @@ bool Issue(ivrana::CModbus& master, const IapOperation& operation) {
     case IapOperation::kFlashWrite:
       return master.IapWrite(slave, static_cast<DWORD>(operation.address), static_cast<int>(operation.data.size()),
                              operation.data.data());
+    case IapOperation::kPollHolding:
+    case IapOperation::kPollInputs: {
+      const auto reg = static_cast<WORD>(operation.address);
+      const auto count = static_cast<int>(operation.value);
+      return operation.kind == IapOperation::kPollHolding ? master.PollHoldingRegisters(slave, reg, count)
+                                                          : master.PollInputRegisters(slave, reg, count);
+    }
+    case IapOperation::kRaw:
+      return master.RawWrite(operation.raw.data(), static_cast<int>(operation.raw.size()));
   }
   return false;
 }
@@ -130,6 +157,35 @@ bool Issue(ivrana::CModbus& master, const IapOperation& operation) {
 int Finish(const char* what, int code) {
   std::printf("%s code %d\n", what, code);
   return code == 0 ? 0 : 1;
+}
+
+// The raw bytes go out unchanged; then, when asked, N bytes are collected as they come.
+int FinishRaw(ivrana::CModbus& master, const IapOperation& operation, int code) {
+  PrintBytes("sent: ", operation.raw.data(), code == 0 ? static_cast<int>(operation.raw.size()) : 0);
+  if (code != 0 || operation.value == 0) return Finish("completion", code);
+  UINT message = 0;
+  if (!master.RawRead(static_cast<int>(operation.value))) {
+    std::fprintf(stderr, "tvx iap-rtu: the master refused the request\n");
+    return 1;
+  }
+  const bool done = ivrana::WaitForModbusCompletion(kCompletionWaitMs, message, code);
+  PrintBytes("reply:", master.GetRawData(), done ? master.GetRawCount() : 0);
+  return done ? Finish("completion", code) : Finish("no completion,", -1);
+}
+
+void PrintValues(const ivrana::CModbus& master, const IapOperation& operation) {
+  const bool flash = operation.kind == IapOperation::kFlashRead;
+  const bool poll = operation.kind == IapOperation::kPollHolding || operation.kind == IapOperation::kPollInputs;
+  if (!flash && !poll && operation.kind != IapOperation::kRead) return;
+  WORD polled[ivrana::CModbus::kPolledRegisterCount] = {};
+  const WORD* values = master.DataWords();
+  if (poll) {
+    master.GetPolledRegisters(polled, ivrana::CModbus::kPolledRegisterCount);
+    values = polled;
+  }
+  for (unsigned long i = 0; i < operation.value; ++i)
+    std::printf("%s %lu: 0x%04X (%u)\n", flash ? "word" : "register", operation.address + i,
+                static_cast<unsigned>(values[i]), static_cast<unsigned>(values[i]));
 }
 
 }  // namespace
@@ -166,16 +222,10 @@ int RunIapRtu(int argc, char** argv) {
     return 1;
   }
   const bool done = ivrana::WaitForModbusCompletion(kCompletionWaitMs, message, code);
+  if (done && operation.kind == IapOperation::kRaw) return FinishRaw(master, operation, code);
   PrintBytes("sent: ", master.RequestFrame(), master.RequestLength());
   PrintBytes("reply:", master.ReplyFrame(), done ? master.ReplyCount() : 0);
   if (!done) return Finish("no completion,", -1);
-  const bool flash = operation.kind == IapOperation::kFlashRead;
-  if (code == 0 && (flash || operation.kind == IapOperation::kRead)) {
-    for (unsigned long i = 0; i < operation.value; ++i) {
-      const WORD value = master.DataWords()[i];
-      std::printf("%s %lu: 0x%04X (%u)\n", flash ? "word" : "register", operation.address + i,
-                  static_cast<unsigned>(value), static_cast<unsigned>(value));
-    }
-  }
+  if (code == 0) PrintValues(master, operation);
   return Finish("completion", code);
 }
