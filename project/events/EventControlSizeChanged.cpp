@@ -1,15 +1,20 @@
 #include "project/events/EventControlSizeChanged.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/events/EventAttributes.h"
 
 namespace {
 
+// The size that keeps [start, start + size) inside [.., high]. Computed in 64 bits: a size or
+// start read from outside may be anything an int holds.
 int KeepSizeInside(int start, int size, int high) {
-  if (size <= 0) size = 1;
-  if (start + size > high + 1) size = high - start + 1;
-  return size;
+  long long kept = size <= 0 ? 1 : size;
+  if (start + kept > static_cast<long long>(high) + 1) kept = static_cast<long long>(high) - start + 1;
+  return static_cast<int>(std::clamp<long long>(kept, INT_MIN, INT_MAX));
 }
 }  // namespace
 

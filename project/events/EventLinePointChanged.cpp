@@ -1,6 +1,7 @@
 #include "project/events/EventLinePointChanged.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "project/AttributeBase.h"
@@ -8,6 +9,14 @@
 #include "project/events/EventAttributes.h"
 #include "project/events/EventLineRectChanged.h"
 #include "project/events/EventLineStPointChanged.h"
+
+namespace {
+
+// Points and sizes from outside may be anything an int holds: their sums are taken in 64 bits
+// and held to what an int can carry.
+int SaturatedInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+}  // namespace
 
 CEventLinePointChanged* CEventLinePointChanged::GetInstance() {
   static CEventLinePointChanged instance;
@@ -26,15 +35,16 @@ int CEventLinePointChanged::Execute(CAttributeBase* attribute, const VARIANT& /*
   CEventSwitchOff move(CEventLineStPointChanged::GetInstance()), resize(CEventLineRectChanged::GetInstance());
   control->SetX(std::min(startX, endX));
   control->SetY(std::min(startY, endY));
-  control->SetWidth(lineWidth + std::abs(endX - startX) + 1);
-  control->SetHeight(lineWidth + std::abs(endY - startY) + 1);
+  control->SetWidth(SaturatedInt(lineWidth + std::llabs(static_cast<long long>(endX) - startX) + 1));
+  control->SetHeight(SaturatedInt(lineWidth + std::llabs(static_cast<long long>(endY) - startY) + 1));
   return 1;
 }
 
 void CEventLinePointChanged::PlacePointsOnBounds(CControlBase* control, int inset) {
   using namespace EventNames;
   const int x = control->GetX(), y = control->GetY();
-  const int right = x + control->GetWidth() - inset, bottom = y + control->GetHeight() - inset;
+  const int right = SaturatedInt(static_cast<long long>(x) + control->GetWidth() - inset);
+  const int bottom = SaturatedInt(static_cast<long long>(y) + control->GetHeight() - inset);
   const bool rightward = EventAttributes::GetInt(control, kStartX) < EventAttributes::GetInt(control, kEndX);
   const bool downward = EventAttributes::GetInt(control, kStartY) < EventAttributes::GetInt(control, kEndY);
   CEventSwitchOff points(GetInstance());

@@ -246,12 +246,12 @@ TEST_F(ClipboardTest, FormatQueriesAnswerFromWhatIsOnItsWayAndOnlyAReadWaits) {
   EXPECT_EQ(Take(CF_DIB), (std::vector<BYTE>{1, 2, 3}));
   EXPECT_EQ(seam.waits, 1);
 
+  ASSERT_TRUE(OpenClipboard(nullptr));
   seam.arriving = {{CF_TEXT, {'n', 'e', 'w', 'e', 'r', 0}}};
   seam.incoming = CF_TEXT;
-  ASSERT_TRUE(OpenClipboard(nullptr));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));  // the content open is the one read
   EXPECT_TRUE(OpenClipboard(nullptr));                 // opened again by its holder
-  EXPECT_EQ(seam.waits, 1);
+  EXPECT_EQ(seam.waits, 2);
   EXPECT_TRUE(CloseClipboard());
   EXPECT_EQ(Take(CF_TEXT), (std::vector<BYTE>{'n', 'e', 'w', 'e', 'r', 0}));
   platform::ui::SetClipboardSeam(nullptr);
