@@ -65,8 +65,14 @@ void CCloudAccessManage::Stop() {
 
 void CCloudAccessManage::ThreadProc() {
   while (m_stop.load() == 0) {
-    if ((m_flags.fetch_and(~kLoginRequested) & kLoginRequested) != 0) PostResult(CLOUD_LOGIN_DONE, Login());
-    if ((m_flags.fetch_and(~kUploadRequested) & kUploadRequested) != 0) PostResult(CLOUD_UPLOAD_DONE, Upload());
+    if ((m_flags.fetch_and(~kLoginRequested) & kLoginRequested) != 0) {
+      m_cancel.store(0);
+      PostResult(CLOUD_LOGIN_DONE, Login());
+    }
+    if ((m_flags.fetch_and(~kUploadRequested) & kUploadRequested) != 0) {
+      m_cancel.store(0);
+      PostResult(CLOUD_UPLOAD_DONE, Upload());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   m_pClient.reset();
@@ -122,6 +128,8 @@ void CCloudAccessManage::RequestLogin(LPCSTR userName, LPCSTR password) {
   m_flags.fetch_or(kLoginRequested);
   StartWorker();
 }
+
+void CCloudAccessManage::CancelRequests() { m_cancel.store(1); }
 
 void CCloudAccessManage::GetLastErrorText(CString& text) {
   std::lock_guard lock(m_textLock);
@@ -191,6 +199,7 @@ int CCloudAccessManage::OpenConnection() {
   if (!m_pClient) {
     m_pClient = std::make_unique<platform::io::CHttpsClient>();
     m_pClient->SetStopFlag(&m_stop);
+    m_pClient->SetCancelFlag(&m_cancel);
   }
   m_pClient->SetServer(m_strHost, m_nPort, (m_dwConnectionFlags & INTERNET_FLAG_SECURE) != 0);
   m_pClient->SetVerification(m_nVerify != 0, m_strCaFile);
@@ -201,6 +210,7 @@ int CCloudAccessManage::OpenConnection() {
 int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* body, std::size_t size,
                                     LPCSTR expected, LPCSTR secondExpected) {
   std::memset(m_reply, 0, sizeof m_reply);
+  m_bStatusLineIsError = false;
   bool reconnect = false;
   {
     std::lock_guard lock(m_settingsLock);
@@ -216,7 +226,12 @@ int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* b
     SetLastErrorText(m_pClient->GetErrorText().c_str());
     return static_cast<int>(sent);
   }
-  if (m_pClient->GetStatus() != 200) return kRequestFailed;
+  if (m_pClient->GetStatus() != 200) {
+    // Code 12 has no words of its own: the status line says what went wrong.
+    SetLastErrorText(m_pClient->GetStatusText().c_str());
+    m_bStatusLineIsError = true;
+    return kRequestFailed;
+  }
   std::memcpy(m_reply, m_pClient->GetReply(), m_pClient->GetReplyLength());
   if (std::strstr(m_reply, expected) == nullptr) return kRequestFailed;
   if (secondExpected != nullptr && std::strstr(m_reply, secondExpected) == nullptr) return kRequestFailed;
@@ -284,10 +299,29 @@ int CCloudAccessManage::Login() {
       std::lock_guard lock(m_textLock);
       m_strUserFullName = fullName.c_str();
     }
-    if (data.GetObject()->HasMember("token")) m_strToken = std::string(data.GetMemberString("token").View()).c_str();
+    if (data.GetObject()->HasMember("token")) {
+      const std::string token(data.GetMemberString("token").View());
+      if (!UsableToken(token)) return RefuseToken();
+      m_strToken = token.c_str();
+    }
   }
   std::memset(m_reply, 0, sizeof m_reply);  // the reply carried the token
   return result;
+}
+
+// The token goes into a header line as it came: a line break or any other control character in
+// it would add lines of the server's choosing to every later request.
+bool CCloudAccessManage::UsableToken(const std::string& token) {
+  return std::none_of(token.begin(), token.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+int CCloudAccessManage::RefuseToken() {
+  std::memset(m_reply, 0, sizeof m_reply);
+  SetLastErrorText("The server's login reply carries a token that is not valid.");
+  return kRequestFailed;
 }
 
 int CCloudAccessManage::SendPictures(const std::vector<const BYTE*>& pictures, const std::vector<int>& sizes,
@@ -321,7 +355,7 @@ int CCloudAccessManage::SendPictures(const std::vector<const BYTE*>& pictures, c
   }
   if (result != 0) {
     std::lock_guard lock(m_textLock);
-    if (m_strLastError.IsEmpty()) m_strLastError = CLanguage::GetInstance().LoadText(several ? kPicturesErrorText : kPictureErrorText);
+    if (m_strLastError.IsEmpty() || m_bStatusLineIsError) m_strLastError = CLanguage::GetInstance().LoadText(several ? kPicturesErrorText : kPictureErrorText);
   }
   return result;
 }

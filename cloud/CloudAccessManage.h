@@ -73,6 +73,8 @@ class CCloudAccessManage {
   // Whether the server's certificate is checked, and a CA file trusted beside the system's.
   void SetVerification(int verify, LPCSTR caFile);
   void RequestLogin(LPCSTR userName, LPCSTR password);
+  // Ends the login or upload that is running (its result is still posted, as a failure).
+  void CancelRequests();
   void GetLastErrorText(CString& text);
   void GetUserFullName(CString& name);
   // The name a login brings; set by hand only to show a logged-in dialog without a service.
@@ -182,6 +184,8 @@ class CCloudAccessManage {
 
   // Runs the login now on the calling thread (the worker's step); 0 or an error code.
   int Login();
+  static bool UsableToken(const std::string& token);
+  int RefuseToken();
   bool HasToken() const { return !m_strToken.IsEmpty(); }
   // Ends the worker (a running request is cut off); the client takes no further requests.
   void Stop();
@@ -240,6 +244,12 @@ class CCloudAccessManage {
   std::thread m_worker;
   bool m_workerEnded = false;
   std::atomic<int> m_stop{0};
+  // Set by a dialog that goes away: the request in flight ends at once, and so does every
+  // later one until the worker takes the next login or upload.
+  std::atomic<int> m_cancel{0};
+  // The last error text is the status line of a refused request (a picture upload has words of
+  // its own for that).
+  bool m_bStatusLineIsError = false;
   std::atomic<int> m_flags{0};
 
   // Guards the notify window, the server settings and the credentials the UI thread hands over.

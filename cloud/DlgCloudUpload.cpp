@@ -405,14 +405,18 @@ void CDlgCloudUpload::SetBusy(BOOL busy) {
 }
 
 void CDlgCloudUpload::OnCancel() {
-  // The client's worker reads the node list and the serial settings until its result comes.
-  if (m_nBusy) return;
+  // The client's worker reads the node list and the serial settings until its result comes:
+  // the upload is stopped now, and the dialog ends when the worker has let go.
+  if (m_nBusy) {
+    m_bCloseWhenDone = TRUE;
+    CCloudAccessManage::GetInstance().CancelRequests();
+    return;
+  }
   CDialog::OnCancel();
 }
 
 BOOL CDlgCloudUpload::PreTranslateMessage(MSG* message) {
-  if (m_nBusy && message->message == WM_KEYDOWN && (message->wParam == VK_ESCAPE || message->wParam == VK_RETURN))
-    return TRUE;
+  if (m_nBusy && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) return TRUE;
   return CDialog::PreTranslateMessage(message);
 }
 
@@ -454,6 +458,11 @@ void CDlgCloudUpload::OnLoginDone(LPARAM result) {
 }
 
 void CDlgCloudUpload::OnUploadDone(LPARAM result) {
+  if (m_bCloseWhenDone) {
+    SetBusy(FALSE);
+    EndDialog(IDCANCEL);
+    return;
+  }
   CString text;
   if (result != 0) {
     CString errorText;
@@ -475,8 +484,11 @@ CString CDlgCloudUpload::GetProgressText() const {
 
 void CDlgCloudUpload::OnDestroy() {
   KillTimer(kCollectTimer);
-  // A result that comes later must not be posted to a window that is gone.
-  CCloudAccessManage::GetInstance().WithdrawNotifyWindow(GetSafeHwnd());
+  // A result that comes later must not be posted to a window that is gone, and a login still
+  // waiting for its reply has no one left to tell.
+  CCloudAccessManage& client = CCloudAccessManage::GetInstance();
+  client.WithdrawNotifyWindow(GetSafeHwnd());
+  client.CancelRequests();
   CDialog::OnDestroy();
 }
 

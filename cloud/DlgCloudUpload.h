@@ -114,6 +114,9 @@ class CDlgCloudUpload : public CDialog {
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_pComposition;
   CString m_strGreeting;
   int m_nBusy = 0;
+  // A close asked for while an upload ran: the upload is cancelled and the dialog ends when its
+  // result comes (the worker reads the node list until then).
+  BOOL m_bCloseWhenDone = FALSE;
   int m_nCustom = 0;
   CString m_strDomain;
   WORD m_wPort = 443;

@@ -16,6 +16,7 @@ option(TAVOLEX_UNITY "Compile the large targets in batches of files" ON)
 # its own (listed below) until the batches are checked again.
 set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/X11Clipboard.cpp
+    platform/presenter/ClipboardTransfer.cpp
     platform/presenter/X11Desktop.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
@@ -23,6 +24,11 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/io/PeerCredentials.cpp
     project/NotifyWindow.cpp
     devices/EditUIImage.cpp
+    tests/editor/EditsKeptDisplayTest.cpp
+    platform/ui/MessageBoxIcon.cpp
+    platform/presenter/WindowDecorations.cpp
+    tools/tvx/MessageBoxTool.cpp
+    tests/platform/MessageBoxDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -225,6 +225,8 @@ void CAutoUpdateMG::WorkerLoop() {
   }
 }
 
+void CAutoUpdateMG::SetToolFolder(const CString& folder) { m_toolPath = folder + kToolFileName; }
+
 bool CAutoUpdateMG::Pause(DWORD milliseconds) { return WaitForSingleObject(m_stopEvent, milliseconds) != WAIT_OBJECT_0; }
 
 int CAutoUpdateMG::RunUpdate() {
@@ -244,9 +246,11 @@ int CAutoUpdateMG::RunUpdate() {
   startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  CString commandLine = m_toolPath;
+  // The program is named on its own and quoted on the command line: split at a blank in the
+  // folder's name, the line alone would start whatever lies at the part before it.
+  CString commandLine = "\"" + m_toolPath + "\"";
   // Nothing of this process but its standard descriptors goes to the tool.
-  if (CreateProcessA(nullptr, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (CreateProcessA(m_toolPath, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                      &process)) {
     m_toolProcess = process.hProcess;
     m_toolThread = process.hThread;

@@ -62,6 +62,9 @@ class CAutoUpdateMG {
   // tool resource; empty: the resource.
   void SetToolProgram(const CString& path) { m_toolProgram = path; }
   const CString& GetToolPath() const { return m_toolPath; }
+  // The folder (ending in '/') the tool is written to and started from, in place of the
+  // private run folder.
+  void SetToolFolder(const CString& folder);
   // The status texts as the waiting box was handed them, for the developers' tool.
   void SetStatusObserver(void (*observer)(LPCSTR text)) { m_statusObserver = observer; }
 

@@ -9,6 +9,7 @@
 #include "platform/win/Geometry.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
+#include "properties/PictureEditorBindings.h"
 #include "simulation/HMIExecuteLogicProcess.h"
 
 using namespace control_parts;
@@ -71,6 +72,9 @@ void CControlAlarmList::BindAttributes() {
       }
     }
   }
+  // Made after the common binding: they take their colour rows here.
+  BindPictureEditor(m_pScrollBlockColor);
+  BindPictureEditor(m_pIdColor);
   ShowConfirmColor(1);
   ShowDisplayConfirm(1);
   ShowOf(m_pScrollBlockColor, 0);
@@ -148,22 +152,62 @@ void CControlAlarmList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) 
     DrawRow(surface, x, y + 3, cell, {nullptr, nullptr, GetAlarmText(state - 1), kBlack});
     return;
   }
-  const RECT bar{x + width - 35, y + 1, x + width - 2, y + wholeRows - 1};
-  DrawScrollBar(surface, bar, state == -1 ? 1 : 0);
+  DrawScrollBar(surface, ScrollBarRect(x, y), state == -1 ? 1 : 0);
+}
+
+RECT CControlAlarmList::ScrollBarRect(int x, int y) {
+  const int h = m_layout.rowHeight;
+  const int wholeRows = h > 0 ? GetHeight() - GetHeight() % h : GetHeight();
+  return RECT{x + GetWidth() - 35, y + 1, x + GetWidth() - 2, y + wholeRows - 1};
+}
+
+int CControlAlarmList::LiveRowCount() { return m_layout.rowHeight > 0 ? GetHeight() / m_layout.rowHeight : 0; }
+
+int CControlAlarmList::OnSimulationTouch(POINT point) {
+  const int total = static_cast<int>(CHMIExecuteLogicProcess::GetInstance().GetAlarmInfoNodes().size());
+  const int rows = LiveRowCount();
+  if (rows <= 0 || total <= rows) return 0;
+  const RECT bar = ScrollBarRect(GetX(), GetY());
+  if (point.x < bar.left || point.x > bar.right || point.y < bar.top || point.y > bar.bottom) return 0;
+  if (point.y < bar.top + kScrollArrowHeight) {
+    m_liveFirst = std::max(0, m_liveFirst - 1);
+  } else if (point.y >= bar.bottom - kScrollArrowHeight) {
+    m_liveFirst = std::min(total - rows, m_liveFirst + 1);
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+void CControlAlarmList::DrawLiveScrollBar(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, int total, int rows) {
+  DrawScrollBar(surface, rect, 0);
+  const int track = rect.bottom - rect.top - 2 * kScrollArrowHeight;
+  if (track <= 0) return;
+  const int block = std::max(8, track * rows / total);
+  const int top = rect.top + kScrollArrowHeight + (track - block) * m_liveFirst / std::max(1, total - rows);
+  const RECT place{rect.left + 1, top, rect.right, top + block};
+  surface->FillSolidRect(&place, GetScrollBlockColor());
 }
 
 void CControlAlarmList::DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, int x, int y, const tagCell& cell) {
   const std::vector<tagAlarmEventRecord>& events = CHMIExecuteLogicProcess::GetInstance().GetAlarmInfoNodes();
   const int h = m_layout.rowHeight;
-  int drawn = 0;
-  for (auto event = events.rbegin(); event != events.rend() && GetHeight() >= (drawn + 1) * h; ++event, ++drawn) {
+  const int total = static_cast<int>(events.size());
+  const int rows = LiveRowCount();
+  // Newest first; with more events than rows the arrows reach the older ones, each keeping
+  // its number counted from the newest.
+  m_liveFirst = std::clamp(m_liveFirst, 0, std::max(0, total - rows));
+  for (int drawn = 0; drawn < rows && m_liveFirst + drawn < total; ++drawn) {
+    const int index = m_liveFirst + drawn;
+    const tagAlarmEventRecord& event = events[static_cast<std::size_t>(total - 1 - index)];
     CString number;
-    number.Format("%03d ", drawn);
-    const CString time = FormatEventTime(event->time, GetTimeMode());
-    const COLORREF colour = event->state != 0 ? GetValidColor() : GetRemovedColor();
+    number.Format("%03d ", index);
+    const CString time = FormatEventTime(event.time, GetTimeMode());
+    const COLORREF colour = event.state != 0 ? GetValidColor() : GetRemovedColor();
     DrawRow(surface, x, y + 3 + drawn * h, cell,
-            {number.GetString(), time.GetString(), event->alarm ? event->alarm->GetText() : nullptr, colour});
+            {number.GetString(), time.GetString(), event.alarm ? event.alarm->GetText() : nullptr, colour});
   }
+  if (total > rows && rows > 0) DrawLiveScrollBar(surface, ScrollBarRect(x, y), total, rows);
 }
 
 void CControlAlarmList::DrawGrid(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect) {

@@ -30,6 +30,12 @@ class CControlAlarmList : public CControlAlarmBase {
   COLORREF GetIdColor();
   int IsDisplayTable();
 
+  // While the simulation runs more events than rows: a touch on the scroll bar's up or down
+  // arrow (page coordinates) moves the rows shown by one; 1 when it was on an arrow.
+  int OnSimulationTouch(POINT point);
+  // How many of the newest events the live rows skip.
+  int GetLiveFirstRow() const { return m_liveFirst; }
+
   // The layout of the last drawing: 0 before the first.
   int GetNumberWidth() const { return m_layout.numberWidth; }
   int GetTimeEnd() const { return m_layout.timeEnd; }
@@ -51,12 +57,17 @@ class CControlAlarmList : public CControlAlarmBase {
   void Layout(const tagCell& cell);
   void DrawRow(COM_GUI_EX::CGUIEXDC* surface, int x, int top, const tagCell& cell, const tagRowTexts& row);
   void DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, int x, int y, const tagCell& cell);
+  // The scroll bar of the live rows, with a block where the rows shown lie among the events.
+  void DrawLiveScrollBar(COM_GUI_EX::CGUIEXDC* surface, const RECT& rect, int total, int rows);
+  int LiveRowCount();
+  RECT ScrollBarRect(int x, int y);
 
   CAttributeBase* m_pScrollBlockColor = nullptr;
   CAttributeBase* m_pDisplayTable = nullptr;
   CAttributeBase* m_pWrapsDisplay = nullptr;
   CAttributeBase* m_pIdColor = nullptr;
   tagRowLayout m_layout;
+  int m_liveFirst = 0;
   // The bar's part of the constructor has bound already; the list binds only its own then.
   bool m_bConstructing = false;
 };

@@ -238,6 +238,9 @@ LRESULT CAttributesSetView::OnResetPane(WPARAM, LPARAM) {
 }
 
 LRESULT CAttributesSetView::OnAttrChanged(WPARAM wParam, LPARAM lParam) {
+  // The next field's undo step must hold the controls as they are after this change, not as
+  // they were after the first keystroke of the field that made it.
+  if (!m_snapshots.empty()) TakeSnapshots();
   RewriteSelectedEntry();
   PostToMainWindow(UWM_ATTR_CHANGED, wParam, lParam);
   return 0;

@@ -20,6 +20,10 @@ BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& create) {
   return CMDIChildWnd::PreCreateWindow(create);
 }
 
+void CChildFrame::ActivateFrame(int cmdShow) {
+  CMDIChildWnd::ActivateFrame(cmdShow == -1 || cmdShow == SW_SHOW ? SW_SHOWMAXIMIZED : cmdShow);
+}
+
 void CChildFrame::OnClose() {
   auto* document = dynamic_cast<CTavolexDoc*>(GetActiveDocument());
   if (!document) {

@@ -20,6 +20,9 @@ class CChildFrame : public CMDIChildWnd {
   void SetKind(int kind) { m_nKind = kind; }
 
   BOOL PreCreateWindow(CREATESTRUCT& create) override;
+  // A screen window always fills the main window's client area, also one made hidden and
+  // shown later.
+  void ActivateFrame(int cmdShow = -1) override;
   // While set, frames are made hidden: the windows of a project's other screens, made all at
   // once, are neither drawn nor given a picture before a person shows them.
   static void SetMakeHidden(bool hidden) { s_bMakeHidden = hidden; }

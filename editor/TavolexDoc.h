@@ -175,6 +175,7 @@ class CTavolexDoc : public CDocument {
   // a change marks the project modified and redraws the views.
   void OnAlarmSettings();
   void OnSaveDataSettings();
+  void ShowSettingsInPane();
 
   // The GIF library dialog; the project is modified when the library changed, even when
   // the dialog was cancelled afterwards.

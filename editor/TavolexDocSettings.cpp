@@ -50,12 +50,19 @@ void CTavolexDoc::OnStartupPicture() {
   if (dialog.IsChanged()) MarkProjectModified();
 }
 
+// The screen page lists project settings (the RTC control register among them) that these
+// dialogs change; its rows read them again when the pane is rebuilt.
+void CTavolexDoc::ShowSettingsInPane() {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(UWM_REFRESH_PANES, 0, 0);
+}
+
 void CTavolexDoc::OnAlarmSettings() {
   if (!m_pProject) return;
   CDlgAlarmLists dialog(m_pProject.get(), AfxGetMainWnd());
   dialog.DoModal();
   if (!dialog.IsModified()) return;
   MarkProjectModified();
+  ShowSettingsInPane();
   UpdateAllViews(nullptr);
 }
 
@@ -67,6 +74,7 @@ void CTavolexDoc::OnSaveDataSettings() {
   MarkProjectModified();
   // History controls draw their time scale from the interval.
   if (dialog.IsIntervalChanged()) m_pProject->RefreshHistoryControls();
+  ShowSettingsInPane();
   UpdateAllViews(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "ivrana/DownloadRecorder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -113,10 +114,27 @@ void CDownloadRecorder::Save() {
   PutDword(4, m_length);
   const WORD crc = ModbusCrc16(m_buffer.get(), static_cast<int>(m_length - 2));
   PutWord(m_length - 2, crc);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  std::fwrite(m_buffer.get(), 1, m_length, file);
-  std::fclose(file);
+  WriteBesideAndRename(path, m_buffer.get(), m_length);
+}
+
+// The name is fixed, so anyone who can write the folder can put a link there to a file of
+// the user's: the record is written to a fresh file beside it and renamed over the name, which
+// replaces a link rather than writing through it.
+bool CDownloadRecorder::WriteBesideAndRename(const std::string& path, const BYTE* bytes, DWORD length) {
+  std::string fresh = path + ".XXXXXX";
+  const int descriptor = ::mkstemp(fresh.data());
+  if (descriptor < 0) return false;
+  bool written = true;
+  for (DWORD done = 0; written && done < length;) {
+    const ssize_t wrote = ::write(descriptor, bytes + done, length - done);
+    written = wrote > 0;
+    if (written) done += static_cast<DWORD>(wrote);
+  }
+  written = ::fchmod(descriptor, 0644) == 0 && written;
+  written = ::close(descriptor) == 0 && written;
+  if (written && std::rename(fresh.c_str(), path.c_str()) == 0) return true;
+  ::unlink(fresh.c_str());
+  return false;
 }
 
 }  // namespace ivrana

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "platform/win/WinTypes.h"
 
@@ -47,6 +48,7 @@ class CDownloadRecorder {
   DWORD Length() const { return m_length; }
 
  private:
+  static bool WriteBesideAndRename(const std::string& path, const BYTE* bytes, DWORD length);
   bool Append(const BYTE* bytes, DWORD count);
   void PutWord(DWORD offset, WORD value);
   void PutDword(DWORD offset, DWORD value);

@@ -41,7 +41,20 @@ bool CHexConverter::CheckRecord(const char* text, std::size_t available) {
 }
 
 DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length) {
+  std::string failure;
+  return HexToBin(output, text, length, failure);
+}
+
+DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length, std::string& failure) {
   const std::size_t size = length;
+  failure.clear();
+  std::size_t line = 1;
+  std::size_t counted = 0;  // the text up to here has been searched for line ends
+  const auto fail = [&](const char* cause, std::size_t at) -> DWORD {
+    for (; counted < at; ++counted) line += text[counted] == '\n' ? 1 : 0;
+    failure = "line " + std::to_string(line) + ": " + cause;
+    return 0;
+  };
   if (size > 0) std::memset(output, 0, size);
   std::size_t segmentPart = 0;
   std::size_t linearPart = 0;
@@ -52,7 +65,9 @@ DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length) {
     if (text[at] != ':') continue;
     const char* record = text + at + 1;
     const std::size_t available = size - at - 1;
-    if (!CheckRecord(record, available)) return 0;
+    if (!CheckRecord(record, available))
+      return fail(available < 2 || available < RecordCharacters(ParseHex(record, 2)) ? "record cut short" : "bad checksum",
+                  at);
     const std::size_t count = ParseHex(record, 2);
     const std::size_t address = ParseHex(record + 2, 4);
     const BYTE type = static_cast<BYTE>(ParseHex(record + 6, 2));
@@ -65,29 +80,34 @@ DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length) {
           first = false;
         }
         // A record below the base or past the area has no place in the image.
-        if (full < base || full - base > size || count > size - (full - base)) return 0;
+        if (full < base) return fail("data below the first record's address", at);
+        if (full - base > size || count > size - (full - base)) return fail("data too far above the first record", at);
         index = full - base;
         for (std::size_t i = 0; i < count; ++i) output[index++] = static_cast<BYTE>(ParseHex(data + 2 * i, 2));
         break;
       }
       case kEndOfFile:
-        if (!first) length = static_cast<DWORD>(base);
+        if (first) return fail("no data before the end record", at);
+        length = static_cast<DWORD>(base);
         return static_cast<DWORD>(index);
       case kExtendedSegment:
-        if (address != 0 || count != 2) return 0;
+        if (address != 0 || count != 2) return fail("bad extended segment address record", at);
         segmentPart = static_cast<std::size_t>(ParseHex(data, 4)) * 16;
         break;
       case kExtendedLinear:
-        if (address != 0 || count != 2) return 0;
+        if (address != 0 || count != 2) return fail("bad extended linear address record", at);
         linearPart = static_cast<std::size_t>(ParseHex(data, 4)) * 65536;
         break;
       case kStartLinear:
         break;
-      default:
-        return 0;
+      default: {
+        const std::string cause = "unsupported record type " + std::string(record + 6, 2);
+        return fail(cause.c_str(), at);
+      }
     }
     at += RecordCharacters(count);
   }
+  failure = "no end record";
   return 0;
 }
 

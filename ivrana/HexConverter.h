@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/win/WinTypes.h"
 
@@ -18,6 +19,9 @@ class CHexConverter {
   // whole, correct HEX file or a record would land below the base or outside the area. On
   // success `length` holds the base address, the full address of the first data record.
   static DWORD HexToBin(BYTE* output, const char* text, DWORD& length);
+  // The same; when it gives 0, `failure` says why, with the line where it is known
+  // ("line 3: bad checksum").
+  static DWORD HexToBin(BYTE* output, const char* text, DWORD& length, std::string& failure);
   // The record after a ':' with `available` characters of text from there: true when it is
   // all there and its checksum is right.
   static bool CheckRecord(const char* text, std::size_t available);

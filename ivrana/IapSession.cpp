@@ -136,7 +136,7 @@ void CIapSession::MessageLoop() {
 }
 
 void CIapSession::WorkerLoop() {
-  for (;;) {
+  while (!m_ending.load()) {
     const WORD command = m_command.load();
     if (command == IAP_CMD_END) break;
     RunPass(command);
@@ -163,23 +163,28 @@ void CIapSession::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
   m_master->EnableNotify(FALSE);
+  m_ending = true;
   m_command = IAP_CMD_END;
-  // The worker never waits for this thread, so it always ends: the master and the buffer are
-  // freed only after it has.
+  // A reply wait in progress ends now rather than at its time-out.
+  SetEvent(m_replyEvent);
+  // The worker never waits for this thread, so it ends within its pass: the master and the
+  // buffer are freed only after it has. One that does not is left with them.
   if (m_workerThread != nullptr) {
     WaitForSingleObject(m_workerEnd, kEndWaitMs);
-    WaitForSingleObject(m_workerThread, INFINITE);
-    CloseHandle(m_workerThread);
+    if (!EndedWithin(m_workerThread, "worker")) {
+      (void)m_master.release();
+      (void)m_buffer.release();
+      m_bufferState = 0;
+    }
     m_workerThread = nullptr;
   }
-  if (m_master->IsOpen()) m_master->Close();
+  if (m_master && m_master->IsOpen()) m_master->Close();
   Sleep(kAfterCloseMs);
   m_master.reset();
   if (m_messageThread != nullptr) {
     PostThreadCommand(UWM_IAP_QUIT, 0, 0);
     WaitForSingleObject(m_messageEnd, kEndWaitMs);
-    WaitForSingleObject(m_messageThread, INFINITE);
-    CloseHandle(m_messageThread);
+    EndedWithin(m_messageThread, "message");
     m_messageThread = nullptr;
   }
   if (m_bufferState != 0) {
@@ -195,13 +200,28 @@ void CIapSession::Shutdown() {
   }
 }
 
+// Waits a bounded time for a thread of the session to end; one that has not is logged and left
+// running (its handle too), since waiting on could hang the tool's exit.
+bool CIapSession::EndedWithin(HANDLE thread, const char* name) {
+  if (WaitForSingleObject(thread, kThreadEndLimitMs) != WAIT_OBJECT_0) {
+    std::fprintf(stderr, "ivrana: the session's %s thread did not end within %u ms; left running\n", name,
+                 static_cast<unsigned>(kThreadEndLimitMs));
+    return false;
+  }
+  CloseHandle(thread);
+  return true;
+}
+
 bool CIapSession::PostThreadCommand(UINT message, WPARAM wParam, LPARAM lParam) {
   for (int attempt = 0; attempt < kPostAttempts; ++attempt)
     if (PostThreadMessage(m_messageThreadId, message, wParam, lParam)) return true;
   return false;
 }
 
-void CIapSession::SelectTransport(DriveInterface* transport, BYTE usb) { m_master->SelectTransport(transport, usb); }
+void CIapSession::SelectTransport(DriveInterface* transport, BYTE usb) {
+  m_usbLink = usb != 0 && transport != nullptr;
+  m_master->SelectTransport(transport, usb);
+}
 
 void CIapSession::ChipInfo(WORD chip[11]) const {
   std::lock_guard lock(m_chipLock);
@@ -331,6 +351,9 @@ template <class Build>
 bool CIapSession::RequestAndWait(UINT message, Build build) {
   m_replyCode = IAP_CMD_IDLE;
   ResetEvent(m_replyEvent);
+  // Nothing more goes to the device once the session ends (checked after the reset, so the
+  // shutdown's wake-up cannot be lost).
+  if (m_ending.load()) return false;
   build();
   WaitForSingleObject(m_replyEvent, m_replyWaitMs);
   return m_replyCode.load() == message;
@@ -555,6 +578,12 @@ void CIapSession::RunMeterChangeTest() {
   switch (m_step) {
     case 0: {
       const WORD result = PortStep(false, kMeterTestBaud);
+      // A USB panel is its own link: one that can no longer be opened has been unplugged, which
+      // is what the test waits for, not a fault of the port.
+      if (result == kGiveUp && m_usbLink.load()) {
+        m_step = 2;
+        return;
+      }
       if (result == kGiveUp) return GiveUp(0, "Serial port open error...");
       if (result != 0) return;
       m_step = 1;
@@ -694,8 +723,10 @@ void CIapSession::RunDownload() {
     case 5: {
       const WORD result = WriteBlockStep();
       if (result == kGiveUp) {
+        // A write that gave up left the device half-written: never the code of a finished
+        // download, which the mass-production cycle takes as done.
         GiveUp(0, "Data download timeout...");
-        Shared().statusCode = 2;
+        Shared().statusCode = kStatusDownloadFailed;
         return;
       }
       if (result != 0) {
@@ -850,6 +881,8 @@ constexpr DWORD kFlashBase = 0x8001000;
 
 }  // namespace
 
+DWORD CIapSession::FlashOrigin() const { return IsSmallDevice(ChipType()) ? kSmallDeviceFlashBase : kFlashBase; }
+
 bool CIapSession::LoadBinaryFile(const char* path, DWORD& length) {
   if (m_command.load() != IAP_CMD_IDLE) return false;
   std::vector<BYTE> bytes;
@@ -874,19 +907,24 @@ bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
   }
   std::vector<BYTE> image(text.size());
   DWORD base = static_cast<DWORD>(text.size());
+  std::string failure = "the file is empty";
   const DWORD converted =
-      text.empty() ? 0 : CHexConverter::HexToBin(image.data(), reinterpret_cast<const char*>(text.data()), base);
-  // A text that is no HEX file has no base address either.
-  if (converted == 0) base = 0;
-  const bool small = IsSmallDevice(ChipType());
-  const DWORD origin = small ? kSmallDeviceFlashBase : kFlashBase;
+      text.empty() ? 0
+                   : CHexConverter::HexToBin(image.data(), reinterpret_cast<const char*>(text.data()), base, failure);
+  // A refused conversion has no image to write: the loaded buffer stays as it was, and no
+  // download of zeros can follow.
+  if (converted == 0) {
+    ReportStatus("Not a valid HEX file: " + failure, 0);
+    return false;
+  }
+  const DWORD origin = FlashOrigin();
   Post(Report{Report::kAddress, base > origin ? Number(base - origin) : "0", 0});
   if (!PrepareBuffer(converted)) {
     ReportStatus("File not found!", 0);
     return false;
   }
   m_baseAddress = base;
-  if (converted != 0) std::memcpy(m_buffer.get(), image.data(), converted);
+  std::memcpy(m_buffer.get(), image.data(), converted);
   ShowHexDump(m_buffer.get(), m_imageLength);
   length = m_imageLength;
   ReportStatus("File opened successfully, size: " + Number(m_imageLength) + " bytes", 0);
@@ -948,11 +986,9 @@ void CIapSession::RunReadOut() {
       m_allocated = m_imageLength;
       WORD chip[11];
       ChipInfo(chip);
-      // The application area above the loader is read as stored, without the line's transform.
-      if (m_startOffset > kRawFileBase)
-        m_master->SetWordMask(0, 0);
-      else
-        m_master->SetWordMask(chip[kChipTransformXor], chip[kChipTransformAdd]);
+      // The loader sends every word transformed, wherever it lies: the read-out undoes the same
+      // pair the write applied, so what was written reads back as it was.
+      m_master->SetWordMask(chip[kChipTransformXor], chip[kChipTransformAdd]);
       Arm(5);
       [[fallthrough]];
     }

@@ -56,6 +56,9 @@ class CIapSession {
   static constexpr WORD kGiveUp = 11;
   static constexpr DWORD kReplyWaitMs = 1000;
   static constexpr DWORD kEndWaitMs = 1000;
+  // How long shutdown waits in all for a thread that has not ended within kEndWaitMs: past any
+  // one pass (a reply wait, the pause after a close). A thread still running then is left.
+  static constexpr DWORD kThreadEndLimitMs = 20000;
   static constexpr DWORD kRawFileBase = 4096;
 
   // Controls of the dialog (any may be null). The calling thread shows what the session reports.
@@ -103,6 +106,9 @@ class CIapSession {
   DWORD ImageLength() const { return m_imageLength; }
   DWORD TransferTotal() const { return m_transferTotal; }
   DWORD BaseAddress() const { return m_baseAddress; }
+  // The address of device offset 0 in a HEX file's address space, for the device last
+  // identified: a loaded file goes to its base address less this.
+  DWORD FlashOrigin() const;
   BYTE BufferState() const { return m_bufferState; }
 
  private:
@@ -115,6 +121,7 @@ class CIapSession {
   static DWORD MessageThreadEntry(LPVOID self);
   static DWORD WorkerEntry(LPVOID self);
   void MessageLoop();
+  bool EndedWithin(HANDLE thread, const char* name);
   void WorkerLoop();
   void RunPass(WORD command);
 
@@ -209,6 +216,10 @@ class CIapSession {
   WORD m_counter = 1;
   DWORD m_replyWaitMs = kReplyWaitMs;
   bool m_shutDown = false;
+  // The end of the session: a flag of its own, since every pass writes the command word.
+  std::atomic<bool> m_ending{false};
+  // The link selected last is a USB panel (the panel is the link itself).
+  std::atomic<bool> m_usbLink{false};
 
   // The thread that made the session shows what the worker reports.
   DWORD m_ownerThreadId = 0;

@@ -13,6 +13,9 @@
 
 namespace ivrana {
 
+// The session status code of a download whose write gave up (the device is half-written).
+constexpr BYTE kStatusDownloadFailed = 7;
+
 class CIapSharedValues {
  public:
   static CIapSharedValues& Instance();

@@ -413,7 +413,7 @@ int CControlBase::HasDataAddress() {
 
 int CControlBase::IsNotBeep() { return GetType() == 30 ? 0 : 1; }
 
-int CControlBase::IsOperableType() { return TypeIn(GetType(), {8, 9, 10, 11, 14, 23, 31, 35}) ? 1 : 0; }
+int CControlBase::IsOperableType() { return TypeIn(GetType(), {8, 9, 10, 11, 14, 22, 23, 31, 35}) ? 1 : 0; }
 
 int CControlBase::IsAutoGroupType() {
   const int type = GetType();

@@ -30,6 +30,26 @@ CDataAttributes::CDataAttributes(CControlBase* owner, int make) : CAttrList(owne
   if (!make) return;
   CreateSlotAttributes(kDataAttributesSlots, kSlotCount);
   Bind();
+  TakeProjectDefaults(owner ? owner->GetOwnerScreen() : nullptr);
+}
+
+// A new control on a screen talks to the project's default port and station, on the register
+// and coil types that port's PLC proposes: a control just inserted then has an address its PLC
+// accepts.
+void CDataAttributes::TakeProjectDefaults(CScreenBase* screen) {
+  if (!screen) return;
+  CAttributeBase* bound[kSlotCount];
+  GetBoundSlots(bound, kSlotCount);
+  const int port = screen->GetSysParam16();
+  if (bound[kCOMPort]) {
+    CEventCOMPortChanged* handler = CEventCOMPortChanged::GetInstance();
+    handler->SetEnabled(0);
+    bound[kCOMPort]->SetInt(port);
+    handler->SetEnabled(1);
+  }
+  if (bound[kPLCStation]) bound[kPLCStation]->SetInt(screen->GetSysParam17());
+  if (bound[kRegister]) bound[kRegister]->SetInt(screen->GetPortDefaultRegisterType(port));
+  if (bound[kCoil]) bound[kCoil]->SetInt(screen->GetPortPLCValue(port));
 }
 
 void CDataAttributes::Bind() {

@@ -4,6 +4,8 @@
 
 #include "project/AttrList.h"
 
+class CScreenBase;
+
 class CDataAttributes : public CAttrList {
  public:
   enum Slot : int { kCOMPort, kReservedStation, kPLCStation, kRegister, kRegisterAddr, kCoil, kCoilAddr, kSlotCount };
@@ -15,5 +17,6 @@ class CDataAttributes : public CAttrList {
 
  private:
   void FollowOctalCoils();
+  void TakeProjectDefaults(CScreenBase* screen);
 
 };

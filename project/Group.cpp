@@ -81,7 +81,22 @@ void CGroup::FormGroups(CScreenBase* owner, const MemberList& controls, GroupLis
       groups.AddTail(group);
     }
     group->AddControl(control);
+    // A record whose Group attribute cannot hold the number (a stored type that reads it back
+    // otherwise) stays out of the group rather than being a member no one finds by number.
+    if (control->GetGroup() != group->GetNumber()) group->RemoveControl(control);
   }
+  for (const auto& [stored, group] : byStoredNumber) {
+    if (group->GetCount() == 0) DeleteFrom(groups, group);
+  }
+}
+
+void CGroup::DeleteFrom(GroupList& groups, CGroup* group) {
+  for (auto* node = groups.GetHead(); node; node = node->pNext) {
+    if (node->pItem != group) continue;
+    groups.RemoveAt(node);
+    break;
+  }
+  delete group;
 }
 
 int CGroup::UnusedNumber(const GroupList& groups) {

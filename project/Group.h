@@ -49,6 +49,8 @@ class CGroup {
   // form one group, made anew in `groups` and numbered from 1 in order of first appearance;
   // every member's "Group" is rewritten to its new group's number.
   static void FormGroups(CScreenBase* owner, const MemberList& controls, GroupList& groups);
+  // Takes the group out of the list and deletes it.
+  static void DeleteFrom(GroupList& groups, CGroup* group);
   // A number no group of the list has.
   static int UnusedNumber(const GroupList& groups);
 

@@ -30,6 +30,13 @@ bool HasLargeBlock(const CControlBase::AttributeList& attributes) {
   return false;
 }
 
+int PlaceIn(const CScreenBase::ControlList& list, const CControlBase* control) {
+  int index = 0;
+  for (auto* node = list.GetHead(); node; node = node->pNext, ++index)
+    if (node->pItem == control) return index;
+  return -1;
+}
+
 std::vector<CControlBase*> SelectedControls(CScreenBase* screen, int unlockedOnly) {
   std::vector<CControlBase*> controls;
   for (auto* node = screen->GetSelection().GetHead(); node; node = node->pNext) {
@@ -89,7 +96,13 @@ std::unique_ptr<COperateCtrl::UndoEntry> COperateCtrl::BuildEntry(int type, CCon
   auto entry = std::make_unique<UndoEntry>();
   entry->nType = type;
   for (int i = 0; i < count; ++i) {
-    if (auto record = controls[i] ? BuildRecord(controls[i]) : nullptr) entry->records.push_back(std::move(record));
+    auto record = controls[i] ? BuildRecord(controls[i]) : nullptr;
+    if (!record) continue;
+    if (m_pScreen) {
+      record->nZIndex = PlaceIn(m_pScreen->GetZOrder(), controls[i]);
+      record->nListIndex = PlaceIn(m_pScreen->GetControls(), controls[i]);
+    }
+    entry->records.push_back(std::move(record));
   }
   return entry;
 }
@@ -170,6 +183,7 @@ void COperateCtrl::DeleteRecorded(const UndoEntry& entry) {
 }
 
 void COperateCtrl::AddRecorded(const UndoEntry& entry) {
+  std::vector<CScreenBase::tagPlacedControl> placed;
   for (const auto& record : entry.records) {
     CControlBase* copy = Rebuild(*record);
     if (!copy) continue;
@@ -178,8 +192,10 @@ void COperateCtrl::AddRecorded(const UndoEntry& entry) {
       delete copy;
       continue;
     }
-    m_pScreen->AddControl(copy, 0);
+    placed.push_back({copy, record->nZIndex, record->nListIndex});
   }
+  // Undo gives back the page as it was: a deleted control under others goes back under them.
+  m_pScreen->PutBackControls(placed);
   m_pScreen->ClearSelection(nullptr);
 }
 

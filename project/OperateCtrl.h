@@ -34,6 +34,10 @@ class COperateCtrl {
     virtual ~AttributesModify();
 
     int nId = 0;
+    // Where the control stood on its page when recorded (drawing order and page order), so
+    // that one put back goes to its place; -1 for a copy that was not on the page.
+    int nZIndex = -1;
+    int nListIndex = -1;
     CControlBase* pBase = nullptr;
     int nCount = 0;
     CAttributeBase** ppAttributes = nullptr;

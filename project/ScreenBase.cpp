@@ -302,6 +302,26 @@ void CScreenBase::RemoveFromList(ControlList& list, CControlBase* control) {
   }
 }
 
+void CScreenBase::MoveInList(ControlList& list, CControlBase* control, int index) {
+  if (index < 0) return;
+  RemoveFromList(list, control);
+  auto* node = list.GetHead();
+  for (int i = 0; node && i < index; ++i) node = node->pNext;
+  if (node) list.InsertBefore(node, control);
+  else list.AddTail(control);
+}
+
+void CScreenBase::PutBackControls(const std::vector<tagPlacedControl>& controls) {
+  for (const tagPlacedControl& placed : controls) AddControl(placed.control, 0);
+  // Lowest first: each then finds the ones below it already in place.
+  std::vector<tagPlacedControl> order = controls;
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.zIndex < b.zIndex; });
+  for (const tagPlacedControl& placed : order) MoveInList(m_zOrder, placed.control, placed.zIndex);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.listIndex < b.listIndex; });
+  for (const tagPlacedControl& placed : order) MoveInList(m_controls, placed.control, placed.listIndex);
+  m_bRefresh = 1;
+}
+
 int CScreenBase::DeleteControlById(int id) {
   ClearSelection(nullptr);
   CControlBase* found = FindControlById(id);

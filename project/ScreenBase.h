@@ -156,6 +156,15 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   CGroup* FindGroup(int number) const;
   // Selected, on top, a new ID when asked; returns the ID, -1 for no control.
   int AddControl(CControlBase* control, int newId);
+  // A control going back onto the page at the places it had: its index in the drawing order
+  // and in the page's list (-1: on top, at the end).
+  struct tagPlacedControl {
+    CControlBase* control = nullptr;
+    int zIndex = -1;
+    int listIndex = -1;
+  };
+  // Adds the controls (selected, keeping their IDs), each at its places, lowest first.
+  void PutBackControls(const std::vector<tagPlacedControl>& controls);
   // Clears the selection, then removes the control with that ID and deletes it; 0 when none.
   int DeleteControlById(int id);
   void SelectControl(CControlBase* control);
@@ -308,6 +317,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void BuildZOrder();
   void NumberLayers();
   void RemoveFromList(ControlList& list, CControlBase* control);
+  void MoveInList(ControlList& list, CControlBase* control, int index);
   void DrawPicture(COM_GUI_EX::CGUIEXDC* dc, const BYTE* bytes, UINT size);
   void RenderBackground(int kind, int package, int rotate, int blueHigh, int webFlag);
   void DrawSkinPicture(COM_GUI_EX::CGUIEXDC* dc);
@@ -322,6 +332,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   void UnionHandleRect(CControlBase* control, RECT* rect);
   void AppendOnTop(CControlBase* control, int mark);
   void RemoveControl(CControlBase* control);
+  void HoldPastedGeometry(CControlBase* control);
   void PlacePasted(CControlBase* control);
   void SetPosition(CControlBase* control, int x, int y);
   template <typename Text>

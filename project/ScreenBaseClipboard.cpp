@@ -123,6 +123,20 @@ void CScreenBase::AdvancePaste() {
 
 // A control past the right or bottom edge is pulled back so that it ends there; a step that
 // would carry it past the edge starts the steps again from 0.
+// A pasted record may carry any size and place: each is held to the page before anything adds
+// them up, so that no later sum (a control's rectangle, its handles, an undo) can overflow.
+void CScreenBase::HoldPastedGeometry(CControlBase* control) {
+  const int screenWidth = std::max(GetWidth(), 1);
+  const int screenHeight = std::max(GetHeight(), 1);
+  const int width = std::clamp(control->GetWidth(), 0, screenWidth);
+  const int height = std::clamp(control->GetHeight(), 0, screenHeight);
+  if (control->GetWidth() != width) control->SetWidth(width);
+  if (control->GetHeight() != height) control->SetHeight(height);
+  const int x = std::clamp(control->GetX(), 0, screenWidth - width);
+  const int y = std::clamp(control->GetY(), 0, screenHeight - height);
+  if (control->GetX() != x || control->GetY() != y) SetPosition(control, x, y);
+}
+
 void CScreenBase::PlacePasted(CControlBase* control) {
   const long long screenWidth = GetWidth();
   const long long screenHeight = GetHeight();
@@ -164,6 +178,7 @@ int CScreenBase::PasteControls(const BYTE* data, UINT length) {
     if (used <= 0 || !reader.Skip(static_cast<std::size_t>(used))) break;
     if (control->GetLock()) control->SetLock(0);
     strings.RegisterControl(control.get());
+    HoldPastedGeometry(control.get());
     PlacePasted(control.get());
     pasted.AddTail(control.get());
     AppendOnTop(control.release(), mark);

@@ -103,7 +103,9 @@ CControlBase* CScreenBase::FindControlById(int id) const {
 }
 
 void CScreenBase::RemoveControl(CControlBase* control) {
-  if (CGroup* group = FindGroup(control->GetGroup())) group->RemoveControl(control);
+  // By membership, not by the stored number: a pasted record can leave the two disagreeing,
+  // and a group that kept a deleted member would call into it when it is cleared.
+  for (auto* node = m_groups.GetHead(); node; node = node->pNext) node->pItem->RemoveControl(control);
   RemoveFromList(m_selection, control);
   RemoveFromList(m_zOrder, control);
   RemoveFromList(m_controls, control);

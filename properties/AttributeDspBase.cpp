@@ -68,6 +68,12 @@ void CAttributeDspBase::SetAttribute(CAttributeBase* attribute) {
   CreateEditor(0);
 }
 
+void CAttributeDspBase::RebindSameField(CAttributeBase* attribute) {
+  const int undoBegun = m_bUndoBegun;
+  SetAttribute(attribute);
+  m_bUndoBegun = undoBegun;
+}
+
 std::unique_ptr<CRichEditCtrl> CAttributeDspBase::MakeRichEdit(DWORD style, const CRect& rect, UINT id) {
   auto edit = std::make_unique<CRichEditCtrl>();
   if (!edit->Create(WS_CHILD | WS_VISIBLE | style, rect, this, id)) return nullptr;

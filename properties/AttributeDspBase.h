@@ -29,6 +29,10 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   ~CAttributeDspBase() override;
 
   virtual void SetAttribute(CAttributeBase* attribute);
+  // Binds the row to an attribute made anew for the same field (the merged attributes of a
+  // multiple selection are rebuilt after every change): an edit in progress stays one undo
+  // step.
+  void RebindSameField(CAttributeBase* attribute);
   virtual CAttributeBase* GetAttribute() const { return m_pAttribute; }
   virtual int GetValueType() const { return m_nValueType; }
   // Makes or refreshes the row's child controls and shows the attribute's value.

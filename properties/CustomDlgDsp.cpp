@@ -1,5 +1,6 @@
 #include "properties/CustomDlgDsp.h"
 
+#include "editor/EditorMessages.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
@@ -73,5 +74,10 @@ void CCustomDlgDsp::OnOpenDialog() {
     return;
   }
   // The dialog fillers write every target of a merged attribute themselves.
-  if (m_pAttribute->FillEditor(m_pValueEdit.get(), 1) != 0) NotifyChanged();
+  if (m_pAttribute->FillEditor(m_pValueEdit.get(), 1) == 0) return;
+  NotifyChanged();
+  // A dialog may write more than its own attribute (a picture list's count with its
+  // pictures): the page shows every row's value again, this row's summary among them.
+  CWnd* list = GetParent();
+  if (CWnd* page = list ? list->GetParent() : nullptr) page->SendMessage(UWM_ATTR_REFRESH, 0, 0);
 }

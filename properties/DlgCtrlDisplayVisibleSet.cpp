@@ -1,5 +1,6 @@
 #include "properties/DlgCtrlDisplayVisibleSet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -170,10 +171,12 @@ void CDlgCtrlDisplayVisibleSet::ShowValues() {
   m_pAddress->SetWindowText("0");
   if (!m_pRecord || m_pRecord[0] == 0) return;
   m_pEnable->SetCurSel(1);
-  m_pPort->SetCurSel(m_pRecord[1]);
+  // A damaged or older record may name an entry the lists lack: the nearest one shows, so
+  // that OK never writes "no choice".
+  m_pPort->SetCurSel(std::min<int>(m_pRecord[1], std::max(0, m_pPort->GetCount() - 1)));
   station.Format("%d", m_pRecord[2]);
   m_pStation->SetWindowText(station);
-  m_pCoilType->SetCurSel(m_pRecord[3]);
+  m_pCoilType->SetCurSel(std::min<int>(m_pRecord[3], std::max(0, m_pCoilType->GetCount() - 1)));
   CString address;
   address.Format("%d", m_pRecord[4] | (m_pRecord[5] << 8));
   m_pAddress->SetWindowText(address);

@@ -22,6 +22,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/win/Display.h"
 #include "project/DefaultAttributes.h"
 #include "project/ScreenBase.h"
@@ -99,6 +100,22 @@ CString TrimmedChannelCell(COM_GUI_EX::CGUIEXCtrlList& table, int row, int colum
   CString text = table.GetItemText(row, column);
   text.Trim();
   return text;
+}
+
+constexpr UINT kChannelInvalidDataText = 10930;
+constexpr UINT kChannelStationText = 7738;
+constexpr long kChannelLargestStation = 255;
+
+// The first row whose station the channel's byte cannot hold, -1 when none: it is refused,
+// not stored as its low byte.
+int RowWithStationOutOfRange(COM_GUI_EX::CGUIEXCtrlList& table, int stationColumn) {
+  for (int row = 0; row < table.GetItemCount(); ++row) {
+    const CString text = TrimmedChannelCell(table, row, stationColumn);
+    if (text.IsEmpty()) continue;
+    const long station = std::strtol(text.GetString(), nullptr, 10);
+    if (station < 0 || station > kChannelLargestStation) return row;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -361,6 +378,14 @@ bool CDlgCurvesParams::ReadRow(int row, tagChannel& channel) const {
 
 void CDlgCurvesParams::OnOK() {
   m_pTable->HideEditors();
+  if (const int row = RowWithStationOutOfRange(*m_pTable, kStationColumn); row >= 0) {
+    CString message;
+    message.Format(CLanguage::GetInstance().LoadText(kChannelInvalidDataText),
+                   CLanguage::GetInstance().LoadText(kChannelStationText));
+    AfxMessageBox(message, MB_OK);
+    m_pTable->EditCell(row, kStationColumn);
+    return;
+  }
   m_channels.clear();
   for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
     tagChannel channel;

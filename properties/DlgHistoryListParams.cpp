@@ -12,6 +12,7 @@
 #include "foundation/gui/ReportDialogParts.h"
 #include "platform/framework/ColorDialog.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/win/CodePage.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ CString KeyText(DWORD id) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(id));
   return CString(text);
+}
+
+// How many bytes of the text fit in `limit` without ending in half a double-byte character.
+std::size_t WholeCharactersWithin(LPCSTR text, int limit) {
+  std::size_t length = 0;
+  while (text[length] != '\0') {
+    const std::size_t width = IsDBCSLeadByte(static_cast<BYTE>(text[length])) && text[length + 1] != '\0' ? 2 : 1;
+    if (length + width > static_cast<std::size_t>(limit)) break;
+    length += width;
+  }
+  return length;
 }
 
 }  // namespace
@@ -177,9 +189,8 @@ const tagHistoryListData* CDlgHistoryListParams::BuildDetailData() {
     tagHistoryListEntry entry;
     entry.nodeId = column.id;
     entry.colour = column.color;
-    const int length = column.title.GetLength() < tagHistoryListEntry::kLongestTitle ? column.title.GetLength()
-                                                                                     : tagHistoryListEntry::kLongestTitle;
-    std::memcpy(entry.title, column.title.GetString(), static_cast<std::size_t>(length));
+    const std::size_t length = WholeCharactersWithin(column.title.GetString(), tagHistoryListEntry::kLongestTitle);
+    std::memcpy(entry.title, column.title.GetString(), length);
     m_pBuilt->entries.push_back(entry);
   }
   return m_pBuilt.get();

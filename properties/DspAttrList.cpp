@@ -1,6 +1,7 @@
 #include "properties/DspAttrList.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "editor/EditorMessages.h"
 #include "foundation/common/Language.h"
@@ -20,6 +21,16 @@ namespace {
 
 constexpr UINT kFaceText = 8200;
 constexpr UINT kSizeText = 8201;
+
+// The field a person is editing, laid out again: an attribute of the same name in the place
+// of the row that holds the keyboard focus. Another selection takes the focus away first.
+bool FieldInEdit(CAttributeDspBase& row, CAttributeBase* attribute) {
+  CAttributeBase* bound = row.GetAttribute();
+  if (!bound || !attribute || !bound->GetName() || !attribute->GetName()) return false;
+  if (std::strcmp(bound->GetName(), attribute->GetName()) != 0) return false;
+  const HWND focus = ::GetFocus();
+  return focus && (focus == row.GetSafeHwnd() || ::IsChild(row.GetSafeHwnd(), focus));
+}
 
 }  // namespace
 
@@ -153,6 +164,7 @@ void CDspAttrList::LayOutRows(const CRect& rect) {
       // A list laid out again after a post-change handler keeps the rows of the attributes
       // they show: an edit in progress stays one undo step.
       if (row->GetAttribute() == attribute) row->CreateEditor(0);
+      else if (FieldInEdit(*row, attribute)) row->RebindSameField(attribute);
       else row->SetAttribute(attribute);
       continue;
     }

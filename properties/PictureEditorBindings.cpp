@@ -24,11 +24,18 @@ constexpr UINT kColourNames[] = {
     7584,  // "ON Text Color"
     7585,  // "ON Border Color"
     7586,  // "ON Fill Color"
+    7759,  // "Valid Color" of the alarm bar and list
+    7760,  // "Confirm Color"
+    7761,  // "Removed Color"
     7763,  // "Time Color"
+    7781,  // "ID Color" of the alarm list
+    7782,  // "Scroll Block Color"
     7853,  // "Time Color"
+    7864,  // "Title Color" of the history list
     7903,  // "BackColor"
     7985,  // "Up Limit Color"
     7987,  // "Dn Limit Color"
+    8803,  // "ForeColor ON", the older name of "ON Text Color"
 };
 
 // Picture files are texts holding a full path.

@@ -97,7 +97,8 @@ BOOL CDlgGeneratePkgWaiting::OnInitDialog() {
                         client.bottom - Scale(kPkgStopButtonMargin + kPkgStopButtonHeight), client.right - Scale(kPkgStopButtonMargin),
                         client.bottom - Scale(kPkgStopButtonMargin));
   m_stop->CreateText(Text(kPkgStopText), &stopPlace, this, kStopButtonId, nullptr, false);
-  if (m_runtimeFolder.IsEmpty()) m_runtimeFolder = platform::PrivateRunFolder().c_str();
+  if (!m_folderChosen) m_runtimeFolder = platform::PrivateRunFolder().c_str();
+  if (m_nMode == kRunMode) CHMIExecuteMG::SaveProject(m_pProject, m_savedProject);
   m_notifyWindow = GetSafeHwnd();
   unsigned threadId = 0;
   m_thread = reinterpret_cast<HANDLE>(
@@ -153,12 +154,19 @@ void CDlgGeneratePkgWaiting::RunWorker() {
 
 int CDlgGeneratePkgWaiting::RunRuntimeOnce() {
   CString path;
+  // Without the private run folder the copy would land in the current folder under a name
+  // anyone can foresee and plant: the run is refused, naming where the folder was to be.
+  if (m_runtimeFolder.IsEmpty()) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_runtimePath = platform::PrivateRunParent().c_str();
+    return kNotWritten;
+  }
   MakeRuntimePath(m_runtimeFolder, path);
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_runtimePath = path;
   }
-  if (m_stopFlag.load() != 0 || !CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject, path)) {
+  if (m_stopFlag.load() != 0 || !WriteRuntimeCopy(m_savedProject, path)) {
     // A copy cut short is no program to leave behind.
     if (RuntimeFileExists(path)) DeleteFileA(path);
     return kNotWritten;
@@ -190,6 +198,10 @@ int CDlgGeneratePkgWaiting::RunRuntimeOnce() {
     DeleteFileA(path);
   }
   return started ? kRunEnded : kNotStarted;
+}
+
+bool CDlgGeneratePkgWaiting::WriteRuntimeCopy(const std::vector<BYTE>& project, LPCSTR path) {
+  return CHMIExecuteMG::GetInstance().WriteRuntimeExe(project, path);
 }
 
 void CDlgGeneratePkgWaiting::Tell(UINT message, WPARAM wParam) {

@@ -5,11 +5,16 @@
 //
 // The copy goes into this process's private run folder, never beside the program: nobody
 // else can put a file there that would be started in its place.
+//
+// The project is saved into bytes on the window's own thread before the worker starts: the
+// editor's timers (the backup, the auto-save) keep saving the same project while the window
+// runs, and saving shares the string table, so only one thread may ever save.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/win/String.h"
@@ -45,8 +50,12 @@ class CDlgGeneratePkgWaiting : public CDialog {
   // "FOLDER~HMIR_yymmddHHMMSS_TICKS.exe" in the folder given (ending in '/'): a fresh name for
   // every run, so that two editors never share one.
   static void MakeRuntimePath(const CString& folder, CString& out);
-  // The folder the copies go into; the private run folder unless changed before the run.
-  void SetRuntimeFolder(const CString& folder) { m_runtimeFolder = folder; }
+  // The folder the copies go into; the private run folder unless changed before the run. An
+  // empty folder is one that could not be made: the run is refused.
+  void SetRuntimeFolder(const CString& folder) {
+    m_runtimeFolder = folder;
+    m_folderChosen = true;
+  }
 
   bool IsBusy() const { return m_busy.load() != 0; }
   const CString& GetStatusText() const { return m_status; }
@@ -61,6 +70,8 @@ class CDlgGeneratePkgWaiting : public CDialog {
   void OnCancel() override;
 
  protected:
+  // Writes the saved project into the runtime copy at `path` (the worker's thread).
+  virtual bool WriteRuntimeCopy(const std::vector<BYTE>& project, LPCSTR path);
   void OnTimer(UINT_PTR id);
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
@@ -79,10 +90,12 @@ class CDlgGeneratePkgWaiting : public CDialog {
   void StopWorker();
 
   COM_INTERFACE_EX::ISerialize* m_pProject;
+  std::vector<BYTE> m_savedProject;  // saved before the worker starts; the worker reads only this
   int m_nMode;
   CString m_status;
   std::atomic<int> m_busy{0};
   CString m_runtimeFolder;
+  bool m_folderChosen = false;
   mutable std::mutex m_lock;  // guards the path and the process handle, which both threads use
   CString m_runtimePath;
   HANDLE m_process = nullptr;

@@ -406,6 +406,16 @@ int CHMICommManager::ReadAttemptsFor(int expected) const {
   return std::min(std::max(tries, loops), kMaximumReadAttempts);
 }
 
+DWORD CHMICommManager::AttemptWaitMs() const {
+  // A serial line delivers a reply a few characters at a time: each attempt waits until
+  // bytes are ready, at most as long as ten characters take on the line.
+  const COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* settings = m_serial.load();
+  const int baud = settings != nullptr && settings->GetBaudRate() > 0 ? settings->GetBaudRate() : 9600;
+  return std::max<DWORD>(2, static_cast<DWORD>(10 * kCharacterBits * 1000 / baud + 1));
+}
+
+DWORD CHMICommManager::ReadWindowMs() const { return static_cast<DWORD>(kMaximumReadAttempts) * AttemptWaitMs(); }
+
 void CHMICommManager::ReadReply(int expected, int attempts, bool waitForRelay, BYTE function) {
   m_received = 0;
   std::fill(std::begin(m_reply), std::end(m_reply), BYTE{0});
@@ -417,12 +427,8 @@ void CHMICommManager::ReadReply(int expected, int attempts, bool waitForRelay, B
   }
   // The TCP driver's read itself waits for one whole reply.
   if (type == kConnectModbusTcp) attempts = 1;
-  const bool serial = type != kConnectUsbHid && type != kConnectKLNet && type != kConnectModbusTcp;
-  // A serial line delivers a reply a few characters at a time: each attempt waits until
-  // bytes are ready, at most as long as ten characters take on the line.
-  const COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* settings = m_serial.load();
-  const int baud = settings != nullptr && settings->GetBaudRate() > 0 ? settings->GetBaudRate() : 9600;
-  const DWORD attemptWaitMs = std::max<DWORD>(2, static_cast<DWORD>(10 * kCharacterBits * 1000 / baud + 1));
+  const bool serial = IsSerialLine();
+  const DWORD attemptWaitMs = AttemptWaitMs();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (m_closing.load() != 0) return;
     if (serial && attempt > 0 && m_current->WaitForData(attemptWaitMs) == 0) continue;
@@ -469,21 +475,83 @@ void CHMICommManager::Poll() {
     }
   }
   if (m_current == nullptr) return;
+  if (LateReplyMayCome()) {
+    // Nothing goes out this cycle; for the status it is one more exchange without an answer.
+    ListenForLateReply();
+    if (m_closing.load() == 0) CountFailure();
+    return;
+  }
   m_requestLength = 0;
   m_block = NextReadBlock();
   if (m_block.function == 0) return;
   const BYTE station = RequestStation(m_block.station);
   m_requestLength = BuildReadRequest(m_block, station, m_request);
   const int expected = (m_block.function == 3 ? 2 * m_block.count : (m_block.count + 7) / 8) + kReplyOverhead;
+  if (m_lineUnsettled) SettleLine();
+  const ULONGLONG sentAt = GetTickCount64();
   const bool sent = SendRequest();
   if (sent) ReadReply(expected, ReadAttemptsFor(expected), true, m_block.function);
-  if (sent && TakeReadReply(m_block, station)) {
+  const bool taken = sent && TakeReadReply(m_block, station);
+  NoteExchange(sent, taken, expected, sentAt);
+  if (taken) {
     m_failures = 0;
     Post(kCommStatusGood, 0);
     return;
   }
   if (m_closing.load() != 0) return;
   CountFailure();
+}
+
+bool CHMICommManager::IsSerialLine() const {
+  const int type = m_connectionType.load();
+  return type != kConnectUsbHid && type != kConnectKLNet && type != kConnectModbusTcp;
+}
+
+DWORD CHMICommManager::FrameGapMs() const {
+  // Three and a half characters of silence end a frame.
+  const COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* settings = m_serial.load();
+  const int baud = settings != nullptr && settings->GetBaudRate() > 0 ? settings->GetBaudRate() : 9600;
+  return std::max<DWORD>(2, static_cast<DWORD>((7 * kCharacterBits * 1000 / 2 + baud - 1) / baud));
+}
+
+bool CHMICommManager::LateReplyMayCome() {
+  if (m_unansweredSince == 0 || !IsSerialLine()) return false;
+  if (GetTickCount64() - m_unansweredSince < kLateReplyWindowMs) return true;
+  m_unansweredSince = 0;
+  return false;
+}
+
+void CHMICommManager::ListenForLateReply() {
+  // As long as an exchange would wait for its reply, but not past the late-reply window.
+  const ULONGLONG left = kLateReplyWindowMs - std::min(kLateReplyWindowMs, GetTickCount64() - m_unansweredSince);
+  const DWORD window = static_cast<DWORD>(std::min<ULONGLONG>(left, ReadWindowMs()));
+  if (window == 0 || m_current->WaitForData(window) == 0) return;
+  // It came: thrown away with whatever follows it, and the line is free again.
+  SettleLine();
+  m_unansweredSince = 0;
+}
+
+void CHMICommManager::SettleLine() {
+  constexpr ULONGLONG kLongestSettleMs = 1000;  // a line that never falls silent must not stall the worker
+  const DWORD gap = FrameGapMs();
+  const ULONGLONG start = GetTickCount64();
+  m_current->Purge();
+  while (m_closing.load() == 0 && GetTickCount64() - start < kLongestSettleMs && m_current->WaitForData(gap) != 0) {
+    BYTE discard[kBufferSize];
+    if (m_current->Read(discard, kBufferSize, 6) <= 0) break;
+  }
+  m_current->Purge();
+  m_lineUnsettled = false;
+}
+
+void CHMICommManager::NoteExchange(bool sent, bool taken, int expected, ULONGLONG sentAt) {
+  if (!IsSerialLine()) return;
+  m_unansweredSince = 0;
+  m_lineUnsettled = !taken;
+  if (!sent || taken) return;
+  // A whole frame came, even a wrong one: this request will not be answered again.
+  const bool whole = m_received >= expected || IsWholeException(m_reply, m_received, m_request[1]);
+  if (!whole) m_unansweredSince = std::max<ULONGLONG>(sentAt, 1);
 }
 
 bool CHMICommManager::ProcessWriteQueue() {
@@ -499,6 +567,8 @@ bool CHMICommManager::ProcessWriteQueue() {
     m_memory->Store(static_cast<BYTE>(node.station), node.kind != 0, static_cast<WORD>(node.first), words,
                     static_cast<DWORD>(node.count));
   }
+  // The write waits until a late reply can no longer be taken for its echo.
+  if (m_connected.load() != 0 && m_current != nullptr && LateReplyMayCome()) return false;
   SendWrite(node);
   std::lock_guard<std::mutex> hold(m_queueLock);
   if (!m_writeQueue.empty()) m_writeQueue.erase(m_writeQueue.begin());
@@ -511,10 +581,13 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
   const BYTE station = RequestStation(node.station);
   m_requestLength = BuildWriteFrame(node, station, m_request);
   if (m_requestLength == 0) return;
+  if (m_lineUnsettled) SettleLine();
+  const ULONGLONG sentAt = GetTickCount64();
   const bool sent = SendRequest();
   if (sent) ReadReply(kWriteReplyLength, m_readLoops.load(), false, m_request[1]);
   const bool framed = sent && m_received >= kWriteReplyLength && m_reply[0] == m_request[0] &&
                       m_reply[1] == m_request[1] && ModbusCheckCrc(m_reply, kWriteReplyLength);
+  NoteExchange(sent, framed, kWriteReplyLength, sentAt);
   if (framed) {
     // A valid reply that does not echo the request is dropped without counting.
     if (std::equal(m_reply, m_reply + 6, m_request)) {

@@ -48,6 +48,9 @@ class CHMICommManager {
   static constexpr int kMinimumReadLoops = 22;
   static constexpr int kMaximumReadAttempts = 50;
   static constexpr int kFailuresBeforeReconnect = 4;
+  // How long a reply to a timed-out request on a serial line is still expected; no reply is
+  // waited for longer anywhere in the system.
+  static constexpr ULONGLONG kLateReplyWindowMs = 3000;
   // The most one request may ask for: no slave answers more.
   static constexpr DWORD kMaxRegistersPerRequest = 125;
   static constexpr DWORD kMaxCoilsPerRequest = 2000;
@@ -162,6 +165,20 @@ class CHMICommManager {
   BYTE RequestStation(int ownStation) const;
   // Purge and write the request, up to three times.
   bool SendRequest();
+  bool IsSerialLine() const;
+  // A serial line carries no transaction number: a reply that comes after its request timed
+  // out looks like the answer to the next request of the same shape. After such a time-out
+  // nothing is sent until that reply came (it is thrown away) or cannot come any more, and
+  // before the next request the line must have been quiet for the gap between two frames.
+  bool LateReplyMayCome();
+  void ListenForLateReply();
+  void SettleLine();
+  // After an exchange: remembers whether its reply may still be on its way.
+  void NoteExchange(bool sent, bool taken, int expected, ULONGLONG sentAt);
+  DWORD FrameGapMs() const;
+  // How long one read attempt on a serial line waits for bytes, and the longest reply wait.
+  DWORD AttemptWaitMs() const;
+  DWORD ReadWindowMs() const;
   // Reads into the reply buffer until `expected` bytes arrived, within `attempts` tries.
   void ReadReply(int expected, int attempts, bool waitForRelay, BYTE function);
   int ReadAttemptsFor(int expected) const;
@@ -210,6 +227,10 @@ class CHMICommManager {
   BYTE m_request[kBufferSize] = {};
   int m_requestLength = 0;
   int m_failures = 0;
+  // Serial line: when the unanswered request went out (0: none may still be answered), and
+  // whether stray bytes may lie on the line before the next request.
+  ULONGLONG m_unansweredSince = 0;
+  bool m_lineUnsettled = false;
   tagReadBlock m_block;
   WORD m_registers[kWordScratch] = {};
   WORD m_coils[kWordScratch] = {};

@@ -16,6 +16,9 @@
 #include "foundation/common/Language.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/OtherAttributes.h"
 #include "project/DataAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
@@ -46,10 +49,17 @@ bool TypeIn(int type, std::initializer_list<int> types) {
   return false;
 }
 
+// A control keeps each attribute in one of its groups, and not every type in the same one
+// ("Display Type" of a date-and-time display is among its own, not its data attributes).
 int IntOf(CControlBase& control, UINT nameId, int fallback) {
-  CDataAttributes* data = control.GetDataAttributes();
-  CAttributeBase* attribute = data ? data->FindAttribute(CLanguage::GetInstance().LoadText(nameId)) : nullptr;
-  return attribute ? attribute->GetInt() : fallback;
+  const LPCSTR name = CLanguage::GetInstance().LoadText(nameId);
+  const CAttrList* groups[] = {control.GetDataAttributes(), control.GetCustomAttributes(),
+                               control.GetDisplayAttributes(), control.GetOtherAttributes()};
+  for (const CAttrList* group : groups) {
+    CAttributeBase* attribute = group != nullptr ? group->FindAttribute(name) : nullptr;
+    if (attribute != nullptr) return attribute->GetInt();
+  }
+  return fallback;
 }
 
 CHMIControlsDataMG::tagAddressItem Item(int port, int station, int dataType, int type, int address, int count = 0) {

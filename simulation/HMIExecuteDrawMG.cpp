@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "controls/ControlAlarmList.h"
 #include "controls/ControlBButton.h"
 #include "controls/ControlHistoryCurve.h"
 #include "controls/ControlNumber.h"
@@ -33,7 +34,7 @@ constexpr UINT kNoPreviousPageText = 713;
 constexpr DWORD kNoItem = 0xFFFF;
 
 enum : int { kBitButton = 8, kWordButton = 9, kPageButton = 10, kNumberInput = 14, kHistoryCurve = 23 };
-enum : int { kDropDown = 31, kSlider = 35 };
+enum : int { kAlarmList = 22, kDropDown = 31, kSlider = 35 };
 enum : int { kSigned16 = 1, kUnsigned16 = 2, kSigned32 = 3, kUnsigned32 = 4, kFloat = 5 };
 
 // Real numbers past the integer range convert through a 64-bit integer and keep its low bits,
@@ -257,6 +258,13 @@ bool CHMIExecuteDrawMG::OnRelease(POINT point) {
         if (curve->GetCursorArea(plot) && Inside(plot, point)) curve->OnSimulationTouch(point, plot);
       }
       return true;
+    case kAlarmList:
+      // Its scroll bar's arrows move the rows; a redraw shows them at once.
+      if (auto* list = dynamic_cast<CControlAlarmList*>(control); list != nullptr && list->OnSimulationTouch(point)) {
+        if (CScreenBase* screen = GetCurrentScreen()) screen->SetModified();
+        SetRedraw(true);
+      }
+      return true;
     case kDropDown:
       m_pendingList = control;
       Post(UWM_SIM_LIST_INPUT);
@@ -429,6 +437,35 @@ void CHMIExecuteDrawMG::FormatNumberInput(CControlBase* control, CString& text) 
   CString format;
   format.Format("%%.%df", decimals);
   text.Format(format.GetString(), value);
+}
+
+void CHMIExecuteDrawMG::NumberInputRange(int varType, int decimals, double& lowest, double& highest) {
+  constexpr double kEntryLimit = 9999999999.9;
+  lowest = -kEntryLimit;
+  highest = kEntryLimit;
+  if (varType == kFloat) return;
+  // The stored whole number is the value times ten to the places; its type bounds it.
+  double low = -32768, high = 32767;
+  if (varType == kUnsigned16) {
+    low = 0;
+    high = 65535;
+  } else if (varType == kSigned32) {
+    low = -2147483648.0;
+    high = 2147483647.0;
+  } else if (varType == kUnsigned32) {
+    low = 0;
+    high = 4294967295.0;
+  }
+  const double scale = PowerOfTen(std::max(0, decimals));
+  lowest = std::max(lowest, low / scale);
+  highest = std::min(highest, high / scale);
+}
+
+bool CHMIExecuteDrawMG::GetNumberInputRange(CControlBase* control, double& lowest, double& highest) {
+  if (control == nullptr || control->GetType() != kNumberInput) return false;
+  auto* number = static_cast<CControlNumber*>(control);
+  NumberInputRange(number->GetVarType(), number->GetFloatCount(), lowest, highest);
+  return true;
 }
 
 DWORD CHMIExecuteDrawMG::ParseNumberInput(int varType, int decimals, LPCSTR text) {

@@ -54,6 +54,10 @@ class CHMIExecuteDrawMG {
 
   CControlBase* GetPendingNumberInput(DWORD* value) const;
   void FormatNumberInput(CControlBase* control, CString& text);
+  // What the number input of a control may take: its data type's whole range, shown with its
+  // decimal places, within [lowest, highest] of any entry; false for another control.
+  bool GetNumberInputRange(CControlBase* control, double& lowest, double& highest);
+  static void NumberInputRange(int varType, int decimals, double& lowest, double& highest);
   void ApplyNumberInput(CControlBase* control, LPCSTR text);
   CControlBase* GetPendingListInput() const { return m_pendingList; }
   void ApplyDropDownSelection(CControlBase* control, int index);

@@ -25,15 +25,12 @@ namespace {
 constexpr DWORD kFileSettleMs = 50;
 constexpr int kUpdateTries = 20;
 
-bool WriteProjectResources(COM_INTERFACE_EX::ISerialize* project, LPCSTR path, BYTE* marker) {
-  const int size = project->Save(nullptr, 0);
-  if (size <= 0) return false;
-  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-  if (project->Save(bytes.data(), static_cast<UINT>(bytes.size())) != size) return false;
+bool WriteProjectResources(const std::vector<BYTE>& bytes, LPCSTR path, BYTE* marker) {
+  if (bytes.empty()) return false;
   HANDLE update = BeginUpdateResourceA(path, FALSE);
   if (!update) return false;
   bool written = UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kProjectResource),
-                                 kPackageResourceLanguage, bytes.data(), static_cast<DWORD>(bytes.size())) != FALSE;
+                                 kPackageResourceLanguage, const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())) != FALSE;
   CHMIExecuteMG::BuildMarkerBlock(marker);
   written = UpdateResourceA(update, kPackageResourceType, MAKEINTRESOURCE(CHMIExecuteMG::kMarkerResource),
                             kPackageResourceLanguage, marker, CHMIExecuteMG::kMarkerSize) != FALSE &&
@@ -70,13 +67,29 @@ bool CHMIExecuteMG::IsRuntimeMarker(const BYTE* data, std::size_t size) {
   return data && size >= 16 && std::memcmp(data, expected, 16) == 0;
 }
 
+bool CHMIExecuteMG::SaveProject(COM_INTERFACE_EX::ISerialize* project, std::vector<BYTE>& bytes) {
+  bytes.clear();
+  if (!project) return false;
+  const int size = project->Save(nullptr, 0);
+  if (size <= 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  if (project->Save(bytes.data(), static_cast<UINT>(bytes.size())) == size) return true;
+  bytes.clear();
+  return false;
+}
+
 bool CHMIExecuteMG::WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCSTR path) {
-  if (!CopyModuleFile(path)) return false;
+  std::vector<BYTE> bytes;
+  SaveProject(project, bytes);
+  return WriteRuntimeExe(bytes, path);
+}
+
+bool CHMIExecuteMG::WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR path) {
+  if (project.empty() || !CopyModuleFile(path)) return false;
   Sleep(kFileSettleMs);
   const DWORD copiedLength = GetFileLength(path);
   for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
     Sleep(kFileSettleMs);
-    if (!project) continue;
     if (WriteProjectResources(project, path, m_markerBlock) && GetFileLength(path) > copiedLength) return true;
   }
   return false;
@@ -92,13 +105,15 @@ bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
   block = nullptr;
   bool loaded = false;
   if (LoadResourceData(nullptr, kProjectResource, kPackageResourceType, block, size)) {
-    loaded = LoadProject(block, size);
+    loaded = LoadRuntimeProject(block, size);
     delete[] block;
   }
-  if (!loaded) {
-    if (failed) *failed = 1;
-    return false;
-  }
+  if (!loaded && failed) *failed = 1;
+  return loaded;
+}
+
+bool CHMIExecuteMG::LoadRuntimeProject(const BYTE* data, DWORD length) {
+  if (!LoadProject(data, length)) return false;
   m_nSeveralStations = m_pProject->UsesSeveralStations() ? 1 : 0;
   return true;
 }

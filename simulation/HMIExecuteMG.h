@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -38,6 +39,12 @@ class CHMIExecuteMG {
   // Copies the running program to `path` and writes the project into it; whether the copy
   // now carries the project (false without a project, or when no update took).
   bool WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCSTR path);
+  // The same with the project already saved into bytes, for a thread other than the one that
+  // edits and saves the project.
+  bool WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR path);
+  // The project as its file holds it; false (and no bytes) without a project or when the
+  // save fails.
+  static bool SaveProject(COM_INTERFACE_EX::ISerialize* project, std::vector<BYTE>& bytes);
   // True when this program is a runtime executable whose project loaded; false with
   // `failed` set to 1 when it is one whose project cannot be loaded; false and `failed`
   // untouched for any other program.
@@ -46,6 +53,9 @@ class CHMIExecuteMG {
   // when it used more than three quarters of them. The loaded project goes on the full-screen
   // display when the run settings ask for it, and to the screen manager.
   bool LoadProject(const BYTE* data, DWORD length);
+  // The project as a runtime executable takes it: loaded as above, with the several-stations
+  // flag the master's requests follow. Every way of running a simulation loads through here.
+  bool LoadRuntimeProject(const BYTE* data, DWORD length);
   // With the full-screen option on, the project's device becomes the full-screen PC display
   // (the project settings confirmed without being shown); the option (0/1).
   int SelectDevice();

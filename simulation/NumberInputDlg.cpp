@@ -65,9 +65,9 @@ CHMIExecuteDrawMG& CNumberInputDlg::Screens() const {
   return m_screens != nullptr ? *m_screens : CHMIExecuteDrawMG::GetInstance();
 }
 
-bool CNumberInputDlg::IsInRange(LPCSTR text) {
+bool CNumberInputDlg::IsInRange(LPCSTR text, double lowest, double highest) {
   double value = 0;
-  return ParseWholeNumber(text, value) && value >= kLowest && value <= kHighest;
+  return ParseWholeNumber(text, value) && value >= lowest && value <= highest;
 }
 
 BOOL CNumberInputDlg::OnInitDialog() {
@@ -75,7 +75,10 @@ BOOL CNumberInputDlg::OnInitDialog() {
   simulation_dialog::MakeBorderless(*this);
   DWORD value = 0;
   m_control = Screens().GetPendingNumberInput(&value);
-  if (m_control != nullptr) Screens().FormatNumberInput(m_control, m_text);
+  if (m_control != nullptr) {
+    Screens().FormatNumberInput(m_control, m_text);
+    Screens().GetNumberInputRange(m_control, m_lowest, m_highest);
+  }
   Place();
   PaintSurface();
   CRect client;
@@ -136,9 +139,9 @@ void CNumberInputDlg::OnOK() {
   CString text;
   m_edit->GetWindowText(text);
   text.Trim();
-  if (!IsInRange(text)) {
+  if (!IsInRange(text, m_lowest, m_highest)) {
     CString message;
-    message.Format(CLanguage::GetInstance().LoadText(kNumberInputOutOfRangeText), kLowest, kHighest);
+    message.Format(CLanguage::GetInstance().LoadText(kNumberInputOutOfRangeText), m_lowest, m_highest);
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     m_edit->SetFocus();
     return;

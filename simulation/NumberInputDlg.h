@@ -31,7 +31,7 @@ class CNumberInputDlg : public CDialog {
   // The simulated panel's rectangle in screen coordinates.
   void SetScreenOffset(const RECT& panel) { m_panel = panel; }
   // Whether the text is a number within the accepted range.
-  static bool IsInRange(LPCSTR text);
+  static bool IsInRange(LPCSTR text, double lowest = kLowest, double highest = kHighest);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -48,6 +48,9 @@ class CNumberInputDlg : public CDialog {
 
   CHMIExecuteDrawMG* m_screens;
   CControlBase* m_control = nullptr;
+  // What the control's data type can hold; any entry's limits without a control.
+  double m_lowest = kLowest;
+  double m_highest = kHighest;
   CRect m_panel;
   CString m_text;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_surface;

@@ -18,6 +18,7 @@ class CMbapReplyAssembler {
 
   void Append(const BYTE* data, std::size_t length);
   void Clear() { m_received.clear(); }
+  bool IsEmpty() const { return m_received.empty(); }
   // Looks for the reply with the transaction id: kReply puts it into `rtu` as an RTU frame
   // (unit id, function, data, CRC) of `length` bytes, at most `size`; kBroken means a
   // header no Modbus frame has, or a reply larger than `size` (the bytes are dropped).

@@ -12,6 +12,9 @@ namespace {
 constexpr DWORD kConnectTimeoutMs = 1000;
 constexpr DWORD kSendTimeoutMs = 1000;
 constexpr int kMinimumReadWaitMs = 3000;
+// Once the first bytes of a reply are there, the rest of it (at most 260 bytes) follows at
+// once; a frame still short after this long has a length field that lies.
+constexpr int kRestOfReplyMs = 500;
 constexpr std::size_t kHeaderSize = CMbapReplyAssembler::kHeaderSize;
 constexpr std::size_t kMaxFrameLength = CMbapReplyAssembler::kMaxFrameLength;
 
@@ -66,6 +69,9 @@ int NetTCPDrive::Write(const BYTE* data, int length, int) {
   std::memcpy(frame + kHeaderSize, data, static_cast<std::size_t>(payload));
   m_lastSentId = m_transactionId;
   ++m_transactionId;
+  // Whatever came before this request answers an earlier one, or is the broken rest of one:
+  // left in place it would swallow the reply to this request.
+  m_replies.Clear();
   int error = 0;
   const int total = static_cast<int>(kHeaderSize) + payload;
   const int sent = m_socket->Send(frame, static_cast<std::size_t>(total), kSendTimeoutMs, error);
@@ -77,6 +83,7 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
   if (!m_socket->IsOpen()) return Fail(WSAENOTSOCK);
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, kMinimumReadWaitMs));
+  auto restDeadline = Clock::time_point::max();
   // A reply may come in several segments: collect until one whole frame that answers the
   // last request is there; frames of other transactions (late replies) are dropped.
   for (;;) {
@@ -87,10 +94,14 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
       return length;
     }
     if (outcome == CMbapReplyAssembler::Outcome::kBroken) return Fail(WSAEMSGSIZE);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (m_replies.IsEmpty()) restDeadline = Clock::time_point::max();
+    const auto until = std::min(deadline, restDeadline);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) {
+      // The request is given up: nothing of what came for it may be taken for the next one.
+      m_replies.Clear();
       Sleep(5);
-      return Fail(WSAEWOULDBLOCK);
+      return Fail(until == restDeadline ? WSAEMSGSIZE : WSAEWOULDBLOCK);
     }
     BYTE chunk[512];
     int error = 0;
@@ -101,5 +112,6 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
       return Fail(error);
     }
     m_replies.Append(chunk, static_cast<std::size_t>(got));
+    if (restDeadline == Clock::time_point::max()) restDeadline = Clock::now() + std::chrono::milliseconds(kRestOfReplyMs);
   }
 }

@@ -47,6 +47,12 @@ constexpr int kListHeight = 24;
 constexpr int kEditHeight = 22;
 constexpr int kDropHeight = 200;
 
+// A stored index outside the list (a damaged or older file) shows the nearest entry, so that
+// the list always has a choice and OK never writes "none".
+void ChooseNearest(CComboBox& list, int index) {
+  list.SetCurSel(std::clamp(index, 0, std::max(0, list.GetCount() - 1)));
+}
+
 }  // namespace
 
 LPCSTR Text(UINT id) { return CLanguage::GetInstance().LoadText(id); }
@@ -233,11 +239,11 @@ void CPlcAddressRows::ApplyCoilBase(int port) {
 
 void CPlcAddressRows::Set(BOOL bit, int type, int address) {
   if (bit) {
-    m_coilTypes->SetCurSel(type);
+    ChooseNearest(*m_coilTypes, type);
     m_coilAddress->SetValue(address);
     return;
   }
-  m_registerTypes->SetCurSel(type);
+  ChooseNearest(*m_registerTypes, type);
   SetNumber(*m_registerAddress, address);
 }
 
@@ -290,11 +296,11 @@ CTriggerRows::~CTriggerRows() = default;
 
 void CTriggerRows::Create(CForm& form, int portRow, const tagIds& ids, int bitComparisons) {
   m_bitComparisons = bitComparisons;
-  form.Label(portRow, kPortText);
+  form.Label(portRow, ids.portText != 0 ? ids.portText : kPortText);
   m_port = form.List(portRow, ids.port);
-  form.Label(portRow + 1, kStationText);
+  form.Label(portRow + 1, ids.stationText != 0 ? ids.stationText : kStationText);
   m_station = form.Edit(portRow + 1, ids.station, 0, FALSE);
-  form.Label(portRow + 2, kDataTypeText);
+  form.Label(portRow + 2, ids.dataTypeText != 0 ? ids.dataTypeText : kDataTypeText);
   m_dataType = form.List(portRow + 2, ids.dataType);
   CProject* project = theApp.GetCurrentProject();
   m_address.Create(form, portRow + 3, ids.address,
@@ -401,13 +407,13 @@ bool CTriggerRows::RefusedField() const {
 }
 
 void CTriggerRows::Show(int port, int station, int dataType, int addressType, int address, int comparison) {
-  m_port->SetCurSel(port);
+  ChooseNearest(*m_port, port);
   SetNumber(*m_station, station);
-  m_dataType->SetCurSel(dataType);
+  ChooseNearest(*m_dataType, dataType);
   ApplyDataTypeRule();
   m_address.Set(IsBit(), addressType, address);
   ApplyCoilBase();
-  m_comparison->SetCurSel(comparison);
+  ChooseNearest(*m_comparison, comparison);
 }
 
 void CTriggerRows::ShowOffOn(BOOL on) { m_onOff->SetCurSel(on ? 1 : 0); }

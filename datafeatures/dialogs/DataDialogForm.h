@@ -174,6 +174,11 @@ class CTriggerRows {
     UINT offOn;
     UINT integerValue;
     UINT decimalValue;
+    // The labels of the first three rows, where a dialog names them its own way (0: "COM",
+    // "PLC Station", "Data Type").
+    UINT portText = 0;
+    UINT stationText = 0;
+    UINT dataTypeText = 0;
   };
   CTriggerRows();
   ~CTriggerRows();

@@ -208,6 +208,9 @@ void CDataListDialog::OnRtcSet() {
   picker.SetCaption(data_dialog::Text(data_list_dialog::kRtcText));
   if (picker.DoModal() != IDOK) return;
   record->kind = data_list_dialog::kRtcRecordSet;
+  // The device saves only the registers below its count, which a new project leaves at 0:
+  // without this the register shows here and is gone once the project is saved.
+  if (m_project->GetPortCount() <= data_list_dialog::kRtcRecord) m_project->SetPortCount(data_list_dialog::kRtcRecord + 1);
   ShowRtc();
   MarkChanged();
 }

@@ -1,5 +1,6 @@
 #include "datafeatures/dialogs/DlgAlarmNodeEdit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,12 +143,16 @@ void CDlgAlarmNodeEdit::FillLists() {
 
 void CDlgAlarmNodeEdit::ShowAlarm() {
   const tagAlarmInfoNode& info = m_alarm->Info();
-  m_category->SetCurSel(info.type);
-  m_priority->SetCurSel(info.priority);
+  // Stored indices outside a list (a damaged or older file) show its nearest entry.
+  const auto nearest = [](CComboBox& list, int index) {
+    list.SetCurSel(std::clamp(index, 0, std::max(0, list.GetCount() - 1)));
+  };
+  nearest(*m_category, info.type);
+  nearest(*m_priority, info.priority);
   m_trigger->Show(info.port, info.station, info.dataType, info.addressType, info.address, info.condition);
   m_trigger->ShowValue(info.triggerValue);
   if (LPCWSTR text = CUnicodeStringMG::GetInstance().DecodeText(m_alarm->GetText(), TRUE)) m_eventText->SetText(text);
-  m_printSetting->SetCurSel(info.printSetting);
+  nearest(*m_printSetting, info.printSetting);
 }
 
 bool CDlgAlarmNodeEdit::FocusErrorLocation() {

@@ -34,6 +34,9 @@ constexpr UINT kEmptyPrintoutText = 13154;
 constexpr UINT kNoText = 13155;
 constexpr UINT kYesText = 13156;
 constexpr UINT kLineDeleteText = 10107;
+constexpr UINT kTriggerPortText = 13170;
+constexpr UINT kTriggerStationText = 13171;
+constexpr UINT kTriggerDataTypeText = 13172;
 constexpr DWORD kTriggerAddressError = 150;
 constexpr DWORD kLineVariableError = 151;
 constexpr int kEventWidth = 600;
@@ -108,7 +111,8 @@ void CDlgCustomPrintNodeEdit::CreateControls() {
   m_trigger = std::make_unique<data_dialog::CTriggerRows>();
   m_trigger->Create(*m_form, kCustomPrintNodeEditPortRow,
                     {kPortId, kStationId, kDataTypeId, {kCoilTypeId, kRegisterTypeId, kCoilAddressId, kRegisterAddressId},
-                     kConditionId, kOnOffId, kIntegerValueId, kFloatValueId},
+                     kConditionId, kOnOffId, kIntegerValueId, kFloatValueId, kTriggerPortText, kTriggerStationText,
+                     kTriggerDataTypeText},
                     kBitComparisons);
   m_form->Label(kDateTimeRow, kDateTimeText);
   m_dateTime = m_form->List(kDateTimeRow, kDateTimeId);

@@ -241,3 +241,10 @@ int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary*
   if (result.fonts < 0) whole = 0;
   return whole;
 }
+
+bool CheckPackage(const BYTE* data, UINT size, int& model) {
+  CString report;
+  if (ReadPackage(data, size, report) != 1) return false;
+  model = GetPackageU16(data + Device::kTypeOffset);
+  return true;
+}

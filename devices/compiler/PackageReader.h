@@ -23,3 +23,7 @@ using RecordDescriber = void (*)(const BYTE* record, UINT available, CString& re
 // is one) unpacked.
 int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary* summary = nullptr,
                 RecordDescriber describe = nullptr);
+
+// Whether the bytes are a whole 2020-generation package (as ReadPackage finds it), and then
+// the panel model its system block was compiled for.
+bool CheckPackage(const BYTE* data, UINT size, int& model);

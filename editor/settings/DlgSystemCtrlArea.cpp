@@ -1,5 +1,7 @@
 #include "editor/settings/DlgSystemCtrlArea.h"
 
+#include <algorithm>
+
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
@@ -134,8 +136,10 @@ void CDlgSystemCtrlArea::InitFromRecord() {
     type = m_record->type;
     address = m_record->index;
   }
-  m_port->SetCurSel(port);
-  m_type->SetCurSel(type);
+  // A damaged or older record may name an entry the lists lack: the nearest one shows, so
+  // that OK never writes "no choice".
+  m_port->SetCurSel(std::clamp(port, 0, std::max(0, m_port->GetCount() - 1)));
+  m_type->SetCurSel(std::clamp(type, 0, std::max(0, m_type->GetCount() - 1)));
   settings_dialog::SetNumber(*m_station, station);
   settings_dialog::SetNumber(*m_address, address);
 }

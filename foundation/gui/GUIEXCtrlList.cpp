@@ -13,6 +13,9 @@ BEGIN_MESSAGE_MAP(CGUIEXCtrlList, CListCtrl)
   ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_CBN_SELCHANGE(kComboId, OnComboSelChange)
+  // The list opens with the first entry lit on an empty cell; choosing that entry is no
+  // change of selection, yet it is the person's choice.
+  ON_CBN_SELENDOK(kComboId, OnComboSelChange)
   ON_EN_CHANGE(kUnicodeEditId, OnUnicodeEditChange)
   ON_WM_MOUSEWHEEL()
   ON_WM_VSCROLL()

@@ -42,14 +42,16 @@ struct Place {
   int id;
   int x, y, width, height;
 };
+// The status line has two lines and the description the room of the longest model name, so
+// that every text they show is seen whole.
 constexpr Place kPlaces[] = {
-    {1006, 10, 8, 280, 200}, {1029, 300, 10, 60, 18},  {1023, 10, 44, 40, 18},   {1002, 52, 40, 170, 200},
-    {1036, 230, 42, 60, 18}, {1030, 292, 44, 76, 18},  {1019, 10, 72, 80, 26},   {1020, 98, 72, 80, 26},
-    {1018, 186, 72, 80, 26}, {1017, 274, 72, 80, 26},  {1022, 10, 112, 56, 18},  {1015, 68, 112, 294, 18},
-    {1010, 10, 140, 352, 16},
+    {1006, 10, 8, 370, 200},  {1029, 392, 10, 70, 18},  {1023, 10, 44, 40, 18},    {1002, 52, 40, 170, 200},
+    {1036, 230, 42, 60, 18},  {1030, 296, 44, 166, 18}, {1019, 10, 72, 104, 26},   {1020, 126, 72, 104, 26},
+    {1018, 242, 72, 104, 26}, {1017, 358, 72, 104, 26}, {1022, 10, 112, 56, 18},   {1015, 68, 112, 394, 36},
+    {1010, 10, 156, 452, 16},
 };
-constexpr int kLayoutWidth = 370;
-constexpr int kLayoutHeight = 168;
+constexpr int kLayoutWidth = 470;
+constexpr int kLayoutHeight = 182;
 constexpr int kFileModeControls[] = {1011, 1009, 1014, 1000, 1001, 1007, 1012, 1013, 1016, 1024, 1025, 1026};
 
 std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }

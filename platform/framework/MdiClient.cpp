@@ -123,8 +123,28 @@ void Tile(HWND client, UINT how) {
   }
 }
 
+// A maximised child fills the client area whatever its size: the children made while the
+// main window was still being laid out, or hidden, follow the client as it grows.
+void FitMaximisedChildren(HWND client) {
+  RECT area{};
+  ::GetClientRect(client, &area);
+  for (HWND child : WindowList(client)) {
+    if (!::IsZoomed(child)) continue;
+    RECT place{};
+    ::GetWindowRect(child, &place);
+    ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&place), 2);
+    if (place.left == area.left && place.top == area.top && place.right == area.right && place.bottom == area.bottom)
+      continue;
+    ::SetWindowPos(child, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SIZE:
+      FitMaximisedChildren(client);
+      return ::DefWindowProcA(client, message, wParam, lParam);
     case WM_MDIACTIVATE: Activate(client, reinterpret_cast<HWND>(wParam)); return 0;
     case WM_MDIGETACTIVE: {
       const HWND active = ActiveChild(client);

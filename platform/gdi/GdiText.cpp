@@ -146,12 +146,14 @@ std::vector<std::string> SplitParagraphs(const std::string& text) {
   return paragraphs;
 }
 
-// Word-wrapped lines of one paragraph within `width` pixels (Pango's line breaking).
-std::vector<std::string> WrapParagraph(const CTextFont& font, const std::string& paragraph, LONG width) {
+// Word-wrapped lines of one paragraph within `width` pixels (Pango's line breaking); with
+// `breakLongWords` a word wider than the line is broken where it reaches the edge.
+std::vector<std::string> WrapParagraph(const CTextFont& font, const std::string& paragraph, LONG width,
+                                       bool breakLongWords) {
   if (paragraph.empty()) return {std::string()};
   LayoutShape shape;
   shape.width = static_cast<int>(std::max<LONG>(width, 1) * PANGO_SCALE);
-  shape.wrap = PANGO_WRAP_WORD;
+  shape.wrap = breakLongWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD;
   PangoLayout* layout = font.Layout(paragraph, shape);
   std::vector<std::string> lines;
   for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
@@ -194,7 +196,7 @@ int DrawTextUtf8(HDC dc, const std::string& source, RECT* rect, UINT format) {
   if (format & DT_SINGLELINE) texts.push_back(text);
   else
     for (const std::string& paragraph : SplitParagraphs(text)) {
-      std::vector<std::string> wrapped = (format & DT_WORDBREAK) ? WrapParagraph(font, paragraph, width) : std::vector<std::string>{paragraph};
+      std::vector<std::string> wrapped = (format & DT_WORDBREAK) ? WrapParagraph(font, paragraph, width, (format & DT_EDITCONTROL) != 0) : std::vector<std::string>{paragraph};
       texts.insert(texts.end(), wrapped.begin(), wrapped.end());
     }
   std::vector<TextLine> lines;

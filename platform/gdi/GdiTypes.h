@@ -285,6 +285,7 @@ constexpr UINT DT_SINGLELINE = 0x00000020;
 constexpr UINT DT_NOCLIP = 0x00000100;
 constexpr UINT DT_CALCRECT = 0x00000400;
 constexpr UINT DT_NOPREFIX = 0x00000800;
+constexpr UINT DT_EDITCONTROL = 0x00002000;  // with DT_WORDBREAK, a word too long for the line breaks too
 constexpr UINT DT_END_ELLIPSIS = 0x00008000;
 
 // ExtTextOut

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -12,11 +14,29 @@ namespace platform::io {
 namespace {
 
 constexpr long kConnectTimeoutMs = 5000;
-// A reply that stalls this long (no byte either way) ends as a time-out: the send and receive
-// limits of the request.
-constexpr long kStallSeconds = 5;
-// Where Debian keeps the hashed system authorities; searched beside a CA file of our own.
+// How often a running transfer looks at its stop flags and limits while the line is quiet.
+constexpr int kPollMs = 20;
+// Where Debian keeps the system authorities: one bundle, and the hashed folder searched beside
+// a CA file of our own.
+constexpr char kSystemCaFile[] = "/etc/ssl/certs/ca-certificates.crt";
 constexpr char kSystemCaPath[] = "/etc/ssl/certs";
+
+const char* Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// The system's bundle as OpenSSL programs find it: the environment's choice first.
+const char* SystemCaFile() {
+  if (const char* file = Environment("SSL_CERT_FILE")) return file;
+  if (const char* file = Environment("CURL_CA_BUNDLE")) return file;
+  return kSystemCaFile;
+}
+
+const char* SystemCaPath() {
+  if (const char* path = Environment("SSL_CERT_DIR")) return path;
+  return kSystemCaPath;
+}
 
 void InitialiseCurl() {
   static std::once_flag once;
@@ -54,10 +74,12 @@ DWORD InternetErrorFromCurl(int curlCode) {
 CHttpsClient::CHttpsClient() {
   InitialiseCurl();
   m_curl = curl_easy_init();
+  m_multi = curl_multi_init();
 }
 
 CHttpsClient::~CHttpsClient() {
   if (m_curl != nullptr) curl_easy_cleanup(Handle(m_curl));
+  if (m_multi != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 void CHttpsClient::SetServer(const char* host, int port, bool secure) {
@@ -88,21 +110,20 @@ std::string CHttpsClient::Url(const char* path) const {
 void CHttpsClient::ApplyTransportOptions() {
   CURL* curl = Handle(m_curl);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // One connection at a time: a fresh one replaces the one kept before.
   curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttpsClient::OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CHttpsClient::OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CHttpsClient::OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, m_verify ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, m_verify ? 2L : 0L);
   if (m_caFile.empty()) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    // Without a CA file of our own the system's trust store decides, as it does for any other
+    // program on the machine (an environment's SSL_CERT_FILE or CURL_CA_BUNDLE included).
+    curl_easy_setopt(curl, CURLOPT_CAINFO, SystemCaFile());
+    curl_easy_setopt(curl, CURLOPT_CAPATH, SystemCaPath());
   } else {
     curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_CAPATH, kSystemCaPath);
@@ -113,10 +134,16 @@ void CHttpsClient::ApplyTransportOptions() {
 DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers, const BYTE* body,
                          std::size_t bodySize) {
   m_status = 0;
+  m_reason.clear();
+  m_replyFull = false;
   m_replyLength = 0;
   m_reply[0] = '\0';
   m_errorText.clear();
-  if (m_curl == nullptr) {
+  if (Stopped()) {
+    m_errorText = "The request was cancelled.";
+    return ERROR_INTERNET_CONNECTION_ABORTED;
+  }
+  if (m_curl == nullptr || m_multi == nullptr) {
     m_errorText = "The HTTP library could not be started.";
     return ERROR_INTERNET_CONNECTION_ABORTED;
   }
@@ -152,7 +179,7 @@ DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers
 
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  const CURLcode result = curl_easy_perform(curl);
+  const int outcome = RunTransfer(bodySize);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
@@ -160,6 +187,21 @@ DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers
   m_freshConnection = false;
   m_reply[m_replyLength] = '\0';
 
+  // A reply cut at the buffer's size leaves the rest unread on the connection: the next
+  // request needs a fresh one.
+  if (m_replyFull) m_freshConnection = true;
+  const auto result = static_cast<CURLcode>(outcome);
+  if (outcome == kCancelled || outcome == kTimedOut) {
+    m_errorText = outcome == kCancelled ? "The request was cancelled." : "The server's reply did not come within 5 seconds.";
+    m_replyLength = 0;
+    m_reply[0] = '\0';
+    m_freshConnection = true;
+    return outcome == kCancelled ? ERROR_INTERNET_CONNECTION_ABORTED : ERROR_INTERNET_TIMEOUT;
+  }
+  if (result == CURLE_WRITE_ERROR && m_replyFull) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_status);
+    return 0;
+  }
   if (result != CURLE_OK) {
     m_errorText = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
     if (m_errorText.size() > kMaxReply) m_errorText.resize(kMaxReply);
@@ -173,6 +215,58 @@ DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers
   return 0;
 }
 
+int CHttpsClient::RunTransfer(std::size_t bodySize) {
+  using Clock = std::chrono::steady_clock;
+  CURL* curl = Handle(m_curl);
+  auto* multi = static_cast<CURLM*>(m_multi);
+  curl_multi_add_handle(multi, curl);
+  Clock::time_point sendStart{};
+  Clock::time_point receiveStart{};
+  int outcome = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) outcome = message->data.result;
+      break;
+    }
+    if (Stopped()) {
+      outcome = kCancelled;
+      break;
+    }
+    // The connection is up once the transfer may begin; the body is sent then; from there on
+    // only the reply is awaited.
+    curl_off_t connected = 0;
+    curl_off_t sent = 0;
+    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &connected);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+    const Clock::time_point now = Clock::now();
+    if (connected > 0 && sendStart == Clock::time_point{}) sendStart = now;
+    if (connected > 0 && static_cast<std::size_t>(sent) >= bodySize && receiveStart == Clock::time_point{})
+      receiveStart = now;
+    const auto since = [&now](Clock::time_point start) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+    };
+    const bool sendOver = sendStart != Clock::time_point{} && receiveStart == Clock::time_point{} &&
+                          since(sendStart) >= kSendLimitMs;
+    const bool receiveOver = receiveStart != Clock::time_point{} && since(receiveStart) >= kReceiveLimitMs;
+    if (sendOver || receiveOver) {
+      outcome = kTimedOut;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+  }
+  // Taken off mid-transfer, the connection is closed: whatever the peer still sends is not read.
+  curl_multi_remove_handle(multi, curl);
+  return outcome;
+}
+
+bool CHttpsClient::Stopped() const {
+  return (m_stop != nullptr && m_stop->load() != 0) || (m_cancel != nullptr && m_cancel->load() != 0);
+}
+
 std::size_t CHttpsClient::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* client = static_cast<CHttpsClient*>(self);
   const std::size_t bytes = size * count;
@@ -180,12 +274,32 @@ std::size_t CHttpsClient::OnBody(char* data, std::size_t size, std::size_t count
   const std::size_t kept = std::min(bytes, room);
   std::memcpy(client->m_reply + client->m_replyLength, data, kept);
   client->m_replyLength += kept;
+  if (kept == bytes && client->m_replyLength < kMaxReply) return bytes;
+  // The buffer is full: a count short of what came stops the transfer rather than read on.
+  client->m_replyFull = true;
+  return kept < bytes ? kept : 0;
+}
+
+std::size_t CHttpsClient::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* client = static_cast<CHttpsClient*>(self);
+  const std::size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  if (line.rfind("HTTP/", 0) != 0) return bytes;
+  // "HTTP/1.1 500 Internal Server Error": the reason is what follows the code.
+  const std::size_t code = line.find(' ');
+  const std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+  client->m_reason.clear();
+  if (reason == std::string_view::npos) return bytes;
+  std::string_view text = line.substr(reason + 1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  client->m_reason = std::string(text.substr(0, 200));
   return bytes;
 }
 
-int CHttpsClient::OnProgress(void* self, long long, long long, long long, long long) {
-  const auto* client = static_cast<CHttpsClient*>(self);
-  return client->m_stop != nullptr && client->m_stop->load() != 0 ? 1 : 0;
+std::string CHttpsClient::GetStatusText() const {
+  std::string text = "HTTP " + std::to_string(m_status);
+  if (!m_reason.empty()) text += " " + m_reason;
+  return text;
 }
 
 }  // namespace platform::io

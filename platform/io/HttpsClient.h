@@ -23,8 +23,13 @@ constexpr DWORD ERROR_INTERNET_SECURE_FAILURE = 12175;
 
 class CHttpsClient {
  public:
-  // Replies are kept up to this many bytes; the rest of a longer body is read and dropped.
+  // Replies are kept up to this many bytes; the rest of a longer body is never read: the
+  // connection is dropped instead, so an endless reply costs no more than a short one.
   static constexpr std::size_t kMaxReply = 8191;
+  // The limits of one request after its connection is up: the whole body sent, then the whole
+  // reply received (not a speed rule, which a trickling peer satisfies for ever).
+  static constexpr long kSendLimitMs = 2000;
+  static constexpr long kReceiveLimitMs = 5000;
 
   CHttpsClient();
   ~CHttpsClient();
@@ -35,8 +40,9 @@ class CHttpsClient {
   void SetServer(const char* host, int port, bool secure);
   // With verify off the peer is taken unchecked; a CA file adds its authorities to the system's.
   void SetVerification(bool verify, const char* caFile);
-  // While the flag is non-zero a running request ends at once (as connection aborted).
+  // While either flag is non-zero a running request ends at once (as connection aborted).
   void SetStopFlag(const std::atomic<int>* stop) { m_stop = stop; }
+  void SetCancelFlag(const std::atomic<int>* cancel) { m_cancel = cancel; }
 
   // Sends one request and reads the reply. `headers` holds header lines, each ended by a line
   // feed. Returns 0 when a reply came (whatever its status), else a WinINet error number with
@@ -44,6 +50,8 @@ class CHttpsClient {
   DWORD Send(const char* verb, const char* path, const char* headers, const BYTE* body, std::size_t bodySize);
 
   long GetStatus() const { return m_status; }
+  // The reply's status line as "HTTP 500 Internal Server Error" (the reason when one came).
+  std::string GetStatusText() const;
   // The reply body, at most kMaxReply bytes, zero-terminated.
   const char* GetReply() const { return m_reply; }
   std::size_t GetReplyLength() const { return m_replyLength; }
@@ -51,9 +59,15 @@ class CHttpsClient {
 
  private:
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
-  static int OnProgress(void* self, long long, long long, long long, long long);
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   void ApplyTransportOptions();
+  bool Stopped() const;
+  // Runs the prepared transfer until it ends, is stopped or runs over its send or receive limit.
+  int RunTransfer(std::size_t bodySize);
   std::string Url(const char* path) const;
+  // RunTransfer's outcomes beside libcurl's own codes.
+  static constexpr int kCancelled = -1;
+  static constexpr int kTimedOut = -2;
 
   void* m_curl = nullptr;
   std::string m_host;
@@ -62,8 +76,12 @@ class CHttpsClient {
   bool m_verify = true;
   std::string m_caFile;
   bool m_freshConnection = true;
+  void* m_multi = nullptr;
   const std::atomic<int>* m_stop = nullptr;
+  const std::atomic<int>* m_cancel = nullptr;
   long m_status = 0;
+  std::string m_reason;
+  bool m_replyFull = false;
   char m_reply[kMaxReply + 1] = {};
   std::size_t m_replyLength = 0;
   std::string m_errorText;

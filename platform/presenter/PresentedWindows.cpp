@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/presenter/DisplayButtonEvent.h"
+#include "platform/presenter/WindowDecorations.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Input.h"
@@ -185,6 +186,7 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
     return false;
   }
   shown.place = place;
+  AskForNoDecorations(shown.window, shown.popup);
   FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
   if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);

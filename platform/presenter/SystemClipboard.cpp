@@ -77,6 +77,8 @@ void CSystemClipboard::AwaitIncoming() {
   if (m_selection) m_selection->AwaitIncoming();
 }
 
+UINT CSystemClipboard::IncomingFormat() { return m_selection ? m_selection->IncomingFormat() : 0; }
+
 void CSystemClipboard::Publish() {
   if (m_selection) return;
   std::optional<std::string> text;

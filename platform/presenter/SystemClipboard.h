@@ -35,6 +35,7 @@ class CSystemClipboard : public platform::ui::CClipboardSeam {
   void OnContentChanged(const std::vector<platform::ui::ClipboardItem>& items) override;
   void OnFormatRegistered() override;
   void AwaitIncoming() override;
+  UINT IncomingFormat() override;
   // On the presenter's thread: hands our latest text to the display's clipboard.
   void Publish();
   // On the presenter's thread: takes text that another program put on the display's

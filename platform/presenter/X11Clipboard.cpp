@@ -17,6 +17,7 @@
 #include "platform/gdi/DibDecoder.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/Surface.h"
+#include "platform/presenter/ClipboardTransfer.h"
 #include "platform/presenter/SystemClipboard.h"
 #include "platform/ui/Clipboard.h"
 
@@ -35,11 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 // While our own content waits for the process's clipboard to be closed, look again this often.
 constexpr int kRetryMilliseconds = 50;
-// An owner that has not answered a request (or sent the next piece of a large answer) in this
-// time is given up, and a read or copy of ours waits for the display no longer than this.
+// A read or copy of ours waits for the display no longer than this; another program's whole
+// transfer is given up after the same time (CClipboardTransfer).
 constexpr auto kLongestAnswerWait = std::chrono::seconds(5);
 constexpr long kLongestProperty = 64L * 1024 * 1024 / 4;  // in 32-bit units, as Xlib counts them
-constexpr std::size_t kLongestContent = 64u * 1024 * 1024;  // bytes taken from another program
+// Answers are asked into these properties in turn, so that a late answer to an earlier
+// request is not taken for the answer to the one now open.
+constexpr int kAnswerProperties = 4;
 // Pieces of a large answer being handed over at once; an older one is dropped for a newer.
 constexpr std::size_t kMostTransfers = 8;
 
@@ -97,7 +100,7 @@ struct CX11Clipboard::State {
   int fixesEvent = 0;
   int wake[2] = {-1, -1};
   std::thread thread;
-  Atom clipboard = None, targets = None, utf8 = None, textPlain = None, incr = None, property = None, png = None;
+  Atom clipboard = None, targets = None, utf8 = None, textPlain = None, incr = None, png = None;
 
   // An answer too large for one request, handed over in pieces: the next piece is written each
   // time the asking program deletes the last one, an empty piece ends it.
@@ -128,16 +131,18 @@ struct CX11Clipboard::State {
   // arrived: the process's content is the display's as of the thread's last look.
   bool settled = false;
 
-  // Reading another program's content: the target asked for (None while no question is
-  // open), since when, and what arrived. Only the thread uses them.
-  Atom asked = None;
-  Clock::time_point askedAt;
-  UINT askedFormat = 0;
+  // The format another program's content on its way here will have (0 for none), for format
+  // queries that must not wait for it, and the process's content it is to replace.
+  UINT incomingFormat = 0;
+  unsigned incomingGeneration = 0;
+
+  // Reading another program's content, and what arrived. Only the thread uses them. The
+  // process's content as of the owner's change: a copy made here after it is newer than what
+  // arrives, and wins.
+  std::unique_ptr<CClipboardTransfer> transfer;
+  unsigned askedGeneration = 0;
   bool arrivedPending = false;
   std::vector<ClipboardItem> arrived;
-  // Another program's large answer coming in pieces.
-  bool incoming = false;
-  std::vector<BYTE> incomingBytes;
 
   ~State() {
     Display* own = display;
@@ -156,12 +161,6 @@ struct CX11Clipboard::State {
     [[maybe_unused]] const ssize_t written = write(wake[1], &byte, 1);
   }
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
-  std::string NameOf(Atom atom) {
-    char* name = XGetAtomName(display, atom);
-    std::string text = name ? name : "";
-    if (name) XFree(name);
-    return text;
-  }
   bool IsText(Atom atom) const { return atom == utf8 || atom == textPlain || atom == XA_STRING; }
   // The most an answer writes at once, within the server's plain request size (room left for
   // the request's own fields); a longer one goes in pieces.
@@ -183,16 +182,16 @@ struct CX11Clipboard::State {
   void StoreArrived();
   void GiveUpUnanswered();
   int PollTimeout() const;
-  void Ask(Atom target, Time time);
+  void Ask(const CClipboardTransfer::Request& request);
+  void Apply(CClipboardTransfer::Step step);
+  std::vector<std::string> NamesOf(const std::vector<AtomId>& atoms);
   void Serve(const XSelectionRequestEvent& request);
   bool Answer(const XSelectionRequestEvent& request, Atom property, const std::vector<BYTE>& bytes);
   void PropertyChanged(const XPropertyEvent& event);
   void RequestorGone(Window requestor);
   void OwnerChanged(Window owner, Time time);
   void Arrived(const XSelectionEvent& event);
-  void Deliver(std::vector<BYTE> bytes);
-  std::vector<BYTE> TakeProperty(Atom& type);
-  Atom ChooseTarget(const std::vector<Atom>& offers, UINT& format);
+  std::vector<BYTE> TakeProperty(Atom property, Atom& type);
 };
 
 void CX11Clipboard::State::Run() {
@@ -227,7 +226,9 @@ void CX11Clipboard::State::Run() {
     XFlush(display);
     {
       std::lock_guard<std::mutex> lock(mutex);
-      settled = asked == None && !arrivedPending && XQLength(display) == 0;
+      settled = !transfer->IsAsking() && !arrivedPending && XQLength(display) == 0;
+      incomingFormat = arrivedPending && !arrived.empty() ? arrived.front().format : transfer->IncomingFormat();
+      incomingGeneration = askedGeneration;
     }
     changed.notify_all();
     pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
@@ -261,11 +262,9 @@ void CX11Clipboard::State::TakeOffer() {
   XSetSelectionOwner(display, clipboard, window, CurrentTime);
   // Our own copy is newer than another program's content still on its way or not yet
   // stored: that content must not replace it when it arrives.
-  asked = None;
+  transfer->Cancel();
   arrivedPending = false;
   arrived.clear();
-  incoming = false;
-  incomingBytes.clear();
   XSync(display, False);
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -275,36 +274,54 @@ void CX11Clipboard::State::TakeOffer() {
 }
 
 // Another program's content becomes the process's once its clipboard is not open; until
-// then it is tried again every little while.
+// then it is tried again every little while. A copy made here meanwhile is newer: the
+// content that arrived is dropped.
 void CX11Clipboard::State::StoreArrived() {
-  if (arrivedPending && platform::ui::ReplaceClipboardContent(arrived)) {
-    arrivedPending = false;
-    arrived.clear();
-  }
+  if (!arrivedPending) return;
+  if (platform::ui::ReplaceClipboardContentIfUnchanged(arrived, askedGeneration) == platform::ui::ReplaceResult::kOpen)
+    return;
+  arrivedPending = false;
+  arrived.clear();
 }
 
-// An owner that stopped answering must not hold every later read of ours.
-void CX11Clipboard::State::GiveUpUnanswered() {
-  if (asked == None || Clock::now() - askedAt < kLongestAnswerWait) return;
-  asked = None;
-  incoming = false;
-  incomingBytes.clear();
-}
+// An owner that stopped answering, or answers too slowly, must not hold every later read of
+// ours: the whole transfer has one limit.
+void CX11Clipboard::State::GiveUpUnanswered() { transfer->GiveUpIfLate(Clock::now()); }
 
 int CX11Clipboard::State::PollTimeout() const {
   int timeout = arrivedPending ? kRetryMilliseconds : -1;
-  if (asked != None) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(askedAt + kLongestAnswerWait - Clock::now());
-    const int untilGivenUp = static_cast<int>(std::max<long long>(1, left.count() + 1));
-    timeout = timeout < 0 ? untilGivenUp : std::min(timeout, untilGivenUp);
-  }
+  const int untilGivenUp = transfer->MillisecondsLeft(Clock::now());
+  if (untilGivenUp > 0) timeout = timeout < 0 ? untilGivenUp : std::min(timeout, untilGivenUp);
   return timeout;
 }
 
-void CX11Clipboard::State::Ask(Atom target, Time time) {
-  asked = target;
-  askedAt = Clock::now();
-  XConvertSelection(display, clipboard, target, property, window, time);
+void CX11Clipboard::State::Ask(const CClipboardTransfer::Request& request) {
+  XConvertSelection(display, clipboard, request.target, request.property, window, request.time);
+}
+
+void CX11Clipboard::State::Apply(CClipboardTransfer::Step step) {
+  if (step.ask) Ask(step.request);
+  if (!step.delivered) return;
+  arrived = std::move(step.items);
+  arrivedPending = true;
+}
+
+// One round trip for all the names, however many atoms a TARGETS list holds.
+std::vector<std::string> CX11Clipboard::State::NamesOf(const std::vector<AtomId>& atoms) {
+  std::vector<Atom> asked(atoms.begin(), atoms.end());
+  std::vector<char*> names(asked.size(), nullptr);
+  std::vector<std::string> texts(asked.size());
+  if (!XGetAtomNames(display, asked.data(), static_cast<int>(asked.size()), names.data())) {
+    for (char* name : names)
+      if (name) XFree(name);
+    return texts;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i]) continue;
+    texts[i] = names[i];
+    XFree(names[i]);
+  }
+  return texts;
 }
 
 void CX11Clipboard::State::Serve(const XSelectionRequestEvent& request) {
@@ -380,23 +397,11 @@ bool CX11Clipboard::State::Answer(const XSelectionRequestEvent& request, Atom pr
 void CX11Clipboard::State::PropertyChanged(const XPropertyEvent& event) {
   if (event.window == window) {
     // A piece of another program's large answer.
-    if (!incoming || event.atom != property || event.state != PropertyNewValue) return;
+    const Atom pieces = transfer->PieceProperty();
+    if (pieces == None || event.atom != pieces || event.state != PropertyNewValue) return;
     Atom type = None;
-    std::vector<BYTE> piece = TakeProperty(type);
-    if (!piece.empty()) {
-      if (incomingBytes.size() + piece.size() > kLongestContent) {
-        incoming = false;
-        incomingBytes.clear();
-        asked = None;
-        return;
-      }
-      incomingBytes.insert(incomingBytes.end(), piece.begin(), piece.end());
-      askedAt = Clock::now();
-      return;
-    }
-    incoming = false;
-    Deliver(std::move(incomingBytes));
-    incomingBytes.clear();
+    const std::vector<BYTE> piece = TakeProperty(pieces, type);
+    Apply(transfer->Piece(piece));
     return;
   }
   if (event.state != PropertyDelete) return;
@@ -426,14 +431,13 @@ void CX11Clipboard::State::RequestorGone(Window requestor) {
 // nobody to answer, and the content stays what it was.
 void CX11Clipboard::State::OwnerChanged(Window owner, Time time) {
   if (owner == window) return;
-  incoming = false;
-  incomingBytes.clear();
-  asked = None;
-  askedFormat = 0;
-  if (owner != None) Ask(targets, time);
+  transfer->Cancel();
+  if (owner == None) return;
+  askedGeneration = platform::ui::ClipboardContentGeneration();
+  Ask(transfer->AskTargets(time, Clock::now()));
 }
 
-std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom& type) {
+std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom property, Atom& type) {
   std::vector<BYTE> bytes;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -456,77 +460,14 @@ std::vector<BYTE> CX11Clipboard::State::TakeProperty(Atom& type) {
   return bytes;
 }
 
-// Our own formats first (copied controls from another of our processes), then a picture,
-// then text.
-Atom CX11Clipboard::State::ChooseTarget(const std::vector<Atom>& offers, UINT& format) {
-  for (Atom offer : offers) {
-    if (offer == None || IsText(offer) || offer == targets) continue;
-    if (const UINT known = platform::ui::FindClipboardFormat(NameOf(offer))) {
-      format = known;
-      return offer;
-    }
-  }
-  format = CF_DIB;
-  if (std::find(offers.begin(), offers.end(), png) != offers.end()) return png;
-  format = CF_UNICODETEXT;
-  for (Atom text : {utf8, textPlain, Atom(XA_STRING)})
-    if (std::find(offers.begin(), offers.end(), text) != offers.end()) return text;
-  format = 0;
-  return None;
-}
-
 void CX11Clipboard::State::Arrived(const XSelectionEvent& event) {
   // Only the answer to the request now open is taken: an answer to an earlier request (the
   // owner changed meanwhile, or our own copy replaced the content) is left alone.
-  if (event.requestor != window || event.selection != clipboard || asked == None || event.target != asked) return;
-  if (event.property == None) {
-    asked = None;
-    return;
-  }
+  if (event.requestor != window || event.selection != clipboard) return;
+  if (!transfer->Answers(event.target, event.property, event.time)) return;
   Atom type = None;
-  std::vector<BYTE> bytes = TakeProperty(type);
-  // Very large content comes in pieces: taking (deleting) the INCR property asked for the
-  // first; the pieces arrive as new values of the property.
-  if (type == incr) {
-    if (asked == targets) {
-      asked = None;
-      return;
-    }
-    incoming = true;
-    incomingBytes.clear();
-    return;
-  }
-  if (asked == targets) {
-    std::vector<Atom> offers(bytes.size() / sizeof(unsigned long));
-    for (std::size_t i = 0; i < offers.size(); ++i) {
-      unsigned long item = 0;
-      std::memcpy(&item, bytes.data() + i * sizeof item, sizeof item);
-      offers[i] = static_cast<Atom>(item);
-    }
-    const Atom target = ChooseTarget(offers, askedFormat);
-    asked = None;
-    if (target != None) Ask(target, event.time);
-    return;
-  }
-  Deliver(std::move(bytes));
-}
-
-// Another program's content in the format asked for becomes the process's, once its
-// clipboard is not open.
-void CX11Clipboard::State::Deliver(std::vector<BYTE> bytes) {
-  std::vector<ClipboardItem> items;
-  if (askedFormat == CF_DIB) {
-    std::vector<BYTE> dib = DibOfPng(bytes.data(), bytes.size());
-    if (!dib.empty()) items.push_back({CF_DIB, std::move(dib)});
-  } else if (askedFormat == CF_UNICODETEXT) {
-    items = ClipboardItemsOfText(std::string(bytes.begin(), bytes.end()));
-  } else if (askedFormat) {
-    items.push_back({askedFormat, std::move(bytes)});
-  }
-  asked = None;
-  if (items.empty()) return;
-  arrived = std::move(items);
-  arrivedPending = true;
+  const std::vector<BYTE> bytes = event.property == None ? std::vector<BYTE>() : TakeProperty(event.property, type);
+  Apply(transfer->Reply(event.property, type, bytes));
 }
 
 CX11Clipboard::CX11Clipboard(std::unique_ptr<State> state) : m_state(std::move(state)) {}
@@ -544,8 +485,13 @@ std::unique_ptr<CX11Clipboard> CX11Clipboard::Open() {
   state->utf8 = state->Intern("UTF8_STRING");
   state->textPlain = state->Intern("text/plain;charset=utf-8");
   state->incr = state->Intern("INCR");
-  state->property = state->Intern("TAVOLEX_CLIPBOARD");
   state->png = state->Intern("image/png");
+  ClipboardAtoms atoms{state->targets, state->utf8, state->textPlain, XA_STRING, state->png, state->incr, {}};
+  for (int i = 0; i < kAnswerProperties; ++i)
+    atoms.properties.push_back(state->Intern(("TAVOLEX_CLIPBOARD_" + std::to_string(i)).c_str()));
+  State* names = state.get();
+  state->transfer = std::make_unique<CClipboardTransfer>(
+      std::move(atoms), [names](const std::vector<AtomId>& asked) { return names->NamesOf(asked); });
   // Pieces of a large answer arrive as new values of our window's property.
   XSelectInput(state->display, state->window, PropertyChangeMask);
   g_ownDisplay.store(state->display);
@@ -589,6 +535,18 @@ void CX11Clipboard::AwaitIncoming() {
   State& state = *m_state;
   std::unique_lock<std::mutex> lock(state.mutex);
   state.changed.wait_for(lock, kLongestAnswerWait, [&] { return state.stop || state.broken || state.QuietLocked(); });
+}
+
+UINT CX11Clipboard::IncomingFormat() {
+  UINT format = 0;
+  unsigned generation = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    format = m_state->incomingFormat;
+    generation = m_state->incomingGeneration;
+  }
+  // A copy made here since the other program's content was asked for is newer.
+  return generation == platform::ui::ClipboardContentGeneration() ? format : 0;
 }
 
 void CX11Clipboard::AskAgain() {

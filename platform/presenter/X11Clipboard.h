@@ -9,8 +9,10 @@
 // the process's: a registered format this process knows first (asked again when a format is
 // registered later), else a PNG picture (as CF_DIB), else its text. An answer larger than one
 // request may be goes in pieces (INCR), both ways. Both ways the process behaves as if the
-// clipboard were shared: a copy is the display's when it returns, and a read waits for
-// content another program put there that is still on its way.
+// clipboard were shared: a copy is the display's when it returns, and a read waits (within a
+// bound) for content another program put there that is still on its way. Asking which formats
+// the clipboard holds never waits: it is answered from what the other program's TARGETS said.
+// A copy made here always wins over another program's content still on its way.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +48,9 @@ class CX11Clipboard {
   // was asked for has arrived and is the process's (or its owner was given up). Any thread
   // but the selection's own, with the process's clipboard closed.
   void AwaitIncoming();
+  // The format of another program's content that is on its way here and newer than the
+  // process's, else 0; never waits. Any thread.
+  UINT IncomingFormat();
 
   struct State;
 

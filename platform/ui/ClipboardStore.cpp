@@ -115,6 +115,7 @@ bool CClipboardStore::Close() {
     }
     m_open = false;
     m_openWindow = nullptr;
+    if (m_changedWhileOpen) ++m_generation;
     if (m_changedWhileOpen && m_seam) {
       changed = SnapshotLocked();
       seam = m_seam;
@@ -197,10 +198,27 @@ std::vector<UINT> CClipboardStore::OfferedFormatsLocked() {
   return formats;
 }
 
+// What the content holds, or, while another program's newer content is on its way, what that
+// will hold: known without waiting for it.
+std::vector<UINT> CClipboardStore::KnownFormats() {
+  CClipboardSeam* seam = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    seam = m_open ? nullptr : m_seam;
+  }
+  const UINT incoming = seam ? seam->IncomingFormat() : 0;
+  if (incoming == 0) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return OfferedFormatsLocked();
+  }
+  std::vector<UINT> formats{incoming};
+  if (incoming == CF_UNICODETEXT || incoming == CF_TEXT) formats = {CF_UNICODETEXT, CF_TEXT};
+  if (const UINT sibling = SiblingOf(incoming); sibling && formats.size() == 1) formats.push_back(sibling);
+  return formats;
+}
+
 bool CClipboardStore::IsAvailable(UINT format) {
-  AwaitIncomingWhileClosed();
-  std::lock_guard<std::mutex> lock(m_mutex);
-  const std::vector<UINT> formats = OfferedFormatsLocked();
+  const std::vector<UINT> formats = KnownFormats();
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
@@ -218,11 +236,7 @@ UINT CClipboardStore::Enumerate(UINT after) {
   return *found;
 }
 
-int CClipboardStore::Count() {
-  AwaitIncomingWhileClosed();
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return static_cast<int>(OfferedFormatsLocked().size());
-}
+int CClipboardStore::Count() { return static_cast<int>(KnownFormats().size()); }
 
 HWND CClipboardStore::Owner() {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -239,13 +253,30 @@ std::vector<ClipboardItem> CClipboardStore::SnapshotLocked() {
 bool CClipboardStore::Replace(const std::vector<ClipboardItem>& items) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_open) return false;
+  ReplaceLocked(items);
+  return true;
+}
+
+ReplaceResult CClipboardStore::ReplaceIfUnchanged(const std::vector<ClipboardItem>& items, unsigned generation) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_generation != generation) return ReplaceResult::kSuperseded;
+  if (m_open) return ReplaceResult::kOpen;
+  ReplaceLocked(items);
+  return ReplaceResult::kReplaced;
+}
+
+unsigned CClipboardStore::Generation() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_generation;
+}
+
+void CClipboardStore::ReplaceLocked(const std::vector<ClipboardItem>& items) {
   FreeAllLocked();
   m_owner = nullptr;
   for (const ClipboardItem& item : items) {
     if (item.format == 0 || FindLocked(item.format)) continue;
     if (HGLOBAL block = BlockOf(item.bytes)) m_entries.push_back({item.format, block, false});
   }
-  return true;
 }
 
 void CClipboardStore::SetSeam(CClipboardSeam* seam) {
@@ -266,6 +297,12 @@ void SetClipboardSeam(CClipboardSeam* seam) { CClipboardStore::Instance().SetSea
 
 bool ReplaceClipboardContent(const std::vector<ClipboardItem>& items) {
   return CClipboardStore::Instance().Replace(items);
+}
+
+unsigned ClipboardContentGeneration() { return CClipboardStore::Instance().Generation(); }
+
+ReplaceResult ReplaceClipboardContentIfUnchanged(const std::vector<ClipboardItem>& items, unsigned generation) {
+  return CClipboardStore::Instance().ReplaceIfUnchanged(items, generation);
 }
 
 }  // namespace platform::ui

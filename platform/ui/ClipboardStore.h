@@ -22,17 +22,28 @@ class CClipboardSeam {
   // A format name was registered for the first time: content elsewhere that was offered in
   // it before the process knew the name can be taken in it now.
   virtual void OnFormatRegistered() {}
-  // The process is about to read its content (open the clipboard or ask what it holds):
-  // content that another program put on the desktop's clipboard and that is still on its way
-  // here arrives first, within a bounded wait. Called with the clipboard closed.
+  // The process is about to read its content (open the clipboard): content that another
+  // program put on the desktop's clipboard and that is still on its way here arrives first,
+  // within a bounded wait. Called with the clipboard closed.
   virtual void AwaitIncoming() {}
+  // The format of content from elsewhere that is on its way and will replace the process's,
+  // else 0. Never waits: asking which formats are there (as every idle pass does) must not
+  // depend on another program.
+  virtual UINT IncomingFormat() { return 0; }
 };
+
+enum class ReplaceResult { kReplaced, kOpen, kSuperseded };
 
 // The seam is not owned; null removes it.
 void SetClipboardSeam(CClipboardSeam* seam);
 // Content that came from elsewhere (the desktop's clipboard) replaces ours; owner none.
 // Fails while the clipboard is open.
 bool ReplaceClipboardContent(const std::vector<ClipboardItem>& items);
+// Counts the process's own changes to the content (each close after a change).
+unsigned ClipboardContentGeneration();
+// The same replacement, unless the content changed here since `generation`: a copy made here
+// after the other program's is newer and stays (kSuperseded).
+ReplaceResult ReplaceClipboardContentIfUnchanged(const std::vector<ClipboardItem>& items, unsigned generation);
 
 class CClipboardStore {
  public:
@@ -48,6 +59,8 @@ class CClipboardStore {
   int Count();
   HWND Owner();
   bool Replace(const std::vector<ClipboardItem>& items);
+  ReplaceResult ReplaceIfUnchanged(const std::vector<ClipboardItem>& items, unsigned generation);
+  unsigned Generation();
   void SetSeam(CClipboardSeam* seam);
   void FormatRegistered();
 
@@ -64,6 +77,8 @@ class CClipboardStore {
   Entry* FindLocked(UINT format);
   void FreeAllLocked();
   std::vector<UINT> OfferedFormatsLocked();
+  std::vector<UINT> KnownFormats();
+  void ReplaceLocked(const std::vector<ClipboardItem>& items);
   HGLOBAL ConvertLocked(UINT format);
   std::vector<ClipboardItem> SnapshotLocked();
 
@@ -74,6 +89,7 @@ class CClipboardStore {
   HWND m_openWindow = nullptr;
   HWND m_owner = nullptr;
   bool m_changedWhileOpen = false;
+  unsigned m_generation = 0;
   CClipboardSeam* m_seam = nullptr;
 };
 

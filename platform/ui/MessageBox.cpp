@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/GdiText.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/ControlDrawing.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/MessageBoxIcon.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
@@ -52,44 +56,22 @@ int DefaultButton(UINT type, const std::vector<int>& buttons) {
   return buttons[std::min(index, buttons.size() - 1)];
 }
 
-// Lines and the longest line, for the box's size in dialog units (4 per average character).
-SIZE TextSizeInUnits(const std::string& text) {
-  LONG lines = 1;
-  LONG longest = 0;
-  LONG current = 0;
-  for (char c : text) {
-    if (c == '\n') {
-      ++lines;
-      current = 0;
-      continue;
-    }
-    longest = std::max(longest, ++current);
-  }
-  return SIZE{std::min<LONG>(longest * 4, 400), lines * 8};
-}
-
+// The template gives the parts and their order; their sizes come from the text as the box's
+// font measures it, once the box exists (MessageBoxProc).
 std::vector<BYTE> BuildTemplate(const std::string& text, const std::string& caption, const std::vector<int>& buttons,
                                 int defaultId) {
-  constexpr LONG kMargin = 7;
   constexpr LONG kButtonWidth = 50;
   constexpr LONG kButtonHeight = 14;
-  const SIZE textSize = TextSizeInUnits(text);
-  const LONG buttonsWidth = static_cast<LONG>(buttons.size()) * (kButtonWidth + 4) - 4;
-  const LONG width = std::max(textSize.cx, buttonsWidth) + 2 * kMargin;
-  const LONG height = textSize.cy + kButtonHeight + 3 * kMargin;
   platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0,
-                                             RECT{0, 0, width, height}, platform::AnsiToWide(caption), 9,
-                                             u"MS Shell Dlg");
-  writer.AddItem(WS_VISIBLE | SS_LEFT, 0, RECT{kMargin, kMargin, kMargin + textSize.cx, kMargin + textSize.cy},
+                                             RECT{0, 0, 200, 50}, platform::AnsiToWide(caption), 9, u"MS Shell Dlg");
+  // The text is shown as it is ('&' included) and wraps inside a word too long for a line.
+  writer.AddItem(WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0, RECT{7, 7, 193, 15},
                  static_cast<WORD>(kMessageBoxTextId), 0x82, platform::AnsiToWide(text));
-  LONG x = width - kMargin - buttonsWidth;
-  const LONG y = height - kMargin - kButtonHeight;
   for (int id : buttons) {
     const DWORD style = WS_VISIBLE | WS_TABSTOP | (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                         (id == buttons.front() ? WS_GROUP : 0);
-    writer.AddItem(style, 0, RECT{x, y, x + kButtonWidth, y + kButtonHeight}, static_cast<WORD>(id), 0x80,
+    writer.AddItem(style, 0, RECT{0, 0, kButtonWidth, kButtonHeight}, static_cast<WORD>(id), 0x80,
                    platform::AnsiToWide(ButtonLabel(id)));
-    x += kButtonWidth + 4;
   }
   return writer.Bytes();
 }
@@ -98,20 +80,92 @@ struct BoxInfo {
   std::vector<int> buttons;
   int defaultId;
   UINT type;
+  POINT icon{};  // where the picture of the box's kind sits, once laid out
 };
+
+// Dialog units in pixels of the box's font.
+SIZE UnitsToPixels(HWND box, LONG x, LONG y) {
+  RECT rect{0, 0, x, y};
+  MapDialogRect(box, &rect);
+  return SIZE{rect.right, rect.bottom};
+}
+
+// The text's size when wrapped at word boundaries (and inside a word too long for a line)
+// within `widest` pixels, measured with the font it is drawn in.
+SIZE WrappedTextSize(HWND label, LONG widest) {
+  const std::string text = platform::ui::WindowTextOf(label);
+  const HDC dc = GetDC(label);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+  RECT rect{0, 0, widest, 0};
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Sizes the box to its text: it grows in width up to its widest line (never wider than
+// 400 dialog units nor the screen) and then in height, so that no text is ever cut; the
+// picture sits left of the text and the buttons are right-aligned below both.
+void LayOutBox(HWND box, BoxInfo& info) {
+  const SIZE margin = UnitsToPixels(box, 7, 7);
+  const SIZE button = UnitsToPixels(box, 50, 14);
+  const LONG buttonGap = UnitsToPixels(box, 4, 0).cx;
+  const bool hasIcon = platform::ui::HasMessageBoxIcon(info.type);
+  const LONG iconSide = hasIcon ? platform::ui::kMessageBoxIconSide : 0;
+  const LONG textLeft = margin.cx + (hasIcon ? iconSide + margin.cx : 0);
+  const LONG screenRoom = GetSystemMetrics(SM_CXSCREEN) - 2 * GetSystemMetrics(SM_CXDLGFRAME) - textLeft - margin.cx;
+  const LONG widest = std::max<LONG>(std::min(UnitsToPixels(box, 400, 0).cx, screenRoom), 40);
+  const HWND label = GetDlgItem(box, kMessageBoxTextId);
+  const SIZE text = WrappedTextSize(label, widest);
+  const LONG buttonsWidth = static_cast<LONG>(info.buttons.size()) * (button.cx + buttonGap) - buttonGap;
+  const LONG clientWidth = std::max(textLeft + text.cx + margin.cx, buttonsWidth + 2 * margin.cx);
+  const LONG bodyHeight = std::max(text.cy, iconSide);
+  const LONG clientHeight = margin.cy + bodyHeight + margin.cy + button.cy + margin.cy;
+  // A line or two sits level with the middle of the picture.
+  const LONG textTop = margin.cy + (bodyHeight - text.cy) / 2;
+  MoveWindow(label, textLeft, textTop, text.cx, text.cy, FALSE);
+  info.icon = POINT{margin.cx, margin.cy};
+  LONG x = clientWidth - margin.cx - buttonsWidth;
+  const LONG y = clientHeight - margin.cy - button.cy;
+  for (int id : info.buttons) {
+    MoveWindow(GetDlgItem(box, id), x, y, button.cx, button.cy, FALSE);
+    x += button.cx + buttonGap;
+  }
+  RECT window{};
+  RECT client{};
+  GetWindowRect(box, &window);
+  GetClientRect(box, &client);
+  const LONG width = clientWidth + (window.right - window.left) - client.right;
+  const LONG height = clientHeight + (window.bottom - window.top) - client.bottom;
+  MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, std::max<LONG>((GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0),
+             width, height, FALSE);
+}
+
+void PaintBox(HWND box, const BoxInfo& info) {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(box, &paint);
+  if (dc) platform::ui::DrawMessageBoxIcon(dc, info.icon.x, info.icon.y, info.type);
+  EndPaint(box, &paint);
+}
 
 bool Has(const BoxInfo& box, int id) { return std::find(box.buttons.begin(), box.buttons.end(), id) != box.buttons.end(); }
 
 INT_PTR MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    const auto* info = reinterpret_cast<const BoxInfo*>(lParam);
+    auto* info = reinterpret_cast<BoxInfo*>(lParam);
     SetWindowLongPtrA(box, DWLP_USER, lParam);
+    LayOutBox(box, *info);
     SendMessageA(box, DM_SETDEFID, static_cast<WPARAM>(info->defaultId), 0);
     // Without a Cancel button, Escape and closing give OK for a lone OK button and
     // nothing otherwise; the answer nobody gives is the default button.
     platform::ui::SetDefaultAnswer(box, info->defaultId);
     SetFocus(GetDlgItem(box, info->defaultId));
     return FALSE;
+  }
+  if (message == WM_PAINT && GetWindowLongPtrA(box, DWLP_USER)) {
+    PaintBox(box, *reinterpret_cast<const BoxInfo*>(GetWindowLongPtrA(box, DWLP_USER)));
+    return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
   const auto* info = reinterpret_cast<const BoxInfo*>(GetWindowLongPtrA(box, DWLP_USER));
@@ -137,7 +191,7 @@ std::string CaptionForFramework() {
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  BoxInfo info{ButtonsOf(type), 0, type};
+  BoxInfo info{ButtonsOf(type), 0, type, {}};
   info.defaultId = DefaultButton(type, info.buttons);
   const std::vector<BYTE> bytes = BuildTemplate(text ? text : "", caption ? caption : "Error", info.buttons, info.defaultId);
   const INT_PTR result = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), owner,

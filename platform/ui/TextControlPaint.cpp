@@ -20,7 +20,10 @@ namespace {
 using namespace platform::ui;
 
 UINT StaticFormat(DWORD style) {
-  UINT format = DT_WORDBREAK | DT_NOPREFIX;
+  // '&' marks the mnemonic of a label, as in a button, unless the label asks to show it.
+  UINT format = DT_WORDBREAK;
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
   switch (style & SS_TYPEMASK) {
     case SS_CENTER: format |= DT_CENTER; break;
     case SS_RIGHT: format |= DT_RIGHT; break;

@@ -49,7 +49,7 @@ std::size_t FirstBelowTopmost(CWindowTable& table, const std::vector<HWND>& list
   return index;
 }
 
-void ApplyZOrder(HWND hwnd, HWND insertAfter) {
+void StackWindow(HWND hwnd, HWND insertAfter) {
   CWindowTable& table = CWindowTable::Instance();
   auto lock = table.Lock();
   const WindowPtr window = table.Find(hwnd);
@@ -80,6 +80,28 @@ void ApplyZOrder(HWND hwnd, HWND insertAfter) {
   }
 }
 
+// A child's place among its siblings (0 the top); -1 for a top-level window.
+std::ptrdiff_t ChildStackIndex(HWND hwnd) {
+  CWindowTable& table = CWindowTable::Instance();
+  auto lock = table.Lock();
+  const WindowPtr window = table.Find(hwnd);
+  const WindowPtr parent = window && window->parent ? table.Find(window->parent) : nullptr;
+  if (!parent) return -1;
+  return std::find(parent->children.begin(), parent->children.end(), hwnd) - parent->children.begin();
+}
+
+enum class Restacked { kSame, kRaised, kLowered };
+
+// Whether a child came above a sibling it was below, or went below one: where the two overlap,
+// the picture on the screen is still the one that was on top, so the one now on top paints.
+Restacked ApplyZOrder(HWND hwnd, HWND insertAfter) {
+  const std::ptrdiff_t before = ChildStackIndex(hwnd);
+  StackWindow(hwnd, insertAfter);
+  const std::ptrdiff_t after = ChildStackIndex(hwnd);
+  if (before < 0 || after < 0 || after == before) return Restacked::kSame;
+  return after < before ? Restacked::kRaised : Restacked::kLowered;
+}
+
 void StoreRectAndVisibility(HWND hwnd, const RECT& rect, UINT flags) {
   auto lock = CWindowTable::Instance().Lock();
   const WindowPtr window = CWindowTable::Instance().Find(hwnd);
@@ -97,14 +119,16 @@ void StoreRectAndVisibility(HWND hwnd, const RECT& rect, UINT flags) {
 
 // What became visible or uncovered needs painting: the window itself, and the part of its
 // parent it left.
-void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& after, UINT flags) {
+void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& after, UINT flags,
+                           Restacked restacked) {
   if (flags & SWP_NOREDRAW) return;
   const bool sized = (before.window.right - before.window.left != after.window.right - after.window.left) ||
                      (before.window.bottom - before.window.top != after.window.bottom - after.window.top);
   const bool moved = before.window.left != after.window.left || before.window.top != after.window.top;
   // A child that was shown nowhere has no picture yet: showing paints every child too (a child
   // that drew while it showed nowhere has its frame marked to be drawn again).
-  if (flags & SWP_SHOWWINDOW) {
+  const bool shown = (after.style & WS_VISIBLE) != 0;
+  if ((flags & SWP_SHOWWINDOW) || (restacked == Restacked::kRaised && shown)) {
     platform::ui::InvalidateFrame(hwnd);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   } else if (sized || (flags & SWP_FRAMECHANGED)) {
@@ -112,6 +136,8 @@ void InvalidateAfterChange(HWND hwnd, const Placement& before, const Placement& 
     InvalidateRect(hwnd, nullptr, TRUE);
   }
   if (before.parent && ((flags & SWP_HIDEWINDOW) || moved || sized)) InvalidateRect(before.parent, &before.window, TRUE);
+  if (before.parent && restacked == Restacked::kLowered && shown)
+    RedrawWindow(before.parent, &before.window, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 UINT ClientChangeFlags(const Placement& before, const Placement& after) {
@@ -240,10 +266,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   const bool sized = rect.right - rect.left != before.window.right - before.window.left ||
                      rect.bottom - rect.top != before.window.bottom - before.window.top;
   if (sized || (flags & SWP_FRAMECHANGED)) platform::ui::CalculateClientRect(hwnd);
-  if (!(flags & SWP_NOZORDER)) ApplyZOrder(hwnd, position.hwndInsertAfter);
+  const Restacked restacked = (flags & SWP_NOZORDER) ? Restacked::kSame : ApplyZOrder(hwnd, position.hwndInsertAfter);
   Placement after;
   if (!ReadPlacement(hwnd, after)) return TRUE;
-  InvalidateAfterChange(hwnd, before, after, flags);
+  InvalidateAfterChange(hwnd, before, after, flags, restacked);
   if (flags & SWP_HIDEWINDOW) platform::ui::OnWindowHidden(hwnd);
   if (!before.parent && !(flags & SWP_NOACTIVATE) && (after.style & WS_VISIBLE)) platform::ui::ActivateWindow(hwnd);
   position.x = rect.left;

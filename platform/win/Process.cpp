@@ -1,6 +1,7 @@
 #include "platform/win/Process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -56,11 +57,35 @@ bool DescriptorFor(HANDLE handle, int& descriptor, std::vector<int>& opened) {
   return true;
 }
 
+bool IsFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The program of a command line given without an application name, as the desktop platform
+// finds it: an unquoted path that holds blanks is tried at each blank in turn ("/a/x", then
+// "/a/x y/tool"), and the first that names a file is started. So "/a/x y/tool" unquoted starts
+// a file "/a/x" if one is there: callers that start a program of theirs name it on its own.
+std::string ProgramOfCommandLine(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty() || line.front() == '"') return std::string();
+  const std::size_t end = line.find_first_of("\t\"");
+  const std::string_view unquoted = line.substr(0, end);
+  if (unquoted.find('/') == std::string_view::npos) return std::string();
+  for (std::size_t blank = unquoted.find(' '); blank != std::string_view::npos; blank = unquoted.find(' ', blank + 1)) {
+    const std::string candidate = platform::NativePath(std::string(unquoted.substr(0, blank)).c_str());
+    if (IsFile(candidate)) return candidate;
+  }
+  const std::string whole = platform::NativePath(std::string(unquoted).c_str());
+  return IsFile(whole) ? whole : std::string();
+}
+
 bool FillRequest(LPCSTR applicationName, LPCSTR commandLine, LPVOID environment, LPCSTR currentDirectory,
                  const STARTUPINFOA* startup, SpawnRequest& request, std::vector<int>& opened) {
   for (const std::string& argument : platform::SplitCommandLine(commandLine ? commandLine : ""))
     request.arguments.push_back(platform::AnsiToUtf8(argument));
   if (applicationName) request.program = platform::NativePath(applicationName);
+  if (!applicationName && commandLine) request.program = ProgramOfCommandLine(commandLine);
   if (request.arguments.empty() && !request.program.empty()) request.arguments.push_back(request.program);
   if (request.program.empty() && !request.arguments.empty()) request.program = request.arguments.front();
   if (currentDirectory) request.folder = platform::NativePath(currentDirectory);

@@ -49,7 +49,9 @@ struct PROCESS_INFORMATION {
 using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 
 // With no application name the program is the command line's first argument: a path, or a
-// name looked up in PATH. `environment` is a block of "name=value" texts, each ended by a
+// name looked up in PATH. An unquoted path with blanks is tried at each blank in turn, as the
+// desktop platform does ("/a/x y/t" starts "/a/x" when that file exists), so a program of
+// our own is named as the application name, or quoted. `environment` is a block of "name=value" texts, each ended by a
 // zero, the block by another one. Creation flags have no meaning here and are ignored.
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,

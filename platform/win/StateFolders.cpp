@@ -67,12 +67,17 @@ std::string DataFolder() { return StateFolder("XDG_DATA_HOME", "/.local/share");
 
 std::string ProfileFilePath() { return ProfileFolder() + "Tavolex.INI"; }
 
+std::string PrivateRunParent() {
+  std::string parent = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+  if (parent.empty()) parent = AbsolutePathFromEnvironment("TMPDIR");
+  if (parent.empty()) parent = "/tmp";
+  return parent;
+}
+
 std::string PrivateRunFolder() {
   static CPrivateRunFolder folder;
   static const bool created = [] {
-    std::string parent = AbsolutePathFromEnvironment("TAVOLEX_HOME");
-    if (parent.empty()) parent = AbsolutePathFromEnvironment("TMPDIR");
-    if (parent.empty()) parent = "/tmp";
+    const std::string parent = PrivateRunParent();
     CreateFolderTree(parent, 0700);
     return folder.Create(parent);
   }();

@@ -17,8 +17,12 @@ std::string DataFolder();
 // The profile folder's "Tavolex.INI".
 std::string ProfileFilePath();
 // A private folder of this process for executables the system writes and starts; made once
-// (mode 0700), and removed with its contents when the process exits.
+// (mode 0700), and removed with its contents when the process exits. Empty when it cannot be
+// made: nothing is then written or started anywhere else.
 std::string PrivateRunFolder();
+// The folder the private run folder is made in (native path): TAVOLEX_HOME, else TMPDIR, else
+// /tmp; for telling the user where it could not be made.
+std::string PrivateRunParent();
 
 // The user's home folder (native path, no trailing '/'): $HOME, else the password database.
 std::string NativeHomeFolder();

@@ -1,6 +1,7 @@
 #include "project/events/EventControlStPointChanged.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
@@ -9,10 +10,11 @@
 namespace {
 
 // The start that keeps [start, start + size) inside [low, high], preferring the low edge.
+// Computed in 64 bits: a size or start read from outside may be anything an int holds.
 int KeepStartInside(int start, int size, int low, int high) {
-  start = std::max(start, low);
-  if (start + size > high + 1) start = high - size + 1;
-  return start;
+  long long kept = std::max(start, low);
+  if (kept + size > static_cast<long long>(high) + 1) kept = static_cast<long long>(high) - size + 1;
+  return static_cast<int>(std::clamp<long long>(kept, INT_MIN, INT_MAX));
 }
 }  // namespace
 

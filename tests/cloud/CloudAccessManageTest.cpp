@@ -2,8 +2,12 @@
 // transport's failures, certificate checks, what goes over the wire, connections and pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/io/HttpsClient.h"
 #include "platform/win/CodePage.h"
 #include "support/CloudService.h"
+#include "support/HostileHttpsPeer.h"
 #include "support/PostedMessages.h"
 
 namespace {
@@ -26,6 +31,10 @@ const char kRules[] = R"([
   {"path": "/login", "body_contains": "username=denied&",
    "body": "{\"code\":401,\"msg\":\"\u5bc6\u7801\u9519\u8bef\"}"},
   {"path": "/login", "body_contains": "username=broken&", "status": 500, "body": "{\"code\":500}"},
+  {"path": "/login", "body_contains": "username=injector&",
+   "body": "{\"code\":200,\"data\":{\"fullName\":\"In\",\"token\":\"t\\r\\nX-Admin: 1\"}}"},
+  {"path": "/login", "body_contains": "username=tabby&",
+   "body": "{\"code\":200,\"data\":{\"fullName\":\"Tab\",\"token\":\"t\\tx\"}}"},
   {"path": "/login", "body_contains": "username=huge&", "body_prefix": "{\"pad\":\"", "pad": 9000,
    "body": "\",\"code\":200,\"data\":{\"fullName\":\"Cut\",\"token\":\"t\"}}"},
   {"path": "/configurationImg", "body_contains": "filename=\"Image.jpg\"", "status": 500, "body": ""},
@@ -97,7 +106,11 @@ TEST_F(CloudClient, LoginReplies) {
       {"nobody", 12, "No Token", ""},
       // The service's message, in the system code page (936 in the tests).
       {"denied", 401, "", platform::Utf8ToAnsi("\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF")},
-      {"broken", 12, "", ""},
+      // Code 12 has no words of its own: the status line tells what happened.
+      {"broken", 12, "", "HTTP 500 Internal Server Error"},
+      // A token that would break the Authorization line open is a bad reply.
+      {"injector", 12, "In", "The server's login reply carries a token that is not valid."},
+      {"tabby", 12, "Tab", "The server's login reply carries a token that is not valid."},
       // Cut at 8191 bytes, the reply lacks its code and cannot name anyone.
       {"huge", 12, "", ""},
   };
@@ -230,6 +243,197 @@ TEST_F(CloudClient, LongReplyIsCutAt8191Bytes) {
   ASSERT_EQ(client.Send("GET", "/big", "", nullptr, 0), 0U) << client.GetErrorText();
   EXPECT_EQ(client.GetStatus(), 200);
   EXPECT_EQ(std::string(client.GetReply()), std::string(8191, 'x'));
+}
+
+// A request against a peer that never finishes its reply, run aside so a hang shows as a failure
+// instead of a test run that never ends.
+struct HostileOutcome {
+  bool ended = false;
+  DWORD result = 0;
+  long status = 0;
+  std::size_t replyLength = 0;
+  std::string error;
+};
+
+HostileOutcome SendTo(const cloud_test::CHostileHttpsPeer& peer, const std::atomic<int>* cancel = nullptr,
+                      const char* verb = "GET", const std::string& body = "") {
+  auto client = std::make_shared<platform::io::CHttpsClient>();
+  client->SetServer("127.0.0.1", peer.Port(), true);
+  client->SetVerification(true, peer.CertificateFile().c_str());
+  client->SetCancelFlag(cancel);
+  auto request = std::async(std::launch::async, [client, verb, body] {
+    HostileOutcome outcome;
+    outcome.result = client->Send(verb, "/login", "", reinterpret_cast<const BYTE*>(body.data()), body.size());
+    outcome.status = client->GetStatus();
+    outcome.replyLength = client->GetReplyLength();
+    outcome.error = client->GetErrorText();
+    outcome.ended = true;
+    return outcome;
+  });
+  // Far beyond the request's own limits: only a request without an end runs into this.
+  if (request.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the request did not end";
+    std::_Exit(1);  // the worker still reads: nothing safe is left to do
+  }
+  return request.get();
+}
+
+TEST(CloudHostilePeer, EndlessReplyIsCutAtTheBufferAndTheRestIsNotRead) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kEndless);
+  ASSERT_GT(peer.Port(), 0);
+  const HostileOutcome outcome = SendTo(peer);
+  EXPECT_EQ(outcome.result, 0U) << outcome.error;
+  EXPECT_EQ(outcome.status, 200);
+  EXPECT_EQ(outcome.replyLength, platform::io::CHttpsClient::kMaxReply);
+  // The client dropped the connection rather than read on: the peer could not send much more
+  // than the socket buffers take.
+  for (int i = 0; i < 600 && !peer.ClientGone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(peer.ClientGone());
+  EXPECT_LT(peer.BodyBytesSent(), 64LL << 20);
+}
+
+TEST(CloudHostilePeer, RepliesThatDoNotEndInTimeAreTimeOuts) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  using Mode = cloud_test::CHostileHttpsPeer::Mode;
+  // Ten bytes a second would satisfy any rule on speed; only a limit on the whole reply ends it.
+  for (const Mode mode : {Mode::kTrickle, Mode::kSilentAfterHeaders}) {
+    cloud_test::CHostileHttpsPeer peer(mode);
+    ASSERT_GT(peer.Port(), 0);
+    // A POST as well: the body must count as sent before the reply's limit starts.
+    const HostileOutcome outcome = SendTo(peer, nullptr, "POST", std::string(100000, 'b'));
+    EXPECT_EQ(outcome.result, platform::io::ERROR_INTERNET_TIMEOUT) << static_cast<int>(mode);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(outcome.replyLength, 0U);
+  }
+}
+
+TEST(CloudHostilePeer, CancellingEndsTheRequestAndItsConnection) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kTrickle, "", "", 100);
+  ASSERT_GT(peer.Port(), 0);
+  std::atomic<int> cancel{0};
+  std::thread canceller([&] {
+    for (int i = 0; i < 600 && peer.Requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancel = 1;
+  });
+  const HostileOutcome outcome = SendTo(peer, &cancel);
+  canceller.join();
+  EXPECT_EQ(outcome.result, platform::io::ERROR_INTERNET_CONNECTION_ABORTED);
+  EXPECT_EQ(outcome.error, "The request was cancelled.");
+  for (int i = 0; i < 600 && !peer.ClientGone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(peer.ClientGone());
+}
+
+TEST(CloudHostilePeer, LoginAgainstAnEndlessOrTricklingReplyFailsAndTheNextOneIsSent) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  using Mode = cloud_test::CHostileHttpsPeer::Mode;
+  struct {
+    Mode mode;
+    int result;
+  } cases[] = {
+      // Cut at the buffer, the reply has its code but no token.
+      {Mode::kEndless, 12},
+      {Mode::kTrickle, 12002},
+  };
+  for (const auto& item : cases) {
+    cloud_test::CHostileHttpsPeer peer(item.mode);
+    ASSERT_GT(peer.Port(), 0);
+    HWND window = cloud_test::MakeReceiver();
+    CCloudAccessManage client;
+    client.SetNotifyWindow(window);
+    client.SetServer(1, "127.0.0.1", peer.Port(), 1);
+    client.SetVerification(1, peer.CertificateFile().c_str());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      client.RequestLogin("ana", "secret");
+      MSG message{};
+      ASSERT_TRUE(cloud_test::WaitForPosted(window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, 60000));
+      EXPECT_EQ(message.lParam, item.result);
+      EXPECT_EQ(peer.Requests(), attempt);
+    }
+    CString error;
+    client.GetLastErrorText(error);
+    if (item.result != 12) {
+      EXPECT_FALSE(error.IsEmpty());
+    }
+    client.Stop();
+    DestroyWindow(window);
+  }
+}
+
+TEST(CloudHostilePeer, CancelledLoginEndsAtOnceAndTheNextLoginIsSent) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kEndless);
+  ASSERT_GT(peer.Port(), 0);
+  HWND window = cloud_test::MakeReceiver();
+  CCloudAccessManage client;
+  client.SetNotifyWindow(window);
+  client.SetServer(1, "127.0.0.1", peer.Port(), 1);
+  client.SetVerification(1, peer.CertificateFile().c_str());
+  client.RequestLogin("ana", "secret");
+  for (int i = 0; i < 600 && peer.Requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  client.CancelRequests();
+  MSG message{};
+  ASSERT_TRUE(cloud_test::WaitForPosted(window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, 60000));
+  EXPECT_NE(message.lParam, 0);
+  client.RequestLogin("ana", "secret");
+  ASSERT_TRUE(cloud_test::WaitForPosted(window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, 60000));
+  EXPECT_EQ(peer.Requests(), 2);
+  client.Stop();
+  DestroyWindow(window);
+}
+
+TEST(CloudHostilePeer, StatusOtherThan200IsNamedByItsStatusLine) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  struct {
+    const char* statusLine;
+    const char* text;
+  } cases[] = {
+      {"HTTP/1.1 503 Service Unavailable", "HTTP 503 Service Unavailable"},
+      {"HTTP/1.1 404", "HTTP 404"},
+  };
+  for (const auto& item : cases) {
+    cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kStatus, item.statusLine, "{}");
+    ASSERT_GT(peer.Port(), 0);
+    CCloudAccessManage client;
+    client.SetServer(1, "127.0.0.1", peer.Port(), 1);
+    client.SetVerification(1, peer.CertificateFile().c_str());
+    EXPECT_EQ(client.Login(), 12);
+    CString error;
+    client.GetLastErrorText(error);
+    EXPECT_STREQ(error, item.text);
+    client.Stop();
+  }
+}
+
+TEST(CloudHostilePeer, WithoutACaFileTheSystemTrustStoreDecides) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kStatus, "HTTP/1.1 200 OK", "{}");
+  ASSERT_GT(peer.Port(), 0);
+  // A private system bundle that holds the peer's authority, and no hashed folder beside it.
+  const std::filesystem::path folder = std::filesystem::path(peer.CertificateFile()).parent_path();
+  const std::filesystem::path noFolder = folder / "empty";
+  std::filesystem::create_directory(noFolder);
+  struct {
+    const char* what;
+    const char* bundle;
+    DWORD result;
+  } cases[] = {
+      {"the system's own store", nullptr, platform::io::ERROR_INTERNET_SECURE_FAILURE},
+      {"a bundle with the peer's CA", peer.CertificateFile().c_str(), 0},
+  };
+  for (const auto& item : cases) {
+    if (item.bundle != nullptr) {
+      setenv("SSL_CERT_FILE", item.bundle, 1);
+      setenv("SSL_CERT_DIR", noFolder.c_str(), 1);
+    }
+    platform::io::CHttpsClient client;
+    client.SetServer("127.0.0.1", peer.Port(), true);
+    client.SetVerification(true, "");
+    EXPECT_EQ(client.Send("GET", "/", "", nullptr, 0), item.result) << item.what << ": " << client.GetErrorText();
+    unsetenv("SSL_CERT_FILE");
+    unsetenv("SSL_CERT_DIR");
+  }
 }
 
 TEST(CloudReply, EvaluationReadsCodeMessageAndData) {

@@ -3,6 +3,7 @@
 // run on the manual clock; the driver below moves it on while the tool runs in real time.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -198,6 +199,24 @@ TEST_F(AutoUpdateTest, FlashesClosesTheLeftoverToolAndCleansUp) {
   ASSERT_NE(writing, relayed.end());
   EXPECT_NE(std::find(writing, relayed.end(), aboutToComplete), relayed.end());
   EXPECT_EQ(relayed.back(), aboutToComplete);
+}
+
+// The tool's folder has a blank in its name, and a program waits at the part of the path
+// before the blank (anyone can make it there in a shared temporary folder): the tool is
+// started, never that program.
+TEST_F(AutoUpdateTest, AToolInAFolderWithABlankIsStartedNotAProgramBesideIt) {
+  const std::string folder = m_home / "x y";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string planted = m_home / "x";
+  test::WriteText(planted, "#!/bin/sh\ntouch " + (m_home / "planted-ran") + "\n");
+  ASSERT_EQ(chmod(planted.c_str(), 0700), 0);
+  CAutoUpdateMG update;
+  update.SetToolFolder((folder + "/").c_str());
+
+  EXPECT_EQ(RunUpdate(update), 1);
+  EXPECT_FALSE(test::Exists(m_home / "planted-ran"));
+  EXPECT_TRUE(LogHas("cycle 1"));
+  EXPECT_FALSE(test::Exists(std::string(update.GetToolPath())));
 }
 
 TEST_F(AutoUpdateTest, PicksThePanelsPortByItsBracketTextThroughTheWorker) {

@@ -275,7 +275,7 @@ TEST_F(CommDataList, DataSavingRowsFollowTheAlarms) {
   const struct {
     int mode, startStop;
     const char* condition;
-  } cases[] = {{0, 0, nullptr}, {1, 0, "Trigger address"}, {0, 1, "Start/stop address"}, {1, 1, "Trigger address"}};
+  } cases[] = {{0, 0, nullptr}, {1, 0, "Trigger Address"}, {0, 1, "Start/stop address"}, {1, 1, "Trigger Address"}};
   for (const auto& c : cases) {
     m_project.SetSystemParameter(48, c.mode);
     m_project.SetSystemParameter(58, c.startStop);

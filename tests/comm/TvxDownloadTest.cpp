@@ -53,10 +53,31 @@ class TvxDownload : public ::testing::Test {
                                                 static_cast<std::streamsize>(package.size()));
     return path.string();
   }
-  static Bytes Package(std::size_t size) {
-    Bytes package(size);
-    for (std::size_t i = 0; i < size; ++i) package[i] = static_cast<std::uint8_t>((i * 13 + 5) & 0xFF);
+  // A package the tool takes: a new project of the model compiled, followed by filler up to
+  // `size` bytes where a test needs many blocks.
+  Bytes Package(std::size_t size, int model = 2020) {
+    const std::string project = (m_folder / ("new-" + std::to_string(model) + ".RVLM")).string();
+    const std::string compiled = (m_folder / ("new-" + std::to_string(model) + ".bin")).string();
+    const std::string tvx = TAVOLEX_TVX;
+    const std::string device = std::to_string(model);
+    if (std::system((tvx + " new --device " + device + " " + project + " >/dev/null 2>&1").c_str()) != 0 ||
+        std::system((tvx + " compile " + project + " " + compiled + " >/dev/null 2>&1").c_str()) != 0) {
+      ADD_FAILURE() << "a new project of model " << model << " did not compile";
+      return {};
+    }
+    std::ifstream in(compiled, std::ios::binary);
+    Bytes package((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = package.size(); i < size; ++i) package.push_back(static_cast<std::uint8_t>((i * 13 + 5) & 0xFF));
     return package;
+  }
+  // The window's first three steps (the third reported twice: by the window and as the
+  // transfer starts), then one step per further block up to the total.
+  static std::string ProgressLines(std::size_t size) {
+    const std::size_t last = size / 240 + 3;
+    const std::string total = "/" + std::to_string(last) + "\n";
+    std::string lines = "progress 1" + total + "progress 2" + total + "progress 3" + total;
+    for (std::size_t step = 3; step <= last; ++step) lines += "progress " + std::to_string(step) + total;
+    return lines;
   }
   static void ExpectImageIs(const Bytes& image, const Bytes& package) {
     ASSERT_GE(image.size(), package.size());
@@ -68,13 +89,11 @@ class TvxDownload : public ::testing::Test {
 };
 
 TEST_F(TvxDownload, TcpDownloadEndsWithTheConfirmedFinish) {
-  const Bytes package = Package(1000);
+  const Bytes package = Package(0);
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
   CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
   EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
-  EXPECT_EQ(tool.Output(),
-            "progress 1/7\nprogress 2/7\nprogress 3/7\nprogress 3/7\nprogress 4/7\nprogress 5/7\nprogress 6/7\n"
-            "progress 7/7\nresult 0\n");
+  EXPECT_EQ(tool.Output(), ProgressLines(package.size()) + "result 0\n");
   ExpectImageIs(m_panel.Image(), package);
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
@@ -121,6 +140,33 @@ TEST_F(TvxDownload, InterruptStopsBetweenTransactions) {
   EXPECT_NE(tool.Output().find("result 995\n"), std::string::npos) << tool.Output();
   EXPECT_LT(m_panel.BlockAddresses().size(), 400u);
   EXPECT_EQ(m_panel.Finishes(), 3);
+}
+
+// A compiled package names its model: a panel of another class refuses it with the editor's
+// message, and a file that is no whole package never reaches the panel.
+TEST_F(TvxDownload, APackageIsCheckedBeforeItIsSent) {
+  const Bytes package = Package(0);
+  ASSERT_FALSE(package.empty());
+  m_panel.identity.hardwareClass = 101;
+  {
+    auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+    CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
+    EXPECT_EQ(tool.Finish(60000), 1);
+    EXPECT_NE(tool.Output().find("result 483\n"), std::string::npos) << tool.Output();
+    EXPECT_NE(tool.Output().find("The device type ["), std::string::npos) << tool.Output();
+    EXPECT_TRUE(m_panel.Announced().empty());
+  }
+  Bytes broken = package;
+  broken[0x10] ^= 0xFF;  // inside the system block's checksum
+  const std::string text = WritePackage(Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "notes.bin");
+  for (const std::string& file : {WritePackage(broken, "broken.bin"), text}) {
+    fake_panel::CFakePanel panel;
+    auto server = fake_panel::CFakePanelServer::ServeTcp(panel);
+    CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), file});
+    EXPECT_EQ(tool.Finish(60000), 1) << file;
+    EXPECT_NE(tool.Output().find("is not a download package"), std::string::npos) << tool.Output();
+    EXPECT_EQ(panel.Requests(), 0) << file;
+  }
 }
 
 TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {

@@ -420,6 +420,42 @@ TEST_F(AlarmsTest, LiveListShowsTheNewestEventsFirstAsFarAsRowsFit) {
   }
 }
 
+// More events than rows: the scroll bar's arrows show, and a touch on them moves the rows
+// by one, no further than the oldest event.
+TEST_F(AlarmsTest, LiveListScrollsToTheOlderEventsByItsArrows) {
+  CProject& project = OpenProject();
+  CAlarmDataMG* alarms = project.GetAlarmDataMG();
+  CHMIExecuteLogicProcess& logic = CHMIExecuteLogicProcess::GetInstance();
+  for (int i = 1; i <= 7; ++i) logic.RecordAlarmEvent({1000 + i, i % 2, alarms->GetNodeAt(1 + i % 4)});
+  auto list = std::make_unique<CLiveAlarm<CControlAlarmList>>(Page(), 1);
+  Place(*list, 0, 0, 300, 90);  // five rows of 18; the bar 265..298 by 1..89
+  FixCell(*list);
+  SetNamed(*list, "Valid Color", static_cast<int>(kBlue));
+  SetNamed(*list, "Removed Color", static_cast<int>(kGreen));
+  SetNamed(*list, "Scroll Block Color", static_cast<int>(kRed));
+  const RECT bar{266, 1, 299, 90};
+  auto textColours = [&] {
+    CProbeSurface surface(320, 100);
+    list->DrawDesign(surface.get(), 0, 0);
+    EXPECT_GT(TintIn(surface, bar, kRed), 0) << "the scroll bar shows where the rows lie";
+    std::string colours;
+    for (int row = 0; row < 5; ++row) {
+      const RECT text{3 + list->GetTimeEnd(), 3 + row * 18, 260, 3 + row * 18 + kCellHeight};
+      colours += TintIn(surface, text, kBlue) > 0 ? 'v' : TintIn(surface, text, kGreen) > 0 ? 'r' : '-';
+    }
+    return colours;
+  };
+  EXPECT_EQ(textColours(), "vrvrv") << "events 7 to 3";
+  EXPECT_EQ(list->OnSimulationTouch({280, 85}), 1);
+  EXPECT_EQ(textColours(), "rvrvr") << "events 6 to 2";
+  for (int i = 0; i < 3; ++i) list->OnSimulationTouch({280, 85});
+  EXPECT_EQ(list->GetLiveFirstRow(), 2) << "no further than the oldest event";
+  EXPECT_EQ(list->OnSimulationTouch({100, 10}), 0) << "not on the bar";
+  EXPECT_EQ(list->OnSimulationTouch({280, 3}), 1);
+  EXPECT_EQ(list->OnSimulationTouch({280, 3}), 1);
+  EXPECT_EQ(textColours(), "vrvrv");
+}
+
 TEST_F(AlarmsTest, LiveBarHidesARemovedAlarmWhenAskedTo) {
   CProject& project = OpenProject();
   CAlarmDataMG* alarms = project.GetAlarmDataMG();

@@ -203,13 +203,21 @@ class AttributesPane : public ::testing::TestWithParam<int>, protected editor_te
     const std::string name = ControlAt(0)->GetLayoutAttributes()->GetBound(CLayoutAttributes::kX)->GetName();
     return RowNamed(*page, name);
   }
-  void TypeX(const std::string& text) {
-    CIntegerInputAttrDsp* x = XRow();
-    ASSERT_NE(x, nullptr);
-    x->GetEdit()->SetFocus();
-    x->GetEdit()->SetSel(0, -1);
-    Type(x->GetEdit()->GetSafeHwnd(), text);
-    PumpUntilIdle();
+  void TypeX(const std::string& text) { TypeIn(CLayoutAttributes::kX, text); }
+  // Types into the shown page's row of a layout field, key by key, as a person does.
+  void TypeIn(CLayoutAttributes::Slot slot, const std::string& text) {
+    CDspPage* page = m_pane->GetShownPage();
+    ASSERT_NE(page, nullptr);
+    ExpandAll(*page);
+    CIntegerInputAttrDsp* row = RowNamed(*page, ControlAt(0)->GetLayoutAttributes()->GetBound(slot)->GetName());
+    ASSERT_NE(row, nullptr);
+    row->GetEdit()->SetFocus();
+    row->GetEdit()->SetSel(0, -1);
+    for (char key : text) {
+      // The row may be bound anew between keys; the field's edit keeps the keyboard.
+      Type(::GetFocus(), std::string(1, key));
+      PumpUntilIdle();
+    }
   }
 
   test::TempFolder m_home;
@@ -305,6 +313,53 @@ TEST_P(AttributesPane, EditsAreUndoneInTheView) {
   const int screenSteps = undo->GetUndoCount();
   m_pane->GetScreenPage()->SendMessage(UWM_ATTR_BEGIN_EDIT, 0, 0);
   EXPECT_EQ(undo->GetUndoCount(), screenSteps);
+}
+
+// Each field edited is one undo step holding the controls as they were before it: X then Y
+// of one control come back one field at a time and redo again; a width typed key by key
+// into two selected controls is one step.
+TEST_P(AttributesPane, EachFieldEditedIsOneUndoStep) {
+  ASSERT_NE(Open(), nullptr);
+  CTavolexView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  COperateCtrl* undo = view->GetUndoManager();
+  Choose(1);
+  const int x = ControlAt(0)->GetX(), y = ControlAt(0)->GetY();
+  TypeIn(CLayoutAttributes::kX, "50");
+  TypeIn(CLayoutAttributes::kY, "30");
+  view->SetFocus();
+  PumpUntilIdle();
+  ASSERT_EQ(undo->GetUndoCount(), 2);
+  struct Step {
+    int (COperateCtrl::*command)();
+    int x, y;
+  };
+  for (const Step& step : {Step{&COperateCtrl::Undo, 50, y}, Step{&COperateCtrl::Undo, x, y},
+                           Step{&COperateCtrl::Redo, 50, y}, Step{&COperateCtrl::Redo, 50, 30}}) {
+    EXPECT_EQ((undo->*step.command)(), 1);
+    EXPECT_EQ(ControlAt(0)->GetX(), step.x);
+    EXPECT_EQ(ControlAt(0)->GetY(), step.y);
+  }
+  m_frame->SendMessage(UWM_REFRESH_PANES, 0, 0);
+  Settle();
+
+  Screen()->ClearSelection(nullptr);
+  Screen()->SelectControl(ControlAt(0));
+  Screen()->SelectControl(ControlAt(2));
+  m_frame->SendMessage(UWM_REFRESH_PANES, 0, 0);
+  Settle();
+  ASSERT_EQ(m_pane->GetShownPage(), m_pane->GetMultiPage());
+  const int widths[] = {ControlAt(0)->GetWidth(), ControlAt(2)->GetWidth()};
+  const int steps = undo->GetUndoCount();
+  TypeIn(CLayoutAttributes::kWidth, "100");
+  EXPECT_EQ(ControlAt(0)->GetWidth(), 100);
+  EXPECT_EQ(ControlAt(2)->GetWidth(), 100);
+  view->SetFocus();
+  PumpUntilIdle();
+  EXPECT_EQ(undo->GetUndoCount(), steps + 1);
+  undo->Undo();
+  EXPECT_EQ(ControlAt(0)->GetWidth(), widths[0]);
+  EXPECT_EQ(ControlAt(2)->GetWidth(), widths[1]);
 }
 
 // Entry 0 is the page, the others the controls in z-order; choosing selects in the view,

@@ -6,6 +6,8 @@
 #include "FuzzEntry.h"
 
 void FuzzLoadDeviceRecord(const std::uint8_t* data, std::size_t size);
+void FuzzClipboardReplies(const std::uint8_t* data, std::size_t size);
+extern const FuzzToken kClipboardRepliesTokens[];
 extern const FuzzToken kDeviceRecordTokens[];
 void FuzzParseJson(const std::uint8_t* data, std::size_t size);
 extern const FuzzToken kJsonTokens[];
@@ -165,6 +167,7 @@ const FuzzEntry kFuzzEntries[] = {
     {"relay-broadcast", FuzzRelayBroadcast, nullptr},
     {"cloud-reply", FuzzCloudReply, kCloudReplyTokens},
     {"cloud-find-reply", FuzzCloudFindReply, kCloudReplyTokens},
+    {"clipboard-replies", FuzzClipboardReplies, kClipboardRepliesTokens},
 };
 
 const std::size_t kFuzzEntryCount = sizeof(kFuzzEntries) / sizeof(kFuzzEntries[0]);

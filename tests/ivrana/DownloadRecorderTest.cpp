@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "ivrana/DownloadRecorder.h"
@@ -194,6 +195,25 @@ TEST_F(DownloadRecorderTest, AnOffRecorderLeavesTheFileAlone) {
   m_recorder.AppendFrame(1, frame.data(), 20);
   m_recorder.Save();
   EXPECT_EQ(SavedFile().size(), 7u);
+}
+
+// A link planted at the record's name, pointing at a file of the user's: the record replaces
+// the link and the file is left as it was; no temporary file stays behind.
+TEST_F(DownloadRecorderTest, ALinkAtTheNameIsReplacedNotWrittenThrough) {
+  const std::filesystem::path victim = m_folder / "victim.txt";
+  std::ofstream(victim) << "keep";
+  std::filesystem::create_symlink(victim, m_folder / CDownloadRecorder::kFileName);
+  m_recorder.SetEnabled(true);
+  m_recorder.BeginRecord(38400, 8, 2, 0);
+  const Bytes frame = Frame(0x59, 0, 20);
+  m_recorder.AppendFrame(1, frame.data(), 20);
+  m_recorder.Save();
+
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(m_folder / CDownloadRecorder::kFileName));
+  ExpectWellFormed(SavedFile());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(DownloadRecorderTest, TheRecordStaysWithinOneMebibyteAndWhole) {

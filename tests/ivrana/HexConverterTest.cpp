@@ -57,24 +57,37 @@ TEST(HexConverter, ConvertsRecordsIntoAnImageFromItsBase) {
   EXPECT_EQ(gapped.image[16], 0xCC);
 }
 
-TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothing) {
+TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothingAndSaysWhy) {
   const struct {
     const char* what;
     std::string text;
+    const char* failure;
   } cases[] = {
-      {"a wrong checksum after valid data", kLinear + kFirst + ":10101000101112131415161718191A1B1C1D1E1F59\n" + kEnd},
-      {"a start segment address record", kFirst + ":0400000300000000F9\n" + kEnd},
-      {"no end record", kLinear + kFirst + kSecond},
-      {"an extended address record of the wrong size", ":03000004080000F1\n" + kFirst + kEnd},
-      {"an extended address record with an address", ":020010040800E2\n" + kFirst + kEnd},
-      {"a record cut by the end of the text", kFirst + ":10101000101112131415"},
-      {"a count cut by the end of the text", kFirst + ":1"},
-      {"a record below the base", kSecond + kFirst + kEnd},
-      {"a record beyond the area", ":020000040800F2\n:01000000AA55\n:01FF0000BB45\n" + kEnd},
-      {"only an end record", kEnd},
-      {"empty", ""},
+      {"a wrong checksum after valid data", kLinear + kFirst + ":10101000101112131415161718191A1B1C1D1E1F59\n" + kEnd,
+       "line 3: bad checksum"},
+      {"a start segment address record", kFirst + ":0400000300000000F9\n" + kEnd, "line 2: unsupported record type 03"},
+      {"no end record", kLinear + kFirst + kSecond, "no end record"},
+      {"an extended address record of the wrong size", ":03000004080000F1\n" + kFirst + kEnd,
+       "line 1: bad extended linear address record"},
+      {"an extended address record with an address", ":020010040800E2\n" + kFirst + kEnd,
+       "line 1: bad extended linear address record"},
+      {"a record cut by the end of the text", kFirst + ":10101000101112131415", "line 2: record cut short"},
+      {"a count cut by the end of the text", kFirst + ":1", "line 2: record cut short"},
+      {"a record below the base", kSecond + kFirst + kEnd, "line 2: data below the first record's address"},
+      {"a record beyond the area", ":020000040800F2\n:01000000AA55\n:01FF0000BB45\n" + kEnd,
+       "line 3: data too far above the first record"},
+      {"only an end record", kEnd, "line 1: no data before the end record"},
+      {"empty", "", "no end record"},
   };
-  for (const auto& entry : cases) EXPECT_EQ(Convert(entry.text).length, 0u) << entry.what;
+  for (const auto& entry : cases) {
+    EXPECT_EQ(Convert(entry.text).length, 0u) << entry.what;
+    std::vector<char> input(entry.text.begin(), entry.text.end());
+    std::vector<BYTE> output(input.size() + 1);
+    DWORD length = static_cast<DWORD>(input.size());
+    std::string failure;
+    EXPECT_EQ(CHexConverter::HexToBin(output.data(), input.data(), length, failure), 0u) << entry.what;
+    EXPECT_EQ(failure, entry.failure) << entry.what;
+  }
 }
 
 TEST(HexConverter, DigitsAndChecksums) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +19,12 @@
 #include "ivrana/FirmwareStamp.h"
 #include "ivrana/IapSession.h"
 #include "ivrana/IapSharedValues.h"
+#include "ivrana/KlHidDrive.h"
 #include "ivrana/LoaderValues.h"
 #include "ivrana/Modbus.h"
 #include "ivrana/ModbusCrc.h"
 #include "ivrana/SerialComm.h"
+#include "platform/io/HidLoopback.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/EditControl.h"
@@ -379,7 +384,8 @@ TEST_F(IapSessionTest, GivesUpAfterTenAttempts) {
       {"port", "Port open failed, retrying [", "] times...", "Serial port open error...", -1},
       {"chip", "Failed to read information. Retrying [", "] times....",
        "Message reading timeout, please check the line connection...", -1},
-      {"write", "IAP write failed, retrying [", "] times...", "Data download timeout...", 2},
+      // A write that gave up left the device half-written: not the code of a finished download.
+      {"write", "IAP write failed, retrying [", "] times...", "Data download timeout...", ivrana::kStatusDownloadFailed},
   };
   const std::vector<BYTE> image = Pattern(1000);
   for (const Case& c : cases) {
@@ -399,6 +405,71 @@ TEST_F(IapSessionTest, GivesUpAfterTenAttempts) {
     m_session.reset();
     m_device.reset();
     m_shown.clear();
+  }
+}
+
+TEST_F(IapSessionTest, MassProductionWriteThatGivesUpMidwayIsAFailure) {
+  Start(Chip(7));
+  ivrana::CIapSharedValues::Instance().massProduction = 1;
+  const std::vector<BYTE> image = Pattern(20000);
+  ASSERT_TRUE(m_session->DownloadFirmware(kPortText, image.data(), 20000));
+  // The device stops acknowledging after a third of the chunks.
+  ASSERT_TRUE(PumpUntil([this] { return HeardOf(0x59).size() >= 33; }));
+  m_device->IgnoreWrites(true);
+  EXPECT_EQ(Finish(), "Data download timeout...");
+  EXPECT_EQ(StatusCode(), ivrana::kStatusDownloadFailed);
+  EXPECT_FALSE(ShowedStart("IAP firmware burned successfully"));
+}
+
+// Ends the session while its worker is in a pass that ends an operation; the shutdown must
+// return whatever that pass writes into the command word.
+TEST_F(IapSessionTest, ShutdownEndsTheWorkerDuringAnyPass) {
+  struct Case {
+    const char* what;
+    const char* lastAttempt;  // shown just before the pass that gives up
+  } const cases[] = {
+      {"chip information", "Failed to read information. Retrying [9] times...."},
+      {"write", "IAP write failed, retrying [9] times..."},
+      {"meter test", "In the meter change test..., test [10]..."},
+      {"closing", "Startup port shutdown..."},
+  };
+  const std::vector<BYTE> image = Pattern(1000);
+  for (const Case& c : cases) {
+    for (int round = 0; round < 3; ++round) {
+      Start(Chip(7), 9600);
+      const std::string what = c.what;
+      bool started = false;
+      if (what == "chip information") {
+        m_device->Stop();
+        started = m_session->DownloadFirmware(kPortText, image.data(), 1000);
+      } else if (what == "write") {
+        m_device->IgnoreWrites(true);
+        started = m_session->DownloadFirmware(kPortText, image.data(), 1000);
+      } else if (what == "meter test") {
+        // The device stays in its loader: the application's station never answers.
+        started = m_session->StartMeterChangeTest(kPortText);
+      } else {
+        started = m_session->LaunchApplication(kPortText);
+      }
+      ASSERT_TRUE(started) << c.what;
+      ASSERT_TRUE(PumpUntil([&] {
+        m_session->DeliverReports();
+        return Showed(c.lastAttempt);
+      })) << c.what;
+      // A watchdog in place of an endless wait: a shutdown that hangs fails the run.
+      std::atomic<bool> ended{false};
+      std::thread watchdog([&ended, &c] {
+        for (int i = 0; i < 1200 && !ended.load(); ++i) Sleep(50);
+        if (ended.load()) return;
+        std::fprintf(stderr, "shutdown during the %s pass did not return\n", c.what);
+        std::_Exit(1);
+      });
+      m_session.reset();
+      ended = true;
+      watchdog.join();
+      m_device.reset();
+      m_shown.clear();
+    }
   }
 }
 
@@ -561,6 +632,21 @@ TEST_F(IapSessionTest, MeterTestSweepsWhileTheDeviceAnswersAndEndsAfterElevenMis
   EXPECT_EQ(StatusCode(), 4);
 }
 
+TEST_F(IapSessionTest, MeterTestCountsAnUnpluggedUsbPanelAsTakenAway) {
+  // No panel attached any more: the USB link cannot be opened.
+  platform::io::CHidLoopbackBackend backend;
+  platform::io::InstallHidBackend(&backend);
+  ivrana::CKl_Hid_Drive usb;
+  MakeSession(300);
+  m_session->SelectTransport(&usb, 1);
+  ASSERT_TRUE(m_session->StartMeterChangeTest("Orvalen USB #1 [HMI]"));
+  EXPECT_EQ(Finish(), "Detecting communication validity...");
+  EXPECT_EQ(StatusCode(), 4);
+  EXPECT_FALSE(Showed("Serial port open error..."));
+  m_session.reset();
+  platform::io::InstallHidBackend(nullptr);
+}
+
 class TempFile {
  public:
   TempFile(const std::string& name, const std::string& bytes)
@@ -650,11 +736,9 @@ TEST_F(IapSessionTest, ReadsFlashOutAndRefusesToDownloadIt) {
   std::vector<DWORD> addresses;
   for (const HeardRequest& read : HeardOf(0x58)) addresses.push_back(read.address);
   EXPECT_EQ(addresses, (std::vector<DWORD>{4096, 4196, 4296, 4396, 4496, 4096, 4196, 4296, 4396, 4496}));
-  // Erased flash through the zero transform pair: the loader's own transform of 0xFFFF.
-  FakeChipInfo chip = Chip(7);
-  const WORD erased = static_cast<WORD>(static_cast<WORD>(0xFFFF + chip.transformAdd) ^ chip.transformXor);
-  EXPECT_EQ(m_session->Buffer()[0], erased & 0xFF);
-  EXPECT_EQ(m_session->Buffer()[1], erased >> 8);
+  // Erased flash, read back through the device's own transform pair as it is stored.
+  EXPECT_EQ(m_session->Buffer()[0], 0xFF);
+  EXPECT_EQ(m_session->Buffer()[1], 0xFF);
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.log()).rfind("0x00001000: ", 0), 0u);
   EXPECT_FALSE(m_session->StartFileDownload(kPortText, 1000, 0));
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "Non-open files...");

@@ -21,6 +21,8 @@
 #include "ivrana/ivranadlg/AboutDlg.h"
 #include "ivrana/ivranadlg/FirmwareCatalogue.h"
 #include "ivrana/ivranadlg/IvranaDlg.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
 #include "platform/io/HidLoopback.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/DeviceNotification.h"
@@ -461,6 +463,60 @@ TEST_F(IvranaDlgTest, AboutBoxFromTheSystemMenuSwitchesTheRecorder) {
 
 // The dialog and the about box as pictures, in both UI languages (the tool's texts stay the
 // same; the Chinese ones must still be drawn). TAVOLEX_IVRANA_PNG names a folder to keep them.
+// Every text the status line and the description can show fits its control whole, in either
+// language: measured with the control's own font, wrapped at its width, within its height.
+TEST_F(IvranaDlgTest, StatusAndDescriptionTextsShowWhole) {
+  const struct {
+    int id;
+    const char* text;  // UTF-8
+  } cases[] = {
+      {1015, "IAP firmware burned successfully in 83.045seconds!V216"},
+      {1015, "Downloaded successfully, please change to a new meter!"},
+      {1015, "No response, please check the connection of the download device..."},
+      {1015, "Message reading timeout, please check the line connection..."},
+      {1015, "Download mode, version: V65535 | IVP motion controller-65535"},
+      {1015, "Download mode, version: V65535| TX-100C 1024x600"},
+      {1015, "IAP Writting...888888/888888"},
+      {1015, "\xE4\xBD\xA0\xE5\xA4\xAA\xE8\xB0\x83\xE7\x9A\xAE\xE4\xBA\x86,\xE8\xAF\xB4\xE4\xBA\x86\xE6\xB2\xA1"
+             "\xE6\x9C\x89\xE8\xBF\x99\xE4\xB8\xAA\xE5\x8A\x9F\xE8\x83\xBD\xE7\x9A\x84\xE5\x90\x97\xEF\xBC\x81"},
+      {1030, "TX-43 4.3 inch panel"},
+      {1030, "TX-100 10.0 inch panel"},
+      {1030, "IVP motion controller-65535"},
+      {1030, "IVC2 controller(65535)"},
+      {1030, "\xE6\xAD\xA4\xE7\x89\x88\xE6\x97\xA0\xE5\xBC\xBA\xE5\x88\xB6\xE9\xBB\x98\xE8\xAE\xA4"},
+  };
+  for (LANGID language : {LANGID{1033}, LANGID{2052}}) {
+    const LANGID before = SetThreadUILanguage(language);
+    Open();
+    for (const auto& item : cases) {
+      const HWND control = Item(item.id);
+      RECT client{};
+      GetClientRect(control, &client);
+      const std::string text = platform::Utf8ToAnsi(item.text);
+      HDC dc = GetDC(control);
+      const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+      RECT needed{0, 0, client.right, 0};
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK);
+      SelectObject(dc, previous);
+      ReleaseDC(control, dc);
+      EXPECT_LE(needed.right, client.right) << language << " " << item.text;
+      EXPECT_LE(needed.bottom, client.bottom) << language << " " << item.text;
+    }
+    // With TAVOLEX_IVRANA_PNG the dialog is kept as a picture, showing the longest texts.
+    if (const char* keep = std::getenv("TAVOLEX_IVRANA_PNG")) {
+      SetWindowTextA(Item(1015), cases[2].text);
+      SetWindowTextA(Item(1030), platform::Utf8ToAnsi(cases[language == 1033 ? 10 : 12].text).c_str());
+      ShowWindow(Item(1030), SW_SHOW);
+      const std::string tag = language == 1033 ? "en" : "zh";
+      EXPECT_TRUE(platform::ui::RenderWindowToPng(m_dialog->m_hWnd,
+                                                  (std::filesystem::path(keep) / ("ivrana-texts-" + tag + ".png")).string()));
+    }
+    m_dialog->DestroyWindow();
+    m_dialog.reset();
+    SetThreadUILanguage(before);
+  }
+}
+
 TEST_F(IvranaDlgTest, RendersInBothLanguages) {
   const char* keep = std::getenv("TAVOLEX_IVRANA_PNG");
   const std::filesystem::path folder = keep ? keep : std::filesystem::temp_directory_path();

@@ -158,8 +158,26 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
   const std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16));
 
-  EXPECT_EQ(RunTvx("hex2bin " + (folder / "broken.hex").string() + " " + (folder / "broken.bin").string()).exitCode, 1);
+  const ToolRun broken = RunTvx("hex2bin " + (folder / "broken.hex").string() + " " + (folder / "broken.bin").string());
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.output.find("line 2: bad checksum"), std::string::npos) << broken.output;
   EXPECT_FALSE(std::filesystem::exists(folder / "broken.bin"));
+  // What cannot be read says why: a folder, a missing file, a file far too large (sparse).
+  std::ofstream(folder / "huge.hex").close();
+  std::filesystem::resize_file(folder / "huge.hex", 1ull << 30);
+  struct {
+    std::string in;
+    const char* says;
+  } const unreadable[] = {
+      {folder.string(), "cannot read it: it is a folder"},
+      {(folder / "missing.hex").string(), "cannot read it: No such file or directory"},
+      {(folder / "huge.hex").string(), "it is too large (1073741824 bytes"},
+  };
+  for (const auto& item : unreadable) {
+    const ToolRun run = RunTvx("hex2bin " + item.in + " " + (folder / "out.bin").string());
+    EXPECT_EQ(run.exitCode, 1) << item.in;
+    EXPECT_NE(run.output.find(item.says), std::string::npos) << item.in << run.output;
+  }
   EXPECT_EQ(RunTvx("hex2bin " + (folder / "image.hex").string()).exitCode, 2);
   std::filesystem::remove_all(folder);
 }
@@ -203,12 +221,131 @@ TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
   std::filesystem::remove_all(folder);
 }
 
+// Intel HEX text of `bytes` from the full address `base`: its upper half in a type 04 record,
+// 16 data bytes a record, the end record; `damage` breaks the given line on purpose.
+std::string HexText(DWORD base, const std::string& bytes) {
+  const auto record = [](BYTE type, DWORD address, const std::string& data) {
+    std::string raw = {static_cast<char>(data.size()), static_cast<char>((address >> 8) & 0xFF),
+                       static_cast<char>(address & 0xFF), static_cast<char>(type)};
+    raw += data;
+    unsigned sum = 0;
+    for (char c : raw) sum += static_cast<unsigned char>(c);
+    raw += static_cast<char>(0x100 - (sum & 0xFF));
+    std::string text = ":";
+    char hex[3];
+    for (char c : raw) {
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+      text += hex;
+    }
+    return text + "\n";
+  };
+  std::string text = record(4, 0, {static_cast<char>(base >> 24), static_cast<char>((base >> 16) & 0xFF)});
+  for (std::size_t at = 0; at < bytes.size(); at += 16)
+    text += record(0, (base & 0xFFFF) + static_cast<DWORD>(at), bytes.substr(at, 16));
+  return text + record(1, 0, "");
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Pattern(std::size_t length, int seed) {
+  std::string bytes(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(i * 31 + seed + i / 251);
+  return bytes;
+}
+
+TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
+  CFakeLoaderProcess device("--pty");
+  ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
+  char pattern[] = "/tmp/tvx-iap-hex-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::string line = "iap --serial " + device.Path() + " ";
+  struct {
+    DWORD base;
+    DWORD offset;
+    int seed;
+  } const images[] = {{0x08001000, 0, 1}, {0x08005000, 16384, 2}};
+  for (const auto& image : images) {
+    const std::string bytes = Pattern(5000, image.seed);
+    const std::filesystem::path hex = folder / ("image" + std::to_string(image.offset) + ".hex");
+    std::ofstream(hex, std::ios::binary) << HexText(image.base, bytes);
+    const ToolRun load = RunTvx(line + "load-hex " + hex.string());
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+    char placed[80];
+    std::snprintf(placed, sizeof placed, "base 0x%08X offset %u length 5000\n", static_cast<unsigned>(image.base),
+                  static_cast<unsigned>(image.offset));
+    EXPECT_NE(load.output.find(placed), std::string::npos) << load.output;
+  }
+  // Both images stand side by side, each byte for byte where it was written.
+  for (const auto& image : images) {
+    const std::filesystem::path out = folder / ("out" + std::to_string(image.offset) + ".bin");
+    const ToolRun read = RunTvx(line + "read " + std::to_string(image.offset) + " 5000 " + out.string());
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_TRUE(FileBytes(out) == Pattern(5000, image.seed)) << image.offset;
+  }
+
+  // Files the converter refuses, or whose base has no place in flash: nothing is written.
+  const std::string good = HexText(0x08001000, Pattern(64, 9));
+  std::string badChecksum = good;
+  const std::size_t third = badChecksum.find('\n', badChecksum.find('\n') + 1) + 1;
+  badChecksum[badChecksum.find('\n', third) - 1] ^= 1;
+  std::string typeThree = good;
+  typeThree.insert(typeThree.find('\n') + 1, ":0400000300001000E9\n");
+  struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } const refused[] = {
+      {"checksum", badChecksum, "line 3: bad checksum"},
+      {"no-end", good.substr(0, good.rfind(':')), "no end record"},
+      {"type-03", typeThree, "line 2: unsupported record type 03"},
+      {"below-flash", HexText(0x4000, Pattern(64, 9)), "below the device's flash"},
+      {"in-first-page", HexText(0x08001800, Pattern(64, 9)), "a file is written at 0 or above 4096"},
+  };
+  for (const auto& file : refused) {
+    const std::filesystem::path hex = folder / (std::string(file.name) + ".hex");
+    std::ofstream(hex, std::ios::binary) << file.text;
+    const ToolRun load = RunTvx(line + "load-hex " + hex.string());
+    EXPECT_EQ(load.exitCode, 1) << file.name << load.output;
+    EXPECT_NE(load.output.find(file.says), std::string::npos) << file.name << load.output;
+    EXPECT_EQ(load.output.find("Initiate data write"), std::string::npos) << file.name << load.output;
+  }
+  const ToolRun read = RunTvx(line + "read 0 5000 " + (folder / "after.bin").string());
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_TRUE(FileBytes(folder / "after.bin") == Pattern(5000, 1));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TvxFirmwareUpdate, AToolThatCannotRunIsNamedWithItsReason) {
+  const ToolRun run = RunTvx("fwupdate --tool /nonexistent/ivrana");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("firmware update: failed: cannot run the firmware tool /nonexistent/ivrana: No such file or "
+                            "directory\n"),
+            std::string::npos)
+      << run.output;
+  const ToolRun folder = RunTvx("fwupdate --tool /tmp");
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_NE(folder.output.find("/tmp: not a program file\n"), std::string::npos) << folder.output;
+}
+
 TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
   for (const char* wrong : {"iap enter", "iap --serial /dev/null --usb enter", "iap --serial /dev/null",
                             "iap --serial /dev/null download", "iap --serial /dev/null read 0 16",
                             "iap --serial /dev/null read x 16 out.bin", "iap --serial /dev/null erase"})
     EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
   EXPECT_EQ(RunTvx("iap --serial /dev/null download /no/such/image.bin").exitCode, 1);
+  // Every failure says in one line what failed and why.
+  char pattern[] = "/tmp/tvx-iap-fail-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::ofstream(folder / "empty.bin");
+  const ToolRun empty = RunTvx("iap --serial /dev/null download " + (folder / "empty.bin").string());
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.output.find("empty.bin is empty: there is no image to write\n"), std::string::npos) << empty.output;
+  std::filesystem::remove_all(folder);
   const ToolRun missing = RunTvx("iap --serial /dev/no-such-port launch");
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
   EXPECT_NE(missing.output.find("[0] Port open failed, retrying [10] times...\n"), std::string::npos) << missing.output;

@@ -210,41 +210,69 @@ TEST_F(ClipboardTest, TheSeamSeesChangesAndCanBringContentIn) {
   EXPECT_EQ(Take(CF_TEXT), (std::vector<BYTE>{'o', 'k', 0}));
 }
 
-// Content from elsewhere that is on its way lands while a read waits for it, as the display's
-// clipboard brings it in from its own thread (where it lands only while the clipboard is
-// closed).
+// Content from elsewhere that is on its way: the display's clipboard knows its format from the
+// other program's list of targets before the content itself comes, and brings the content in
+// (only while the clipboard is closed) when a read waits for it.
 class ArrivingSeam : public platform::ui::CClipboardSeam {
  public:
   void OnContentChanged(const std::vector<platform::ui::ClipboardItem>&) override {}
   void AwaitIncoming() override {
     ++waits;
-    if (!arriving.empty() && platform::ui::ReplaceClipboardContent(arriving)) arriving.clear();
+    if (!arriving.empty() && platform::ui::ReplaceClipboardContent(arriving)) {
+      arriving.clear();
+      incoming = 0;
+    }
   }
+  UINT IncomingFormat() override { return incoming; }
   std::vector<platform::ui::ClipboardItem> arriving;
+  UINT incoming = 0;
   int waits = 0;
 };
 
-// A read that begins after another program's copy sees that copy, whether it asks what the
-// clipboard holds or opens it; with the clipboard open nothing can land, so nothing is waited
-// for.
-TEST_F(ClipboardTest, AReadWaitsForContentOnItsWayOnlyWhileTheClipboardIsClosed) {
+// Asking what the clipboard holds (as every idle pass does) never waits for another program:
+// it is answered from the format on its way. Opening the clipboard to read waits for the
+// content; with the clipboard open nothing can land, so nothing is waited for.
+TEST_F(ClipboardTest, FormatQueriesAnswerFromWhatIsOnItsWayAndOnlyAReadWaits) {
   Put(CF_TEXT, {'o', 'l', 'd', 0});
   ArrivingSeam seam;
   platform::ui::SetClipboardSeam(&seam);
   seam.arriving = {{CF_DIB, {1, 2, 3}}};
+  seam.incoming = CF_DIB;
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIBV5));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(CountClipboardFormats(), 2);
+  EXPECT_EQ(seam.waits, 0);
+  EXPECT_EQ(Take(CF_DIB), (std::vector<BYTE>{1, 2, 3}));
+  EXPECT_EQ(seam.waits, 1);
+
   seam.arriving = {{CF_TEXT, {'n', 'e', 'w', 'e', 'r', 0}}};
+  seam.incoming = CF_TEXT;
   ASSERT_TRUE(OpenClipboard(nullptr));
-  const int waitsBeforeOpen = seam.waits;
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
-  EXPECT_EQ(CountClipboardFormats(), 2);  // CF_TEXT and its sibling
-  EXPECT_TRUE(OpenClipboard(nullptr));    // opened again by its holder
-  EXPECT_EQ(seam.waits, waitsBeforeOpen);
-  const HANDLE text = GetClipboardData(CF_TEXT);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(Read(text), (std::vector<BYTE>{'n', 'e', 'w', 'e', 'r', 0}));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));  // the content open is the one read
+  EXPECT_TRUE(OpenClipboard(nullptr));                 // opened again by its holder
+  EXPECT_EQ(seam.waits, 1);
   EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(Take(CF_TEXT), (std::vector<BYTE>{'n', 'e', 'w', 'e', 'r', 0}));
   platform::ui::SetClipboardSeam(nullptr);
+}
+
+// Another program's content that arrives after a copy was made here is older than the copy:
+// it does not replace it. Unchanged content is replaced, but not while the clipboard is open.
+TEST_F(ClipboardTest, ACopyMadeHereWinsOverContentThatWasOnItsWay) {
+  using platform::ui::ReplaceResult;
+  const std::vector<platform::ui::ClipboardItem> theirs{{CF_TEXT, {'t', 'h', 'e', 'i', 'r', 's', 0}}};
+  unsigned asked = platform::ui::ClipboardContentGeneration();
+  Put(CF_TEXT, {'m', 'i', 'n', 'e', 0});
+  EXPECT_EQ(platform::ui::ReplaceClipboardContentIfUnchanged(theirs, asked), ReplaceResult::kSuperseded);
+  EXPECT_EQ(Take(CF_TEXT), (std::vector<BYTE>{'m', 'i', 'n', 'e', 0}));
+
+  asked = platform::ui::ClipboardContentGeneration();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(platform::ui::ReplaceClipboardContentIfUnchanged(theirs, asked), ReplaceResult::kOpen);
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(platform::ui::ReplaceClipboardContentIfUnchanged(theirs, asked), ReplaceResult::kReplaced);
+  EXPECT_EQ(Take(CF_TEXT), theirs[0].bytes);
 }
 
 }  // namespace

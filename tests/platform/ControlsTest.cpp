@@ -1,13 +1,17 @@
 // The standard controls' message protocols, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "WindowTestSupport.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/EditControl.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/StaticControl.h"
 
 using window_test::Log;
@@ -163,6 +167,39 @@ TEST_F(ControlsTest, StaticsPassClicksThroughUnlessTheyNotify) {
   EXPECT_TRUE(parentGotClick);
   EXPECT_EQ(SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, 0x1234), 0);
   EXPECT_EQ(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0x1234);
+}
+
+// A label marks its mnemonic as a button does: "&n" underlines n and "&&" shows one
+// ampersand; SS_NOPREFIX shows the text as it is. Each pair draws the same pixels, but for
+// the underline under the marked letter.
+TEST_F(ControlsTest, LabelsTakeTheAmpersandAsTheMnemonicUnlessAskedNotTo) {
+  struct Pair {
+    const char* marked;
+    const char* plain;  // drawn with SS_NOPREFIX
+    bool underlined;
+  };
+  const Pair pairs[] = {{"Save &&Quit", "Save &Quit", false}, {"File &name:", "File name:", true},
+                        {"Bl&ue:", "Blue:", true}};
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.marked);
+    const HWND marked = Make("Static", SS_LEFT, 30, pair.marked, {10, 10, 150, 30});
+    const HWND plain = Make("Static", SS_LEFT | SS_NOPREFIX, 31, pair.plain, {10, 40, 150, 60});
+    const std::shared_ptr<platform::CSurface> a = platform::ui::RenderWindow(marked);
+    const std::shared_ptr<platform::CSurface> b = platform::ui::RenderWindow(plain);
+    ASSERT_TRUE(a && b);
+    int inkRows = 0, differentAbove = 0, differentBelow = 0, lastInkRow = 0;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x)
+        if (b->PixelAt(x, y) != b->PixelAt(0, 0)) lastInkRow = std::max(lastInkRow, y), ++inkRows;
+    ASSERT_GT(inkRows, 0);
+    for (int y = 0; y < a->Height(); ++y)
+      for (int x = 0; x < a->Width(); ++x)
+        if (a->PixelAt(x, y) != b->PixelAt(x, y)) ++(y < lastInkRow - 1 ? differentAbove : differentBelow);
+    EXPECT_EQ(differentAbove, 0);
+    EXPECT_EQ(differentBelow > 0, pair.underlined);
+    DestroyWindow(marked);
+    DestroyWindow(plain);
+  }
 }
 
 TEST_F(ControlsTest, EditsTypeWithinTheirRules) {

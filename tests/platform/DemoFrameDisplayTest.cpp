@@ -378,3 +378,27 @@ TEST_F(DemoFrameDisplayTest, FilesDraggedFromAnotherClientArriveAsOneDrop) {
   ASSERT_TRUE(test::WaitFor([&] { return Output().find("drop 2: ") != std::string::npos; }, 30)) << Output();
   EXPECT_NE(Output().find("drop 2: " + first + "|" + second + "\n"), std::string::npos) << Output();
 }
+
+// A window manager that starts after the program finds the program's windows already shown:
+// it reads their hints as it takes them over, adds no frame of its own (the layer draws the
+// frame) and leaves them where the program put them.
+TEST_F(DemoFrameDisplayTest, AWindowManagerStartedLaterAddsNoFrameOfItsOwn) {
+  for (const char* program : {"openbox", "xprop"})
+    if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+  Start();
+  StartWindowManager();
+  const std::string extents = m_folder / "extents.txt";
+  // The manager says how wide its frame around a window is once it has taken the window over.
+  ASSERT_TRUE(test::WaitFor(
+      [&] {
+        return test::Shell("xprop -id \"$(xdotool search --name '^Demo frame$' | head -1)\" _NET_FRAME_EXTENTS > '" +
+                           extents + "' 2>&1") == 0 &&
+               test::ReadText(extents).find(" = ") != std::string::npos;
+      },
+      60))
+      << test::ReadText(extents);
+  EXPECT_NE(test::ReadText(extents).find(" = 0, 0, 0, 0"), std::string::npos) << test::ReadText(extents);
+  EXPECT_TRUE(test::ServerShowsWindowAt(m_tvx, Place("shown"), m_folder / "geometry.txt")) << Output();
+  kill(m_tvx, SIGTERM);
+  EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
+}

@@ -118,6 +118,24 @@ TEST_F(AppTest, MdiChildrenActivateInTurn) {
   CRect overlap;
   EXPECT_FALSE(overlap.IntersectRect(left, right));
 
+  // Maximised, a child follows the client area as the main window grows or shrinks, also one
+  // that is hidden; a child that is not maximised keeps its size.
+  CFrameWnd* firstFrame = AfxFindParentFrame(firstView->m_hWnd);
+  CFrameWnd* secondFrame = AfxFindParentFrame(secondView->m_hWnd);
+  firstFrame->ShowWindow(SW_SHOWMAXIMIZED);
+  firstFrame->ShowWindow(SW_HIDE);
+  secondFrame->ShowWindow(SW_SHOWNORMAL);
+  secondFrame->MoveWindow(0, 0, 100, 80);
+  CRect frameRect;
+  m_frame->GetWindowRect(&frameRect);
+  m_frame->MoveWindow(frameRect.left, frameRect.top, frameRect.Width() + 120, frameRect.Height() + 60);
+  ::GetClientRect(m_frame->m_hWndMDIClient, &client);
+  CRect maximised, normal;
+  firstFrame->GetWindowRect(&maximised);
+  secondFrame->GetWindowRect(&normal);
+  EXPECT_EQ(maximised.Size(), client.Size());
+  EXPECT_EQ(normal.Size(), CSize(100, 80));
+
   // Closing the active document activates the other one.
   second->OnCloseDocument();
   EXPECT_EQ(m_frame->GetActiveDocument(), first);

@@ -105,6 +105,33 @@ TEST_F(PaintTest, BeginPaintTakesTheUpdateRectangleErasesWithTheClassBrushAndVal
   EndPaint(top, &paint);
 }
 
+// A child raised over a sibling paints itself and its own children: what showed there was
+// the sibling's picture; lowered, the sibling it uncovers paints. One already on top has
+// nothing new to show.
+TEST_F(PaintTest, ARaisedChildPaintsItselfAndItsChildren) {
+  HWND top = Parent();
+  HWND lower = Child(top, "PaintParent", 0, "", {0, 0, 200, 150}, 1);
+  HWND inner = Child(lower, "PaintParent", 0, "", {10, 10, 100, 100}, 3);
+  HWND upper = Child(top, "PaintParent", 0, "", {0, 0, 200, 150}, 2);
+  constexpr UINT kRaise = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, kRaise);
+  ASSERT_EQ(GetWindow(top, GW_CHILD), upper);
+  window_test::Pump();
+  for (HWND hwnd : {top, lower, inner, upper}) ValidateRect(hwnd, nullptr);
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, kRaise);
+  EXPECT_FALSE(GetUpdateRect(upper, nullptr, FALSE));
+  SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, kRaise);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), lower);
+  EXPECT_TRUE(GetUpdateRect(lower, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(inner, nullptr, FALSE));
+  ValidateRect(lower, nullptr);
+  ValidateRect(inner, nullptr);
+  ValidateRect(upper, nullptr);
+  SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, kRaise);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), upper);
+  EXPECT_TRUE(GetUpdateRect(upper, nullptr, FALSE));
+}
+
 TEST_F(PaintTest, ControlsUseTheBrushTheirParentAnswersToCtlColor) {
   HWND top = Parent();
   HWND label = Child(top, "Static", SS_LEFT, "x", {100, 100, 200, 140}, 10);

@@ -1,9 +1,11 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +125,49 @@ TEST_F(ProcessTest, WaitTimesOutOnTheClockAndTerminateEndsTheChild) {
   EXPECT_TRUE(TerminateProcess(info.hProcess, 7));
   EXPECT_EQ(WaitForSingleObject(info.hThread, INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(Finish(info), 7u);
+}
+
+// A program in a folder whose name holds a blank, and a program planted at the part of the
+// path before the blank. Unquoted with no application name, each part up to a blank is tried
+// in turn, as on the desktop platform: the planted one wins when it is there. Quoted, or
+// named as the application, the intended one always starts.
+TEST_F(ProcessTest, APathWithABlankFindsItsProgramAsTheDesktopDoes) {
+  const std::string folder = m_folder / "x y";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string log = m_folder / "ran.txt";
+  const auto writeProgram = [&](const std::string& path, const std::string& name) {
+    test::WriteText(path, "#!/bin/sh\necho " + name + " >> '" + log + "'\n");
+    ASSERT_EQ(chmod(path.c_str(), 0700), 0);
+  };
+  const std::string intended = folder + "/tool";
+  const std::string planted = m_folder / "x";
+  ASSERT_NO_FATAL_FAILURE(writeProgram(intended, "intended"));
+  struct Case {
+    bool plantFirst;
+    bool named;
+    std::string line;
+    const char* ran;
+  };
+  const Case cases[] = {
+      {false, false, intended, "intended"},
+      {true, false, intended, "planted"},
+      {true, false, "\"" + intended + "\"", "intended"},
+      {true, true, intended, "intended"},
+  };
+  for (const Case& c : cases) {
+    std::remove(log.c_str());
+    std::remove(planted.c_str());
+    if (c.plantFirst) {
+      ASSERT_NO_FATAL_FAILURE(writeProgram(planted, "planted"));
+    }
+    std::string line = c.line;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessA(c.named ? intended.c_str() : nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, nullptr, &info))
+        << line;
+    EXPECT_EQ(Finish(info), 0u);
+    EXPECT_EQ(test::ReadText(log), std::string(c.ran) + "\n") << line << (c.named ? " (named)" : "");
+  }
 }
 
 TEST_F(ProcessTest, FailuresAreReported) {

@@ -131,22 +131,29 @@ TEST_F(X11ClipboardDisplayTest, TextHeldByAnotherProgramIsReadRightAfterTheStart
   ASSERT_NO_FATAL_FAILURE(GiveTextWithoutUs("复制 at the start"));
   Restart();
 
-  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << FileText(m_folder / "xclip.log");
-  EXPECT_EQ(platform::presenter::TextOfClipboardItems({{CF_UNICODETEXT, Held(CF_UNICODETEXT)}}), "复制 at the start");
+  EXPECT_EQ(platform::presenter::TextOfClipboardItems({{CF_UNICODETEXT, Held(CF_UNICODETEXT)}}), "复制 at the start")
+      << FileText(m_folder / "xclip.log");
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
-// An owner that ends before it answers does not hold a read until the owner is given up: the
-// server tells of the end, and the read goes on with what the process held.
-TEST_F(X11ClipboardDisplayTest, AnOwnerThatEndsBeforeItAnswersDoesNotHoldTheRead) {
-  ASSERT_NO_FATAL_FAILURE(GiveTextWithoutUs("never sent"));
-  kill(m_givers.back(), SIGSTOP);  // it gets the question of the start and does not answer
+// An owner that does not answer yet: asking which formats the clipboard holds (as every idle
+// pass does, many times) is answered at once from what is known, and the content still
+// arrives once the owner answers, so the asking did not outwait the transfer and give it up.
+TEST_F(X11ClipboardDisplayTest, FormatQueriesDoNotWaitForAnOwnerThatHasNotAnswered) {
+  const std::string name = "TAVOLEX_TEST_SLOW_FORMAT";
+  const UINT format = RegisterClipboardFormatA(name.c_str());
+  const std::string file = m_folder / "slow.bin";
+  WriteFile(file, {'s', 'l', 'o', 'w'});
+  Stop();
+  Give(file, name, m_folder / "xclip.log");
+  ASSERT_TRUE(test::WaitFor([&] { return Targets().find(name) != std::string::npos; }, 120)) << Targets();
+  kill(m_givers.back(), SIGSTOP);
   Restart();
-  kill(m_givers.back(), SIGKILL);
-
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-  // Giving the owner up takes 5 s; the end is heard of at once.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  for (int pass = 0; pass < 25; ++pass) EXPECT_FALSE(IsClipboardFormatAvailable(format));
+  kill(m_givers.back(), SIGCONT);
+  ASSERT_TRUE(test::WaitFor([&] { return IsClipboardFormatAvailable(format) != FALSE; }, 120))
+      << FileText(m_folder / "xclip.log");
+  EXPECT_EQ(Held(format), (std::vector<BYTE>{'s', 'l', 'o', 'w'}));
 }
 
 // A PNG of about 2 MB: xclip hands it over in pieces (INCR), and it arrives whole as the

@@ -126,6 +126,8 @@ class EventHandlers : public ::testing::Test {
     SelectLanguage(0);
     m_device = CDeviceCollection::GetInstance().CreateDevice(2020);
     m_device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFX2N));
+    // New controls start on the project's default port: the one with the PLC.
+    m_device->SetSysParam(CDeviceBase::kDefaultComParam, 0);
     m_screen.SetDevice(m_device.get());
   }
   void TearDown() override { CEventBase::SetGlobalEnabled(1); }

@@ -167,12 +167,26 @@ TEST_F(OperateCtrlTest, RecordsKeepDifferencesUnlessALargeBlockChanged) {
   EXPECT_EQ(PictureBytes(*picture), 0);
 }
 
-TEST_F(OperateCtrlTest, DeletedControlsComeBackWithTheirIds) {
+// Undo of a delete gives back the page as it was: each control at its place in the drawing
+// order and in the page's list (which the file keeps), under the ones that were above it.
+TEST_F(OperateCtrlTest, DeletedControlsComeBackWithTheirIdsAtTheirPlaces) {
   CControlBase* a = Add(kRectangle, 10, 10);
   CControlBase* b = Add(kRectangle, 100, 10);
   CControlBase* locked = Add(kRectangle, 200, 10);
   locked->SetLock(1);
   Add(kRectangle, 300, 10);
+  // Drawn bottom to top: 3, 1, 4, 2; listed 1, 2, 3, 4.
+  Select({locked});
+  m_page.ReorderSelected(-1, 0);
+  Select({b});
+  m_page.ReorderSelected(1, 0);
+  const std::vector<int> before = IdsAndX();
+  ASSERT_EQ(before, (std::vector<int>{3, 200, 1, 10, 4, 300, 2, 100}));
+  const auto listed = [&] {
+    std::vector<int> ids;
+    for (auto* node = m_page.GetControls().GetHead(); node; node = node->pNext) ids.push_back(node->pItem->GetID());
+    return ids;
+  };
   Select({a, b, locked});
   m_undo.RecordDeleteSelected();
   EXPECT_EQ(m_page.DeleteSelected(), 0);
@@ -181,7 +195,8 @@ TEST_F(OperateCtrlTest, DeletedControlsComeBackWithTheirIds) {
 
   ASSERT_EQ(m_undo.Undo(), 1);
   EXPECT_EQ(m_page.GetControlCount(), 4);  // the locked one is not there twice
-  EXPECT_EQ(IdsAndX(), (std::vector<int>{3, 200, 4, 300, 1, 10, 2, 100}));
+  EXPECT_EQ(IdsAndX(), before);
+  EXPECT_EQ(listed(), (std::vector<int>{1, 2, 3, 4}));
   ASSERT_EQ(m_undo.Redo(), 1);
   EXPECT_EQ(IdsAndX(), deleted);
 

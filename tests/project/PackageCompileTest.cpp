@@ -67,6 +67,8 @@ class PackageCompile : public ::testing::Test {
     ASSERT_NE(m_project.ReplaceDevice(CDeviceCorvaneJVQ2020::kType), 0);
     m_project.AttachDevice();
     m_project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kModbusPLC));
+    // New controls start on the project's default port: the one with the PLC.
+    m_project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
     theApp.SetCurrentProject(&m_project);
     CCompileExImageMG::GetInstance().SetProjectPath("/tmp/package-compile.RVLM");
     // Ports without a PLC of their own are written with the editor's default station.

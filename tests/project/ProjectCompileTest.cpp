@@ -401,6 +401,7 @@ TEST(PortDefaults, AControlFollowsItsPortToAnotherPLCModel) {
   ASSERT_NE(project.ReplaceDevice(2020), 0);
   project.AttachDevice();
   project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: X coils in octal
+  project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);  // new controls on that port
   theApp.SetCurrentProject(&project);
   CFixtureType type(kProjectCompileNumberType);
   CScreenBase* page = project.GetScreensList()->GetFirstScreen();

@@ -38,6 +38,8 @@ class ScreenTest : public ::testing::Test {
     SelectLanguage(0);
     m_device = CDeviceCollection::GetInstance().CreateDevice(2020);
     m_device->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kScreenFX2N));
+    // New controls start on the project's default port: the one with the PLC.
+    m_device->SetSysParam(CDeviceBase::kDefaultComParam, 0);
     m_screen.SetDevice(m_device.get());
   }
 

@@ -55,6 +55,11 @@ TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
   EXPECT_EQ(std::set<int>(types.begin(), types.end()), expected);
   EXPECT_EQ(types.size(), expected.size()) << "a type placed twice";
 
+  // The project's default port (parameter 16, listed when not 0) is the one the controls use.
+  const resource_test::RunResult dump = Tvx({"dump", sample});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_EQ(dump.out.find("\n16="), std::string::npos) << dump.out;
+
   const resource_test::RunResult again = Tvx({"roundtrip", sample});
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 

@@ -288,6 +288,27 @@ TEST_F(CurveChannels, AddResetAndNumbers) {
   EXPECT_EQ(built.channels[0].maxValue, 0.0);
 }
 
+// A station the channel's byte cannot hold is refused with the field's message and the
+// dialog stays open; 255 is kept as typed.
+TEST_F(CurveChannels, StationAboveTheByteIsRefused) {
+  m_driver.answers = {IDOK};
+  bool stayedOpen = false;
+  const Bytes block = Run(nullptr, [&](Dialog& dialog, HWND window) {
+    Table& table = *dialog.GetTable();
+    table.SetItemText(1, Dialog::kStationColumn, "256");
+    Click(window, IDOK);
+    stayedOpen = !IsEnded(window);
+    table.SetItemText(1, Dialog::kStationColumn, "255");
+    Click(window, IDOK);
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Station)"}));
+  tagCurveData built;
+  ASSERT_TRUE(built.Read(block.data(), static_cast<UINT>(block.size())));
+  ASSERT_GE(built.channels.size(), 2u);
+  EXPECT_EQ(built.channels[1].station, 255);
+}
+
 // The row's button opens the dialog on the curve's channels: Cancel and an OK without any
 // complete channel keep the stored block, an added channel is stored and survives a save and
 // load of the control; a multiple selection has no owner control and opens nothing.

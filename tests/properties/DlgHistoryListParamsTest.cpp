@@ -137,6 +137,23 @@ TEST_F(HistoryColumnsDialog, ChosenItemsBuildTheBlock) {
   EXPECT_EQ(bytes, expected);
 }
 
+// A long Chinese title is cut on a whole character: never half of one, which would show as
+// "?" on the panel.
+TEST_F(HistoryColumnsDialog, LongChineseTitleIsCutOnAWholeCharacter) {
+  std::string title = "TT";
+  for (int i = 0; i < 12; ++i) title += "\xCE\xC2";  // 26 bytes, in the Chinese code page
+  std::unique_ptr<HistoryListParamsDlg> dialog;
+  Run(nullptr, [&](HistoryListParamsDlg& d, HWND window) {
+    ChooseItem(window, d, 0, d.GetItemLabels()[2]);
+    d.GetTable()->SetItemText(0, HistoryListParamsDlg::kTitleColumn, title.c_str());
+    HistoryListParamsPress(window, IDOK);
+  }, &dialog);
+  const tagHistoryListData* data = dialog->BuildDetailData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->entries.size(), 1u);
+  EXPECT_EQ(std::string(data->entries[0].title), title.substr(0, 24));
+}
+
 // A stored block reopens as its rows; a column whose item is gone shows no item and is
 // dropped on OK.
 TEST_F(HistoryColumnsDialog, StoredColumnsReopenAndLostItemsAreDropped) {

@@ -1,9 +1,12 @@
 // The colour and picture-file rows of the property grid, the screen colour picker, and which
 // attributes of the controls and screens take those rows.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GridTestSupport.h"
 #include "editor/EditorMessages.h"
@@ -32,7 +35,11 @@
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
 #include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
 #include "project/DisplayAttributes.h"
+#include "project/HideAttributes.h"
+#include "project/LayoutAttributes.h"
+#include "project/OtherAttributes.h"
 #include "project/Project.h"
 #include "project/ScrCloudCoverStyleAttributes.h"
 #include "project/ScrStyleAttributes.h"
@@ -468,6 +475,42 @@ TEST_F(FileRow, ClearingWritesAndNotifiesEvenWhenEmptyAndReachesEveryTarget) {
   // Already empty: still a step of its own.
   Press(*row, CFileAttrDsp::kClearButtonId, clear);
   EXPECT_EQ(Messages(m_page.Take()), (std::vector<UINT>{UWM_ATTR_BEGIN_EDIT, UWM_ATTR_CHANGED}));
+}
+
+// One pass over every control type: each number attribute that names a colour edits
+// through the colour row, not as a plain integer.
+TEST_F(GridTest, EveryColourAttributeOfEveryTypeTakesTheColourRow) {
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  CScreenBase* screen = project.AddScreen();
+  ASSERT_NE(screen, nullptr);
+  int types = 0;
+  std::vector<std::string> plain;
+  for (int type = 1; type < 100; ++type) {
+    std::unique_ptr<CControlBase> control(CreateControl(type, screen, 1, 0));
+    if (!control) continue;
+    ++types;
+    CAttrList* groups[] = {static_cast<CAttrList*>(control->GetHideAttributes()),
+                           static_cast<CAttrList*>(control->GetLayoutAttributes()),
+                           static_cast<CAttrList*>(control->GetDisplayAttributes()),
+                           static_cast<CAttrList*>(control->GetCustomAttributes()),
+                           static_cast<CAttrList*>(control->GetDataAttributes()),
+                           static_cast<CAttrList*>(control->GetOtherAttributes())};
+    for (CAttrList* group : groups) {
+      for (int i = 0; group && i < group->GetCount(); ++i) {
+        CAttributeBase* attribute = group->GetAttributeAt(i);
+        std::string name = attribute->GetName() ? attribute->GetName() : "";
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (attribute->GetType() != CAttributeBase::kTypeInt || lower.find("color") == std::string::npos) continue;
+        if (attribute->GetEditorCreator() != CAttrDspColorCreator::GetInstance())
+          plain.push_back("type " + std::to_string(type) + " \"" + name + "\"");
+      }
+    }
+  }
+  EXPECT_EQ(types, 38);
+  EXPECT_EQ(plain, std::vector<std::string>{});
 }
 
 TEST_F(GridTest, ColourAndPictureAttributesOfControlsAndScreensTakeTheirRows) {

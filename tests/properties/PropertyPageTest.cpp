@@ -4,6 +4,12 @@
 #include <set>
 
 #include "GridTestSupport.h"
+#include "controls/ControlImageList.h"
+#include "devices/support/DialogDriver.h"
+#include "foundation/common/Language.h"
+#include "properties/CustomDlgDsp.h"
+#include "properties/DlgCtrlPermissionSet.h"
+#include "properties/DlgPicList.h"
 #include "editor/EditorMessages.h"
 #include "foundation/gui/OctOrDecEdit.h"
 #include "foundation/gui/UnicodeEdit.h"
@@ -153,6 +159,58 @@ TEST_F(GridTest, ControlPageRelaysEditsAndIgnoresHeightOnlyResizing) {
   EXPECT_EQ(Height(page), fitted + 50) << "a change of height alone lays nothing out";
   page.MoveWindow(0, 0, 300, fitted + 50, TRUE);
   EXPECT_EQ(Height(page), fitted);
+}
+
+void PressDialogButton(HWND dialog, UINT id) { SendDlgItemMessageA(dialog, static_cast<int>(id), BM_CLICK, 0, 0); }
+
+// A dialog row shows what its dialog wrote as soon as it closes with OK: its own summary,
+// and the other rows the dialog changed (a picture list's count beside its set).
+TEST_F(GridTest, DialogRowsShowWhatTheirDialogWrote) {
+  dialog_test::CDialogDriver driver;
+  CControlImageList control(nullptr, 1);
+  control.ResetDefaults();
+  CDspControl page(&control, CRect(0, 0, 320, 0), 100, &m_page);
+  const auto rowWhere = [&](auto accept) -> CAttributeDspBase* {
+    for (int i = 0; i < page.GetListCount(); ++i) {
+      CDspAttrList* list = page.GetList(i);
+      if (!list) continue;
+      if (list->IsCollapsed()) list->SendMessage(WM_COMMAND, CDspAttrList::kCollapseButtonId, 0);
+      for (int r = 0; r < list->GetRowCount(); ++r)
+        if (CAttributeDspBase* row = list->GetRow(r); row && row->GetAttribute() && accept(*row->GetAttribute()))
+          return row;
+    }
+    return nullptr;
+  };
+  CAttributeBase* permissions = control.GetCustomAttributes()->GetBound(CCustomAttributes::kDspPermissions);
+  CAttributeDspBase* permissionRow = rowWhere([&](CAttributeBase& a) { return &a == permissions; });
+  CAttributeDspBase* setRow = rowWhere([&](CAttributeBase& a) { return &a == control.GetDataBlockAttribute(); });
+  CAttributeDspBase* countRow = rowWhere([](CAttributeBase& a) {
+    return CLanguage::GetInstance().IsTextOf(a.GetName(), 7951) != 0;
+  });
+  ASSERT_NE(permissionRow, nullptr);
+  ASSERT_NE(setRow, nullptr);
+  ASSERT_NE(countRow, nullptr);
+  const auto openDialog = [](CAttributeDspBase* row) {
+    row->SendMessage(WM_COMMAND, MAKEWPARAM(CCustomDlgDsp::kButtonId, BN_CLICKED), 0);
+  };
+
+  driver.script = [](HWND dialog) {
+    PressDialogButton(dialog, CDlgCtrlPermissionSet::kFirstLevelId);
+    PressDialogButton(dialog, CDlgCtrlPermissionSet::kFirstLevelId + 2);
+    PressDialogButton(dialog, IDOK);
+  };
+  openDialog(permissionRow);
+  EXPECT_STREQ(permissionRow->GetShownValue().GetString(), "1,3");
+
+  const CString countBefore = countRow->GetShownValue();
+  driver.script = [](HWND dialog) {
+    PressDialogButton(dialog, CDlgPicList::kAddId);
+    PressDialogButton(dialog, IDOK);
+  };
+  openDialog(setRow);
+  ASSERT_EQ(control.GetCount(), 4);
+  EXPECT_STREQ(countBefore.GetString(), "0");
+  EXPECT_STREQ(countRow->GetShownValue().GetString(), "4");
 }
 
 TEST_F(GridTest, StyleRowOnlyForControlsWithAStyle) {

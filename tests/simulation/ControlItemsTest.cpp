@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "controls/ControlCurve.h"
+#include "controls/CurveRecords.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/DeviceBase.h"
@@ -14,7 +18,10 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
+#include "project/CustomAttributes.h"
 #include "project/DataAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/OtherAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -112,6 +119,100 @@ TEST_F(ControlItems, EachControlGetsItsReadAndWriteItemsByType) {
   DWORD first = 77, last = 77;
   items->GetItem(2, station, internal, first, last);
   EXPECT_EQ(first, 77u);
+}
+
+// Sets the attribute in whichever of the control's groups holds it; false when none does.
+bool SetAnyGroup(CControlBase& control, LPCSTR name, int value) {
+  const CAttrList* groups[] = {control.GetDataAttributes(), control.GetCustomAttributes(),
+                               control.GetDisplayAttributes(), control.GetOtherAttributes()};
+  for (const CAttrList* group : groups) {
+    CAttributeBase* attribute = group != nullptr ? group->FindAttribute(name) : nullptr;
+    if (attribute == nullptr) continue;
+    attribute->SetInt(value);
+    return true;
+  }
+  return false;
+}
+
+// Every control type with "Var Type" set to a double word, "Text Length" 20 and "Display
+// Type" 1 where it has them, Concurrency 1 on the page button: how many registers or coils
+// its read item covers (0: the type reads nothing of its own).
+TEST_F(ControlItems, EachTypeReadsAsManyAddressesAsItsSettingsAsk) {
+  struct Case {
+    int type;
+    int count;
+    bool coil;
+  };
+  const Case cases[] = {
+      {1, 0, false},  {2, 0, false},  {3, 0, false},  {4, 0, false},  {5, 0, false},  {6, 0, false},
+      {7, 0, false},  {8, 1, true},   {9, 2, false},  {10, 2, false}, {11, 0, false}, {12, 1, true},
+      {13, 2, false}, {14, 2, false}, {15, 1, false}, {16, 2, false}, {17, 1, true},  {18, 1, true},
+      {19, 6, false}, {20, 2, false}, {21, 0, false}, {22, 0, false}, {23, 0, false}, {24, 0, false}, {25, 2, false},
+      {26, 1, false}, {27, 0, false}, {28, 1, false}, {29, 2, false}, {30, 0, false}, {31, 2, false},
+      {32, 2, false}, {33, 0, false}, {34, 2, false}, {35, 1, false}, {36, 2, false}, {37, 10, false},
+      {38, 0, false},
+  };
+  std::vector<std::pair<const Case*, CControlBase*>> made;
+  int id = 1;
+  for (const Case& c : cases) {
+    CControlBase* control = Add(m_first, c.type, id++);
+    ASSERT_NE(control, nullptr) << c.type;
+    control->SetRegisterType(CPLCMitsubishiBase::kRegisterD);
+    control->SetRegisterAddr(100);
+    control->SetCoilType(CPLCMitsubishiBase::kCoilM);
+    control->SetCoilAddr(5);
+    SetAnyGroup(*control, "Var Type", 3);
+    SetAnyGroup(*control, "Text Length", 20);
+    SetAnyGroup(*control, "Concurrency", 1);
+    if (c.type == 19) {
+      EXPECT_TRUE(SetAnyGroup(*control, "Display Type", 1));
+    }
+    if (auto* curve = dynamic_cast<CControlCurve*>(control)) {
+      tagCurveData data = *curve->GetCurveData();
+      tagCurveChannel& channel = data.channels.at(0);
+      channel.station = 1;
+      channel.dataType = CPLCMitsubishiBase::kRegisterD;
+      channel.address = 100;
+      channel.varType = 3;
+      curve->SetCurveData(data);
+    }
+    made.emplace_back(&c, control);
+  }
+  // The simulation runs the project as saved and loaded again.
+  const int size = m_project.Save(nullptr, 0);
+  ASSERT_GT(size, 0);
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  ASSERT_EQ(m_project.Save(bytes.data(), static_cast<UINT>(size)), size);
+  CProject loaded;
+  theApp.SetCurrentProject(&loaded);
+  loaded.SetJustLoaded(1);
+  ASSERT_EQ(loaded.Load(bytes.data(), static_cast<DWORD>(size)), size);
+  loaded.SetJustLoaded(0);
+  CHMICommManager master(false);
+  CHMIControlsDataMG collector(&master);
+  collector.CollectProject(&loaded);
+  int index = 0;
+  while (m_project.GetScreensList()->GetScreenAt(index) != m_first) ++index;
+  CScreenBase* page = loaded.GetScreensList()->GetScreenAt(index);
+  ASSERT_NE(page, nullptr);
+  for (const auto& [c, made_control] : made) {
+    CControlBase* control = page->FindControlById(made_control->GetID());
+    ASSERT_NE(control, nullptr) << "type " << c->type;
+    CHMIControlsCommNode* items = control->GetCommNode();
+    if (c->count == 0) {
+      EXPECT_EQ(items, nullptr) << "type " << c->type;
+      continue;
+    }
+    ASSERT_NE(items, nullptr) << "type " << c->type;
+    BYTE station = 0, internal = 0;
+    DWORD first = 0, last = 0;
+    items->GetItem(0, station, internal, first, last);
+    EXPECT_EQ(static_cast<int>(last - first + 1), c->count) << "type " << c->type;
+    const DWORD expectedFirst = c->coil ? static_cast<DWORD>(m_project.GetDevice()->GetCoilDeviceAddress(
+                                              0, CPLCMitsubishiBase::kCoilM, 5, 1))
+                                        : static_cast<DWORD>(Register(100));
+    EXPECT_EQ(first, expectedFirst) << "type " << c->type;
+  }
 }
 
 TEST_F(ControlItems, AnAlarmIsPolledOnEveryScreen) {

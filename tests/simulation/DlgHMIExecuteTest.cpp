@@ -543,6 +543,50 @@ TEST_F(SimulationWindow, TouchesWriteToTheSlave) {
   slave.Stop();
 }
 
+// An unsigned word number input refuses what its type cannot hold, and says its own range.
+TEST_F(SimulationWindow, NumberInputRefusesWhatItsTypeCannotHold) {
+  LoadSample();
+  CScreenBase* page = CHMIExecuteMG::GetInstance().GetProject()->GetScreensList()->GetScreenAt(0);
+  CControlBase* input = page->HitTestControl(kNumberInput);
+  ASSERT_NE(input, nullptr);
+  sim_test::SetData(*input, {"Var Type"}, 2);
+  CModbusSlave slave;
+  ASSERT_TRUE(slave.StartTcp(0, 1));
+  m_driver.answers = {IDOK, IDOK};
+  m_driver.nested = [&](HWND numberInput) {
+    const HWND edit = GetDlgItem(numberInput, static_cast<int>(CNumberInputDlg::kValueId));
+    for (const char* refused : {"99999", "abc"}) {
+      SetWindowTextA(edit, refused);
+      SendMessageA(numberInput, WM_COMMAND, IDOK, 0);
+    }
+    SetWindowTextA(edit, "65535");
+    SendMessageA(numberInput, WM_COMMAND, IDOK, 0);
+  };
+  int number = 0;
+  Run(
+      2020,
+      [&](HWND window, CDlgHMIExecute& dialog) {
+        ASSERT_TRUE(WaitForStart(dialog));
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+        BYTE station = 0, internal = 0;
+        DWORD first = 0, last = 0;
+        input->GetCommNode()->GetItem(0, station, internal, first, last);
+        number = static_cast<int>(first);
+        Click(window, dialog, kNumberInput);
+        EXPECT_TRUE(PumpUntil([&] { return slave.GetRegister(number) == 65535; }));
+      },
+      [&](CDlgHMIExecute& dialog) {
+        COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+        const BYTE loopback[4] = {127, 0, 0, 1};
+        dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));
+      });
+  slave.Stop();
+  CString expected;
+  expected.Format(CLanguage::GetInstance().LoadText(802), 0.0, 65535.0);
+  ASSERT_EQ(m_driver.boxes.size(), 2u);
+  for (const std::string& box : m_driver.boxes) EXPECT_EQ(box, expected.GetString());
+}
+
 // The project's page register on the slave: a change shows the page it names (1 the first),
 // the value at start is only remembered; the window's frames show the page that was switched
 // to, as the same page shows when it is chosen on the panel.

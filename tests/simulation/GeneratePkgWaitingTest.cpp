@@ -1,5 +1,5 @@
 // The editor's "please wait" window of a simulation run, without a display: the name of the
-// runtime copy, a copy that cannot be written, and the idle window. Starting, stopping and
+// runtime copy, a copy that cannot be written, saving beside the editor, and the idle window. Starting, stopping and
 // deleting a real copy are driven on a display (tests/editor/SimulationOnDisplayTest.cpp),
 // where the copy is the editor and not this test program.
 #include "simulation/DlgGeneratePkgWaiting.h"
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/common/Language.h"
@@ -23,6 +25,11 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/WindowMessages.h"
 #include "foundation/interfaces/ISerialize.h"
+#include "datafeatures/CustomPrintMG.h"
+#include "datafeatures/CustomPrintNode.h"
+#include "devices/compiler/UnicodeStringMG.h"
+#include "platform/win/StateFolders.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -83,29 +90,32 @@ TEST(GeneratePkgWaiting, ACopyNotWrittenIsNamedAndTheWindowCloses) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// A project whose saving waits until the test lets it go, and then fails: the copy is being
+// A window whose copy is held until the test lets it go, and then fails: the copy is being
 // written meanwhile (the window is busy), and is never started.
-class CHeldProject : public COM_INTERFACE_EX::ISerialize {
+class CHeldCopyDialog : public CDlgGeneratePkgWaiting {
  public:
-  int Save(BYTE*, UINT) override {
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_entered = true;
-    m_changed.notify_all();
-    m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
-    return 0;
-  }
-  bool WaitUntilSaving() {
-    std::unique_lock<std::mutex> lock(m_lock);
+  CHeldCopyDialog() : CDlgGeneratePkgWaiting(nullptr, kRunMode) {}
+  bool WaitUntilWriting() {
+    std::unique_lock<std::mutex> lock(m_heldLock);
     return m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_entered; });
   }
   void Release() {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<std::mutex> lock(m_heldLock);
     m_released = true;
     m_changed.notify_all();
   }
 
+ protected:
+  bool WriteRuntimeCopy(const std::vector<BYTE>&, LPCSTR) override {
+    std::unique_lock<std::mutex> lock(m_heldLock);
+    m_entered = true;
+    m_changed.notify_all();
+    m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_released; });
+    return false;
+  }
+
  private:
-  std::mutex m_lock;
+  std::mutex m_heldLock;
   std::condition_variable m_changed;
   bool m_entered = false;
   bool m_released = false;
@@ -115,10 +125,9 @@ class CHeldProject : public COM_INTERFACE_EX::ISerialize {
 // the run is over (here: the copy could not be completed, and is not left behind).
 TEST(GeneratePkgWaiting, EnterAndEscapeAreIgnoredWhileBusy) {
   resource_test::CTemporaryFolder folder;
-  CHeldProject project;
-  CDlgGeneratePkgWaiting dialog(&project, CDlgGeneratePkgWaiting::kRunMode);
+  CHeldCopyDialog dialog;
   dialog.SetRuntimeFolder((folder.Path().string() + "/").c_str());
-  bool saving = false, stayedOpen = false, busy = false;
+  bool writing = false, stayedOpen = false, busy = false;
   std::vector<std::string> texts;
   const platform::ui::ModalHook previous = platform::ui::SetModalHook([&](HWND window) {
     if (GetDlgItem(window, kMessageBoxTextId) != nullptr) {
@@ -128,22 +137,116 @@ TEST(GeneratePkgWaiting, EnterAndEscapeAreIgnoredWhileBusy) {
       EndDialog(window, IDOK);
       return;
     }
-    saving = project.WaitUntilSaving();
+    writing = dialog.WaitUntilWriting();
     busy = dialog.IsBusy();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
     SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
     stayedOpen = IsWindow(window) && IsWindowVisible(window);
-    project.Release();
+    dialog.Release();
   });
   const INT_PTR answer = dialog.DoModal();
   platform::ui::SetModalHook(previous);
-  EXPECT_TRUE(saving);
+  EXPECT_TRUE(writing);
   EXPECT_TRUE(busy);
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(texts.size(), 1u);
   EXPECT_EQ(dialog.GetStatusText(), CLanguage::GetInstance().LoadText(12301));
   EXPECT_FALSE(std::filesystem::exists(dialog.GetRuntimePath().GetString()));
+}
+
+// A project with names in the string table, saved through a recorder of the threads that
+// save it. The save does all its work and then reports failure, so that no copy is started.
+class CThreadRecordingProject : public COM_INTERFACE_EX::ISerialize {
+ public:
+  CThreadRecordingProject() {
+    CUnicodeStringMG& strings = CUnicodeStringMG::GetInstance();
+    strings.RemoveAll();
+    m_project.ReplaceDevice(2020);
+    m_project.AttachDevice();
+    for (int i = 0; i < 40; ++i) {
+      const std::u16string name = u"\x0E01" + std::u16string(1, static_cast<char16_t>(0x4E00 + i));
+      CString marker;
+      strings.EncodeText(name.c_str(), marker, FALSE);
+      auto* event = new CCustomPrintNode(&m_project, m_project.GetDevice());
+      std::strncpy(event->GetRecord().lines[0].postfix, marker.GetString(), CCustomPrintNode::kTextSize - 1);
+      m_project.GetCustomPrintMG()->InsertNode(event, -1);
+    }
+    m_project.GetCustomPrintMG()->UpdateHeaderCount();
+  }
+  int Save(BYTE*, UINT) override {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_savers.insert(std::this_thread::get_id());
+    }
+    std::vector<BYTE> bytes(static_cast<std::size_t>(m_project.Save(nullptr, 0)));
+    m_project.Save(bytes.data(), static_cast<UINT>(bytes.size()));
+    return 0;
+  }
+  std::set<std::thread::id> Savers() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_savers;
+  }
+  CProject& Project() { return m_project; }
+
+ private:
+  CProject m_project;
+  std::mutex m_lock;
+  std::set<std::thread::id> m_savers;
+};
+
+// The editor keeps saving (its backup and auto-save timers run in the window's modal loop)
+// while the copy is made: the project is saved on the window's thread only, and the two never
+// save at once.
+TEST(GeneratePkgWaiting, TheProjectIsSavedOnlyOnTheWindowsThreadWhileTheEditorSaves) {
+  resource_test::CTemporaryFolder folder;
+  CThreadRecordingProject project;
+  CDlgGeneratePkgWaiting dialog(&project, CDlgGeneratePkgWaiting::kRunMode);
+  dialog.SetRuntimeFolder((folder.Path().string() + "/").c_str());
+  int uiSaves = 0;
+  std::vector<std::string> texts;
+  const platform::ui::ModalHook previous = platform::ui::SetModalHook([&](HWND window) {
+    if (GetDlgItem(window, kMessageBoxTextId) != nullptr) {
+      char text[1024] = {};
+      GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
+      texts.emplace_back(text);
+      EndDialog(window, IDOK);
+      return;
+    }
+    // The editor's own saves, for as long as the worker writes the copy.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((dialog.IsBusy() || uiSaves == 0) && std::chrono::steady_clock::now() < deadline) {
+      std::vector<BYTE> bytes(static_cast<std::size_t>(project.Project().Save(nullptr, 0)));
+      project.Project().Save(bytes.data(), static_cast<UINT>(bytes.size()));
+      ++uiSaves;
+    }
+  });
+  const INT_PTR answer = dialog.DoModal();
+  platform::ui::SetModalHook(previous);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_GT(uiSaves, 0);
+  EXPECT_EQ(project.Savers(), std::set<std::thread::id>{std::this_thread::get_id()});
+  ASSERT_EQ(texts.size(), 1u);  // the failed save leaves nothing to run
+  EXPECT_FALSE(std::filesystem::exists(dialog.GetRuntimePath().GetString()));
+  CUnicodeStringMG::GetInstance().RemoveAll();
+}
+
+// Without the private run folder nothing is written anywhere else: the run is refused and says
+// where the folder was to be made.
+TEST(GeneratePkgWaiting, NoRunFolderRefusesTheRun) {
+  resource_test::CTemporaryFolder folder;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  CShownBoxes boxes;
+  CDlgGeneratePkgWaiting dialog(nullptr, CDlgGeneratePkgWaiting::kRunMode);
+  dialog.SetRuntimeFolder("");
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  CString expected;
+  expected.Format(CLanguage::GetInstance().LoadText(12304), platform::PrivateRunParent().c_str());
+  EXPECT_EQ(boxes.texts[0], expected.GetString());
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 // A window with nothing to run says nothing and closes on Enter.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comm/ModbusRtuCodec.h"
+#include "comm/support/LoopbackServer.h"
 #include "comm/support/PtyPair.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "platform/ResourceTestSupport.h"
@@ -245,6 +246,52 @@ TEST_F(MasterOverTcp, AStoppedSlaveIsReportedAndFoundAgain) {
   EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 555); }, &m_window));
 }
 
+// One reply with a length field that promises more than comes: the next request is answered
+// on the same connection, with no error shown and no reconnection.
+TEST(MasterOverTcpPeer, ABrokenReplyDoesNotHoldUpTheNextOnes) {
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  std::atomic<int> stop{0}, value{1000}, answered{0};
+  std::atomic<long long> brokenAtMs{0};
+  comm_test::CLoopbackServer server([&](int connection) {
+    while (stop.load() == 0) {
+      const Bytes request = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+      if (request.size() < 12) return;
+      if (++answered == 4) {
+        // MBAP header saying 0x20 bytes follow, then four.
+        comm_test::CLoopbackServer::Send(connection, {request[0], request[1], 0, 0, 0, 0x20, request[6], 3, 2, 0x11});
+        brokenAtMs.store(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count());
+        value.store(4242);
+        continue;
+      }
+      const int now = value.load();
+      comm_test::CLoopbackServer::Send(connection, {request[0], request[1], 0, 0, 0, 5, request[6], 3, 2,
+                                                    static_cast<BYTE>(now >> 8), static_cast<BYTE>(now)});
+    }
+  });
+  CStatusWindow window;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  {
+    CHMICommManager master;
+    master.AddRegisterRead(kScreenA, 1, 100, 1);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = htonl(INADDR_LOOPBACK);
+    const WORD port = server.Port();
+    master.Configure(CHMICommManager::kConnectModbusTcp, &serial, 248, address, port);
+    EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 1000); }, &window));
+    EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 4242); }, &window));
+    const long long goodAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch()).count();
+    RecordProperty("msFromBrokenReplyToNextValue", static_cast<int>(goodAt - brokenAtMs.load()));
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 0);
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusConnect), 1) << "one connection throughout";
+    master.Stop();
+  }
+  stop.store(1);
+  server.Join();
+}
+
 TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   CHMICommManager master;
   master.AddRegisterRead(kScreenA, 1, 100, 4);
@@ -298,6 +345,79 @@ TEST(MasterOverSerial, RunsAndWritesGoThroughALibmodbusSlaveOnAPtyLine) {
     EXPECT_TRUE(WaitUntil([&] { return slave.GetCoil(13) && slave.GetRegister(302) == 0xBEEF; }, &window));
     EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 0);
   }
+  platform::io::CSerialPort::SetPathOverride(kPort, "");
+}
+
+// A PLC that answers in turn every request it was sent, for a while each one 2 s late, with
+// register a holding 1000 + a (2000 + a once it is prompt again). Three runs of the same
+// shape: a late reply taken for the request in flight would show one address's value at another.
+TEST(MasterOverSerial, ALateReplyIsNeverTakenForAnotherAddress) {
+  comm_test::CPtyPair pty;
+  constexpr int kPort = 43;
+  platform::io::CSerialPort::SetPathOverride(kPort, pty.PortPath());
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  settings.SetPortName("COM43");
+  settings.SetBaudRate(9600);
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  CStatusWindow window;
+  std::atomic<int> stop{0}, late{1}, lateAnswers{0}, offset{1000};
+  std::thread peer([&] {
+    Bytes pending;
+    while (stop.load() == 0) {
+      const Bytes got = pty.PeerRead(1, 20);
+      pending.insert(pending.end(), got.begin(), got.end());
+      if (pending.size() < 8) continue;
+      const Bytes request(pending.begin(), pending.begin() + 8);
+      pending.erase(pending.begin(), pending.begin() + 8);
+      if (late.load() != 0) {
+        for (int i = 0; i < 200 && stop.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ++lateAnswers;
+      }
+      const int address = request[2] << 8 | request[3];
+      const int value = offset.load() + address;
+      Bytes reply = {request[0], 0x03, 0x02, static_cast<BYTE>(value >> 8), static_cast<BYTE>(value), 0, 0};
+      ModbusAppendCrc(reply.data(), static_cast<int>(reply.size()));
+      pty.PeerWrite(reply);
+    }
+  });
+  const DWORD addresses[] = {0, 100, 200};
+  std::atomic<int> wrongShown{0};
+  {
+    CHMICommManager master;
+    for (DWORD address : addresses) master.AddRegisterRead(kScreenA, 1, address, 1);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = 0;
+    const WORD port = 0;
+    auto holdsOwn = [&](DWORD a, int base) { return MemoryHolds(master, 1, true, a, static_cast<WORD>(base + a)); };
+    std::atomic<int> watching{1};
+    std::thread watcher([&] {
+      while (watching.load() != 0) {
+        for (DWORD a : addresses) {
+          WORD value = 0;
+          const bool shown = master.GetMemory()->ReadValue(1, false, true, a, value) && value != 0;
+          if (shown && value != 1000 + a && value != 2000 + a) wrongShown.store(static_cast<int>(value));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    master.Configure(CHMICommManager::kConnectSerial, &settings, 1, address, port);
+    EXPECT_TRUE(WaitUntil([&] { return lateAnswers.load() >= 3; }, &window));
+    offset.store(2000);
+    late.store(0);
+    const auto prompt = std::chrono::steady_clock::now();
+    auto anyNew = [&] { return holdsOwn(0, 2000) || holdsOwn(100, 2000) || holdsOwn(200, 2000); };
+    EXPECT_TRUE(WaitUntil(anyNew, &window));
+    const auto firstRight = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitUntil([&] { return holdsOwn(0, 2000) && holdsOwn(100, 2000) && holdsOwn(200, 2000); }, &window));
+    watching.store(0);
+    watcher.join();
+    RecordProperty("msToFirstRightValue",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(firstRight - prompt).count()));
+  }
+  EXPECT_EQ(wrongShown.load(), 0) << "a value was shown at an address that did not hold it";
+  stop.store(1);
+  peer.join();
   platform::io::CSerialPort::SetPathOverride(kPort, "");
 }
 

@@ -118,6 +118,28 @@ TEST(NumberInputRule, TextGivesTheStoredValue) {
     EXPECT_EQ(CHMIExecuteDrawMG::ParseNumberInput(c.varType, c.decimals, c.text), c.expected) << c.text;
 }
 
+// An entry must fit the control's data type, as shown with its decimal places.
+TEST(NumberInputRule, RangeIsTheDataTypesShownWithItsPlaces) {
+  struct Case {
+    int varType, decimals;
+    double lowest, highest;
+  } cases[] = {
+      {2, 0, 0, 65535},
+      {2, 1, 0, 6553.5},
+      {1, 0, -32768, 32767},
+      {3, 2, -21474836.48, 21474836.47},
+      {4, 0, 0, 4294967295.0},
+      {5, 3, -9999999999.9, 9999999999.9},
+      {6, 0, -32768, 32767},  // stored and shown as a signed word
+  };
+  for (const Case& c : cases) {
+    double lowest = 1, highest = -1;
+    CHMIExecuteDrawMG::NumberInputRange(c.varType, c.decimals, lowest, highest);
+    EXPECT_DOUBLE_EQ(lowest, c.lowest) << c.varType << "/" << c.decimals;
+    EXPECT_DOUBLE_EQ(highest, c.highest) << c.varType << "/" << c.decimals;
+  }
+}
+
 using sim_test::SetData;
 
 class ScreenTouch : public testing::Test {

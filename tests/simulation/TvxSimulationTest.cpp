@@ -8,18 +8,28 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "platform/ResourceTestSupport.h"
+#include "simulation/support/SimulatedProject.h"
 
 namespace {
 
 // tvx modbus-slave on a free port, ended by pid.
 class CSlaveProcess {
  public:
-  CSlaveProcess() {
+  explicit CSlaveProcess(const char* station = nullptr) {
     int out[2];
     if (::pipe(out) != 0) return;
     m_pid = ::fork();
@@ -27,7 +37,11 @@ class CSlaveProcess {
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
-      ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
+      if (station != nullptr) {
+        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", "--station", station, static_cast<char*>(nullptr));
+      } else {
+        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     ::close(out[1]);
@@ -129,6 +143,188 @@ TEST(TvxSimulation, SimRunTouchesAWordButtonAndWritesBothCsvFiles) {
   const std::string saved = resource_test::ReadFile((folder / "saved-data.csv").string());
   EXPECT_EQ(saved.rfind("Time,Temperature\r\n", 0), 0u) << saved;
   EXPECT_TRUE(std::regex_search(saved, std::regex("\r\n[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8},-?[0-9.]+\r\n"))) << saved;
+}
+
+// A Modbus/TCP PLC in the test: answers only units 1 and 2 (reads with zeros, writes with
+// their echo) and keeps every request it was sent.
+class CRecordingPlc {
+ public:
+  struct Request {
+    int unit, function, address, count;
+    std::vector<unsigned char> data;  // a write's register bytes
+  };
+  CRecordingPlc() {
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(m_listener, 4);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~CRecordingPlc() {
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listener);
+  }
+  int Port() const { return m_port; }
+  std::vector<Request> Requests() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_requests;
+  }
+
+ private:
+  void Serve() {
+    while (!m_stop) {
+      pollfd entry{m_listener, POLLIN, 0};
+      if (::poll(&entry, 1, 50) <= 0) continue;
+      const int connection = ::accept(m_listener, nullptr, nullptr);
+      if (connection < 0) continue;
+      Converse(connection);
+      ::close(connection);
+    }
+  }
+  // One connection at a time: the master opens the next only after closing this one.
+  void Converse(int connection) {
+    std::vector<unsigned char> pending;
+    while (!m_stop) {
+      pollfd entry{connection, POLLIN, 0};
+      if (::poll(&entry, 1, 50) <= 0) continue;
+      unsigned char chunk[512];
+      const ssize_t got = ::recv(connection, chunk, sizeof chunk, 0);
+      if (got <= 0) return;
+      pending.insert(pending.end(), chunk, chunk + got);
+      while (pending.size() >= 12 && pending.size() >= 6u + pending[5]) {
+        const std::vector<unsigned char> frame(pending.begin(), pending.begin() + 6 + pending[5]);
+        pending.erase(pending.begin(), pending.begin() + 6 + pending[5]);
+        Answer(connection, frame);
+      }
+    }
+  }
+  void Answer(int connection, const std::vector<unsigned char>& frame) {
+    Request request{frame[6], frame[7], frame[8] << 8 | frame[9], frame[10] << 8 | frame[11], {}};
+    if (frame.size() > 13) request.data.assign(frame.begin() + 13, frame.end());
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_requests.push_back(request);
+    }
+    if (request.unit != 1 && request.unit != 2) return;
+    std::vector<unsigned char> reply(frame.begin(), frame.begin() + 8);
+    if (request.function == 3 || request.function == 1) {
+      const int bytes = request.function == 3 ? 2 * request.count : (request.count + 7) / 8;
+      reply.push_back(static_cast<unsigned char>(bytes));
+      reply.resize(reply.size() + static_cast<std::size_t>(bytes), 0);
+    } else {
+      reply.insert(reply.end(), frame.begin() + 8, frame.begin() + 12);
+    }
+    reply[4] = 0;
+    reply[5] = static_cast<unsigned char>(reply.size() - 6);
+    ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+  }
+
+  int m_listener = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_lock;
+  std::vector<Request> m_requests;
+  std::thread m_thread;
+};
+
+// A double-word number on station 1 and a double-word button on station 2: each control's
+// own station and two registers go on the wire, and the button's value with both its words.
+TEST(TvxSimulation, SimRunSendsEachControlsStationAndBothWordsOfADoubleWord) {
+  resource_test::CTemporaryFolder folder;
+  const std::string file = (folder / "stations.RVLM").string();
+  int numberAddress = 0, buttonAddress = 0;
+  {
+    sim_test::CSimulatedProject sample;
+    CControlBase* number = sample.AddRegisterControl(0, 13, 10, 10, 100);
+    sim_test::SetData(*number, {"Var Type"}, 3);
+    CControlBase* button = sample.AddRegisterControl(0, 9, 10, 100, 200);
+    button->SetPLCStation(2);
+    // As on a port whose PLC is addressed by station.
+    number->ShowPLCStation(1);
+    button->ShowPLCStation(1);
+    sim_test::SetData(*button, {"Var Type"}, 4);
+    sim_test::SetData(*button, {"Set Value"}, 2);  // a constant
+    sim_test::SetData(*button, {"Operate Value"}, 70000);
+    numberAddress = sample.Register(100);
+    buttonAddress = sample.Register(200);
+    const int size = sample.Project().Save(nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+    ASSERT_EQ(sample.Project().Save(bytes.data(), static_cast<UINT>(size)), size);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+  }
+  CRecordingPlc plc;
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "sim-run", file, "--tcp", "127.0.0.1:" + std::to_string(plc.Port()),
+                          "--seconds", "3", "--touch", "15,105"},
+                         folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  bool numberRead = false, buttonRead = false, written = false;
+  for (const CRecordingPlc::Request& request : plc.Requests()) {
+    EXPECT_TRUE(request.unit == 1 || request.unit == 2) << "unit " << request.unit;
+    if (request.function == 3 && request.address == numberAddress)
+      numberRead = numberRead || (request.unit == 1 && request.count == 2);
+    if (request.function == 3 && request.address == buttonAddress)
+      buttonRead = buttonRead || (request.unit == 2 && request.count == 2);
+    EXPECT_NE(request.function, 6) << "a double word goes out whole";
+    if (request.function == 16) {
+      EXPECT_EQ(request.unit, 2);
+      EXPECT_EQ(request.address, buttonAddress);
+      EXPECT_EQ(request.count, 2);
+      // 70000 = 0x00011170: the low word first, each high byte first.
+      EXPECT_EQ(request.data, (std::vector<unsigned char>{0x11, 0x70, 0x00, 0x01}));
+      written = true;
+    }
+  }
+  EXPECT_TRUE(numberRead) << run.out;
+  EXPECT_TRUE(buttonRead) << run.out;
+  EXPECT_TRUE(written) << run.out;
+}
+
+// One request through tvx rtu: the reply's bytes as it prints them, empty when none came.
+std::string Ask(int port, const std::string& frame, const resource_test::CTemporaryFolder& folder) {
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "rtu", "--tcp", "127.0.0.1:" + std::to_string(port), frame}, folder.Path());
+  return run.exitCode == 0 ? run.out : std::string();
+}
+
+// A slave named by its station answers that unit only (and a broadcast write); every slave
+// serves discrete inputs and input registers as it serves coils and holding registers.
+TEST(TvxSimulation, ModbusSlaveAnswersItsOwnStationAndServesInputs) {
+  resource_test::CTemporaryFolder folder;
+  CSlaveProcess own("5");
+  CSlaveProcess any;
+  ASSERT_GT(own.Port(), 0);
+  ASSERT_GT(any.Port(), 0);
+  struct Case {
+    const CSlaveProcess* slave;
+    const char* frame;
+    const char* replyStart;  // nullptr: no reply
+  } cases[] = {
+      {&own, "050300000002", "05 03 04 "},  {&own, "060300000002", nullptr},
+      {&own, "050400000002", "05 04 04 "},  {&own, "050200000004", "05 02 01 "},
+      {&own, "000300000001", nullptr},      {&own, "000600017530", "00 06 00 01 75 30 "},
+      {&any, "060300000002", "06 03 04 "},  {&any, "F80400000001", "F8 04 02 "},
+  };
+  for (const Case& c : cases) {
+    const std::string reply = Ask(c.slave->Port(), c.frame, folder);
+    if (c.replyStart == nullptr) {
+      EXPECT_EQ(reply, "") << c.frame;
+    } else {
+      EXPECT_EQ(reply.rfind(c.replyStart, 0), 0u) << c.frame << ": " << reply;
+    }
+  }
+  // The broadcast wrote 30000 into register 1, which has counted on from there since.
+  const std::string read = Ask(own.Port(), "050300010001", folder);
+  unsigned high = 0, low = 0;
+  ASSERT_EQ(std::sscanf(read.c_str(), "05 03 02 %x %x", &high, &low), 2) << read;
+  EXPECT_GE(high << 8 | low, 30000u) << read;
 }
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {

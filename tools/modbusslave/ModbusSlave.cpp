@@ -18,7 +18,7 @@ constexpr int kAcceptWaitMs = 100;
 }  // namespace
 
 CModbusSlave::CModbusSlave(int coils, int registers)
-    : m_mapping(modbus_mapping_new(coils, 0, registers, 0)), m_coils(coils), m_registers(registers) {}
+    : m_mapping(modbus_mapping_new(coils, coils, registers, registers)), m_coils(coils), m_registers(registers) {}
 
 CModbusSlave::~CModbusSlave() {
   Stop();
@@ -29,6 +29,8 @@ bool CModbusSlave::StartTcp(int port, int station) {
   if (IsRunning() || m_mapping == nullptr) return false;
   m_context = modbus_new_tcp("127.0.0.1", port);
   if (m_context == nullptr) return false;
+  m_tcp = true;
+  m_station = station;
   modbus_set_slave(m_context, station);
   const int listener = modbus_tcp_listen(m_context, 1);
   if (listener < 0) {
@@ -50,6 +52,8 @@ bool CModbusSlave::StartRtu(const std::string& device, int baud, int station) {
   if (IsRunning() || m_mapping == nullptr) return false;
   m_context = modbus_new_rtu(device.c_str(), baud, 'E', 8, 1);
   if (m_context == nullptr) return false;
+  m_tcp = false;
+  m_station = station;
   modbus_set_slave(m_context, station);
   if (modbus_connect(m_context) != 0) {
     modbus_free(m_context);
@@ -77,9 +81,19 @@ bool CModbusSlave::ServeOne() {
   const int length = modbus_receive(m_context, request);
   if (length == 0) return true;  // addressed to another station
   if (length < 0) return errno == ETIMEDOUT;
+  if (!IsForThisUnit(request, length)) return true;
   std::lock_guard<std::mutex> hold(m_lock);
   m_requests.fetch_add(1);
   return modbus_reply(m_context, request, length, m_mapping) >= 0 || errno != EPIPE;
+}
+
+bool CModbusSlave::IsForThisUnit(const uint8_t* request, int length) const {
+  constexpr int kUnitOffset = 6;  // after the MBAP header's transaction, protocol and length
+  if (!m_tcp || !m_ownStationOnly || length <= kUnitOffset + 1) return true;
+  const int unit = request[kUnitOffset];
+  const int function = request[kUnitOffset + 1];
+  const bool write = function == 5 || function == 6 || function == 15 || function == 16;
+  return unit == m_station || (unit == 0 && write);
 }
 
 void CModbusSlave::ServeTcp(int listener) {
@@ -125,4 +139,10 @@ void CModbusSlave::Update(
     const std::function<void(uint16_t* registers, int registerCount, uint8_t* coils, int coilCount)>& change) {
   std::lock_guard<std::mutex> hold(m_lock);
   change(m_mapping->tab_registers, m_registers, m_mapping->tab_bits, m_coils);
+}
+
+void CModbusSlave::UpdateInputs(
+    const std::function<void(uint16_t* registers, int registerCount, uint8_t* inputs, int inputCount)>& change) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  change(m_mapping->tab_input_registers, m_registers, m_mapping->tab_input_bits, m_coils);
 }

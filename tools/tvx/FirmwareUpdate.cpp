@@ -1,8 +1,13 @@
 #include "tools/tvx/FirmwareUpdate.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "comm/AutoUpdateMG.h"
 #include "comm/drivers/KlHidDrive.h"
@@ -15,7 +20,22 @@
 
 namespace {
 
-void PrintStatus(LPCSTR text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
+// The update's last status text: what a failure names as its reason.
+std::string g_lastStatus;
+
+void PrintStatus(LPCSTR text) {
+  g_lastStatus = text ? text : "";
+  std::fprintf(stderr, "%s\n", g_lastStatus.c_str());
+}
+
+// A tool program that cannot run fails the update before any window is awaited: the reason.
+std::string UnrunnableTool(const char* tool) {
+  struct stat status {};
+  if (stat(tool, &status) != 0) return std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return "not a program file";
+  if (access(tool, X_OK) != 0) return std::strerror(errno);
+  return "";
+}
 
 // The update runs on its worker and reports to a window of ours, as for a dialog.
 int RunThroughWorker(CAutoUpdateMG& update, const char* port) {
@@ -62,6 +82,13 @@ int RunFirmwareUpdate(int argc, char** argv) {
     }
   }
 
+  if (tool) {
+    const std::string reason = UnrunnableTool(tool);
+    if (!reason.empty()) {
+      std::fprintf(stderr, "firmware update: failed: cannot run the firmware tool %s: %s\n", tool, reason.c_str());
+      return 1;
+    }
+  }
   platform::io::CHidLoopbackBackend backend;
   if (loopback) {
     backend.AddDevice(kPanelVendorId, kPanelProductId, u"HMI", "0003:0483:70D8.0001");
@@ -81,8 +108,12 @@ int RunFirmwareUpdate(int argc, char** argv) {
     result = RunThroughWorker(update, port);
   }
   if (loopback) platform::io::InstallHidBackend(nullptr);
-  std::fprintf(stderr, "firmware update: %s\n", result == 1 ? "written" : "failed");
-  return result == 1 ? 0 : 1;
+  if (result == 1) {
+    std::fprintf(stderr, "firmware update: written\n");
+    return 0;
+  }
+  std::fprintf(stderr, "firmware update: failed%s%s\n", g_lastStatus.empty() ? "" : ": ", g_lastStatus.c_str());
+  return 1;
 }
 
 int RunListWindows(int argc, char**) {

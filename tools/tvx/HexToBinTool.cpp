@@ -1,6 +1,11 @@
 #include "tools/tvx/HexToBinTool.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ivrana/HexConverter.h"
@@ -10,15 +15,36 @@ namespace {
 // The converter takes the text's length in 32 bits; real HEX files are far smaller.
 constexpr std::size_t kLargestText = 256u * 1024 * 1024;
 
-bool ReadText(const char* path, std::vector<char>& text) {
+// The whole text, or why it cannot be had, in words for the one line of the failure.
+bool ReadText(const char* path, std::vector<char>& text, std::string& reason) {
+  struct stat status {};
+  if (stat(path, &status) != 0) {
+    reason = std::string("cannot read it: ") + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    reason = S_ISDIR(status.st_mode) ? "cannot read it: it is a folder" : "cannot read it: not a regular file";
+    return false;
+  }
+  if (static_cast<unsigned long long>(status.st_size) > kLargestText) {
+    reason = "it is too large (" + std::to_string(status.st_size) + " bytes; a HEX file here has at most " +
+             std::to_string(kLargestText) + ")";
+    return false;
+  }
   FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    reason = std::string("cannot read it: ") + std::strerror(errno);
+    return false;
+  }
   char chunk[65536];
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= kLargestText)
     text.insert(text.end(), chunk, chunk + got);
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  return text.size() <= kLargestText;
+  if (failed) reason = "cannot read it: a read error";
+  if (text.size() > kLargestText) reason = "it is too large (it grew while read)";
+  return reason.empty();
 }
 
 }  // namespace
@@ -29,15 +55,17 @@ int RunHexToBin(int argc, char** argv) {
     return 2;
   }
   std::vector<char> text;
-  if (!ReadText(argv[0], text)) {
-    std::fprintf(stderr, "tvx hex2bin: cannot read %s\n", argv[0]);
+  std::string reason;
+  if (!ReadText(argv[0], text, reason)) {
+    std::fprintf(stderr, "tvx hex2bin: %s: %s\n", argv[0], reason.c_str());
     return 1;
   }
   std::vector<BYTE> image(text.size());
   DWORD base = static_cast<DWORD>(text.size());
-  const DWORD length = ivrana::CHexConverter::HexToBin(image.data(), text.data(), base);
+  std::string failure = "the file is empty";
+  const DWORD length = text.empty() ? 0 : ivrana::CHexConverter::HexToBin(image.data(), text.data(), base, failure);
   if (length == 0) {
-    std::fprintf(stderr, "tvx hex2bin: %s is not a whole, correct HEX file\n", argv[0]);
+    std::fprintf(stderr, "tvx hex2bin: %s is not a whole, correct HEX file: %s\n", argv[0], failure.c_str());
     return 1;
   }
   FILE* out = std::fopen(argv[1], "wb");

@@ -118,6 +118,26 @@ void WaitUntilIdle(ivrana::CIapSession& session) {
 
 bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
+// A loaded file is written at its base address less the flash's origin, and a file download
+// starts either at 0 or above the first 4096 bytes: any other base would land elsewhere than it
+// says, so it is refused before anything is sent.
+bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
+  const DWORD base = session.BaseAddress();
+  const DWORD origin = session.FlashOrigin();
+  if (base < origin) {
+    std::fprintf(stderr, "tvx iap: %s begins at 0x%08X, below the device's flash at 0x%08X\n", path.c_str(),
+                 static_cast<unsigned>(base), static_cast<unsigned>(origin));
+    return false;
+  }
+  const DWORD offset = base - origin;
+  if (offset != 0 && offset <= ivrana::CIapSession::kRawFileBase) {
+    std::fprintf(stderr, "tvx iap: %s begins %u bytes into the flash; a file is written at 0 or above %u\n",
+                 path.c_str(), static_cast<unsigned>(offset), static_cast<unsigned>(ivrana::CIapSession::kRawFileBase));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunIap(int argc, char** argv) {
@@ -127,6 +147,10 @@ int RunIap(int argc, char** argv) {
   std::vector<BYTE> file;
   if ((operation == "download") && !ReadFile(command.words[1], file)) {
     std::fprintf(stderr, "tvx iap: cannot read %s\n", command.words[1].c_str());
+    return 1;
+  }
+  if (operation == "download" && file.empty()) {
+    std::fprintf(stderr, "tvx iap: %s is empty: there is no image to write\n", command.words[1].c_str());
     return 1;
   }
   if (command.line.baud != 0) ivrana::CIapSharedValues::Instance().iapBaudRate = command.line.baud;
@@ -170,7 +194,12 @@ int RunIap(int argc, char** argv) {
     success = "IAP data read successfully in ";
   } else {
     DWORD length = 0;
-    if (!session.LoadFirmwareFile(command.words[1].c_str(), length)) return 1;
+    if (!session.LoadFirmwareFile(command.words[1].c_str(), length)) {
+      session.DeliverReports();
+      std::fprintf(stderr, "tvx iap: %s: %s\n", command.words[1].c_str(), lastText.c_str());
+      return 1;
+    }
+    if (!PlaceableHex(session, command.words[1])) return 1;
     // The image goes where the address control says, as the dialog's file mode sends it.
     const DWORD offset = static_cast<DWORD>(std::strtoul(dialog.AddressText().c_str(), nullptr, 10));
     std::printf("base 0x%08X offset %u length %u\n", static_cast<unsigned>(session.BaseAddress()),
@@ -178,9 +207,17 @@ int RunIap(int argc, char** argv) {
     started = session.StartFileDownload(port.c_str(), length, offset);
     success = "IAP firmware burned successfully in ";
   }
-  if (!started) return 1;
+  if (!started) {
+    session.DeliverReports();
+    std::fprintf(stderr, "tvx iap: the %s operation was not started%s%s\n", operation.c_str(),
+                 lastText.empty() ? "" : ": ", lastText.c_str());
+    return 1;
+  }
   WaitUntilIdle(session);
-  if (!StartsWith(lastText, success)) return 1;
+  if (!StartsWith(lastText, success)) {
+    std::fprintf(stderr, "tvx iap: %s failed: %s\n", operation.c_str(), lastText.c_str());
+    return 1;
+  }
   if (operation == "read" && !WriteFile(command.words[3], session.Buffer(), session.ImageLength())) {
     std::fprintf(stderr, "tvx iap: cannot write %s\n", command.words[3].c_str());
     return 1;

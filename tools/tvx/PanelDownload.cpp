@@ -21,7 +21,11 @@
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/Wnd.h"
 #include "project/DefaultAttributes.h"
+#include "devices/DeviceBase.h"
+#include "devices/DeviceCollection.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/PackageReader.h"
+#include "foundation/common/Language.h"
 #include "project/Project.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/PanelLink.h"
@@ -37,6 +41,7 @@ constexpr int kExitStopped = 130;
 constexpr int kDefaultBaud = 115200;
 constexpr int kBlockSize = 240;
 constexpr int kRunnerSteps = 3;
+constexpr UINT kDeviceMismatchText = 10421;
 
 volatile sig_atomic_t g_stopSignal = 0;
 
@@ -128,18 +133,38 @@ bool ParseArguments(int argc, char** argv, tagDownloadArguments& arguments) {
   return arguments.tcp.empty() != arguments.serial.empty() && !arguments.file.empty();
 }
 
-// The package: a project is compiled first and gives its panel model; anything else is
-// taken as a compiled package.
-bool LoadPackage(const std::string& file, CProject& project, Bytes& package, CDeviceBase*& device) {
+// A compiled package must be one whole (its system block and every checksum sound) before
+// any byte goes to a panel; its system block names the model it was compiled for, which the
+// panel's identification is checked against as for a project.
+bool CheckCompiledPackage(const std::string& file, const Bytes& package, std::unique_ptr<CDeviceBase>& device) {
+  if (package.empty()) return true;  // reported as an empty file by the caller
+  int model = 0;
+  if (!CheckPackage(package.data(), static_cast<UINT>(package.size()), model)) {
+    std::fprintf(stderr, "tvx download: %s is not a download package (its system block or a checksum is wrong)\n",
+                 file.c_str());
+    return false;
+  }
+  device = CDeviceCollection::GetInstance().CreateDevice(model);
+  if (device) return true;
+  std::fprintf(stderr, "tvx download: %s is a package for panel model %d, which is unknown\n", file.c_str(), model);
+  return false;
+}
+
+// The package: a project is compiled first and gives its panel model; anything else must be
+// a compiled package, whose model its system block gives.
+bool LoadPackage(const std::string& file, CProject& project, Bytes& package, CDeviceBase*& device,
+                 std::unique_ptr<CDeviceBase>& packageDevice) {
   device = nullptr;
+  Prepare();
   if (!EndsWithProjectSuffix(file)) {
     if (!ReadFile(file.c_str(), package)) {
       std::fprintf(stderr, "tvx download: cannot read %s\n", file.c_str());
       return false;
     }
+    if (!CheckCompiledPackage(file, package, packageDevice)) return false;
+    device = packageDevice.get();
     return true;
   }
-  Prepare();
   Bytes bytes;
   if (!Load(file.c_str(), project, bytes)) return false;
   // As the document does: the compile runs only when the project check finds nothing, and
@@ -149,6 +174,17 @@ bool LoadPackage(const std::string& file, CProject& project, Bytes& package, CDe
   if (CompileProject(project, package) <= 0) return false;
   device = project.GetDevice();
   return true;
+}
+
+// The message the editor shows when the panel is of another model than the package.
+void PrintModelMismatch(const CJVQCommLogic& logic) {
+  int projectModel = 0, panelModel = 0;
+  logic.MapHardwareToModel(projectModel, panelModel);
+  const CDeviceCollection& models = CDeviceCollection::GetInstance();
+  CString text;
+  text.Format(CLanguage::GetInstance().LoadText(kDeviceMismatchText), models.GetDeviceName(panelModel),
+              models.GetDeviceName(projectModel));
+  std::fprintf(stderr, "%s\n", text.GetString());
 }
 
 // Stops the logic between transactions once a stop signal came; runs beside the message loop.
@@ -204,6 +240,7 @@ int RunLogic(CSystemCommDevMG& channels, CDeviceBase* device, DWORD address, WOR
       while (!state.done && GetMessage(&message, nullptr, 0, 0) > 0) DispatchMessage(&message);
     }
     finishConfirmed = logic.IsFinishConfirmed();
+    if (state.result == kCommModelMismatch) PrintModelMismatch(logic);
   }
   DestroyWindow(window.Detach());
   g_state = nullptr;
@@ -230,7 +267,8 @@ int RunDownload(int argc, char** argv) {
   CProject project;
   Bytes package;
   CDeviceBase* device = nullptr;
-  const bool loaded = LoadPackage(arguments.file, project, package, device);
+  std::unique_ptr<CDeviceBase> packageDevice;
+  const bool loaded = LoadPackage(arguments.file, project, package, device, packageDevice);
   int exitCode = kExitUsage;
   if (!loaded) {
     // Nothing to send: the file could not be read, or the project not compiled.

@@ -1,5 +1,8 @@
 #include "tools/tvx/ProjectCompileTool.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,12 @@
 #include "tools/tvx/DumpRecords.h"
 #include "tools/tvx/DumpSections.h"
 #include "editor/TavolexAppState.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Wnd.h"
 #include "project/AttrList.h"
+#include "project/AttributeBool.h"
+#include "project/AttributeEnum.h"
+#include "properties/AttrDspCreators.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "project/CustomAttributes.h"
@@ -90,6 +98,73 @@ CAttributeBase* FindNamed(const std::vector<CAttrList*>& lists, const std::strin
     if (CAttributeBase* found = list ? list->FindAttribute(name.c_str()) : nullptr) return found;
   }
   return nullptr;
+}
+
+// The choices the attribute pane lists for an attribute chosen from a list (an Enum, a Bool,
+// or a number picked by its place in a list), in their order; empty for one that is typed in.
+std::vector<std::string> ChoicesOf(CAttributeBase& attribute, CComboBox& scratch, int& chosen) {
+  const int type = attribute.GetType();
+  const bool listed = type == CAttributeBase::kTypeEnum || type == CAttributeBase::kTypeBool ||
+                      attribute.GetEditorCreator() == CAttrDspSelectCreator::GetInstance();
+  chosen = -1;
+  if (!listed || scratch.GetSafeHwnd() == nullptr) return {};
+  scratch.ResetContent();
+  attribute.FillEditor(&scratch, 1);
+  if (scratch.GetCount() == 0 && type == CAttributeBase::kTypeEnum) static_cast<CAttributeEnum&>(attribute).FillCombo(&scratch);
+  if (scratch.GetCount() == 0 && type == CAttributeBase::kTypeBool) static_cast<CAttributeBool&>(attribute).FillCombo(&scratch);
+  std::vector<std::string> choices;
+  for (int i = 0; i < scratch.GetCount(); ++i) {
+    CString text;
+    scratch.GetLBText(i, text);
+    choices.emplace_back(text.GetString());
+  }
+  chosen = scratch.GetCurSel();
+  return choices;
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The choice a value names: its shown text (any case, without the spaces around it) first,
+// then its index.
+int FindChoice(const std::vector<std::string>& choices, const char* value) {
+  const std::string wanted = Trimmed(value);
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (strcasecmp(Trimmed(choices[i]).c_str(), wanted.c_str()) == 0) return static_cast<int>(i);
+  char* end = nullptr;
+  const long index = std::strtol(value, &end, 10);
+  if (end == value || *end != 0 || index < 0 || index >= static_cast<long>(choices.size())) return -1;
+  return static_cast<int>(index);
+}
+
+// Sets a listed attribute as its list in the pane would; false (with the reason said) when
+// the value names none of its choices.
+bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choices, int before, const char* value) {
+  const int index = FindChoice(choices, value);
+  const char* name = attribute.GetName() ? attribute.GetName() : "";
+  if (index < 0) {
+    std::string listed;
+    for (const std::string& choice : choices) listed += (listed.empty() ? "" : ", ") + Trimmed(choice);
+    std::fprintf(stderr, "tvx: %s has no choice \"%s\"; its choices (by text or index from 0): %s\n", name, value,
+                 listed.c_str());
+    return false;
+  }
+  if (attribute.GetType() == CAttributeBase::kTypeBool) {
+    attribute.SetBool(static_cast<SHORT>(index));
+  } else {
+    VARIANT chosen;
+    VariantInit(&chosen);
+    chosen.vt = VT_I4;
+    chosen.lVal = index;
+    attribute.SetValue(chosen);
+  }
+  if (index != before)
+    std::printf("%s: %s -> %s\n", name, before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]).c_str() : "",
+                Trimmed(choices[static_cast<std::size_t>(index)]).c_str());
+  return true;
 }
 
 CControlBase* FindControl(CScreenBase* screen, int id) {
@@ -237,6 +312,12 @@ int RunProjectSet(int argc, char** argv) {
   const std::vector<CAttrList*> lists = ListsOf(screen, control);
   const std::vector<tagShownValue> before = Snapshot(lists);
   int status = 0;
+  // A list attribute's choices come from its filler, which fills a list box as the pane's.
+  CWnd scratchParent;
+  CComboBox scratch;
+  if (scratchParent.CreateEx(0, nullptr, "choices", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr))
+    scratch.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 300), &scratchParent, 100);
+  std::vector<CAttributeBase*> chosenAttributes;
   for (int i = next; i < argc; ++i) {
     const char* equals = std::strchr(argv[i], '=');
     CAttributeBase* attribute = equals ? FindNamed(lists, std::string(argv[i], static_cast<std::size_t>(equals - argv[i]))) : nullptr;
@@ -245,11 +326,22 @@ int RunProjectSet(int argc, char** argv) {
       status = 1;
       continue;
     }
-    attribute->SetFromText(equals + 1);
+    int current = -1;
+    const std::vector<std::string> choices = ChoicesOf(*attribute, scratch, current);
+    if (choices.empty()) {
+      attribute->SetFromText(equals + 1);
+      continue;
+    }
+    chosenAttributes.push_back(attribute);
+    if (!SetChoice(*attribute, choices, current, equals + 1)) status = 1;
   }
+  if (scratch.GetSafeHwnd() != nullptr) scratch.DestroyWindow();
+  if (scratchParent.GetSafeHwnd() != nullptr) scratchParent.DestroyWindow();
   const std::vector<tagShownValue> after = Snapshot(lists);
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i].text == after[i].text) continue;
+    // A listed attribute's change was said with its choices' texts.
+    if (std::find(chosenAttributes.begin(), chosenAttributes.end(), after[i].attribute) != chosenAttributes.end()) continue;
     const bool secret = IsSecret(after[i].attribute, screen);
     std::printf("%s: %s -> %s\n", after[i].attribute->GetName() ? after[i].attribute->GetName() : "",
                 secret ? "***" : before[i].text.c_str(), secret ? "***" : after[i].text.c_str());

@@ -294,6 +294,9 @@ int FillSampleProject(CProject& project) {
   CPLCBase* plc = device ? device->GetPLC(kPort) : nullptr;
   CScreensList* screens = project.GetScreensList();
   if (!plc || !screens) return 0;
+  // New controls and the register pickers start on the project's default port: the one the
+  // sample's controls use.
+  device->SetSysParam(CDeviceBase::kDefaultComParam, kPort);
   CAddressPool pool(*plc);
   AddSavingItem(*project.GetHistoryDataMG(), pool);
   AddAlarm(*project.GetAlarmDataMG(), pool);

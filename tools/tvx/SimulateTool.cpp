@@ -142,7 +142,7 @@ int RunSimulate(int argc, char** argv) {
 
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadProjectBytes(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size()))) {
+  if (!ReadProjectBytes(file, bytes) || !host.LoadRuntimeProject(bytes.data(), static_cast<DWORD>(bytes.size()))) {
     std::fprintf(stderr, "tvx simulate: cannot load %s\n", file);
     host.FreeProject();
     COM_GUI_EX::ShutdownGUIKit();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorStartup.h"
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
@@ -75,6 +76,7 @@ int SimUsage() {
 int RunModbusSlave(int argc, char** argv) {
   std::string rtu;
   int port = -1, station = 1, seconds = -1;
+  bool stationGiven = false;
   for (int i = 0; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
@@ -83,6 +85,7 @@ int RunModbusSlave(int argc, char** argv) {
       rtu = argv[++i];
     } else if (std::strcmp(argv[i], "--station") == 0 && hasValue) {
       if (!ParseCount(argv[++i], station) || station < 1 || station > 247) return SlaveUsage();
+      stationGiven = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
       if (!ParseCount(argv[++i], seconds)) return SlaveUsage();
     } else {
@@ -91,13 +94,18 @@ int RunModbusSlave(int argc, char** argv) {
   }
   if ((port >= 0) == !rtu.empty()) return SlaveUsage();
   CModbusSlave slave;
+  // Over TCP a slave named by its station answers that station only; without one it stands
+  // for a PLC behind a panel, which any unit id reaches.
+  if (stationGiven) slave.OnlyOwnStation();
   const bool started = rtu.empty() ? slave.StartTcp(port, station) : slave.StartRtu(rtu, 9600, station);
   if (!started) {
     std::fprintf(stderr, "tvx modbus-slave: cannot serve %s\n", rtu.empty() ? "the port" : rtu.c_str());
     return 1;
   }
-  if (rtu.empty()) {
+  if (rtu.empty() && stationGiven) {
     std::printf("listening on 127.0.0.1:%d, station %d\n", slave.GetPort(), station);
+  } else if (rtu.empty()) {
+    std::printf("listening on 127.0.0.1:%d, any station\n", slave.GetPort());
   } else {
     std::printf("serving %s at 9600 8E1, station %d\n", rtu.c_str(), station);
   }
@@ -105,14 +113,17 @@ int RunModbusSlave(int argc, char** argv) {
   CatchStopSignals();
   const ULONGLONG start = GetTickCount64();
   ULONGLONG lastCount = start;
+  // Registers count up each second; a coil or input follows the lowest bit of the register
+  // of the same number.
+  const auto countUp = [](uint16_t* registers, int count, uint8_t* bits, int bitCount) {
+    for (int i = 0; i < count; ++i) ++registers[i];
+    for (int i = 0; i < bitCount && i < count; ++i) bits[i] = registers[i] & 1;
+  };
   while (g_stop == 0 && (seconds < 0 || GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000)) {
     if (GetTickCount64() - lastCount >= 1000) {
       lastCount += 1000;
-      slave.Update([](uint16_t* registers, int count, uint8_t* coils, int coilCount) {
-        for (int i = 0; i < count; ++i) ++registers[i];
-        // The coils follow the lowest bit of the register of the same number.
-        for (int i = 0; i < coilCount && i < count; ++i) coils[i] = registers[i] & 1;
-      });
+      slave.Update(countUp);
+      slave.UpdateInputs(countUp);
     }
     Sleep(20);
   }
@@ -301,9 +312,12 @@ int RunSimRun(int argc, char** argv) {
   WORD port = 0;
   if (tcp.empty() == serial.empty() || (!tcp.empty() && !ParseEndpoint(tcp, address, port))) return SimUsage();
 
+  // As the runtime starts: the attribute names the simulation looks controls' settings up by
+  // are the UI language's texts.
+  StartEditorServices({});
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadProjectBytes(file, bytes) || !host.LoadProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
+  if (!ReadProjectBytes(file, bytes) || !host.LoadRuntimeProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
       host.GetProject() == nullptr || host.GetProject()->GetScreensList() == nullptr) {
     std::fprintf(stderr, "tvx sim-run: cannot load %s\n", file);
     return 1;

@@ -27,6 +27,7 @@
 #include "tools/tvx/RecipeBlockTool.h"
 #include "tools/tvx/RenderDemo.h"
 #include "tools/tvx/RenderDialog.h"
+#include "tools/tvx/MessageBoxTool.h"
 #include "tools/tvx/RenderProps.h"
 #include "tools/tvx/RenderEditor.h"
 #include "tools/tvx/RenderGdiDemo.h"
@@ -49,6 +50,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"demo-dialog", "demo-dialog --png OUT.png | --show [--png OUT.png]   renders or shows a dialog with every standard control", RunDemoDialog},
     {"demo-frame", "demo-frame --show [--png OUT.png] [--lang en|zh] | --png OUT.png [--lang en|zh]   shows or renders a main window with the whole frame, an edit, a combo box and a drop target", RunDemoFrame},
+    {"message-box", "message-box [--show] [--png OUT.png] [--icon error|question|warning|information] [--buttons ok|okcancel|yesno|yesnocancel] [--lang en|zh] TEXT   renders or shows a message box", RunMessageBox},
     {"glyphs", "glyphs --face FACE --size POINTS [--percent|--full] --png OUT.png   a panel font's glyphs on their cells",
      RunGlyphs},
     {"modbus-frame", "modbus-frame --station N --function F --address A --count C   prints a Modbus request frame", RunModbusFrame},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ HWND LineItem(HWND dialog, UINT first, int line) { return EventItem(dialog, firs
 std::vector<std::string> Choices(HWND list) {
   std::vector<std::string> texts;
   for (int i = 0; i < ListCount(list); ++i) texts.push_back(ListItem(list, i));
+  return texts;
+}
+
+std::vector<std::string> ChildTexts(HWND dialog) {
+  std::vector<std::string> texts;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM parameter) -> BOOL {
+        reinterpret_cast<std::vector<std::string>*>(parameter)->push_back(WindowText(child));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
   return texts;
 }
 
@@ -66,8 +79,10 @@ TEST_F(PrintEventEditor, ShowsTheEventAndTheComparisonsFollowTheType) {
   std::string caption, condition, value, preamble, variable;
   std::vector<std::string> asBit, back;
   std::string chosenAfterBit, chosenBack;
+  std::vector<std::string> texts;
   m_driver.script = [&](HWND window) {
     caption = WindowText(window);
+    texts = ChildTexts(window);
     condition = ListChosenText(EventItem(window, Editor::kConditionId));
     value = WindowText(EventItem(window, Editor::kIntegerValueId));
     preamble = WindowText(LineItem(window, Editor::kFirstPreambleId, 1));
@@ -83,6 +98,10 @@ TEST_F(PrintEventEditor, ShowsTheEventAndTheComparisonsFollowTheType) {
   };
   EXPECT_EQ(Run(&event), IDCANCEL);
   EXPECT_EQ(caption, "New [customized print events]");
+  // The trigger's rows say that they are the trigger's.
+  for (const char* label : {"Trigger COM", "Trigger PLC Station", "Trigger Data Type"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "PLC Station"), texts.end());
   EXPECT_EQ(condition, ">=");
   EXPECT_EQ(value, "7");
   EXPECT_EQ(preamble, "Level");

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "controls/ControlHistoryList.h"
+#include "datafeatures/dialogs/DlgAlarmLists.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
 #include "datafeatures/HistoryTitleExtraMG.h"
 #include "datafeatures/dialogs/DlgHistoryDataNodeEdit.h"
 #include "datafeatures/support/DialogProject.h"
 #include "devices/CommAddressRecord.h"
+#include "editor/settings/DlgSystemCtrlArea.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WideWindow.h"
 #include "project/ScreenBase.h"
@@ -79,6 +81,41 @@ TEST_F(SaveDataDialogs, TriggerModeResetsStartStopAndMovesTheConditionRows) {
   EXPECT_EQ(Project().GetSystemParameter(Dlg::kModeParam), Dlg::kTrigger);
   EXPECT_EQ(Project().GetSystemParameter(Dlg::kStartStopParam), 0);
   EXPECT_TRUE(dialog.IsModified());
+}
+
+// The RTC control register picked in either list dialog is project data: on a project whose
+// device keeps no registers yet (as a new one), it is saved and loads back set.
+TEST_F(SaveDataDialogs, RtcRegisterPickedInEitherListIsSaved) {
+  m_driver.nested = [&](HWND picker) {
+    SetWindowTextA(NthChild(picker, CDlgSystemCtrlArea::kEditId, 1), "100");
+    Click(picker, IDOK);
+  };
+  std::string shown;
+  m_driver.script = [&](HWND window) {
+    Click(window, Dlg::kRtcSetId);
+    shown = WindowText(GetDlgItem(window, Dlg::kRtcEditId));
+    Click(window, IDCANCEL);
+  };
+  for (int alarms = 0; alarms < 2; ++alarms) {
+    SCOPED_TRACE(alarms ? "alarm settings" : "data saving settings");
+    *Project().GetPortRecord(2) = tagCommAddressRecord::Unset();
+    Project().SetPortCount(0);
+    std::unique_ptr<CDataListDialog> dialog;
+    if (alarms) dialog = std::make_unique<CDlgAlarmLists>(&Project());
+    else dialog = std::make_unique<Dlg>(&Project());
+    dialog->DoModal();
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_NE(shown.find("D100"), std::string::npos) << shown;
+
+    std::vector<BYTE> bytes(static_cast<std::size_t>(Project().Save(nullptr, 0)));
+    ASSERT_EQ(Project().Save(bytes.data(), static_cast<UINT>(bytes.size())), static_cast<int>(bytes.size()));
+    CProject loaded;
+    ASSERT_GT(loaded.Load(bytes.data(), static_cast<UINT>(bytes.size())), 0);
+    const tagCommAddressRecord* rtc = loaded.GetPortRecord(2);
+    ASSERT_NE(rtc, nullptr);
+    EXPECT_EQ(rtc->kind, 2);
+    EXPECT_EQ(rtc->index, 100);
+  }
 }
 
 // The interval is taken while typing, 0 included, and refused on closing; the RTC control

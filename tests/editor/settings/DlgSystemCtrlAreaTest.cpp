@@ -117,6 +117,25 @@ TEST_F(RegisterPicker, RecordReopensAndOkWritesAllButTheKey) {
   EXPECT_EQ(record.protocolId, m_plc->GetProtocolId());
 }
 
+// A stored port or type beyond its list (a damaged or older file) shows the list's nearest
+// entry, and OK writes that entry, never "no choice".
+TEST_F(RegisterPicker, IndexBeyondItsListShowsAndKeepsTheNearestEntry) {
+  tagCommAddressRecord record{2, 7, 1, 250, 100, 0, 0};
+  int types = 0;
+  tagShown shown;
+  m_driver.script = [&](HWND window) {
+    shown = Shown(window);
+    types = static_cast<int>(SendMessageA(NthChild(window, kList, 1), CB_GETCOUNT, 0, 0));
+    Click(window, IDOK);
+  };
+  CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_EQ(shown.port, "COM3");
+  EXPECT_EQ(shown.type, types - 1);
+  EXPECT_EQ(record.port, 2);
+  EXPECT_EQ(record.type, types - 1);
+}
+
 // The type list ends with the pseudo type, at the index of the model's type count; the coil
 // picker lists the coil types and "$B" the same way.
 TEST_F(RegisterPicker, PseudoTypeIsLastAndStoredAtTheTypeCount) {

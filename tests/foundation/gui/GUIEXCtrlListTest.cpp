@@ -319,6 +319,27 @@ TEST_F(ReportListTest, DropDownListChoosesByKeysAndWritesTheCell) {
   EXPECT_EQ(list.GetCurrentColumn(), -1);
 }
 
+// On an empty cell the list opens with its first entry lit; taking that entry as it stands
+// (the list dropped and closed on it) is a choice: it goes into the cell and is reported.
+TEST_F(ReportListTest, TakingTheLitEntryOfAnEmptyCellChoosesIt) {
+  AddColumn(0, "Name", 0);
+  AddColumn(1, "Item", 2);
+  AddRows(1, {""});
+  list.AddComboString(1, "Oven", 0);
+  list.AddComboString(1, "Pump", 0);
+  CComboBox& combo = list.GetComboBox();
+  ClickCell(0, 1);
+  ASSERT_TRUE(combo.IsWindowVisible());
+  ASSERT_EQ(combo.GetCurSel(), 0);
+  EXPECT_EQ(std::string(list.GetItemText(0, 1)), "");
+  for (UINT key : {VK_F4, VK_RETURN}) {
+    platform::ui::InjectKeyPress(key);
+    platform::ui::PumpMessages();
+  }
+  EXPECT_EQ(std::string(list.GetItemText(0, 1)), "Oven");
+  EXPECT_EQ(owner.changes, (std::vector<std::pair<int, int>>{{0, 1}}));
+}
+
 TEST_F(ReportListTest, EditCellOpensOnlyValidListCells) {
   AddColumn(0, "Name", 0);
   AddColumn(1, "Mode", 2);

@@ -1,0 +1,46 @@
+#include "platform/presenter/WindowDecorations.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>  // last: it brings Xlib's macros
+
+namespace platform::presenter {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The Motif hints' five fields; only the decorations are set, to none.
+struct MotifHints {
+  unsigned long flags;
+  unsigned long functions;
+  unsigned long decorations;
+  long inputMode;
+  unsigned long status;
+};
+constexpr unsigned long kMotifHintsDecorations = 1UL << 1;
+
+}  // namespace
+#endif
+
+void AskForNoDecorations(SDL_Window* window, bool popup) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  // The atoms are made when missing: on a display without a window manager they may not exist
+  // yet, and a hint not set now is not read by a manager that starts later.
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  MotifHints hints{kMotifHintsDecorations, 0, 0, 0, 0};
+  XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom kind = XInternAtom(display, popup ? "_NET_WM_WINDOW_TYPE_POPUP_MENU" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&kind), 1);
+  XFlush(display);
+#else
+  (void)window;
+  (void)popup;
+#endif
+}
+
+}  // namespace platform::presenter

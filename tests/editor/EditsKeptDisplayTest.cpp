@@ -1,0 +1,373 @@
+// What a person sets in the real `tavolex` (on an X server of its own, driven with xdotool)
+// is kept and shown: the RTC control register picked in the alarm settings, the values that
+// undo gives back after edits in the attribute pane, and the summary rows after their dialog's
+// OK. Each test saves, opens the project again and looks at what is shown there.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devices/CommAddressRecord.h"
+#include "editor/EditorStartup.h"
+#include "editor/TavolexApp.h"
+#include "editor/support/EditorOnDisplay.h"
+#include "foundation/common/MNEXList.h"
+#include "project/AttributeBase.h"
+#include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+
+namespace editor_test {
+namespace edits_kept {
+namespace {
+
+// The alarm list (its printer button), the register picker (its edits; the second is the
+// address), the editor's screen view.
+constexpr char kAlarmPrinterId[] = "2361";
+constexpr char kRtcSetId[] = "6022";
+constexpr char kPickerEditId[] = "6010";
+constexpr char kViewId[] = "59648";
+constexpr char kObjectListId[] = "6201";
+constexpr int kBitButtonType = 8;
+
+// What the "attribute NAME at=… shows=TEXT" line says the row shows; nullopt without the row.
+std::optional<std::string> RowShows(const std::string& places, const std::string& name) {
+  const std::string start = "attribute " + name + " at=";
+  std::istringstream lines(places);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(start, 0) != 0) continue;
+    const std::size_t shows = line.find(" shows=");
+    return shows == std::string::npos ? std::string() : line.substr(shows + 7);
+  }
+  return std::nullopt;
+}
+
+bool RowContains(const std::string& places, const std::string& name, const std::string& text) {
+  const std::optional<std::string> shows = RowShows(places, name);
+  return shows && shows->find(text) != std::string::npos;
+}
+
+bool Showing(const std::string& places, const std::string& id) { return Lists(places, std::string(id) + " "); }
+
+bool ViewHasFocus(const std::string& places) {
+  for (const tagShownWindow& window : ParsePlaces(places))
+    if (window.id == kViewId && window.className != "MDICLIENT" && window.parts.count("focus")) return true;
+  return false;
+}
+
+std::optional<RECT> PlaceOf(const CRunningEditor& editor, const std::string& id, const std::string& className,
+                            size_t nth = 0) {
+  for (const tagShownWindow& window : editor.Windows()) {
+    if (window.id != id || window.className != className) continue;
+    if (nth-- == 0) return window.place;
+  }
+  return std::nullopt;
+}
+
+// Where a control of the sample stands: its screen and its place in that screen's drawing
+// order (the object list's entry is that place + 1).
+struct tagSampleControl {
+  int screen = -1;
+  int zIndex = -1;
+  int id = -1;
+  RECT place{};
+};
+
+// The screen view lists the control among those it has selected.
+bool Selected(const std::string& places, int id) {
+  for (const tagShownWindow& window : ParsePlaces(places))
+    if (window.parts.count("selected " + std::to_string(id))) return true;
+  return false;
+}
+
+class EditsKeptDisplay : public EditorDisplay {
+ protected:
+  void SetUp() override {
+    EditorDisplay::SetUp();
+    if (IsSkipped()) return;
+    StartEditorServices({.chinese = 0, .displayFactor = 1.0});
+  }
+
+  void MakeProject(bool sample) {
+    m_project = m_folder / "p.RVLM";
+    std::vector<std::string> arguments{TAVOLEX_TVX, "new", "--device", "2020", "--plc", "2001"};
+    if (sample) arguments.push_back("--sample");
+    arguments.push_back(m_project);
+    ASSERT_EQ(test::WaitForExit(test::Spawn(arguments, m_folder / "new.txt"), 120), 0);
+  }
+
+  // The saved project, loaded; `look` reads it while it is the current project.
+  bool Saved(const std::function<bool(CProject&)>& look) {
+    const std::string bytes = ReadAll(m_project);
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    const bool loaded = project.Load(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())) > 0;
+    const bool seen = loaded && look(project);
+    theApp.SetCurrentProject(nullptr);
+    return seen;
+  }
+  // Ctrl+S until the saved project is as `look` wants.
+  bool SaveUntil(const std::function<bool(CProject&)>& look) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (test::WaitFor([&] { return Saved(look); }, 30)) return true;
+    }
+    return false;
+  }
+
+  tagSampleControl FindInSample(int type) {
+    tagSampleControl found;
+    Saved([&](CProject& project) {
+      CScreensList* screens = project.GetScreensList();
+      for (int s = 0; s < screens->GetScreenCount(); ++s) {
+        int z = 0;
+        for (auto* node = screens->GetScreenAt(s)->GetZOrder().GetHead(); node; node = node->pNext, ++z) {
+          if (node->pItem->GetType() != type) continue;
+          found = {s, z, node->pItem->GetID(), {node->pItem->GetX(), node->pItem->GetY(), node->pItem->GetX() + node->pItem->GetWidth(),
+                          node->pItem->GetY() + node->pItem->GetHeight()}};
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+
+  // The frame and its screen view are shown where the editor says.
+  bool Started(CRunningEditor& editor) {
+    if (!editor.WaitForPlaces([](const std::string& places) { return Lists(places, "65280 "); })) return false;
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+    if (!frame || !editor.ShownOnServer(frame->place)) return false;
+    for (const tagShownWindow& window : editor.Windows())
+      if (window.id == kViewId && window.className != "MDICLIENT") m_view = window.place;
+    return m_view.right > m_view.left;
+  }
+  std::string At(int x, int y) const {
+    return std::to_string(m_view.left + 2 + x) + " " + std::to_string(m_view.top + 2 + y);
+  }
+  std::string Middle(const RECT& r) const { return At((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+  static bool ClickAt(CRunningEditor& editor, const std::function<std::string()>& point,
+                      const std::function<bool(const std::string&)>& shown) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool mousemove " + point() + " click 1") != 0) return false;
+      if (editor.WaitForPlaces(shown)) return true;
+    }
+    return false;
+  }
+
+  // A row of the pane, its group opened first when the row does not show.
+  bool ShowRow(CRunningEditor& editor, const std::string& group, const std::string& name) {
+    if (RowShows(editor.Places(), name)) return true;
+    return ClickAt(
+        editor,
+        [&] {
+          const std::optional<tagShownWindow> holder = WindowWithPart(editor.Windows(), "group " + group);
+          return holder ? Centre(holder->parts.at("group " + group)) : std::string("0 0");
+        },
+        [&](const std::string& places) { return RowShows(places, name).has_value(); });
+  }
+
+  // A window of the row: its value field (2) or its dialog button (6), listed after the row's
+  // line and before the next row's.
+  static bool IsRow(const tagShownWindow& window) {
+    for (const auto& [part, place] : window.parts)
+      if (part.rfind("attribute ", 0) == 0) return true;
+    return false;
+  }
+  static std::optional<tagShownWindow> RowPart(const std::vector<tagShownWindow>& windows, const std::string& name,
+                                                const std::string& id) {
+    const std::string part = "attribute " + name;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (!windows[i].parts.count(part)) continue;
+      for (std::size_t j = i + 1; j < windows.size() && !IsRow(windows[j]); ++j)
+        if (windows[j].id == id) return windows[j];
+      return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // Types over the row's text, again until the row shows it (End, Shift+Home: Ctrl+A selects
+  // every control in the editor).
+  bool TypeIntoRow(CRunningEditor& editor, const std::string& name, const std::string& text) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> field = RowPart(editor.Windows(), name, "2");
+      if (!field || !editor.HolderShownOnServer(field->place)) return false;
+      if (test::Shell("xdotool mousemove " + Centre(field->place) + " click 1 key End shift+Home type '" + text + "'") != 0)
+        return false;
+      if (editor.WaitForPlaces([&](const std::string& places) { return RowShows(places, name) == text; })) return true;
+    }
+    return false;
+  }
+
+  // Chooses the object list's entry, as a person picks a control by its name.
+  bool PickObject(CRunningEditor& editor, int entry, const std::function<bool(const std::string&)>& chosen) {
+    const std::string row = "row " + std::to_string(entry);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const std::optional<tagShownWindow> list = Shown(editor, kObjectListId);
+      if (!list || !editor.HolderShownOnServer(list->place)) return false;
+      if (list->parts.count(row) && test::Shell("xdotool key Escape") != 0) return false;
+      if (test::Shell("xdotool mousemove " + Centre(list->place) + " click 1") != 0) return false;
+      if (!editor.WaitForPlaces([&](const std::string&) {
+            const std::optional<tagShownWindow> open = Shown(editor, kObjectListId);
+            return open && open->parts.count(row);
+          }))
+        continue;
+      if (test::Shell("xdotool mousemove " + Centre(Shown(editor, kObjectListId)->parts.at(row)) + " click 1") != 0)
+        return false;
+      if (editor.WaitForPlaces(chosen)) return true;
+    }
+    return false;
+  }
+
+  std::string Seen(CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
+
+  std::string m_project;
+  RECT m_view{};
+};
+
+// The RTC control register picked in the alarm settings of a new project: the dialog shows it,
+// the screen page's row shows it when the dialog has closed, the saved project holds it as a
+// set register, and the project opened again shows it.
+TEST_F(EditsKeptDisplay, RtcRegisterPickedInTheAlarmSettingsIsKept) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project, "--do", "alarm-settings"});
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Showing(places, kAlarmPrinterId); }))
+        << Seen(editor, "alarm settings");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kRtcSetId, "Button"); },
+                           [](const std::string& places) { return Showing(places, kPickerEditId); }))
+        << Seen(editor, "picker");
+    const std::optional<RECT> address = PlaceOf(editor, kPickerEditId, "Edit", 1);
+    ASSERT_TRUE(address && editor.HolderShownOnServer(*address)) << Seen(editor, "address");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*address) + " click 1 key End shift+Home type '100'"), 0);
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [](const std::string& places) { return !Showing(places, kPickerEditId); }))
+        << Seen(editor, "picker OK");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "2", "Button"); },
+                           [](const std::string& places) { return !Showing(places, kAlarmPrinterId); }))
+        << Seen(editor, "close");
+    ASSERT_TRUE(ShowRow(editor, "System Settings", "RTC Control Register")) << Seen(editor, "settings group");
+    EXPECT_TRUE(editor.WaitForPlaces(
+        [](const std::string& places) { return RowContains(places, "RTC Control Register", "D100"); }))
+        << Seen(editor, "row after close");
+    EXPECT_TRUE(SaveUntil([](CProject& project) {
+      const tagCommAddressRecord* rtc = project.GetPortRecord(2);
+      return rtc && rtc->kind == 2 && rtc->index == 100;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(ShowRow(reopened, "System Settings", "RTC Control Register")) << Seen(reopened, "settings group again");
+  EXPECT_TRUE(reopened.WaitForPlaces(
+      [](const std::string& places) { return RowContains(places, "RTC Control Register", "D100"); }))
+      << Seen(reopened, "row after reopen");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
+// Edits in the pane undo one field at a time, each to the value it had before: X then Y of
+// the sample's text, undone twice and redone once, as the pane shows and the file keeps.
+TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
+  constexpr int kTextId = 6;
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(kText); },
+                      [](const std::string& places) { return RowShows(places, "Text Align").has_value(); }))
+      << Seen(editor, "select");
+  ASSERT_TRUE(ShowRow(editor, "Layout", "X")) << Seen(editor, "layout group");
+  ASSERT_TRUE(TypeIntoRow(editor, "X", "650")) << Seen(editor, "X");
+  ASSERT_TRUE(TypeIntoRow(editor, "Y", "30")) << Seen(editor, "Y");
+
+  // Each undo leaves nothing selected; a click on the control shows its rows again (and gives
+  // the view the keys).
+  const struct {
+    const char* keys;
+    int x, y;
+  } steps[] = {{"ctrl+z", 650, 10}, {"ctrl+z", 600, 10}, {"ctrl+y", 650, 10}};
+  RECT at{650, 30, 770, 60};
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(at); }, [](const std::string& places) {
+    return RowShows(places, "Y") == std::string("30") && ViewHasFocus(places);
+  })) << Seen(editor, "view");
+  for (const auto& step : steps) {
+    ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.keys), 0);
+    at = RECT{step.x, step.y, step.x + 120, step.y + 30};
+    EXPECT_TRUE(ClickAt(editor, [&] { return Middle(at); }, [&](const std::string& places) {
+      return RowShows(places, "X") == std::to_string(step.x) && RowShows(places, "Y") == std::to_string(step.y) &&
+             ViewHasFocus(places);
+    })) << Seen(editor, std::string("after ") + step.keys);
+  }
+  EXPECT_TRUE(SaveUntil([&](CProject& project) {
+    CControlBase* text = project.GetScreensList()->GetScreenAt(0)->FindControlById(kTextId);
+    return text && text->GetX() == 650 && text->GetY() == 10;
+  })) << Seen(editor, "save");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// A bit button's permissions set in their dialog: the row's summary follows the OK at once,
+// the file keeps levels 1 and 3, and the project opened again shows them.
+TEST_F(EditsKeptDisplay, PermissionSummaryFollowsTheDialogAndIsKept) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  const tagSampleControl button = FindInSample(kBitButtonType);
+  ASSERT_GE(button.screen, 0);
+  std::vector<std::string> arguments{m_project};
+  for (int page = 0; page < button.screen; ++page) arguments.insert(arguments.end(), {"--do", "next-page"});
+  const auto selectButton = [&](CRunningEditor& editor) {
+    return ClickAt(editor, [&] { return Middle(button.place); },
+                   [&](const std::string& places) { return Selected(places, button.id); });
+  };
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), arguments);
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(selectButton(editor)) << Seen(editor, "select");
+    ASSERT_TRUE(ShowRow(editor, "Custom", "Dsp Permissions")) << Seen(editor, "custom group");
+    ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> opener = RowPart(editor.Windows(), "Dsp Permissions", "6");
+      return opener ? std::optional<RECT>(opener->place) : std::nullopt;
+    }, [](const std::string& places) { return Showing(places, "2291"); })) << Seen(editor, "dialog");
+    for (const char* level : {"2291", "2293"}) {
+      const std::optional<RECT> box = PlaceOf(editor, level, "Button");
+      ASSERT_TRUE(box && editor.HolderShownOnServer(*box)) << Seen(editor, level);
+      ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*box) + " click 1"), 0);
+    }
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [](const std::string& places) { return !Showing(places, "2291"); }))
+        << Seen(editor, "OK");
+    EXPECT_TRUE(editor.WaitForPlaces(
+        [](const std::string& places) { return RowShows(places, "Dsp Permissions") == std::string("1,3"); }))
+        << Seen(editor, "summary");
+    EXPECT_TRUE(SaveUntil([&](CProject& project) {
+      CScreenBase* screen = project.GetScreensList()->GetScreenAt(button.screen);
+      int z = 0;
+      for (auto* node = screen->GetZOrder().GetHead(); node; node = node->pNext, ++z)
+        if (z == button.zIndex) return (node->pItem->GetCustomAttributes()->FindAttribute("Dsp Permissions") != nullptr) &&
+                                       node->pItem->GetCustomAttributes()->FindAttribute("Dsp Permissions")->ToInt() == 0x85;
+      return false;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), arguments);
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(selectButton(reopened)) << Seen(reopened, "select again");
+  ASSERT_TRUE(ShowRow(reopened, "Custom", "Dsp Permissions")) << Seen(reopened, "custom group again");
+  EXPECT_EQ(RowShows(reopened.Places(), "Dsp Permissions"), std::string("1,3")) << Seen(reopened, "summary again");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace edits_kept
+}  // namespace editor_test
