@@ -29,6 +29,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/WindowDecorations.cpp
     tools/tvx/MessageBoxTool.cpp
     tests/platform/MessageBoxDisplayTest.cpp
+    tests/platform/ClipboardTransferTest.cpp
 )
 
 function(tavolex_unity target)
