@@ -33,6 +33,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/FirstHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    tests/platform/ClipboardTransferTest.cpp
 )
 
 function(tavolex_unity target)

@@ -76,7 +76,13 @@ class CMainWindowNotify : public INotifyWindow {
   CWnd* DialogParent() override { return AfxGetMainWnd(); }
 };
 
-CMainWindowNotify g_mainWindowNotify;
+// Installed by every application object and never taken back: it asks for the main window of
+// the moment, so a second application (the tests make one) ending leaves the first's in place,
+// and nothing that runs during the program's exit finds it gone.
+INotifyWindow& MainWindowNotify() {
+  static CMainWindowNotify* const notify = new CMainWindowNotify;
+  return *notify;
+}
 CTavolexApp g_tavolexApp;
 
 using dialog_text::Text;
@@ -105,10 +111,10 @@ END_MESSAGE_MAP()
 
 CTavolexApp::CTavolexApp() {
   platform::KeepFreedMemory();
-  SetNotifyWindow(&g_mainWindowNotify);
+  SetNotifyWindow(&MainWindowNotify());
 }
 
-CTavolexApp::~CTavolexApp() { SetNotifyWindow(nullptr); }
+CTavolexApp::~CTavolexApp() = default;
 
 CTavolexApp& CTavolexApp::GetApp() { return g_tavolexApp; }
 
