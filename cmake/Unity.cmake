@@ -33,7 +33,6 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/FirstHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
-    tests/platform/ClipboardTransferTest.cpp
 )
 
 function(tavolex_unity target)
