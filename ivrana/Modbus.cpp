@@ -265,8 +265,8 @@ bool CModbus::IapWrite(BYTE slave, DWORD wordAddress, int count, const WORD* wor
 }
 
 bool CModbus::PostPoll(UINT message, BYTE slave, WORD reg, int count) {
-  const int n = count & 0xFF;
-  if (n > kPollMaxRegisters) return false;
+  if (count < 1 || count > kPollMaxRegisters) return false;
+  const int n = count;
   if (!Claim()) return false;
   const LPARAM where = static_cast<LPARAM>((static_cast<DWORD>(reg) << 16) | slave);
   if (PostRequest(message, static_cast<WPARAM>(n), where)) return true;

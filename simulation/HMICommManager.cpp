@@ -476,9 +476,9 @@ void CHMICommManager::Poll() {
   }
   if (m_current == nullptr) return;
   if (LateReplyMayCome()) {
-    // Nothing goes out this cycle; for the status it is one more exchange without an answer.
+    // Nothing goes out this cycle. The exchange that timed out was counted as a failure when it
+    // did; a window that passes with nothing heard counts once more, when it ends.
     ListenForLateReply();
-    if (m_closing.load() == 0) CountFailure();
     return;
   }
   m_requestLength = 0;
@@ -517,7 +517,9 @@ DWORD CHMICommManager::FrameGapMs() const {
 bool CHMICommManager::LateReplyMayCome() {
   if (m_unansweredSince == 0 || !IsSerialLine()) return false;
   if (GetTickCount64() - m_unansweredSince < kLateReplyWindowMs) return true;
+  // The whole window passed in silence: the slave did not answer at all.
   m_unansweredSince = 0;
+  if (m_closing.load() == 0) CountFailure();
   return false;
 }
 

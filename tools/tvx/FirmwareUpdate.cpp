@@ -33,7 +33,8 @@ std::string UnrunnableTool(const char* tool) {
   struct stat status {};
   if (stat(tool, &status) != 0) return std::strerror(errno);
   if (!S_ISREG(status.st_mode)) return "not a program file";
-  if (access(tool, X_OK) != 0) return std::strerror(errno);
+  // The update runs a private copy of the tool, made executable there: reading it is enough.
+  if (access(tool, R_OK) != 0) return std::strerror(errno);
   return "";
 }
 
