@@ -66,11 +66,11 @@ CModbus::~CModbus() {
     m_ending = true;
     PostRequest(UWM_MODBUS_QUIT, 0, 0);
     if (WaitForSingleObject(m_workerEnd, kWorkerEndWaitMs) != WAIT_OBJECT_0)
-      std::fprintf(stderr, "ivrana: the Modbus worker did not end within %lu ms\n",
+      std::fprintf(stderr, "ivrana: the Modbus worker did not end within %lu ms; waiting for it\n",
                    static_cast<unsigned long>(kWorkerEndWaitMs));
-    // The end event is the worker's last act but one; its return follows at once.
-    if (WaitForSingleObject(m_worker, kWorkerEndWaitMs) != WAIT_OBJECT_0)
-      std::fprintf(stderr, "ivrana: leaving the Modbus worker behind\n");
+    // Until it has returned the worker reads this object's buffers, so it is never left
+    // behind: each of its transport calls is bounded, so it does end.
+    WaitForSingleObject(m_worker, INFINITE);
     CloseHandle(m_worker);
   }
   if (m_workerEnd != nullptr) CloseHandle(m_workerEnd);
