@@ -250,7 +250,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxDisplayTest, ::testing::ValuesIn(kCase
                            return name;
                          });
 
-
 // Drawn without a display, the box ends with its default answer, whichever buttons it has,
 // and a picture that cannot be written is a failure of the tool.
 TEST(MessageBoxTool, EndsWithTheDefaultAnswerAndFailsWhenThePictureIsNotWritten) {
