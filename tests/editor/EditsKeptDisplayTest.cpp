@@ -292,6 +292,50 @@ TEST_F(EditsKeptDisplay, RtcRegisterPickedInTheAlarmSettingsIsKept) {
   EXPECT_GE(reopened.WaitForExit(), 0);
 }
 
+// The RTC control register set through the project settings that the pane's row opens: the
+// row shows it as soon as the settings close (the pane is built again, not left empty or
+// stale), the file keeps it, and the project opened again shows it.
+TEST_F(EditsKeptDisplay, RtcRegisterSetInTheProjectSettingsShowsInThePane) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
+  constexpr char kSettingsRtcSetId[] = "6022";
+  const auto rtcShown = [](const std::string& places) { return RowContains(places, "RTC Control Register", "D100"); };
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(ShowRow(editor, "System Settings", "RTC Control Register")) << Seen(editor, "settings group");
+    ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> opener = RowPart(editor.Windows(), "RTC Control Register", "6");
+      return opener ? std::optional<RECT>(opener->place) : std::nullopt;
+    }, [&](const std::string& places) { return Showing(places, kSettingsRtcSetId); })) << Seen(editor, "settings");
+    // The picker's two edits come before the settings' own, which lists one of that number.
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kSettingsRtcSetId, "Button"); },
+                           [&](const std::string&) { return PlaceOf(editor, kPickerEditId, "Edit", 2).has_value(); }))
+        << Seen(editor, "picker");
+    const std::optional<RECT> address = PlaceOf(editor, kPickerEditId, "Edit", 1);
+    ASSERT_TRUE(address && editor.HolderShownOnServer(*address)) << Seen(editor, "address");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*address) + " click 1 key End shift+Home type '100'"), 0);
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [&](const std::string&) { return !PlaceOf(editor, kPickerEditId, "Edit", 2).has_value(); }))
+        << Seen(editor, "picker OK");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [&](const std::string& places) { return !Showing(places, kSettingsRtcSetId); }))
+        << Seen(editor, "settings OK");
+    EXPECT_TRUE(editor.WaitForPlaces(rtcShown)) << Seen(editor, "row after the settings");
+    EXPECT_TRUE(SaveUntil([](CProject& project) {
+      const tagCommAddressRecord* rtc = project.GetPortRecord(2);
+      return rtc && rtc->kind == 2 && rtc->index == 100;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(ShowRow(reopened, "System Settings", "RTC Control Register")) << Seen(reopened, "settings group again");
+  EXPECT_TRUE(reopened.WaitForPlaces(rtcShown)) << Seen(reopened, "row after reopen");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
 // Edits in the pane undo one field at a time, each to the value it had before: X then Y of
 // the sample's text, undone twice and redone once, as the pane shows and the file keeps.
 TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
