@@ -377,6 +377,36 @@ TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
   EXPECT_GE(editor.WaitForExit(), 0);
 }
 
+// Ctrl+A in a field of the pane selects the field's text, so what is typed next replaces it;
+// the page's controls stay as they were selected, and the file keeps the value.
+TEST_F(EditsKeptDisplay, CtrlASelectsThePaneFieldsText) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
+  constexpr int kTextId = 6;
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(kText); },
+                      [](const std::string& places) { return RowShows(places, "Text Align").has_value(); }))
+      << Seen(editor, "select");
+  ASSERT_TRUE(ShowRow(editor, "Layout", "X")) << Seen(editor, "layout group");
+  bool typed = false;
+  for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+    const std::optional<tagShownWindow> field = RowPart(editor.Windows(), "X", "2");
+    ASSERT_TRUE(field && editor.HolderShownOnServer(field->place)) << Seen(editor, "X field");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(field->place) + " click 1 key ctrl+a type '650'"), 0);
+    typed = editor.WaitForPlaces([](const std::string& places) { return RowShows(places, "X") == std::string("650"); });
+  }
+  EXPECT_TRUE(typed) << Seen(editor, "typed over");
+  EXPECT_TRUE(Selected(editor.Places(), kTextId)) << Seen(editor, "selection");
+  EXPECT_FALSE(Selected(editor.Places(), 1)) << "Ctrl+A selected the page's controls";
+  EXPECT_TRUE(SaveUntil([&](CProject& project) {
+    CControlBase* text = project.GetScreensList()->GetScreenAt(0)->FindControlById(kTextId);
+    return text && text->GetX() == 650;
+  })) << Seen(editor, "save");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
 // A bit button's permissions set in their dialog: the row's summary follows the OK at once,
 // the file keeps levels 1 and 3, and the project opened again shows them.
 TEST_F(EditsKeptDisplay, PermissionSummaryFollowsTheDialogAndIsKept) {
