@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ivrana/ModbusCrc.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Rand.h"
 #include "platform/win/SystemTime.h"
 
@@ -121,20 +122,8 @@ void CDownloadRecorder::Save() {
 // the user's: the record is written to a fresh file beside it and renamed over the name, which
 // replaces a link rather than writing through it.
 bool CDownloadRecorder::WriteBesideAndRename(const std::string& path, const BYTE* bytes, DWORD length) {
-  std::string fresh = path + ".XXXXXX";
-  const int descriptor = ::mkstemp(fresh.data());
-  if (descriptor < 0) return false;
-  bool written = true;
-  for (DWORD done = 0; written && done < length;) {
-    const ssize_t wrote = ::write(descriptor, bytes + done, length - done);
-    written = wrote > 0;
-    if (written) done += static_cast<DWORD>(wrote);
-  }
-  written = ::fchmod(descriptor, 0644) == 0 && written;
-  written = ::close(descriptor) == 0 && written;
-  if (written && std::rename(fresh.c_str(), path.c_str()) == 0) return true;
-  ::unlink(fresh.c_str());
-  return false;
+  platform::CAtomicFile file(path);
+  return file.Open(0644) && file.Write(bytes, length) && file.Commit(true);
 }
 
 }  // namespace ivrana

@@ -168,14 +168,10 @@ void CIapSession::Shutdown() {
   // A reply wait in progress ends now rather than at its time-out.
   SetEvent(m_replyEvent);
   // The worker never waits for this thread, so it ends within its pass: the master and the
-  // buffer are freed only after it has. One that does not is left with them.
+  // buffer are freed only after it has.
   if (m_workerThread != nullptr) {
     WaitForSingleObject(m_workerEnd, kEndWaitMs);
-    if (!EndedWithin(m_workerThread, "worker")) {
-      (void)m_master.release();
-      (void)m_buffer.release();
-      m_bufferState = 0;
-    }
+    WaitForEnd(m_workerThread, "worker");
     m_workerThread = nullptr;
   }
   if (m_master && m_master->IsOpen()) m_master->Close();
@@ -184,7 +180,7 @@ void CIapSession::Shutdown() {
   if (m_messageThread != nullptr) {
     PostThreadCommand(UWM_IAP_QUIT, 0, 0);
     WaitForSingleObject(m_messageEnd, kEndWaitMs);
-    EndedWithin(m_messageThread, "message");
+    WaitForEnd(m_messageThread, "message");
     m_messageThread = nullptr;
   }
   if (m_bufferState != 0) {
@@ -202,14 +198,16 @@ void CIapSession::Shutdown() {
 
 // Waits a bounded time for a thread of the session to end; one that has not is logged and left
 // running (its handle too), since waiting on could hang the tool's exit.
-bool CIapSession::EndedWithin(HANDLE thread, const char* name) {
+// A thread of the session reads the session until it returns, so it is waited for however
+// long it takes: its passes are bounded (each transfer and each reply wait has a limit), so
+// a long wait is said, not cut short.
+void CIapSession::WaitForEnd(HANDLE thread, const char* name) {
   if (WaitForSingleObject(thread, kThreadEndLimitMs) != WAIT_OBJECT_0) {
-    std::fprintf(stderr, "ivrana: the session's %s thread did not end within %u ms; left running\n", name,
+    std::fprintf(stderr, "ivrana: the session's %s thread did not end within %u ms; waiting for it\n", name,
                  static_cast<unsigned>(kThreadEndLimitMs));
-    return false;
+    WaitForSingleObject(thread, INFINITE);
   }
   CloseHandle(thread);
-  return true;
 }
 
 bool CIapSession::PostThreadCommand(UINT message, WPARAM wParam, LPARAM lParam) {

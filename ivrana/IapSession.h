@@ -121,7 +121,7 @@ class CIapSession {
   static DWORD MessageThreadEntry(LPVOID self);
   static DWORD WorkerEntry(LPVOID self);
   void MessageLoop();
-  bool EndedWithin(HANDLE thread, const char* name);
+  static void WaitForEnd(HANDLE thread, const char* name);
   void WorkerLoop();
   void RunPass(WORD command);
 

@@ -66,11 +66,11 @@ CModbus::~CModbus() {
     m_ending = true;
     PostRequest(UWM_MODBUS_QUIT, 0, 0);
     if (WaitForSingleObject(m_workerEnd, kWorkerEndWaitMs) != WAIT_OBJECT_0)
-      std::fprintf(stderr, "ivrana: the Modbus worker did not end within %lu ms\n",
+      std::fprintf(stderr, "ivrana: the Modbus worker did not end within %lu ms; waiting for it\n",
                    static_cast<unsigned long>(kWorkerEndWaitMs));
-    // The end event is the worker's last act but one; its return follows at once.
-    if (WaitForSingleObject(m_worker, kWorkerEndWaitMs) != WAIT_OBJECT_0)
-      std::fprintf(stderr, "ivrana: leaving the Modbus worker behind\n");
+    // Until it has returned the worker reads this object's buffers, so it is never left
+    // behind: each of its transport calls is bounded, so it does end.
+    WaitForSingleObject(m_worker, INFINITE);
     CloseHandle(m_worker);
   }
   if (m_workerEnd != nullptr) CloseHandle(m_workerEnd);
@@ -417,6 +417,7 @@ int CModbus::HandlePoll(BYTE function, WPARAM wParam, LPARAM lParam) {
   ModbusAppendCrc(frame, m_requestLength);
   const int transaction = Transact(frame, m_requestLength, m_reply.get(), m_expected);
   if (transaction != kModbusOk) return transaction;
+  if (!AnswersRead(n)) return kModbusShortReply;
   const BYTE* reply = m_reply.get();
   for (int i = 0; i < n; ++i) m_polled[i] = static_cast<WORD>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
   m_polledCount = n;
@@ -475,14 +476,19 @@ bool CModbus::TransactionOver(ULONGLONG startNs, DWORD limitMs) const {
 
 int CModbus::CheckReadRegisters() {
   const int transaction = Transact(m_request.get(), m_requestLength, m_reply.get(), m_expected);
+  if (transaction != 0 || !AnswersRead(m_expectedWords)) return kModbusShortReply;
   const BYTE* reply = m_reply.get();
-  const BYTE* request = m_request.get();
-  if (transaction != 0 || reply[0] != request[0] || reply[1] != request[1] ||
-      reply[2] != static_cast<BYTE>(2 * m_expectedWords))
-    return kModbusShortReply;
   for (int i = 0; i < m_expectedWords; ++i)
     m_dataWords[i] = static_cast<WORD>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
   return kModbusOk;
+}
+
+// A whole frame with a good check sum can still be another's: the reply to a read of `words`
+// registers comes from the station asked, for the function asked, with their byte count.
+bool CModbus::AnswersRead(int words) const {
+  const BYTE* reply = m_reply.get();
+  const BYTE* request = m_request.get();
+  return reply[0] == request[0] && reply[1] == request[1] && reply[2] == static_cast<BYTE>(2 * words);
 }
 
 int CModbus::CheckWriteEcho(int transaction) {

@@ -142,6 +142,7 @@ class CModbus {
   bool TransactionOver(ULONGLONG startNs, DWORD limitMs) const;
   void HandleClose();
   int CheckReadRegisters();
+  bool AnswersRead(int words) const;
   int CheckWriteEcho(int transaction);
   int CheckIapRead(int transaction);
   int CheckIapWrite(int transaction);

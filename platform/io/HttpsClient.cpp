@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace platform::io {
@@ -191,8 +192,12 @@ DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers
   // request needs a fresh one.
   if (m_replyFull) m_freshConnection = true;
   const auto result = static_cast<CURLcode>(outcome);
-  if (outcome == kCancelled || outcome == kTimedOut) {
-    m_errorText = outcome == kCancelled ? "The request was cancelled." : "The server's reply did not come within 5 seconds.";
+  if (outcome == kCancelled || outcome == kTimedOut || outcome == kSendStalled) {
+    m_errorText = outcome == kCancelled    ? "The request was cancelled."
+                  : outcome == kTimedOut ? "The server's reply did not come within " +
+                                               std::to_string(m_receiveLimitMs / 1000) + " seconds."
+                                         : "The server took none of the request for " +
+                                               std::to_string(m_sendLimitMs / 1000) + " seconds.";
     m_replyLength = 0;
     m_reply[0] = '\0';
     m_freshConnection = true;
@@ -219,13 +224,19 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
   using Clock = std::chrono::steady_clock;
   CURL* curl = Handle(m_curl);
   auto* multi = static_cast<CURLM*>(m_multi);
-  curl_multi_add_handle(multi, curl);
-  Clock::time_point sendStart{};
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  // Sending is timed from the last byte that went out, the reply from the body's end.
+  Clock::time_point lastSent{};
+  curl_off_t sentBefore = -1;
   Clock::time_point receiveStart{};
-  int outcome = CURLE_OK;
+  // Only the transfer's own word that it is done makes it a success.
+  int outcome = CURLE_RECV_ERROR;
   for (;;) {
     int running = 0;
-    curl_multi_perform(multi, &running);
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      outcome = CURLE_FAILED_INIT;
+      break;
+    }
     if (running == 0) {
       int left = 0;
       while (CURLMsg* message = curl_multi_info_read(multi, &left))
@@ -243,17 +254,20 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
     curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &connected);
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
     const Clock::time_point now = Clock::now();
-    if (connected > 0 && sendStart == Clock::time_point{}) sendStart = now;
+    if (connected > 0 && sent != sentBefore) {
+      lastSent = now;
+      sentBefore = sent;
+    }
     if (connected > 0 && static_cast<std::size_t>(sent) >= bodySize && receiveStart == Clock::time_point{})
       receiveStart = now;
     const auto since = [&now](Clock::time_point start) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
     };
-    const bool sendOver = sendStart != Clock::time_point{} && receiveStart == Clock::time_point{} &&
-                          since(sendStart) >= kSendLimitMs;
-    const bool receiveOver = receiveStart != Clock::time_point{} && since(receiveStart) >= kReceiveLimitMs;
+    const bool sendOver = lastSent != Clock::time_point{} && receiveStart == Clock::time_point{} &&
+                          since(lastSent) >= m_sendLimitMs;
+    const bool receiveOver = receiveStart != Clock::time_point{} && since(receiveStart) >= m_receiveLimitMs;
     if (sendOver || receiveOver) {
-      outcome = kTimedOut;
+      outcome = sendOver ? kSendStalled : kTimedOut;
       break;
     }
     curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
@@ -274,10 +288,11 @@ std::size_t CHttpsClient::OnBody(char* data, std::size_t size, std::size_t count
   const std::size_t kept = std::min(bytes, room);
   std::memcpy(client->m_reply + client->m_replyLength, data, kept);
   client->m_replyLength += kept;
-  if (kept == bytes && client->m_replyLength < kMaxReply) return bytes;
-  // The buffer is full: a count short of what came stops the transfer rather than read on.
+  // A reply that just fills the buffer is whole; a byte more than it holds cuts it, and a
+  // count short of what came stops the transfer rather than read on.
+  if (kept == bytes) return bytes;
   client->m_replyFull = true;
-  return kept < bytes ? kept : 0;
+  return kept;
 }
 
 std::size_t CHttpsClient::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {

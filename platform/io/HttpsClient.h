@@ -27,8 +27,10 @@ class CHttpsClient {
   // Replies are kept up to this many bytes; the rest of a longer body is never read: the
   // connection is dropped instead, so an endless reply costs no more than a short one.
   static constexpr std::size_t kMaxReply = 8191;
-  // The limits of one request after its connection is up: the whole body sent, then the whole
-  // reply received (not a speed rule, which a trickling peer satisfies for ever).
+  // The limits of one request after its connection is up. Sending stops when no byte of the
+  // body has gone out for kSendLimitMs: a large picture on a slow line keeps going while it
+  // moves, and the body is finite. The whole reply must then come within kReceiveLimitMs (not
+  // a speed rule, which a trickling peer would satisfy for ever).
   static constexpr long kSendLimitMs = 2000;
   static constexpr long kReceiveLimitMs = 5000;
 
@@ -45,6 +47,11 @@ class CHttpsClient {
   // connection aborted).
   void SetStopFlag(const std::atomic<int>* stop) { m_stop = stop; }
   void SetCancelTest(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
+  // Other limits than the standing ones, for a test that needs them shorter or longer.
+  void SetLimits(long sendLimitMs, long receiveLimitMs) {
+    m_sendLimitMs = sendLimitMs;
+    m_receiveLimitMs = receiveLimitMs;
+  }
 
   // Sends one request and reads the reply. `headers` holds header lines, each ended by a line
   // feed. Returns 0 when a reply came (whatever its status), else a WinINet error number with
@@ -57,7 +64,7 @@ class CHttpsClient {
   // The reply body, at most kMaxReply bytes, zero-terminated.
   const char* GetReply() const { return m_reply; }
   std::size_t GetReplyLength() const { return m_replyLength; }
-  // The reply was longer than kMaxReply and was cut there.
+  // The reply was longer than kMaxReply and was cut there (one of exactly kMaxReply is whole).
   bool ReplyWasCut() const { return m_replyFull; }
   const std::string& GetErrorText() const { return m_errorText; }
 
@@ -72,6 +79,7 @@ class CHttpsClient {
   // RunTransfer's outcomes beside libcurl's own codes.
   static constexpr int kCancelled = -1;
   static constexpr int kTimedOut = -2;
+  static constexpr int kSendStalled = -3;
 
   void* m_curl = nullptr;
   std::string m_host;
@@ -83,6 +91,8 @@ class CHttpsClient {
   void* m_multi = nullptr;
   const std::atomic<int>* m_stop = nullptr;
   std::function<bool()> m_cancelled;
+  long m_sendLimitMs = kSendLimitMs;
+  long m_receiveLimitMs = kReceiveLimitMs;
   long m_status = 0;
   std::string m_reason;
   bool m_replyFull = false;

@@ -256,9 +256,11 @@ struct HostileOutcome {
 };
 
 HostileOutcome SendTo(const cloud_test::CHostileHttpsPeer& peer, const std::atomic<int>* cancel = nullptr,
-                      const char* verb = "GET", const std::string& body = "") {
+                      const char* verb = "GET", const std::string& body = "", long sendLimitMs = 0,
+                      long receiveLimitMs = 0) {
   auto client = std::make_shared<platform::io::CHttpsClient>();
   client->SetServer("127.0.0.1", peer.Port(), true);
+  if (sendLimitMs > 0) client->SetLimits(sendLimitMs, receiveLimitMs);
   client->SetVerification(true, peer.CertificateFile().c_str());
   if (cancel != nullptr) client->SetCancelTest([cancel] { return cancel->load() != 0; });
   auto request = std::async(std::launch::async, [client, verb, body] {
@@ -305,6 +307,51 @@ TEST(CloudHostilePeer, RepliesThatDoNotEndInTimeAreTimeOuts) {
     EXPECT_EQ(outcome.result, platform::io::ERROR_INTERNET_TIMEOUT) << static_cast<int>(mode);
     EXPECT_FALSE(outcome.error.empty());
     EXPECT_EQ(outcome.replyLength, 0U);
+  }
+}
+
+// Sending is bounded by a stall, not by its length: a body the peer takes slowly but
+// steadily goes whole long past the limit, and one it takes none of ends at the limit.
+TEST(CloudHostilePeer, ALargeBodyTakenSlowlyGoesWholeAndOneNotTakenEnds) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  using Mode = cloud_test::CHostileHttpsPeer::Mode;
+  const std::string body(16 << 20, 'p');
+  {
+    cloud_test::CHostileHttpsPeer peer(Mode::kStatus, "HTTP/1.1 200 OK", "{}");
+    ASSERT_GT(peer.Port(), 0);
+    peer.SetBodyReadPause(1000);  // 4 KB a millisecond: longer than the send limit in all
+    const auto started = std::chrono::steady_clock::now();
+    const HostileOutcome outcome = SendTo(peer, nullptr, "POST", body, 2000, 60000);
+    EXPECT_EQ(outcome.result, 0U) << outcome.error;
+    EXPECT_EQ(outcome.status, 200);
+    EXPECT_EQ(peer.BodyBytesRead(), static_cast<long long>(body.size()));
+    // Not a timing rule, only that the case shows what it is meant to: the send outlasted its limit.
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  }
+  {
+    cloud_test::CHostileHttpsPeer peer(Mode::kStatus, "HTTP/1.1 200 OK", "{}");
+    ASSERT_GT(peer.Port(), 0);
+    peer.SetBodyReadPause(-1);
+    const HostileOutcome outcome = SendTo(peer, nullptr, "POST", body, 1000, 60000);
+    EXPECT_EQ(outcome.result, platform::io::ERROR_INTERNET_TIMEOUT);
+    EXPECT_EQ(outcome.error, "The server took none of the request for 1 seconds.");
+  }
+}
+
+// A reply of exactly the buffer's size is whole; one byte more is cut.
+TEST(CloudHostilePeer, AReplyThatJustFillsTheBufferIsWhole) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  constexpr std::size_t kMax = platform::io::CHttpsClient::kMaxReply;
+  for (const std::size_t size : {kMax, kMax + 1}) {
+    cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kStatus, "HTTP/1.1 200 OK",
+                                       std::string(size, 'r'));
+    ASSERT_GT(peer.Port(), 0);
+    platform::io::CHttpsClient client;
+    client.SetServer("127.0.0.1", peer.Port(), true);
+    client.SetVerification(true, peer.CertificateFile().c_str());
+    ASSERT_EQ(client.Send("GET", "/login", "", nullptr, 0), 0U) << client.GetErrorText();
+    EXPECT_EQ(client.GetReplyLength(), kMax);
+    EXPECT_EQ(client.ReplyWasCut(), size > kMax) << size;
   }
 }
 

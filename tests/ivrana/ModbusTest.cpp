@@ -220,6 +220,19 @@ TEST_F(ToolModbusTest, PollsFillThePolledRegistersOnlyAndRawBytesGoOutAndComeBac
   EXPECT_EQ(m_device.Heard().back().address, ivrana::kChipInfoRegister + 10u);
   ASSERT_EQ(m_master.GetPolledRegisters(polled, 4), 1);
   EXPECT_EQ(polled[0], m_chip.board);
+  // A whole frame with a good check sum, from the station and for the function asked but with
+  // another byte count, is not taken for the poll's reply: the registers keep what the last
+  // poll gave.
+  const std::vector<Bytes> strays = {{0xDB, 0x04, 0x04, 0x12, 0x34}, {0xDB, 0x04, 0x00, 0x12, 0x34}};
+  for (Bytes stray : strays) {
+    stray.resize(stray.size() + 2);
+    ivrana::ModbusAppendCrc(stray.data(), static_cast<int>(stray.size()));
+    m_device.StrayBeforeNextReply(stray);
+    ASSERT_TRUE(m_master.PollInputRegisters(ivrana::kLoaderSlave, ivrana::kChipInfoRegister, 1));
+    EXPECT_NE(Completion(ivrana::UWM_MODBUS_POLL_INPUTS), 0) << static_cast<int>(stray[2]);
+    ASSERT_EQ(m_master.GetPolledRegisters(polled, 4), 1);
+    EXPECT_EQ(polled[0], m_chip.board);
+  }
   // A slave that never answers; a count whose reply the area cannot hold is refused.
   ASSERT_TRUE(m_master.PollHoldingRegisters(7, 0, 1));
   EXPECT_EQ(Completion(ivrana::UWM_MODBUS_POLL_HOLDING), ivrana::kModbusNoData);

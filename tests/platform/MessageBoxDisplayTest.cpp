@@ -18,6 +18,7 @@
 #include "platform/gdi/GdiText.h"
 #include "platform/win/CodePage.h"
 #include "support/DisplayServer.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -167,3 +168,26 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxDisplayTest, ::testing::ValuesIn(kCase
                            return name;
                          });
 
+
+// Drawn without a display, the box ends with its default answer, whichever buttons it has,
+// and a picture that cannot be written is a failure of the tool.
+TEST(MessageBoxTool, EndsWithTheDefaultAnswerAndFailsWhenThePictureIsNotWritten) {
+  test::TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    const char* answer;
+  } const cases[] = {
+      {"OK box", "--png '" + folder / "ok.png" + "' 'Download OK!'", 0, "answer 1\n"},
+      {"yes/no box", "--buttons yesno --png '" + folder / "yesno.png" + "' 'Save the changes?'", 0, "answer 6\n"},
+      {"picture into a missing folder", "--png '" + folder / "missing/x.png" + "' 'Download OK!'", 1, "answer 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const tool_test::ToolRun run = tool_test::RunProgram(
+        std::string("TAVOLEX_NO_WINDOWS=1 timeout 60 ") + TAVOLEX_TVX, "message-box " + c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.answer), std::string::npos) << run.output;
+  }
+}

@@ -153,7 +153,8 @@ TEST_F(PresenterDisplayTest, TheDesktopReadsAnotherProgramsWindowAndBlackPastThe
         return pixel(picture, 10, 10) == 0xFF2080C0U && pixel(picture, 49, 49) == 0xFF2080C0U;
       },
       60))
-      << "the window's first and last pixel on the display";
+      << "the window's first and last pixel on the display; the server "
+      << (m_server.Answers() ? "answers" : "does not answer") << "; xlogo said: " << test::ReadText(m_folder / "xlogo.txt");
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->Width(), 100);
   ASSERT_EQ(picture->Height(), 60);

@@ -2,6 +2,7 @@
 // fields, lengths and kinds, the typed limits and digit ranges, and the edge values the
 // panel must never see wrapped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -682,7 +683,9 @@ TEST_F(ControlRecords, PackageDumpDecodesRecordBodies) {
   const int size = m_project.Compile(image, error);
   std::unique_ptr<BYTE[]> owned(image);
   ASSERT_GT(size, 0) << error.GetString();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "control-records-dump";
+  // A folder of this run's own: two test runs side by side must not share it.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("control-records-dump-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string package = (folder / "package.bin").string();
   std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(image), size);

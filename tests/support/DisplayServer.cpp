@@ -1,13 +1,17 @@
 #include "support/DisplayServer.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -130,7 +134,7 @@ bool ServerShowsOneOf(pid_t program, const std::vector<RECT>& places, const std:
       seconds);
 }
 
-bool CDisplayServer::Start() {
+bool CDisplayServer::StartOnce() {
   int fds[2];
   if (pipe(fds) != 0) return false;
   m_pid = fork();
@@ -152,8 +156,47 @@ bool CDisplayServer::Start() {
     number.push_back(c);
   close(fds[0]);
   if (number.empty() || number.back() != '\n') return false;
-  m_display = ":" + std::to_string(std::atoi(number.c_str()));
+  m_number = std::atoi(number.c_str());
+  m_display = ":" + std::to_string(m_number);
   return true;
+}
+
+// A server that has written its number but does not answer on it is ended and another
+// started: once, on a loaded machine, the first client of a freshly reported display found
+// nothing listening there.
+bool CDisplayServer::Start() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (StartOnce() && WaitFor([this] { return Answers(); }, 10)) return true;
+    EndAndReap(m_pid);
+    m_pid = -1;
+  }
+  return false;
+}
+
+bool CDisplayServer::Running() const {
+  siginfo_t info{};
+  return m_pid > 0 && waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+// Connects to the display's socket, the abstract name first as the X library does, then the
+// file, without speaking X: the server sees no client come and go, so it does not reset.
+bool CDisplayServer::Answers() const {
+  if (!Running()) return false;
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(m_number);
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) return false;
+    const bool connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(descriptor);
+    if (connected) return true;
+  }
+  return false;
 }
 
 pid_t CDisplayServer::StartInside(const std::vector<std::string>& arguments, const std::string& output) {

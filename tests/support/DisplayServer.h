@@ -46,11 +46,17 @@ class CDisplayServer {
 
   bool Start();
   const std::string& Display() const { return m_display; }
+  // The server still runs and takes connections on its display.
+  bool Answers() const;
   // Starts a program on this display (a window manager, a second client) that ends with it.
   pid_t StartInside(const std::vector<std::string>& arguments, const std::string& output);
 
  private:
+  bool StartOnce();
+  bool Running() const;
+
   pid_t m_pid = -1;
+  int m_number = -1;
   std::string m_display;
   std::vector<pid_t> m_inside;
 };

@@ -83,20 +83,28 @@ BOOL PrintPlace(HWND control, LPARAM) {
   return TRUE;
 }
 
+// The box's default button, as Return would press it: a yes/no box has no OK.
+int DefaultAnswer(HWND box) {
+  const LRESULT defaultId = SendMessageA(box, DM_GETDEFID, 0, 0);
+  return HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDCANCEL;
+}
+
 // The box as it first shows: its picture, then where it and its parts are; rendered only,
 // it then ends with its default answer.
-void OnBoxShown(HWND box, const Options& options) {
+void OnBoxShown(HWND box, const Options& options, bool* pictureWritten) {
   UpdateWindow(box);
   if (options.show) platform::presenter::PumpPresenter();
-  if (options.png && !platform::ui::RenderWindowToPng(box, options.png))
+  if (options.png && !platform::ui::RenderWindowToPng(box, options.png)) {
     std::fprintf(stderr, "tvx: cannot write %s\n", options.png);
+    *pictureWritten = false;
+  }
   RECT place{};
   GetWindowRect(box, &place);
   std::printf("shown at=%ld,%ld,%ld,%ld\n", static_cast<long>(place.left), static_cast<long>(place.top),
               static_cast<long>(place.right), static_cast<long>(place.bottom));
   EnumChildWindows(box, &PrintPlace, 0);
   std::fflush(stdout);
-  if (!options.show) SendMessageA(box, WM_COMMAND, IDOK, 0);
+  if (!options.show) SendMessageA(box, WM_COMMAND, static_cast<WPARAM>(DefaultAnswer(box)), 0);
 }
 
 }  // namespace
@@ -106,11 +114,12 @@ int RunMessageBox(int argc, char** argv) {
   if (!Parse(argc, argv, &options)) return Usage();
   SetThreadUILanguage(options.chinese ? LANG_CHINESE_SIMPLIFIED : LANG_ENGLISH_US);
   if (options.show && !OpenLiveDisplay()) return 1;
-  platform::ui::SetModalHook([&options](HWND box) { OnBoxShown(box, options); });
+  bool pictureWritten = true;
+  platform::ui::SetModalHook([&options, &pictureWritten](HWND box) { OnBoxShown(box, options, &pictureWritten); });
   const std::string text = platform::Utf8ToAnsi(options.text);
   const int answer = MessageBoxA(nullptr, text.c_str(), "Tavolex", options.type);
   platform::ui::SetModalHook({});
   std::printf("answer %d\n", answer);
   if (options.show) platform::presenter::StopPresenter();
-  return 0;
+  return pictureWritten ? 0 : 1;
 }

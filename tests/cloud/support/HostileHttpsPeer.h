@@ -77,6 +77,10 @@ class CHostileHttpsPeer {
   long long BodyBytesSent() const { return m_bodyBytes.load(); }
   // True once the client has dropped the connection being served (or none is being served).
   bool ClientGone() const { return !m_serving.load(); }
+  // The request's body is read 4 KB at a time with this pause between reads (a slow line);
+  // a negative pause reads none of it.
+  void SetBodyReadPause(int microseconds) { m_readPauseUs = microseconds; }
+  long long BodyBytesRead() const { return m_bodyBytesRead.load(); }
 
  private:
   static int Run(const std::vector<std::string>& arguments) {
@@ -138,11 +142,17 @@ class CHostileHttpsPeer {
     const std::size_t field = text.find("Content-Length: ");
     if (field != std::string::npos && field < headerEnd) length = std::strtoul(text.c_str() + field + 16, nullptr, 10);
     while (!m_stop && text.size() < headerEnd + 4 + length) {
+      if (m_readPauseUs < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        continue;
+      }
+      if (m_readPauseUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(m_readPauseUs.load()));
       if (SSL_pending(ssl) == 0 && !Readable(fd, 50)) continue;
       const int got = SSL_read(ssl, chunk, sizeof chunk);
       if (got <= 0 && Retry(ssl, got)) continue;
       if (got <= 0) return false;
       text.append(chunk, static_cast<std::size_t>(got));
+      m_bodyBytesRead += got;
     }
     ++m_requests;
     return true;
@@ -227,6 +237,8 @@ class CHostileHttpsPeer {
   std::atomic<bool> m_serving{false};
   std::atomic<int> m_requests{0};
   std::atomic<long long> m_bodyBytes{0};
+  std::atomic<int> m_readPauseUs{0};
+  std::atomic<long long> m_bodyBytesRead{0};
   std::thread m_thread;
 };
 
