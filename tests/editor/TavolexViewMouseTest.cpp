@@ -378,8 +378,9 @@ TEST_F(ViewGestures, PolygonOfThreeClicks) {
 
 // Clicks with and without Ctrl and Shift, bands in both directions, Shift toggling.
 TEST_F(ViewGestures, SelectionRules) {
-  // Controls 0 and 1 side by side, 2 below them.
-  Open({{100, 100, 50, 50}, {200, 100, 50, 50}, {100, 250, 50, 50}});
+  // Controls 0 and 1 side by side, 2 below them, all of it inside the view that the frame's
+  // bars leave (240 px high when they wrap into lines).
+  Open({{100, 100, 50, 50}, {200, 100, 50, 50}, {100, 170, 50, 50}});
   struct Step {
     const char* what;
     UINT keys;  // 0, VK_CONTROL or VK_SHIFT held
@@ -392,11 +393,11 @@ TEST_F(ViewGestures, SelectionRules) {
       {"ctrl click adds", VK_CONTROL, {220, 120}, {220, 120}, {0, 1}},
       {"ctrl click makes the reference", VK_CONTROL, {120, 120}, {120, 120}, {1, 0}},
       {"shift click removes", VK_SHIFT, {220, 120}, {220, 120}, {0}},
-      {"shift click adds", VK_SHIFT, {120, 270}, {120, 270}, {0, 2}},
-      {"click on empty clears", 0, {500, 400}, {500, 400}, {}},
+      {"shift click adds", VK_SHIFT, {120, 190}, {120, 190}, {0, 2}},
+      {"click on empty clears", 0, {500, 200}, {500, 200}, {}},
       {"band left to right contains", 0, {90, 90}, {230, 160}, {0}},
       {"band right to left crosses", 0, {230, 160}, {90, 90}, {0, 1}},
-      {"shift band toggles", VK_SHIFT, {90, 90}, {160, 310}, {1, 2}},
+      {"shift band toggles", VK_SHIFT, {90, 90}, {160, 230}, {1, 2}},
   };
   for (const Step& step : steps) {
     if (step.keys) Key(step.keys, true);
