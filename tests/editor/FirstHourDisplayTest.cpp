@@ -505,7 +505,26 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
   EXPECT_EQ(DefaultPortAndStation(m_project), DefaultPortAndStation(made));
   EXPECT_EQ(DefaultPortAndStation(m_project), "COM1 station 10");
 
-  // A bit button on the first page; a new page from the page bar (1003) with a light.
+  // A bit button on the first page, after a click beside the page gives the screen window the
+  // keyboard again (the file dialog had it); a new page from the page bar (1003) with a light.
+  const auto viewHasKeyboard = [](const std::string& places) {
+    const std::vector<tagShownWindow> windows = ParsePlaces(places);
+    const std::optional<tagScreenWindow> front = FrontScreen(windows);
+    const std::optional<tagShownWindow> focus = WindowWithPart(windows, "focus");
+    if (!front || !focus) return false;
+    const RECT& at = focus->parts.at("focus");
+    return at.left == front->view.left && at.top == front->view.top && at.right == front->view.right &&
+           at.bottom == front->view.bottom;
+  };
+  for (int attempt = 0; attempt < 3 && !viewHasKeyboard(editor.Places()); ++attempt) {
+    const RECT view = View(editor);
+    ASSERT_TRUE(editor.HolderShownOnServer(view)) << SeenAtFailure(editor, "view shown");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(view.right - 20) + " " + std::to_string(view.bottom - 20) +
+                          " click 1"),
+              0);
+    editor.WaitForPlaces(viewHasKeyboard);
+  }
+  ASSERT_TRUE(viewHasKeyboard(editor.Places())) << SeenAtFailure(editor, "the view has the keyboard");
   ASSERT_TRUE(Insert(editor, 1107, {20, 20, 160, 80}, 1)) << SeenAtFailure(editor, "button");
   ASSERT_TRUE(ClickUntil(
       editor,
