@@ -170,7 +170,9 @@ void CMainFrame::OnSizing(UINT side, LPRECT rect) {
 BOOL CMainFrame::BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName) {
   if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return FALSE;
   if (targetClassName && std::strcmp(targetClassName, "CTavolexView") == 0) return FALSE;
-  return (ctrlDown && (key == 'X' || key == 'C' || key == 'V' || key == 'Z')) || key == VK_DELETE ? TRUE : FALSE;
+  // Ctrl+A in a field selects its text, not every control of the page behind it.
+  const bool editKey = key == 'X' || key == 'C' || key == 'V' || key == 'Z' || key == 'A';
+  return (ctrlDown && editKey) || key == VK_DELETE ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {

@@ -13,8 +13,15 @@
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/CurveRecords.h"
 #include "devices/plc/PLCCollection.h"
+#include "editor/TavolexAppState.h"
 #include "project/ControlFactory.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 
 namespace {
 
@@ -101,6 +108,36 @@ TEST_F(TvxSampleTest, NewProjectAndSampleStartControlsOnTheEditorsDefaultPortAnd
     EXPECT_EQ(dump.out.find("\n16="), std::string::npos) << sample << dump.out;
     EXPECT_NE(dump.out.find("\n17=10\n"), std::string::npos) << sample << dump.out;
   }
+}
+
+// The sample's history curves draw each channel in the default colour of its row, the colour
+// the channel dialog gives a row there, so that a channel a person adds (the next row) never
+// comes in the colour of one the sample has.
+TEST_F(TvxSampleTest, HistoryCurveChannelsTakeTheirRowsDefaultColour) {
+  const std::string sample = Path("sample.RVLM");
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", sample}).exitCode, 0);
+  std::ifstream in(sample, std::ios::binary);
+  const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  ASSERT_GT(project.Load(bytes.data(), static_cast<UINT>(bytes.size())), 0);
+  int curves = 0;
+  CScreensList& screens = *project.GetScreensList();
+  for (int s = 0; s < screens.GetScreenCount(); ++s) {
+    for (auto* node = screens.GetScreenAt(s)->GetControls().GetHead(); node; node = node->pNext) {
+      const tagHistoryCurveData* data = nullptr;
+      if (auto* curve = dynamic_cast<CControlHistoryCurve*>(node->pItem)) data = curve->GetCurveData();
+      if (auto* day = dynamic_cast<CControlHistoryCurveDay*>(node->pItem)) data = day->GetCurveData();
+      if (!data) continue;
+      ++curves;
+      ASSERT_FALSE(data->entries.empty());
+      for (std::size_t row = 0; row < data->entries.size(); ++row)
+        EXPECT_EQ(data->entries[row].colour, GetCurveDefaultColor(static_cast<int>(row))) << node->pItem->GetType();
+      EXPECT_NE(GetCurveDefaultColor(static_cast<int>(data->entries.size())), data->entries.back().colour);
+    }
+  }
+  theApp.SetCurrentProject(nullptr);
+  EXPECT_EQ(curves, 2);
 }
 
 // On a regular page, on a narrow upright one and on the cloud cover's area below its status
