@@ -203,15 +203,27 @@ class FirstHourDisplay : public EditorDisplay {
   // again until the saved project has `count` controls on `screen`.
   bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count, int screen = 0) {
     const std::string button = "button " + std::to_string(command);
+    const std::string checked = "checked " + std::to_string(command);
     for (int attempt = 0; attempt < 3; ++attempt) {
-      const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
-      if (!bar || !editor.HolderShownOnServer(bar->parts.at(button))) return false;
-      if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1 mousemove " +
-                      At(editor, place.left, place.top) + " mousedown 1 mousemove " +
+      // The tool is taken (its button shows checked) before the drag: a drag that comes first
+      // would select instead, and a second click would put the tool down again.
+      for (int click = 0; click < 3 && !Lists(editor.Places(), checked + " "); ++click) {
+        const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
+        if (!bar || !editor.HolderShownOnServer(bar->parts.at(button))) return false;
+        if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1") != 0) return false;
+        editor.WaitForPlaces([&](const std::string& places) { return Lists(places, checked + " "); });
+      }
+      if (!Lists(editor.Places(), checked + " ")) return false;
+      if (test::Shell("xdotool mousemove " + At(editor, place.left, place.top) + " mousedown 1 mousemove " +
                       At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
                       At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
         return false;
-      if (test::WaitFor([&] { return SavedControlCount(m_project, m_scratch, screen) == count; }, 30)) return true;
+      // The save follows the insertion by a while on a loaded machine; a second insertion would
+      // make one control too many.
+      std::size_t saved = 0;
+      if (test::WaitFor([&] { return (saved = SavedControlCount(m_project, m_scratch, screen)) >= count; },
+                        kWaitLimitMs / 1000))
+        return saved == count;
     }
     return false;
   }
