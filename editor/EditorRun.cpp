@@ -151,6 +151,8 @@ void AppendToolbarButtons(std::string& out, HWND toolbar) {
       continue;
     MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&item), 2);
     AppendRect(out, "button " + std::to_string(button.idCommand), item);
+    // A checked button (an insertion tool that waits for its drag) says so.
+    if (button.fsState & TBSTATE_CHECKED) AppendRect(out, "checked " + std::to_string(button.idCommand), item);
   }
 }
 

@@ -203,15 +203,27 @@ class FirstHourDisplay : public EditorDisplay {
   // again until the saved project has `count` controls on `screen`.
   bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count, int screen = 0) {
     const std::string button = "button " + std::to_string(command);
+    const std::string checked = "checked " + std::to_string(command);
     for (int attempt = 0; attempt < 3; ++attempt) {
-      const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
-      if (!bar || !editor.HolderShownOnServer(bar->parts.at(button))) return false;
-      if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1 mousemove " +
-                      At(editor, place.left, place.top) + " mousedown 1 mousemove " +
+      // The tool is taken (its button shows checked) before the drag: a drag that comes first
+      // would select instead, and a second click would put the tool down again.
+      for (int click = 0; click < 3 && !Lists(editor.Places(), checked + " "); ++click) {
+        const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
+        if (!bar || !editor.HolderShownOnServer(bar->parts.at(button))) return false;
+        if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1") != 0) return false;
+        editor.WaitForPlaces([&](const std::string& places) { return Lists(places, checked + " "); });
+      }
+      if (!Lists(editor.Places(), checked + " ")) return false;
+      if (test::Shell("xdotool mousemove " + At(editor, place.left, place.top) + " mousedown 1 mousemove " +
                       At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
                       At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
         return false;
-      if (test::WaitFor([&] { return SavedControlCount(m_project, m_scratch, screen) == count; }, 30)) return true;
+      // The save follows the insertion by a while on a loaded machine; a second insertion would
+      // make one control too many.
+      std::size_t saved = 0;
+      if (test::WaitFor([&] { return (saved = SavedControlCount(m_project, m_scratch, screen)) >= count; },
+                        kWaitLimitMs / 1000))
+        return saved == count;
     }
     return false;
   }
@@ -505,7 +517,26 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
   EXPECT_EQ(DefaultPortAndStation(m_project), DefaultPortAndStation(made));
   EXPECT_EQ(DefaultPortAndStation(m_project), "COM1 station 10");
 
-  // A bit button on the first page; a new page from the page bar (1003) with a light.
+  // A bit button on the first page, after a click beside the page gives the screen window the
+  // keyboard again (the file dialog had it); a new page from the page bar (1003) with a light.
+  const auto viewHasKeyboard = [](const std::string& places) {
+    const std::vector<tagShownWindow> windows = ParsePlaces(places);
+    const std::optional<tagScreenWindow> front = FrontScreen(windows);
+    const std::optional<tagShownWindow> focus = WindowWithPart(windows, "focus");
+    if (!front || !focus) return false;
+    const RECT& at = focus->parts.at("focus");
+    return at.left == front->view.left && at.top == front->view.top && at.right == front->view.right &&
+           at.bottom == front->view.bottom;
+  };
+  for (int attempt = 0; attempt < 3 && !viewHasKeyboard(editor.Places()); ++attempt) {
+    const RECT view = View(editor);
+    ASSERT_TRUE(editor.HolderShownOnServer(view)) << SeenAtFailure(editor, "view shown");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(view.right - 20) + " " + std::to_string(view.bottom - 20) +
+                          " click 1"),
+              0);
+    editor.WaitForPlaces(viewHasKeyboard);
+  }
+  ASSERT_TRUE(viewHasKeyboard(editor.Places())) << SeenAtFailure(editor, "the view has the keyboard");
   ASSERT_TRUE(Insert(editor, 1107, {20, 20, 160, 80}, 1)) << SeenAtFailure(editor, "button");
   ASSERT_TRUE(ClickUntil(
       editor,
