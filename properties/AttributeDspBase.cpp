@@ -11,13 +11,13 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/SysColors.h"
 #include "project/AttributeBase.h"
 #include "properties/AttrDspCreatorBase.h"
-#include "platform/gdi/FontResolver.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/PictureManagement.h"
+#include "platform/gdi/FontResolver.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "properties/AttributeDspBase.h"
 #include "simulation/QuickSave.h"
-#include "platform/gdi/FontResolver.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "foundation/gui/GUIKit.h"
 #include "foundation/gui/PictureManagement.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/RichEdit.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "properties/AttributeDspBase.h"
-#include "platform/gdi/FontResolver.h"
 
 namespace {
 

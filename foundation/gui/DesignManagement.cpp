@@ -10,12 +10,12 @@
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/GUIKit.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/Resources.h"
-#include "platform/gdi/FontResolver.h"
 
 using COM_GUI_EX::CGUIEXDC;
 using COM_GUI_EX::CGUIEXImageLbl;

@@ -7,8 +7,8 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
-#include "platform/win/Resources.h"
 #include "platform/gdi/FontResolver.h"
+#include "platform/win/Resources.h"
 
 using COM_GUI_EX::CGUIEXImageLbl;
 using COM_GUI_EX::CGUIEXSmoothBtn;

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Input.h"
-#include "platform/gdi/FontResolver.h"
 
 namespace COM_GUI_EX {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/win/CodePage.h"
-#include "platform/gdi/FontResolver.h"
 #include "support/DisplayServer.h"
 #include "support/ToolRun.h"
 
