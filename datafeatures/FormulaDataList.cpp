@@ -236,7 +236,7 @@ int CFormulaDataList::Check(const CDeviceBase* device, CCompileError* errors, UL
     const BOOL valid = record.IsBit() ? device->CheckCoilAddress(port, type, address, nullptr)
                                       : device->CheckRegisterAddress(port, type, address, nullptr);
     if (valid) continue;
-    if (errors) errors->AddItem(CCompileError::kSaveDataEntry, static_cast<int>(record.number), nullptr, nullptr);
+    if (errors) errors->AddItem(CCompileError::kFormulaEntry, static_cast<int>(record.number), nullptr, nullptr);
     return 0;
   }
   wordTotal += CountWords();

@@ -4,10 +4,12 @@
 // number. The controls address the panel's own bit and word areas, where the compiled
 // recipe lives, so the recipes are laid out again first.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "controls/ControlBButton.h"
 #include "controls/ControlNumber.h"
+#include "controls/ControlParts.h"
 #include "controls/ControlText.h"
 #include "controls/ControlTextList.h"
 #include "controls/TextMeasure.h"
@@ -34,6 +36,9 @@ constexpr UINT kErrorTextId = 11218;          // "Error"
 // The widest recipe number the Read buttons are sized for.
 constexpr int kWidestRecipeNumber = 999;
 constexpr int kMinColumnWidth = 55;
+// Narrower than this a cell shows no digit; a page too narrow even for that keeps the
+// columns at this width.
+constexpr int kNarrowestColumn = 20;
 constexpr int kTitleY = 12;
 constexpr int kTitleHeight = 33;
 constexpr int kHeaderY = 48;
@@ -57,16 +62,22 @@ class CBlockFont {
       : m_face(CDefaultAttributes::GetInstance().GetFontName()),
         m_points(static_cast<float>(CParametersBase::GetInstance().Unscale(CDefaultAttributes::GetInstance().GetFontSize()))) {}
 
+  // A stored text is measured as the control draws it: decoded from the project's string
+  // table's marker form, not as the marker's own letters.
   int Width(LPCSTR text) const {
     int width = 0, height = 0;
-    MeasureTextSize(m_face.GetString(), m_points, text, &width, &height);
+    const LPCWSTR decoded = control_parts::DecodeStored(text);
+    const std::u16string copy(decoded ? decoded : u"");
+    MeasureTextSizeW(m_face.GetString(), m_points, copy.c_str(), &width, &height);
     return width;
   }
   // The text followed by one blank.
   int PaddedWidth(LPCSTR text) const {
-    CString padded(text);
-    padded += " ";
-    return Width(padded.GetString());
+    int width = 0, height = 0;
+    const LPCWSTR decoded = control_parts::DecodeStored(text);
+    const std::u16string padded = std::u16string(decoded ? decoded : u"") + u" ";
+    MeasureTextSizeW(m_face.GetString(), m_points, padded.c_str(), &width, &height);
+    return width;
   }
 
  private:
@@ -99,6 +110,32 @@ CString Decimal(int number) {
   return text;
 }
 
+int ColumnsWidth(const std::vector<tagBlockColumn>& columns) {
+  int width = 0;
+  for (const tagBlockColumn& column : columns) width += column.width;
+  return width;
+}
+
+// The page keeps its controls inside it, so a column past its right edge would shrink to
+// nothing (and the compile refuse it): on a narrow page the variable columns share what the
+// number and Read columns leave, each in proportion to its measured width.
+void NarrowToPage(tagBlockLayout& layout, int screenWidth) {
+  const int room = screenWidth - layout.numberWidth - layout.buttonWidth;
+  const int count = static_cast<int>(layout.columns.size());
+  if (count == 0 || room < count * kNarrowestColumn) return;
+  const long long measured = ColumnsWidth(layout.columns);
+  int left = room;
+  for (int i = 0; i < count; ++i) {
+    tagBlockColumn& column = layout.columns[static_cast<std::size_t>(i)];
+    const int share = static_cast<int>(column.width * static_cast<long long>(room) / measured);
+    // Each column keeps room for the narrowest of those after it.
+    const int most = left - (count - 1 - i) * kNarrowestColumn;
+    column.width = std::clamp(share, kNarrowestColumn, most);
+    left -= column.width;
+  }
+  layout.total = layout.numberWidth + ColumnsWidth(layout.columns) + layout.buttonWidth;
+}
+
 tagBlockLayout MeasureBlock(CFormulaDataList& list, const CBlockFont& font, int screenWidth) {
   tagBlockLayout layout;
   layout.numberWidth = font.Width("123");
@@ -111,6 +148,7 @@ tagBlockLayout MeasureBlock(CFormulaDataList& list, const CBlockFont& font, int 
   for (const tagBlockColumn& column : layout.columns) layout.total += column.width;
   // The whole total counts: a block wider than the page starts at its left edge.
   layout.left = layout.total < screenWidth ? (screenWidth - layout.total) / 2 : 0;
+  if (layout.total > screenWidth) NarrowToPage(layout, screenWidth);
   return layout;
 }
 

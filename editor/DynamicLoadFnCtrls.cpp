@@ -6,8 +6,12 @@
 #include "foundation/common/Language.h"
 #include "foundation/common/ResourceHelpers.h"
 #include "foundation/common/XmlHelpers.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "project/AttrList.h"
+#include "project/AttributeEnum.h"
+#include "project/DisplayAttributes.h"
 #include "project/ControlBase.h"
 #include "project/ScreenBase.h"
 
@@ -101,8 +105,32 @@ CControlBase* CDynamicLoadFnCtrlsDetailControl::CreateOnScreen(CScreenBase* scre
   return control;
 }
 
+// A list attribute made with the control holds no items: its grid filler lists them when the
+// grid shows it. Its text form needs them, so they are read from the filler through a hidden
+// list of their own.
+void CDynamicLoadFnCtrlsDetailControl::LoadListItems(CControlBase* control) {
+  CAttrList* display = control ? control->GetDisplayAttributes() : nullptr;
+  if (!display) return;
+  CWnd holder;
+  CComboBox scratch;
+  for (CAttrList::Node* node = display->GetHeadNode(); node; node = node->pNext) {
+    CAttributeBase* attribute = node->pItem;
+    if (!attribute || attribute->GetType() != CAttributeBase::kTypeEnum || !attribute->GetFiller()) continue;
+    auto* list = static_cast<CAttributeEnum*>(attribute);
+    if (list->GetItemCount() > 0) continue;
+    if (!scratch.GetSafeHwnd() &&
+        (!holder.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr) ||
+         !scratch.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), &holder, 1)))
+      return;
+    list->LoadItemsFromFiller(&scratch);
+  }
+  if (scratch.GetSafeHwnd()) scratch.DestroyWindow();
+  if (holder.GetSafeHwnd()) holder.DestroyWindow();
+}
+
 void CDynamicLoadFnCtrlsDetailControl::ApplyToControl(CControlBase* control) const {
   if (!control) return;
+  LoadListItems(control);
   for (const Assignment& assignment : m_assignments) {
     if (assignment.kind == kByteArrayKind) {
       control->SetAttributeBytes(assignment.name.GetString(), assignment.value.data(), assignment.length);

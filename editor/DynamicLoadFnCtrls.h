@@ -48,6 +48,10 @@ class CDynamicLoadFnCtrlsDetailControl {
   CControlBase* CreateOnScreen(CScreenBase* screen, int placement) const;
   // Every assignment set by name: byte arrays from the bytes, others from the text.
   void ApplyToControl(CControlBase* control) const;
+  // The lists of the control's Display attributes whose items only their grid filler knows
+  // (font size, font name, text align): loaded into the attributes, so that each reads and
+  // takes its text form.
+  static void LoadListItems(CControlBase* control);
   // Every assignment handed to the screen's style setter.
   void ApplyToScreen(CScreenBase* screen) const;
 

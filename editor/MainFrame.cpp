@@ -170,7 +170,9 @@ void CMainFrame::OnSizing(UINT side, LPRECT rect) {
 BOOL CMainFrame::BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, LPCSTR targetClassName) {
   if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return FALSE;
   if (targetClassName && std::strcmp(targetClassName, "CTavolexView") == 0) return FALSE;
-  return (ctrlDown && (key == 'X' || key == 'C' || key == 'V' || key == 'Z')) || key == VK_DELETE ? TRUE : FALSE;
+  // Ctrl+A in a field selects its text, not every control of the page behind it.
+  const bool editKey = key == 'X' || key == 'C' || key == 'V' || key == 'Z' || key == 'A';
+  return (ctrlDown && editKey) || key == VK_DELETE ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
@@ -210,12 +212,12 @@ void CMainFrame::OnDropFiles(HDROP drop) {
     DragFinish(drop);
     return;
   }
-  CTavolexApp& app = CTavolexApp::GetApp();
-  app.CloseAllDocuments(FALSE);
   // One project per process: of several dropped files only the first is opened.
   char path[MAX_PATH] = {};
   if (DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFile(drop, 0, path, MAX_PATH) > 0)
-    app.OpenDocumentFile(path);
+    CTavolexApp::GetApp().OpenInPlaceOfProject(path);
+  else
+    CTavolexApp::GetApp().CloseAllDocuments(FALSE);
   DragFinish(drop);
 }
 

@@ -136,6 +136,7 @@ BOOL CSystemCtrlStyleSingle::SaveControlLook(CControlBase* control) {
 
   CStringArray names;
   CStringArray texts;
+  Look::LoadListItems(control);
   control->CollectAppearanceTexts(names, texts);
   for (int i = 0; i < names.GetSize(); ++i) AppendText(element, names[i].GetString(), texts[i].GetString());
   CStringArray byteNames;

@@ -301,7 +301,7 @@ void CTavolexDoc::GoToErrorLocation() {
     OnAlarmSettings();
   } else if (code == 120 || code == 200) {
     OnSaveDataSettings();
-  } else if (code == 130) {
+  } else if (code == 121 || code == 130) {
     PostToMainWindow(WM_COMMAND, kFormulaSettingsCommand, 0);
   } else if (code == 140) {
     if (const DWORD setting = value >> 16; setting <= 5)

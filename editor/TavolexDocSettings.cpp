@@ -21,7 +21,12 @@ void CTavolexDoc::OpenProjectSettings(WORD focusItem) {
   dialog.SetFocusItem(focusItem);
   if (dialog.DoModal() != IDOK) return;
   MarkProjectModified();
-  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+  // The pane's pages go (the device may be another); the refresh after them builds the page
+  // again, whose rows then show the settings just made.
+  if (CWnd* main = AfxGetMainWnd()) {
+    main->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
+    main->PostMessage(UWM_REFRESH_PANES, 0, 0);
+  }
   UpdateAllViews(nullptr);
 }
 

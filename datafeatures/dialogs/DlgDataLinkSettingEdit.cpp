@@ -274,10 +274,10 @@ void CDlgDataLinkSettingEdit::PickAddress(int row, BOOL source) {
     link.dstType = type;
     link.dstAddress = link.dstDeviceAddress = address;
   }
-  CString text;
-  FormatCommAddress(&record, device->GetPLC(0), text, !bit);
+  // The picker leaves the record's kind as it came: a free row's record (no kind) would show
+  // nothing, so the row shows the end as the link now holds it.
   tagRow& shown = m_rows[static_cast<size_t>(row)];
-  (source ? shown.source : shown.dest)->SetWindowText(text);
+  (source ? shown.source : shown.dest)->SetWindowText(AddressText(link, source));
 }
 
 void CDlgDataLinkSettingEdit::OnPickSource(UINT id) { PickAddress(LinkRowOf(id, kFirstSourcePickId), TRUE); }

@@ -40,6 +40,9 @@ class CCompileError {
     kScreenSaverControlRegister = 105,
     kAlarmEntry = 110,
     kSaveDataEntry = 120,
+    // A recipe variable's address: told apart from a data saving entry, whose text and dialog
+    // it would otherwise share.
+    kFormulaEntry = 121,
     kFormulaTooLong = 130,
     kSharedControlRegister = 140,
     kCustomPrintTrigger = 150,

@@ -1,6 +1,7 @@
 #include "editor/settings/DlgSystemCtrlArea.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
@@ -16,6 +17,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ constexpr UINT kPortText = 10700;
 constexpr UINT kSystemCtrlAreaStationText = 10701;
 constexpr UINT kRegisterTypeText = 10702;
 constexpr UINT kRegisterAddressText = 10703;
+constexpr UINT kPickerInvalidDataText = 10930;  // "Please input valid data. (%s)"
+constexpr long kPickerHighestStation = 255;
+constexpr long kPickerHighestAddress = 0x7FFFFFFF;
 constexpr int kPortCount = 3;
 constexpr int kSystemCtrlAreaWidth = 360;
 constexpr int kSystemCtrlAreaHeight = 240;
@@ -146,7 +151,28 @@ void CDlgSystemCtrlArea::InitFromRecord() {
   settings_dialog::SetNumber(*m_address, address);
 }
 
+// Letters would be read as far as the digits go ("abc" as 0) and a register other than the one
+// typed would be kept without a word.
+bool CDlgSystemCtrlArea::NumberAccepted(CEdit& field, UINT labelText, long largest) {
+  CString text;
+  field.GetWindowText(text);
+  text.Trim();
+  bool digits = !text.IsEmpty() && text.GetLength() <= 10;
+  for (int i = 0; digits && i < text.GetLength(); ++i) digits = text[i] >= '0' && text[i] <= '9';
+  if (digits && std::strtoll(text.GetString(), nullptr, 10) <= largest) return true;
+  // The string table lends one buffer: the pattern is copied before the name is loaded.
+  const CString pattern(Text(kPickerInvalidDataText));
+  CString message;
+  message.Format(pattern.GetString(), Text(labelText));
+  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+  GotoDlgCtrl(&field);
+  field.SetSel(0, -1);
+  return false;
+}
+
 void CDlgSystemCtrlArea::OnOK() {
+  if (m_station->IsWindowEnabled() && !NumberAccepted(*m_station, kSystemCtrlAreaStationText, kPickerHighestStation)) return;
+  if (!NumberAccepted(*m_address, AddressLabelText(), kPickerHighestAddress)) return;
   m_record->port = m_port->GetCurSel();
   m_record->station = settings_dialog::ReadDecimal(*m_station);
   m_record->type = m_type->GetCurSel();

@@ -56,6 +56,9 @@ class CDlgSystemCtrlArea : public CDialog {
   CComboBox* AddList(int row, UINT labelText);
   CEdit* AddEdit(int row, UINT labelText);
   void InitFromRecord();
+  // Refuses a field that is no whole number in its range: the message names it and the field
+  // takes the focus. False when refused.
+  bool NumberAccepted(CEdit& field, UINT labelText, long largest);
 
   CDeviceBase* m_device;
   tagCommAddressRecord* m_record;

@@ -20,6 +20,8 @@
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/FormulaDataNode.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
@@ -285,7 +287,9 @@ TEST_F(FormulaDataBlock, NoShownRowsAndTheIndicatorsEntries) {
 // The block is centred while it fits the page and starts at its left edge otherwise, the
 // whole total counting: with 1191 columns of 55 pixels the total lies just past 65536, which
 // as a 16-bit number would have fitted and put the block far left of the page. Twelve
-// columns nearly fill the page and the row still ends in its Read button.
+// columns nearly fill the page and the row still ends in its Read button. Nine wide columns
+// share the page's width left by the number and Read columns, so the Read button stays whole
+// inside the page; the 1191 columns have no such room and keep their width.
 TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
   const int number = Width("123"), read = Width("Read999 ");
   struct Case {
@@ -295,9 +299,11 @@ TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
   const int sixteenBitFit = (65536 - number - read) / 55 + 1;
   const Case cases[] = {{1, "Speed"}, {12, "T"}, {9, "Temperature of zone"}, {sixteenBitFit, "T"}};
   for (const Case& k : cases) {
-    const int column = std::max(Width((std::string(k.name) + " ").c_str()), 55);
-    const int total = number + k.chosen * column + read;
+    const int measured = std::max(Width((std::string(k.name) + " ").c_str()), 55);
+    const int total = number + k.chosen * measured + read;
     const bool fits = total < kPageWidth;
+    const bool shared = !fits && k.chosen != sixteenBitFit;
+    const int column = shared ? (kPageWidth - number - read) / k.chosen : measured;
     const int left = fits ? (kPageWidth - total) / 2 : 0;
     if (k.chosen == sixteenBitFit) {
       ASSERT_LT(total & 0xFFFF, kPageWidth) << total;
@@ -313,7 +319,7 @@ TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
     list->AppendNode(new CFormulaDataNode(record));
     list->SetChosenIds(std::vector<DWORD>(static_cast<std::size_t>(k.chosen), list->GetNodeAt(0)->GetRecord().id));
     list->SetRecipeCount(1);
-    list->SetShownRange(1, fits ? 1 : 0);
+    list->SetShownRange(1, k.chosen == sixteenBitFit ? 0 : 1);
     table.AddList(list);
     ASSERT_TRUE(table.AddControlsForCurrentList(&screen));
 
@@ -322,13 +328,14 @@ TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
     EXPECT_EQ(title->GetX(), left) << k.chosen;
     EXPECT_EQ(firstName->GetX(), left + number) << k.chosen;
     EXPECT_EQ(firstName->GetWidth(), column) << k.chosen;
-    if (!fits) continue;
+    if (k.chosen == sixteenBitFit) continue;
     CControlBase* readButton = nullptr;
     for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext)
       if (node->pItem->GetType() == CControlBButton::kType) readButton = node->pItem;
     ASSERT_NE(readButton, nullptr);
     EXPECT_EQ(readButton->GetX(), left + number + k.chosen * column) << k.chosen;
     EXPECT_EQ(readButton->GetWidth(), read) << k.chosen;
+    EXPECT_LE(readButton->GetX() + readButton->GetWidth(), kPageWidth) << k.chosen;
   }
 }
 
@@ -502,4 +509,91 @@ TEST(FormulaDataBlockOn2020, TvxRecipeBlockPrintsTheAddressesAndSavesThePage) {
       {{in, out, "--screen", "0", "--colour", "1"}, 2},
   };
   for (const Case& k : cases) EXPECT_EQ(run(k.arguments).exitCode, k.exitCode) << k.arguments.back();
+}
+
+// A 240-wide panel (model 3010) and a recipe of three word variables, one of them named in
+// letters the code page lacks (kept as a marker of the project's string table): the variable
+// columns share the width the number and Read columns leave, so every control of the block
+// lies inside the page, each Read button as wide as "Read999 ", nothing is too small for the
+// compile, and the marker's header is as wide as the name it draws.
+TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons) {
+  language_test::CChosenLanguage language{0};
+  CLanguage::GetInstance().ApplyLanguage();
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  CFontNameDspF::GetInstance()->BuildFontList();
+  CDefaultAttributes::GetInstance().LoadDefaults();
+  CProject project;
+  ASSERT_EQ(project.ReplaceDevice(3010), 1);
+  project.AttachDevice();
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
+  project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+  theApp.SetCurrentProject(&project);
+  CString marker;
+  ASSERT_EQ(CUnicodeStringMG::GetInstance().EncodeText(u"\uC18D\uB3C4\uC124\uC815", marker, FALSE), 1);
+  auto* list = new CFormulaDataList;
+  list->SetName("Mix");
+  std::vector<DWORD> chosen;
+  for (const char* name : {"Speed", marker.GetString(), "Pressure"}) {
+    tagFormulaVariable variable;
+    variable.dataType = kFormulaSignedWord;
+    variable.integerPlaces = 5;
+    std::strncpy(variable.name, name, sizeof(variable.name) - 1);
+    list->AppendNode(new CFormulaDataNode(variable));
+    chosen.push_back(list->GetNodeAt(list->GetNodeCount() - 1)->GetRecord().id);
+  }
+  list->SetChosenIds(chosen);
+  list->SetRecipeCount(3);
+  list->InitShownRange();
+  project.GetFormulaDataMG()->AddList(list);
+  CScreensList* screens = project.GetScreensList();
+  CScreenBase* screen = screens->GetScreenCount() ? screens->GetScreenAt(0) : project.AddScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->GetWidth(), 240);
+  std::vector<BYTE> saved(static_cast<std::size_t>(project.Save(nullptr, 0)));
+  ASSERT_EQ(project.Save(saved.data(), static_cast<UINT>(saved.size())), static_cast<int>(saved.size()));
+  ASSERT_TRUE(list->AddControlsToScreen(screen));
+
+  const int read = Width("Read999 ");
+  int readButtons = 0;
+  for (auto* node = screen->GetControls().GetHead(); node; node = node->pNext) {
+    CControlBase* control = node->pItem;
+    SCOPED_TRACE(control->GetType());
+    EXPECT_GE(control->GetX(), 0);
+    EXPECT_GT(control->GetWidth(), 0);
+    EXPECT_LE(control->GetX() + control->GetWidth(), 240);
+    CCompileError errors;
+    control->Validate(&errors);
+    for (POSITION at = errors.GetHeadPosition(); at;)
+      EXPECT_NE(errors.GetNext(at)->code, CCompileError::kControlTooSmall);
+    auto* button = dynamic_cast<CControlBButton*>(control);
+    if (!button || std::string(button->GetOffText()).rfind("Read", 0) != 0) continue;
+    ++readButtons;
+    EXPECT_EQ(control->GetWidth(), read);
+  }
+  EXPECT_EQ(readButtons, 3);
+  // The block starts at the left edge; the marker's header (the third control) is measured on
+  // the name it draws, wider than the marker's own letters.
+  CControlBase* title = screen->GetControls().GetHead()->pItem;
+  EXPECT_EQ(title->GetX(), 0);
+  int drawn = 0, height = 0;
+  MeasureTextSizeW("Arial", 14.0f, u"\uC18D\uB3C4\uC124\uC815", &drawn, &height);
+  int speed = std::max(Width("Speed "), 55), named = 0;
+  MeasureTextSizeW("Arial", 14.0f, u"\uC18D\uB3C4\uC124\uC815 ", &named, &height);
+  named = std::max(named, 55);
+  const int pressure = std::max(Width("Pressure "), 55);
+  const int room = 240 - Width("123") - read;
+  const long long measured = speed + named + pressure;
+  CControlBase* header = screen->GetControls().GetHead()->pNext->pNext->pItem;
+  EXPECT_EQ(header->GetWidth(), static_cast<int>(named * static_cast<long long>(room) / measured));
+  theApp.SetCurrentProject(nullptr);
+
+  // tvx recipe-block places the same block: no control of it is left without width.
+  resource_test::CTemporaryFolder folder;
+  const std::string in = (folder / "narrow.RVLM").string();
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+  const resource_test::RunResult placed =
+      resource_test::Run({TAVOLEX_TVX, "recipe-block", in, (folder / "out.RVLM").string(), "--screen", "0"}, folder.Path());
+  ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
+  EXPECT_NE(placed.out.find("controls added"), std::string::npos) << placed.out;
+  EXPECT_EQ(placed.out.find(" size 0x"), std::string::npos) << placed.out;
 }

@@ -523,8 +523,14 @@ TEST_F(FormulaData, CheckReportsTheFirstFaultyVariable) {
   ASSERT_EQ(errors.GetCount(), 1);
   POSITION position = errors.GetHeadPosition();
   const tagCompileErrorEntry* entry = errors.GetNext(position);
-  EXPECT_EQ(entry->code, CCompileError::kSaveDataEntry);
+  EXPECT_EQ(entry->code, CCompileError::kFormulaEntry);
   EXPECT_EQ(entry->value, 2);
+  // Not a data saving entry's text: the list names the recipe, and the variable.
+  CString location, message;
+  CCompileError::FormatLocation(*entry, location);
+  CCompileError::FormatErrorMessage(*entry, message);
+  EXPECT_STREQ(location.GetString(), "Formula");
+  EXPECT_STREQ(message.GetString(), "Formula settings (variable 2, Data Address Error)");
 }
 
 TEST_F(FormulaData, AddressText) {

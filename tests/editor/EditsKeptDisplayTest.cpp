@@ -15,6 +15,7 @@
 
 #include "controls/ControlHistoryList.h"
 #include "controls/CurveRecords.h"
+#include "datafeatures/DataLinkMG.h"
 #include "devices/CommAddressRecord.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexApp.h"
@@ -246,6 +247,28 @@ class EditsKeptDisplay : public EditorDisplay {
 
   std::string Seen(CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
 
+  // Dark pixels inside the rectangle on the screen now (its 3-pixel frame left out): the
+  // letters a field shows.
+  int InkIn(const RECT& r) {
+    const std::string dump = m_folder / "ink.xwd";
+    test::Picture screen;
+    if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, screen)) return -1;
+    int ink = 0;
+    for (int y = std::max<int>(r.top + 3, 0); y < std::min<int>(r.bottom - 3, screen.height); ++y)
+      for (int x = std::max<int>(r.left + 3, 0); x < std::min<int>(r.right - 3, screen.width); ++x) {
+        const std::uint32_t p = screen.At(x, y);
+        if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++ink;
+      }
+    return ink;
+  }
+  // The field shows letters: more dark pixels than it had empty.
+  bool ShowsText(CRunningEditor& editor, const std::string& id, int empty) {
+    return test::WaitFor([&] {
+      const std::optional<RECT> field = PlaceOf(editor, id, "Edit");
+      return field && InkIn(*field) > empty + 10;
+    }, 60);
+  }
+
   std::string m_project;
   RECT m_view{};
 };
@@ -292,6 +315,50 @@ TEST_F(EditsKeptDisplay, RtcRegisterPickedInTheAlarmSettingsIsKept) {
   EXPECT_GE(reopened.WaitForExit(), 0);
 }
 
+// The RTC control register set through the project settings that the pane's row opens: the
+// row shows it as soon as the settings close (the pane is built again, not left empty or
+// stale), the file keeps it, and the project opened again shows it.
+TEST_F(EditsKeptDisplay, RtcRegisterSetInTheProjectSettingsShowsInThePane) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
+  constexpr char kSettingsRtcSetId[] = "6022";
+  const auto rtcShown = [](const std::string& places) { return RowContains(places, "RTC Control Register", "D100"); };
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(ShowRow(editor, "System Settings", "RTC Control Register")) << Seen(editor, "settings group");
+    ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> opener = RowPart(editor.Windows(), "RTC Control Register", "6");
+      return opener ? std::optional<RECT>(opener->place) : std::nullopt;
+    }, [&](const std::string& places) { return Showing(places, kSettingsRtcSetId); })) << Seen(editor, "settings");
+    // The picker's two edits come before the settings' own, which lists one of that number.
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kSettingsRtcSetId, "Button"); },
+                           [&](const std::string&) { return PlaceOf(editor, kPickerEditId, "Edit", 2).has_value(); }))
+        << Seen(editor, "picker");
+    const std::optional<RECT> address = PlaceOf(editor, kPickerEditId, "Edit", 1);
+    ASSERT_TRUE(address && editor.HolderShownOnServer(*address)) << Seen(editor, "address");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*address) + " click 1 key End shift+Home type '100'"), 0);
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [&](const std::string&) { return !PlaceOf(editor, kPickerEditId, "Edit", 2).has_value(); }))
+        << Seen(editor, "picker OK");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [&](const std::string& places) { return !Showing(places, kSettingsRtcSetId); }))
+        << Seen(editor, "settings OK");
+    EXPECT_TRUE(editor.WaitForPlaces(rtcShown)) << Seen(editor, "row after the settings");
+    EXPECT_TRUE(SaveUntil([](CProject& project) {
+      const tagCommAddressRecord* rtc = project.GetPortRecord(2);
+      return rtc && rtc->kind == 2 && rtc->index == 100;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(ShowRow(reopened, "System Settings", "RTC Control Register")) << Seen(reopened, "settings group again");
+  EXPECT_TRUE(reopened.WaitForPlaces(rtcShown)) << Seen(reopened, "row after reopen");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
 // Edits in the pane undo one field at a time, each to the value it had before: X then Y of
 // the sample's text, undone twice and redone once, as the pane shows and the file keeps.
 TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
@@ -331,6 +398,104 @@ TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
   })) << Seen(editor, "save");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// Ctrl+A in a field of the pane selects the field's text, so what is typed next replaces it;
+// the page's controls stay as they were selected, and the file keeps the value.
+TEST_F(EditsKeptDisplay, CtrlASelectsThePaneFieldsText) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
+  constexpr int kTextId = 6;
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(kText); },
+                      [](const std::string& places) { return RowShows(places, "Text Align").has_value(); }))
+      << Seen(editor, "select");
+  ASSERT_TRUE(ShowRow(editor, "Layout", "X")) << Seen(editor, "layout group");
+  bool typed = false;
+  for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+    const std::optional<tagShownWindow> field = RowPart(editor.Windows(), "X", "2");
+    ASSERT_TRUE(field && editor.HolderShownOnServer(field->place)) << Seen(editor, "X field");
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(field->place) + " click 1 key ctrl+a type '650'"), 0);
+    typed = editor.WaitForPlaces([](const std::string& places) { return RowShows(places, "X") == std::string("650"); });
+  }
+  EXPECT_TRUE(typed) << Seen(editor, "typed over");
+  EXPECT_TRUE(Selected(editor.Places(), kTextId)) << Seen(editor, "selection");
+  EXPECT_FALSE(Selected(editor.Places(), 1)) << "Ctrl+A selected the page's controls";
+  EXPECT_TRUE(SaveUntil([&](CProject& project) {
+    CControlBase* text = project.GetScreensList()->GetScreenAt(0)->FindControlById(kTextId);
+    return text && text->GetX() == 650;
+  })) << Seen(editor, "save");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// A data link's source and destination picked on the first row: the row shows each address
+// as soon as its picker closes, OK takes the link, the file keeps it and the dialog opened
+// again shows the source.
+TEST_F(EditsKeptDisplay, DataLinkFirstSourceShowsInItsRow) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr char kUseId[] = "2261";
+  constexpr char kSourceId[] = "2331";
+  constexpr char kSourcePickId[] = "2381";
+  constexpr char kDestPickId[] = "2581";
+  const auto openLinks = [&](CRunningEditor& editor) {
+    return ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), "button 1180");
+      return bar ? std::optional<RECT>(bar->parts.at("button 1180")) : std::nullopt;
+    }, [&](const std::string& places) { return Showing(places, kUseId); });
+  };
+  const auto pick = [&](CRunningEditor& editor, const char* opener, const char* address) {
+    if (!ClickUntil(editor, [&] { return PlaceOf(editor, opener, "Button"); },
+                    [&](const std::string&) { return PlaceOf(editor, kPickerEditId, "Edit", 1).has_value(); }))
+      return false;
+    const std::optional<RECT> field = PlaceOf(editor, kPickerEditId, "Edit", 1);
+    if (!field || !editor.HolderShownOnServer(*field)) return false;
+    if (test::Shell("xdotool mousemove " + Centre(*field) + " click 1 key End shift+Home type '" + address + "'") != 0)
+      return false;
+    return ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                      [&](const std::string&) { return !PlaceOf(editor, kPickerEditId, "Edit").has_value(); });
+  };
+  int empty = 0;
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(openLinks(editor)) << Seen(editor, "data links");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, kUseId, "ComboBox"); }, [&](const std::string&) {
+      const std::optional<tagShownWindow> open = Shown(editor, kUseId);
+      return open && open->parts.count("row 1");
+    })) << Seen(editor, "use list");
+    ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> open = Shown(editor, kUseId);
+      if (!open || !open->parts.count("row 1")) return std::nullopt;
+      return open->parts.at("row 1");
+    }, [&](const std::string&) {
+      // The list closes on the click; the row's pickers, enabled by "Use", tell the rest.
+      const std::optional<tagShownWindow> list = Shown(editor, kUseId);
+      return list && !list->parts.count("row 1");
+    })) << Seen(editor, "use");
+    ASSERT_TRUE(PlaceOf(editor, kSourceId, "Edit").has_value()) << Seen(editor, "source field");
+    empty = InkIn(*PlaceOf(editor, kSourceId, "Edit"));
+    ASSERT_GE(empty, 0);
+    ASSERT_TRUE(pick(editor, kSourcePickId, "100")) << Seen(editor, "source");
+    EXPECT_TRUE(ShowsText(editor, kSourceId, empty)) << Seen(editor, "source shown");
+    ASSERT_TRUE(pick(editor, kDestPickId, "200")) << Seen(editor, "destination");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "1", "Button"); },
+                           [&](const std::string& places) { return !Showing(places, kUseId); }))
+        << Seen(editor, "OK");
+    EXPECT_TRUE(SaveUntil([](CProject& project) {
+      const tagDataLinkBlock* links = project.GetDataLinkMG()->GetSettings();
+      return links->enable == 1 && links->links[0].srcAddress == 100 && links->links[0].dstAddress == 200;
+    })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(openLinks(reopened)) << Seen(reopened, "data links again");
+  EXPECT_TRUE(ShowsText(reopened, kSourceId, empty)) << Seen(reopened, "source again");
+  reopened.Signal(SIGTERM);
+  EXPECT_GE(reopened.WaitForExit(), 0);
 }
 
 // A bit button's permissions set in their dialog: the row's summary follows the OK at once,

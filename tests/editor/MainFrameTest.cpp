@@ -78,10 +78,11 @@ TEST(MainFrameKeys, EditKeysPassTheAcceleratorsOutsideTheScreenView) {
       {WM_KEYDOWN, 'C', true, "CEdit", TRUE},          {WM_KEYDOWN, 'X', true, "CWnd", TRUE},
       {WM_KEYDOWN, 'V', true, "CEdit", TRUE},          {WM_SYSKEYDOWN, VK_DELETE, false, "CEdit", TRUE},
       {WM_KEYDOWN, VK_DELETE, true, "CEdit", TRUE},    {WM_KEYDOWN, 'C', false, "CEdit", FALSE},
-      {WM_KEYDOWN, 'A', true, "CEdit", FALSE},         {WM_KEYDOWN, VK_INSERT, true, "CEdit", FALSE},
+      {WM_KEYDOWN, 'A', true, "CEdit", TRUE},         {WM_KEYDOWN, VK_INSERT, true, "CEdit", FALSE},
       {WM_KEYDOWN, 'C', true, "CTavolexView", FALSE},  {WM_KEYDOWN, VK_DELETE, false, "CTavolexView", FALSE},
       {WM_KEYUP, 'C', true, "CEdit", FALSE},           {WM_CHAR, VK_DELETE, false, "CEdit", FALSE},
       {WM_KEYDOWN, 'Z', true, "CEdit", TRUE},          {WM_KEYDOWN, 'Z', true, "CTavolexView", FALSE},
+      {WM_KEYDOWN, 'A', false, "CEdit", FALSE},        {WM_KEYDOWN, 'A', true, "CTavolexView", FALSE},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CMainFrame::BypassesAccelerators(c.message, c.key, c.ctrl, c.target), c.bypass)

@@ -21,7 +21,11 @@
 #include "platform/ui/Menu.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
+#include "project/AttributeBase.h"
+#include "project/DisplayAttributes.h"
 #include "project/ScreenBase.h"
+#include "properties/FontNameDspF.h"
+#include "properties/FontSizeDspF.h"
 
 namespace {
 
@@ -182,6 +186,42 @@ TEST_F(StyleLibrary, ALookHoldsNoPicturePath) {
   EXPECT_NE(saved.find("<attribute name=\"OFF Picture\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("Copy from styles"), std::string::npos) << saved;
   EXPECT_EQ(saved.find(path), std::string::npos) << saved;
+}
+
+// Every shown Display attribute goes into the look in its text form: the font as the grid
+// names it (size "150", the face), the switches as numbers, and a fresh control of the type
+// takes them all back.
+TEST_F(StyleLibrary, ALookKeepsTheFontAndTheSwitches) {
+  CFontNameDspF::GetInstance()->BuildFontList();
+  ASSERT_GT(CFontNameDspF::GetInstance()->GetFontCount(), 1);
+  const int face = CFontNameDspF::GetInstance()->GetFontCount() - 1;
+  const CString faceName = CFontNameDspF::GetInstance()->GetFontName(face);
+  {
+    CSystemCtrlsStyleMG library;
+    library.LoadFrom(m_folder.c_str());
+    std::unique_ptr<CControlBase> text = Make(kText);
+    text->SetFontSizeIndex(CFontSizeDspF::PointSizeToIndex(150));
+    text->GetDisplayAttributes()->GetBound(CDisplayAttributes::kFontName)->SetInt(face);
+    text->SetAttributeText("Bold", "1");
+    text->SetTransparent(1);
+    ASSERT_TRUE(library.SaveControlLook(text.get()));
+  }
+  std::ifstream in(m_folder + "FavStyle.XML");
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& expected : {std::string("<attribute name=\"Font Size\">150</attribute>"),
+                                      "<attribute name=\"Font Name\">" + std::string(faceName.GetString()) + "</attribute>",
+                                      std::string("<attribute name=\"Bold\">1</attribute>"),
+                                      std::string("<attribute name=\"Transparent\">1</attribute>")})
+    EXPECT_NE(saved.find(expected), std::string::npos) << expected << "\n" << saved;
+
+  CSystemCtrlsStyleMG reloaded;
+  reloaded.LoadFrom(m_folder.c_str());
+  std::unique_ptr<CControlBase> fresh = Make(kText);
+  ASSERT_EQ(reloaded.ApplyToControl(fresh.get(), -1), 1);
+  EXPECT_EQ(CFontSizeDspF::IndexToPointSize(fresh->GetFontSizeIndex(), 1), 150);
+  EXPECT_EQ(fresh->GetFontNameIndex(), face);
+  EXPECT_EQ(fresh->IsBold(), 1);
+  EXPECT_EQ(fresh->IsTransparent(), 1);
 }
 
 TEST_F(StyleLibrary, AFavouriteThatCannotBeWrittenKeepsTheLookForThisRun) {

@@ -19,6 +19,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/win/CodePage.h"
+#include "platform/gdi/FontResolver.h"
 #include "support/DisplayServer.h"
 #include "support/ToolRun.h"
 
@@ -54,7 +55,9 @@ bool Overlap(const RECT& a, const RECT& b) {
 // (not by the program that shows it).
 SIZE WrappedSize(const std::string& utf8, LONG width) {
   const HDC dc = CreateCompatibleDC(nullptr);
-  const HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  // The box's template font: "MS Shell Dlg" at 9 points, drawn in the interface's face.
+  const std::string face = platform::InterfaceFace("MS Shell Dlg");
+  const HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
   const HGDIOBJ old = SelectObject(dc, font);
   const std::string text = platform::Utf8ToAnsi(utf8);
   RECT rect{0, 0, width, 0};

@@ -13,8 +13,15 @@
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
+#include "controls/ControlHistoryCurve.h"
+#include "controls/ControlHistoryCurveDay.h"
+#include "controls/CurveRecords.h"
 #include "devices/plc/PLCCollection.h"
+#include "editor/TavolexAppState.h"
 #include "project/ControlFactory.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
 
 namespace {
 
@@ -83,6 +90,54 @@ TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
   EXPECT_GT(count, 20) << list.out;
   EXPECT_EQ(std::to_string(count), list.out.substr(6, list.out.find('\n') - 6)) << "a row on another port\n" << list.out;
   for (const char* owner : {"Alar", "Save", "Form", "Page"}) EXPECT_EQ(owners.count(owner), 1u) << owner << list.out;
+}
+
+// A new project and the sample put new controls on the same port and station: the editor's
+// defaults as a fresh profile holds them (COM1, station 10), as File > New takes them.
+TEST_F(TvxSampleTest, NewProjectAndSampleStartControlsOnTheEditorsDefaultPortAndStation) {
+  const std::string profile = "XDG_CONFIG_HOME=" + Path("config");
+  for (const bool sample : {false, true}) {
+    const std::string project = Path(sample ? "sample.RVLM" : "plain.RVLM");
+    std::vector<std::string> made{"/usr/bin/env", profile, TAVOLEX_TVX, "new", "--device", "2020", "--plc", "9000"};
+    if (sample) made.push_back("--sample");
+    made.push_back(project);
+    ASSERT_EQ(resource_test::Run(made, m_folder.Path()).exitCode, 0);
+    const resource_test::RunResult dump = Tvx({"dump", project});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    // Parameter 16 (the port) is listed only when it is not 0, COM1.
+    EXPECT_EQ(dump.out.find("\n16="), std::string::npos) << sample << dump.out;
+    EXPECT_NE(dump.out.find("\n17=10\n"), std::string::npos) << sample << dump.out;
+  }
+}
+
+// The sample's history curves draw each channel in the default colour of its row, the colour
+// the channel dialog gives a row there, so that a channel a person adds (the next row) never
+// comes in the colour of one the sample has.
+TEST_F(TvxSampleTest, HistoryCurveChannelsTakeTheirRowsDefaultColour) {
+  const std::string sample = Path("sample.RVLM");
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", sample}).exitCode, 0);
+  std::ifstream in(sample, std::ios::binary);
+  const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  ASSERT_GT(project.Load(bytes.data(), static_cast<UINT>(bytes.size())), 0);
+  int curves = 0;
+  CScreensList& screens = *project.GetScreensList();
+  for (int s = 0; s < screens.GetScreenCount(); ++s) {
+    for (auto* node = screens.GetScreenAt(s)->GetControls().GetHead(); node; node = node->pNext) {
+      const tagHistoryCurveData* data = nullptr;
+      if (auto* curve = dynamic_cast<CControlHistoryCurve*>(node->pItem)) data = curve->GetCurveData();
+      if (auto* day = dynamic_cast<CControlHistoryCurveDay*>(node->pItem)) data = day->GetCurveData();
+      if (!data) continue;
+      ++curves;
+      ASSERT_FALSE(data->entries.empty());
+      for (std::size_t row = 0; row < data->entries.size(); ++row)
+        EXPECT_EQ(data->entries[row].colour, GetCurveDefaultColor(static_cast<int>(row))) << node->pItem->GetType();
+      EXPECT_NE(GetCurveDefaultColor(static_cast<int>(data->entries.size())), data->entries.back().colour);
+    }
+  }
+  theApp.SetCurrentProject(nullptr);
+  EXPECT_EQ(curves, 2);
 }
 
 // On a regular page, on a narrow upright one and on the cloud cover's area below its status

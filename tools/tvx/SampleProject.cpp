@@ -267,15 +267,16 @@ void GiveShape(CControlBase& control, int x, int y, int width, int height) {
   control.SetPathPoints(points, 4, 1);
 }
 
+// Each curve draws in the default colour of its row, the colour the channel dialog gives a
+// row of that place: a channel a person adds then differs from the sample's ones.
 void ShowSavingItems(CControlBase& control, const CHistoryDataMG& history) {
-  const COLORREF colours[] = {RGB(0, 0, 255), RGB(220, 0, 0), RGB(0, 150, 0)};
   tagHistoryCurveData curves;
   tagHistoryListData columns;
   for (int i = 0; i < history.GetCount(); ++i) {
     const CHistoryDataNode* item = history.GetNodeAt(i);
     tagHistoryCurveEntry curve;
     curve.nodeId = static_cast<DWORD>(item->Info().nodeId);
-    curve.colour = colours[i % 3];
+    curve.colour = GetCurveDefaultColor(i);
     curves.entries.push_back(curve);
     tagHistoryListEntry column;
     column.nodeId = curve.nodeId;

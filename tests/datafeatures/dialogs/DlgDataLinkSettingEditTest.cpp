@@ -198,4 +198,41 @@ TEST_F(DataLinkEditor, PickersFillTheEndsOfANewLink) {
   EXPECT_EQ(link.dstAddress, 12);
 }
 
+// The first pick on a free row, with nothing else touched: the row shows the address at
+// once, so OK's "[Dest data]" names a row that shows its source; the link is stored as
+// picked and the dialog opened again shows it.
+TEST_F(DataLinkEditor, AFirstPickOnAFreeRowShowsItsAddress) {
+  // A free row's picker starts on the project's default port and station.
+  m_world.Project().SetSystemParameter(CDeviceBase::kDefaultComParam, 0);
+  m_world.Project().SetSystemParameter(CDeviceBase::kDefaultStationParam, 1);
+  std::string shown, again;
+  m_driver.nested = [&](HWND picker) {
+    SetWindowTextA(NthChild(picker, CDlgSystemCtrlArea::kEditId, 1), "40");
+    Click(picker, IDOK);
+  };
+  m_driver.answers = {IDOK};
+  m_driver.script = [&](HWND window) {
+    Click(window, static_cast<int>(DataLinkSettingEditDlg::kFirstSourcePickId + 1));
+    shown = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 1));
+    Click(window, IDOK);
+    EXPECT_EQ(GetFocus(), RowItem(window, DataLinkSettingEditDlg::kFirstDestId, 1));
+    SendDlgItemMessageA(window, static_cast<int>(DataLinkSettingEditDlg::kFirstDeleteId + 1), BM_CLICK, 0, 0);
+    Click(window, static_cast<int>(DataLinkSettingEditDlg::kFirstSourcePickId + 1));
+    Click(window, static_cast<int>(DataLinkSettingEditDlg::kFirstDestPickId + 1));
+    Click(window, IDOK);
+  };
+  EXPECT_EQ(Run(), IDOK);
+  EXPECT_EQ(shown, "COM1,1,D40");
+  EXPECT_EQ(m_driver.boxes, std::vector<std::string>{"Please input valid data. [Dest data]"});
+  EXPECT_EQ(Block().links[1].flags, 1);
+  EXPECT_EQ(Block().links[1].srcAddress, 40);
+  m_driver.nested = nullptr;
+  m_driver.script = [&](HWND window) {
+    again = WindowText(RowItem(window, DataLinkSettingEditDlg::kFirstSourceId, 1));
+    Click(window, IDCANCEL);
+  };
+  EXPECT_EQ(Run(), IDCANCEL);
+  EXPECT_EQ(again, "COM1,1,D40");
+}
+
 }  // namespace

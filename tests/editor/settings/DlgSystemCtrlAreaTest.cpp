@@ -91,17 +91,17 @@ TEST_F(RegisterPicker, NewRecordOpensOnTheDefaults) {
   }
 }
 
-// A set record reopens with its values; OK writes the port, the numbers as typed up to the
-// first non-digit, the type and the PLC's protocol id, never the caller's key.
+// A set record reopens with its values; OK writes the port, the numbers as typed, the type
+// and the PLC's protocol id, never the caller's key.
 TEST_F(RegisterPicker, RecordReopensAndOkWritesAllButTheKey) {
   tagCommAddressRecord record{42, 2, 2, 3, 100, 0, 0};
   tagShown shown;
   m_driver.script = [&](HWND window) {
     shown = Shown(window);
     ChooseInList(NthChild(window, kList, 0), 1);
-    SetWindowTextA(NthChild(window, kEdit, 0), " 25x");
+    SetWindowTextA(NthChild(window, kEdit, 0), " 25 ");
     ChooseInList(NthChild(window, kList, 1), 1);
-    SetWindowTextA(NthChild(window, kEdit, 1), "abc");
+    SetWindowTextA(NthChild(window, kEdit, 1), "40040");
     Click(window, IDOK);
   };
   CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
@@ -115,8 +115,48 @@ TEST_F(RegisterPicker, RecordReopensAndOkWritesAllButTheKey) {
   EXPECT_EQ(record.port, 1);
   EXPECT_EQ(record.station, 25);
   EXPECT_EQ(record.type, 1);
-  EXPECT_EQ(record.index, 0);
+  EXPECT_EQ(record.index, 40040);
   EXPECT_EQ(record.protocolId, m_plc->GetProtocolId());
+}
+
+// Letters, a sign or an empty field are refused with the field's message, as is a station
+// beyond a byte: the picker stays open on that field and the record keeps its values until a
+// number is typed.
+TEST_F(RegisterPicker, LettersInANumberFieldAreRefusedWithItsMessage) {
+  const struct {
+    int field;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {1, "abc", "Please input valid data. (Register Address)"},
+      {1, "12x", "Please input valid data. (Register Address)"},
+      {1, "", "Please input valid data. (Register Address)"},
+      {1, "-5", "Please input valid data. (Register Address)"},
+      {0, "x1", "Please input valid data. (PLC Station)"},
+      {0, "256", "Please input valid data. (PLC Station)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    tagCommAddressRecord record{2, 0, 1, 0, 100, 0, 0};
+    bool stayed = false, focused = false;
+    m_driver.boxes.clear();
+    m_driver.answers = {IDOK};
+    m_driver.script = [&](HWND window) {
+      SetWindowTextA(NthChild(window, kEdit, c.field), c.typed);
+      Click(window, IDOK);
+      stayed = !IsEnded(window);
+      focused = GetFocus() == NthChild(window, kEdit, c.field);
+      EXPECT_EQ(record.index, 100);
+      SetWindowTextA(NthChild(window, kEdit, c.field), "7");
+      Click(window, IDOK);
+    };
+    CDlgSystemCtrlArea picker(m_project.GetDevice(), m_plc, &record);
+    EXPECT_EQ(picker.DoModal(), IDOK);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(m_driver.boxes, std::vector<std::string>{c.message});
+    EXPECT_EQ(c.field == 1 ? record.index : record.station, 7);
+  }
 }
 
 // A stored port or type beyond its list (a damaged or older file) shows the list's nearest
