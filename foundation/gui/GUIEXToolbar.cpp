@@ -32,7 +32,12 @@ bool CGUIEXToolbar::IsVerticalLayout() const { return !IsFloating() && !IsHorizo
 
 void CGUIEXToolbar::OnPaint() {
   CPaintDC dc(this);
-  if (m_bDelayedButtonLayout) Layout();
+  // Buttons laid out anew (wrapped into other lines of a narrow row) may sit elsewhere at the
+  // same size of the bar: their places are read again.
+  if (m_bDelayedButtonLayout) {
+    Layout();
+    m_haveItemRects = false;
+  }
   CRect client;
   GetClientRect(&client);
   BuildMissingStrips(&dc, client);

@@ -242,24 +242,34 @@ void CToolBar::WrapButtons(bool column) {
 }
 
 void CToolBar::WrapLinesWithin(int limit) {
-  WrapButtons(false);
   const int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
-  std::vector<RECT> items(static_cast<std::size_t>(std::max(count, 0)));
-  std::vector<bool> separators(items.size());
-  for (int i = 0; i < count; ++i) {
-    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&items[static_cast<std::size_t>(i)]));
+  // A column's separators lie across it, their widths lost: the buttons stand in a line first.
+  bool column = count > 0;
+  for (int i = 0; i < count && column; ++i) {
     TBBUTTON button{};
+    column = GetButtonRecord(i, button) && (button.fsState & TBSTATE_WRAP);
+  }
+  if (column) WrapButtons(false);
+  // Each item's width and kind; where it starts is counted as if all stood in one line.
+  std::vector<int> widths(static_cast<std::size_t>(std::max(count, 0)));
+  std::vector<bool> separators(widths.size());
+  for (int i = 0; i < count; ++i) {
+    RECT item{};
+    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    TBBUTTON button{};
+    widths[static_cast<std::size_t>(i)] = std::max<int>(item.right - item.left, 0);
     separators[static_cast<std::size_t>(i)] = GetButtonRecord(i, button) && (button.fsStyle & TBSTYLE_SEP);
   }
-  int lineLeft = -1;
+  std::vector<bool> wraps(widths.size(), false);
+  int lineWidth = 0;
   int lastFitting = -1;
   int lastSeparator = -1;
   for (int i = 0; i < count; ++i) {
-    const RECT& item = items[static_cast<std::size_t>(i)];
-    if (item.right <= item.left) continue;  // hidden
-    if (lineLeft < 0) lineLeft = item.left;
+    const int width = widths[static_cast<std::size_t>(i)];
+    if (width == 0) continue;  // hidden
     // The first item of a line stays in it however long it is.
-    if (item.right - lineLeft <= limit || lastFitting < 0) {
+    if (lineWidth + width <= limit || lastFitting < 0) {
+      lineWidth += width;
       lastFitting = i;
       if (separators[static_cast<std::size_t>(i)]) lastSeparator = i;
       continue;
@@ -267,12 +277,14 @@ void CToolBar::WrapLinesWithin(int limit) {
     int end = lastSeparator >= 0 ? lastSeparator : lastFitting;
     // A separator never starts a line (it would lie across the bar): it ends this one.
     if (end + 1 < count && separators[static_cast<std::size_t>(end + 1)]) ++end;
-    SetWrap(end, true);
-    lineLeft = -1;
+    wraps[static_cast<std::size_t>(end)] = true;
+    lineWidth = 0;
     lastFitting = -1;
     lastSeparator = -1;
     i = end;
   }
+  // Only the buttons whose wrap changes are set again.
+  for (int i = 0; i < count; ++i) SetWrap(i, wraps[static_cast<std::size_t>(i)]);
 }
 
 void CToolBar::ArrangeButtons(bool horz) {

@@ -53,6 +53,9 @@ class ViewGestures : public ::testing::Test, protected editor_test::EditorFrameI
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
     ASSERT_NO_FATAL_FAILURE(StartEditorFrame());
+    // Maximised, as the editor first starts: the bars lie in their rows and the screen's view
+    // has the room the gestures reach into (a frame of the first width wraps them).
+    m_frame->ShowWindow(SW_SHOWMAXIMIZED);
   }
   void TearDown() override {
     platform::ui::ResetInputState();
