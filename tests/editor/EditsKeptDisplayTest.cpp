@@ -498,6 +498,72 @@ TEST_F(EditsKeptDisplay, DataLinkFirstSourceShowsInItsRow) {
   EXPECT_GE(reopened.WaitForExit(), 0);
 }
 
+// "Save as <favourite>" from the context menu of the sample's text whose face was changed in
+// the pane: the favourite file holds the font as the grid shows it, the face chosen and the
+// size, not empty elements; a later run reads the same file.
+TEST_F(EditsKeptDisplay, FavouriteStyleKeepsTheFont) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
+  constexpr char kSaveAsFavourite[] = "item 2800";
+  const auto favourite = [&]() -> std::string {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path(), ignored))
+      if (entry.path().filename() == "FavStyle.XML") return ReadAll(entry.path().string());
+    return std::string();
+  };
+  const auto element = [](const std::string& file, const std::string& name) -> std::optional<std::string> {
+    const std::string start = "<attribute name=\"" + name + "\">";
+    const std::size_t at = file.find(start);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = file.find("</attribute>", at);
+    return end == std::string::npos ? std::nullopt : std::optional<std::string>(file.substr(at + start.size(), end - at - start.size()));
+  };
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(kText); },
+                      [](const std::string& places) { return RowShows(places, "Font Name").has_value(); }))
+      << Seen(editor, "select");
+  const std::string before = RowShows(editor.Places(), "Font Name").value_or("");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    return list ? std::optional<RECT>(list->place) : std::nullopt;
+  }, [&](const std::string&) {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    return list && list->parts.count("row 2");
+  })) << Seen(editor, "face list");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    if (!list || !list->parts.count("row 2")) return std::nullopt;
+    return list->parts.at("row 2");
+  }, [&](const std::string& places) { return RowShows(places, "Font Name") != before; })) << Seen(editor, "face");
+  // The context menu first, then its entry.
+  bool menuShown = false;
+  for (int attempt = 0; attempt < 3 && !menuShown; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Middle(kText) + " click 3"), 0);
+    menuShown = editor.WaitForPlaces([&](const std::string& places) { return Lists(places, kSaveAsFavourite); });
+  }
+  ASSERT_TRUE(menuShown) << Seen(editor, "context menu");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), kSaveAsFavourite);
+    return menu ? std::optional<RECT>(menu->parts.at(kSaveAsFavourite)) : std::nullopt;
+  }, [&](const std::string&) {
+    const std::optional<std::string> face = element(favourite(), "Font Name");
+    return face && !face->empty() && *face != before;
+  })) << Seen(editor, "save as favourite") << favourite();
+  const std::string saved = favourite();
+  EXPECT_EQ(element(saved, "Font Size"), RowShows(editor.Places(), "Font Size")) << saved;
+  EXPECT_EQ(element(saved, "Font Name"), RowShows(editor.Places(), "Font Name")) << saved;
+  EXPECT_TRUE(SaveUntil([](CProject&) { return true; })) << Seen(editor, "save");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+  // The next run reads the favourite as it was written.
+  CRunningEditor again(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(again)) << Seen(again, "again");
+  EXPECT_EQ(favourite(), saved);
+  again.Signal(SIGTERM);
+  EXPECT_GE(again.WaitForExit(), 0);
+}
+
 // A bit button's permissions set in their dialog: the row's summary follows the OK at once,
 // the file keeps levels 1 and 3, and the project opened again shows them.
 TEST_F(EditsKeptDisplay, PermissionSummaryFollowsTheDialogAndIsKept) {
