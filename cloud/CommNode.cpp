@@ -94,7 +94,7 @@ int GetControlAddressRecords(CControlBase* control, COMM_NODE* first, COMM_NODE*
   const int type = c.GetType();
   if (type < 8 || type > 36) return 0;
   first->port = static_cast<BYTE>(c.GetCOMPort());
-  first->station = static_cast<BYTE>(c.GetPLCStation());
+  first->station = static_cast<BYTE>(c.GetEffectiveStation());
   if (type == 8) {
     SetBit(*first, c.GetCoilType(), c.GetCoilAddr());
     if (second != nullptr && DataInt(c, {kCoilDiffText}) != 0) {

@@ -329,7 +329,7 @@ void CDlgAllCommDataLists::FormatDataType(int dataType, BOOL controlAddress, CSt
 void CDlgAllCommDataLists::GetControlAddresses(CControlBase& control, std::vector<tagCommListAddress>& out) {
   const int type = control.GetType();
   const int port = control.GetCOMPort();
-  const int station = control.GetPLCStation();
+  const int station = control.GetEffectiveStation();
   if (TypeIn(type, {kBitButtonType, 12, 17, 18, 30, 38})) {
     out.push_back({port, station, 0, control.GetCoilType(), control.GetCoilAddr()});
     if (type == kBitButtonType && IntOf(control, kCoilDiffText, 0))

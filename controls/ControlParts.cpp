@@ -183,7 +183,7 @@ void DrawEmptyBox(COM_GUI_EX::CGUIEXDC* surface, const RECT& area, UINT textId) 
   constexpr COLORREF kEmptyColor = 0xF0F0F0;
   if (area.right <= area.left || area.bottom <= area.top) return;
   surface->FillSolidRect(&area, kEmptyColor);
-  CDesignManagement::GetInstance()->SelectFont(surface);
+  CDesignManagement::GetInstance()->SelectTextFaceFont(surface);
   surface->SetBrushColor(0);
   surface->DrawTextInRect(CLanguage::GetInstance().LoadText(textId), &area, 0, false);
 }

@@ -129,7 +129,7 @@ void CControlTextList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   if (state == -1 && qrCode) {
     surface->DrawRect(&area, GetForeColor(), 1);
     const RECT text{area.left, area.top + 1, area.right, area.bottom + 1};
-    CDesignManagement::GetInstance()->SelectFont(surface);
+    CDesignManagement::GetInstance()->SelectTextFaceFont(surface);
     surface->SetBrushColor(0);
     surface->DrawStringW(DecodeStored(CLanguage::GetInstance().LoadText(kNoDataText)), &text, 0, false);
   }

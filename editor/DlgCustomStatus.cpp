@@ -31,6 +31,10 @@ constexpr int kGapMetric = 653;
 constexpr int kBackgroundColour = 514;
 constexpr COLORREF kDisconnectedColour = 0x000055;
 constexpr int kEnglishControlsShift = 25;
+// The captions and the channel's text were sized for the desktop's Arial; in the interface
+// face "Compilation Info" needs 80 pixels at the small size and "USB Disconnected" 100 at the
+// normal one. A caption's picture moves right with it.
+constexpr int kCaptionWidening = 14;
 
 constexpr UINT kUsbConnectedText = 10600;
 constexpr UINT kUsbDisconnectedText = 10601;
@@ -115,14 +119,16 @@ void CDlgCustomStatus::BuildLabels() {
   const CRect channelIcon(10, 2, Metric(kChannelMetric) + 10, Metric(kChannelHeightMetric) + 2);
   design->CreateSmallLabel(&m_channelIcon, channelIcon, "", this, 0, CDesignManagement::kLabelId);
   design->SetLabelImage(&m_channelIcon, m_channelPicture);
-  const CRect channelText(3, 1, Metric(kChannelTextMetric) + 3, line + 1);
+  // The text may take the width of the channel's picture, which it is drawn over.
+  const int channelTextWidth = std::max(Metric(kChannelTextMetric), Metric(kChannelMetric));
+  const CRect channelText(3, 1, channelTextWidth + 3, line + 1);
   design->CreateLabel(&m_usbConnected, channelText, Text(kUsbConnectedText), this, 1);
   design->CreateLabel(&m_usbDisconnected, channelText, Text(kUsbDisconnectedText), this, 1);
   m_usbDisconnected.SetTextColor(kDisconnectedColour);
   design->CreateLabel(&m_channelText, channelText, "", this, 1);
   for (int section = 0; section < kSections; ++section) {
     const int left = SectionLeft(section);
-    const int captionWidth = Metric(kCaptionMetric);
+    const int captionWidth = Metric(kCaptionMetric) + kCaptionWidening;
     const int valueWidth = section >= kCompilationSection ? Metric(kWideValueMetric) : Metric(kValueMetric);
     design->CreateSmallLabel(&m_captions[section], CRect(left, 0, left + captionWidth, line + 3),
                              Text(kCaptionTexts[section]), this, 1, CDesignManagement::kLabelId);

@@ -212,12 +212,12 @@ void CMainFrame::OnDropFiles(HDROP drop) {
     DragFinish(drop);
     return;
   }
-  CTavolexApp& app = CTavolexApp::GetApp();
-  app.CloseAllDocuments(FALSE);
   // One project per process: of several dropped files only the first is opened.
   char path[MAX_PATH] = {};
   if (DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFile(drop, 0, path, MAX_PATH) > 0)
-    app.OpenDocumentFile(path);
+    CTavolexApp::GetApp().OpenInPlaceOfProject(path);
+  else
+    CTavolexApp::GetApp().CloseAllDocuments(FALSE);
   DragFinish(drop);
 }
 

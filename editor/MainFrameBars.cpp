@@ -12,6 +12,7 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXToolbar.h"
 #include "platform/framework/CmdUI.h"
+#include "platform/framework/DockBar.h"
 #include "platform/framework/StatusBar.h"
 
 namespace {
@@ -101,6 +102,10 @@ void CMainFrame::DockUnder(CControlBar* above, CControlBar* bar) {
 void CMainFrame::DockBars(BOOL reset) {
   CControlBar* project = GetToolbar(200);
   if (!project || !m_pPageListBar || !m_pZoomBar) return;
+  // Each bar is placed by the window rectangles of the bars before it in its row, so the
+  // rows are made whole first; a frame narrower than the arrangement wraps them afterwards.
+  auto* top = dynamic_cast<CDockBar*>(GetControlBar(AFX_IDW_DOCKBAR_TOP));
+  if (top) top->SetWrapping(FALSE);
   if (reset) {
     RecalcLayout();
     CRect place;
@@ -115,6 +120,7 @@ void CMainFrame::DockBars(BOOL reset) {
   DockRightOf(m_pZoomBar.get(), GetToolbar(208));
   DockRightOf(GetToolbar(208), GetToolbar(209));
   DockUnder(GetToolbar(201), GetToolbar(202));
+  if (top) top->SetWrapping(TRUE);
   RecalcLayout();
 }
 

@@ -48,6 +48,7 @@
 #include "platform/win/HeapPolicy.h"
 #include "platform/win/PathApi.h"
 #include "platform/win/ShellExecute.h"
+#include "platform/win/StateFolders.h"
 #include "project/DefaultAttributes.h"
 #include "project/NotifyWindow.h"
 #include "project/Project.h"
@@ -63,6 +64,8 @@ constexpr UINT kAnnotationCommand = 2050;
 constexpr UINT kApplicationKeyText = 4500;
 constexpr UINT kCompanyText = 4501;
 constexpr char kManualName[] = "Manual.pdf";
+// Where a project that must come back is written on its way, beside the automatic save.
+constexpr char kReopenFileName[] = "Tavolex.Reopen.RVLM";
 constexpr UINT kNoManualText = 12351;
 
 // The model and the controls post to the editor's main window, and open their dialogs over it,
@@ -357,14 +360,14 @@ void CTavolexApp::OnFileOpen() {
   dialog.m_ofn.lpstrInitialDir = folder;
   const INT_PTR answer = dialog.DoModal();
   if (CommDlgExtendedError() != 0) return;
-  CloseAllDocuments(FALSE);
   if (answer == IDOK) {
     m_nOpenFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
     const CString path = dialog.GetPathName();
     SetQuickSaveFolder(path, kQuickSaveProjectFolder);
-    OpenDocumentFile(path);
+    OpenInPlaceOfProject(path);
     return;
   }
+  CloseAllDocuments(FALSE);
   CAutoBackupMG::GetInstance().CancelPending();
   SetCurrentProject(nullptr);
   SetActiveScreen(nullptr);
@@ -374,8 +377,72 @@ void CTavolexApp::OnRecentFile(UINT id) { OnOpenRecentFile(id); }
 
 BOOL CTavolexApp::OnOpenRecentFile(UINT id) {
   if (IsActiveDocumentModified() && !SaveAllModified()) return TRUE;
+  const tagProjectSnapshot snapshot = TakeProjectSnapshot();
   CloseAllDocuments(FALSE);
-  return CWinApp::OnOpenRecentFile(id);
+  const BOOL handled = CWinApp::OnOpenRecentFile(id);
+  if (!OpenDocument()) ReopenProjectSnapshot(snapshot);
+  return handled;
+}
+
+CDocument* CTavolexApp::OpenInPlaceOfProject(LPCSTR path) {
+  const tagProjectSnapshot snapshot = TakeProjectSnapshot();
+  CloseAllDocuments(FALSE);
+  CDocument* document = OpenDocumentFile(path);
+  if (!document) ReopenProjectSnapshot(snapshot);
+  return document;
+}
+
+// One project per process: the open document, wherever its windows stand.
+CDocument* CTavolexApp::OpenDocument() const {
+  POSITION templates = GetFirstDocTemplatePosition();
+  while (templates) {
+    CDocTemplate* docTemplate = GetNextDocTemplate(templates);
+    POSITION documents = docTemplate ? docTemplate->GetFirstDocPosition() : nullptr;
+    if (documents) return docTemplate->GetNextDoc(documents);
+  }
+  return nullptr;
+}
+
+CTavolexApp::tagProjectSnapshot CTavolexApp::TakeProjectSnapshot() {
+  tagProjectSnapshot snapshot;
+  auto* document = dynamic_cast<CTavolexDoc*>(OpenDocument());
+  CProject* project = document ? document->GetProject() : nullptr;
+  const int size = project ? project->Save(nullptr, 0) : 0;
+  if (size <= 0) return snapshot;
+  snapshot.bytes.resize(static_cast<std::size_t>(size));
+  if (project->Save(snapshot.bytes.data(), static_cast<UINT>(size)) != size) {
+    snapshot.bytes.clear();
+    return snapshot;
+  }
+  snapshot.path = document->GetPathName();
+  snapshot.title = document->GetTitle();
+  snapshot.modified = document->IsModified();
+  return snapshot;
+}
+
+// Through the same open as any project file, from a scratch copy of its bytes; then it takes
+// back its own name and its unsaved state, so that a save goes where it always went.
+void CTavolexApp::ReopenProjectSnapshot(const tagProjectSnapshot& snapshot) {
+  if (snapshot.bytes.empty()) return;
+  const std::string scratch = platform::DataFolder() + kReopenFileName;
+  {
+    std::ofstream out(platform::NativePath(scratch.c_str()), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(snapshot.bytes.data()), static_cast<std::streamsize>(snapshot.bytes.size()));
+    if (!out) return;
+  }
+  m_bReopeningSnapshot = true;
+  CDocument* document = OpenDocumentFile(scratch.c_str());
+  m_bReopeningSnapshot = false;
+  std::error_code ignored;
+  std::filesystem::remove(platform::NativePath(scratch.c_str()), ignored);
+  if (!document) return;
+  document->SetPathName(snapshot.path, FALSE);
+  document->SetTitle(snapshot.title);
+  document->SetModifiedFlag(snapshot.modified);
+}
+
+void CTavolexApp::AddToRecentFileList(LPCSTR pathName) {
+  if (!m_bReopeningSnapshot) CWinApp::AddToRecentFileList(pathName);
 }
 
 bool CTavolexApp::IsProjectHeader(const BYTE* bytes, std::size_t size) {

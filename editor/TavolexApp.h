@@ -104,6 +104,11 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   void OnFileNew();
   void OnFileOpen();
   BOOL OnOpenRecentFile(UINT id);
+  // Closes the open project and opens `path` in its place. A file that turns out bad loses
+  // nothing: the project that was open comes back as it stood, unsaved edits and all, and
+  // its file is not written.
+  CDocument* OpenInPlaceOfProject(LPCSTR path);
+  void AddToRecentFileList(LPCSTR pathName) override;
   void OnHelp();
   void OnAppAbout();
 
@@ -122,6 +127,16 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   BOOL RunPackagedProgram();
   BOOL CreateMainFrame();
   void HideActiveDocumentWindows();
+  // The open project as it stands, to bring back when what was to replace it cannot be opened.
+  struct tagProjectSnapshot {
+    std::vector<BYTE> bytes;
+    CString path;
+    CString title;
+    BOOL modified = FALSE;
+  };
+  CDocument* OpenDocument() const;
+  tagProjectSnapshot TakeProjectSnapshot();
+  void ReopenProjectSnapshot(const tagProjectSnapshot& snapshot);
   // The cloud relay link of this process, to the profile's broker; installed from the start
   // until every window that could run a worker on it has gone.
   void InstallRelayLink();
@@ -141,6 +156,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   int m_nProductionMode = 0;
   int m_nRuntimeLoadFailed = 0;
   std::unique_ptr<CProject> m_pNewProject;
+  // While a snapshot comes back through a scratch file, that file is no recent file.
+  bool m_bReopeningSnapshot = false;
   EditorRunOptions m_runOptions;
   std::unique_ptr<CMQTTDataTransLink> m_pRelayLink;
   UINT m_nControlsFormat = 0;

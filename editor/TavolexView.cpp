@@ -197,7 +197,7 @@ void CTavolexView::PaintScreenLayer() {
   CDC* layer = m_pScreenLayer->GetDC();
   layer->SetBkMode(TRANSPARENT);
   CFont* previous = nullptr;
-  if (CDesignManagement* design = CDesignManagement::GetInstance()) previous = layer->SelectObject(design->GetNormalFont());
+  if (CDesignManagement* design = CDesignManagement::GetInstance()) previous = layer->SelectObject(design->GetTextFaceFont());
   m_pScreen->DrawControls(m_pScreenLayer.get());
   if (previous) layer->SelectObject(previous);
 }

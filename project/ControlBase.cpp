@@ -572,6 +572,11 @@ void CControlBase::SetReservedStation(int reserved) {
 void CControlBase::ShowReservedStation(int shown) { ShowOf(DataSlot(CDataAttributes::kReservedStation), shown); }
 int CControlBase::GetPLCStation() { return IntOf(DataSlot(CDataAttributes::kPLCStation)); }
 void CControlBase::SetPLCStation(int station) { SetIntOf(DataSlot(CDataAttributes::kPLCStation), station); }
+int CControlBase::GetEffectiveStation() {
+  const int own = GetPLCStation();
+  if (own != 0 || m_pOwnerScreen == nullptr) return own;
+  return m_pOwnerScreen->GetSysParam17();
+}
 int CControlBase::IsPLCStationShown() { return IsShownOf(DataSlot(CDataAttributes::kPLCStation)); }
 void CControlBase::ShowPLCStation(int shown) { ShowOf(DataSlot(CDataAttributes::kPLCStation), shown); }
 int CControlBase::GetRegisterType() { return IntOf(DataSlot(CDataAttributes::kRegister)); }

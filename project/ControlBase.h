@@ -350,6 +350,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   void ShowReservedStation(int shown);
   int GetPLCStation();
   void SetPLCStation(int station);
+  // The station the control talks to: its own, or where that is 0 (none chosen) the project's
+  // default station. The package, the communication list and the simulation all ask this.
+  int GetEffectiveStation();
   int IsPLCStationShown();
   void ShowPLCStation(int shown);
   int GetRegisterType();

@@ -395,7 +395,7 @@ int CScreenBase::UsesSeveralStations(int& station) {
   for (auto* node = m_controls.GetHead(); node; node = node->pNext) {
     CControlBase* control = node->pItem;
     if (control->IsShapeType() || !control->IsPLCStationShown()) continue;
-    const int own = control->GetPLCStation();
+    const int own = control->GetEffectiveStation();
     if (station == -1) {
       station = own;
     } else if (own != station) {

@@ -270,7 +270,7 @@ void CScreenBase::RenderBackground(int kind, int package, int rotate, int blueHi
   CDC* dc = surface->GetDC();
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CDesignManagement* design = CDesignManagement::GetInstance();
-  CFont* oldFont = design ? dc->SelectObject(design->GetNormalFont()) : nullptr;
+  CFont* oldFont = design ? dc->SelectObject(design->GetTextFaceFont()) : nullptr;
   std::unique_ptr<CGUIEXDC> beneathSurface = MakeSurfaceBeneath(*surface, kept, plain, underControls);
   CGUIEXDC& beneath = *beneathSurface;
   // Where the two surfaces may differ: what the other controls drew on the first, and the

@@ -17,6 +17,7 @@
 #include "platform/ui/SysColors.h"
 #include "project/AttributeBase.h"
 #include "properties/AttrDspCreatorBase.h"
+#include "platform/gdi/FontResolver.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CAttributeDspBase::CAttributeDspBase(CAttributeBase* attribute, const CRect& rec
   m_crValueCell = m_crNameCell;
   m_nSplitX = SplitXOf(rect.Width());
   CLanguage& language = CLanguage::GetInstance();
-  COM_GUI_EX::CreateKitFont(&m_font, language.LoadText(kFaceText), std::atoi(language.LoadText(kSizeText)));
+  COM_GUI_EX::CreateKitFont(&m_font, platform::InterfaceFace(language.LoadText(kFaceText)).c_str(), std::atoi(language.LoadText(kSizeText)));
   if (!Create(&rect, parent, id, nullptr)) return;
   CAttributeDspBase::CreateEditor(1);
   m_bCreated = 1;

@@ -32,6 +32,8 @@ constexpr int kButtonHeight = 22;
 constexpr int kButtonBottomGap = 10;
 constexpr int kSelectAllLeft = 10;
 constexpr int kReverseLeft = 69;
+// "Reverse Select" needs more than the other buttons' width in the interface face.
+constexpr int kReverseWidth = 86;
 constexpr int kOkRightGap = 10;
 
 using dialog_text::Text;
@@ -87,14 +89,15 @@ void CDlgCtrlPermissionSet::CreateControls() {
   CRect client;
   GetClientRect(&client);
   const int top = client.bottom - ScaledUi(kButtonBottomGap) - ScaledUi(kButtonHeight);
-  const auto button = [&](std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn>& made, int left, UINT text, UINT id) {
-    const CRect place(left, top, left + ScaledUi(kButtonWidth), top + ScaledUi(kButtonHeight));
+  const auto button = [&](std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn>& made, int left, UINT text, UINT id,
+                          int width = kButtonWidth) {
+    const CRect place(left, top, left + ScaledUi(width), top + ScaledUi(kButtonHeight));
     made = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     made->CreateText(Text(text), &place, this, id, nullptr, false);
     design->StyleButton(made.get(), 0, 1);
   };
   button(m_pSelectAll, ScaledUi(kSelectAllLeft), kSelectAllText, kSelectAllId);
-  button(m_pReverse, ScaledUi(kReverseLeft), kReverseText, kReverseId);
+  button(m_pReverse, ScaledUi(kReverseLeft), kReverseText, kReverseId, kReverseWidth);
   button(m_pOk, client.right - ScaledUi(kOkRightGap) - ScaledUi(kButtonWidth), kOkText, IDOK);
 }
 

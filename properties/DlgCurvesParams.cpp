@@ -50,7 +50,9 @@ constexpr int kChannelLabelPosListWidth = 120;
 constexpr int kChannelLabelPosListHeight = 24;
 constexpr int kChannelCheckBoxSize = 20;
 constexpr int kChannelClickableColumns = 9;
-constexpr int kFixedChannelColumnsWidth = 20 + 60 + 50 + 85 + 70 + 70 + 70 + 70 + 60;
+// The address column is 2 pixels wider than the desktop's for its caption in the interface
+// face; the name column gives them.
+constexpr int kFixedChannelColumnsWidth = 20 + 60 + 50 + 85 + 70 + 72 + 70 + 70 + 60;
 constexpr double kChannelDefaultMin = 0.0;
 constexpr double kChannelDefaultMax = 100.0;
 
@@ -188,7 +190,7 @@ void CDlgCurvesParams::CreateTable() {
                                                              {7738, 50, LVCFMT_LEFT, true},
                                                              {7715, 85, LVCFMT_LEFT, true},
                                                              {7706, 70, LVCFMT_LEFT, true},
-                                                             {7707, 70, LVCFMT_LEFT, true},
+                                                             {7707, 72, LVCFMT_LEFT, true},
                                                              {7810, 70, LVCFMT_LEFT, true},
                                                              {7811, 70, LVCFMT_LEFT, true},
                                                              {7708, 60, LVCFMT_LEFT, true},

@@ -30,7 +30,10 @@ constexpr int kStateTop = 40;
 constexpr int kStateBottomGap = 125;
 constexpr int kErrorGap = 10;
 constexpr int kErrorHeight = 60;
-constexpr int kFixedColumnsWidth = 20 + 60 + 200 + 75 + 50;
+// The row marker's column is as wide as its caption ("Select") in the interface face; the
+// path column gives the pixels.
+constexpr int kMarkerColumnWidth = 34;
+constexpr int kFixedColumnsWidth = kMarkerColumnWidth + 60 + 200 + 75 + 50;
 constexpr int kClickableColumns = 7;
 // The stored lengths count the terminating zero in 16 bits.
 constexpr int kMaxStoredText = 0xFFFE;
@@ -102,7 +105,7 @@ void CDlgPicList::CreateTables() {
                     states.bottom + PicListScale(kErrorGap + kErrorHeight));
   const int pathWidth = CParametersBase::GetInstance().Unscale(states.Width()) - kFixedColumnsWidth;
   const auto columns = [&](UINT textTitle) {
-    return std::array<COM_GUI_EX::tagReportColumn, 7>{{{9010, 20, LVCFMT_LEFT, true},
+    return std::array<COM_GUI_EX::tagReportColumn, 7>{{{9010, kMarkerColumnWidth, LVCFMT_LEFT, true},
                                                        {textTitle, 200, LVCFMT_LEFT, true},
                                                        {0, 20, LVCFMT_LEFT, true},
                                                        {0, 20, LVCFMT_LEFT, true},

@@ -16,6 +16,7 @@
 #include "project/AttributeBase.h"
 #include "properties/AttributeDspBase.h"
 #include "simulation/QuickSave.h"
+#include "platform/gdi/FontResolver.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ CDspAttrList::CDspAttrList(CAttrList* group, CRect& rect, UINT id, CWnd* parent,
   m_nButtonWidth = ScaledUi(14);
   m_nButtonHeight = ScaledUi(14);
   CLanguage& language = CLanguage::GetInstance();
-  m_strCaptionFace = language.LoadText(kFaceText);
+  m_strCaptionFace = platform::InterfaceFace(language.LoadText(kFaceText)).c_str();
   m_dCaptionSize = std::atof(language.LoadText(kSizeText));
   if (create) Create(rect, parent, id, collapsed);
 }

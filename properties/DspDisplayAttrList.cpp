@@ -19,6 +19,7 @@
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
 #include "properties/AttributeDspBase.h"
+#include "platform/gdi/FontResolver.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ CDspDisplayAttrList::CDspDisplayAttrList(CAttrList* group, CRect& rect, UINT id,
                                          int multiMode, int sameType)
     : CDspAttrList(group, rect, id, parent, collapsed, 0), m_bMultiMode(multiMode), m_bSameType(sameType) {
   CLanguage& language = CLanguage::GetInstance();
-  COM_GUI_EX::CreateKitFont(&m_styleFont, language.LoadText(kDspDisplayAttrListFaceText), std::atoi(language.LoadText(kDspDisplayAttrListSizeText)));
+  COM_GUI_EX::CreateKitFont(&m_styleFont, platform::InterfaceFace(language.LoadText(kDspDisplayAttrListFaceText)).c_str(), std::atoi(language.LoadText(kDspDisplayAttrListSizeText)));
   Create(rect, parent, id, collapsed);
 }
 

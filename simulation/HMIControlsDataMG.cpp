@@ -137,7 +137,7 @@ int CHMIControlsDataMG::GetControlAddress(CControlBase* control, tagAddressItem&
   CControlBase& c = *control;
   const int type = c.GetType();
   const int port = c.GetCOMPort();
-  const int station = c.GetPLCStation();
+  const int station = c.GetEffectiveStation();
   const int varType = IntOf(c, kVarTypeText, 1);
   if (type == 8) {
     read = Item(port, station, 0, c.GetCoilType(), c.GetCoilAddr());

@@ -350,7 +350,7 @@ std::string CHMIExecuteLogicProcess::ItemLine(int port, int station, int dataTyp
 void CHMIExecuteLogicProcess::AppendItemLines(CControlBase* control, std::string& text) {
   CHMIControlsCommNode* node = control->GetCommNode();
   if (node == nullptr) return;
-  const int port = control->GetCOMPort(), station = control->GetPLCStation();
+  const int port = control->GetCOMPort(), station = control->GetEffectiveStation();
   if (control->GetType() == kRealTimeCurve) {
     for (int channel = 0; channel < node->GetItemCount(); ++channel) {
       CHMIControlsDataMG::tagAddressItem item;

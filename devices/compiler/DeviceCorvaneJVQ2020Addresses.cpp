@@ -243,7 +243,7 @@ int CDeviceCorvaneJVQ2020::EncodePlan(CControlBase* control, const tagAddressPla
   if (!control || plan.kind == kNoAddress) return 0;
   const int port = plan.port >= 0 ? plan.port : control->GetCOMPort();
   record[4] = static_cast<BYTE>(port);
-  record[5] = static_cast<BYTE>(plan.station >= 0 ? plan.station : control->GetPLCStation());
+  record[5] = static_cast<BYTE>(plan.station >= 0 ? plan.station : control->GetEffectiveStation());
   record[6] = static_cast<BYTE>(control->GetOpePermissions());
   record[7] = static_cast<BYTE>(control->GetDspPermissions());
   const BOOL word = plan.kind == kWordAddress ? TRUE : FALSE;

@@ -66,7 +66,9 @@ BOOL CDlgCompileImageQuality::OnInitDialog() {
   CString note = Text(kNoteText);
   note += "\r\n\r\n";
   note += Text(kNoLowerText);
-  const CRect notePlace(margin, Scale(70), client.right - margin, client.bottom - Scale(50));
+  // Down to 8 pixels above the buttons: the note's six lines are taller in the interface
+  // face than in the desktop's.
+  const CRect notePlace(margin, Scale(70), client.right - margin, client.bottom - Scale(46));
   design->CreateLabel(m_pNote.get(), notePlace, note, this, 1 | 4);
   const int buttonWidth = Scale(80);
   const int buttonHeight = Scale(28);

@@ -15,6 +15,7 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/Resources.h"
+#include "platform/gdi/FontResolver.h"
 
 using COM_GUI_EX::CGUIEXDC;
 using COM_GUI_EX::CGUIEXImageLbl;
@@ -71,14 +72,16 @@ CDesignManagement* CDesignManagement::GetInstance() {
 
 CDesignManagement::CDesignManagement() {
   CLanguage& language = CLanguage::GetInstance();
-  m_strFace = language.LoadText(kFaceText);
+  m_strTextFace = language.LoadText(kFaceText);
+  m_strFace = platform::InterfaceFace(m_strTextFace).c_str();
   m_nSize = TextAsInteger(kSizeText);
   m_nSmallSize = TextAsInteger(kSmallSizeText);
   m_nStatusSize = m_nSmallSize - 1;
   m_nLargeSize = m_nSmallSize + m_nSmallSize / 2;
   COM_GUI_EX::CreateKitFont(&m_normalFont, m_strFace, m_nSize);
   COM_GUI_EX::CreateKitFont(&m_smallFont, m_strFace, m_nSmallSize);
-  const CString controlFace = language.LoadText(kControlFaceText);
+  COM_GUI_EX::CreateKitFont(&m_textFaceFont, m_strTextFace, m_nSize);
+  const CString controlFace = platform::InterfaceFace(language.LoadText(kControlFaceText)).c_str();
   COM_GUI_EX::CreateKitFont(&m_controlFont, controlFace, TextAsInteger(kControlSizeText));
   m_hHandCursor = LoadCursor(nullptr, IDC_HAND);
   m_crBackground = GetStyleColor(kBackgroundSlot);
@@ -241,6 +244,10 @@ void CDesignManagement::ApplyFont(CWnd* window, int small) {
 
 void CDesignManagement::SelectFont(CGUIEXDC* surface) {
   if (surface) surface->SetFont(m_strFace, m_nSize);
+}
+
+void CDesignManagement::SelectTextFaceFont(CGUIEXDC* surface) {
+  if (surface) surface->SetFont(m_strTextFace, m_nSize);
 }
 
 // --- drawing -------------------------------------------------------------------------------

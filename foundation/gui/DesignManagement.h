@@ -37,7 +37,15 @@ class CDesignManagement {
   CDesignManagement(const CDesignManagement&) = delete;
   CDesignManagement& operator=(const CDesignManagement&) = delete;
 
+  // The dialog look's face: the language's face (text 10050) drawn in the interface's own
+  // face where it is a Latin sans one (platform::InterfaceFace).
   LPCSTR GetFaceName() const { return m_strFace; }
+  // The language's face as the texts name it ("Arial", "宋体"), resolved as a project's faces
+  // are, and a font of it at the normal size: for drawing a page's controls, whose pixels
+  // must be the same in the editor, in the pictures and on the panel.
+  LPCSTR GetTextFaceName() const { return m_strTextFace; }
+  CFont* GetTextFaceFont() { return &m_textFaceFont; }
+  void SelectTextFaceFont(COM_GUI_EX::CGUIEXDC* surface);
   int GetFontSize() const { return m_nSize; }
   int GetSmallFontSize() const { return m_nSmallSize; }
   int GetStatusFontSize() const { return m_nStatusSize; }
@@ -112,6 +120,7 @@ class CDesignManagement {
                        const LPCSTR* titles, int count);
 
   CString m_strFace;
+  CString m_strTextFace;
   int m_nSize = 0;
   int m_nSmallSize = 0;
   int m_nStatusSize = 0;
@@ -119,6 +128,7 @@ class CDesignManagement {
   CFont m_normalFont;
   CFont m_smallFont;
   CFont m_controlFont;
+  CFont m_textFaceFont;
   HCURSOR m_hHandCursor = nullptr;
   COLORREF m_crBackground = 0;
   COLORREF m_crPen = 0;

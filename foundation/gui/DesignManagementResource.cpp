@@ -8,6 +8,7 @@
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "platform/win/Resources.h"
+#include "platform/gdi/FontResolver.h"
 
 using COM_GUI_EX::CGUIEXImageLbl;
 using COM_GUI_EX::CGUIEXSmoothBtn;
@@ -30,7 +31,7 @@ using dialog_text::Scale;
 
 CDesignManagementResource::CDesignManagementResource() {
   CLanguage& language = CLanguage::GetInstance();
-  m_strFace = language.LoadText(kDesignManagementResourceFaceText);
+  m_strFace = platform::InterfaceFace(language.LoadText(kDesignManagementResourceFaceText)).c_str();
   m_nSize = std::atoi(language.LoadText(kDesignManagementResourceSizeText));
   m_nSkinButtonSize = m_nSize + 1;
 }

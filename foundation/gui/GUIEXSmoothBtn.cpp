@@ -4,6 +4,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/Input.h"
+#include "platform/gdi/FontResolver.h"
 
 namespace COM_GUI_EX {
 
@@ -64,7 +65,8 @@ BOOL CGUIEXSmoothBtn::CreateText(LPCSTR text, const RECT* rect, CWnd* parent, UI
 }
 
 void CGUIEXSmoothBtn::ApplyTextLook(bool boldFace) {
-  SetFontFace(boldFace ? kBoldFace : "Arial");
+  // A text button is the dialogs' own: its Latin face is the interface's.
+  SetFontFace(boldFace ? kBoldFace : platform::InterfaceFace("Arial").c_str());
   SetFontSize(9);
   SetBkColor(kFace);
   SetBorderColor(kBorder);

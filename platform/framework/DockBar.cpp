@@ -22,25 +22,55 @@ BOOL CDockBar::Create(CWnd* parent, DWORD style, UINT id) {
   return TRUE;
 }
 
-CSize CDockBar::BarSize(CControlBar* bar) const {
+CSize CDockBar::BarSize(CControlBar* bar, int length) const {
   if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE)) return CSize(0, 0);
   if (bar->m_dwStyle & CBRS_SIZE_DYNAMIC)
-    return bar->CalcDynamicLayout(-1, Horizontal() ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
+    return bar->CalcDynamicLayout(length > 0 ? length : -1, Horizontal() ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
   return bar->CalcFixedLayout(FALSE, Horizontal());
 }
 
-std::vector<int> CDockBar::RowThickness() const {
-  std::vector<int> thickness;
+// Each bar at its wanted offset unless the bar before it reaches further; a bar that would
+// reach past the end of the side starts a new line (the bars after it in the row follow it
+// there, each right after the one before), and the first bar of a line is pulled back
+// towards the start so that it ends inside.
+CDockBar::Arrangement CDockBar::Arrange() const {
+  const int length = m_wrapping ? m_length : 0;
+  Arrangement arrangement;
+  int start = 0;
   for (const Row& row : m_rows) {
-    int most = 0;
+    const int rowStart = start;
+    int lineThickness = 0;
+    int end = 0;
+    bool wrapped = false;
     for (const Docked& docked : row) {
-      const CSize size = BarSize(docked.bar);
-      most = std::max<int>(most, Horizontal() ? size.cy : size.cx);
+      const CSize size = BarSize(docked.bar, length);
+      if (size.cx <= 0 && size.cy <= 0) continue;
+      const int along = Horizontal() ? size.cx : size.cy;
+      const int across = Horizontal() ? size.cy : size.cx;
+      int offset = wrapped ? end : std::max(end, docked.position);
+      if (length > 0 && offset + along > length && end > 0) {
+        start += lineThickness;
+        lineThickness = 0;
+        offset = 0;
+        wrapped = true;
+      } else if (length > 0 && offset + along > length) {
+        offset = std::max(length - along, 0);
+      }
+      const CRect rect = Horizontal() ? CRect(CPoint(offset, start), size) : CRect(CPoint(start, offset), size);
+      arrangement.bars.push_back(Placed{docked.bar, rect});
+      end = offset + along;
+      lineThickness = std::max(lineThickness, across);
+      arrangement.along = std::max(arrangement.along, end);
     }
-    thickness.push_back(most);
+    start += lineThickness;
+    arrangement.rowThickness.push_back(start - rowStart);
   }
-  return thickness;
+  return arrangement;
 }
+
+std::vector<int> CDockBar::RowThickness() const { return Arrange().rowThickness; }
+
+void CDockBar::SetWrapping(BOOL wrap) { m_wrapping = wrap != FALSE; }
 
 // The row whose strip holds `across`; -1 before the first, the row count past the last.
 int CDockBar::RowAt(int across) const {
@@ -139,43 +169,21 @@ BOOL CDockBar::FindControlBar(const CControlBar* bar, int& row, int& position) c
 }
 
 CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  const Arrangement arrangement = Arrange();
   int across = 0;
-  for (int thickness : RowThickness()) across += thickness;
-  int along = 0;
-  for (const Row& row : m_rows) {
-    int end = 0;
-    for (const Docked& docked : row) {
-      const CSize size = BarSize(docked.bar);
-      const int length = Horizontal() ? size.cx : size.cy;
-      if (length > 0) end = std::max(end, docked.position) + length;
-    }
-    along = std::max(along, end);
-  }
-  if (stretch) along = 32767;
+  for (int thickness : arrangement.rowThickness) across += thickness;
+  const int along = stretch ? 32767 : arrangement.along;
   return horz ? CSize(along, across) : CSize(across, along);
 }
 
-// Each bar at its wanted offset unless the bar before it reaches further.
 void CDockBar::ArrangeBars() {
-  const std::vector<int> thickness = RowThickness();
-  int start = 0;
-  for (std::size_t r = 0; r < m_rows.size(); ++r) {
-    int end = 0;
-    for (const Docked& docked : m_rows[r]) {
-      const CSize size = BarSize(docked.bar);
-      if (size.cx <= 0 && size.cy <= 0) continue;
-      const int offset = std::max(end, docked.position);
-      if (Horizontal())
-        docked.bar->MoveWindow(offset, start, size.cx, size.cy, TRUE);
-      else
-        docked.bar->MoveWindow(start, offset, size.cx, size.cy, TRUE);
-      end = offset + (Horizontal() ? size.cx : size.cy);
-    }
-    start += thickness[r];
-  }
+  for (const Placed& placed : Arrange().bars)
+    placed.bar->MoveWindow(placed.rect.left, placed.rect.top, placed.rect.Width(), placed.rect.Height(), TRUE);
 }
 
 LRESULT CDockBar::OnSizeParentMessage(WPARAM wParam, LPARAM lParam) {
+  if (const auto* layout = reinterpret_cast<const AFX_SIZEPARENTPARAMS*>(lParam))
+    m_length = Horizontal() ? layout->rect.right - layout->rect.left : layout->rect.bottom - layout->rect.top;
   const LRESULT result = CControlBar::OnSizeParent(wParam, lParam);
   ArrangeBars();
   return result;

@@ -3,7 +3,10 @@
 // middle as the rows are shown (the bar's own row counting; a new first row for a rectangle
 // that starts before the dock bar, a new row past the last), at the rectangle's left edge,
 // pushed along past the bars before it. Hidden bars take no room; a
-// row with nothing shown takes none either.
+// row with nothing shown takes none either. A row longer than the dock bar wraps, as the
+// desktop platform's docked bars do: a bar that does not fit after the ones before it starts
+// a new line at the start of the side, and a toolbar longer than the whole side wraps its
+// buttons, so that every bar and button shows inside the frame.
 #pragma once
 
 #include <vector>
@@ -33,6 +36,10 @@ class CDockBar : public CControlBar {
   // Where a docked bar sits, for saving; FALSE when it is not here.
   BOOL FindControlBar(const CControlBar* bar, int& row, int& position) const;
   int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  // On by default. Off, the rows keep their one line however long, so that an arrangement
+  // made from the bars' places (each placed by the window rectangles of the bars before it)
+  // reads the places of the rows it is making rather than of the lines they wrap into.
+  void SetWrapping(BOOL wrap);
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
@@ -49,7 +56,20 @@ class CDockBar : public CControlBar {
   };
   using Row = std::vector<Docked>;
 
-  CSize BarSize(CControlBar* bar) const;
+  struct Placed {
+    CControlBar* bar;
+    CRect rect;  // in the dock bar
+  };
+  struct Arrangement {
+    std::vector<Placed> bars;
+    std::vector<int> rowThickness;  // across the dock bar, all its lines (0: nothing shown)
+    int along = 0;                  // the longest line
+  };
+
+  // The bar's size in a line `length` long (0: as long as it likes).
+  CSize BarSize(CControlBar* bar, int length) const;
+  // Where every shown bar goes, rows wrapped into the length the frame gave the dock bar.
+  Arrangement Arrange() const;
   // Thickness of each row across the dock bar (0 when nothing in it is shown).
   std::vector<int> RowThickness() const;
   int RowAt(int across) const;
@@ -59,4 +79,6 @@ class CDockBar : public CControlBar {
   bool Horizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
 
   std::vector<Row> m_rows;
+  int m_length = 0;  // along the frame's side, as the frame's last layout gave it; 0 unknown
+  bool m_wrapping = true;
 };

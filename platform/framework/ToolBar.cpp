@@ -229,26 +229,77 @@ void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int image) {
   SetButtonRecord(index, button);
 }
 
+void CToolBar::SetWrap(int index, bool wrap) {
+  TBBUTTON button{};
+  if (!GetButtonRecord(index, button)) return;
+  button.fsState = static_cast<BYTE>(wrap ? (button.fsState | TBSTATE_WRAP) : (button.fsState & ~TBSTATE_WRAP));
+  SetButtonRecord(index, button);
+}
+
 void CToolBar::WrapButtons(bool column) {
   const int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+  for (int i = 0; i < count; ++i) SetWrap(i, column);
+}
+
+void CToolBar::WrapLinesWithin(int limit) {
+  WrapButtons(false);
+  const int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+  std::vector<RECT> items(static_cast<std::size_t>(std::max(count, 0)));
+  std::vector<bool> separators(items.size());
   for (int i = 0; i < count; ++i) {
+    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&items[static_cast<std::size_t>(i)]));
     TBBUTTON button{};
-    if (!GetButtonRecord(i, button)) continue;
-    button.fsState = static_cast<BYTE>(column ? (button.fsState | TBSTATE_WRAP) : (button.fsState & ~TBSTATE_WRAP));
-    SetButtonRecord(i, button);
+    separators[static_cast<std::size_t>(i)] = GetButtonRecord(i, button) && (button.fsStyle & TBSTYLE_SEP);
   }
+  int lineLeft = -1;
+  int lastFitting = -1;
+  int lastSeparator = -1;
+  for (int i = 0; i < count; ++i) {
+    const RECT& item = items[static_cast<std::size_t>(i)];
+    if (item.right <= item.left) continue;  // hidden
+    if (lineLeft < 0) lineLeft = item.left;
+    // The first item of a line stays in it however long it is.
+    if (item.right - lineLeft <= limit || lastFitting < 0) {
+      lastFitting = i;
+      if (separators[static_cast<std::size_t>(i)]) lastSeparator = i;
+      continue;
+    }
+    int end = lastSeparator >= 0 ? lastSeparator : lastFitting;
+    // A separator never starts a line (it would lie across the bar): it ends this one.
+    if (end + 1 < count && separators[static_cast<std::size_t>(end + 1)]) ++end;
+    SetWrap(end, true);
+    lineLeft = -1;
+    lastFitting = -1;
+    lastSeparator = -1;
+    i = end;
+  }
+}
+
+void CToolBar::ArrangeButtons(bool horz) {
+  if (!horz) {
+    WrapButtons(true);
+    return;
+  }
+  CRect inside(0, 0, 0, 0);
+  CalcInsideRect(inside, TRUE);
+  // The borders and the gripper take their part of the row's length.
+  const int limit = m_wrapLength + inside.Width();
+  if (m_wrapLength > 0 && limit > 0)
+    WrapLinesWithin(limit);
+  else
+    WrapButtons(false);
 }
 
 void CToolBar::Layout() {
   m_bDelayedButtonLayout = FALSE;
   if (!m_hWnd) return;
-  WrapButtons(!IsHorizontal());
+  ArrangeButtons(IsHorizontal());
   m_bDelayedButtonLayout = FALSE;
   Invalidate();
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-  if (m_hWnd) WrapButtons(!horz);
+  if (m_hWnd) ArrangeButtons(horz != FALSE);
   CRect extent(0, 0, 0, 0);
   const int count = m_hWnd ? static_cast<int>(SendMessage(TB_BUTTONCOUNT)) : 0;
   for (int i = 0; i < count; ++i) {
@@ -264,8 +315,10 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
   return size;
 }
 
-CSize CToolBar::CalcDynamicLayout(int, DWORD mode) {
-  return CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & (LM_HORZ | LM_HORZDOCK)) != 0 && !(mode & LM_VERTDOCK));
+CSize CToolBar::CalcDynamicLayout(int length, DWORD mode) {
+  const bool horz = (mode & (LM_HORZ | LM_HORZDOCK)) != 0 && !(mode & LM_VERTDOCK);
+  if (horz) m_wrapLength = (mode & LM_HORZDOCK) && length > 0 ? length : 0;
+  return CalcFixedLayout((mode & LM_STRETCH) != 0, horz);
 }
 
 void CToolBar::OnBarStyleChange(DWORD oldStyle, DWORD newStyle) {

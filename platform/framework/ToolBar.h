@@ -1,7 +1,8 @@
 // The framework's toolbar: a control bar over the toolbar window class, made from a
 // TOOLBAR resource and its bitmap, whose buttons send their commands to the frame and are
 // enabled and checked at idle time by the commands' update handlers. Docked at the left or
-// right it lays its buttons out in a column.
+// right it lays its buttons out in a column; docked in a row shorter than its buttons it
+// lays them out in as many lines as the row's length needs, so that every button shows.
 #pragma once
 
 #include "platform/framework/ControlBar.h"
@@ -64,6 +65,8 @@ class CToolBar : public CControlBar {
   CToolBarCtrl& GetToolBarCtrl() const;
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  // Docked in a row (LM_HORZDOCK) with a `length` shorter than its buttons, the buttons wrap
+  // to fit that length; a length of 0 or less keeps them in one line.
   CSize CalcDynamicLayout(int length, DWORD mode) override;
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
   void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
@@ -87,8 +90,15 @@ class CToolBar : public CControlBar {
   void SetButtonRecord(int index, const TBBUTTON& button);
   // Every button wraps in a column; none in a row.
   void WrapButtons(bool column);
+  // A column, or lines no longer than the docked row allows.
+  void ArrangeButtons(bool horz);
+  // Lines of buttons no longer than `limit` pixels, broken after a separator where the line
+  // has one.
+  void WrapLinesWithin(int limit);
+  void SetWrap(int index, bool wrap);
   void ReleaseImages();
 
   HIMAGELIST m_hImageList = nullptr;
   mutable CToolBarCtrl m_toolBarCtrl;
+  int m_wrapLength = 0;  // the docked row's length the bar fits in; 0: one line
 };

@@ -118,6 +118,16 @@ double EmForCell(const ResolvedFont& font, LONG cellHeight) {
 
 }  // namespace
 
+const char kInterfaceFace[] = "Tavolex Interface";
+
+bool IsInterfaceFace(const std::string& utf8) { return strcasecmp(utf8.c_str(), kInterfaceFace) == 0; }
+
+std::string InterfaceFace(const char* face) {
+  if (!face) return kInterfaceFace;
+  if (SubstituteFace(face, DEFAULT_CHARSET, 0) == kSans) return kInterfaceFace;
+  return face;
+}
+
 const std::vector<FaceSubstitute>& FaceSubstitutes() {
   static const std::vector<FaceSubstitute> table = {
       {"Arial", kSans, false},          {"Tahoma", kSans, false},
@@ -148,6 +158,8 @@ const std::vector<InstalledFamily>& InstalledFamilies() {
 std::string SubstituteFace(const char* face, BYTE charSet, BYTE pitchAndFamily) {
   std::string name = face ? AnsiToUtf8(std::string_view(face, strnlen(face, LF_FACESIZE))) : std::string();
   if (!name.empty()) {
+    // The configuration's alias resolves it.
+    if (IsInterfaceFace(name)) return kInterfaceFace;
     for (const FaceSubstitute& substitute : FaceSubstitutes())
       if (strcasecmp(substitute.face, name.c_str()) == 0) return substitute.family;
     if (const char* installed = InstalledFamilyNamed(name)) return installed;

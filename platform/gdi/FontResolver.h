@@ -58,4 +58,17 @@ struct InstalledFamily {
 };
 const std::vector<InstalledFamily>& InstalledFamilies();
 
+// The interface's own face. Dialogs, menus, bars, lists and the attribute pane draw in it, so
+// that the interface can use a narrower family than projects do: the interface's texts were
+// sized for the desktop's 8-point interface font, while a project's face names ("Arial",
+// "宋体" …) must keep resolving as they always have, since their pixels reach the panel. It is
+// a fontconfig alias of the layer's configuration (a condensed Latin sans, the Chinese face
+// behind it) and is not listed among the faces a project can choose.
+extern const char kInterfaceFace[];
+bool IsInterfaceFace(const std::string& utf8);
+// The face the interface draws a Latin sans face in (the interface face); any other face (the
+// Chinese faces, serif, fixed) stands as it is. For the faces of the text tables and
+// templates that the interface names.
+std::string InterfaceFace(const char* face);
+
 }  // namespace platform

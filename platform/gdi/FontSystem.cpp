@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "platform/gdi/FontResolver.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/StateFolders.h"
 
@@ -32,6 +34,10 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
     <prefer><family>DejaVu Serif</family><family>WenQuanYi Zen Hei</family></prefer></alias>
   <alias binding="same"><family>monospace</family>
     <prefer><family>DejaVu Sans Mono</family><family>WenQuanYi Zen Hei Mono</family></prefer></alias>
+  <!-- The interface's own face (FontResolver.h): about 6 pixels a letter at 8 points, near
+       the desktop interface font that the dialogs were sized for. -->
+  <alias binding="same"><family>@INTERFACE@</family>
+    <prefer><family>DejaVu Sans Condensed</family><family>WenQuanYi Zen Hei</family></prefer></alias>
 
   <match target="font">
     <edit name="antialias" mode="assign"><bool>true</bool></edit>
@@ -67,6 +73,7 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 // scans the fonts in every process and says so on stderr.
 std::string ConfigurationText() {
   std::string text = kConfiguration;
+  text.replace(text.find("@INTERFACE@"), std::strlen("@INTERFACE@"), kInterfaceFace);
   const std::string folder = NativePath((DataFolder() + "fontconfig").c_str());
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return text;
   const std::string cache = "  <cachedir>" + folder + "</cachedir>\n";

@@ -17,6 +17,7 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 bool KnownFace(const std::string& utf8) {
+  if (platform::IsInterfaceFace(utf8)) return true;
   for (const platform::FaceSubstitute& substitute : platform::FaceSubstitutes())
     if (SameName(utf8, substitute.face)) return true;
   for (const platform::InstalledFamily& family : platform::InstalledFamilies()) {

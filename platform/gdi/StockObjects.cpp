@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/CodePage.h"
@@ -29,7 +30,7 @@ HGDIOBJ StockPen(UINT style, COLORREF color) {
 }
 
 // The fonts of the platform's Chinese edition where the code page is 936, else the Western
-// ones.
+// ones in the interface's own face.
 HGDIOBJ StockFont(bool gui) {
   LOGFONTA font{};
   bool chinese = GetACP() == 936;
@@ -37,7 +38,7 @@ HGDIOBJ StockFont(bool gui) {
   if (gui) {
     font.lfHeight = chinese ? -12 : -11;
     font.lfWeight = FW_NORMAL;
-    std::strcpy(font.lfFaceName, chinese ? "\xCB\xCE\xCC\xE5" : "MS Shell Dlg");  // 宋体
+    std::strcpy(font.lfFaceName, chinese ? "\xCB\xCE\xCC\xE5" : kInterfaceFace);  // 宋体
   } else {
     font.lfHeight = 16;
     font.lfWeight = FW_BOLD;

@@ -316,6 +316,18 @@ bool CPresentedWindows::IsPopup(HWND hwnd) const {
   return it != m_shown.end() && it->second.popup;
 }
 
+RECT CPresentedWindows::ManagerFrame() const {
+  for (const auto& [hwnd, shown] : m_shown) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (shown.popup || SDL_GetWindowBordersSize(shown.window, &top, &left, &bottom, &right) != 0) continue;
+    if (top || left || bottom || right) return RECT{left, top, right, bottom};
+  }
+  return RECT{};
+}
+
 void CPresentedWindows::FollowDisplayPlace(HWND hwnd) {
   const auto it = m_shown.find(hwnd);
   if (it == m_shown.end()) return;

@@ -49,6 +49,9 @@ class CPresentedWindows {
   void MoveTogether(HWND hwnd, POINT topLeft);
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
+  // The frame a window manager says it draws round the ordinary windows shown (left, top,
+  // right, bottom in the fields); all 0 when none does, or no manager runs.
+  RECT ManagerFrame() const;
 
   void CloseAll();
 

@@ -221,6 +221,9 @@ void PumpPresenter() {
   if (displaysChanged) TakeDisplayLayout(*state);
   if (clipboardChanged) state->clipboard.Refresh();
   state->windows.Synchronise();
+  // A manager started after the windows showed says how wide its frame round them is once it
+  // has taken them over; a maximised window then leaves it room on the screen.
+  platform::ui::SetManagerFrameExtents(state->windows.ManagerFrame());
   FollowTextInput(*state);
   FollowCaret(*state);
   state->cursors.Follow();

@@ -25,9 +25,11 @@ using platform::ui::WindowPtr;
 
 namespace {
 
+// A child may have a caption of its own too (a document's window in the main window): its
+// title changes as its page does.
 bool HasCaption(HWND hwnd) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-  return !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+  return (style & WS_CAPTION) == WS_CAPTION;
 }
 
 LRESULT CalculateSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/Window.h"
@@ -43,7 +44,9 @@ SIZE DialogBaseUnitsOfFont(const std::string& faceName, WORD pointSize) {
 HFONT CreateTemplateFont(const std::string& faceName, WORD pointSize) {
   // Points at 96 DPI, as a character height (negative): what the template asks for.
   const int height = -((pointSize * 96 + 36) / 72);
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, faceName.c_str());
+  // A dialog is interface: its Latin sans face is drawn in the interface's own face.
+  const std::string face = platform::InterfaceFace(faceName.c_str());
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
 }
 
 SIZE MeasureBaseUnits(HFONT font) {

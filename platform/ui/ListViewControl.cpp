@@ -505,6 +505,9 @@ LRESULT OnCreate(HWND hwnd) {
   if (!(style & LVS_NOCOLUMNHEADER)) headerStyle |= WS_VISIBLE;
   state.header = CreateWindowExA(0, "SysHeader32", "", headerStyle, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
   if (!state.header) return -1;
+  // The header draws in the interface font until the list is given one, as the desktop's
+  // does; a header that paints for itself would otherwise take a DC's bold system font.
+  SendMessageA(state.header, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   MeasureRows(hwnd);
   Layout(hwnd);
   return 0;

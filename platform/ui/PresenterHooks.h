@@ -29,6 +29,14 @@ using CaptionDragHandler = void (*)(HWND hwnd, POINT screen);
 void SetCaptionDragHandler(CaptionDragHandler handler);
 void NotifyCaptionPressed(HWND hwnd, POINT screen);
 
+// The frame a window manager reports it draws round the top-level windows (its left, top,
+// right and bottom widths in the rectangle's fields; all 0 without a manager, or with one that
+// draws none): a maximised window leaves room for it, so that the manager's frame and the
+// window together fill the screen and nothing of the window is pushed off it. Windows
+// maximised when it changes are fitted again.
+void SetManagerFrameExtents(const RECT& extents);
+RECT ManagerFrameExtents();
+
 // While a display's text input is on, it types the printable characters (InjectCharacters)
 // and TranslateMessage makes only the others: Return, Backspace, Tab, Escape, Ctrl+letters
 // and the characters of Alt combinations.

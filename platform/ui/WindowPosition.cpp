@@ -1,5 +1,7 @@
 // Moving, sizing, showing and stacking windows.
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -174,13 +176,19 @@ LPARAM SizeParam(const RECT& rect) {
   return MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top));
 }
 
+// The window manager's frame, as it reports it (left, top, right, bottom in the fields).
+std::atomic<LONG> g_managerFrame[4] = {0, 0, 0, 0};
+
 RECT MaximisedRect(const Placement& placement) {
   if (placement.parent) {
     RECT client{};
     GetClientRect(placement.parent, &client);
     return client;
   }
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  // A manager's frame goes round the window: together they fill the screen.
+  const RECT frame = platform::ui::ManagerFrameExtents();
+  return RECT{frame.left, frame.top, GetSystemMetrics(SM_CXSCREEN) - frame.right,
+              GetSystemMetrics(SM_CYSCREEN) - frame.bottom};
 }
 
 void SetSizeState(HWND hwnd, bool minimised, bool maximised) {
@@ -263,6 +271,33 @@ void Restore(HWND hwnd, const Placement& placement, UINT showFlags, bool backToM
 
 namespace platform::ui {
 void BringToTop(HWND hwnd) { ApplyZOrder(hwnd, HWND_TOP); }
+
+RECT ManagerFrameExtents() {
+  return RECT{g_managerFrame[0].load(), g_managerFrame[1].load(), g_managerFrame[2].load(), g_managerFrame[3].load()};
+}
+
+void SetManagerFrameExtents(const RECT& extents) {
+  const RECT before = ManagerFrameExtents();
+  if (before.left == extents.left && before.top == extents.top && before.right == extents.right &&
+      before.bottom == extents.bottom)
+    return;
+  g_managerFrame[0].store(std::max<LONG>(extents.left, 0));
+  g_managerFrame[1].store(std::max<LONG>(extents.top, 0));
+  g_managerFrame[2].store(std::max<LONG>(extents.right, 0));
+  g_managerFrame[3].store(std::max<LONG>(extents.bottom, 0));
+  std::vector<HWND> windows;
+  EnumLocalWindows(
+      [](HWND hwnd, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd : windows) {
+    Placement placement;
+    if (IsZoomed(hwnd) && !IsIconic(hwnd) && ReadPlacement(hwnd, placement))
+      Maximise(hwnd, placement, SWP_NOACTIVATE | SWP_NOZORDER);
+  }
+}
 }  // namespace platform::ui
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {

@@ -233,10 +233,14 @@ std::optional<RECT> BarPlace(const std::vector<tagShownWindow>& windows, const s
 }
 
 // The bars in their fixed arrangement: rows 200 | 203; 201 | page list | zoom | 208 | 209;
-// 202, each bar of a row right of the one before it, each row under the one before.
-std::string ArrangementFault(const std::string& places) {
+// 202, each row under the one before. In a row each bar lies right of the one before it, or,
+// where the frame is too narrow for the row, starts a line of its own under it at the left
+// edge of the bars; every bar ends inside `frame` when one is given.
+std::string ArrangementFault(const std::string& places, const std::optional<RECT>& frame = std::nullopt) {
   const std::vector<tagShownWindow> windows = ParsePlaces(places);
   const std::vector<std::vector<std::string>> rows = {{"200", "203"}, {"201", "206", "205", "208", "209"}, {"202"}};
+  const std::optional<RECT> first = BarPlace(windows, "200");
+  if (!first) return "bar 200 does not show";
   LONG rowBottom = 0;
   for (const std::vector<std::string>& row : rows) {
     std::optional<RECT> before;
@@ -245,7 +249,11 @@ std::string ArrangementFault(const std::string& places) {
       const std::optional<RECT> place = BarPlace(windows, id);
       if (!place) return "bar " + id + " does not show";
       if (place->top < rowBottom) return "bar " + id + " is not under the row before";
-      if (before && (place->top != before->top || place->left < before->right)) return "bar " + id + " is not right of the one before";
+      if (frame && (place->left < frame->left || place->right > frame->right))
+        return "bar " + id + " reaches past the frame";
+      const bool sameLine = before && place->top == before->top && place->left >= before->right;
+      const bool newLine = before && place->top >= before->bottom && place->left == first->left;
+      if (before && !sameLine && !newLine) return "bar " + id + " is neither right of the one before nor under it";
       before = place;
       bottom = std::max(bottom, place->bottom);
     }
@@ -254,9 +262,25 @@ std::string ArrangementFault(const std::string& places) {
   return "";
 }
 
+// The toolbars' buttons in the places that lie outside `frame`, or "".
+std::string ButtonsOutside(const std::vector<tagShownWindow>& windows, const RECT& frame) {
+  std::string outside;
+  int buttons = 0;
+  for (const tagShownWindow& window : windows) {
+    if (window.className != "ToolbarWindow32") continue;
+    for (const auto& [part, place] : window.parts) {
+      if (part.rfind("button ", 0) != 0) continue;
+      ++buttons;
+      if (place.left < frame.left || place.right > frame.right || place.top < frame.top || place.bottom > frame.bottom)
+        outside += " " + part;
+    }
+  }
+  return buttons == 0 ? "no toolbar button listed" : outside;
+}
+
 // F10 after the frame was made smaller (its restore button) lays the bars out in their fixed
-// arrangement in the smaller frame and forgets the frame's place: closed by its button, the
-// editor starts maximised again.
+// arrangement in the smaller frame (wrapped where it is narrower than the arrangement) and
+// forgets the frame's place: closed by its button, the editor starts maximised again.
 TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
   const std::string project = m_folder / "s.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
@@ -264,7 +288,8 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
   {
     CRunningEditor editor(m_program, m_folder.Path(), {project});
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
-      return ShownScreenWindows(places) == 1 && ArrangementFault(places).empty();
+      const std::optional<tagShownWindow> frame = WindowWithPart(ParsePlaces(places), "menu 0");
+      return ShownScreenWindows(places) == 1 && frame && ArrangementFault(places, frame->place).empty();
     })) << ArrangementFault(editor.Places()) << SeenAtFailure(editor, "open");
     const tagShownWindow frame = *WindowWithPart(editor.Windows(), "menu 0");
     maximised = frame.place;
@@ -282,12 +307,10 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
     bool reset = false;
     for (int attempt = 0; attempt < 3 && !reset; ++attempt) {
       ASSERT_EQ(test::Shell("xdotool key F10"), 0);
-      reset = editor.WaitForPlaces([&](const std::string& places) {
-        const std::optional<RECT> last = BarPlace(ParsePlaces(places), "209");
-        return ArrangementFault(places).empty() && last && last->right <= restored.place.right;
-      });
+      reset = editor.WaitForPlaces(
+          [&](const std::string& places) { return ArrangementFault(places, restored.place).empty(); });
     }
-    ASSERT_TRUE(reset) << ArrangementFault(editor.Places()) << SeenAtFailure(editor, "F10");
+    ASSERT_TRUE(reset) << ArrangementFault(editor.Places(), restored.place) << SeenAtFailure(editor, "F10");
     const RECT close = WindowWithPart(editor.Windows(), "menu 0")->parts.at("close");
     ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(close) + " click 1"), 0);
     ASSERT_EQ(editor.WaitForExit(), 0);
@@ -299,9 +322,61 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
   EXPECT_TRUE(place.left == maximised.left && place.top == maximised.top && place.right == maximised.right &&
               place.bottom == maximised.bottom)
       << again.Places();
-  EXPECT_EQ(ArrangementFault(again.Places()), "");
+  EXPECT_EQ(ArrangementFault(again.Places(), place), "");
   again.Signal(SIGTERM);
   EXPECT_GE(again.WaitForExit(), 0);
+}
+
+// A frame narrower than the bars' arrangement wraps them: at its normal width (1,260) and at
+// its smallest (900, its corner dragged far up and left) every toolbar button lies inside
+// the frame, the rows keep their order, and the last button of the last bar (Customized print
+// settings) opens its dialog when clicked.
+TEST_F(BarsDisplay, BarsWrapSoEveryButtonIsInsideANarrowFrame) {
+  const std::string project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
+  CRunningEditor editor(m_program, m_folder.Path(), {project});
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ShownScreenWindows(places) == 1; }))
+      << SeenAtFailure(editor, "open");
+  const tagShownWindow maximised = *WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(editor.ShownOnServer(maximised.place)) << SeenAtFailure(editor, "frame shown");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> { return maximised.parts.at("maximise"); },
+                         [&](const std::string& places) {
+                           const std::optional<tagShownWindow> now = WindowWithPart(ParsePlaces(places), "menu 0");
+                           return now && now->place.right - now->place.left == 1260;
+                         }))
+      << SeenAtFailure(editor, "restored");
+  const RECT normal = WindowWithPart(editor.Windows(), "menu 0")->place;
+  const RECT smallest{normal.left, normal.top, normal.left + 900, normal.top + 600};
+  for (const RECT& frame : {normal, smallest}) {
+    const std::string width = std::to_string(frame.right - frame.left);
+    SCOPED_TRACE(width);
+    if (frame.right != normal.right) {
+      ASSERT_TRUE(editor.ShownOnServer(normal)) << SeenAtFailure(editor, "before the drag");
+      const std::string corner = std::to_string(normal.right - 2) + " " + std::to_string(normal.bottom - 2);
+      ASSERT_EQ(test::Shell("xdotool mousemove --sync " + corner +
+                            " mousedown 1 mousemove --sync 400 300 mousemove --sync 10 10 mouseup 1"),
+                0);
+    }
+    ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+      const std::vector<tagShownWindow> windows = ParsePlaces(places);
+      const std::optional<tagShownWindow> now = WindowWithPart(windows, "menu 0");
+      return now && now->place.right == frame.right && now->place.bottom == frame.bottom &&
+             ButtonsOutside(windows, frame).empty() && ArrangementFault(places, frame).empty();
+    })) << ButtonsOutside(editor.Windows(), frame) << ArrangementFault(editor.Places(), frame)
+        << SeenAtFailure(editor, "bars at " + width);
+  }
+  ASSERT_TRUE(editor.ShownOnServer(smallest)) << SeenAtFailure(editor, "smallest shown");
+  const auto lastButton = [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), "button 1170");
+    return bar ? std::optional<RECT>(bar->parts.at("button 1170")) : std::nullopt;
+  };
+  ASSERT_TRUE(ClickUntil(editor, lastButton, [](const std::string& places) { return Lists(places, "2291 "); }))
+      << SeenAtFailure(editor, "last button clicked");
+  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "2291 "); }))
+      << SeenAtFailure(editor, "print settings closed");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
 }
 
 // On the screen the six toolbars, the page list and the zoom bar are exactly the picture the
@@ -309,17 +384,22 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
 // bar is left out: its channel picture blinks).
 class BarsAsDrawn : public EditorDisplay, public ::testing::WithParamInterface<const char*> {};
 
-// Disabled: the bars on the screen differ from the drawing, the same in both languages: bar
-// 200 in 1,803 pixels, 201 in 407, 209 in 463, and bars 202 and 203 reach past the drawn
-// frame (203 ends at x 1,324 on a 1,280-wide screen). Which of the two lays the bars out
-// wrongly is not found yet.
-TEST_P(BarsAsDrawn, DISABLED_BarsOnTheScreenAreAsDrawn) {
+// The picture is drawn for a desktop the size of the test's screen, where the editor shows
+// maximised with its rows wrapped; both show the buttons as their update handlers leave them.
+TEST_P(BarsAsDrawn, BarsOnTheScreenAreAsDrawn) {
   const std::string language = GetParam();
   UseLanguage(language == "zh" ? 1 : 0);
   const std::string project = m_folder / "s.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + project + "'").exitCode, 0);
+  const std::string dump = m_folder / "screen.xwd";
+  test::Picture screenSize;
+  ASSERT_EQ(test::Shell("xwd -root -silent -out '" + dump + "'"), 0);
+  ASSERT_TRUE(test::ReadWindowDump(dump, screenSize));
+  const std::string desktop = std::to_string(screenSize.width) + "x" + std::to_string(screenSize.height);
   const std::string drawn = m_folder / "drawn.png";
-  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "render-editor '" + project + "' '" + drawn + "' --lang " + language).exitCode,
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "render-editor '" + project + "' '" + drawn + "' --lang " + language +
+                                                   " --desktop " + desktop)
+                .exitCode,
             0);
   CRunningEditor editor(m_program, m_folder.Path(), {project});
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
@@ -332,7 +412,6 @@ TEST_P(BarsAsDrawn, DISABLED_BarsOnTheScreenAreAsDrawn) {
 
   test::Picture expected;
   ASSERT_TRUE(test::ReadPng(drawn, expected));
-  const std::string dump = m_folder / "screen.xwd";
   // Each bar as the picture shows it at its place in the frame.
   auto differing = [&](const tagShownWindow& bar) {
     const int left = static_cast<int>(bar.place.left - frame->place.left);

@@ -163,6 +163,39 @@ TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
             std::string::npos);
 }
 
+// A file that is not a whole project, opened over the open project, loses nothing: the
+// project stays open as it was (a save after it writes it elsewhere whole), its own file is
+// not written, the scratch copy it came back through is no recent file, and the error is
+// said once.
+TEST_F(EditorProgram, OpeningABadFileKeepsTheOpenProject) {
+  const std::string project = m_home / "p.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + project + "'").exitCode, 0);
+  const std::string before = ReadAll(project);
+  // The project's own first bytes, so that its header is accepted, and then no project.
+  const std::string bad = m_home / "bad.RVLM";
+  std::ofstream(bad, std::ios::binary) << before.substr(0, 200) << std::string(4000, '\xEE');
+  const std::string after = m_home / "after.RVLM";
+  const ProgramRun run =
+      Run(TAVOLEX_EDITOR, "'" + project + "' --do open='" + bad + "' --do save-as='" + after + "' --quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::size_t told = 0;
+  for (std::size_t at = run.output.find("Open file error"); at != std::string::npos;
+       at = run.output.find("Open file error", at + 1))
+    ++told;
+  EXPECT_EQ(told, 1u) << run.output;
+  EXPECT_TRUE(ReadAll(project) == before);
+  ASSERT_TRUE(std::filesystem::exists(after)) << run.output;
+  const auto pages = [&](const std::string& file) {
+    const std::string dump = Run(TAVOLEX_TVX, "dump '" + file + "'").output;
+    std::smatch match;
+    return std::regex_search(dump, match, std::regex("screens: [0-9]+ ")) ? match.str() : dump;
+  };
+  EXPECT_EQ(pages(after), pages(project));
+  const std::string profile = ReadAll(m_home / "state/Tavolex.INI");
+  EXPECT_EQ(profile.find("Reopen"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("p.RVLM"), std::string::npos) << profile;
+}
+
 // The exports run headless from the command line: the download program written for the
 // sample reads back with its name and a package of the size `tvx compile` gives; the BIN
 // export holds that same package (scrambled) but for the compile's time fields; the runtime

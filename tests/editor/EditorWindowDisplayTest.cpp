@@ -1,9 +1,12 @@
 // The editor's main window handled as a person would on a real X server: the about box
 // reached through the Help menu in both languages, the caption's close button that ends the
 // program with exit code 0, the restore button and the place the next start gives the
-// frame, and the frame's corner dragged with the mouse.
+// frame, the frame's corner dragged with the mouse, and a window manager started after it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -193,6 +196,57 @@ TEST_F(EditorDisplay, CornerDragResizesTheFrameAndThePlacementComesBackAtTheNext
   CRunningEditor again(m_program, m_folder.Path());
   ASSERT_TRUE(again.WaitForPlaces(ShowsFramesMenu)) << again.Places();
   EXPECT_TRUE(Same(WindowWithPart(again.Windows(), "menu 0")->place, last)) << again.Places();
+}
+
+// The frame's extents as the window manager reports them for the editor's window ("left,
+// right, top, bottom"), or "" while it reports none.
+std::string ReportedFrameExtents(pid_t editor, const std::string& scratch) {
+  const std::string command = "for w in $(xdotool search --pid " + std::to_string(editor) +
+                              "); do xprop -id $w _NET_FRAME_EXTENTS; done 2>/dev/null | grep ' = ' | head -1 | "
+                              "sed 's/.* = //' > '" + scratch + "'";
+  if (Shell(command) != 0) return "";
+  std::string text = editor_test::ReadAll(scratch);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// A window manager (openbox) started after the editor takes its maximised frame over: it
+// reports a frame of its own round the window only as wide as it draws one (none: the editor
+// asked for no decorations, so one title bar shows), and the frame, its manager's frame and
+// the status bar stay on the screen, where the editor says the frame is.
+TEST_F(EditorDisplay, AWindowManagerStartedLaterKeepsTheFrameOnTheScreen) {
+  for (const char* program : {"openbox", "xprop"})
+    if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
+  const tagShownWindow before = *WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(editor.ShownOnServer(before.place)) << SeenAtFailure(editor, "shown");
+
+  ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
+  const std::string scratch = m_folder / "extents.txt";
+  std::string extents;
+  ASSERT_TRUE(test::WaitFor([&] { return !(extents = ReportedFrameExtents(editor.Pid(), scratch)).empty(); }, 60))
+      << SeenAtFailure(editor, "taken over");
+  EXPECT_EQ(extents, "0, 0, 0, 0");
+  long left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_EQ(std::sscanf(extents.c_str(), "%ld, %ld, %ld, %ld", &left, &right, &top, &bottom), 4) << extents;
+
+  test::Picture screen;
+  const std::string dump = m_folder / "screen.xwd";
+  ASSERT_EQ(Shell("xwd -root -silent -out '" + dump + "'"), 0);
+  ASSERT_TRUE(test::ReadWindowDump(dump, screen));
+  const auto onTheScreen = [&](const std::string& places) {
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor_test::ParsePlaces(places), "menu 0");
+    const std::optional<tagShownWindow> status = editor_test::Shown(editor, "207");
+    return frame && status && frame->place.left - left >= 0 && frame->place.top - top >= 0 &&
+           frame->place.right + right <= screen.width && frame->place.bottom + bottom <= screen.height &&
+           status->place.bottom <= frame->place.bottom;
+  };
+  ASSERT_TRUE(editor.WaitForPlaces(onTheScreen)) << extents << SeenAtFailure(editor, "on the screen");
+  const RECT after = WindowWithPart(editor.Windows(), "menu 0")->place;
+  EXPECT_TRUE(editor.ShownOnServer(after)) << SeenAtFailure(editor, "where the editor says");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
 }
 
 }  // namespace

@@ -7,19 +7,29 @@
 // writes or on the saved file, and a click that may have missed is given again.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "editor/support/EditorOnDisplay.h"
 #include "editor/support/GestureProject.h"
+#include "platform/win/CodePage.h"
+#include "support/ToolChild.h"
 #include "support/ToolRun.h"
 
 namespace editor_test {
@@ -86,6 +96,87 @@ std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& wind
   return std::nullopt;
 }
 
+// The controls the saved project holds on `screen`, as `tvx edit` lists them.
+std::size_t SavedControlCount(const std::string& project, const std::string& scratch, int screen) {
+  const std::string listing = tool_test::RunProgram(TAVOLEX_TVX, "edit '" + project + "' '" + scratch + "' --screen " +
+                                                                     std::to_string(screen) + " clear-selection")
+                                  .output;
+  std::size_t count = 0;
+  for (std::size_t at = listing.find("  control "); at != std::string::npos; at = listing.find("  control ", at + 1))
+    ++count;
+  return count;
+}
+
+// The port and station a project starts new controls on, as `tvx dump` lists its parameters
+// (parameter 16 only when it is not COM1).
+std::string DefaultPortAndStation(const std::string& project) {
+  const std::string dump = tool_test::RunProgram(TAVOLEX_TVX, "dump '" + project + "'").output;
+  std::smatch port, station;
+  const bool hasPort = std::regex_search(dump, port, std::regex("\n16=([0-9]+)\n"));
+  const bool hasStation = std::regex_search(dump, station, std::regex("\n17=([0-9]+)\n"));
+  return "COM" + std::to_string(1 + (hasPort ? std::stoi(port[1]) : 0)) + " station " +
+         (hasStation ? station[1].str() : std::string("0"));
+}
+
+// The OK button of the dialog that holds `control`: the first window with id 1 after it.
+std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::string& control) {
+  bool seen = false;
+  for (const tagShownWindow& window : editor.Windows()) {
+    seen = seen || window.id == control;
+    if (seen && window.id == "1") return window;
+  }
+  return std::nullopt;
+}
+
+// Opens the drop-down list `id` with a click and clicks its row `row`.
+bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::string& row) {
+  const auto list = [&]() -> std::optional<RECT> {
+    const auto window = Shown(editor, id);
+    return window ? std::optional<RECT>(window->place) : std::nullopt;
+  };
+  const auto rowShown = [&](const std::string&) {
+    const auto window = Shown(editor, id);
+    return window && window->parts.count(row) > 0;
+  };
+  if (!ClickUntil(editor, list, rowShown)) return false;
+  const auto rowPlace = [&]() -> std::optional<RECT> {
+    const auto window = Shown(editor, id);
+    if (!window || !window->parts.count(row)) return std::nullopt;
+    return window->parts.at(row);
+  };
+  return ClickUntil(editor, rowPlace, [&](const std::string&) {
+    const auto window = Shown(editor, id);
+    return window && window->parts.count(row) == 0;
+  });
+}
+
+// The editor's download over Modbus/TCP always goes to port 502 of this machine: why this
+// process cannot listen there, or empty when it can.
+std::string PanelPortRefusal() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return std::strerror(errno);
+  const int on = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(502);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const std::string reason = bound ? "" : std::strerror(errno);
+  close(probe);
+  return reason;
+}
+
+// The simulated panel's window in the runtime copy's places: the one before its exit button.
+std::optional<tagShownWindow> PanelWindow(const std::string& places) {
+  std::optional<tagShownWindow> window;
+  for (const tagShownWindow& shown : ParsePlaces(places)) {
+    if (shown.id == "0" || shown.parts.count("close")) window = shown;
+    if (shown.id == "257" && window) return window;
+  }
+  return std::nullopt;
+}
+
 class FirstHourDisplay : public EditorDisplay {
  protected:
   bool Started(CRunningEditor& editor) {
@@ -109,8 +200,8 @@ class FirstHourDisplay : public EditorDisplay {
   }
 
   // Clicks the toolbar button of the insert command, then drags the control out in the view;
-  // again until the saved project has `count` controls on its first screen.
-  bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count) {
+  // again until the saved project has `count` controls on `screen`.
+  bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count, int screen = 0) {
     const std::string button = "button " + std::to_string(command);
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), button);
@@ -120,7 +211,7 @@ class FirstHourDisplay : public EditorDisplay {
                       At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
                       At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
         return false;
-      if (test::WaitFor([&] { return SavedControls(m_project, m_scratch).size() == count; }, 30)) return true;
+      if (test::WaitFor([&] { return SavedControlCount(m_project, m_scratch, screen) == count; }, 30)) return true;
     }
     return false;
   }
@@ -219,6 +310,22 @@ class FirstHourDisplay : public EditorDisplay {
         kWaitLimitMs / 1000);
     if (!shown) std::printf("screen %d: %d pixels of the view differ from its drawing\n", screen, differing);
     return shown;
+  }
+
+  // The page list opened with a click and its row `screen` chosen.
+  bool PickPage(CRunningEditor& editor, int screen) {
+    const std::string row = "row " + std::to_string(screen);
+    for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) != screen; ++attempt) {
+      const std::optional<tagShownWindow> list = Shown(editor, kPageList);
+      if (!list || !editor.HolderShownOnServer(list->place)) return false;
+      if (test::Shell("xdotool mousemove " + Centre(list->place) + " click 1") != 0) return false;
+      if (!editor.WaitForPlaces([&](const std::string& places) { return Lists(places, row + " "); })) continue;
+      const std::optional<tagShownWindow> open = Shown(editor, kPageList);
+      if (!open || !open->parts.count(row)) continue;
+      if (test::Shell("xdotool mousemove " + Centre(open->parts.at(row)) + " click 1") != 0) return false;
+      editor.WaitForPlaces([&](const std::string& places) { return ChosenRow(places, kPageList) == screen; });
+    }
+    return ChosenRow(editor.Places(), kPageList) == screen;
   }
 
   // Ctrl+S until the saved project has `screen` as its current one.
@@ -345,6 +452,201 @@ TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
   }
   EXPECT_TRUE(told) << SeenAtFailure(editor, "F1");
   EXPECT_FALSE(std::filesystem::exists(m_folder / "opened"));
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+
+// File > New as a person makes a project: the model and the PLC chosen in the project
+// settings, the project named by the first save. It starts new controls on the port and
+// station `tvx new` gives. A control on its first page and a second page made with the page
+// bar's button, with a control of its own; the view shows each page as the drawing of the
+// saved file does, switched both ways by keys and by the page list.
+TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
+  m_project = m_folder / "hour.RVLM";
+  m_scratch = m_folder / "scratch.RVLM";
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
+  const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(frame && editor.ShownOnServer(frame->place)) << SeenAtFailure(editor, "started");
+  m_frame = frame->place;
+  // Ctrl+N: the project settings (register rows from 6030); the 800 x 480 model is the third
+  // of the model list, the Modbus PLC the second of the PLC list.
+  ASSERT_EQ(test::Shell("xdotool key ctrl+n"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "6030 "); }))
+      << SeenAtFailure(editor, "ctrl+n");
+  ASSERT_TRUE(ChooseRow(editor, "6001", "row 2")) << SeenAtFailure(editor, "model");
+  ASSERT_TRUE(ChooseRow(editor, "6002", "row 1")) << SeenAtFailure(editor, "PLC");
+  ASSERT_TRUE(ClickUntil(
+      editor,
+      [&]() -> std::optional<RECT> {
+        const auto ok = OkAfter(editor, "6030");
+        return ok ? std::optional<RECT>(ok->place) : std::nullopt;
+      },
+      [](const std::string& places) { return !Lists(places, "6030 ") && FrontScreen(ParsePlaces(places)).has_value(); }))
+      << SeenAtFailure(editor, "settings OK");
+  // The first save asks for the name.
+  ASSERT_TRUE(editor.ShownOnServer(m_frame)) << SeenAtFailure(editor, "project made");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << SeenAtFailure(editor, "save dialog");
+  const std::optional<tagShownWindow> name = Shown(editor, "1152");
+  ASSERT_TRUE(name && editor.HolderShownOnServer(name->place)) << SeenAtFailure(editor, "save dialog shown");
+  ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + m_project + "'"), 0);
+  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+    return !ShowsOpenDialog(places) && std::filesystem::exists(m_project);
+  })) << SeenAtFailure(editor, "saved");
+  const std::string dump = tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output;
+  EXPECT_NE(dump.find("device: type 2020 "), std::string::npos) << dump;
+  const std::string made = m_folder / "made.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc " + std::to_string(kModbus) + " '" + made + "'")
+                .exitCode,
+            0);
+  EXPECT_EQ(DefaultPortAndStation(m_project), DefaultPortAndStation(made));
+  EXPECT_EQ(DefaultPortAndStation(m_project), "COM1 station 10");
+
+  // A bit button on the first page; a new page from the page bar (1003) with a light.
+  ASSERT_TRUE(Insert(editor, 1107, {20, 20, 160, 80}, 1)) << SeenAtFailure(editor, "button");
+  ASSERT_TRUE(ClickUntil(
+      editor,
+      [&]() -> std::optional<RECT> {
+        const std::optional<tagShownWindow> bar = WindowWithPart(editor.Windows(), "button 1003");
+        return bar ? std::optional<RECT>(bar->parts.at("button 1003")) : std::nullopt;
+      },
+      [](const std::string& places) { return ChosenRow(places, kPageList) == 1; }))
+      << SeenAtFailure(editor, "new page");
+  ASSERT_TRUE(Insert(editor, 1111, {200, 150, 300, 250}, 1, 1)) << SeenAtFailure(editor, "light");
+  ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved on page 2");
+  EXPECT_EQ(SavedControlCount(m_project, m_scratch, 0), 1u);
+  // The mouse away from the view, so that no control shows hot.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(m_frame.right - 5) + " " + std::to_string(m_frame.bottom - 5)),
+            0);
+  ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page 2");
+  EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "page 2 window");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+Left"), 0);
+  ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "ctrl+Left");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+  ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "ctrl+Right");
+  ASSERT_TRUE(PickPage(editor, 0)) << SeenAtFailure(editor, "page list to page 1");
+  ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "page list, page 1");
+  ASSERT_TRUE(PickPage(editor, 1)) << SeenAtFailure(editor, "page list to page 2");
+  ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page list, page 2");
+  ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved at the end");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// In Chinese, F1 without the manual says so in Chinese, once.
+TEST_F(FirstHourDisplay, ChineseEditorSaysTheManualIsNotInstalled) {
+  m_project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + m_project + "'").exitCode, 0);
+  UseLanguage(1);
+  std::filesystem::remove(m_folder / "bin/Manual.pdf");
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+  // The places file holds the editor's texts in its code page (GBK).
+  const std::string message = "text " + platform::WideToAnsi(u"使用手册未安装。", 936);
+  bool told = false;
+  for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+    told = editor.WaitForPlaces([&](const std::string& places) { return Lists(places, message); });
+  }
+  EXPECT_TRUE(told) << SeenAtFailure(editor, "F1");
+  const std::string places = editor.Places();
+  EXPECT_EQ(places.find(message), places.rfind(message)) << places;
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "opened"));
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+
+// The hour's project (a Modbus panel project with a bit button placed in the editor) goes to
+// the panel with F8, here `tvx fake-panel`, which receives the package `tvx compile` makes of
+// it; F5 runs it against `tvx modbus-slave`, which the simulated panel connects to and reads.
+TEST_F(FirstHourDisplay, DownloadAndSimulateTheProject) {
+  if (const std::string refusal = PanelPortRefusal(); !refusal.empty())
+    GTEST_SKIP() << "cannot listen on 127.0.0.1:502 (" << refusal << "): the editor's download uses that port alone";
+  m_project = m_folder / "hour.RVLM";
+  m_scratch = m_folder / "scratch.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc " + std::to_string(kModbus) + " '" + m_project + "'")
+                .exitCode,
+            0);
+  tool_test::CToolChild slave({"modbus-slave", "--tcp", "0"});
+  ASSERT_TRUE(slave.WaitForText("any station", 30000)) << slave.Output();
+  std::smatch listening;
+  ASSERT_TRUE(std::regex_search(slave.Output(), listening, std::regex(":([0-9]+), any station")));
+  const int slavePort = std::stoi(listening[1]);
+  const std::string image = m_folder / "panel.bin";
+  tool_test::CToolChild panel({"fake-panel", "--tcp", "127.0.0.1:502", "--image", image});
+  ASSERT_TRUE(panel.WaitForText("listening on", 30000)) << panel.Output();
+  // The download settings as their dialog leaves them for Modbus/TCP (127.0.0.1), and the
+  // simulation's link to the slave.
+  const std::string runtimePlaces = m_folder / "runtime-places.txt";
+  m_environment.Set("TAVOLEX_RUNTIME_PLACES", runtimePlaces);
+  std::filesystem::create_directories(m_folder / "state");
+  std::ofstream(m_folder / "state/Tavolex.INI", std::ios::binary)
+      << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=0\r\n[DownloadSettings]\r\nType=3\r\nNet=PHAAAABA\r\n"
+      << "[HMI_RUN_ATTRIBUTES]\r\nDEF_PARAM_USB_MODE=3\r\nDEF_PARAM_STATION=1\r\nDEF_PARAM_TCP_IP=127.0.0.1\r\n"
+      << "DEF_PARAM_TCP_PORT=" << slavePort << "\r\n";
+
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+  ASSERT_TRUE(Insert(editor, 1107, {20, 20, 160, 80}, 1)) << SeenAtFailure(editor, "button");
+  // F8: the download window runs to its end.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    started = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "0 #32770 at="); });
+  }
+  ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download OK!"); }))
+      << SeenAtFailure(editor, "download") << "\nthe panel said:\n" << panel.Output();
+  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "0 #32770 at="); }))
+      << SeenAtFailure(editor, "download closed");
+  ASSERT_EQ(panel.Finish(30000, true), 0) << panel.Output();
+  const std::string package = m_folder / "hour.bin";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "compile '" + m_project + "' '" + package + "'").exitCode, 0);
+  const std::string expected = ReadAll(package);
+  const std::string received = ReadAll(image);
+  ASSERT_FALSE(expected.empty());
+  ASSERT_GE(received.size(), expected.size()) << panel.Output();
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) differing += received[i] != expected[i] ? 1 : 0;
+  EXPECT_LE(differing, 16u) << "more than the compile's time fields differ";
+
+  // F5 with the pointer on the editor's window: the runtime copy shows the panel.
+  bool running = false;
+  for (int attempt = 0; attempt < 3 && !running; ++attempt) {
+    const std::optional<tagShownWindow> client = Shown(editor, "59648");
+    ASSERT_TRUE(client) << editor.Places();
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(client->place) + " key F5"), 0);
+    running = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "100 "); });
+  }
+  ASSERT_TRUE(running) << SeenAtFailure(editor, "F5");
+  std::optional<tagShownWindow> shown;
+  ASSERT_TRUE(test::WaitFor([&] { return (shown = PanelWindow(ReadAll(runtimePlaces))).has_value(); }, kWaitLimitMs / 1000))
+      << SeenAtFailure(editor, "panel window") << ReadAll(runtimePlaces);
+  // The simulated panel holds a connection to the slave while it reads it.
+  const std::string connected = "ss -Htn state established '( sport = :" + std::to_string(slavePort) + " )' | grep -q .";
+  EXPECT_TRUE(test::WaitFor([&] { return test::Shell(connected) == 0; }, kWaitLimitMs / 1000))
+      << SeenAtFailure(editor, "no connection to the slave") << ReadAll(runtimePlaces);
+  // The panel's exit button ends the run; the editor's waiting window closes.
+  bool ended = false;
+  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+    std::optional<RECT> exit;
+    for (const tagShownWindow& window : ParsePlaces(ReadAll(runtimePlaces)))
+      if (window.id == "257") exit = window.place;
+    ASSERT_TRUE(exit) << ReadAll(runtimePlaces);
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*exit) + " click 1"), 0);
+    ended = editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "100 "); });
+  }
+  EXPECT_TRUE(ended) << SeenAtFailure(editor, "panel's exit");
+  // The slave says how many requests it answered as it ends.
+  ASSERT_EQ(slave.Finish(30000, true), 0) << slave.Output();
+  std::smatch answered;
+  ASSERT_TRUE(std::regex_search(slave.Output(), answered, std::regex("answered ([0-9]+) requests"))) << slave.Output();
+  EXPECT_GT(std::stoi(answered[1]), 0) << slave.Output();
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }

@@ -454,6 +454,80 @@ TEST_F(BarsTest, DockedBarsFormRowsAtTheirRectangles) {
   EXPECT_EQ(Place(m_view).top, size.cy);
 }
 
+// A row longer than the frame wraps, as docked bars on the desktop do: a bar that does not fit
+// after the one before it starts a line of its own at the left, and a toolbar longer than the
+// whole frame puts its buttons in lines, broken after a separator, all inside the frame. With
+// wrapping off (while an arrangement is made from the bars' places) a row stays one line.
+TEST_F(BarsTest, RowsLongerThanTheFrameWrap) {
+  CToolBar first;
+  CToolBar second;
+  for (auto [bar, id] : {std::pair{&first, 200u}, {&second, 201u}}) {
+    ASSERT_TRUE(MakeToolbar(*bar, id, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+  }
+  m_frame.EnableDocking(CBRS_ALIGN_ANY);
+  const CSize size = first.CalcFixedLayout(FALSE, TRUE);
+  m_frame.DockControlBar(&first, AFX_IDW_DOCKBAR_TOP);
+  m_frame.RecalcLayout();
+  CRect rect;
+  first.GetWindowRect(&rect);
+  rect.OffsetRect(rect.Width(), 0);
+  m_frame.DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, &rect);
+  auto* top = dynamic_cast<CDockBar*>(m_frame.GetControlBar(AFX_IDW_DOCKBAR_TOP));
+  ASSERT_NE(top, nullptr);
+  const auto layOut = [&](int width, BOOL wrapping) {
+    m_frame.SetWindowPos(nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    top->SetWrapping(wrapping);
+    m_frame.RecalcLayout();
+  };
+
+  struct Case {
+    const char* what;
+    int width;
+    BOOL wrapping;
+    CRect second;
+  } const cases[] = {
+      {"both fit", 2 * size.cx, TRUE, CRect(size.cx, 0, 2 * size.cx, size.cy)},
+      {"the second on a line of its own", 2 * size.cx - 1, TRUE, CRect(0, size.cy, size.cx, 2 * size.cy)},
+      {"one line while not wrapping", 2 * size.cx - 1, FALSE, CRect(size.cx, 0, 2 * size.cx, size.cy)},
+  };
+  for (const Case& c : cases) {
+    layOut(c.width, c.wrapping);
+    EXPECT_EQ(Place(first), CRect(0, 0, size.cx, size.cy)) << c.what;
+    EXPECT_EQ(Place(second), c.second) << c.what;
+    EXPECT_EQ(Place(m_view).top, c.second.bottom) << c.what;
+  }
+
+  // Narrower than one toolbar: the last button (after the separator) goes to a second line.
+  layOut(size.cx - 1, TRUE);
+  CRect button;
+  CRect last;
+  first.GetItemRect(0, &button);
+  first.GetItemRect(3, &last);
+  const int buttonHeight = button.Height();
+  EXPECT_EQ(last.left, button.left);
+  EXPECT_EQ(last.top, button.bottom);
+  for (CToolBar* bar : {&first, &second}) {
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      bar->GetItemRect(i, &button);
+      bar->ClientToScreen(&button);
+      m_frame.ScreenToClient(&button);
+      EXPECT_LE(button.right, size.cx - 1) << i;
+    }
+  }
+  EXPECT_EQ(Place(second).top, Place(first).bottom);
+  EXPECT_EQ(Place(first).Height(), size.cy + buttonHeight);
+  // The lines stay through a paint, and go when the frame is wide again.
+  first.Invalidate();
+  first.UpdateWindow();
+  first.GetItemRect(3, &last);
+  EXPECT_EQ(last.top, buttonHeight);
+  layOut(600, TRUE);
+  first.GetItemRect(3, &last);
+  EXPECT_EQ(last.top, 0);
+  EXPECT_EQ(Place(second), CRect(size.cx, 0, 2 * size.cx, size.cy));
+}
+
 TEST_F(BarsTest, BarStateRoundTripsThroughTheProfile) {
   test::TempFolder folder;
   test::ScopedEnvironment environment;

@@ -10,7 +10,10 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiText.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/String.h"
 
 namespace {
@@ -291,6 +294,50 @@ TEST(GdiText, EnumFontFamiliesListsInstalledAndWindowsFaces) {
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].face, "Arial");
   EXPECT_TRUE(ListFaces(DEFAULT_CHARSET, "No Such Face").empty());
+}
+
+// The interface draws in a face of its own, near the desktop interface font its dialogs were
+// sized for, while the faces a project names keep their family and widths.
+TEST(GdiText, TheInterfaceFaceIsNarrowAndLeavesProjectFacesAlone) {
+  constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr LONG kEightPoints = -11;  // 8 points at 96 DPI, as a character height
+  const SIZE interfaceLetters = Extent(platform::kInterfaceFace, kEightPoints, kAlphabet);
+  const SIZE arialLetters = Extent("Arial", kEightPoints, kAlphabet);
+  EXPECT_EQ(arialLetters.cx, Extent("DejaVu Sans", kEightPoints, kAlphabet).cx);
+  EXPECT_LT(interfaceLetters.cx * 10, arialLetters.cx * 10 - arialLetters.cx);  // over a tenth narrower
+  EXPECT_GE(interfaceLetters.cx, 5 * 52);
+  EXPECT_LE(interfaceLetters.cx, 6.2 * 52);
+  EXPECT_EQ(interfaceLetters.cy, arialLetters.cy);
+
+  // The dialog base unit of 8 points is the desktop's 6 pixels (DejaVu Sans: 7).
+  HFONT interfaceFont = MakeFont(platform::kInterfaceFace, kEightPoints);
+  HFONT arialFont = MakeFont("Arial", kEightPoints);
+  EXPECT_EQ(platform::ui::MeasureBaseUnits(interfaceFont).cx, 6);
+  EXPECT_EQ(platform::ui::MeasureBaseUnits(arialFont).cx, 7);
+  DeleteObject(interfaceFont);
+  DeleteObject(arialFont);
+
+  // Chinese text falls back to the Chinese face at 9 points: 12 pixels a character.
+  EXPECT_EQ(Extent(platform::kInterfaceFace, -12, kChineseText).cx, 24);
+  EXPECT_EQ(Extent(kSongTi, -12, kChineseText).cx, 24);
+
+  // The interface's faces: a Latin sans one becomes the interface face, any other stays.
+  EXPECT_EQ(platform::InterfaceFace("Arial"), platform::kInterfaceFace);
+  EXPECT_EQ(platform::InterfaceFace("MS Shell Dlg"), platform::kInterfaceFace);
+  EXPECT_EQ(platform::InterfaceFace(kSongTi), kSongTi);
+  EXPECT_EQ(platform::InterfaceFace("SimSun"), "SimSun");
+  EXPECT_EQ(platform::InterfaceFace("Courier New"), "Courier New");
+
+  // It is no face a project can choose.
+  EXPECT_TRUE(ListFaces(DEFAULT_CHARSET, platform::kInterfaceFace).empty());
+  for (const Listed& listed : ListFaces(DEFAULT_CHARSET)) EXPECT_NE(listed.face, platform::kInterfaceFace);
+
+  // The stock interface font of the Western code page is in it.
+  if (GetACP() != 936) {
+    LOGFONTA stock{};
+    ASSERT_TRUE(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock));
+    EXPECT_STREQ(stock.lfFaceName, platform::kInterfaceFace);
+  }
 }
 
 TEST(GdiText, FrameworkFontAndDcClasses) {

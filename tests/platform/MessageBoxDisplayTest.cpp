@@ -1,10 +1,12 @@
 // Message boxes on a real X server: the box shows as the layer draws it, holds all of its
-// text however long a line or a word is (wrapped, the box growing in height), and shows the
-// picture of its kind left of the text, in both languages.
+// text however long a line or a word is (wrapped, the box growing in height), shows the
+// picture of its kind left of the text, in both languages, and is drawn again where another
+// window that covered it closed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/win/CodePage.h"
+#include "platform/gdi/FontResolver.h"
 #include "support/DisplayServer.h"
 #include "support/ToolRun.h"
 
@@ -52,7 +55,9 @@ bool Overlap(const RECT& a, const RECT& b) {
 // (not by the program that shows it).
 SIZE WrappedSize(const std::string& utf8, LONG width) {
   const HDC dc = CreateCompatibleDC(nullptr);
-  const HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+  // The box's template font: "MS Shell Dlg" at 9 points, drawn in the interface's face.
+  const std::string face = platform::InterfaceFace("MS Shell Dlg");
+  const HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
   const HGDIOBJ old = SelectObject(dc, font);
   const std::string text = platform::Utf8ToAnsi(utf8);
   RECT rect{0, 0, width, 0};
@@ -104,7 +109,9 @@ const BoxCase kCases[] = {
      "工程已被修改，是否保存对“包装线七号工位最终版本”的修改？如果不保存，自上次保存以来所做的全部修改都将丢失，且无法恢复。"},
 };
 
-class MessageBoxDisplayTest : public ::testing::TestWithParam<BoxCase> {
+// An X server of the test's own for boxes shown by `tvx message-box --show`.
+template <typename Base>
+class BoxesOnDisplay : public Base {
  protected:
   void SetUp() override {
     for (const char* program : {"Xvfb", "xwd"})
@@ -122,7 +129,85 @@ class MessageBoxDisplayTest : public ::testing::TestWithParam<BoxCase> {
   test::CDisplayServer m_server;
 };
 
+using MessageBoxDisplayTest = BoxesOnDisplay<::testing::TestWithParam<BoxCase>>;
+using MessageBoxUncoveredTest = BoxesOnDisplay<::testing::Test>;
+
+// A box shown by another program, ended by the pid when it goes out of scope.
+struct ShownBox {
+  pid_t pid = -1;
+  std::string output;
+  ~ShownBox() { test::EndIfRunning(pid); }
+  std::map<int, RECT> Places() const { return ::Places(test::ReadText(output)); }
+};
+
+// Pixels of `rect` (in the box) where the screen differs from the box as drawn; -1 when no
+// screenshot could be read.
+int DifferingIn(const std::string& dump, const Picture& drawn, const RECT& shown, const RECT& rect) {
+  Picture screen;
+  if (test::Shell("xwd -root -silent -out '" + dump + "'") != 0 || !test::ReadWindowDump(dump, screen)) return -1;
+  Picture part;
+  part.width = static_cast<int>(rect.right - rect.left);
+  part.height = static_cast<int>(rect.bottom - rect.top);
+  for (LONG y = rect.top; y < rect.bottom; ++y)
+    for (LONG x = rect.left; x < rect.right; ++x)
+      part.pixels.push_back(drawn.At(static_cast<int>(x - shown.left), static_cast<int>(y - shown.top)));
+  return test::DifferentPixels(screen, static_cast<int>(rect.left), static_cast<int>(rect.top), part);
+}
+
 }  // namespace
+
+// A modal box covered by a larger box of another program, which then closes: the box shows
+// its picture again where it was uncovered (its icon and text as drawn, not the display's
+// black), without a window manager and under one.
+TEST_F(MessageBoxUncoveredTest, AModalBoxUncoveredIsDrawnAgain) {
+  const std::string drawn = m_folder / "drawn.png";
+  ShownBox box{-1, m_folder / "box.txt"};
+  box.pid = test::Spawn({TAVOLEX_TVX, "message-box", "--show", "--png", drawn, "--icon", "warning",
+                         "The project was changed. Save it?"},
+                        box.output);
+  // Its place, its text's and last its OK button's (1): every line of them is there.
+  std::map<int, RECT> places;
+  const auto listed = [&places] { return places.count(-1) != 0 && places.count(kTextId) != 0 && places.count(1) != 0; };
+  ASSERT_TRUE(test::WaitFor([&] { return (places = box.Places(), listed()); }, 60))
+      << test::ReadText(box.output);
+  const RECT shown = places.at(-1);
+  const RECT text = places.at(kTextId);
+  // The icon left of the text and the text itself: what an activation does not change.
+  const RECT body{shown.left + 4, std::max(text.top - 16, shown.top), text.right, std::min(text.bottom + 16, shown.bottom)};
+  ASSERT_TRUE(test::ServerShowsWindowAt(box.pid, shown, m_folder / "scratch.txt"));
+  Picture picture;
+  ASSERT_TRUE(test::ReadPng(drawn, picture));
+  const std::string dump = m_folder / "screen.xwd";
+  int differing = -1;
+  ASSERT_TRUE(test::WaitFor([&] { return (differing = DifferingIn(dump, picture, shown, body)) == 0; }, 30)) << differing;
+
+  for (const bool manager : {false, true}) {
+    SCOPED_TRACE(manager ? "under a window manager" : "without a window manager");
+    if (manager) {
+      if (!test::OnPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+      ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
+    }
+    ShownBox cover{-1, m_folder / "cover.txt"};
+    cover.pid = test::Spawn({TAVOLEX_TVX, "message-box", "--show", "--icon", "error",
+                             "A longer message, in a box wider and taller than the first one, that lies over all of "
+                             "it while it waits for its answer. A longer message, in a box wider and taller than the "
+                             "first one, that lies over all of it while it waits for its answer."},
+                            cover.output);
+    ASSERT_TRUE(test::WaitFor([&] { return (places = cover.Places(), listed()); }, 60))
+        << test::ReadText(cover.output);
+    const RECT over = places.at(-1);
+    ASSERT_TRUE(over.left <= body.left && over.top <= body.top && over.right >= body.right && over.bottom >= body.bottom)
+        << "the second box does not cover the first";
+    ASSERT_TRUE(test::ServerShowsWindowAt(cover.pid, over, m_folder / "scratch.txt"));
+    ASSERT_TRUE(test::WaitFor([&] { return DifferingIn(dump, picture, shown, body) > 0; }, 30))
+        << "the first box never looked covered";
+    kill(cover.pid, SIGTERM);
+    ASSERT_GE(test::WaitForExit(cover.pid, 60), 0);
+    cover.pid = -1;
+    EXPECT_TRUE(test::WaitFor([&] { return (differing = DifferingIn(dump, picture, shown, body)) == 0; }, 30))
+        << differing << " pixels of the uncovered box are not drawn";
+  }
+}
 
 TEST_P(MessageBoxDisplayTest, ShowsAllItsTextAndThePictureOfItsKind) {
   const BoxCase& box = GetParam();
@@ -167,7 +252,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxDisplayTest, ::testing::ValuesIn(kCase
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
-
 
 // Drawn without a display, the box ends with its default answer, whichever buttons it has,
 // and a picture that cannot be written is a failure of the tool.

@@ -3,6 +3,9 @@
 // with the window procedure's WM_SIZING answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "WindowTestSupport.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Icon.h"
@@ -19,6 +22,7 @@
 using platform::ui::InjectMouse;
 using platform::ui::MouseAction;
 using window_test::Log;
+using window_test::MessagesOf;
 using window_test::Pump;
 using window_test::WindowTest;
 
@@ -201,6 +205,11 @@ TEST_F(FrameTest, ACaptionedChildHasTheButtonsOfItsCaption) {
   EXPECT_EQ(HitAt(child, Centre(parts.close, origin)), HTCLOSE);
   EXPECT_EQ(HitAt(child, Centre(parts.maximise, origin)), HTMAXBUTTON);
   Pump();
+  // A new title (the window shows another page) is painted into its caption at once.
+  Log().clear();
+  SetWindowTextA(child, "another page / project");
+  const std::vector<UINT> retitled = MessagesOf(child);
+  EXPECT_NE(std::find(retitled.begin(), retitled.end(), static_cast<UINT>(WM_NCPAINT)), retitled.end());
   Press(Centre(parts.close, origin), Centre(parts.close, origin));
   EXPECT_FALSE(IsWindow(child));
 }

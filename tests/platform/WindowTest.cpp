@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/ScrollInfo.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win/Geometry.h"
@@ -336,6 +337,32 @@ TEST_F(WindowTest, ShowMaximisedAndMinimisedReportTheirSizes) {
   Log().clear();
   window_test::Pump();
   EXPECT_EQ(MessagesOf(top), std::vector<UINT>{});  // a minimised window is not painted
+}
+
+// A window manager that reports a frame round the windows (a title bar 20 high, borders of
+// 2): a maximised window leaves it room and is fitted again when the report changes, with the
+// normal place it restores to kept; a window that is not maximised stays where it is.
+TEST_F(WindowTest, MaximisedWindowsLeaveRoomForAWindowManagersFrame) {
+  HWND maximised = Top("Recorder", WS_OVERLAPPEDWINDOW, {10, 10, 210, 110});
+  HWND normal = Top("Recorder", WS_OVERLAPPEDWINDOW, {30, 30, 130, 130});
+  ASSERT_NE(normal, nullptr);
+  ShowWindow(maximised, SW_SHOWMAXIMIZED);
+  platform::ui::SetManagerFrameExtents(RECT{2, 20, 2, 2});
+  RECT rect{};
+  GetWindowRect(maximised, &rect);
+  EXPECT_EQ(CRect(rect), CRect(2, 20, 1918, 1078));
+  GetWindowRect(normal, &rect);
+  EXPECT_EQ(CRect(rect), CRect(30, 30, 130, 130));
+  ShowWindow(normal, SW_SHOWMAXIMIZED);
+  GetWindowRect(normal, &rect);
+  EXPECT_EQ(CRect(rect), CRect(2, 20, 1918, 1078));
+
+  platform::ui::SetManagerFrameExtents(RECT{});
+  GetWindowRect(maximised, &rect);
+  EXPECT_EQ(CRect(rect), CRect(0, 0, 1920, 1080));
+  ShowWindow(maximised, SW_RESTORE);
+  GetWindowRect(maximised, &rect);
+  EXPECT_EQ(CRect(rect), CRect(10, 10, 210, 110));
 }
 
 TEST_F(WindowTest, ScrollBarsKeepThePositionWithinRangeAndPage) {

@@ -92,6 +92,24 @@ TEST_F(TvxSampleTest, EveryTypeOnceOnAddressesOfItsOwnAndTheFileKeepsItsBytes) {
   for (const char* owner : {"Alar", "Save", "Form", "Page"}) EXPECT_EQ(owners.count(owner), 1u) << owner << list.out;
 }
 
+// A new project and the sample put new controls on the same port and station: the editor's
+// defaults as a fresh profile holds them (COM1, station 10), as File > New takes them.
+TEST_F(TvxSampleTest, NewProjectAndSampleStartControlsOnTheEditorsDefaultPortAndStation) {
+  const std::string profile = "XDG_CONFIG_HOME=" + Path("config");
+  for (const bool sample : {false, true}) {
+    const std::string project = Path(sample ? "sample.RVLM" : "plain.RVLM");
+    std::vector<std::string> made{"/usr/bin/env", profile, TAVOLEX_TVX, "new", "--device", "2020", "--plc", "9000"};
+    if (sample) made.push_back("--sample");
+    made.push_back(project);
+    ASSERT_EQ(resource_test::Run(made, m_folder.Path()).exitCode, 0);
+    const resource_test::RunResult dump = Tvx({"dump", project});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    // Parameter 16 (the port) is listed only when it is not 0, COM1.
+    EXPECT_EQ(dump.out.find("\n16="), std::string::npos) << sample << dump.out;
+    EXPECT_NE(dump.out.find("\n17=10\n"), std::string::npos) << sample << dump.out;
+  }
+}
+
 // The sample's history curves draw each channel in the default colour of its row, the colour
 // the channel dialog gives a row there, so that a channel a person adds (the next row) never
 // comes in the colour of one the sample has.

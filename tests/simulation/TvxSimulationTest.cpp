@@ -145,7 +145,7 @@ TEST(TvxSimulation, SimRunTouchesAWordButtonAndWritesBothCsvFiles) {
   EXPECT_TRUE(std::regex_search(saved, std::regex("\r\n[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8},-?[0-9.]+\r\n"))) << saved;
 }
 
-// A Modbus/TCP PLC in the test: answers only units 1 and 2 (reads with zeros, writes with
+// A Modbus/TCP PLC in the test: answers only units 1, 2 and 5 (reads with zeros, writes with
 // their echo) and keeps every request it was sent.
 class CRecordingPlc {
  public:
@@ -211,7 +211,7 @@ class CRecordingPlc {
       std::lock_guard<std::mutex> hold(m_lock);
       m_requests.push_back(request);
     }
-    if (request.unit != 1 && request.unit != 2) return;
+    if (request.unit != 1 && request.unit != 2 && request.unit != 5) return;
     std::vector<unsigned char> reply(frame.begin(), frame.begin() + 8);
     if (request.function == 3 || request.function == 1) {
       const int bytes = request.function == 3 ? 2 * request.count : (request.count + 7) / 8;
@@ -285,6 +285,74 @@ TEST(TvxSimulation, SimRunSendsEachControlsStationAndBothWordsOfADoubleWord) {
   EXPECT_TRUE(numberRead) << run.out;
   EXPECT_TRUE(buttonRead) << run.out;
   EXPECT_TRUE(written) << run.out;
+}
+
+// A control whose station is 0 (none chosen) talks to the project's default station, 5 here,
+// wherever its station is read: the communication list, the compiled package's read blocks and
+// address records, and the simulated panel's requests. A control of station 5 chosen as such
+// is the same station, not a second one; a control of station 2 keeps its own.
+TEST(TvxSimulation, StationZeroIsTheProjectsDefaultStationEverywhere) {
+  resource_test::CTemporaryFolder folder;
+  const std::string file = (folder / "default-station.RVLM").string();
+  int unchosenAddress = 0, ownAddress = 0;
+  {
+    sim_test::CSimulatedProject sample;
+    // A Modbus PLC: its protocol carries the station, so the package keeps it.
+    sample.Project().GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(9000));
+    sample.Project().GetDevice()->SetSysParam(CDeviceBase::kDefaultStationParam, 5);
+    CControlBase* unchosen = sample.AddRegisterControl(0, 13, 10, 10, 100);
+    CControlBase* chosen = sample.AddRegisterControl(0, 13, 10, 60, 110);
+    unchosen->SetPLCStation(0);
+    chosen->SetPLCStation(5);
+    EXPECT_EQ(sample.Project().UsesSeveralStations(), 0);
+    CControlBase* own = sample.AddRegisterControl(0, 13, 10, 110, 200);
+    own->SetPLCStation(2);
+    for (CControlBase* control : {unchosen, chosen, own}) control->ShowPLCStation(1);
+    EXPECT_NE(sample.Project().UsesSeveralStations(), 0);
+    unchosenAddress = sample.Register(100);
+    ownAddress = sample.Register(200);
+    const int size = sample.Project().Save(nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+    ASSERT_EQ(sample.Project().Save(bytes.data(), static_cast<UINT>(size)), size);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+  }
+  const resource_test::RunResult list = resource_test::Run({TAVOLEX_TVX, "comm-list", file}, folder.Path());
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("COM1:5@W100"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("COM1:5@W110"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("COM1:2@W200"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.find(":0@"), std::string::npos) << list.out;
+
+  const std::string package = (folder / "default-station.bin").string();
+  const resource_test::RunResult compiled = resource_test::Run({TAVOLEX_TVX, "compile", file, package}, folder.Path());
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+  const resource_test::RunResult dump =
+      resource_test::Run({TAVOLEX_TVX, "dump-package", "--records", package}, folder.Path());
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  // The unchosen and the chosen station 5 share one read block; station 2 reads its own.
+  EXPECT_TRUE(std::regex_search(
+      dump.out, std::regex("read: port 0 station 5 code 3 count [0-9]+ start " + std::to_string(unchosenAddress) + " ")))
+      << dump.out;
+  EXPECT_TRUE(std::regex_search(
+      dump.out, std::regex("read: port 0 station 2 code 3 count [0-9]+ start " + std::to_string(ownAddress) + " ")))
+      << dump.out;
+  EXPECT_EQ(std::regex_search(dump.out, std::regex("read: port 0 station 0 |address: .*station 0,")), false)
+      << dump.out;
+
+  CRecordingPlc plc;
+  const resource_test::RunResult run = resource_test::Run(
+      {TAVOLEX_TVX, "sim-run", file, "--tcp", "127.0.0.1:" + std::to_string(plc.Port()), "--seconds", "3"},
+      folder.Path());
+  EXPECT_NE(run.out.find(" page 0 station 5\n"), std::string::npos - 1) << run.out;
+  bool unchosenRead = false, ownRead = false;
+  for (const CRecordingPlc::Request& request : plc.Requests()) {
+    EXPECT_TRUE(request.unit == 5 || request.unit == 2) << "unit " << request.unit;
+    if (request.function == 3 && request.address == unchosenAddress) unchosenRead = unchosenRead || request.unit == 5;
+    if (request.function == 3 && request.address == ownAddress) ownRead = ownRead || request.unit == 2;
+  }
+  EXPECT_TRUE(unchosenRead) << run.out;
+  EXPECT_TRUE(ownRead) << run.out;
 }
 
 // One request through tvx rtu: the reply's bytes as it prints them, empty when none came.

@@ -159,6 +159,15 @@ bool InstallPLC(CProject& project, int protocolId) {
   return true;
 }
 
+// As File > New leaves a project when its settings are taken as they open: new controls start
+// on the editor's default port and station (COM1 and 10 until the person chooses others), the
+// port the sample's controls use too.
+void TakeEditorDefaultPortAndStation(CDeviceBase& device) {
+  const CDefaultAttributes& defaults = CDefaultAttributes::GetInstance();
+  device.SetSysParam(CDeviceBase::kDefaultComParam, static_cast<WORD>(defaults.GetCOMPort()));
+  device.SetSysParam(CDeviceBase::kDefaultStationParam, static_cast<WORD>(defaults.GetPLCStation()));
+}
+
 }  // namespace
 
 int RunProjectNew(int argc, char** argv) {
@@ -186,6 +195,7 @@ int RunProjectNew(int argc, char** argv) {
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
+  TakeEditorDefaultPortAndStation(*project.GetDevice());
   if (protocol && !InstallPLC(project, std::atoi(protocol))) {
     std::fprintf(stderr, "tvx: no PLC of protocol %s\n", protocol);
     theApp.SetCurrentProject(nullptr);

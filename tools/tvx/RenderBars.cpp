@@ -24,8 +24,8 @@ void DispatchPending() {
 }
 
 // A frame with the bars refreshed from a project of three pages, the second current, and
-// a panel attached by USB; `bar` picks the bar to draw.
-bool RenderBar(const std::string& png, CWnd* (*bar)(CMainFrame&)) {
+// a panel attached by USB (or none: `attached` false); `bar` picks the bar to draw.
+bool RenderBar(const std::string& png, CWnd* (*bar)(CMainFrame&), bool attached = true) {
   CProject project;
   theApp.SetCurrentProject(&project);
   project.ReplaceDevice(kPanelType);
@@ -38,7 +38,7 @@ bool RenderBar(const std::string& png, CWnd* (*bar)(CMainFrame&)) {
   if (frame->LoadFrame(CMainFrame::kResourceId)) {
     frame->ForgetPlacement();
     frame->ActivateFrame(SW_SHOW);
-    frame->SendMessage(UWM_DEVICE_PRESENCE, 1, 0);
+    frame->SendMessage(UWM_DEVICE_PRESENCE, attached ? 1 : 0, 0);
     frame->SendMessage(UWM_REFRESH_PANES, 0, 0);
     DispatchPending();
     frame->GetCustomStatusBar()->OnBlinkTick();
@@ -58,6 +58,11 @@ bool RenderBar(const std::string& png, CWnd* (*bar)(CMainFrame&)) {
 
 bool RenderStatusBar(const std::string& png) {
   return RenderBar(png, [](CMainFrame& frame) -> CWnd* { return frame.GetCustomStatusBar(); });
+}
+
+bool RenderStatusBarDisconnected(const std::string& png) {
+  return RenderBar(
+      png, [](CMainFrame& frame) -> CWnd* { return frame.GetCustomStatusBar(); }, false);
 }
 
 bool RenderPageListBar(const std::string& png) {

@@ -5,5 +5,7 @@
 #include <string>
 
 bool RenderStatusBar(const std::string& png);
+// With no panel attached: the channel shows "USB Disconnected".
+bool RenderStatusBarDisconnected(const std::string& png);
 bool RenderPageListBar(const std::string& png);
 bool RenderZoomBar(const std::string& png);

@@ -470,6 +470,7 @@ const NamedDialog kDialogs[] = {
     {"ivrana", RenderIvrana},
     {"ivrana-about", RenderIvranaAbout},
     {"status-bar", RenderStatusBar},
+    {"status-bar-disconnected", RenderStatusBarDisconnected},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
     {"project-settings", RenderProjectSettings},

@@ -16,6 +16,7 @@
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Render.h"
+#include "platform/win/DisplayModel.h"
 #include "platform/win/SystemTime.h"
 #include "tools/tvx/EditorInput.h"
 
@@ -42,7 +43,8 @@ void WaitForAttributePane(CMainFrame* frame) {
 }
 
 constexpr char kUsage[] =
-    "usage: tvx render-editor [IN.RVLM] OUT.png [--screen N] [--input STEPS] [--save-as OUT.RVLM] [--lang en|zh]\n";
+    "usage: tvx render-editor [IN.RVLM] OUT.png [--screen N] [--input STEPS] [--save-as OUT.RVLM] [--lang en|zh] "
+    "[--desktop WxH]\n";
 
 struct tagEditorRender {
   const char* project = nullptr;
@@ -75,6 +77,25 @@ bool ApplyInputAndSave(CMainFrame* frame, CTavolexDoc* document, const tagEditor
   return true;
 }
 
+// The bars show their buttons enabled and checked as the commands' update handlers say, as
+// they do once the editor's message loop goes idle.
+void UpdateAsWhenIdle(CMainFrame* frame) {
+  frame->OnIdleUpdateCmdUI();
+  DispatchPending();
+}
+
+// "WxH", each from 640 to 16384: the desktop the frame fills, as a screen of that size shows
+// it.
+bool ReadDesktopSize(const char* text, SIZE& size) {
+  int width = 0;
+  int height = 0;
+  int used = 0;
+  if (std::sscanf(text, "%dx%d%n", &width, &height, &used) != 2 || text[used] != '\0') return false;
+  if (width < 640 || height < 480 || width > 16384 || height > 16384) return false;
+  size = SIZE{width, height};
+  return true;
+}
+
 // The main window with the project open on the screen at `screen` (its current one when
 // negative), drawn into `png`. 1 when the project does not open or the picture is not written.
 int RenderWithProject(CMainFrame* frame, const tagEditorRender& render) {
@@ -93,6 +114,7 @@ int RenderWithProject(CMainFrame* frame, const tagEditorRender& render) {
   DispatchPending();
   WaitForAttributePane(frame);
   const bool applied = ApplyInputAndSave(frame, document, render);
+  if (applied) UpdateAsWhenIdle(frame);
   const bool rendered = applied && platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), png);
   app.CloseAllDocuments(FALSE);
   DispatchPending();
@@ -110,6 +132,7 @@ int RunRenderEditor(int argc, char** argv) {
   const char* second = nullptr;
   const char* lang = "en";
   const char* screen = nullptr;
+  const char* desktop = nullptr;
   tagEditorRender render;
   bool wrong = false;
   for (int i = 0; i < argc; ++i) {
@@ -117,6 +140,7 @@ int RunRenderEditor(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) screen = argv[++i];
     else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) render.input = argv[++i];
     else if (std::strcmp(argv[i], "--save-as") == 0 && i + 1 < argc) render.saveAs = argv[++i];
+    else if (std::strcmp(argv[i], "--desktop") == 0 && i + 1 < argc) desktop = argv[++i];
     else if (!first) first = argv[i];
     else if (!second) second = argv[i];
     else wrong = true;
@@ -127,6 +151,8 @@ int RunRenderEditor(int argc, char** argv) {
   const long screenIndex = screen ? std::strtol(screen, &end, 10) : -1;
   if (screen && (!*screen || *end || screenIndex < 0 || screenIndex > 254)) wrong = true;
   render.screen = static_cast<int>(screenIndex);
+  SIZE desktopSize{};
+  if (desktop && !ReadDesktopSize(desktop, desktopSize)) wrong = true;
   std::string problem;
   if (render.input && !CheckEditorInput(render.input, problem)) {
     std::fprintf(stderr, "tvx: cannot read the input step \"%s\"\n", problem.c_str());
@@ -138,6 +164,7 @@ int RunRenderEditor(int argc, char** argv) {
     std::fprintf(stderr, kUsage);
     return 2;
   }
+  if (desktop) platform::SetDisplay({platform::DisplayMonitor{RECT{0, 0, desktopSize.cx, desktopSize.cy}}});
   StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
   COM_GUI_EX::StartupGUIKit(nullptr);
   if (render.project) CTavolexApp::GetApp().AddEditorDocTemplate();
@@ -152,10 +179,10 @@ int RunRenderEditor(int argc, char** argv) {
     DispatchPending();
     if (render.project) {
       result = RenderWithProject(frame, render);
-    } else if (platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), render.png)) {
-      result = 0;
     } else {
-      std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", render.png);
+      UpdateAsWhenIdle(frame);
+      result = platform::ui::RenderWindowToPng(frame->GetSafeHwnd(), render.png) ? 0 : 1;
+      if (result != 0) std::fprintf(stderr, "tvx: cannot render the editor's window to %s\n", render.png);
     }
     frame->DestroyWindow();
   } else {

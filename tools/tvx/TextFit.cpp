@@ -5,11 +5,14 @@
 
 #include "foundation/gui/ControlMultiStyle.h"
 #include "foundation/gui/ControlStyle.h"
+#include "foundation/gui/GUIEXHeaderCtrl.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/HeaderControl.h"
+#include "platform/ui/ImageListApi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
@@ -24,6 +27,10 @@ namespace {
 constexpr int kButtonFrame = 6;
 constexpr int kCheckMark = 18;
 constexpr int kMostPanes = 64;
+// A column header's caption keeps this much room on either side, and as much again beside
+// its picture; the kit's header keeps a pixel.
+constexpr int kHeaderMargin = 6;
+constexpr int kKitHeaderMargin = 1;
 
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
@@ -49,12 +56,12 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
-// A standard control's text in its WM_GETFONT font: across on one line, or down when laid
-// out in `wrapWidth` (> 0).
-SIZE GdiExtent(HWND control, const std::string& text, int wrapWidth) {
+// A standard control's text in its WM_GETFONT font (without one, the stock font it paints
+// in): across on one line, or down when laid out in `wrapWidth` (> 0).
+SIZE GdiExtent(HWND control, const std::string& text, int wrapWidth, int stockFont = DEFAULT_GUI_FONT) {
   const HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
-  if (!font) font = GetStockObject(DEFAULT_GUI_FONT);
+  if (!font) font = GetStockObject(stockFont);
   const HGDIOBJ previous = SelectObject(dc, font);
   RECT box{0, 0, std::max(wrapWidth, 1), 0};
   const UINT format = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
@@ -158,11 +165,42 @@ void CheckStatusBar(HWND hwnd, CStatusBar& bar, std::vector<tagCutText>& cut) {
   }
 }
 
+// A column header draws each caption on one line between its margins and ends a longer one
+// with an ellipsis; an owner-drawn column draws its own. The kit's header paints its captions
+// itself, in the DC's font when it has none.
+void CheckHeader(HWND hwnd, std::vector<tagCutText>& cut) {
+  const bool kit = dynamic_cast<COM_GUI_EX::CGUIEXHeaderCtrl*>(CWnd::FromHandlePermanent(hwnd)) != nullptr;
+  const int margin = kit ? kKitHeaderMargin : kHeaderMargin;
+  const int count = static_cast<int>(SendMessageA(hwnd, HDM_GETITEMCOUNT, 0, 0));
+  for (int index = 0; index < count; ++index) {
+    char caption[260] = {};
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
+    item.pszText = caption;
+    item.cchTextMax = sizeof caption;
+    RECT rect{};
+    if (!SendMessageA(hwnd, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) ||
+        !SendMessageA(hwnd, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)))
+      continue;
+    if ((item.fmt & HDF_OWNERDRAW) || !caption[0] || rect.right <= rect.left) continue;
+    int room = static_cast<int>(rect.right - rect.left) - 2 * margin;
+    int pictureWidth = 0, pictureHeight = 0;
+    const auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageA(hwnd, HDM_GETIMAGELIST, 0, 0));
+    if (!kit && (item.fmt & HDF_IMAGE) && item.iImage >= 0 &&
+        ImageList_GetIconSize(pictures, &pictureWidth, &pictureHeight))
+      room -= pictureWidth + kHeaderMargin / 2;
+    const SIZE line = GdiExtent(hwnd, caption, 0, kit ? SYSTEM_FONT : DEFAULT_GUI_FONT);
+    if (line.cx > room)
+      cut.push_back({"column " + std::to_string(index) + " " + Name(hwnd), caption, static_cast<int>(line.cx), room, false});
+  }
+}
+
 void Check(HWND hwnd, bool root, std::vector<tagCutText>& cut) {
   RECT client{};
   GetClientRect(hwnd, &client);
   if (auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(hwnd))) CheckStatusBar(hwnd, *bar, cut);
   const std::string className = ClassOf(hwnd);
+  if (className == "SysHeader32") CheckHeader(hwnd, cut);
   const std::string text = TextOf(hwnd);
   if (text.empty() || root) return;  // the drawn window's text is its title
   if (const COM_GUI_EX::CControlStyle* style = KitStyleOf(hwnd)) {

@@ -14,6 +14,7 @@
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
+#include "platform/gdi/FontResolver.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EditControl.h"
@@ -46,9 +47,10 @@ COLORREF Blend(COLORREF over, BYTE alpha, COLORREF under) {
 TEST(DesignManagementFonts, FacesAndSizesComeFromTheChosenLanguagesTexts) {
   struct Case {
     int chinese;
-    const char* face;
+    const char* face;      // the dialog look's
+    const char* textFace;  // as the language's texts name it
     int size, small, status, large;
-  } const cases[] = {{0, "Arial", 9, 8, 7, 12}, {1, kSongTi, 9, 9, 8, 13}};
+  } const cases[] = {{0, platform::kInterfaceFace, "Arial", 9, 8, 7, 12}, {1, kSongTi, kSongTi, 9, 9, 8, 13}};
   CParametersBase::GetInstance().Init(1.0);
   for (const Case& c : cases) {
     language_test::CChosenLanguage language(c.chinese);
@@ -56,6 +58,12 @@ TEST(DesignManagementFonts, FacesAndSizesComeFromTheChosenLanguagesTexts) {
     g_nButtonWidth = g_nButtonHeight = 0;
     CDesignManagement design;
     EXPECT_STREQ(design.GetFaceName(), c.face) << c.chinese;
+    // A page's controls draw in the texts' own face, resolved as a project's faces are.
+    EXPECT_STREQ(design.GetTextFaceName(), c.textFace) << c.chinese;
+    LOGFONTA textFont{};
+    ASSERT_TRUE(design.GetTextFaceFont()->GetLogFont(&textFont));
+    EXPECT_STREQ(textFont.lfFaceName, c.textFace) << c.chinese;
+    EXPECT_EQ(textFont.lfHeight, -12) << c.chinese;
     EXPECT_EQ(design.GetFontSize(), c.size) << c.chinese;
     EXPECT_EQ(design.GetSmallFontSize(), c.small) << c.chinese;
     EXPECT_EQ(design.GetStatusFontSize(), c.status) << c.chinese;
@@ -119,7 +127,7 @@ TEST_F(DesignManagementWindows, LabelCreatorsGiveTheirSizesAndTheStandardLook) {
     ASSERT_TRUE(label.GetSafeHwnd()) << i;
     EXPECT_TRUE(label.IsWindowVisible()) << i;
     EXPECT_EQ(static_cast<UINT>(label.GetDlgCtrlID()), expected[i].id) << i;
-    EXPECT_STREQ(label.GetFontFace(), "Arial") << i;
+    EXPECT_STREQ(label.GetFontFace(), platform::kInterfaceFace) << i;
     EXPECT_EQ(label.GetFontSize(), expected[i].points) << i;
     EXPECT_EQ(label.GetTextAlign(), expected[i].align) << i;
     EXPECT_EQ(label.IsTransparent(), 1) << i;
