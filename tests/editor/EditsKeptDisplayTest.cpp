@@ -7,15 +7,25 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/ControlBButton.h"
 #include "controls/ControlHistoryList.h"
 #include "controls/CurveRecords.h"
 #include "datafeatures/DataLinkMG.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataMG.h"
+#include "datafeatures/FormulaDataNode.h"
+#include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
+#include "platform/ResourceTestSupport.h"
 #include "devices/CommAddressRecord.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexApp.h"
@@ -496,6 +506,147 @@ TEST_F(EditsKeptDisplay, DataLinkFirstSourceShowsInItsRow) {
   EXPECT_TRUE(ShowsText(reopened, kSourceId, empty)) << Seen(reopened, "source again");
   reopened.Signal(SIGTERM);
   EXPECT_GE(reopened.WaitForExit(), 0);
+}
+
+// "Save as <favourite>" from the context menu of the sample's text whose face was changed in
+// the pane: the favourite file holds the font as the grid shows it, the face chosen and the
+// size, not empty elements; a later run reads the same file.
+TEST_F(EditsKeptDisplay, FavouriteStyleKeepsTheFont) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
+  constexpr char kSaveAsFavourite[] = "item 2800";
+  const auto favourite = [&]() -> std::string {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path(), ignored))
+      if (entry.path().filename() == "FavStyle.XML") return ReadAll(entry.path().string());
+    return std::string();
+  };
+  const auto element = [](const std::string& file, const std::string& name) -> std::optional<std::string> {
+    const std::string start = "<attribute name=\"" + name + "\">";
+    const std::size_t at = file.find(start);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = file.find("</attribute>", at);
+    return end == std::string::npos ? std::nullopt : std::optional<std::string>(file.substr(at + start.size(), end - at - start.size()));
+  };
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(ClickAt(editor, [&] { return Middle(kText); },
+                      [](const std::string& places) { return RowShows(places, "Font Name").has_value(); }))
+      << Seen(editor, "select");
+  const std::string before = RowShows(editor.Places(), "Font Name").value_or("");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    return list ? std::optional<RECT>(list->place) : std::nullopt;
+  }, [&](const std::string&) {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    return list && list->parts.count("row 2");
+  })) << Seen(editor, "face list");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> list = RowPart(editor.Windows(), "Font Name", "3");
+    if (!list || !list->parts.count("row 2")) return std::nullopt;
+    return list->parts.at("row 2");
+  }, [&](const std::string& places) { return RowShows(places, "Font Name") != before; })) << Seen(editor, "face");
+  // The context menu first, then its entry.
+  bool menuShown = false;
+  for (int attempt = 0; attempt < 3 && !menuShown; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Middle(kText) + " click 3"), 0);
+    menuShown = editor.WaitForPlaces([&](const std::string& places) { return Lists(places, kSaveAsFavourite); });
+  }
+  ASSERT_TRUE(menuShown) << Seen(editor, "context menu");
+  ASSERT_TRUE(ClickUntil(editor, [&]() -> std::optional<RECT> {
+    const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), kSaveAsFavourite);
+    return menu ? std::optional<RECT>(menu->parts.at(kSaveAsFavourite)) : std::nullopt;
+  }, [&](const std::string&) {
+    const std::optional<std::string> face = element(favourite(), "Font Name");
+    return face && !face->empty() && *face != before;
+  })) << Seen(editor, "save as favourite") << favourite();
+  const std::string saved = favourite();
+  EXPECT_EQ(element(saved, "Font Size"), RowShows(editor.Places(), "Font Size")) << saved;
+  EXPECT_EQ(element(saved, "Font Name"), RowShows(editor.Places(), "Font Name")) << saved;
+  EXPECT_TRUE(SaveUntil([](CProject&) { return true; })) << Seen(editor, "save");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+  // The next run reads the favourite as it was written.
+  CRunningEditor again(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(again)) << Seen(again, "again");
+  EXPECT_EQ(favourite(), saved);
+  again.Signal(SIGTERM);
+  EXPECT_GE(again.WaitForExit(), 0);
+}
+
+// "Add Controls" of the recipe pages on a 240-wide panel (model 3010) with three variables:
+// every Read button of the block keeps its width inside the page, the file keeps the block
+// and the compile takes it.
+TEST_F(EditsKeptDisplay, RecipeBlockOnANarrowPanelKeepsItsReadButtons) {
+  m_project = m_folder / "narrow.RVLM";
+  {
+    CProject project;
+    ASSERT_EQ(project.ReplaceDevice(3010), 1);
+    project.AttachDevice();
+    project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));
+    project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+    if (project.GetScreensList()->GetScreenCount() == 0) {
+      ASSERT_NE(project.AddScreen(), nullptr);
+    }
+    auto* recipe = new CFormulaDataList;
+    recipe->SetName("Mix");
+    std::vector<DWORD> chosen;
+    for (const char* name : {"Speed", "Temperature", "Pressure"}) {
+      tagFormulaVariable variable;
+      variable.dataType = kFormulaSignedWord;
+      variable.integerPlaces = 5;
+      variable.station = 1;
+      variable.address = 100 + static_cast<DWORD>(chosen.size());
+      std::strncpy(variable.name, name, sizeof(variable.name) - 1);
+      recipe->AppendNode(new CFormulaDataNode(variable));
+      chosen.push_back(recipe->GetNodeAt(recipe->GetNodeCount() - 1)->GetRecord().id);
+    }
+    recipe->SetChosenIds(chosen);
+    recipe->SetRecipeCount(3);
+    recipe->InitShownRange();
+    project.GetFormulaDataMG()->AddList(recipe);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(project.Save(nullptr, 0)));
+    ASSERT_EQ(project.Save(bytes.data(), static_cast<UINT>(bytes.size())), static_cast<int>(bytes.size()));
+    std::ofstream(m_project, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // The block's Read buttons, as the saved page holds them.
+  const auto readButtons = [](CProject& project, std::vector<RECT>& found) {
+    found.clear();
+    for (auto* node = project.GetScreensList()->GetScreenAt(0)->GetControls().GetHead(); node; node = node->pNext) {
+      auto* button = dynamic_cast<CControlBButton*>(node->pItem);
+      if (!button || std::string(button->GetOffText()).rfind("Read", 0) != 0) continue;
+      found.push_back({button->GetX(), button->GetY(), button->GetX() + button->GetWidth(), button->GetY() + button->GetHeight()});
+    }
+    return found.size() == 3;
+  };
+  std::vector<RECT> buttons;
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project, "--do", "formula-settings"});
+    // The variables page (its "Delete Formula" 2298), on to the parameters page (2547), on to
+    // the controls page (2548, which has "Add" 2291), and its "Add Controls" (2548).
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Showing(places, "2298"); }))
+        << Seen(editor, "variables page");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "2547", "Button"); },
+                           [](const std::string& places) { return !Showing(places, "2298") && Showing(places, "2548"); }))
+        << Seen(editor, "parameters page");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "2548", "Button"); },
+                           [](const std::string& places) { return Showing(places, "2291"); }))
+        << Seen(editor, "controls page");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOf(editor, "2548", "Button"); },
+                           [](const std::string& places) { return !Showing(places, "2291"); }))
+        << Seen(editor, "add controls");
+    EXPECT_TRUE(SaveUntil([&](CProject& project) { return readButtons(project, buttons); })) << Seen(editor, "save");
+    editor.Signal(SIGTERM);
+    EXPECT_GE(editor.WaitForExit(), 0);
+  }
+  ASSERT_EQ(buttons.size(), 3u);
+  for (const RECT& button : buttons) {
+    EXPECT_GT(button.right - button.left, 20) << button.left;
+    EXPECT_LE(button.right, 240) << button.left;
+  }
+  const resource_test::RunResult compiled =
+      resource_test::Run({TAVOLEX_TVX, "compile", m_project, m_folder / "narrow.bin"}, m_folder.Path());
+  EXPECT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
 }
 
 // A bit button's permissions set in their dialog: the row's summary follows the OK at once,
