@@ -128,45 +128,6 @@ std::optional<tagShownWindow> OkAfter(const CRunningEditor& editor, const std::s
   return std::nullopt;
 }
 
-// Opens the drop-down list `id` with a click and clicks its row `row`.
-bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::string& row) {
-  const auto list = [&]() -> std::optional<RECT> {
-    const auto window = Shown(editor, id);
-    return window ? std::optional<RECT>(window->place) : std::nullopt;
-  };
-  const auto rowShown = [&](const std::string&) {
-    const auto window = Shown(editor, id);
-    return window && window->parts.count(row) > 0;
-  };
-  if (!ClickUntil(editor, list, rowShown)) return false;
-  const auto rowPlace = [&]() -> std::optional<RECT> {
-    const auto window = Shown(editor, id);
-    if (!window || !window->parts.count(row)) return std::nullopt;
-    return window->parts.at(row);
-  };
-  return ClickUntil(editor, rowPlace, [&](const std::string&) {
-    const auto window = Shown(editor, id);
-    return window && window->parts.count(row) == 0;
-  });
-}
-
-// The editor's download over Modbus/TCP always goes to port 502 of this machine: why this
-// process cannot listen there, or empty when it can.
-std::string PanelPortRefusal() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return std::strerror(errno);
-  const int on = 1;
-  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(502);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  const std::string reason = bound ? "" : std::strerror(errno);
-  close(probe);
-  return reason;
-}
-
 // The simulated panel's window in the runtime copy's places: the one before its exit button.
 std::optional<tagShownWindow> PanelWindow(const std::string& places) {
   std::optional<tagShownWindow> window;

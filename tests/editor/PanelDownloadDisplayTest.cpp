@@ -25,24 +25,7 @@
 namespace editor_test {
 namespace {
 
-constexpr int kPanelPort = 502;
 constexpr int kToolWaitMs = 30000;
-
-// Why this process cannot listen on the panel's port, or empty when it can.
-std::string PanelPortRefusal() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return std::strerror(errno);
-  const int on = 1;
-  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kPanelPort);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  const std::string reason = bound ? "" : std::strerror(errno);
-  close(probe);
-  return reason;
-}
 
 // A dialog window of the editor shows (the download window or the message that ends it): a
 // top-level one, not the dialog bars in the frame.

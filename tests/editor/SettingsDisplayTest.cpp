@@ -50,28 +50,6 @@ std::optional<tagShownWindow> OkBefore(const CRunningEditor& editor, const std::
   return std::nullopt;
 }
 
-// Opens the drop-down list `id` with a click and clicks its row `row`.
-bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::string& row) {
-  const auto list = [&]() -> std::optional<RECT> {
-    const auto window = Shown(editor, id);
-    return window ? std::optional<RECT>(window->place) : std::nullopt;
-  };
-  const auto rowShown = [&](const std::string&) {
-    const auto window = Shown(editor, id);
-    return window && window->parts.count(row) > 0;
-  };
-  if (!ClickUntil(editor, list, rowShown)) return false;
-  const auto rowPlace = [&]() -> std::optional<RECT> {
-    const auto window = Shown(editor, id);
-    if (!window || !window->parts.count(row)) return std::nullopt;
-    return window->parts.at(row);
-  };
-  return ClickUntil(editor, rowPlace, [&](const std::string&) {
-    const auto window = Shown(editor, id);
-    return window && window->parts.count(row) == 0;
-  });
-}
-
 // An 800 x 480 project of three screens named A, B and C.
 void WriteThreeScreens(const std::string& path) {
   CProject project;

@@ -5,18 +5,23 @@
 // (inotify), bounded.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -200,6 +205,47 @@ inline bool ClickUntil(CRunningEditor& editor, const std::function<std::optional
     if (editor.WaitForPlaces(shown)) return true;
   }
   return false;
+}
+
+// Opens the drop-down list `id` with a click and clicks its row `row`.
+inline bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::string& row) {
+  const auto list = [&]() -> std::optional<RECT> {
+    const auto window = Shown(editor, id);
+    return window ? std::optional<RECT>(window->place) : std::nullopt;
+  };
+  const auto rowShown = [&](const std::string&) {
+    const auto window = Shown(editor, id);
+    return window && window->parts.count(row) > 0;
+  };
+  if (!ClickUntil(editor, list, rowShown)) return false;
+  const auto rowPlace = [&]() -> std::optional<RECT> {
+    const auto window = Shown(editor, id);
+    if (!window || !window->parts.count(row)) return std::nullopt;
+    return window->parts.at(row);
+  };
+  return ClickUntil(editor, rowPlace, [&](const std::string&) {
+    const auto window = Shown(editor, id);
+    return window && window->parts.count(row) == 0;
+  });
+}
+
+// The editor's download over Modbus/TCP always goes to this port of this machine.
+constexpr int kPanelPort = 502;
+
+// Why this process cannot listen on the panel's port, or empty when it can.
+inline std::string PanelPortRefusal() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return std::strerror(errno);
+  const int on = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kPanelPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const std::string reason = bound ? "" : std::strerror(errno);
+  close(probe);
+  return reason;
 }
 
 class EditorDisplay : public ::testing::Test {
