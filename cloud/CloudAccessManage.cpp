@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "foundation/common/JsonObject.h"
 #include "foundation/common/JsonParser.h"
@@ -241,7 +242,9 @@ int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* b
   if (complete) return 0;
   // A reply cut at the buffer says so: its missing part is why the request failed.
   if (m_pClient->ReplyWasCut()) {
-    SetLastErrorText("The server's reply was longer than 8191 bytes and was cut there.");
+    SetLastErrorText(("The server's reply was longer than " + std::to_string(platform::io::CHttpsClient::kMaxReply) +
+                      " bytes and was cut there.")
+                         .c_str());
     m_bStatusLineIsError = true;
   }
   return kRequestFailed;

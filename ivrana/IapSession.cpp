@@ -196,8 +196,6 @@ void CIapSession::Shutdown() {
   }
 }
 
-// Waits a bounded time for a thread of the session to end; one that has not is logged and left
-// running (its handle too), since waiting on could hang the tool's exit.
 // A thread of the session reads the session until it returns, so it is waited for however
 // long it takes: its passes are bounded (each transfer and each reply wait has a limit), so
 // a long wait is said, not cut short.

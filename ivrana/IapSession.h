@@ -56,8 +56,8 @@ class CIapSession {
   static constexpr WORD kGiveUp = 11;
   static constexpr DWORD kReplyWaitMs = 1000;
   static constexpr DWORD kEndWaitMs = 1000;
-  // How long shutdown waits in all for a thread that has not ended within kEndWaitMs: past any
-  // one pass (a reply wait, the pause after a close). A thread still running then is left.
+  // How long shutdown waits for a thread that has not ended within kEndWaitMs before it says
+  // so: past any one pass (a reply wait, the pause after a close). It then waits on.
   static constexpr DWORD kThreadEndLimitMs = 20000;
   static constexpr DWORD kRawFileBase = 4096;
 

@@ -86,11 +86,11 @@ bool CHMIExecuteMG::WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCST
 
 bool CHMIExecuteMG::WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR path) {
   if (!CopyModuleFile(path)) return false;
+  if (project.empty()) return false;
   Sleep(kFileSettleMs);
   const DWORD copiedLength = GetFileLength(path);
   for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
     Sleep(kFileSettleMs);
-    if (project.empty()) continue;
     if (WriteProjectResources(project, path, m_markerBlock) && GetFileLength(path) > copiedLength) return true;
   }
   return false;

@@ -400,6 +400,8 @@ bool CDlgDeviceSelect::StationIsValid() const {
   CString text;
   m_station->GetWindowText(text);
   text.Trim();
+  // Three digits at most: a longer run of them would overflow the conversion.
+  if (text.GetLength() > 3) return false;
   for (int i = 0; i < text.GetLength(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
   return std::atoi(text) <= kHighestStation;

@@ -15,6 +15,7 @@
 #include "platform/ui/WindowTable.h"
 #include "platform/win/Display.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/Thread.h"
 
 using platform::ui::CWindowTable;
 using platform::ui::WindowPtr;
@@ -276,15 +277,17 @@ RECT ManagerFrameExtents() {
   return RECT{g_managerFrame[0].load(), g_managerFrame[1].load(), g_managerFrame[2].load(), g_managerFrame[3].load()};
 }
 
-void SetManagerFrameExtents(const RECT& extents) {
+void SetManagerFrameExtents(const RECT& reported) {
+  const RECT extents{std::max<LONG>(reported.left, 0), std::max<LONG>(reported.top, 0),
+                     std::max<LONG>(reported.right, 0), std::max<LONG>(reported.bottom, 0)};
   const RECT before = ManagerFrameExtents();
   if (before.left == extents.left && before.top == extents.top && before.right == extents.right &&
       before.bottom == extents.bottom)
     return;
-  g_managerFrame[0].store(std::max<LONG>(extents.left, 0));
-  g_managerFrame[1].store(std::max<LONG>(extents.top, 0));
-  g_managerFrame[2].store(std::max<LONG>(extents.right, 0));
-  g_managerFrame[3].store(std::max<LONG>(extents.bottom, 0));
+  g_managerFrame[0].store(extents.left);
+  g_managerFrame[1].store(extents.top);
+  g_managerFrame[2].store(extents.right);
+  g_managerFrame[3].store(extents.bottom);
   std::vector<HWND> windows;
   EnumLocalWindows(
       [](HWND hwnd, LPARAM list) {
@@ -292,9 +295,12 @@ void SetManagerFrameExtents(const RECT& extents) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&windows));
+  // Only this thread's windows: sizing another thread's would send to it and wait.
+  const DWORD self = GetCurrentThreadId();
   for (HWND hwnd : windows) {
     Placement placement;
-    if (IsZoomed(hwnd) && !IsIconic(hwnd) && ReadPlacement(hwnd, placement))
+    if (GetWindowThreadProcessId(hwnd, nullptr) == self && IsZoomed(hwnd) && !IsIconic(hwnd) &&
+        ReadPlacement(hwnd, placement))
       Maximise(hwnd, placement, SWP_NOACTIVATE | SWP_NOZORDER);
   }
 }

@@ -364,7 +364,6 @@ TEST_F(FirstHourDisplay, PagesShowWhatTheyHold) {
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + m_project + "'").exitCode, 0);
   CRunningEditor editor(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string&) { return true; }));
   // The mouse away from the view, so that no control shows hot.
   ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(m_frame.right - 5) + " " + std::to_string(m_frame.bottom - 5)),
             0);

@@ -344,7 +344,7 @@ TEST(TvxSimulation, StationZeroIsTheProjectsDefaultStationEverywhere) {
   const resource_test::RunResult run = resource_test::Run(
       {TAVOLEX_TVX, "sim-run", file, "--tcp", "127.0.0.1:" + std::to_string(plc.Port()), "--seconds", "3"},
       folder.Path());
-  EXPECT_NE(run.out.find(" page 0 station 5\n"), std::string::npos - 1) << run.out;
+  EXPECT_NE(run.out.find(" page 0 station 5\n"), std::string::npos) << run.out;
   bool unchosenRead = false, ownRead = false;
   for (const CRecordingPlc::Request& request : plc.Requests()) {
     EXPECT_TRUE(request.unit == 5 || request.unit == 2) << "unit " << request.unit;
