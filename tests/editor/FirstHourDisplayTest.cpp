@@ -417,6 +417,10 @@ TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return ChosenRow(places, kPageList) == 1 && FillsTheClientArea(ParsePlaces(places));
   })) << SeenAtFailure(editor, "came back");
+  // The mouse away from the view, so that no control shows hot.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(m_frame.right - 5) + " " + std::to_string(m_frame.bottom - 5)),
+            0);
+  EXPECT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "came back drawn");
   bool told = false;
   for (int attempt = 0; attempt < 3 && !told; ++attempt) {
     ASSERT_EQ(test::Shell("xdotool key F1"), 0);
