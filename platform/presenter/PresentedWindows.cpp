@@ -207,6 +207,7 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
     return false;
   }
   shown.place = place;
+  shown.maximised = IsZoomed(hwnd) != FALSE;
   const SIZE size{place.right - place.left, place.bottom - place.top};
   TellSizeLimits(shown, size, size);
   AskForNoDecorations(shown.window, shown.popup);
@@ -253,6 +254,12 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
     shown.place = place;
     MarkAllChanged(hwnd);
   }
+  const bool maximised = IsZoomed(hwnd) != FALSE;
+  if (maximised != shown.maximised) {
+    shown.maximised = maximised;
+    const SIZE size{shown.place.right - shown.place.left, shown.place.bottom - shown.place.top};
+    TellSizeLimits(shown, size, size);
+  }
   std::string title = TitleOf(hwnd);
   if (title != shown.title) {
     SDL_SetWindowTitle(shown.window, title.c_str());
@@ -278,12 +285,14 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
 // Without limits of its own a display window that cannot be sized tells the window manager
 // that its smallest and largest size are the size it has, and the manager's border cannot
 // size it. A sizable one goes from its own minimum to the screen, widened to take in `least`
-// and `most`: a window the program places outside those limits keeps its place.
+// and `most`: a window the program places outside those limits keeps its place. A maximised
+// window is not sized by a border: its limits are `least` and `most` alone.
 void CPresentedWindows::TellSizeLimits(Shown& shown, SIZE least, SIZE most) {
   if (!shown.sizable) return;
-  const SIZE minimum{std::max<LONG>(std::min(shown.smallest.cx, least.cx), 1),
-                     std::max<LONG>(std::min(shown.smallest.cy, least.cy), 1)};
-  const SIZE maximum{std::max(shown.largest.cx, most.cx), std::max(shown.largest.cy, most.cy)};
+  const SIZE smallest = shown.maximised ? least : shown.smallest;
+  const SIZE largest = shown.maximised ? most : shown.largest;
+  const SIZE minimum{std::max<LONG>(std::min(smallest.cx, least.cx), 1), std::max<LONG>(std::min(smallest.cy, least.cy), 1)};
+  const SIZE maximum{std::max(largest.cx, most.cx), std::max(largest.cy, most.cy)};
   // The display refuses a minimum above the maximum: the maximum takes in both the old and
   // the new one while the minimum changes.
   const auto tellMaximum = [&shown](SIZE told) {

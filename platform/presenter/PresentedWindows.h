@@ -67,6 +67,7 @@ class CPresentedWindows {
     bool minimised = false;
     HICON icon = nullptr;                // what the desktop shows for the window
     bool sizable = false;                // a window manager's border may size it
+    bool maximised = false;              // then it does not: the window fills the screen
     SIZE smallest{};                     // the window's own limits for that
     SIZE largest{};
     SIZE minimum{};                      // the limits the display was told last

@@ -260,9 +260,9 @@ SIZE FrameSize(const std::string& places) {
 // Under a window manager (openbox) the restored frame is sized by the manager as a person's
 // manager does it, by its own border or keys (here its configure requests): any size from the
 // frame's minimum (900 × 600 on this 96-dpi screen) up to the screen, and the editor lays itself
-// out at the size the manager gave.
+// out at the size the manager gave. Maximised, the frame is held at the screen's size.
 TEST_F(EditorDisplay, UnderAWindowManagerTheRestoredFrameSizesFromItsMinimumToTheScreen) {
-  for (const char* program : {"openbox", "xwininfo"})
+  for (const char* program : {"openbox", "xwininfo", "xprop"})
     if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
   ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
   CRunningEditor editor(m_program, m_folder.Path());
@@ -308,6 +308,21 @@ TEST_F(EditorDisplay, UnderAWindowManagerTheRestoredFrameSizesFromItsMinimumToTh
       return size.cx == k.given.cx && size.cy == k.given.cy;
     })) << k.step << ": " << SeenAtFailure(editor, k.step);
   }
+
+  // Maximised again, it fills the screen and the manager's border leaves it so.
+  const RECT maximise = WindowWithPart(editor.Windows(), "menu 0")->parts.at("maximise");
+  ASSERT_EQ(Shell("xdotool mousemove " + Centre(maximise) + " click 1"), 0);
+  const std::string screenSize = std::to_string(screen.width) + " by " + std::to_string(screen.height);
+  const std::string hints = m_folder / "hints.txt";
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        Shell("xprop -id " + window + " WM_NORMAL_HINTS > '" + hints + "'");
+        const std::string text = editor_test::ReadAll(hints);
+        return text.find("minimum size: " + screenSize) != std::string::npos &&
+               text.find("maximum size: " + screenSize) != std::string::npos;
+      },
+      60))
+      << editor_test::ReadAll(hints) << SeenAtFailure(editor, "maximised");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }
