@@ -64,16 +64,20 @@ class CBlockFont {
 
   // A stored text is measured as the control draws it: decoded from the project's string
   // table's marker form, not as the marker's own letters.
-  int Width(LPCSTR text) const { return Measure(text, u""); }
+  int Width(LPCSTR text) const { return Measure(text, u"", m_points); }
   // The text followed by one blank.
-  int PaddedWidth(LPCSTR text) const { return Measure(text, u" "); }
+  int PaddedWidth(LPCSTR text) const { return Measure(text, u" ", m_points); }
+  // The text followed by one blank as a control draws it in the font size of that index.
+  int PaddedWidthInSize(LPCSTR text, int sizeIndex) const {
+    return Measure(text, u" ", static_cast<float>(CFontSizeDspF::IndexToPointSize(sizeIndex, 1)));
+  }
 
  private:
-  int Measure(LPCSTR text, const char16_t* after) const {
+  int Measure(LPCSTR text, const char16_t* after, float points) const {
     int width = 0, height = 0;
     const LPCWSTR decoded = control_parts::DecodeStored(text);
     const std::u16string shown = std::u16string(decoded ? decoded : u"") + after;
-    MeasureTextSizeW(m_face.GetString(), m_points, shown.c_str(), &width, &height);
+    MeasureTextSizeW(m_face.GetString(), points, shown.c_str(), &width, &height);
     return width;
   }
 
@@ -184,13 +188,25 @@ void AddTitle(CScreenBase& screen, CFormulaDataList& list, const tagBlockLayout&
   Place(title, layout.left, kTitleY, layout.total, kTitleHeight);
 }
 
-void AddHeader(CScreenBase& screen, const tagBlockLayout& layout) {
+// A column narrowed to share a narrow page is narrower than its name, and the names would
+// run into each other: such a name is drawn in the largest smaller size in which it and a
+// blank fit its column, as a column of the full width holds them (the smallest size when none
+// does).
+void FitNameToColumn(CControlText* name, const CBlockFont& font, LPCSTR text, int width) {
+  if (font.PaddedWidth(text) <= width) return;
+  int sizeIndex = CFontSizeDspF::PointSizeToIndex(CDefaultAttributes::GetInstance().GetFontSize());
+  while (sizeIndex > 0 && font.PaddedWidthInSize(text, sizeIndex) > width) --sizeIndex;
+  name->SetFontSizeIndex(sizeIndex);
+}
+
+void AddHeader(CScreenBase& screen, const CBlockFont& font, const tagBlockLayout& layout) {
   int x = layout.left + layout.numberWidth;
   for (const tagBlockColumn& column : layout.columns) {
     const tagFormulaVariable& variable = column.node->GetRecord();
     if (CControlText* name = AddText(screen, variable.name)) {
       name->SetForeColor(variable.color);
       Place(name, x, kHeaderY, column.width, kHeaderHeight);
+      FitNameToColumn(name, font, variable.name, column.width);
     }
     x += column.width;
   }
@@ -311,7 +327,7 @@ BOOL CFormulaDataList::AddControlsToScreen(CScreenBase* screen) {
   if (layout.columns.empty()) return FALSE;
 
   AddTitle(*screen, *this, layout);
-  AddHeader(*screen, layout);
+  AddHeader(*screen, font, layout);
   int line = kFirstRowLine;
   const int end = m_wShownStart + m_wShownCount;
   for (int recipeNumber = m_wShownStart; recipeNumber < end; ++recipeNumber) {

@@ -12,8 +12,9 @@
 #include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/presenter/WindowDecorations.h"
 #include "platform/ui/Icon.h"
-#include "platform/ui/PeerWindows.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/PeerWindows.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/LayeredWindow.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
@@ -195,8 +196,10 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   if (IsEmpty(place)) return false;
   shown.popup = ShowsAsPopup(hwnd);
   shown.title = TitleOf(hwnd);
+  shown.sizable = !shown.popup && platform::ui::SizingLimits(hwnd, shown.smallest, shown.largest);
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
   if (shown.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  if (shown.sizable) flags |= SDL_WINDOW_RESIZABLE;
   shown.window = SDL_CreateWindow(shown.title.c_str(), place.left + m_origin.x, place.top + m_origin.y,
                                   place.right - place.left, place.bottom - place.top, flags);
   if (!shown.window) {
@@ -204,6 +207,9 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
     return false;
   }
   shown.place = place;
+  shown.maximised = IsZoomed(hwnd) != FALSE;
+  const SIZE size{place.right - place.left, place.bottom - place.top};
+  TellSizeLimits(shown, size, size);
   AskForNoDecorations(shown.window, shown.popup);
   FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
@@ -234,10 +240,25 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
   if (!SameRect(place, shown.place) && !IsEmpty(place)) {
     const bool resized = place.right - place.left != shown.place.right - shown.place.left ||
                          place.bottom - place.top != shown.place.bottom - shown.place.top;
-    if (resized) SDL_SetWindowSize(shown.window, place.right - place.left, place.bottom - place.top);
+    if (resized) {
+      const SIZE before{shown.place.right - shown.place.left, shown.place.bottom - shown.place.top};
+      const SIZE after{place.right - place.left, place.bottom - place.top};
+      // The display keeps a window inside the limits it was told: they take both sizes in
+      // while it changes, then the new one alone.
+      TellSizeLimits(shown, SIZE{std::min(before.cx, after.cx), std::min(before.cy, after.cy)},
+                     SIZE{std::max(before.cx, after.cx), std::max(before.cy, after.cy)});
+      SDL_SetWindowSize(shown.window, after.cx, after.cy);
+      TellSizeLimits(shown, after, after);
+    }
     SDL_SetWindowPosition(shown.window, place.left + m_origin.x, place.top + m_origin.y);
     shown.place = place;
     MarkAllChanged(hwnd);
+  }
+  const bool maximised = IsZoomed(hwnd) != FALSE;
+  if (maximised != shown.maximised) {
+    shown.maximised = maximised;
+    const SIZE size{shown.place.right - shown.place.left, shown.place.bottom - shown.place.top};
+    TellSizeLimits(shown, size, size);
   }
   std::string title = TitleOf(hwnd);
   if (title != shown.title) {
@@ -259,6 +280,32 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
     SDL_SetWindowOpacity(shown.window, static_cast<float>(alpha) / 255.0f);
     shown.alpha = alpha;
   }
+}
+
+// Without limits of its own a display window that cannot be sized tells the window manager
+// that its smallest and largest size are the size it has, and the manager's border cannot
+// size it. A sizable one goes from its own minimum to the screen, widened to take in `least`
+// and `most`: a window the program places outside those limits keeps its place. A maximised
+// window is not sized by a border: its limits are `least` and `most` alone.
+void CPresentedWindows::TellSizeLimits(Shown& shown, SIZE least, SIZE most) {
+  if (!shown.sizable) return;
+  const SIZE smallest = shown.maximised ? least : shown.smallest;
+  const SIZE largest = shown.maximised ? most : shown.largest;
+  const SIZE minimum{std::max<LONG>(std::min(smallest.cx, least.cx), 1), std::max<LONG>(std::min(smallest.cy, least.cy), 1)};
+  const SIZE maximum{std::max(largest.cx, most.cx), std::max(largest.cy, most.cy)};
+  // The display refuses a minimum above the maximum: the maximum takes in both the old and
+  // the new one while the minimum changes.
+  const auto tellMaximum = [&shown](SIZE told) {
+    if (told.cx == shown.maximum.cx && told.cy == shown.maximum.cy) return;
+    SDL_SetWindowMaximumSize(shown.window, told.cx, told.cy);
+    shown.maximum = told;
+  };
+  tellMaximum(SIZE{std::max(maximum.cx, shown.maximum.cx), std::max(maximum.cy, shown.maximum.cy)});
+  if (minimum.cx != shown.minimum.cx || minimum.cy != shown.minimum.cy) {
+    SDL_SetWindowMinimumSize(shown.window, minimum.cx, minimum.cy);
+    shown.minimum = minimum;
+  }
+  tellMaximum(maximum);
 }
 
 void CPresentedWindows::FollowIcon(HWND hwnd, Shown& shown) {

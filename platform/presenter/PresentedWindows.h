@@ -66,6 +66,12 @@ class CPresentedWindows {
     bool popup = false;
     bool minimised = false;
     HICON icon = nullptr;                // what the desktop shows for the window
+    bool sizable = false;                // a window manager's border may size it
+    bool maximised = false;              // then it does not: the window fills the screen
+    SIZE smallest{};                     // the window's own limits for that
+    SIZE largest{};
+    SIZE minimum{};                      // the limits the display was told last
+    SIZE maximum{};
     std::shared_ptr<CSurface> uploaded;  // the picture the display has
   };
 
@@ -73,6 +79,7 @@ class CPresentedWindows {
   void Follow(HWND hwnd, Shown& shown);
   void GiveKeyboardTo(HWND hwnd);
   static void FollowIcon(HWND hwnd, Shown& shown);
+  static void TellSizeLimits(Shown& shown, SIZE least, SIZE most);
   void Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole);
   RECT TakeChanged(HWND hwnd, bool& whole);
   void PaintBeforeUpload();

@@ -37,6 +37,11 @@ void NotifyCaptionPressed(HWND hwnd, POINT screen);
 void SetManagerFrameExtents(const RECT& extents);
 RECT ManagerFrameExtents();
 
+// The sizes a window manager may give a sizable top-level window with its own border: at
+// least what the layer's own sizing drag keeps, at most the screen. False for a window of
+// fixed size (no WS_THICKFRAME), which keeps the size the layer gives it.
+bool SizingLimits(HWND hwnd, SIZE& smallest, SIZE& largest);
+
 // While a display's text input is on, it types the printable characters (InjectCharacters)
 // and TranslateMessage makes only the others: Return, Backspace, Tab, Escape, Ctrl+letters
 // and the characters of Alt combinations.

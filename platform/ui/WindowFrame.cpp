@@ -15,6 +15,7 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternals.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/WindowTable.h"
 #include "platform/win/Display.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/Thread.h"
 
 namespace platform::ui {
 
@@ -448,6 +450,21 @@ void OpenWindowMenu(HWND hwnd) {
       TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr));
   if (chosen && IsWindow(hwnd))
     SendMessageA(hwnd, WM_SYSCOMMAND, chosen, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
+// The smallest size is what the layer's own sizing drag leaves when dragged to nothing: the
+// caption's minimum, then the window's WM_SIZING answer (a frame keeps a larger minimum of its
+// own there). A window of another thread is not asked: its thread may be waiting for this one.
+bool SizingLimits(HWND hwnd, SIZE& smallest, SIZE& largest) {
+  FrameFacts facts;
+  if (!ReadFacts(hwnd, facts) || facts.child || !(facts.style & WS_THICKFRAME)) return false;
+  const SIZE track = MinimumTrackSize(hwnd);
+  RECT asked{0, 0, track.cx, track.cy};
+  if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId())
+    SendMessageA(hwnd, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&asked));
+  smallest = SIZE{std::max(asked.right - asked.left, track.cx), std::max(asked.bottom - asked.top, track.cy)};
+  largest = SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return true;
 }
 
 }  // namespace platform::ui

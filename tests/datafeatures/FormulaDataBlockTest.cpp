@@ -515,7 +515,9 @@ TEST(FormulaDataBlockOn2020, TvxRecipeBlockPrintsTheAddressesAndSavesThePage) {
 // letters the code page lacks (kept as a marker of the project's string table): the variable
 // columns share the width the number and Read columns leave, so every control of the block
 // lies inside the page, each Read button as wide as "Read999 ", nothing is too small for the
-// compile, and the marker's header is as wide as the name it draws.
+// compile, and the marker's header is as wide as the name it draws. The names, wider than
+// their shared columns in the default size, are drawn smaller and keep inside their columns
+// rather than running into each other.
 TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons) {
   language_test::CChosenLanguage language{0};
   CLanguage::GetInstance().ApplyLanguage();
@@ -554,7 +556,7 @@ TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons
   ASSERT_TRUE(list->AddControlsToScreen(screen));
 
   const int read = Width("Read999 ");
-  int readButtons = 0;
+  int readButtons = 0, headers = 0;
   for (auto* node = screen->GetControls().GetHead(); node; node = node->pNext) {
     CControlBase* control = node->pItem;
     SCOPED_TRACE(control->GetType());
@@ -565,12 +567,24 @@ TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons
     control->Validate(&errors);
     for (POSITION at = errors.GetHeadPosition(); at;)
       EXPECT_NE(errors.GetNext(at)->code, CCompileError::kControlTooSmall);
+    if (control->GetType() == 6 && control->GetY() == 48) {
+      // A name and a blank, as in a column of the full width; the smallest size holds at least
+      // the name.
+      const std::u16string name(control->GetTextW());
+      const int sizeIndex = control->GetFontSizeIndex();
+      int padded = 0, bare = 0, high = 0;
+      MeasureTextSizeWByIndex(control->GetFontNameIndex(), sizeIndex, (name + u" ").c_str(), &padded, &high);
+      MeasureTextSizeWByIndex(control->GetFontNameIndex(), sizeIndex, name.c_str(), &bare, &high);
+      EXPECT_LE(sizeIndex == 0 ? bare : padded, control->GetWidth()) << "at size " << sizeIndex;
+      ++headers;
+    }
     auto* button = dynamic_cast<CControlBButton*>(control);
     if (!button || std::string(button->GetOffText()).rfind("Read", 0) != 0) continue;
     ++readButtons;
     EXPECT_EQ(control->GetWidth(), read);
   }
   EXPECT_EQ(readButtons, 3);
+  EXPECT_EQ(headers, 4);  // the three names and "Read"
   // The block starts at the left edge; the marker's header (the third control) is measured on
   // the name it draws, wider than the marker's own letters.
   CControlBase* title = screen->GetControls().GetHead()->pItem;

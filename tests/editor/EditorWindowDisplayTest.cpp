@@ -1,7 +1,8 @@
 // The editor's main window handled as a person would on a real X server: the about box
 // reached through the Help menu in both languages, the caption's close button that ends the
 // program with exit code 0, the restore button and the place the next start gives the
-// frame, the frame's corner dragged with the mouse, and a window manager started after it.
+// frame, the frame's corner dragged with the mouse, a window manager started after it, and
+// one that sizes the frame itself.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -245,6 +246,83 @@ TEST_F(EditorDisplay, AWindowManagerStartedLaterKeepsTheFrameOnTheScreen) {
   ASSERT_TRUE(editor.WaitForPlaces(onTheScreen)) << extents << SeenAtFailure(editor, "on the screen");
   const RECT after = WindowWithPart(editor.Windows(), "menu 0")->place;
   EXPECT_TRUE(editor.ShownOnServer(after)) << SeenAtFailure(editor, "where the editor says");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
+// The frame's size as the editor says it is.
+SIZE FrameSize(const std::string& places) {
+  const std::optional<tagShownWindow> frame = WindowWithPart(editor_test::ParsePlaces(places), "menu 0");
+  if (!frame) return SIZE{};
+  return SIZE{frame->place.right - frame->place.left, frame->place.bottom - frame->place.top};
+}
+
+// Under a window manager (openbox) the restored frame is sized by the manager as a person's
+// manager does it, by its own border or keys (here its configure requests): any size from the
+// frame's minimum (900 × 600 on this 96-dpi screen) up to the screen, and the editor lays itself
+// out at the size the manager gave. Maximised, the frame is held at the screen's size.
+TEST_F(EditorDisplay, UnderAWindowManagerTheRestoredFrameSizesFromItsMinimumToTheScreen) {
+  for (const char* program : {"openbox", "xwininfo", "xprop"})
+    if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+  ASSERT_GT(m_server.StartInside({"openbox", "--sm-disable"}, m_folder / "openbox.txt"), 0);
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
+  const tagShownWindow maximised = *WindowWithPart(editor.Windows(), "menu 0");
+  ASSERT_TRUE(editor.ShownOnServer(maximised.place)) << SeenAtFailure(editor, "shown");
+  ASSERT_EQ(Shell("xdotool mousemove " + Centre(maximised.parts.at("maximise")) + " click 1"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
+    const std::optional<tagShownWindow> frame = WindowWithPart(editor_test::ParsePlaces(p), "menu 0");
+    return frame && !Same(frame->place, maximised.place);
+  })) << SeenAtFailure(editor, "restored");
+  const RECT normal = WindowWithPart(editor.Windows(), "menu 0")->place;
+  ASSERT_TRUE(editor.ShownOnServer(normal)) << SeenAtFailure(editor, "restored on the server");
+
+  test::Picture screen;
+  const std::string dump = m_folder / "screen.xwd";
+  ASSERT_EQ(Shell("xwd -root -silent -out '" + dump + "'"), 0);
+  ASSERT_TRUE(test::ReadWindowDump(dump, screen));
+  // The display's window of the frame: the editor's window as big as the frame is.
+  const std::string found = m_folder / "frame-window.txt";
+  ASSERT_EQ(Shell("for w in $(xdotool search --onlyvisible --pid " + std::to_string(editor.Pid()) +
+                  "); do xwininfo -id $w | grep -q 'Width: " + std::to_string(normal.right - normal.left) +
+                  "$' && echo $w; done | head -1 > '" + found + "'"),
+            0);
+  std::string window = editor_test::ReadAll(found);
+  while (!window.empty() && window.back() == '\n') window.pop_back();
+  ASSERT_FALSE(window.empty()) << SeenAtFailure(editor, "frame's window");
+
+  struct Case {
+    const char* step;
+    SIZE asked;
+    SIZE given;
+  };
+  const Case cases[] = {
+      {"larger", {1000, 700}, {1000, 700}},
+      {"below the minimum", {300, 200}, {900, 600}},
+      {"beyond the screen", {screen.width + 400, screen.height + 300}, {screen.width, screen.height}},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(Shell("xdotool windowsize " + window + " " + std::to_string(k.asked.cx) + " " + std::to_string(k.asked.cy)), 0);
+    ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& p) {
+      const SIZE size = FrameSize(p);
+      return size.cx == k.given.cx && size.cy == k.given.cy;
+    })) << k.step << ": " << SeenAtFailure(editor, k.step);
+  }
+
+  // Maximised again, it fills the screen and the manager's border leaves it so.
+  const RECT maximise = WindowWithPart(editor.Windows(), "menu 0")->parts.at("maximise");
+  ASSERT_EQ(Shell("xdotool mousemove " + Centre(maximise) + " click 1"), 0);
+  const std::string screenSize = std::to_string(screen.width) + " by " + std::to_string(screen.height);
+  const std::string hints = m_folder / "hints.txt";
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        Shell("xprop -id " + window + " WM_NORMAL_HINTS > '" + hints + "'");
+        const std::string text = editor_test::ReadAll(hints);
+        return text.find("minimum size: " + screenSize) != std::string::npos &&
+               text.find("maximum size: " + screenSize) != std::string::npos;
+      },
+      60))
+      << editor_test::ReadAll(hints) << SeenAtFailure(editor, "maximised");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }

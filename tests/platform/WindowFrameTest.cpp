@@ -12,8 +12,10 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/WindowFrame.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Display.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Locale.h"
@@ -251,6 +253,30 @@ TEST_F(FrameTest, SizingFollowsTheMouseWithinWhatWMSizingAllows) {
   Pump();
   EXPECT_EQ(WindowRectOf(top), before);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// What a window manager is told it may size a window to: the window's own WM_SIZING minimum
+// and the screen for a sizable window, a size the caption's buttons still fit for one with
+// no minimum of its own, nothing for a window of fixed size or a child.
+TEST_F(FrameTest, SizingLimitsAreTheWindowsMinimumAndTheScreen) {
+  const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SIZE smallest{}, largest{};
+  const HWND own = Top("MinimumSize", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  ASSERT_TRUE(platform::ui::SizingLimits(own, smallest, largest));
+  EXPECT_EQ(std::vector<LONG>({smallest.cx, smallest.cy, largest.cx, largest.cy}),
+            std::vector<LONG>({kMinimumWidth, kMinimumHeight, screen.cx, screen.cy}));
+
+  const HWND plain = Top("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  ASSERT_TRUE(platform::ui::SizingLimits(plain, smallest, largest));
+  EXPECT_GT(smallest.cx, 0);
+  EXPECT_LT(smallest.cx, kMinimumWidth);
+  EXPECT_GT(smallest.cy, 0);
+  EXPECT_LT(smallest.cy, kMinimumHeight);
+
+  const HWND fixed = Top("MinimumSize", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {100, 100, 500, 400});
+  EXPECT_FALSE(platform::ui::SizingLimits(fixed, smallest, largest));
+  const HWND child = Child(own, 1, {0, 0, 50, 50}, "MinimumSize", WS_CHILD | WS_THICKFRAME | WS_VISIBLE);
+  EXPECT_FALSE(platform::ui::SizingLimits(child, smallest, largest));
 }
 
 // The display hands over a whole quick drag at once: the press, the moves and the release
