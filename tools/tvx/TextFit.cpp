@@ -41,7 +41,7 @@ constexpr int kMostPanes = 64;
 // its picture; the kit's header keeps a pixel.
 constexpr int kHeaderMargin = 6;
 constexpr int kKitHeaderMargin = 1;
-// An edit keeps two pixels either side of its text; a drop-down list's field draws its text
+// An edit starts its text two pixels in and shows it up to its edge; a drop-down list's field draws its text
 // from five pixels in and stops three short of its arrow button.
 constexpr int kEditMargin = 2;
 constexpr int kComboTextMargin = 8;
@@ -265,7 +265,7 @@ void CheckRow(HWND hwnd, const CAttributeDspBase& row, const std::string& classN
     room = static_cast<int>(client.right) - platform::ui::kComboButtonWidth - kComboTextMargin;
   } else if (className == "Edit" || className == RICHEDIT_CLASSA) {
     text = TextOf(hwnd);
-    room = static_cast<int>(client.right) - 2 * kEditMargin;
+    room = static_cast<int>(client.right) - kEditMargin;
   } else {
     return;
   }
@@ -391,9 +391,17 @@ BOOL Visit(HWND hwnd, LPARAM parameter) {
 
 }  // namespace
 
+namespace {
+std::string g_context;
+}  // namespace
+
+void SetCutTextContext(const std::string& context) { g_context = context; }
+
 std::vector<tagCutText> FindCutTexts(HWND window) {
   tagWalk walk{window, {}};
   Check(window, window, walk.cut);
   EnumChildWindows(window, Visit, reinterpret_cast<LPARAM>(&walk));
+  if (!g_context.empty())
+    for (tagCutText& cut : walk.cut) cut.control = g_context + " " + cut.control;
   return walk.cut;
 }
