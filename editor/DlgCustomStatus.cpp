@@ -192,19 +192,19 @@ int CDlgCustomStatus::CaptionExtent(int section) const {
 
 int CDlgCustomStatus::ValueExtent(int section) const { return TextWidth(m_values[section], LabelText(m_values[section])); }
 
-// The sections at their fixed places, captions and values in their fixed widths; it holds
-// only while each text fits its label and no section runs into the next or past the bar.
+// The sections at their fixed places, captions and values in their fixed widths, each cut
+// back to where the next section (or the bar) begins; it holds only while each text fits its
+// label there.
 bool CDlgCustomStatus::PlaceFixed(int width, tagSectionPlace (&places)[kSections]) const {
   const int captionWidth = Metric(kCaptionMetric) + kCaptionWidening;
   for (int section = 0; section < kSections; ++section) {
-    const int valueWidth = section >= kCompilationSection ? Metric(kWideValueMetric) : Metric(kValueMetric);
-    places[section] = {SectionLeft(section), 0, captionWidth, valueWidth};
-    const int captionNeed = CaptionExtent(section) - LineHeight();
-    const int valueNeed = ValueExtent(section);
-    if (captionNeed > captionWidth || valueNeed > valueWidth) return false;
-    const int end = SectionLeft(section) + std::max(captionWidth + LineHeight(), valueNeed);
-    const int limit = section + 1 < kSections ? SectionLeft(section + 1) : width;
-    if (end > limit) return false;
+    const int left = SectionLeft(section);
+    const int limit = (section + 1 < kSections ? SectionLeft(section + 1) : width) - left;
+    const int fixedValueWidth = section >= kCompilationSection ? Metric(kWideValueMetric) : Metric(kValueMetric);
+    places[section] = {left, 0, captionWidth, std::min(fixedValueWidth, limit)};
+    if (captionWidth + LineHeight() > limit) return false;
+    if (CaptionExtent(section) - LineHeight() > captionWidth || ValueExtent(section) > places[section].valueWidth)
+      return false;
   }
   return true;
 }
