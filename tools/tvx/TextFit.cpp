@@ -16,7 +16,6 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/ControlPaint.h"
-#include "platform/ui/ListCtrl.h"
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/HeaderControl.h"
@@ -274,38 +273,57 @@ void CheckRow(HWND hwnd, const CAttributeDspBase& row, const std::string& classN
   if (line.cx > room) cut.push_back({RowName(row, hwnd), text, static_cast<int>(line.cx), room, false});
 }
 
+std::string CellText(HWND list, int row, int column) {
+  char text[1024] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+// A kit list's cell in the face the list draws with, from its indent to the cell's edge; a
+// picture cell has no text, an encoded one shows the text it stands for.
+bool KitCellCut(HWND hwnd, COM_GUI_EX::CGUIEXCtrlList& kit, int column, const std::string& text, int width,
+                SIZE& line, int& room) {
+  const int type = kit.GetColumnType(column);
+  if (type == kKitPictureCell || type == kKitGifCell) return false;
+  room = width - kKitCellIndent - 1;
+  line = type >= kKitUnicodeFirst && type <= kKitReferenceAware
+             ? GdiExtentWide(hwnd, type == kKitReferenceAware ? COM_GUI_EX::ConvertCellTextReferenceAware(text.c_str())
+                                                              : COM_GUI_EX::DecodeCellText(text.c_str()))
+             : GdiExtent(hwnd, text, 0);
+  return line.cx > room;
+}
+
 // The text of each cell of a report list's rows, in the list's font, between the cell's margins.
 void CheckListCells(HWND hwnd, std::vector<tagCutText>& cut) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   if ((style & LVS_TYPEMASK) != LVS_REPORT) return;
-  auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(hwnd));
-  auto* kit = dynamic_cast<COM_GUI_EX::CGUIEXCtrlList*>(list);
-  if (!list || (!kit && (style & LVS_OWNERDRAWFIXED))) return;
-  CHeaderCtrl* header = list->GetHeaderCtrl();
-  const int columns = header ? header->GetItemCount() : 0;
-  for (int row = 0; row < list->GetItemCount(); ++row) {
+  auto* kit = dynamic_cast<COM_GUI_EX::CGUIEXCtrlList*>(CWnd::FromHandlePermanent(hwnd));
+  if (!kit && (style & LVS_OWNERDRAWFIXED)) return;  // its owner draws the cells
+  const auto header = reinterpret_cast<HWND>(SendMessageA(hwnd, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  const int rows = static_cast<int>(SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const int width = list->GetColumnWidth(column);
-      const CString text = list->GetItemText(row, column);
-      if (text.IsEmpty() || width <= 0) continue;
-      int room = width - 2 * kListCellMargin;
+      const int width = static_cast<int>(SendMessageA(hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+      const std::string text = CellText(hwnd, row, column);
+      if (text.empty() || width <= 0) continue;
       SIZE line{};
+      int room = 0;
       if (kit) {
-        const int type = kit->GetColumnType(column);
-        if (type == kKitPictureCell || type == kKitGifCell) continue;
-        room = width - kKitCellIndent - 1;
-        line = type >= kKitUnicodeFirst && type <= kKitReferenceAware
-                   ? GdiExtentWide(hwnd, type == kKitReferenceAware ? COM_GUI_EX::ConvertCellTextReferenceAware(text)
-                                                                    : COM_GUI_EX::DecodeCellText(text))
-                   : GdiExtent(hwnd, text.GetString(), 0);
+        if (!KitCellCut(hwnd, *kit, column, text, width, line, room)) continue;
       } else {
-        CRect cell;
-        if (list->GetSubItemRect(row, column, LVIR_LABEL, cell)) room = cell.Width() - 2 * kListCellMargin;
-        line = GdiExtent(hwnd, text.GetString(), 0);
+        RECT cell{LVIR_LABEL, column, 0, 0};
+        const bool placed = SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)) != 0;
+        room = (placed ? static_cast<int>(cell.right - cell.left) : width) - 2 * kListCellMargin;
+        line = GdiExtent(hwnd, text, 0);
+        if (line.cx <= room) continue;
       }
-      if (line.cx > room)
-        cut.push_back({"cell " + std::to_string(row) + "," + std::to_string(column) + " " + Name(hwnd), text.GetString(),
-                       static_cast<int>(line.cx), room, false});
+      cut.push_back({"cell " + std::to_string(row) + "," + std::to_string(column) + " " + Name(hwnd), text,
+                     static_cast<int>(line.cx), room, false});
     }
   }
 }
