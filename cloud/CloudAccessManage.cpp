@@ -66,14 +66,16 @@ void CCloudAccessManage::Stop() {
 
 void CCloudAccessManage::ThreadProc() {
   while (m_stop.load() == 0) {
-    // The number is read after the flag is taken: it is the one of the request taken, or of a
-    // later one.
+    // A request runs under the number of its own kind, read after its flag is taken: the one
+    // of the request taken, or of a later one of the same kind. The newest number of any kind
+    // would let a login cancelled while it waited run under the number of an upload asked for
+    // after the cancel.
     if ((m_flags.fetch_and(~kLoginRequested) & kLoginRequested) != 0) {
-      m_runningNumber.store(m_requestNumber.load());
+      m_runningNumber.store(m_loginNumber.load());
       PostResult(CLOUD_LOGIN_DONE, Login());
     }
     if ((m_flags.fetch_and(~kUploadRequested) & kUploadRequested) != 0) {
-      m_runningNumber.store(m_requestNumber.load());
+      m_runningNumber.store(m_uploadNumber.load());
       PostResult(CLOUD_UPLOAD_DONE, Upload());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,7 +130,7 @@ void CCloudAccessManage::RequestLogin(LPCSTR userName, LPCSTR password) {
     Wipe(m_password);
     m_password = password != nullptr ? password : "";
   }
-  ++m_requestNumber;
+  m_loginNumber.store(++m_requestNumber);
   m_flags.fetch_or(kLoginRequested);
   StartWorker();
 }

@@ -249,6 +249,8 @@ class CCloudAccessManage {
   // number given so far: the request in flight ends at once, and so does any later request of
   // the same login or upload, while one asked for afterwards runs.
   std::atomic<unsigned> m_requestNumber{0};
+  std::atomic<unsigned> m_loginNumber{0};   // the newest login's number
+  std::atomic<unsigned> m_uploadNumber{0};  // the newest upload's number
   std::atomic<unsigned> m_cancelledUpTo{0};
   std::atomic<unsigned> m_runningNumber{0};
   // The last error text is the client's own account of the reply (a status line other than 200,

@@ -95,7 +95,7 @@ void CCloudAccessManage::RequestUpload(CProject* project, COM_HARDWARE_ATTRIBUTE
                                        CPList<COMM_NODE>* nodes, int extraSteps, LPCSTR elementName, LPCSTR gatewayName,
                                        LPCSTR planName) {
   SetUploadInputs(project, serial, nodes, extraSteps, elementName, gatewayName, planName);
-  ++m_requestNumber;
+  m_uploadNumber.store(++m_requestNumber);
   m_flags.fetch_or(kUploadRequested);
   StartWorker();
 }

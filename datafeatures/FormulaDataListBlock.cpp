@@ -64,23 +64,19 @@ class CBlockFont {
 
   // A stored text is measured as the control draws it: decoded from the project's string
   // table's marker form, not as the marker's own letters.
-  int Width(LPCSTR text) const {
-    int width = 0, height = 0;
-    const LPCWSTR decoded = control_parts::DecodeStored(text);
-    const std::u16string copy(decoded ? decoded : u"");
-    MeasureTextSizeW(m_face.GetString(), m_points, copy.c_str(), &width, &height);
-    return width;
-  }
+  int Width(LPCSTR text) const { return Measure(text, u""); }
   // The text followed by one blank.
-  int PaddedWidth(LPCSTR text) const {
+  int PaddedWidth(LPCSTR text) const { return Measure(text, u" "); }
+
+ private:
+  int Measure(LPCSTR text, const char16_t* after) const {
     int width = 0, height = 0;
     const LPCWSTR decoded = control_parts::DecodeStored(text);
-    const std::u16string padded = std::u16string(decoded ? decoded : u"") + u" ";
-    MeasureTextSizeW(m_face.GetString(), m_points, padded.c_str(), &width, &height);
+    const std::u16string shown = std::u16string(decoded ? decoded : u"") + after;
+    MeasureTextSizeW(m_face.GetString(), m_points, shown.c_str(), &width, &height);
     return width;
   }
 
- private:
   CString m_face;
   float m_points;
 };

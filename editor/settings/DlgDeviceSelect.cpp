@@ -1,7 +1,5 @@
 #include "editor/settings/DlgDeviceSelect.h"
 
-#include <cstdlib>
-
 #include "comm/DlgCommSettings.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
@@ -397,14 +395,7 @@ void CDlgDeviceSelect::OnRegisterDelete(UINT id) {
 // The station a panel addresses is one byte; letters or a larger number would be saved as
 // another station than the one typed. Empty stands for station 0.
 bool CDlgDeviceSelect::StationIsValid() const {
-  CString text;
-  m_station->GetWindowText(text);
-  text.Trim();
-  // Three digits at most: a longer run of them would overflow the conversion.
-  if (text.GetLength() > 3) return false;
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return std::atoi(text) <= kHighestStation;
+  return settings_dialog::HoldsDecimalUpTo(*m_station, kHighestStation, true);
 }
 
 void CDlgDeviceSelect::OnOK() {

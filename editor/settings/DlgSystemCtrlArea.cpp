@@ -1,7 +1,6 @@
 #include "editor/settings/DlgSystemCtrlArea.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
@@ -151,15 +150,8 @@ void CDlgSystemCtrlArea::InitFromRecord() {
   settings_dialog::SetNumber(*m_address, address);
 }
 
-// Letters would be read as far as the digits go ("abc" as 0) and a register other than the one
-// typed would be kept without a word.
 bool CDlgSystemCtrlArea::NumberAccepted(CEdit& field, UINT labelText, long largest) {
-  CString text;
-  field.GetWindowText(text);
-  text.Trim();
-  bool digits = !text.IsEmpty() && text.GetLength() <= 10;
-  for (int i = 0; digits && i < text.GetLength(); ++i) digits = text[i] >= '0' && text[i] <= '9';
-  if (digits && std::strtoll(text.GetString(), nullptr, 10) <= largest) return true;
+  if (settings_dialog::HoldsDecimalUpTo(field, largest, false)) return true;
   // The string table lends one buffer: the pattern is copied before the name is loaded.
   const CString pattern(Text(kPickerInvalidDataText));
   CString message;

@@ -77,4 +77,16 @@ int ReadDecimal(CEdit& edit) {
   return std::atoi(text);
 }
 
+bool HoldsDecimalUpTo(CEdit& edit, long largest, bool emptyIsZero) {
+  CString text;
+  edit.GetWindowText(text);
+  text.Trim();
+  if (text.IsEmpty()) return emptyIsZero;
+  // Ten digits at most: a longer run of them could overflow the conversion.
+  if (text.GetLength() > 10) return false;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return std::strtoll(text.GetString(), nullptr, 10) <= largest;
+}
+
 }  // namespace settings_dialog

@@ -28,5 +28,9 @@ void SetNumber(CEdit& edit, int value);
 // The text without surrounding blanks, read as a decimal number up to the first non-digit:
 // "25x" is 25, letters alone are 0.
 int ReadDecimal(CEdit& edit);
+// Whether the edit holds only digits, blanks round them aside, for a number no larger than
+// `largest`; empty counts as 0 where `emptyIsZero`. Letters would be read as far as the digits
+// go ("abc" as 0) and a number other than the one typed kept without a word.
+bool HoldsDecimalUpTo(CEdit& edit, long largest, bool emptyIsZero);
 
 }  // namespace settings_dialog

@@ -316,7 +316,8 @@ bool CPresentedWindows::IsPopup(HWND hwnd) const {
   return it != m_shown.end() && it->second.popup;
 }
 
-RECT CPresentedWindows::ManagerFrame() const {
+std::optional<RECT> CPresentedWindows::ManagerFrame() const {
+  bool told = false;
   for (const auto& [hwnd, shown] : m_shown) {
     int top = 0;
     int left = 0;
@@ -324,7 +325,9 @@ RECT CPresentedWindows::ManagerFrame() const {
     int right = 0;
     if (shown.popup || SDL_GetWindowBordersSize(shown.window, &top, &left, &bottom, &right) != 0) continue;
     if (top || left || bottom || right) return RECT{left, top, right, bottom};
+    told = true;
   }
+  if (!told) return std::nullopt;
   return RECT{};
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -50,8 +51,9 @@ class CPresentedWindows {
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
   // The frame a window manager says it draws round the ordinary windows shown (left, top,
-  // right, bottom in the fields); all 0 when none does, or no manager runs.
-  RECT ManagerFrame() const;
+  // right, bottom in the fields); all 0 when none does, or no manager runs. Nothing while no
+  // ordinary window shows that could tell: the frame last known still holds.
+  std::optional<RECT> ManagerFrame() const;
 
   void CloseAll();
 

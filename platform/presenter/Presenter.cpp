@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/presenter/DisplayLayout.h"
@@ -223,7 +224,7 @@ void PumpPresenter() {
   state->windows.Synchronise();
   // A manager started after the windows showed says how wide its frame round them is once it
   // has taken them over; a maximised window then leaves it room on the screen.
-  platform::ui::SetManagerFrameExtents(state->windows.ManagerFrame());
+  if (const std::optional<RECT> frame = state->windows.ManagerFrame()) platform::ui::SetManagerFrameExtents(*frame);
   FollowTextInput(*state);
   FollowCaret(*state);
   state->cursors.Follow();

@@ -2,6 +2,7 @@
 // transport's failures, certificate checks, what goes over the wire, connections and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -426,6 +427,38 @@ TEST(CloudHostilePeer, CancelledLoginEndsAtOnceAndTheNextLoginIsSent) {
   EXPECT_EQ(peer.Requests(), 2);
   client.Stop();
   DestroyWindow(window);
+}
+
+// A login asked for while another is in flight and cancelled with it stays cancelled though
+// an upload is asked for before the worker takes it: it sends nothing.
+TEST(CloudHostilePeer, LoginCancelledWhileWaitingStaysCancelledWhenAnUploadFollows) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kTrickle);
+  ASSERT_GT(peer.Port(), 0);
+  HWND window = cloud_test::MakeReceiver();
+  CCloudAccessManage client;
+  client.SetNotifyWindow(window);
+  client.SetServer(1, "127.0.0.1", peer.Port(), 1);
+  client.SetVerification(1, peer.CertificateFile().c_str());
+  client.RequestLogin("ana", "secret");
+  for (int i = 0; i < 600 && peer.Requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(peer.Requests(), 1);
+  client.RequestLogin("ana", "secret");  // waits behind the first
+  client.CancelRequests();
+  client.RequestUpload(nullptr, nullptr, nullptr, 0, "Element", "Gateway", "Plan");
+  std::vector<std::pair<WPARAM, LPARAM>> results;
+  for (MSG message{}; results.size() < 3 &&
+                      cloud_test::WaitForPosted(window, UWM_CLOUD_RESULT, UWM_CLOUD_RESULT, message, 60000);)
+    if (message.wParam != CLOUD_PROGRESS) results.emplace_back(message.wParam, message.lParam);
+  client.Stop();
+  DestroyWindow(window);
+  // The worker may take the upload before the waiting login: the order is not the point.
+  std::sort(results.begin(), results.end());
+  const std::vector<std::pair<WPARAM, LPARAM>> expected{{CLOUD_LOGIN_DONE, platform::io::ERROR_INTERNET_CONNECTION_ABORTED},
+                                                        {CLOUD_LOGIN_DONE, platform::io::ERROR_INTERNET_CONNECTION_ABORTED},
+                                                        {CLOUD_UPLOAD_DONE, platform::io::ERROR_INTERNET_TIMEOUT}};
+  EXPECT_EQ(results, expected);
+  EXPECT_EQ(peer.Requests(), 2);  // the first login's and the upload's
 }
 
 TEST(CloudHostilePeer, StatusOtherThan200IsNamedByItsStatusLine) {

@@ -116,18 +116,6 @@ class AttributesPaneDisplay : public EditorDisplay {
     return false;
   }
 
-  // The window of the row's value field: the first edit or list after the row's line.
-  static std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& windows, const std::string& name) {
-    const std::string part = "attribute " + name;
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-      if (!windows[i].parts.count(part)) continue;
-      for (std::size_t j = i + 1; j < windows.size(); ++j)
-        if (windows[j].id == "2" || windows[j].id == "3") return windows[j];
-      return std::nullopt;
-    }
-    return std::nullopt;
-  }
-
   // Types over the row's text, again until the row shows the text. The text is selected with
   // End and Shift+Home: in the editor Ctrl+A selects every control and Tab the next one.
   bool TypeInto(CRunningEditor& editor, const std::string& name, const std::string& text) {

@@ -510,7 +510,7 @@ TEST_F(EditsKeptDisplay, DataLinkFirstSourceShowsInItsRow) {
 
 // "Save as <favourite>" from the context menu of the sample's text whose face was changed in
 // the pane: the favourite file holds the font as the grid shows it, the face chosen and the
-// size, not empty elements; a later run reads the same file.
+// size, not empty elements; a later run, which reads the file as it starts, leaves it as written.
 TEST_F(EditsKeptDisplay, FavouriteStyleKeepsTheFont) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   constexpr RECT kText{600, 10, 720, 40};  // the sample's text control (ID 6) on the first page
@@ -566,7 +566,7 @@ TEST_F(EditsKeptDisplay, FavouriteStyleKeepsTheFont) {
   EXPECT_TRUE(SaveUntil([](CProject&) { return true; })) << Seen(editor, "save");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
-  // The next run reads the favourite as it was written.
+  // The next run reads the favourites as it starts and must not write them back changed.
   CRunningEditor again(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(again)) << Seen(again, "again");
   EXPECT_EQ(favourite(), saved);

@@ -84,18 +84,6 @@ int ChosenRow(const std::string& places, const std::string& id) {
   return std::atoi(places.c_str() + next + 8);
 }
 
-// The window of the attribute row's value field: the first edit or list after the row's line.
-std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& windows, const std::string& name) {
-  const std::string part = "attribute " + name;
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (!windows[i].parts.count(part)) continue;
-    for (std::size_t j = i + 1; j < windows.size(); ++j)
-      if (windows[j].id == "2" || windows[j].id == "3") return windows[j];
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 // The controls the saved project holds on `screen`, as `tvx edit` lists them.
 std::size_t SavedControlCount(const std::string& project, const std::string& scratch, int screen) {
   const std::string listing = tool_test::RunProgram(TAVOLEX_TVX, "edit '" + project + "' '" + scratch + "' --screen " +
@@ -286,18 +274,10 @@ class FirstHourDisplay : public EditorDisplay {
   }
 
   // The page list opened with a click and its row `screen` chosen.
-  bool PickPage(CRunningEditor& editor, int screen) {
-    const std::string row = "row " + std::to_string(screen);
-    for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) != screen; ++attempt) {
-      const std::optional<tagShownWindow> list = Shown(editor, kPageList);
-      if (!list || !editor.HolderShownOnServer(list->place)) return false;
-      if (test::Shell("xdotool mousemove " + Centre(list->place) + " click 1") != 0) return false;
-      if (!editor.WaitForPlaces([&](const std::string& places) { return Lists(places, row + " "); })) continue;
-      const std::optional<tagShownWindow> open = Shown(editor, kPageList);
-      if (!open || !open->parts.count(row)) continue;
-      if (test::Shell("xdotool mousemove " + Centre(open->parts.at(row)) + " click 1") != 0) return false;
-      editor.WaitForPlaces([&](const std::string& places) { return ChosenRow(places, kPageList) == screen; });
-    }
+  static bool PickPage(CRunningEditor& editor, int screen) {
+    for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) != screen; ++attempt)
+      if (ChooseRow(editor, kPageList, "row " + std::to_string(screen)))
+        editor.WaitForPlaces([&](const std::string& places) { return ChosenRow(places, kPageList) == screen; });
     return ChosenRow(editor.Places(), kPageList) == screen;
   }
 
@@ -374,17 +354,7 @@ TEST_F(FirstHourDisplay, PagesShowWhatTheyHold) {
   EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "second window");
   ASSERT_EQ(test::Shell("xdotool key ctrl+Left"), 0);
   ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "ctrl+Left");
-  // The page list: open it and pick the second page.
-  for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) != 1; ++attempt) {
-    const std::optional<tagShownWindow> list = Shown(editor, kPageList);
-    ASSERT_TRUE(list && editor.HolderShownOnServer(list->place)) << editor.Places();
-    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(list->place) + " click 1"), 0);
-    if (!editor.WaitForPlaces([](const std::string& places) { return Lists(places, "row 1 "); })) continue;
-    const std::optional<tagShownWindow> open = Shown(editor, kPageList);
-    if (!open || !open->parts.count("row 1")) continue;
-    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(open->parts.at("row 1")) + " click 1"), 0);
-    editor.WaitForPlaces([](const std::string& places) { return ChosenRow(places, kPageList) == 1; });
-  }
+  ASSERT_TRUE(PickPage(editor, 1)) << SeenAtFailure(editor, "page list");
   ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page list");
   // Saved first: the page shown is a change of the project, which the end would ask about.
   ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved");
@@ -417,6 +387,10 @@ TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return ChosenRow(places, kPageList) == 1 && FillsTheClientArea(ParsePlaces(places));
   })) << SeenAtFailure(editor, "came back");
+  // The mouse away from the view, so that no control shows hot.
+  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(m_frame.right - 5) + " " + std::to_string(m_frame.bottom - 5)),
+            0);
+  EXPECT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "came back drawn");
   bool told = false;
   for (int attempt = 0; attempt < 3 && !told; ++attempt) {
     ASSERT_EQ(test::Shell("xdotool key F1"), 0);

@@ -34,18 +34,6 @@ std::string Point(long x, long y) { return std::to_string(x) + " " + std::to_str
 
 bool HasRow(const std::string& places, const std::string& name) { return Lists(places, "attribute " + name + " at="); }
 
-// The window of the row's value field: the first edit or list after the row's line.
-std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& windows, const std::string& name) {
-  const std::string part = "attribute " + name;
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (!windows[i].parts.count(part)) continue;
-    for (std::size_t j = i + 1; j < windows.size(); ++j)
-      if (windows[j].id == "2" || windows[j].id == "3") return windows[j];
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 // What a drop-down list's line says: the row it shows chosen and the rows its open list shows.
 struct tagDropped {
   int chosen = -1;

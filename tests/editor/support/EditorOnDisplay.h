@@ -229,6 +229,19 @@ inline bool ChooseRow(CRunningEditor& editor, const std::string& id, const std::
   });
 }
 
+// The window of the attribute pane row's value field: the first edit or list after the row's
+// line.
+inline std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow>& windows, const std::string& name) {
+  const std::string part = "attribute " + name;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (!windows[i].parts.count(part)) continue;
+    for (std::size_t j = i + 1; j < windows.size(); ++j)
+      if (windows[j].id == "2" || windows[j].id == "3") return windows[j];
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // The editor's download over Modbus/TCP always goes to this port of this machine.
 constexpr int kPanelPort = 502;
 
