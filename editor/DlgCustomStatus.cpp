@@ -1,6 +1,7 @@
 #include "editor/DlgCustomStatus.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "comm/SystemCommDevMG.h"
 #include "devices/DeviceCollection.h"
@@ -13,8 +14,12 @@
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/FrameworkIds.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Gdiplus.h"
+#include "platform/win/CodePage.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 
@@ -35,6 +40,12 @@ constexpr int kEnglishControlsShift = 25;
 // face "Compilation Info" needs 80 pixels at the small size and "USB Disconnected" 100 at the
 // normal one. A caption's picture moves right with it.
 constexpr int kCaptionWidening = 14;
+// A label keeps a little room round its text.
+constexpr int kTextMargin = 4;
+// Sections set side by side by their texts stand this far apart, and a second line of them
+// starts this far in.
+constexpr int kPackedGap = 12;
+constexpr int kLineIndent = 10;
 
 constexpr UINT kUsbConnectedText = 10600;
 constexpr UINT kUsbDisconnectedText = 10601;
@@ -69,6 +80,7 @@ BEGIN_MESSAGE_MAP(CDlgCustomStatus, CDialogBar)
   ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
   ON_MESSAGE(UWM_DEVICE_PRESENCE, OnDevicePresence)
   ON_MESSAGE(UWM_COMM_SETTINGS_CHANGED, OnCommSettingsChanged)
+  ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_WM_TIMER()
   ON_WM_LBUTTONDOWN()
   ON_WM_ERASEBKGND()
@@ -90,11 +102,22 @@ BOOL CDlgCustomStatus::Create(CWnd* parent) {
   return TRUE;
 }
 
-// As tall as a caption and a value under it.
+// As tall as a caption and a value under it, for each line of sections.
 CSize CDlgCustomStatus::CalcFixedLayout(BOOL stretch, BOOL horz) {
   CSize size = CDialogBar::CalcFixedLayout(stretch, horz);
-  size.cy = std::max<LONG>(2 * Metric(kLineMetric) + 2, Metric(kChannelHeightMetric) + 4);
+  const int line = 2 * Metric(kLineMetric) + 2;
+  size.cy = std::max<LONG>(line, Metric(kChannelHeightMetric) + 4) + (m_lines - 1) * line;
   return size;
+}
+
+// The frame offers the bar its width before it asks for the bar's size: the sections are
+// arranged for it first, so that the bar asks for as many lines as they take.
+LRESULT CDlgCustomStatus::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+  if (const auto* layout = reinterpret_cast<const AFX_SIZEPARENTPARAMS*>(lParam)) {
+    m_offeredWidth = static_cast<int>(layout->rect.right - layout->rect.left);
+    Arrange(m_offeredWidth);
+  }
+  return CDialogBar::OnSizeParent(wParam, lParam);
 }
 
 int CDlgCustomStatus::SectionLeft(int section) const {
@@ -115,11 +138,14 @@ void CDlgCustomStatus::BuildLabels() {
   m_labelsBuilt = true;
   CDesignManagement* design = CDesignManagement::GetInstance();
   if (!design) return;
-  const int line = Metric(kLineMetric);
-  const CRect channelIcon(10, 2, Metric(kChannelMetric) + 10, Metric(kChannelHeightMetric) + 2);
+  const int line = LineHeight();
+  // The channel's text takes the top line and its picture, kept in proportion, the line under
+  // it, so that neither covers the other.
+  const int pictureHeight = line - 2;
+  const int pictureWidth = Metric(kChannelMetric) * pictureHeight / std::max(Metric(kChannelHeightMetric), 1);
+  const CRect channelIcon(10, line + 1, 10 + pictureWidth, line + 1 + pictureHeight);
   design->CreateSmallLabel(&m_channelIcon, channelIcon, "", this, 0, CDesignManagement::kLabelId);
   design->SetLabelImage(&m_channelIcon, m_channelPicture);
-  // The text may take the width of the channel's picture, which it is drawn over.
   const int channelTextWidth = std::max(Metric(kChannelTextMetric), Metric(kChannelMetric));
   const CRect channelText(3, 1, channelTextWidth + 3, line + 1);
   design->CreateLabel(&m_usbConnected, channelText, Text(kUsbConnectedText), this, 1);
@@ -127,18 +153,99 @@ void CDlgCustomStatus::BuildLabels() {
   m_usbDisconnected.SetTextColor(kDisconnectedColour);
   design->CreateLabel(&m_channelText, channelText, "", this, 1);
   for (int section = 0; section < kSections; ++section) {
-    const int left = SectionLeft(section);
-    const int captionWidth = Metric(kCaptionMetric) + kCaptionWidening;
-    const int valueWidth = section >= kCompilationSection ? Metric(kWideValueMetric) : Metric(kValueMetric);
-    design->CreateSmallLabel(&m_captions[section], CRect(left, 0, left + captionWidth, line + 3),
-                             Text(kCaptionTexts[section]), this, 1, CDesignManagement::kLabelId);
-    design->CreateSmallLabel(&m_icons[section], CRect(left + captionWidth, 2, left + captionWidth + line, line + 2), "",
-                             this, 0, CDesignManagement::kLabelId);
+    const CRect none(0, 0, 1, 1);
+    design->CreateSmallLabel(&m_captions[section], none, Text(kCaptionTexts[section]), this, 1, CDesignManagement::kLabelId);
+    design->CreateSmallLabel(&m_icons[section], none, "", this, 0, CDesignManagement::kLabelId);
     design->SetLabelImage(&m_icons[section], kSectionPictures[section]);
-    design->CreateSmallLabel(&m_values[section], CRect(left, line, left + valueWidth, 2 * line), "", this, 1,
-                             CDesignManagement::kLabelId);
+    design->CreateSmallLabel(&m_values[section], none, "", this, 1, CDesignManagement::kLabelId);
   }
   ShowChannelText(nullptr);
+  CRect client;
+  GetClientRect(&client);
+  Arrange(m_offeredWidth > 0 ? m_offeredWidth : client.Width());
+}
+
+int CDlgCustomStatus::LineHeight() const { return Metric(kLineMetric); }
+
+int CDlgCustomStatus::TextWidth(const COM_GUI_EX::CGUIEXImageLbl& label, const CString& text) {
+  if (text.IsEmpty()) return 0;
+  const std::u16string face = platform::AnsiToWide(label.GetFontFace());
+  const std::u16string wide = platform::AnsiToWide(text.GetString());
+  Gdiplus::Font font(face.c_str(), static_cast<Gdiplus::REAL>(label.GetFontSize()), Gdiplus::FontStyleRegular,
+                     Gdiplus::UnitPoint);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  Gdiplus::RectF box;
+  {
+    Gdiplus::Graphics graphics(dc);
+    std::unique_ptr<Gdiplus::StringFormat> format(Gdiplus::StringFormat::GenericTypographic()->Clone());
+    format->SetFormatFlags(format->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap);
+    graphics.MeasureString(wide.c_str(), -1, &font, Gdiplus::RectF(0, 0, 0, 0), format.get(), &box);
+  }
+  DeleteDC(dc);
+  return static_cast<int>(box.Width + 0.99f) + kTextMargin;
+}
+
+// A caption with its picture beside it.
+int CDlgCustomStatus::CaptionExtent(int section) const {
+  return TextWidth(m_captions[section], LabelText(m_captions[section])) + LineHeight();
+}
+
+int CDlgCustomStatus::ValueExtent(int section) const { return TextWidth(m_values[section], LabelText(m_values[section])); }
+
+// The sections at their fixed places, captions and values in their fixed widths, each cut
+// back to where the next section (or the bar) begins; it holds only while each text fits its
+// label there.
+bool CDlgCustomStatus::PlaceFixed(int width, tagSectionPlace (&places)[kSections]) const {
+  const int captionWidth = Metric(kCaptionMetric) + kCaptionWidening;
+  for (int section = 0; section < kSections; ++section) {
+    const int left = SectionLeft(section);
+    const int limit = (section + 1 < kSections ? SectionLeft(section + 1) : width) - left;
+    const int fixedValueWidth = section >= kCompilationSection ? Metric(kWideValueMetric) : Metric(kValueMetric);
+    places[section] = {left, 0, captionWidth, std::min(fixedValueWidth, limit)};
+    if (captionWidth + LineHeight() > limit) return false;
+    if (CaptionExtent(section) - LineHeight() > captionWidth || ValueExtent(section) > places[section].valueWidth)
+      return false;
+  }
+  return true;
+}
+
+int CDlgCustomStatus::PlacePacked(int width, tagSectionPlace (&places)[kSections]) const {
+  const int lineHeight = 2 * LineHeight() + 2;
+  int x = std::max(Metric(kChannelTextMetric), Metric(kChannelMetric)) + 3 + kPackedGap;
+  int top = 0;
+  int lines = 1;
+  for (int section = 0; section < kSections; ++section) {
+    const int captionWidth = CaptionExtent(section) - LineHeight();
+    const int sectionWidth = std::max(captionWidth + LineHeight(), ValueExtent(section));
+    // A section wider than a whole line still starts one of its own.
+    if (x + sectionWidth > width && x > kLineIndent) {
+      x = kLineIndent;
+      top += lineHeight;
+      ++lines;
+    }
+    places[section] = {x, top, captionWidth, sectionWidth};
+    x += sectionWidth + kPackedGap;
+  }
+  return lines;
+}
+
+bool CDlgCustomStatus::Arrange(int width) {
+  if (!m_labelsBuilt || width <= 0) return false;
+  tagSectionPlace places[kSections];
+  const int lines = PlaceFixed(width, places) ? 1 : PlacePacked(width, places);
+  const int line = LineHeight();
+  for (int section = 0; section < kSections; ++section) {
+    const tagSectionPlace& at = places[section];
+    const int iconLeft = at.left + at.captionWidth;
+    if (!m_captions[section].GetSafeHwnd()) continue;
+    m_captions[section].MoveWindow(at.left, at.top, at.captionWidth, line + 3, TRUE);
+    // The picture stays in the caption's line, clear of the value under it.
+    m_icons[section].MoveWindow(iconLeft, at.top + 2, line - 2, line - 2, TRUE);
+    m_values[section].MoveWindow(at.left, at.top + line, at.valueWidth, line, TRUE);
+  }
+  const bool changed = lines != m_lines;
+  m_lines = lines;
+  return changed;
 }
 
 CString CDlgCustomStatus::LabelText(const COM_GUI_EX::CGUIEXImageLbl& label) {
@@ -220,25 +327,29 @@ void CDlgCustomStatus::SetValue(Section section, const CString& text) {
 void CDlgCustomStatus::RefreshValues() {
   CScreenBase* screen = theApp.GetCurrentScreen();
   CProject* project = theApp.GetCurrentProject();
-  CString deviceType;
+  CString values[kSections];
   if (screen) {
     const CString text = screen->GetDeviceTypeText();
     if (text != m_lastDeviceType) m_lastDeviceType = text;
-    deviceType = m_lastDeviceType;
-    CDeviceCollection::GetInstance().LocalizeName(deviceType);
+    values[kDeviceSection] = m_lastDeviceType;
+    CDeviceCollection::GetInstance().LocalizeName(values[kDeviceSection]);
   }
-  SetValue(kDeviceSection, deviceType);
-  CString counts;
-  if (project && screen) counts.Format(Text(kControlsValueText), screen->GetControlCount(), project->GetTotalControlCount());
-  SetValue(kControlsSection, counts);
+  if (project && screen)
+    values[kControlsSection].Format(Text(kControlsValueText), screen->GetControlCount(), project->GetTotalControlCount());
   CFrameWnd* frame = GetDockingFrame();
   auto* document = frame ? dynamic_cast<CTavolexDoc*>(frame->GetActiveDocument()) : nullptr;
-  CString compilation;
   if (document && document->IsDownloadReady())
-    compilation.Format(Text(kCompilationValueText), document->GetPackageSizeText().GetString(),
-                       document->GetPackageTimeText().GetString());
-  SetValue(kCompilationSection, compilation);
-  SetValue(kCapacitySection, document ? document->GetStorageText() : CString());
+    values[kCompilationSection].Format(Text(kCompilationValueText), document->GetPackageSizeText().GetString(),
+                                       document->GetPackageTimeText().GetString());
+  if (document) values[kCapacitySection] = document->GetStorageText();
+  ShowValues(values);
+}
+
+void CDlgCustomStatus::ShowValues(const CString (&values)[kSections]) {
+  for (int section = 0; section < kSections; ++section) SetValue(static_cast<Section>(section), values[section]);
+  // A longer value may need another arrangement, or another line of the bar.
+  CFrameWnd* frame = GetDockingFrame();
+  if (Arrange(m_offeredWidth) && frame) frame->RecalcLayout();
 }
 
 LRESULT CDlgCustomStatus::OnRefreshPanes(WPARAM, LPARAM) {

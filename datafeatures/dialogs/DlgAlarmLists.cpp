@@ -55,9 +55,12 @@ constexpr int kBoxSize = 18;
 constexpr int kDecodedTextColumnType = 7;
 constexpr int kInformationColumn = 3;
 
+// The priority and data type columns hold their longest entries ("Emergency", "Unsigned
+// Double Word") in the interface face; the information column gives the pixels, so the table
+// keeps its width.
 constexpr COM_GUI_EX::tagReportColumn kColumns[] = {
-    {10802, 39, LVCFMT_LEFT, true},  {10803, 40, LVCFMT_LEFT, true},  {10808, 55, LVCFMT_LEFT, true},
-    {10804, 450, LVCFMT_LEFT, true}, {10805, 75, LVCFMT_LEFT, true},  {10806, 65, LVCFMT_LEFT, true},
+    {10802, 39, LVCFMT_LEFT, true},  {10803, 40, LVCFMT_LEFT, true},  {10808, 66, LVCFMT_LEFT, true},
+    {10804, 389, LVCFMT_LEFT, true}, {10805, 125, LVCFMT_LEFT, true}, {10806, 65, LVCFMT_LEFT, true},
     {10807, 65, LVCFMT_LEFT, true},  {10809, 140, LVCFMT_LEFT, true},
 };
 

@@ -70,11 +70,12 @@ constexpr int kShortestInterval = 1;
 constexpr int kNameColumn = 1;
 constexpr int kDecodedTextColumnType = 7;
 
-// The places and header data columns are as wide as their captions in the interface face;
-// the two name columns give the pixels, so the table keeps its width.
+// The places and header data columns are as wide as their captions in the interface face, the
+// data type column as its longest entry ("Unsigned Double Word"); the two name columns give
+// the pixels, so the table keeps its width.
 constexpr COM_GUI_EX::tagReportColumn kColumns[] = {
-    {10802, 39, LVCFMT_LEFT, true},  {11001, 127, LVCFMT_LEFT, true}, {11060, 127, LVCFMT_LEFT, true},
-    {10807, 110, LVCFMT_LEFT, true}, {10913, 80, LVCFMT_LEFT, true},  {11002, 74, LVCFMT_LEFT, true},
+    {10802, 39, LVCFMT_LEFT, true},  {11001, 105, LVCFMT_LEFT, true}, {11060, 105, LVCFMT_LEFT, true},
+    {10807, 110, LVCFMT_LEFT, true}, {10913, 124, LVCFMT_LEFT, true},  {11002, 74, LVCFMT_LEFT, true},
     {11003, 81, LVCFMT_LEFT, true},  {11067, 70, LVCFMT_LEFT, true},  {11080, 161, LVCFMT_LEFT, true},
 };
 

@@ -1,5 +1,7 @@
 #include "devices/compiler/DlgCompileErrorMsg.h"
 
+#include <algorithm>
+
 #include "devices/compiler/CompileError.h"
 #include "foundation/common/DialogText.h"
 #include "foundation/common/Language.h"
@@ -11,6 +13,7 @@
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/PictureManagement.h"
 #include "foundation/gui/ReportDialogParts.h"
+#include "platform/win/Display.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintDC.h"
 #include "project/Project.h"
@@ -31,6 +34,9 @@ constexpr int kSmallBandLimit = 81;
 constexpr int kLargeWarningPicture = 32;
 constexpr int kSmallWarningPicture = 33;
 constexpr int kButtonMargin = 10;
+constexpr int kLocationColumn = 2;
+constexpr int kMessageColumn = 3;
+constexpr int kListBorders = 4;
 
 using dialog_text::Scale;
 
@@ -68,9 +74,37 @@ BOOL CDlgCompileErrorMsg::OnInitDialog() {
                         client.bottom - Scale(kBottomSpace));
   COM_GUI_EX::CreateReportList(*m_pList, listPlace, this, kListId, kRowHeight);
   COM_GUI_EX::AddReportColumns(*m_pList, kColumns, static_cast<int>(std::size(kColumns)));
-  COM_GUI_EX::CreateCloseButton(*m_pClose, this, kButtonMargin);
   if (m_pErrors) m_pErrors->FillListView(m_pList.get());
+  FitColumnsToTexts();
+  COM_GUI_EX::CreateCloseButton(*m_pClose, this, kButtonMargin);
   return TRUE;
+}
+
+// A place or a message longer than its column widens the column, and the dialog with it (as
+// far as the screen allows), so that each shows whole: a place names the page and the control
+// and a message the registers it is about.
+void CDlgCompileErrorMsg::FitColumnsToTexts() {
+  int needed = ::GetSystemMetrics(SM_CXVSCROLL) + kListBorders;
+  for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+    const int fixed = m_pList->GetColumnWidth(column);
+    if (column == kLocationColumn || column == kMessageColumn) {
+      m_pList->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+      if (m_pList->GetColumnWidth(column) < fixed) m_pList->SetColumnWidth(column, fixed);
+    }
+    needed += m_pList->GetColumnWidth(column);
+  }
+  CRect place;
+  m_pList->GetWindowRect(&place);
+  const int extra = needed - place.Width();
+  if (extra <= 0) return;
+  CRect window;
+  GetWindowRect(&window);
+  const int width = std::min(window.Width() + extra, ::GetSystemMetrics(SM_CXSCREEN));
+  MoveWindow((::GetSystemMetrics(SM_CXSCREEN) - width) / 2, window.top, width, window.Height());
+  CRect client;
+  GetClientRect(&client);
+  m_pList->MoveWindow(client.left + Scale(kMargin), client.top + BandHeight(), client.Width() - 2 * Scale(kMargin),
+                      client.Height() - BandHeight() - Scale(kBottomSpace));
 }
 
 BOOL CDlgCompileErrorMsg::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -36,6 +36,7 @@ class CDlgCompileErrorMsg : public CDialogEx {
 
  private:
   int BandHeight() const;
+  void FitColumnsToTexts();
 
   CProject* m_pProject;
   CCompileError* m_pErrors;

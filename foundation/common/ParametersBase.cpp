@@ -17,6 +17,8 @@ constexpr double kDesignDpi = 96.0;
 // The style that new controls receive, remembered from one run to the next.
 constexpr int kNewControlStyleEntry = 30;
 constexpr UINT kNewControlStyleIndex = 515;
+constexpr int kEnglishPaneWidth = 410;
+constexpr int kChinesePaneWidth = 290;
 
 struct ScaledEntry {
   UINT index;
@@ -79,8 +81,12 @@ void CParametersBase::Init(double factor) {
   for (const MinimumEntry& entry : kMinimumEntries) {
     SetScaledAtLeast(entry.index, entry.constant, factor, entry.minimum);
   }
-  // The property pane is wider in English: its labels are longer.
-  SetScaled(128, CLanguage::GetInstance().IsChinese() ? 260 : 320, factor);
+  // The property pane is wider in English: its labels are longer. The widths were 320 and 260
+  // for the desktop's 8-point face; in the interface face we draw with, the pane's name column
+  // (two fifths of a row) holds the longest English name, "Dynamic vertical coordinate"
+  // (153 pixels), only from 410 on, and a Chinese port's settings (baud rate, bits, the parity's
+  // name and the line: 141 pixels beside the row's button) only from 290 on.
+  SetScaled(128, CLanguage::GetInstance().IsChinese() ? kChinesePaneWidth : kEnglishPaneWidth, factor);
   SetUIParam(513, 1260);
   // Screen editor: record the undo entry of a mouse move at button-down.
   SetUIParam(514, 1);

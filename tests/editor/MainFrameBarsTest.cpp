@@ -293,6 +293,53 @@ TEST_F(MainFrameBars, StatusBarValues) {
   EXPECT_EQ(status->GetCapacityValue(), document->GetStorageText());
 }
 
+// From the frame's smallest width to a wide screen, with the longest values the sections show,
+// every label of the status bar lies inside the bar, no text covers a picture or another text
+// (a caption keeps 3 spare pixels under its line, which its value may share), and the bar takes
+// a second line only where one line cannot hold the sections.
+TEST_F(MainFrameBars, StatusBarKeepsItsTextsWholeAndApartAtEveryWidth) {
+  CDlgCustomStatus* status = m_frame->GetCustomStatusBar();
+  CString values[4] = {"Corvane 7.0 HMI", "Current Page: 999, All: 9999", "Data Size: 1023.99 KB [28Day 23:59]",
+                       "Records Count: 999999, 999Days"};
+  status->ShowValues(values);
+  const int oneLine = 46;
+  for (int width = 900; width <= 1920; width += 20) {
+    m_frame->SetWindowPos(nullptr, 0, 0, width, 900, SWP_NOZORDER);
+    m_frame->RecalcLayout();
+    Pump();
+    CRect bar;
+    status->GetClientRect(&bar);
+    struct Label {
+      CRect place;
+      bool picture;
+    };
+    std::vector<Label> labels;
+    for (HWND child = ::GetWindow(status->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(child)) continue;
+      CRect place;
+      ::GetWindowRect(child, &place);
+      status->ScreenToClient(&place);
+      EXPECT_LE(place.right, bar.right) << "at " << width;
+      EXPECT_LE(place.bottom, bar.bottom) << "at " << width;
+      labels.push_back({place, ::GetWindowTextLengthA(child) == 0});
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        CRect both;
+        if (!::IntersectRect(&both, &labels[i].place, &labels[j].place)) continue;
+        if (labels[i].picture && labels[j].picture) continue;
+        EXPECT_FALSE(labels[i].picture || labels[j].picture) << "a text covers a picture at " << width;
+        EXPECT_LE(both.Height(), 3) << "two texts overlap at " << width;
+      }
+    }
+    // The fixed arrangement needs 925 pixels beside the 410 of the attribute pane.
+    const int lines = width >= 1420 ? 1 : width <= 1000 ? 2 : 0;
+    if (lines) {
+      EXPECT_EQ(bar.Height(), lines * oneLine) << "at " << width;
+    }
+  }
+}
+
 // Pages A, B, C with B current: B selected; choosing C asks the main window for page 2; the
 // cloud cover's window puts the close-cover button in the list's place.
 TEST_F(MainFrameBars, PageList) {

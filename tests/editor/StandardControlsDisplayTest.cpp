@@ -232,10 +232,10 @@ TEST_F(StandardControlsDisplay, ATextRowKeepsItsCaretInViewBothWays) {
   ASSERT_TRUE(TextControlShown(editor)) << SeenAtFailure(editor, "text-control");
   const std::optional<tagShownWindow> field = ValueField(editor.Windows(), "Text");
   ASSERT_TRUE(field && editor.HolderShownOnServer(field->place)) << SeenAtFailure(editor, "field");
-  // Heavy letters first, then blanks: the field shows ink at the text's start and none but
-  // the caret at its end.
+  // Heavy letters first, then blanks wider than the field: the field shows ink at the text's
+  // start and none but the caret at its end.
   const std::string letters(60, 'W');
-  const std::string typed = letters + std::string(60, ' ');
+  const std::string typed = letters + std::string(150, ' ');
   const auto ink = [&] { return InkIn(field->place); };
   const int before = ink();  // "Static Text"
   ASSERT_GT(before, 0);

@@ -170,6 +170,14 @@ void TakeEditorDefaultPortAndStation(CDeviceBase& device) {
 
 }  // namespace
 
+bool MakeSampleProject(CProject& project, int type, int protocol) {
+  if (!project.ReplaceDevice(type)) return false;
+  TakeEditorDefaultPortAndStation(*project.GetDevice());
+  if (!InstallPLC(project, protocol)) return false;
+  project.AttachDevice();
+  return FillSampleProject(project) != 0;
+}
+
 int RunProjectNew(int argc, char** argv) {
   const char* type = nullptr;
   const char* protocol = nullptr;

@@ -30,6 +30,9 @@ Bytes Save(CProject& project);
 // project is the current one afterwards, unless it was refused.
 bool Load(const char* path, CProject& project, Bytes& bytes);
 
+// The project `tvx new --device TYPE --plc PROTOCOL --sample` writes, made in `project` (the
+// application's current one); false when the model or the PLC is unknown.
+bool MakeSampleProject(CProject& project, int type, int protocol);
 int RunProjectNew(int argc, char** argv);
 int RunProjectDump(int argc, char** argv);
 int RunProjectRoundTrip(int argc, char** argv);

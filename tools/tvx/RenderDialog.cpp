@@ -28,6 +28,8 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/compiler/DlgCompileErrorMsg.h"
 #include "devices/compiler/DlgCompileImageQuality.h"
 #include "devices/plc/DlgSoftElementAnnotation.h"
 #include "editor/AboutDlg.h"
@@ -73,11 +75,15 @@
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
 #include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+#include "editor/TavolexAppState.h"
 #include "platform/ui/Window.h"
 #include "tools/tvx/RenderAttributeDialogs.h"
 #include "tools/tvx/RenderBars.h"
 #include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderPrintLinkDialogs.h"
+#include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/RenderProps.h"
 #include "tools/tvx/TextFit.h"
 #include "tools/tvx/RenderRecipeDialogs.h"
 #include "tools/tvx/RenderSettings.h"
@@ -442,6 +448,29 @@ bool RenderPkgWaiting(const std::string& png) {
   return RenderShown(dialog, png, [](HWND window) { SendMessageA(window, UWM_SIM_EXE_STARTED, 0, 0); });
 }
 
+// The compile error list of the sample project with an error on a control of each type (the
+// longest places the list shows) and errors of the project's own lists.
+bool RenderCompileErrors(const std::string& png) {
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  bool rendered = false;
+  if (MakeSampleProject(project, 2020, 2001)) {
+    CCompileError errors;
+    CScreensList* screens = project.GetScreensList();
+    for (int index = 0; screens && index < screens->GetScreenCount(); ++index) {
+      CScreenBase* screen = screens->GetScreenAt(index);
+      for (auto* node = screen->GetControls().GetHead(); node; node = node->pNext)
+        if (node->pItem) errors.AddCode1(screen, node->pItem);
+    }
+    errors.AddItem(CCompileError::kCustomPrintDetail, 0x00020004, nullptr, nullptr);
+    errors.AddItem(CCompileError::kSharedControlRegister, (3 << 16) | 1, nullptr, nullptr);
+    CDlgCompileErrorMsg dialog(&project, &errors);
+    rendered = RenderShown(dialog, png);
+  }
+  theApp.SetCurrentProject(nullptr);
+  return rendered;
+}
+
 struct NamedDialog {
   const char* name;
   bool (*render)(const std::string& png);
@@ -471,6 +500,12 @@ const NamedDialog kDialogs[] = {
     {"ivrana-about", RenderIvranaAbout},
     {"status-bar", RenderStatusBar},
     {"status-bar-disconnected", RenderStatusBarDisconnected},
+    {"attribute-pane", RenderAttributePanes},
+    {"compile-errors", RenderCompileErrors},
+    {"status-bar-900", RenderStatusBarWide<900>},
+    {"status-bar-1100", RenderStatusBarWide<1100>},
+    {"status-bar-1280", RenderStatusBarWide<1280>},
+    {"status-bar-1600", RenderStatusBarWide<1600>},
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
     {"project-settings", RenderProjectSettings},

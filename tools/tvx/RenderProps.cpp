@@ -28,6 +28,7 @@
 #include "platform/ui/ComboBox.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/ControlFactory.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -41,6 +42,8 @@
 #include "simulation/QuickSave.h"
 #include "tools/tvx/LiveWindow.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TextFit.h"
+#include "foundation/common/Language.h"
 
 namespace {
 
@@ -367,6 +370,101 @@ int Run(CProject& project, const Options& options) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kSampleModel = 2020;
+constexpr int kSamplePlc = 2001;
+constexpr int kMostTicksPerRebuild = 2 * CAttributesSetView::kTicksPerRebuild;
+
+// The pane's page for the screen's selection as the pane's timer builds it, ticked at once.
+void ShowSelection(CDlgAttributesSet& bar, CScreenBase& screen) {
+  CAttributesSetView* pane = bar.GetPane();
+  const int before = pane->GetRebuildCount();
+  theApp.SetActiveScreen(&screen);
+  bar.SendMessage(UWM_REFRESH_PANES, 0, 0);
+  for (int tick = 0; tick < kMostTicksPerRebuild && (pane->GetRebuildCount() == before || pane->IsRebuildPending()); ++tick)
+    pane->SendMessage(WM_TIMER, CAttributesSetView::kRebuildTimer, 0);
+  PumpUntilIdle();
+}
+
+bool DrawSelection(CDlgAttributesSet& bar, CScreenBase& screen, const std::string& what, const std::string& png) {
+  ShowSelection(bar, screen);
+  SetCutTextContext(what);
+  const bool drawn = platform::ui::RenderWindowToPng(bar.GetSafeHwnd(), png);
+  SetCutTextContext("");
+  return drawn;
+}
+
+// Each page of the sample project's first screen, of each control type alone and of two
+// controls of different types together.
+bool DrawEveryPage(CDlgAttributesSet& bar, CProject& project, const std::string& png) {
+  CScreensList* screens = project.GetScreensList();
+  CScreenBase* first = screens ? screens->GetScreenAt(0) : nullptr;
+  if (!first) return false;
+  first->ClearSelection(nullptr);
+  if (!DrawSelection(bar, *first, "screen", png)) return false;
+  std::map<int, CControlBase*> firstOfType;
+  std::map<int, CScreenBase*> screenOfType;
+  for (int index = 0; index < screens->GetScreenCount(); ++index) {
+    CScreenBase* screen = screens->GetScreenAt(index);
+    for (auto* node = screen->GetControls().GetHead(); node; node = node->pNext) {
+      if (!node->pItem || firstOfType.count(node->pItem->GetType())) continue;
+      firstOfType[node->pItem->GetType()] = node->pItem;
+      screenOfType[node->pItem->GetType()] = screen;
+    }
+  }
+  bool drawn = true;
+  for (const auto& [type, control] : firstOfType) {
+    CScreenBase& screen = *screenOfType[type];
+    screen.ClearSelection(nullptr);
+    screen.SelectControl(control);
+    CString name;
+    GetControlTypeName(type, name);
+    drawn = DrawSelection(bar, screen, std::string("page ") + name.GetString(), png) && drawn;
+    screen.ClearSelection(nullptr);
+  }
+  CControlBase* one = first->GetControls().GetHead() ? first->GetControls().GetHead()->pItem : nullptr;
+  CControlBase* two = one && first->GetControls().GetHead()->pNext ? first->GetControls().GetHead()->pNext->pItem : nullptr;
+  if (one && two) {
+    first->SelectControl(one);
+    first->SelectControl(two);
+    drawn = DrawSelection(bar, *first, "page several", png) && drawn;
+    first->ClearSelection(nullptr);
+  }
+  return drawn;
+}
+
+}  // namespace
+
+// The attribute pane at its default width beside a frame, on the pages of the sample project.
+bool RenderAttributePanes(const std::string& png) {
+  CProject project;
+  theApp.SetCurrentProject(&project);
+  bool drawn = false;
+  if (MakeSampleProject(project, kSampleModel, kSamplePlc)) {
+    const int width = CParametersBase::GetInstance().GetUIParam(CDlgAttributesSet::kWidthMetric);
+    auto* host = new CFrameWnd;
+    if (host->Create(nullptr, "Tavolex", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kWindowHeight))) {
+      {
+        CDlgAttributesSet bar;
+        if (bar.CreateBar(host)) {
+          host->RecalcLayout();
+          drawn = DrawEveryPage(bar, project, png);
+          theApp.SetActiveScreen(nullptr);
+          bar.GetPane()->SendMessage(UWM_RESET_ATTR_PANE, 0, 0);
+          bar.DestroyWindow();
+        }
+      }
+      host->DestroyWindow();
+    } else {
+      delete host;
+    }
+  }
+  theApp.SetActiveScreen(nullptr);
+  theApp.SetCurrentProject(nullptr);
+  return drawn;
+}
 
 int RunRenderProps(int argc, char** argv) {
   Options options;

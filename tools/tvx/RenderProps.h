@@ -10,4 +10,10 @@
 // found or a file cannot be written, 2 for usage.
 #pragma once
 
+#include <string>
+
 int RunRenderProps(int argc, char** argv);
+
+// The attribute pane, at its default width, on the screen page, on one control of each type
+// and on a selection of two, of the sample project; for `render-dialog attribute-pane`.
+bool RenderAttributePanes(const std::string& png);

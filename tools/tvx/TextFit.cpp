@@ -1,16 +1,23 @@
 #include "tools/tvx/TextFit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "foundation/gui/ControlMultiStyle.h"
 #include "foundation/gui/ControlStyle.h"
+#include "foundation/gui/GUIEXCtrlList.h"
 #include "foundation/gui/GUIEXHeaderCtrl.h"
+#include "foundation/gui/ListCellText.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/ControlPaint.h"
+#include "platform/ui/ListViewControl.h"
+#include "platform/ui/RichEditControl.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/ImageListApi.h"
 #include "platform/ui/Message.h"
@@ -19,6 +26,8 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/Wnd.h"
 #include "platform/win/CodePage.h"
+#include "project/AttributeBase.h"
+#include "properties/AttributeDspBase.h"
 
 namespace {
 
@@ -31,6 +40,18 @@ constexpr int kMostPanes = 64;
 // its picture; the kit's header keeps a pixel.
 constexpr int kHeaderMargin = 6;
 constexpr int kKitHeaderMargin = 1;
+// An edit starts its text two pixels in and shows it up to its edge; a drop-down list's field draws its text
+// from five pixels in and stops three short of its arrow button.
+constexpr int kEditMargin = 2;
+constexpr int kComboTextMargin = 8;
+// A list view's cell keeps four pixels either side of its text; the kit's list two on the left.
+constexpr int kListCellMargin = 4;
+constexpr int kKitCellIndent = 2;
+// The kit list's cell kinds that hold a picture, and those whose texts are stored encoded.
+constexpr int kKitPictureCell = 3;
+constexpr int kKitGifCell = 4;
+constexpr int kKitUnicodeFirst = 5;
+constexpr int kKitReferenceAware = 8;
 
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
@@ -66,6 +87,18 @@ SIZE GdiExtent(HWND control, const std::string& text, int wrapWidth, int stockFo
   RECT box{0, 0, std::max(wrapWidth, 1), 0};
   const UINT format = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return SIZE{box.right - box.left, box.bottom - box.top};
+}
+
+SIZE GdiExtentWide(HWND control, const CStringW& text) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+  if (!font) font = GetStockObject(DEFAULT_GUI_FONT);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT box{0, 0, 1, 0};
+  DrawTextW(dc, text.GetString(), text.GetLength(), &box, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
   SelectObject(dc, previous);
   DeleteDC(dc);
   return SIZE{box.right - box.left, box.bottom - box.top};
@@ -111,6 +144,10 @@ void CheckKitControl(HWND hwnd, const COM_GUI_EX::CControlStyle& style, const st
   const int height = static_cast<int>(client.bottom) - style.GetTextOffset().y;
   const Gdiplus::SizeF line = KitExtent(style, text, 0);
   if (line.Width <= static_cast<float>(room) + 0.5f) return;
+  if (room <= 0) {
+    cut.push_back({Name(hwnd), text, static_cast<int>(line.Width + 0.99f), std::max(room, 0), false});
+    return;
+  }
   const Gdiplus::SizeF wrapped = KitExtent(style, text, static_cast<float>(room));
   if (wrapped.Height <= static_cast<float>(height) + 0.5f)
     return;
@@ -195,16 +232,162 @@ void CheckHeader(HWND hwnd, std::vector<tagCutText>& cut) {
   }
 }
 
-void Check(HWND hwnd, bool root, std::vector<tagCutText>& cut) {
+// The row of the attribute pane that holds the window (its name, its value field or a part
+// of that field), if any.
+CAttributeDspBase* RowHolding(HWND hwnd) {
+  for (HWND up = GetParent(hwnd); up; up = GetParent(up))
+    if (auto* row = dynamic_cast<CAttributeDspBase*>(CWnd::FromHandlePermanent(up))) return row;
+  return nullptr;
+}
+
+std::string RowName(const CAttributeDspBase& row, HWND hwnd) {
+  const CAttributeBase* attribute = row.GetAttribute();
+  const char* name = attribute && attribute->GetName() ? attribute->GetName() : "?";
+  const bool isName = GetParent(hwnd) == row.GetSafeHwnd() && GetDlgCtrlID(hwnd) == static_cast<int>(CAttributeDspBase::kNameLabelId);
+  return std::string("attribute ") + name + (isName ? " name" : " value");
+}
+
+// An attribute row's name and its value as a field shows it: an edit's text in one line
+// between its margins, a drop-down list's chosen entry beside the arrow button.
+void CheckRow(HWND hwnd, const CAttributeDspBase& row, const std::string& className, const RECT& client,
+              std::vector<tagCutText>& cut) {
+  std::string text;
+  int room = 0;
+  if (className == "ComboBox") {
+    if (GetDlgItem(hwnd, kComboEditId)) return;  // its edit is measured on its own
+    const int chosen = static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0));
+    const int length = chosen < 0 ? 0 : static_cast<int>(SendMessageA(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0));
+    if (length <= 0) return;
+    text.assign(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    room = static_cast<int>(client.right) - platform::ui::kComboButtonWidth - kComboTextMargin;
+  } else if (className == "Edit" || className == RICHEDIT_CLASSA) {
+    text = TextOf(hwnd);
+    room = static_cast<int>(client.right) - kEditMargin;
+  } else {
+    return;
+  }
+  if (text.empty()) return;
+  const SIZE line = GdiExtent(hwnd, text, 0);
+  if (line.cx > room) cut.push_back({RowName(row, hwnd), text, static_cast<int>(line.cx), room, false});
+}
+
+std::string CellText(HWND list, int row, int column) {
+  char text[1024] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+// A kit list's cell in the face the list draws with, from its indent to the cell's edge; a
+// picture cell has no text, an encoded one shows the text it stands for.
+bool KitCellCut(HWND hwnd, COM_GUI_EX::CGUIEXCtrlList& kit, int column, const std::string& text, int width,
+                SIZE& line, int& room) {
+  const int type = kit.GetColumnType(column);
+  if (type == kKitPictureCell || type == kKitGifCell) return false;
+  room = width - kKitCellIndent - 1;
+  line = type >= kKitUnicodeFirst && type <= kKitReferenceAware
+             ? GdiExtentWide(hwnd, type == kKitReferenceAware ? COM_GUI_EX::ConvertCellTextReferenceAware(text.c_str())
+                                                              : COM_GUI_EX::DecodeCellText(text.c_str()))
+             : GdiExtent(hwnd, text, 0);
+  return line.cx > room;
+}
+
+// The text of each cell of a report list's rows, in the list's font, between the cell's margins.
+void CheckListCells(HWND hwnd, std::vector<tagCutText>& cut) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if ((style & LVS_TYPEMASK) != LVS_REPORT) return;
+  auto* kit = dynamic_cast<COM_GUI_EX::CGUIEXCtrlList*>(CWnd::FromHandlePermanent(hwnd));
+  if (!kit && (style & LVS_OWNERDRAWFIXED)) return;  // its owner draws the cells
+  const auto header = reinterpret_cast<HWND>(SendMessageA(hwnd, LVM_GETHEADER, 0, 0));
+  const int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  const int rows = static_cast<int>(SendMessageA(hwnd, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int width = static_cast<int>(SendMessageA(hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+      const std::string text = CellText(hwnd, row, column);
+      if (text.empty() || width <= 0) continue;
+      SIZE line{};
+      int room = 0;
+      if (kit) {
+        if (!KitCellCut(hwnd, *kit, column, text, width, line, room)) continue;
+      } else {
+        RECT cell{LVIR_LABEL, column, 0, 0};
+        const bool placed = SendMessageA(hwnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell)) != 0;
+        room = (placed ? static_cast<int>(cell.right - cell.left) : width) - 2 * kListCellMargin;
+        line = GdiExtent(hwnd, text, 0);
+        if (line.cx <= room) continue;
+      }
+      cut.push_back({"cell " + std::to_string(row) + "," + std::to_string(column) + " " + Name(hwnd), text,
+                     static_cast<int>(line.cx), room, false});
+    }
+  }
+}
+
+// How much of the window's client width shows inside its ancestors up to `root`: a control
+// that reaches past its parent's right edge is cut there, one that starts beyond it is not
+// seen at all.
+LONG ShownWidth(HWND hwnd, HWND root, LONG width) {
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  for (HWND up = GetParent(hwnd); up; up = GetParent(up)) {
+    RECT inside{};
+    GetClientRect(up, &inside);
+    POINT corner{inside.right, 0};
+    ClientToScreen(up, &corner);
+    width = std::min(width, corner.x - origin.x);
+    if (up == root) break;
+  }
+  return std::max<LONG>(width, 0);
+}
+
+// A kit label's text drawn over the picture of a label beside it: the text has room only up
+// to the picture's left edge. A picture as wide as the label or wider is a band behind it.
+void CheckTextOverPicture(HWND hwnd, const COM_GUI_EX::CControlStyle& style, const std::string& text,
+                          std::vector<tagCutText>& cut) {
+  const Gdiplus::SizeF line = KitExtent(style, text, 0);
+  RECT own{};
+  GetWindowRect(hwnd, &own);
+  RECT drawn = own;
+  drawn.left += style.GetTextOffset().x;
+  drawn.top += style.GetTextOffset().y;
+  drawn.right = std::min<LONG>(drawn.right, drawn.left + static_cast<LONG>(line.Width + 0.99f));
+  drawn.bottom = std::min<LONG>(drawn.bottom, drawn.top + static_cast<LONG>(line.Height + 0.99f));
+  for (HWND other = GetWindow(GetParent(hwnd), GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+    if (other == hwnd || !IsWindowVisible(other) || !TextOf(other).empty()) continue;
+    const COM_GUI_EX::CControlStyle* picture = KitStyleOf(other);
+    RECT place{}, both{};
+    GetWindowRect(other, &place);
+    if (!picture || !picture->GetImage() || !IntersectRect(&both, &drawn, &place)) continue;
+    if (place.left <= own.left && place.right >= own.right) continue;
+    cut.push_back({Name(hwnd) + " over " + Name(other), text, static_cast<int>(line.Width + 0.99f),
+                   static_cast<int>(std::max<LONG>(place.left - drawn.left, 0)), false});
+    return;
+  }
+}
+
+void Check(HWND hwnd, HWND root, std::vector<tagCutText>& cut) {
   RECT client{};
   GetClientRect(hwnd, &client);
   if (auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(hwnd))) CheckStatusBar(hwnd, *bar, cut);
   const std::string className = ClassOf(hwnd);
   if (className == "SysHeader32") CheckHeader(hwnd, cut);
+  if (className == "SysListView32") CheckListCells(hwnd, cut);
+  if (hwnd == root) return;  // the drawn window's text is its title
+  client.right = ShownWidth(hwnd, root, client.right);
+  if (const CAttributeDspBase* row = RowHolding(hwnd)) {
+    CheckRow(hwnd, *row, className, client, cut);
+    return;
+  }
   const std::string text = TextOf(hwnd);
-  if (text.empty() || root) return;  // the drawn window's text is its title
+  if (text.empty()) return;
   if (const COM_GUI_EX::CControlStyle* style = KitStyleOf(hwnd)) {
     CheckKitControl(hwnd, *style, text, client, cut);
+    CheckTextOverPicture(hwnd, *style, text, cut);
     return;
   }
   if (className == "Static" || className == "Button") CheckStandardControl(hwnd, className, text, client, cut);
@@ -220,15 +403,23 @@ BOOL Visit(HWND hwnd, LPARAM parameter) {
   // EnumChildWindows walks every descendant; a hidden one hides those inside it.
   for (HWND up = hwnd; up && up != walk.root; up = GetParent(up))
     if (!IsWindowVisible(up)) return TRUE;
-  Check(hwnd, false, walk.cut);
+  Check(hwnd, walk.root, walk.cut);
   return TRUE;
 }
 
 }  // namespace
 
+namespace {
+std::string g_context;
+}  // namespace
+
+void SetCutTextContext(const std::string& context) { g_context = context; }
+
 std::vector<tagCutText> FindCutTexts(HWND window) {
   tagWalk walk{window, {}};
-  Check(window, true, walk.cut);
+  Check(window, window, walk.cut);
   EnumChildWindows(window, Visit, reinterpret_cast<LPARAM>(&walk));
+  if (!g_context.empty())
+    for (tagCutText& cut : walk.cut) cut.control = g_context + " " + cut.control;
   return walk.cut;
 }

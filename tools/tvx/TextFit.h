@@ -17,5 +17,9 @@ struct tagCutText {
   bool wrapped = false; // a text that wraps, measured down
 };
 
+// Names the picture part that the next lists are about ("" for none); it comes before each
+// control's name.
+void SetCutTextContext(const std::string& context);
+
 // The window and all its visible descendants.
 std::vector<tagCutText> FindCutTexts(HWND window);
