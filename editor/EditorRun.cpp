@@ -360,7 +360,11 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
   rest.assign(argv, argv + (argc > 0 ? 1 : 0));
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--quit") {
+    if (argument.size() < 2 || argument[0] != '-') {
+      rest.push_back(argv[i]);
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--quit") {
       options.quit = true;
     } else if (argument == "--register-file-types") {
       options.registerFileTypes = true;
@@ -393,10 +397,26 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       }
       options.commands.push_back(command);
     } else {
-      rest.push_back(argv[i]);
+      // A mistyped switch would otherwise be taken for the project file, and a headless run
+      // would wait for a window nobody sees.
+      problem = "unknown option " + argument;
+      return false;
     }
   }
   return true;
+}
+
+const char* EditorUsage() {
+  return "usage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"
+         "       tavolex --shell-open FILE | --register-file-types | --help\n"
+         "  FILE               the project to open (./-NAME for a name that starts with -)\n"
+         "  --do NAME[=PATH]   runs the editor's command NAME once the main window is up;\n"
+         "                     a file dialog it opens takes PATH (component=ID: 2500 to 2599)\n"
+         "  --quit             closes the editor after the commands\n"
+         "  --places FILE      keeps FILE listing where the visible windows are\n"
+         "  --shell-open FILE  FILE to an editor that already runs, else opened here\n"
+         "  --register-file-types  installs the desktop entry and the project file type\n"
+         "  --help, -h         this text\n";
 }
 
 std::string DescribeVisibleWindows() {
