@@ -23,6 +23,7 @@
 #include "platform/ui/ToolbarControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -308,7 +309,9 @@ void AnswerModalWindow(HWND window) {
   GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
   char caption[256] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", caption, *text ? " " : "", text);
+  // The terminal reads UTF-8; the box's texts are in the program's code page.
+  std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", platform::AnsiToUtf8(caption).c_str(),
+               *text ? " " : "", platform::AnsiToUtf8(text).c_str());
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
@@ -431,11 +434,12 @@ void UpdatePlacesFile() {
   if (state.file.empty()) return;
   const std::string places = DescribeVisibleWindows();
   if (places == state.written) return;
-  // Written whole under another name first, so a reader never sees half a list.
+  // Written whole under another name first, so a reader never sees half a list. The windows'
+  // texts are in the program's code page; the file, read by scripts, is UTF-8.
   const std::string partial = state.file + ".part";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << places;
+    out << platform::AnsiToUtf8(places);
     if (!out) return;
   }
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;

@@ -15,6 +15,7 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
 #include "platform/TempFolder.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/ResourceUpdate.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tests/support/FileText.h"
@@ -83,6 +84,17 @@ TEST_F(EditorProgram, EnglishBoxesCarryTheApplicationTitle) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("\"HMI Software\" Language changed, Please restart this software."), std::string::npos)
       << run.output;
+}
+
+// Used in Chinese, the line that tells how a box ended reaches the terminal in UTF-8, not in
+// the program's code page.
+TEST_F(EditorProgram, ChineseBoxLinesAreUtf8) {
+  std::filesystem::create_directories(m_home / "state");
+  std::ofstream(m_home / "state/Tavolex.INI", std::ios::binary) << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=1\r\n";
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--do english --quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string told = platform::WideToUtf8(u"语言已更改，请重新启动本软件。") + " ends with its default answer";
+  EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
 }
 
 TEST_F(EditorProgram, RefusesAnUnknownCommand) {
