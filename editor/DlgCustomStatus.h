@@ -8,6 +8,8 @@
 #include "platform/framework/DialogBar.h"
 #include "platform/win/String.h"
 
+class CSystemCommDevMG;
+
 class CDlgCustomStatus : public CDialogBar {
  public:
   static constexpr UINT kTemplateId = 169;
@@ -59,6 +61,7 @@ class CDlgCustomStatus : public CDialogBar {
   void BuildLabels();
   int SectionLeft(int section) const;
   void ShowUsbPresence();
+  void ShowModbusTcpAddress(CSystemCommDevMG& channels);
   void SetChannelPicture(UINT picture);
   // Rewrites the label only when its text changed, so an unchanged value never flickers.
   void SetValue(Section section, const CString& text);
