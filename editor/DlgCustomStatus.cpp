@@ -61,6 +61,7 @@ constexpr UINT kSectionPictures[] = {171, 172, 173, 173};
 constexpr int kUsbChannel = 0;
 constexpr int kSerialChannel = 1;
 constexpr int kRemoteChannel = 2;
+constexpr int kModbusTcpChannel = 3;
 
 int Metric(UINT index) { return CParametersBase::GetInstance().GetUIParam(index); }
 using dialog_text::Text;
@@ -296,9 +297,22 @@ void CDlgCustomStatus::RefreshChannel() {
       SetChannelPicture(kRemotePicture);
       break;
     }
+    case kModbusTcpChannel: ShowModbusTcpAddress(channels); break;
     default: break;
   }
   if (m_channelIcon.GetSafeHwnd()) m_channelIcon.Invalidate();
+}
+
+// The panel on the network is named by its address (the room is a USB text's) over the
+// network picture: USB's pictures would say a panel is plugged in where none is.
+void CDlgCustomStatus::ShowModbusTcpAddress(CSystemCommDevMG& channels) {
+  BYTE net[CSystemCommDevMG::kNetRecordSize] = {};
+  channels.GetParams(kModbusTcpChannel, net, sizeof net);
+  CString text;
+  text.Format("%u.%u.%u.%u", net[0], net[1], net[2], net[3]);
+  if (m_channelText.GetSafeHwnd()) m_channelText.SetText(text);
+  ShowChannelText(&m_channelText);
+  SetChannelPicture(kRemotePicture);
 }
 
 // A panel present blinks the picture on every call; without one the picture and text

@@ -10,6 +10,8 @@
 #include "platform/framework/DialogBar.h"
 #include "platform/win/String.h"
 
+class CSystemCommDevMG;
+
 class CDlgCustomStatus : public CDialogBar {
  public:
   static constexpr UINT kTemplateId = 169;
@@ -78,6 +80,7 @@ class CDlgCustomStatus : public CDialogBar {
   // Moves the labels for a bar `width` pixels wide; true when the bar's lines changed.
   bool Arrange(int width);
   void ShowUsbPresence();
+  void ShowModbusTcpAddress(CSystemCommDevMG& channels);
   void SetChannelPicture(UINT picture);
   // Rewrites the label only when its text changed, so an unchanged value never flickers.
   void SetValue(Section section, const CString& text);

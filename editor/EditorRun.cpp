@@ -23,6 +23,7 @@
 #include "platform/ui/ToolbarControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -308,7 +309,9 @@ void AnswerModalWindow(HWND window) {
   GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
   char caption[256] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", caption, *text ? " " : "", text);
+  // The terminal reads UTF-8; the box's texts are in the program's code page.
+  std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", platform::AnsiToUtf8(caption).c_str(),
+               *text ? " " : "", platform::AnsiToUtf8(text).c_str());
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
@@ -360,7 +363,11 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
   rest.assign(argv, argv + (argc > 0 ? 1 : 0));
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--quit") {
+    if (argument.size() < 2 || argument[0] != '-') {
+      rest.push_back(argv[i]);
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--quit") {
       options.quit = true;
     } else if (argument == "--register-file-types") {
       options.registerFileTypes = true;
@@ -393,10 +400,26 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       }
       options.commands.push_back(command);
     } else {
-      rest.push_back(argv[i]);
+      // A mistyped switch would otherwise be taken for the project file, and a headless run
+      // would wait for a window nobody sees.
+      problem = "unknown option " + argument;
+      return false;
     }
   }
   return true;
+}
+
+const char* EditorUsage() {
+  return "usage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"
+         "       tavolex --shell-open FILE | --register-file-types | --help\n"
+         "  FILE               the project to open (./-NAME for a name that starts with -)\n"
+         "  --do NAME[=PATH]   runs the editor's command NAME once the main window is up;\n"
+         "                     a file dialog it opens takes PATH (component=ID: 2500 to 2599)\n"
+         "  --quit             closes the editor after the commands\n"
+         "  --places FILE      keeps FILE listing where the visible windows are\n"
+         "  --shell-open FILE  FILE to an editor that already runs, else opened here\n"
+         "  --register-file-types  installs the desktop entry and the project file type\n"
+         "  --help, -h         this text\n";
 }
 
 std::string DescribeVisibleWindows() {
@@ -411,11 +434,12 @@ void UpdatePlacesFile() {
   if (state.file.empty()) return;
   const std::string places = DescribeVisibleWindows();
   if (places == state.written) return;
-  // Written whole under another name first, so a reader never sees half a list.
+  // Written whole under another name first, so a reader never sees half a list. The windows'
+  // texts are in the program's code page; the file, read by scripts, is UTF-8.
   const std::string partial = state.file + ".part";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << places;
+    out << platform::AnsiToUtf8(places);
     if (!out) return;
   }
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;

@@ -22,10 +22,13 @@ const std::vector<EditorCommandName>& EditorCommandNames();
 // The command id of a name; 0 for an unknown name.
 UINT FindEditorCommand(const std::string& name);
 
-// Takes the run options out of the arguments; `rest` keeps the program and the others in
-// order. False, with `problem`, for an unknown command name or a switch without its value.
+// Takes the run options out of the arguments; `rest` keeps the program and the files in
+// order. False, with `problem`, for an unknown switch, an unknown command name or a switch
+// without its value.
 bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std::vector<char*>& rest,
                            std::string& problem);
+// The command line's usage lines and what each option does.
+const char* EditorUsage();
 
 // One "ID CLASS at=L,T,R,B" line for every visible top-level window and every visible
 // window below it, in screen coordinates; after a top-level window's own line, the places of

@@ -24,6 +24,8 @@ struct EditorRunOptions {
   std::string shellOpen;
   // `--register-file-types`: installs the desktop entry and the project file type, then ends.
   bool registerFileTypes = false;
+  // `--help` (or `-h`): the usage on stdout, then the run ends.
+  bool help = false;
   struct Command {
     std::string name;
     std::string path;

@@ -1,5 +1,5 @@
 // The editor: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]
-//             tavolex --shell-open FILE | --register-file-types
+//             tavolex --shell-open FILE | --register-file-types | --help
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,11 +13,13 @@ int main(int argc, char** argv) {
   std::vector<char*> rest;
   std::string problem;
   if (!ParseEditorRunOptions(argc, argv, options, rest, problem)) {
-    std::fprintf(stderr,
-                 "tavolex: %s\nusage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"
-                 "       tavolex --shell-open FILE | --register-file-types\n",
-                 problem.c_str());
+    std::fprintf(stderr, "tavolex: %s\n%s", problem.c_str(), EditorUsage());
     return 2;
+  }
+  // Answered before the display or the profile is touched, so it works anywhere.
+  if (options.help) {
+    std::fputs(EditorUsage(), stdout);
+    return 0;
   }
   if (options.registerFileTypes) return RegisterFileTypes();
   if (!options.shellOpen.empty() && HandOverToRunningEditor(options.shellOpen)) return 0;

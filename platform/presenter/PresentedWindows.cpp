@@ -211,6 +211,7 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   const SIZE size{place.right - place.left, place.bottom - place.top};
   TellSizeLimits(shown, size, size);
   AskForNoDecorations(shown.window, shown.popup);
+  TitleWindow(shown.window, shown.title.c_str());
   FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
   if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);
@@ -262,7 +263,7 @@ void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {
   }
   std::string title = TitleOf(hwnd);
   if (title != shown.title) {
-    SDL_SetWindowTitle(shown.window, title.c_str());
+    TitleWindow(shown.window, title.c_str());
     shown.title = std::move(title);
   }
   FollowIcon(hwnd, shown);

@@ -43,4 +43,22 @@ void AskForNoDecorations(SDL_Window* window, bool popup) {
 #endif
 }
 
+void TitleWindow(SDL_Window* window, const char* utf8Title) {
+  if (!window) return;
+  SDL_SetWindowTitle(window, utf8Title);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Title);
+  const int length = static_cast<int>(SDL_strlen(utf8Title));
+  XChangeProperty(display, xwindow, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, length);
+  XChangeProperty(display, xwindow, XA_WM_ICON_NAME, utf8, 8, PropModeReplace, bytes, length);
+  XFlush(display);
+#endif
+}
+
 }  // namespace platform::presenter

@@ -203,6 +203,28 @@ LRESULT PaintComboBox(HWND combo) {
   return 0;
 }
 
+// What the widest entry needs in the open list: its text as the list draws it, with the
+// row's margins and the list's border. Owner-drawn entries are their owner's to measure.
+int WidestEntryWidth(HWND combo) {
+  if (IsOwnerDrawn(combo)) return 0;
+  const HDC dc = GetDC(combo);
+  if (!dc) return 0;
+  const HGDIOBJ font = SelectControlFont(combo, dc);
+  int widest = 0;
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int index = 0; index < count; ++index) {
+    const std::string label = ItemText(combo, index);
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    widest = std::max(widest, static_cast<int>(text.right - text.left));
+  }
+  SelectObject(dc, font);
+  ReleaseDC(combo, dc);
+  constexpr int kRowMargins = 3 + 2;
+  constexpr int kBorders = 2;
+  return widest + kRowMargins + kBorders;
+}
+
 HWND OpenComboList(HWND combo) {
   RegisterListClass();
   RECT place{};
@@ -211,7 +233,7 @@ HWND OpenComboList(HWND combo) {
   SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&reach));
   const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   const int item = ItemHeight(combo);
-  const int width = static_cast<int>(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0));
+  int width = static_cast<int>(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0));
   const LONG fieldHeight = static_cast<LONG>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   const LONG fieldBottom = place.top + fieldHeight;
   const int heightHolds = static_cast<int>(reach.bottom - fieldBottom - 2) / item;
@@ -220,14 +242,20 @@ HWND OpenComboList(HWND combo) {
   // is more room there, and shows as many as the room holds.
   MONITORINFO monitor{sizeof monitor, {}, {}, 0};
   if (!GetMonitorInfoA(MonitorFromPoint(POINT{place.left, place.top}, MONITOR_DEFAULTTONEAREST), &monitor))
-    monitor.rcMonitor = RECT{place.left, place.top - 0x10000, place.right, place.bottom + 0x10000};
+    monitor.rcMonitor = RECT{place.left - 0x10000, place.top - 0x10000, place.right + 0x10000, place.bottom + 0x10000};
   const int below = static_cast<int>(monitor.rcMonitor.bottom - fieldBottom - 2) / item;
   const int above = static_cast<int>(place.top - monitor.rcMonitor.top - 2) / item;
   const bool upwards = rows > below && above > below;
   rows = std::max(1, std::min(rows, upwards ? above : below));
   const int height = rows * item + 2;
   const DWORD style = WS_POPUP | WS_BORDER | (rows < count ? WS_VSCROLL : 0);
-  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListClass, "", style, place.left,
+  // No entry is cut: the list is at least as wide as its widest entry (and its scroll bar),
+  // within the screen, and moves left where the screen ends before it does.
+  const int entries = WidestEntryWidth(combo) + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  const int screenWidth = static_cast<int>(monitor.rcMonitor.right - monitor.rcMonitor.left);
+  width = std::min(std::max(width, entries), std::max(width, screenWidth));
+  const LONG left = std::max(monitor.rcMonitor.left, std::min<LONG>(place.left, monitor.rcMonitor.right - width));
+  const HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kListClass, "", style, left,
                                     upwards ? place.top - height : fieldBottom, width, height,
                                     GetAncestor(combo, GA_ROOT), nullptr, nullptr, nullptr);
   if (!list) return nullptr;

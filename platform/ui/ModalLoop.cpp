@@ -11,6 +11,7 @@
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Thread.h"
 
 namespace platform::ui {
@@ -39,8 +40,9 @@ void AnswerByDefault(HWND dialog) {
   char caption[256] = {};
   GetWindowTextA(dialog, caption, sizeof caption);
   const INT_PTR answer = DefaultAnswer(dialog);
-  std::fprintf(stderr, "tavolex: no modal hook and no display: \"%s\" ends with its default answer %ld\n", caption,
-               static_cast<long>(answer));
+  // The terminal reads UTF-8; the caption is in the program's code page.
+  std::fprintf(stderr, "tavolex: no modal hook and no display: \"%s\" ends with its default answer %ld\n",
+               platform::AnsiToUtf8(caption).c_str(), static_cast<long>(answer));
   EndDialog(dialog, answer);
 }
 

@@ -15,6 +15,7 @@
 #include "comm/export/DlgDownloadPackage.h"
 #include "comm/export/DownloadPackage.h"
 #include "platform/TempFolder.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/ResourceUpdate.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tests/support/FileText.h"
@@ -38,9 +39,10 @@ class EditorProgram : public ::testing::Test {
     m_environment.Set("LC_ALL", "C");
   }
 
-  ProgramRun Run(const std::string& program, const std::string& arguments) {
+  // The program's stderr goes with its stdout, or to the file `errors` names.
+  ProgramRun Run(const std::string& program, const std::string& arguments, const std::string& errors = {}) {
     ProgramRun run;
-    const std::string command = "'" + program + "' " + arguments + " 2>&1";
+    const std::string command = "'" + program + "' " + arguments + (errors.empty() ? " 2>&1" : " 2>'" + errors + "'");
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char chunk[256];
@@ -84,9 +86,58 @@ TEST_F(EditorProgram, EnglishBoxesCarryTheApplicationTitle) {
       << run.output;
 }
 
+// Used in Chinese, the line that tells how a box ended reaches the terminal in UTF-8, not in
+// the program's code page.
+TEST_F(EditorProgram, ChineseBoxLinesAreUtf8) {
+  std::filesystem::create_directories(m_home / "state");
+  std::ofstream(m_home / "state/Tavolex.INI", std::ios::binary) << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=1\r\n";
+  const ProgramRun run = Run(TAVOLEX_EDITOR, "--do english --quit");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string told = platform::WideToUtf8(u"语言已更改，请重新启动本软件。") + " ends with its default answer";
+  EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
+}
+
 TEST_F(EditorProgram, RefusesAnUnknownCommand) {
   const ProgramRun run = Run(TAVOLEX_EDITOR, "--do no-such-command --quit");
   EXPECT_EQ(run.exitCode, 2) << run.output;
+}
+
+// Asking for the usage, or a mistyped switch, ends at once with the usage (on stdout when
+// asked for, on stderr with the problem otherwise), before any window: neither is taken for
+// the project file of a run that would then wait for ever. No --quit is given, so a run that
+// goes on to the editor is ended by the guard and fails.
+TEST_F(EditorProgram, HelpAndUnknownSwitchesPrintTheUsageAndEnd) {
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    bool usageOnStdout;
+  };
+  const Case cases[] = {
+      {"--help", 0, true},
+      {"-h", 0, true},
+      {"sample.rvlm --help --places out.txt", 0, true},
+      {"--no-such-switch", 2, false},
+      {"-x sample.rvlm", 2, false},
+      {"--places", 2, false},
+  };
+  const std::string errors = m_home / "stderr.txt";
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.arguments);
+    const ProgramRun run = Run("timeout", "120 '" TAVOLEX_EDITOR "' " + std::string(one.arguments), errors);
+    const std::string stderrText = ReadAll(errors);
+    EXPECT_EQ(run.exitCode, one.exitCode) << run.output << stderrText;
+    const std::string& usageText = one.usageOnStdout ? run.output : stderrText;
+    const std::string& other = one.usageOnStdout ? stderrText : run.output;
+    EXPECT_NE(usageText.find("usage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"), std::string::npos)
+        << usageText;
+    EXPECT_NE(usageText.find("--shell-open FILE"), std::string::npos) << usageText;
+    EXPECT_EQ(other, "");
+    // A wrong command line says what was wrong first.
+    if (!one.usageOnStdout) {
+      EXPECT_EQ(stderrText.rfind("tavolex: ", 0), 0u) << stderrText;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_home / "state/Tavolex.INI")) << "the profile was touched";
 }
 
 // A copy given a download package is the download tool: its dialog is the whole program and

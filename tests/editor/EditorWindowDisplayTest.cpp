@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/support/EditorOnDisplay.h"
+#include "platform/win/CodePage.h"
 
 namespace {
 
@@ -113,6 +114,49 @@ TEST_P(EditorWindowDisplay, AboutBoxOnTheScreenIsAsDrawn) {
   EXPECT_EQ(expected.width, about->place.right - about->place.left);
   EXPECT_EQ(expected.height, about->place.bottom - about->place.top);
   EXPECT_EQ(test::DifferentPixels(screen, about->place.left, about->place.top, expected), 0);
+}
+
+// The bytes of a text as `xprop -f NAME 8x` lists them.
+std::string HexList(const std::string& text) {
+  std::string out;
+  for (const unsigned char byte : text) {
+    char one[8];
+    std::snprintf(one, sizeof one, "0x%x", byte);
+    out += (out.empty() ? "" : ", ") + std::string(one);
+  }
+  return out;
+}
+
+// In Chinese the frame's title reaches the display in UTF-8 under both of its names, the one
+// a window manager reads first and the older one, each labelled as UTF-8: no reader sees the
+// program's code page or UTF-8 taken for Latin-1.
+TEST_F(EditorDisplay, ChineseFrameTitleIsUtf8OnTheDisplay) {
+  if (!test::OnPath("xprop")) GTEST_SKIP() << "xprop is not installed (scripts/setup installs it)";
+  UseLanguage(1);
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsFramesMenu)) << editor.Places();
+  const std::string title = HexList(platform::WideToUtf8(u"人机界面软件"));
+  const std::string properties = m_folder / "title.txt";
+  const auto labelled = [&](const std::string& text, const char* name) {
+    const std::string start = std::string(name) + "(UTF8_STRING) = ";
+    for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      if (line.find(title) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        Shell("for w in $(xdotool search --pid " + std::to_string(editor.Pid()) +
+              "); do xprop -id $w -f WM_NAME 8x -f _NET_WM_NAME 8x WM_NAME _NET_WM_NAME; done > '" + properties +
+              "' 2>/dev/null");
+        const std::string text = editor_test::ReadAll(properties);
+        return labelled(text, "WM_NAME") && labelled(text, "_NET_WM_NAME");
+      },
+      60))
+      << editor_test::ReadAll(properties);
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EditorWindowDisplay, ::testing::Values("en", "zh"));

@@ -561,8 +561,8 @@ TEST_F(FirstHourDisplay, ChineseEditorSaysTheManualIsNotInstalled) {
   std::filesystem::remove(m_folder / "bin/Manual.pdf");
   CRunningEditor editor(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
-  // The places file holds the editor's texts in its code page (GBK).
-  const std::string message = "text " + platform::WideToAnsi(u"使用手册未安装。", 936);
+  // The places file holds the editor's texts in UTF-8, whatever its code page.
+  const std::string message = "text " + platform::WideToUtf8(u"使用手册未安装。");
   bool told = false;
   for (int attempt = 0; attempt < 3 && !told; ++attempt) {
     ASSERT_EQ(test::Shell("xdotool key F1"), 0);

@@ -248,6 +248,26 @@ TEST_F(MainFrameBars, StatusBarChannel) {
     EXPECT_EQ(status->GetChannelText(), kind ? "Built-in" : "External");
     EXPECT_EQ(status->GetChannelPicture(), CDlgCustomStatus::kRemotePicture);
   }
+
+  // Modbus/TCP names the panel's address over the network picture; no USB picture says a panel
+  // is plugged in, on any tick, though one was the last time USB was chosen.
+  m_frame->PostMessage(UWM_DEVICE_PRESENCE, 1, 0);
+  Pump();
+  ASSERT_EQ(channels.SetType(3, nullptr, 0), 1);  // the panel on this machine
+  m_frame->PostMessage(UWM_COMM_SETTINGS_CHANGED, 0, 0);
+  Pump();
+  for (int tick = 0; tick < 3; ++tick) {
+    EXPECT_EQ(status->GetChannelText(), "127.0.0.1");
+    EXPECT_EQ(status->GetChannelPicture(), CDlgCustomStatus::kRemotePicture);
+    status->OnBlinkTick();
+  }
+  m_frame->PostMessage(UWM_DEVICE_PRESENCE, 0, 0);
+  Pump();
+  ASSERT_EQ(channels.UseType(0), 1);
+  m_frame->PostMessage(UWM_COMM_SETTINGS_CHANGED, 0, 0);
+  Pump();
+  EXPECT_EQ(status->GetChannelText(), "USB Disconnected");
+  EXPECT_EQ(status->GetChannelPicture(), CDlgCustomStatus::kUsbOffPicture);
 }
 
 // Only a click on the channel opens the download settings; every click is taken.

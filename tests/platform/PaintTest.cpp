@@ -212,6 +212,63 @@ TEST_F(PaintTest, TheDroppedListOfAComboBoxIsPickedFromByMouse) {
   EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
+// An open list is at least as wide as its widest entry (text, row margins, border and scroll
+// bar), a dropped width asked for is kept, and near the screen's right edge the list moves
+// left rather than run off the screen.
+TEST_F(PaintTest, TheOpenListOfAComboBoxIsAsWideAsItsWidestEntry) {
+  struct Case {
+    const char* name;
+    int parentLeft;
+    UINT droppedWidth;
+    const char* widest;
+  };
+  MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+  const int screenRight = static_cast<int>(monitor.rcMonitor.right);
+  const Case cases[] = {
+      {"wider entries", 50, 0, "Unsigned Double Word"},
+      {"a dropped width asked for", 50, 280, "Bit"},
+      {"at the screen's right edge", screenRight - 120, 0, "Unsigned Double Word"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    HWND top = Parent();
+    SetWindowPos(top, nullptr, k.parentLeft, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND combo = Child(top, "ComboBox", CBS_DROPDOWNLIST, "", {10, 20, 80, 150}, 14);
+    // More rows than the list shows, so the scroll bar takes its share.
+    for (int row = 0; row < 12; ++row) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row == 5 ? k.widest : "Bit"));
+    if (k.droppedWidth) SendMessageA(combo, CB_SETDROPPEDWIDTH, k.droppedWidth, 0);
+    const HDC dc = GetDC(combo);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, k.widest, -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(combo, dc);
+
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_NE(info.hwndList, nullptr);
+    RECT client{}, place{}, field{};
+    GetClientRect(info.hwndList, &client);
+    GetWindowRect(info.hwndList, &place);
+    GetWindowRect(combo, &field);
+    // The row draws its text 3 pixels in and leaves 2 at the right.
+    EXPECT_GE(client.right - client.left, text.right - text.left + 5);
+    EXPECT_LE(place.right, screenRight);
+    if (k.droppedWidth) {
+      EXPECT_EQ(place.right - place.left, static_cast<LONG>(k.droppedWidth));
+    }
+    if (k.parentLeft == 50) {
+      EXPECT_EQ(place.left, field.left);
+    }
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(combo);
+  }
+}
+
 }  // namespace
 
 namespace {

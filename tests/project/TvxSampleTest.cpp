@@ -4,6 +4,7 @@
 // every page size.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
+#include "platform/TempFolder.h"
+#include "platform/win/CodePage.h"
 #include "controls/ControlHistoryCurve.h"
 #include "controls/ControlHistoryCurveDay.h"
 #include "controls/CurveRecords.h"
@@ -212,6 +215,21 @@ TEST_F(TvxSampleTest, CompilesOnEveryPageSizeAndThePackageReadsBackWithEveryChec
     EXPECT_GE(screens, model.leastScreens) << dump.out;
     EXPECT_EQ(checked, screens) << dump.out;
   }
+}
+
+// Used in Chinese, the names of the left-out types reach the terminal in UTF-8, not in the
+// program's code page.
+TEST_F(TvxSampleTest, LeftOutTypesAreNamedInUtf8InChinese) {
+  const std::string home = Path("state");
+  std::filesystem::create_directories(home);
+  std::ofstream(home + "/Tavolex.INI", std::ios::binary) << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=1\r\n";
+  test::ScopedEnvironment environment;
+  environment.Set("TAVOLEX_HOME", home);
+  const resource_test::RunResult made =
+      Tvx({"new", "--device", "3010", "--plc", "2001", "--sample", Path("sample.RVLM")});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_NE(made.err.find("leaves out " + platform::WideToUtf8(u"历史曲线") + " (type 23)"), std::string::npos)
+      << made.err;
 }
 
 // The first-generation panel's image is another format: dump-package names it and checks its

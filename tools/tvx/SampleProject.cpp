@@ -19,6 +19,7 @@
 #include "datafeatures/HistoryDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/plc/PLCBase.h"
+#include "platform/win/CodePage.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
 #include "project/ControlBase.h"
@@ -308,7 +309,7 @@ int FillSampleProject(CProject& project) {
       CString name;
       GetControlTypeName(size.type, name);
       std::fprintf(stderr, "tvx: the sample leaves out %s (type %d): it needs %dx%d, the page leaves %dx%d\n",
-                   name.GetString(), size.type, minWidth, minHeight, layout.RoomWidth(), layout.RoomHeight());
+                   platform::AnsiToUtf8(name.GetString()).c_str(), size.type, minWidth, minHeight, layout.RoomWidth(), layout.RoomHeight());
       continue;
     }
     int width = std::max(minWidth, size.width);

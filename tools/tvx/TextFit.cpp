@@ -370,6 +370,34 @@ void CheckTextOverPicture(HWND hwnd, const COM_GUI_EX::CControlStyle& style, con
   }
 }
 
+// A drop-down list's entries are measured in the list as it opens: each entry needs its text
+// in the box's font between the row's margins; an owner-drawn list draws its own.
+void CheckComboList(HWND hwnd, std::vector<tagCutText>& cut) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if ((style & 0x3) == CBS_SIMPLE || (style & CBS_OWNERDRAWFIXED) != 0) return;
+  const int count = static_cast<int>(SendMessageA(hwnd, CB_GETCOUNT, 0, 0));
+  if (count <= 0) return;
+  SendMessageA(hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  RECT client{};
+  if (SendMessageA(hwnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
+    GetClientRect(info.hwndList, &client);
+  SendMessageA(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+  if (client.right <= 0) return;
+  constexpr int kRowMargins = 3 + 2;
+  const int room = static_cast<int>(client.right) - kRowMargins;
+  for (int index = 0; index < count; ++index) {
+    const int length = static_cast<int>(SendMessageA(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
+    if (length <= 0) continue;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    const SIZE line = GdiExtent(hwnd, text, 0);
+    if (line.cx > room) cut.push_back({"row " + std::to_string(index) + " " + Name(hwnd), text, static_cast<int>(line.cx), room, false});
+  }
+}
+
 void Check(HWND hwnd, HWND root, std::vector<tagCutText>& cut) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -377,6 +405,7 @@ void Check(HWND hwnd, HWND root, std::vector<tagCutText>& cut) {
   const std::string className = ClassOf(hwnd);
   if (className == "SysHeader32") CheckHeader(hwnd, cut);
   if (className == "SysListView32") CheckListCells(hwnd, cut);
+  if (className == "ComboBox") CheckComboList(hwnd, cut);
   if (hwnd == root) return;  // the drawn window's text is its title
   client.right = ShownWidth(hwnd, root, client.right);
   if (const CAttributeDspBase* row = RowHolding(hwnd)) {

@@ -1,7 +1,7 @@
 // Which texts of a drawn window are cut: each static, button, kit label or kit button whose
 // text, in the font it is drawn with, needs more room than its control has, each column of a
-// list's header whose caption is wider than the column, and each pane of a status bar whose
-// text is wider than the pane. For `tvx text-fit`.
+// list's header whose caption is wider than the column, each entry of a drop-down list wider
+// than the list opens, and each pane of a status bar whose text is wider than the pane. For `tvx text-fit`.
 #pragma once
 
 #include <string>
