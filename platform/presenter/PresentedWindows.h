@@ -48,6 +48,9 @@ class CPresentedWindows {
   void FollowDisplayPlace(HWND hwnd);
   // Moves a window and its display window together (the caption move).
   void MoveTogether(HWND hwnd, POINT topLeft);
+  // A button went down in the window: without a window manager it takes the display's
+  // keyboard when it does not have it, as a manager's click to focus would give it.
+  void TakeKeyboardOnPress(HWND hwnd);
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
   // The frame a window manager says it draws round the ordinary windows shown (left, top,
