@@ -123,6 +123,9 @@ void CInputTranslator::Translate(const SDL_Event& event) {
       int y = 0;
       m_displayMotionPending = DisplayMotionEventOf(event, x, y);
       if (m_displayMotionPending) m_displayMotion = POINT{x, y};
+      // A window moved by its caption keeps the mouse where it was in the window: SDL drops
+      // the next move when it lands there again, the display's own event of it does not.
+      if (m_displayMotionPending && m_moving && m_globalMouseKnown) FollowMove(MotionOnScreen());
       break;
     }
     default: break;
@@ -188,9 +191,10 @@ void CInputTranslator::TranslateMotion(const SDL_Event& event) {
 // The left button as the display has it now. Its release may not come as an event of its
 // own for the move: a press and release as quick as a script's are both translated before
 // the layer gets to the press that starts the move.
-bool CInputTranslator::LeftButtonHeld() const {
-  if (!m_globalMouseKnown) return m_buttonsDown > 0;
-  return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+bool CInputTranslator::LeftButtonHeld(HWND hwnd) const {
+  bool held = false;
+  if (DisplayLeftButtonHeld(SDL_GetWindowFromID(m_windows.DisplayIdOf(hwnd)), held)) return held;
+  return m_buttonsDown > 0;
 }
 
 void CInputTranslator::EndCaptionMove() {
@@ -199,7 +203,7 @@ void CInputTranslator::EndCaptionMove() {
 }
 
 void CInputTranslator::FollowMove(POINT screen) {
-  if (!IsWindow(m_moving) || !LeftButtonHeld()) {
+  if (!IsWindow(m_moving) || !LeftButtonHeld(m_moving)) {
     EndCaptionMove();
     return;
   }
@@ -372,7 +376,7 @@ void CInputTranslator::DeactivateIfFocusLeft() {
 void CInputTranslator::BeginCaptionMove(HWND hwnd, POINT screen) {
   RECT place{};
   // A maximised window fills its screen and stays there, as on the desktop platform.
-  if (IsZoomed(hwnd) || !LeftButtonHeld()) return;
+  if (IsZoomed(hwnd) || !LeftButtonHeld(hwnd)) return;
   if (!m_windows.DisplayIdOf(hwnd) || !GetWindowRect(hwnd, &place)) return;
   m_moving = hwnd;
   m_grab = POINT{screen.x - place.left, screen.y - place.top};

@@ -48,7 +48,7 @@ class CInputTranslator {
   bool TakeDisplayButtonPlace(int button, bool down, POINT& screen);
   void FollowMove(POINT screen);
   void EndCaptionMove();
-  bool LeftButtonHeld() const;
+  bool LeftButtonHeld(HWND hwnd) const;
 
   CPresentedWindows& m_windows;
   HWND m_moving = nullptr;

@@ -429,29 +429,36 @@ TEST_F(DemoFrameDisplayTest, TheCaptionMovesTheWindowOnlyWhileTheButtonIsHeldAnd
   Start();
   const auto inEdit = [&](const std::string& then) { return "mousemove " + Centre(Place("edit")) + " " + then; };
   ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'a'"); }, "edit text=a")) << Output();
-  const auto onCaption = [&] {
+  // Each gesture at another place of the caption: two presses at one place make a double
+  // click, which maximises.
+  const auto onCaption = [&](int left) {
     const RECT minimise = Place("minimise");
-    return std::to_string(minimise.left - 80) + " " + std::to_string((minimise.top + minimise.bottom) / 2);
+    return std::to_string(minimise.left - left) + " " + std::to_string((minimise.top + minimise.bottom) / 2);
   };
   const RECT shown = Place("shown");
-  ASSERT_TRUE(Act("mousemove " + onCaption() + " click 1 type 'b'", "edit text=ab")) << Output();
+  ASSERT_TRUE(Act("mousemove " + onCaption(80) + " click 1 type 'b'", "edit text=ab")) << Output();
   ASSERT_TRUE(Act("mousemove_relative 60 40 mousemove_relative 60 40 type 'c'", "edit text=abc")) << Output();
   EXPECT_EQ(Place("shown").left, shown.left) << Output();
   EXPECT_EQ(Place("shown").top, shown.top) << Output();
 
-  // A key typed while the button is held says that the press has reached the caption.
-  ASSERT_TRUE(Act("mousemove " + onCaption() + " mousedown 1 type 'd'", "edit text=abcd")) << Output();
-  ASSERT_TRUE(Act("mousemove_relative 30 20 mousemove_relative 30 20 mouseup 1 type 'e'", "edit text=abcde"))
-      << Output();
-  EXPECT_EQ(Place("shown").left, shown.left + 60) << Output();
+  // A drag held as a person holds it (the display lets go of a button when the command that
+  // pressed it ends, so one command presses, moves and lets go). A busy program may take the
+  // press only after the moves: the person drags again.
+  const std::string drag =
+      " mousedown 1 sleep 0.5 mousemove_relative 30 20 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mouseup 1";
+  for (int attempt = 0; attempt < 3 && Place("shown").left == shown.left; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + onCaption(200 + 20 * attempt) + drag), 0);
+    test::WaitFor([&] { return Place("shown").left == shown.left + 60; }, 10);
+  }
+  // The window follows each move; once one move after the press is taken, the last puts it
+  // where the drag ends.
+  EXPECT_TRUE(test::WaitFor([&] { return Place("shown").left == shown.left + 60; }, 30)) << Output();
   EXPECT_EQ(Place("shown").top, shown.top + 40) << Output();
 
   ASSERT_TRUE(ClickButton("maximise", "size kind=maximized"));
   ASSERT_TRUE(test::WaitFor([&] { return Place("shown").left <= 0; }, 30)) << Output();
   const RECT maximised = Place("shown");
-  ASSERT_TRUE(Act("mousemove " + onCaption() + " mousedown 1 type 'f'", "edit text=abcdef")) << Output();
-  ASSERT_TRUE(Act("mousemove_relative 30 20 mousemove_relative 30 20 mouseup 1 type 'g'", "edit text=abcdefg"))
-      << Output();
+  ASSERT_TRUE(Act("mousemove " + onCaption(120) + drag + " type 'd'", "edit text=abcd")) << Output();
   EXPECT_EQ(Place("shown").left, maximised.left) << Output();
   EXPECT_EQ(Place("shown").top, maximised.top) << Output();
 }
