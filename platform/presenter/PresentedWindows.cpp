@@ -24,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/SystemTime.h"
 #include "platform/win/Thread.h"
 
 namespace platform::presenter {
@@ -179,7 +180,8 @@ void CPresentedWindows::Synchronise() {
     SDL_DestroyWindow(it->second.window);
     it = m_shown.erase(it);
   }
-  if (ordinaryClosed) GiveKeyboardTo(GetActiveWindow());
+  if (ordinaryClosed) OweKeyboardTo(GetActiveWindow());
+  GiveOwedKeyboard();
   PaintBeforeUpload();
   for (auto& [hwnd, shown] : m_shown) {
     bool whole = false;
@@ -230,13 +232,25 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
 // A window closed (a dialog ended, or the window of another program this one waited for):
 // the window active now takes the keyboard, as a window manager would give it back. It may
 // have been with the closed window, which left it nowhere; a window of another program that
-// has it keeps it.
-void CPresentedWindows::GiveKeyboardTo(HWND hwnd) {
-  const auto it = m_shown.find(hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr);
-  if (it == m_shown.end() || it->second.popup) return;
+// has it keeps it. That program may have ended just before (the runtime this one waited for)
+// and the display not yet closed its window: the keyboard is owed for a few moments.
+void CPresentedWindows::OweKeyboardTo(HWND hwnd) {
+  m_keyboardOwed = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  m_keyboardOwedUntil = GetTickCount() + kKeyboardOwedMilliseconds;
+}
+
+void CPresentedWindows::GiveOwedKeyboard() {
+  if (!m_keyboardOwed) return;
+  const auto it = m_shown.find(m_keyboardOwed);
+  if (it == m_shown.end() || it->second.popup || static_cast<LONG>(GetTickCount() - m_keyboardOwedUntil) > 0 ||
+      HoldsKeyboard(it->second.window)) {
+    m_keyboardOwed = nullptr;
+    return;
+  }
   std::vector<SDL_Window*> ours;
   for (const auto& [other, shown] : m_shown) ours.push_back(shown.window);
-  if (HoldsKeyboard(it->second.window) || !KeyboardFree(it->second.window, ours)) return;
+  if (!KeyboardFree(it->second.window, ours)) return;
+  m_keyboardOwed = nullptr;
   TakeKeyboard(it->second.window);
 }
 

@@ -203,6 +203,16 @@ TEST_F(SimulationDisplay, F5RunsThePanelThatWritesTheSlaveAndLeavesNoCopy) {
   EXPECT_TRUE(test::WaitFor([&] { return !std::filesystem::exists(panel.copy); }, kSimulationWaitSeconds))
       << panel.copy;
   EXPECT_TRUE(ShowsFrame(editor.Places()));
+  // No window manager runs: the panel's window took the keyboard and closed with it, and the
+  // editor's window, active again, takes it back without a click.
+  const std::string holder = m_folder / "focus.txt";
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        return test::Shell("xdotool getwindowfocus getwindowpid > '" + holder + "' 2>/dev/null") == 0 &&
+               test::ReadText(holder) == std::to_string(editor.Pid()) + "\n";
+      },
+      kSimulationWaitSeconds))
+      << test::ReadText(holder);
   editor.Signal(SIGTERM);
   EXPECT_EQ(editor.WaitForExit(), 0);
 }
