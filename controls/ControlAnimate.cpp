@@ -44,7 +44,8 @@ void CControlAnimate::BindAttributes() {
            {&CControlBase::ShowLineColor, &CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
             &CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold,
             &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowForeColor,
-            &CControlBase::ShowBackColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowBackColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
+            &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowCOMPort,

@@ -102,10 +102,13 @@ void CControlBButton::BindAttributes() {
   Rename(m_pOffPictureData, kOffPictureDataName);
   Rename(m_pOnPictureData, kOnPictureDataName);
 
+  // The button works on its coil alone: the register it carries is left out of the grid, so
+  // the address it shows, checks and counts from copy to copy (multiple copy) is the coil's.
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
             &CControlBase::ShowForeColor, &CControlBase::ShowBackColor, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowRegister,
+            &CControlBase::ShowRegisterAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowTransparent, &CControlBase::ShowCOMPort, &CControlBase::ShowCoil,

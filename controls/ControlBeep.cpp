@@ -40,7 +40,8 @@ void CControlBeep::BindAttributes() {
             &CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowBold,
             &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowForeColor,
             &CControlBase::ShowBackColor, &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowRegister,
+            &CControlBase::ShowRegisterAddr},
            0);
   SetShown(this, {&CControlBase::ShowCOMPort, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr}, 1);
   CControlBase::BindAttributes();

@@ -94,7 +94,8 @@ void CControlMessageBox::BindAttributes() {
             &CControlBase::ShowLineColor, &CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
             &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowForeColor,
             &CControlBase::ShowBackColor, &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowRegister,
+            &CControlBase::ShowRegisterAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowBold, &CControlBase::ShowCOMPort, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},

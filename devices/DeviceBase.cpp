@@ -356,6 +356,18 @@ BOOL CDeviceBase::CheckCoilAddress(int port, int type, int index, int* isPseudo)
   return plc->CheckCoilAddress(type, index);
 }
 
+int CDeviceBase::FirstRegisterAddress(int port, int type) const {
+  CPLCBase* plc = GetPLC(port);
+  if (!plc || type == plc->GetRegisterTypeCount()) return 0;
+  return plc->FirstRegisterAddress(type, 0);
+}
+
+int CDeviceBase::FirstCoilAddress(int port, int type) const {
+  CPLCBase* plc = GetPLC(port);
+  if (!plc || type == plc->GetCoilTypeCount()) return 0;
+  return plc->FirstCoilAddress(type, 0);
+}
+
 CPLCBase* CDeviceBase::GetAddressingPLC(int port) const {
   CPLCBase* plc = GetPLC(port);
   return plc ? plc : GetPLC(0);

@@ -177,6 +177,10 @@ class CDeviceBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   BOOL IsPseudoCoilType(int port, int type) const;
   BOOL CheckRegisterAddress(int port, int type, int index, int* isPseudo) const;
   BOOL CheckCoilAddress(int port, int type, int index, int* isPseudo) const;
+  // The port PLC's first address of a type from 0 on (0 without a PLC, and for the panel's
+  // own registers and coils, which start at 0).
+  int FirstRegisterAddress(int port, int type) const;
+  int FirstCoilAddress(int port, int type) const;
   // Through the port's PLC, or port 0's when the port has none; 0 when neither has one.
   int GetRegisterDeviceAddress(int port, int type, int index) const;
   int GetCoilDeviceAddress(int port, int type, int index, BOOL asWordBit) const;

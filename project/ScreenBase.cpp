@@ -453,6 +453,16 @@ int CScreenBase::CheckPortAddress(int port, int type, int address, int* isPanel)
   return m_pDevice->CheckRegisterAddress(port, type, address, isPanel) ? 1 : 0;
 }
 
+int CScreenBase::GetPortFirstRegisterAddress(int port, int type) const {
+  if (!m_pDevice || port < 0 || port > kMaxPort) return 0;
+  return m_pDevice->FirstRegisterAddress(port, type);
+}
+
+int CScreenBase::GetPortFirstCoilAddress(int port, int type) const {
+  if (!m_pDevice || port < 0 || port > kMaxPort) return 0;
+  return m_pDevice->FirstCoilAddress(port, type);
+}
+
 int CScreenBase::IsPortOctalCoilType(int port, int type) const {
   if (!m_pDevice || port < 0 || port > kMaxPort) return 0;
   return m_pDevice->IsOctalCoilType(port, type) ? 1 : 0;

@@ -282,6 +282,8 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   int GetSysParam16() const;
   int GetSysParam17() const;
   int CheckCoilAddress(int port, int type, int address, int* isPanel) const;
+  int GetPortFirstRegisterAddress(int port, int type) const;
+  int GetPortFirstCoilAddress(int port, int type) const;
   int CheckPortAddress(int port, int type, int address, int* isPanel) const;
   int IsPortOctalCoilType(int port, int type) const;
   int GetPortProtocolId(int port) const;
@@ -310,6 +312,7 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   const CArray<CControlBase*, CControlBase*>& GetOverlayControls() const { return m_overlayControls; }
 
  private:
+  void StartOnAddressesThePLCTakes(CControlBase* control) const;
   void ApplyNewPageValues();
   int ReadLists(COMMON_EX::CByteReader& reader);
   // `record` is the screen record the reader reads.

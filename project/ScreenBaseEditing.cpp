@@ -114,9 +114,24 @@ void CScreenBase::RemoveControl(CControlBase* control) {
 
 // ---- inserting ----
 
+// A new control's defaults (address 0, or a type's own such as the clock's register 8013)
+// are not addresses on every PLC: one whose numbers start at 1 or 40001 refuses them. Those
+// the control shows and its PLC refuses move to the first address the PLC takes, so that a
+// control just inserted compiles.
+void CScreenBase::StartOnAddressesThePLCTakes(CControlBase* control) const {
+  if (control->IsShapeType()) return;
+  const int port = control->GetCOMPort();
+  if (control->IsRegisterAddrShown() &&
+      !CheckPortAddress(port, control->GetRegisterType(), control->GetRegisterAddr(), nullptr))
+    control->SetRegisterAddr(GetPortFirstRegisterAddress(port, control->GetRegisterType()));
+  if (control->IsCoilAddrShown() && !CheckCoilAddress(port, control->GetCoilType(), control->GetCoilAddr(), nullptr))
+    control->SetCoilAddr(GetPortFirstCoilAddress(port, control->GetCoilType()));
+}
+
 CControlBase* CScreenBase::CreateControl(int type) {
   CControlBase* control = ::CreateControl(type, this, 1, 0);
   if (!control) return nullptr;
+  StartOnAddressesThePLCTakes(control);
   control->SetSelected(1);
   control->SetMultiSelect(kMarkSingle);
   control->SetID(NextControlId());
@@ -128,6 +143,7 @@ CControlBase* CScreenBase::CreateControl(int type) {
 
 void CScreenBase::NewPendingControl(int type) {
   m_pPending.reset(::CreateControl(type, this, 1, 1));
+  if (m_pPending) StartOnAddressesThePLCTakes(m_pPending.get());
   m_pendingPoints.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,9 @@ CString TrimmedChannelCell(COM_GUI_EX::CGUIEXCtrlList& table, int row, int colum
 
 constexpr UINT kChannelInvalidDataText = 10930;
 constexpr UINT kChannelStationText = 7738;
+constexpr UINT kChannelAddressText = 7707;
+constexpr UINT kChannelMinText = 7810;
+constexpr UINT kChannelMaxText = 7811;
 constexpr long kChannelLargestStation = 255;
 
 // The first row whose station the channel's byte cannot hold, -1 when none: it is refused,
@@ -380,6 +384,11 @@ bool CDlgCurvesParams::ReadRow(int row, tagChannel& channel) const {
 
 void CDlgCurvesParams::OnOK() {
   m_pTable->HideEditors();
+  static constexpr tagNumberColumn kNumberColumns[] = {{kStationColumn, kChannelStationText, true},
+                                                       {kAddressColumn, kChannelAddressText, true},
+                                                       {kMinColumn, kChannelMinText, false},
+                                                       {kMaxColumn, kChannelMaxText, false}};
+  if (!CheckNumberCells(*m_pTable, kNumberColumns, static_cast<int>(std::size(kNumberColumns)))) return;
   if (const int row = RowWithStationOutOfRange(*m_pTable, kStationColumn); row >= 0) {
     CString message;
     message.Format(CLanguage::GetInstance().LoadText(kChannelInvalidDataText),

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "controls/ControlHistoryCurve.h"
 #include "devices/CommAddressRecord.h"
@@ -28,6 +29,8 @@ constexpr UINT kHistoryCurvesParamsCaptionText = 650;
 constexpr UINT kMaxLinkText = 651;
 constexpr UINT kMinLinkText = 652;
 constexpr UINT kSetText = 10105;
+constexpr UINT kMinValueText = 7810;
+constexpr UINT kMaxValueText = 7811;
 constexpr int kHistoryCurvesParamsMargin = 10;
 constexpr int kHistoryCurvesParamsTableTop = 40;
 constexpr int kHistoryCurvesParamsTableBottomGap = 55;
@@ -264,6 +267,10 @@ void CDlgHistoryCurvesParams::OnTableClick(NMHDR* header, LRESULT* result) {
 // them apart.
 void CDlgHistoryCurvesParams::OnOK() {
   m_pTable->HideEditors();
+  // With the dynamic axis the range cells only show the old range; they are not read.
+  static constexpr tagNumberColumn kRangeColumns[] = {{kMinColumn, kMinValueText, false},
+                                                      {kMaxColumn, kMaxValueText, false}};
+  if (m_nMode != 1 && !CheckNumberCells(*m_pTable, kRangeColumns, static_cast<int>(std::size(kRangeColumns)))) return;
   m_channels.clear();
   for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
     CString label = m_pTable->GetItemText(row, kItemColumn);

@@ -1,5 +1,8 @@
 #include "properties/TableDialogBase.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
@@ -15,6 +18,7 @@
 #include "platform/gdi/GdiplusBitmap.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/win/Display.h"
 #include "platform/win/Resources.h"
@@ -32,6 +36,17 @@ constexpr int kButtonHeight = 31;
 constexpr int kButtonBottomGap = 10;
 constexpr int kButtonGap = 5;
 constexpr int kEdgeStrip = 3;
+constexpr UINT kInvalidDataText = 10930;
+
+bool IsNumberText(const CString& text, bool whole) {
+  const char* start = text.GetString();
+  char* end = nullptr;
+  if (whole)
+    std::strtoll(start, &end, 10);
+  else if (!std::isfinite(std::strtod(start, &end)))
+    return false;
+  return end != start && *end == '\0';
+}
 
 
 }  // namespace
@@ -173,4 +188,22 @@ bool CTableDialogBase::IsClickOnCell(COM_GUI_EX::CGUIEXCtrlList& table, int row,
 void CTableDialogBase::OnPaint() {
   CPaintDC dc(this);
   COM_GUI_EX::PaintWhiteBackground(*this, &dc);
+}
+
+bool CTableDialogBase::CheckNumberCells(COM_GUI_EX::CGUIEXCtrlList& table, const tagNumberColumn* columns, int count) {
+  for (int row = 0; row < table.GetItemCount(); ++row) {
+    for (int i = 0; i < count; ++i) {
+      CString text = table.GetItemText(row, columns[i].column);
+      text.Trim();
+      if (text.IsEmpty() || IsNumberText(text, columns[i].whole)) continue;
+      CLanguage& language = CLanguage::GetInstance();
+      CString message;
+      message.Format(language.LoadText(kInvalidDataText), language.LoadText(columns[i].nameText));
+      AfxMessageBox(message, MB_OK);
+      table.EditCell(row, columns[i].column);
+      table.BeginCellEdit(row, columns[i].column);
+      return false;
+    }
+  }
+  return true;
 }

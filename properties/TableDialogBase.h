@@ -73,6 +73,18 @@ class CTableDialogBase : public CDlgOutputBase {
   // Whether a click names an existing row and one of the first `columns` columns.
   static bool IsClickOnCell(COM_GUI_EX::CGUIEXCtrlList& table, int row, int column, int columns);
 
+  // A column whose cells hold numbers, and the text that names it to the person.
+  struct tagNumberColumn {
+    int column;
+    UINT nameText;
+    bool whole;  // no fraction: a station or an address
+  };
+  // The first cell of these columns (row by row) whose text is no number is refused: the
+  // message names its column ("Please input valid data. (Max Value)") and the cell opens for
+  // editing, so nothing typed is stored as another value. True when every such cell holds a
+  // number or nothing.
+  static bool CheckNumberCells(COM_GUI_EX::CGUIEXCtrlList& table, const tagNumberColumn* columns, int count);
+
   void OnPaint();
   DECLARE_MESSAGE_MAP()
 

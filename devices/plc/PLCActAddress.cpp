@@ -1,5 +1,7 @@
 #include "devices/plc/PLCActAddress.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kLastNumber = 65535;
 constexpr int kAddressLimit = 65536;
@@ -56,4 +58,15 @@ BOOL CPLCActAddress::CheckRegisterAddress(int /*type*/, int index) {
 
 BOOL CPLCActAddress::CheckCoilAddress(int /*type*/, int index) {
   return index >= CoilOffset() && index <= kLastNumber ? TRUE : FALSE;
+}
+
+// The numbers run without gaps from the offset on: no search is needed.
+int CPLCActAddress::FirstRegisterAddress(int /*type*/, int from) {
+  const int first = std::max(from, RegisterOffset());
+  return first <= kLastNumber ? first : from;
+}
+
+int CPLCActAddress::FirstCoilAddress(int /*type*/, int from) {
+  const int first = std::max(from, CoilOffset());
+  return first <= kLastNumber ? first : from;
 }

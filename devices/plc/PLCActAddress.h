@@ -20,6 +20,8 @@ class CPLCActAddress : public CPLCBase {
   BOOL DeviceToCoil(int address, int* type, int* index) override;
   BOOL CheckRegisterAddress(int type, int index) override;
   BOOL CheckCoilAddress(int type, int index) override;
+  int FirstRegisterAddress(int type, int from) override;
+  int FirstCoilAddress(int type, int from) override;
 
   static BOOL IsModbusId(int protocolId) {
     return protocolId == kZeroBasedId || protocolId == kOneBasedId || protocolId == k40001BasedId;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Addresses are 16-bit numbers: a search for the first one a PLC takes ends below this.
+constexpr int kAddressSearchEnd = 0x10000;
+
 constexpr int kProfileTextSize = 255;
 
 // A table read in full before the object takes it over.
@@ -179,6 +182,18 @@ BOOL CPLCBase::DeviceToRegister(int /*address*/, int* /*type*/, int* /*index*/) 
 BOOL CPLCBase::DeviceToCoil(int /*address*/, int* /*type*/, int* /*index*/) { return FALSE; }
 BOOL CPLCBase::CheckRegisterAddress(int /*type*/, int /*index*/) { return TRUE; }
 BOOL CPLCBase::CheckCoilAddress(int /*type*/, int /*index*/) { return TRUE; }
+
+int CPLCBase::FirstRegisterAddress(int type, int from) {
+  for (int index = std::max(from, 0); index < kAddressSearchEnd; ++index)
+    if (CheckRegisterAddress(type, index)) return index;
+  return from;
+}
+
+int CPLCBase::FirstCoilAddress(int type, int from) {
+  for (int index = std::max(from, 0); index < kAddressSearchEnd; ++index)
+    if (CheckCoilAddress(type, index)) return index;
+  return from;
+}
 
 void CPLCBase::GetName(LPSTR buffer, int size) const {
   if (!buffer || size <= 0) return;

@@ -57,6 +57,10 @@ class CPLCBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   virtual BOOL DeviceToCoil(int address, int* type, int* index);
   virtual BOOL CheckRegisterAddress(int type, int index);
   virtual BOOL CheckCoilAddress(int type, int index);
+  // The first address of a type the PLC takes from `from` on; `from` itself when none below
+  // 65536 does.
+  virtual int FirstRegisterAddress(int type, int from);
+  virtual int FirstCoilAddress(int type, int from);
   virtual void OnLoadedFirst() {}
   virtual void OnLoadedSecond() {}
   // Station, station use and both type tables; the catalogue calls it right after making

@@ -187,7 +187,11 @@ void Confirm(HWND dialog) {
     return;
   }
   const std::string chosen = WithDefaultExtension(session, path);
-  if (!Acceptable(dialog, chosen)) return;
+  if (!Acceptable(dialog, chosen)) {
+    // The person types the name again at once: the name field has the keys, its text selected.
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kFileDialogNameEditId)), TRUE);
+    return;
+  }
   EndDialog(dialog, StoreResult(dialog, chosen) ? IDOK : IDABORT);
 }
 

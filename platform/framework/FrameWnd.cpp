@@ -180,11 +180,19 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED) RecalcLayout();
 }
 
+// The keys go to the view a person works in: this window's own, else (a main window of
+// several documents) the active document window's, which passes them to its view.
 void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
-  if (m_pViewActive && m_pViewActive->m_hWnd)
+  if (m_pViewActive && m_pViewActive->m_hWnd) {
     m_pViewActive->SetFocus();
-  else
-    CWnd::OnSetFocus(oldWnd);
+    return;
+  }
+  CFrameWnd* active = GetActiveFrame();
+  if (active && active != this && active->m_hWnd) {
+    active->SetFocus();
+    return;
+  }
+  CWnd::OnSetFocus(oldWnd);
 }
 
 // The documents decide whether the frame may close (the save question); the main window's

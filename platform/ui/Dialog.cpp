@@ -82,6 +82,7 @@ INT_PTR CDialog::DoModal() {
   const LPCDLGTEMPLATE dialogTemplate = FindTemplate(size);
   if (!dialogTemplate) return -1;
   const HWND owner = ModalOwner();
+  const HWND focus = platform::ui::FocusBeforeModal();
   const bool disabledOwner = owner && ::IsWindowEnabled(owner);
   if (disabledOwner) ::EnableWindow(owner, FALSE);
   m_nModalResult = -1;
@@ -96,6 +97,7 @@ INT_PTR CDialog::DoModal() {
   }
   if (disabledOwner) ::EnableWindow(owner, TRUE);
   if (m_hWnd) DestroyWindow();
+  platform::ui::GiveFocusBackAfterModal(focus);
   return m_nModalResult;
 }
 

@@ -245,17 +245,20 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplat
 INT_PTR platform::ui::DialogBoxFromBytes(HINSTANCE instance, const void* dialogTemplate, std::size_t size, HWND owner,
                                          DLGPROC procedure, LPARAM initParam) {
   const HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  const HWND focus = FocusBeforeModal();
   const bool disabledOwner = root && IsWindowEnabled(root);
   if (disabledOwner) EnableWindow(root, FALSE);
   const HWND dialog = CreateDialogFromBytes(instance, dialogTemplate, size, root, procedure, initParam);
   if (!dialog) {
     if (disabledOwner) EnableWindow(root, TRUE);
+    GiveFocusBackAfterModal(focus);
     return -1;
   }
   DialogStateOf(dialog).modal = true;
   const INT_PTR result = RunModalLoop(dialog);
   if (disabledOwner) EnableWindow(root, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
+  GiveFocusBackAfterModal(focus);
   return result;
 }
 

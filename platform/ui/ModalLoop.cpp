@@ -90,6 +90,17 @@ void SetPresenterAttached(bool attached) {
   g_presenterAttached = attached;
 }
 
+HWND FocusBeforeModal() { return GetFocus(); }
+
+void GiveFocusBackAfterModal(HWND focus) {
+  if (!focus || !IsWindow(focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus)) return;
+  const HWND root = GetAncestor(focus, GA_ROOT);
+  if (GetActiveWindow() != root) return;
+  const HWND now = GetFocus();
+  if (now == focus || (now && GetAncestor(now, GA_ROOT) != root)) return;
+  SetFocus(focus);
+}
+
 INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks) {
   INT_PTR result = 0;
   if (IsDialogEnded(dialog, &result)) return result;

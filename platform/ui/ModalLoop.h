@@ -34,6 +34,14 @@ struct ModalLoopCallbacks {
 // have unwound (posted, so that it arrives in the outermost loop).
 void CloseProgramAsAPerson();
 
+// The window that has the keyboard focus as a modal window opens. Disabling the owner takes
+// the focus away, so the caller keeps it and gives it back once the modal window has closed.
+HWND FocusBeforeModal();
+// The focus goes back to the window that had it before the modal window (as on the desktop:
+// the view a person was typing in takes the keys again without a click), unless the
+// activation went to another top-level window or that window is gone, hidden or disabled.
+void GiveFocusBackAfterModal(HWND focus);
+
 // Runs until EndDialog is called for `dialog`; returns EndDialog's result.
 INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks = {});
 

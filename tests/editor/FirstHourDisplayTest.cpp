@@ -501,6 +501,58 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
   EXPECT_GE(editor.WaitForExit(), 0);
 }
 
+// Whether the keys go to the front screen's view: its line in the places carries the focus.
+bool ViewHasTheKeys(const std::string& places) {
+  for (const tagShownWindow& window : ParsePlaces(places))
+    if (window.id == "59648" && window.className == "AfxWnd") return window.parts.count("focus") > 0;
+  return false;
+}
+
+// A control's settings dialog (opened by a double click) and a message box (F1 without the
+// manual) give the keys back to the view when they close: Ctrl+A then selects the page's
+// controls without a click on the view first.
+TEST_F(FirstHourDisplay, TheKeysGoBackToTheViewWhenADialogCloses) {
+  m_project = m_folder / "s.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc 2001 --sample '" + m_project + "'").exitCode, 0);
+  std::filesystem::remove(m_folder / "bin/Manual.pdf");
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
+  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << SeenAtFailure(editor, "view focused");
+  const auto dialogShown = [](const std::string& places) { return Lists(places, "0 #32770 "); };
+  const auto curve = [&]() -> std::optional<RECT> {
+    const RECT view = View(editor);
+    return RECT{view.left + 162, view.top + 322, view.left + 202, view.top + 342};
+  };
+  // The trend curve's channels dialog, from a double click on the curve once it is selected
+  // (a double click that comes as the editor takes its first input may only select it).
+  ASSERT_TRUE(ClickUntil(editor, curve, [](const std::string& places) { return Lists(places, "selected 20 "); }))
+      << SeenAtFailure(editor, "curve selected");
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    const std::optional<RECT> at = curve();
+    ASSERT_TRUE(at && editor.HolderShownOnServer(*at)) << editor.Places();
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*at) + " click --repeat 2 --delay 5 1"), 0);
+    opened = editor.WaitForPlaces(dialogShown);
+  }
+  ASSERT_TRUE(opened) << SeenAtFailure(editor, "curve dialog");
+  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !dialogShown(places) && ViewHasTheKeys(places); }))
+      << SeenAtFailure(editor, "curve dialog closed");
+  // The message box of F1 without the manual, answered with Enter.
+  ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text "); }))
+      << SeenAtFailure(editor, "F1");
+  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "text ") && ViewHasTheKeys(places); }))
+      << SeenAtFailure(editor, "message box closed");
+  // The view takes Ctrl+A: every control of the page shows selected.
+  ASSERT_EQ(test::Shell("xdotool key ctrl+a"), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "selected 21 "); }))
+      << SeenAtFailure(editor, "ctrl+a");
+  editor.Signal(SIGTERM);
+  EXPECT_GE(editor.WaitForExit(), 0);
+}
+
 // In Chinese, F1 without the manual says so in Chinese, once.
 TEST_F(FirstHourDisplay, ChineseEditorSaysTheManualIsNotInstalled) {
   m_project = m_folder / "s.RVLM";

@@ -1,9 +1,13 @@
 // Dialogs from templates, driven through the modal hook: data exchange, validation that
 // keeps the dialog open, EndDialog during OnInitDialog, message boxes without a hook, the
-// dialog manager's keyboard, and a template built byte by byte.
+// dialog manager's keyboard, a template built byte by byte, and the focus given back when a
+// modal window closes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WindowTestSupport.h"
+#include "platform/framework/FileDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
@@ -276,4 +280,46 @@ TEST_F(WindowTest, TemplateBuiltByteByByteMakesItsControls) {
     EXPECT_FALSE(platform::ui::CDialogTemplate().Parse(cut.data(), cut.size())) << size;
   }
   EXPECT_TRUE(platform::ui::CDialogTemplate().Parse(bytes, sizeof bytes));
+}
+
+// Whatever modal window a person closes (a dialog of the program, a message box, the file
+// dialog), the keys go back to the window that had them before it opened, as on the desktop:
+// the owner's child keeps the focus without a click. Its owner waited disabled meanwhile,
+// which takes the focus away.
+TEST_F(WindowTest, TheFocusGoesBackWhereItWasWhenAModalWindowCloses) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  const HWND owner = Top();
+  const HWND view = Child(owner, 50, RECT{10, 10, 300, 200});
+  const HWND other = Child(owner, 51, RECT{10, 210, 300, 260});
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  } const cases[] = {
+      {"dialog",
+       [&] {
+         CSettingsDlg dialog;
+         dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), CWnd::FromHandle(owner));
+         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+       }},
+      {"message box", [&] { EXPECT_EQ(MessageBoxA(owner, "Saved.", "Editor", MB_OK), IDOK); }},
+      {"file dialog",
+       [&] {
+         CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "All files (*.*)|*.*||", CWnd::FromHandle(owner));
+         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+       }},
+  };
+  CHookScope scope([](HWND modal) {
+    EXPECT_NE(GetFocus(), nullptr);
+    const int answer = GetDlgItem(modal, IDCANCEL) ? IDCANCEL : IDOK;
+    SendDlgItemMessageA(modal, answer, BM_CLICK, 0, 0);
+  });
+  for (const HWND focused : {view, other}) {
+    for (const Case& c : cases) {
+      SetActiveWindow(owner);
+      SetFocus(focused);
+      c.run();
+      EXPECT_EQ(GetActiveWindow(), owner) << c.name;
+      EXPECT_EQ(GetFocus(), focused) << c.name;
+    }
+  }
 }

@@ -215,6 +215,29 @@ TEST_F(FileDialogTest, TypedNamesAreCheckedAsTheFlagsAsk) {
   }
 }
 
+// After the box that refuses a name, the person types the name again at once: the name
+// field has the keys with its whole text selected, wherever the focus was (the Open button,
+// clicked).
+TEST_F(FileDialogTest, ARefusedNameKeepsTheNameFieldWithItsTextSelected) {
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFilter);
+  int focused = 0;
+  DWORD selection = 0;
+  const INT_PTR result = Run(dialog, [&](HWND modal) {
+    SetDlgItemTextA(modal, kFileDialogNameEditId, "missing.txt");
+    SetFocus(GetDlgItem(modal, IDOK));
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    focused = GetDlgCtrlID(GetFocus());
+    selection = static_cast<DWORD>(SendDlgItemMessageA(modal, kFileDialogNameEditId, EM_GETSEL, 0, 0));
+    Cancel(modal);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].find("File not found."), std::string::npos) << m_boxes[0];
+  EXPECT_EQ(focused, kFileDialogNameEditId);
+  EXPECT_EQ(LOWORD(selection), 0);
+  EXPECT_EQ(HIWORD(selection), std::string("missing.txt").size());
+}
+
 TEST_F(FileDialogTest, SavingAddsTheDefaultExtensionToANameWithoutOne) {
   struct Case {
     const char* defaultExtension;

@@ -342,6 +342,31 @@ TEST_F(ScreenEditingTest, MultipleCopyCountsTheAddressInVisitingOrder) {
   }
 }
 
+// The controls that work on one coil (bit button, light, simple light, animation, buzzer,
+// message box) step their coil from copy to copy: their grid lists no register of their own,
+// and the one they carry unused stays as it was.
+TEST_F(ScreenEditingTest, MultipleCopyOfACoilControlCountsItsCoil) {
+  for (const int type : {8, 12, 17, 18, 30, 38}) {
+    SCOPED_TRACE(type);
+    m_page = MakePage(m_device.get());
+    CControlBase* source = Add(type, {10, 10, 60, 30});
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->IsRegisterAddrShown(), 0);
+    ASSERT_EQ(source->IsCoilAddrShown(), 1);
+    source->SetCoilAddr(10);
+    source->SetRegisterAddr(50);
+    Select({source});
+    m_page->MultipleCopy(3, 1, 5, 0, 1, 1, 1);
+    std::vector<int> coils, registers;
+    for (CControlBase* copy : Selection()) {
+      coils.push_back(copy->GetCoilAddr());
+      registers.push_back(copy->GetRegisterAddr());
+    }
+    EXPECT_EQ(coils, (std::vector<int>{11, 12}));
+    EXPECT_EQ(registers, (std::vector<int>{50, 50}));
+  }
+}
+
 TEST_F(ScreenEditingTest, CopyAndPasteGiveEqualControlsWithNewIds) {
   CControlBase* text = Add(kText, {30, 40, 120, 30});
   text->SetText("Pump 1");

@@ -16,6 +16,9 @@
 #include "controls/ControlHistoryCurve.h"
 #include "controls/ControlHistoryCurveDay.h"
 #include "controls/CurveRecords.h"
+#include "devices/DeviceBase.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
 #include "project/ControlFactory.h"
@@ -107,6 +110,42 @@ TEST_F(TvxSampleTest, NewProjectAndSampleStartControlsOnTheEditorsDefaultPortAnd
     // Parameter 16 (the port) is listed only when it is not 0, COM1.
     EXPECT_EQ(dump.out.find("\n16="), std::string::npos) << sample << dump.out;
     EXPECT_NE(dump.out.find("\n17=10\n"), std::string::npos) << sample << dump.out;
+  }
+}
+
+// Every control a person inserts into a new project starts on addresses its PLC takes, on
+// every PLC of the catalogue: also where the numbers do not start at 0 (the Modbus PLCs that
+// count from 1 and from 40001), so that a new project compiles as it is built.
+TEST(NewProjectControls, EveryTypeInsertedStartsOnAddressesItsPlcTakes) {
+  for (const int protocol : {1000, 2000, 2001, 2002, 9000, 9001, 9002}) {
+    SCOPED_TRACE(protocol);
+    CProject project;
+    ASSERT_EQ(project.ReplaceDevice(2020), 1);
+    project.AttachDevice();
+    project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(protocol));
+    project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+    theApp.SetCurrentProject(&project);
+    CScreensList& screens = *project.GetScreensList();
+    CScreenBase* screen = screens.GetScreenCount() ? screens.GetScreenAt(0) : project.AddScreen();
+    ASSERT_NE(screen, nullptr);
+    const auto expectAddressesTaken = [&](CControlBase* control, int type) {
+      ASSERT_NE(control, nullptr) << type;
+      CCompileError errors;
+      control->Validate(&errors);
+      for (POSITION at = errors.GetHeadPosition(); at;) {
+        const int code = errors.GetNext(at)->code;
+        EXPECT_NE(code, CCompileError::kRegisterAddress) << "type " << type << " register " << control->GetRegisterAddr();
+        EXPECT_NE(code, CCompileError::kCoilAddress) << "type " << type << " coil " << control->GetCoilAddr();
+      }
+    };
+    // Inserted by a menu command, and drawn with the mouse from a toolbar.
+    for (int type = kFirstControlType; type <= kLastControlType; ++type) {
+      expectAddressesTaken(screen->CreateControl(type), type);
+      screen->NewPendingControl(type);
+      expectAddressesTaken(screen->GetPendingControl(), type);
+      screen->DropPendingControl();
+    }
+    theApp.SetCurrentProject(nullptr);
   }
 }
 

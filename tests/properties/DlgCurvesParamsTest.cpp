@@ -263,9 +263,21 @@ TEST_F(CurveChannels, RemoveAndIncompleteRows) {
               }).empty());
 }
 
-// Add appends a default channel and makes it current; Reset gives five defaults again; text
-// that is no number reads as 0.
+// Add appends a default channel and makes it current; Reset gives five defaults again. Text
+// that is no number in a number cell is refused with its column's name, the dialog stays open
+// with the text as typed, and the corrected channel is kept whole.
 TEST_F(CurveChannels, AddResetAndNumbers) {
+  struct Typed {
+    int column;
+    const char* bad;
+    const char* good;
+  };
+  const Typed typed[] = {{Dialog::kStationColumn, "x", "7"},
+                         {Dialog::kAddressColumn, "12a", "4096"},
+                         {Dialog::kMinColumn, "1.5.2", "-2.5"},
+                         {Dialog::kMaxColumn, "abc", "1e3"}};
+  m_driver.answers = {IDOK, IDOK, IDOK, IDOK};
+  std::vector<std::string> kept;
   const Bytes block = Run(nullptr, [&](Dialog& dialog, HWND window) {
     Table& table = *dialog.GetTable();
     Click(window, Dialog::kAddId);
@@ -275,17 +287,27 @@ TEST_F(CurveChannels, AddResetAndNumbers) {
     Click(window, Dialog::kResetId);
     EXPECT_EQ(table.GetItemCount(), 5);
     EXPECT_EQ(dialog.GetCurrentRow(), 0);
-    table.SetItemText(0, Dialog::kStationColumn, "x");
-    table.SetItemText(0, Dialog::kAddressColumn, "4096");
-    table.SetItemText(0, Dialog::kMaxColumn, "high");
+    for (const Typed& cell : typed) {
+      table.SetItemText(0, cell.column, cell.bad);
+      Click(window, IDOK);
+      EXPECT_FALSE(IsEnded(window)) << cell.bad;
+      kept.push_back(Cell(table, 0, cell.column));
+      table.SetItemText(0, cell.column, cell.good);
+    }
     Click(window, IDOK);
   });
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Station)",
+                                                      "Please input valid data. (Data Address)",
+                                                      "Please input valid data. (Min Value)",
+                                                      "Please input valid data. (Max Value)"}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"x", "12a", "1.5.2", "abc"}));
   tagCurveData built;
   ASSERT_TRUE(built.Read(block.data(), static_cast<UINT>(block.size())));
   ASSERT_EQ(built.channels.size(), 5u);
-  EXPECT_EQ(built.channels[0].station, 0);
+  EXPECT_EQ(built.channels[0].station, 7);
   EXPECT_EQ(built.channels[0].address, 4096u);
-  EXPECT_EQ(built.channels[0].maxValue, 0.0);
+  EXPECT_EQ(built.channels[0].minValue, -2.5);
+  EXPECT_EQ(built.channels[0].maxValue, 1000.0);
 }
 
 // A station the channel's byte cannot hold is refused with the field's message and the

@@ -109,12 +109,14 @@ TEST_F(HistoryCurveChannels, NoBlockOpensThreeDefaultRowsAndBuildsNothing) {
 }
 
 // Two channels: 8 + 72 n bytes; the label shared by two items takes the later item's id; a
-// typed range that is no number is 0; a stored colour 0 shows (and stays) the colour of its
-// place; a channel whose item is gone shows no item and is dropped.
+// typed range that is no number is refused with its column's name and kept as typed until
+// corrected; a stored colour 0 shows (and stays) the colour of its place; a channel whose item
+// is gone shows no item and is dropped.
 TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
   tagHistoryCurveData stored;
   stored.entries = {Channel(IdOf(2), -5, 50, 0), Channel(4242, 0, 1, RGB(1, 1, 1))};
   Dlg dialog(&stored, nullptr);
+  m_driver.answers = {IDOK};
   Run(dialog, [&](Dlg& d, HWND window) {
     const std::vector<CString>& labels = d.GetItemLabels();
     ASSERT_EQ(labels.size(), 3u);
@@ -128,10 +130,16 @@ TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
     ASSERT_TRUE(properties_test::ChooseInCellList(table, 2, Dlg::kItemColumn, labels[2].GetString()));
     ASSERT_TRUE(properties_test::ChooseInCellList(table, 2, Dlg::kItemColumn, labels[0].GetString()));
     table.SetItemText(2, Dlg::kMinColumn, " 2.5 ");
-    table.SetItemText(2, Dlg::kMaxColumn, "lots");
+    table.SetItemText(2, Dlg::kMaxColumn, "abc");
     table.SetCellBkColor(2, Dlg::kColorColumn, RGB(0, 0, 255));
     Press(window, IDOK);
+    EXPECT_FALSE(IsEnded(window));
+    EXPECT_EQ(ChannelRows(table).size(), 3u);
+    EXPECT_EQ(table.GetItemText(2, Dlg::kMaxColumn), "abc");
+    table.SetItemText(2, Dlg::kMaxColumn, "0");
+    Press(window, IDOK);
   });
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Max Value)"}));
   const tagHistoryCurveData* data = dialog.BuildCurveData();
   ASSERT_NE(data, nullptr);
   const std::vector<BYTE> bytes = data->Write();

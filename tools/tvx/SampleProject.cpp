@@ -115,16 +115,6 @@ class CSampleLayout {
   int m_rowHeight = 0;
 };
 
-// The first number from `from` on that the PLC takes as an address; `from` itself when none
-// below the limit does (the project check then names the addresses).
-template <typename Check>
-int FirstValidAddress(int from, Check accepts) {
-  constexpr int kLimit = 0x10000;
-  for (int index = from; index < kLimit; ++index)
-    if (accepts(index)) return index;
-  return from;
-}
-
 // The next free register and coil of port 0's PLC. Coils are taken from the internal relays
 // where the PLC has them, so that buttons do not write to its inputs. Numbering starts where
 // the PLC's own range does when that lies above the usual first address (a Modbus PLC that
@@ -134,9 +124,8 @@ class CAddressPool {
   explicit CAddressPool(CPLCBase& plc) : m_plc(plc) {
     m_registerType = plc.GetDefaultRegisterType();
     if (!plc.FindCoilTypeByName(&m_coilType, "M")) m_coilType = plc.GetDefaultCoilType();
-    m_nextRegister = FirstValidAddress(kFirstRegister,
-                                       [&](int index) { return plc.CheckRegisterAddress(m_registerType, index); });
-    m_nextCoil = FirstValidAddress(kFirstCoil, [&](int index) { return plc.CheckCoilAddress(m_coilType, index); });
+    m_nextRegister = plc.FirstRegisterAddress(m_registerType, kFirstRegister);
+    m_nextCoil = plc.FirstCoilAddress(m_coilType, kFirstCoil);
   }
 
   int Station() const { return m_plc.GetStation(); }
