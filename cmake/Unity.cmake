@@ -28,6 +28,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/EditsKeptDisplayTest.cpp
     platform/ui/MessageBoxIcon.cpp
     platform/presenter/WindowDecorations.cpp
+    platform/presenter/KeyboardFocus.cpp
     tools/tvx/MessageBoxTool.cpp
     tests/platform/MessageBoxDisplayTest.cpp
     tests/editor/FirstHourDisplayTest.cpp

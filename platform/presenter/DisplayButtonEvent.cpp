@@ -159,3 +159,27 @@ bool DisplayWindowPlace(SDL_Window* window, int& x, int& y, int& width, int& hei
 }
 
 }  // namespace platform::presenter
+
+namespace platform::presenter {
+
+bool DisplayLeftButtonHeld(SDL_Window* window, bool& held) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int state = 0;
+  if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &state))
+    return false;
+  held = (state & Button1Mask) != 0;
+  return true;
+#else
+  (void)window;
+  (void)held;
+  return false;
+#endif
+}
+
+}  // namespace platform::presenter

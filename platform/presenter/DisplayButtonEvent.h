@@ -44,6 +44,9 @@ bool DisplayEnterEventOf(const SDL_Event& event);
 // `window`; a release that slipped past meanwhile is handed to the window as the display
 // would have sent it.
 void HoldPointerForHeldButtons(SDL_Window* window);
+// Whether the display has the left button held now, asked of the display itself (SDL's own
+// idea of it may be of before the last press). False where the display cannot say.
+bool DisplayLeftButtonHeld(SDL_Window* window, bool& held);
 // Where the display has the window now, on its desktop, with every request made of it so far
 // carried out. SDL's own idea of the place follows the display's events, which come after the
 // requests: while the window is sized quickly (a corner drag) an event of an earlier size

@@ -123,6 +123,9 @@ void CInputTranslator::Translate(const SDL_Event& event) {
       int y = 0;
       m_displayMotionPending = DisplayMotionEventOf(event, x, y);
       if (m_displayMotionPending) m_displayMotion = POINT{x, y};
+      // A window moved by its caption keeps the mouse where it was in the window: SDL drops
+      // the next move when it lands there again, the display's own event of it does not.
+      if (m_displayMotionPending && m_moving && m_globalMouseKnown) FollowMove(MotionOnScreen());
       break;
     }
     default: break;
@@ -185,9 +188,23 @@ void CInputTranslator::TranslateMotion(const SDL_Event& event) {
   InjectMouse(MouseAction::kMove, screen);
 }
 
+// The left button as the display has it now. Its release may not come as an event of its
+// own for the move: a press and release as quick as a script's are both translated before
+// the layer gets to the press that starts the move.
+bool CInputTranslator::LeftButtonHeld(HWND hwnd) const {
+  bool held = false;
+  if (DisplayLeftButtonHeld(SDL_GetWindowFromID(m_windows.DisplayIdOf(hwnd)), held)) return held;
+  return m_buttonsDown > 0;
+}
+
+void CInputTranslator::EndCaptionMove() {
+  m_moving = nullptr;
+  if (m_buttonsDown == 0) SDL_CaptureMouse(SDL_FALSE);
+}
+
 void CInputTranslator::FollowMove(POINT screen) {
-  if (!IsWindow(m_moving)) {
-    m_moving = nullptr;
+  if (!IsWindow(m_moving) || !LeftButtonHeld(m_moving)) {
+    EndCaptionMove();
     return;
   }
   m_windows.MoveTogether(m_moving, POINT{screen.x - m_grab.x, screen.y - m_grab.y});
@@ -222,6 +239,7 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
   m_buttonsDown = down ? m_buttonsDown + 1 : (m_buttonsDown > 0 ? m_buttonsDown - 1 : 0);
   SDL_CaptureMouse(m_buttonsDown > 0 ? SDL_TRUE : SDL_FALSE);
   if (action == MouseAction::kLeftUp) m_moving = nullptr;
+  if (down && inWindow) m_windows.TakeKeyboardOnPress(m_windows.WindowOfDisplayId(event.button.windowID));
   InjectMouse(action, screen);
 }
 
@@ -357,6 +375,8 @@ void CInputTranslator::DeactivateIfFocusLeft() {
 
 void CInputTranslator::BeginCaptionMove(HWND hwnd, POINT screen) {
   RECT place{};
+  // A maximised window fills its screen and stays there, as on the desktop platform.
+  if (IsZoomed(hwnd) || !LeftButtonHeld(hwnd)) return;
   if (!m_windows.DisplayIdOf(hwnd) || !GetWindowRect(hwnd, &place)) return;
   m_moving = hwnd;
   m_grab = POINT{screen.x - place.left, screen.y - place.top};

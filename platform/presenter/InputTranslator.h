@@ -18,7 +18,8 @@ class CInputTranslator {
   explicit CInputTranslator(CPresentedWindows& windows) : m_windows(windows) {}
 
   void Translate(const SDL_Event& event);
-  // A press on the caption: the window follows the mouse until the left button goes up.
+  // A press on the caption: the window follows the mouse until the left button goes up (or
+  // is found up). A maximised window does not move.
   void BeginCaptionMove(HWND hwnd, POINT screen);
   // Whether the display can say where the mouse is on the whole desktop.
   void SetGlobalMouseKnown(bool known) { m_globalMouseKnown = known; }
@@ -46,6 +47,8 @@ class CInputTranslator {
   // Where the display's own event of this press or release put it, once.
   bool TakeDisplayButtonPlace(int button, bool down, POINT& screen);
   void FollowMove(POINT screen);
+  void EndCaptionMove();
+  bool LeftButtonHeld(HWND hwnd) const;
 
   CPresentedWindows& m_windows;
   HWND m_moving = nullptr;

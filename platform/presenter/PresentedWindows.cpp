@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/presenter/DisplayButtonEvent.h"
+#include "platform/presenter/KeyboardFocus.h"
 #include "platform/presenter/WindowDecorations.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Input.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/SystemTime.h"
 #include "platform/win/Thread.h"
 
 namespace platform::presenter {
@@ -168,17 +170,18 @@ void CPresentedWindows::Synchronise() {
     showing.insert(hwnd);
     Follow(hwnd, shown->second);
   }
-  bool keyboardClosed = false;
+  bool ordinaryClosed = false;
   for (auto it = m_shown.begin(); it != m_shown.end();) {
     if (showing.count(it->first)) {
       ++it;
       continue;
     }
-    keyboardClosed = keyboardClosed || SDL_GetKeyboardFocus() == it->second.window;
+    ordinaryClosed = ordinaryClosed || !it->second.popup;
     SDL_DestroyWindow(it->second.window);
     it = m_shown.erase(it);
   }
-  if (keyboardClosed) GiveKeyboardTo(GetActiveWindow());
+  if (ordinaryClosed) OweKeyboardTo(GetActiveWindow());
+  GiveOwedKeyboard();
   PaintBeforeUpload();
   for (auto& [hwnd, shown] : m_shown) {
     bool whole = false;
@@ -227,12 +230,37 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   return true;
 }
 
-// A window that had the keyboard closed (a dialog ended): the window active now takes it, as
-// a window manager would give it back.
-void CPresentedWindows::GiveKeyboardTo(HWND hwnd) {
-  const auto it = m_shown.find(hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr);
-  if (it == m_shown.end() || it->second.popup) return;
-  SDL_SetWindowInputFocus(it->second.window);
+// A window closed (a dialog ended, or the window of another program this one waited for):
+// the window active now takes the keyboard, as a window manager would give it back. It may
+// have been with the closed window, which left it nowhere; a window of another program that
+// has it keeps it. That program may have ended just before (the runtime this one waited for)
+// and the display not yet closed its window: the keyboard is owed for a few moments.
+void CPresentedWindows::OweKeyboardTo(HWND hwnd) {
+  m_keyboardOwed = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  m_keyboardOwedUntil = GetTickCount() + kKeyboardOwedMilliseconds;
+}
+
+void CPresentedWindows::GiveOwedKeyboard() {
+  if (!m_keyboardOwed) return;
+  const auto it = m_shown.find(m_keyboardOwed);
+  if (it == m_shown.end() || it->second.popup || static_cast<LONG>(GetTickCount() - m_keyboardOwedUntil) > 0 ||
+      HoldsKeyboard(it->second.window)) {
+    m_keyboardOwed = nullptr;
+    return;
+  }
+  std::vector<SDL_Window*> ours;
+  for (const auto& [other, shown] : m_shown) ours.push_back(shown.window);
+  if (!KeyboardFree(it->second.window, ours)) return;
+  m_keyboardOwed = nullptr;
+  TakeKeyboard(it->second.window);
+}
+
+void CPresentedWindows::TakeKeyboardOnPress(HWND hwnd) {
+  const auto it = m_shown.find(hwnd);
+  if (it == m_shown.end() || it->second.popup || HoldsKeyboard(it->second.window)) return;
+  // Under a manager the press is the manager's to answer (click to focus, or not).
+  if (WindowManagerRuns(it->second.window)) return;
+  TakeKeyboard(it->second.window);
 }
 
 void CPresentedWindows::Follow(HWND hwnd, Shown& shown) {

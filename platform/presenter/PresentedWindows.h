@@ -48,6 +48,9 @@ class CPresentedWindows {
   void FollowDisplayPlace(HWND hwnd);
   // Moves a window and its display window together (the caption move).
   void MoveTogether(HWND hwnd, POINT topLeft);
+  // A button went down in the window: without a window manager it takes the display's
+  // keyboard when it does not have it, as a manager's click to focus would give it.
+  void TakeKeyboardOnPress(HWND hwnd);
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
   // The frame a window manager says it draws round the ordinary windows shown (left, top,
@@ -77,7 +80,8 @@ class CPresentedWindows {
 
   bool Open(HWND hwnd, Shown& shown);
   void Follow(HWND hwnd, Shown& shown);
-  void GiveKeyboardTo(HWND hwnd);
+  void OweKeyboardTo(HWND hwnd);
+  void GiveOwedKeyboard();
   static void FollowIcon(HWND hwnd, Shown& shown);
   static void TellSizeLimits(Shown& shown, SIZE least, SIZE most);
   void Upload(HWND hwnd, Shown& shown, const RECT& changed, bool whole);
@@ -90,7 +94,10 @@ class CPresentedWindows {
   std::mutex m_changedMutex;
   std::map<HWND, RECT> m_changed;  // top-level window → changed part, window coordinates
   std::set<HWND> m_whole;          // the display lost the pixels: everything goes again
-  bool m_synchronising = false;    // a paint done before an upload may pump the presenter again
+  bool m_synchronising = false;
+  static constexpr DWORD kKeyboardOwedMilliseconds = 3000;
+  HWND m_keyboardOwed = nullptr;  // a window closed: the active one takes the keyboard once it is free
+  DWORD m_keyboardOwedUntil = 0;    // a paint done before an upload may pump the presenter again
 };
 
 }  // namespace platform::presenter

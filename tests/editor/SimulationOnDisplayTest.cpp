@@ -203,11 +203,22 @@ TEST_F(SimulationDisplay, F5RunsThePanelThatWritesTheSlaveAndLeavesNoCopy) {
   EXPECT_TRUE(test::WaitFor([&] { return !std::filesystem::exists(panel.copy); }, kSimulationWaitSeconds))
       << panel.copy;
   EXPECT_TRUE(ShowsFrame(editor.Places()));
+  // No window manager runs: the panel's window took the keyboard and closed with it, and the
+  // editor's window, active again, takes it back without a click.
+  const std::string holder = m_folder / "focus.txt";
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        return test::Shell("xdotool getwindowfocus getwindowpid > '" + holder + "' 2>/dev/null") == 0 &&
+               test::ReadText(holder) == std::to_string(editor.Pid()) + "\n";
+      },
+      kSimulationWaitSeconds))
+      << test::ReadText(holder);
   editor.Signal(SIGTERM);
   EXPECT_EQ(editor.WaitForExit(), 0);
 }
 
-// The panel dragged aside by an empty place uncovers the waiting window; its Stop ends the
+// The panel dragged aside by an empty place (held as a person holds the button, not let go
+// before the program sees the press) uncovers the waiting window; its Stop ends the
 // copy, the window closes by itself and the copy's file goes.
 TEST_F(SimulationDisplay, StopEndsTheRunningPanelAndLeavesNoCopy) {
   CRunningEditor editor(m_program, m_folder.Path(), {m_sample});
@@ -218,8 +229,8 @@ TEST_F(SimulationDisplay, StopEndsTheRunningPanelAndLeavesNoCopy) {
   bool moved = false;
   for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
     test::Shell("xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
-                " mousedown 1 mousemove_relative 200 150 mousemove_relative 200 150 mousemove_relative 200 150"
-                " mouseup 1");
+                " mousedown 1 sleep 0.3 mousemove_relative 200 150 sleep 0.1 mousemove_relative 200 150 sleep 0.1"
+                " mousemove_relative 200 150 sleep 0.1 mouseup 1");
     moved = test::WaitFor(
         [&] {
           const std::optional<tagShownWindow> now = RuntimeSimulationWindow(RuntimePlaces());

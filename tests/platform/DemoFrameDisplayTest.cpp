@@ -402,3 +402,63 @@ TEST_F(DemoFrameDisplayTest, AWindowManagerStartedLaterAddsNoFrameOfItsOwn) {
   kill(m_tvx, SIGTERM);
   EXPECT_EQ(test::WaitForExit(m_tvx, 60), 0);
 }
+
+// Without a window manager the display leaves the keyboard nowhere when the window that had
+// it closes (here another program's, shown over this one): a click into this program's
+// window gives it the keyboard back, as a manager's click to focus would.
+TEST_F(DemoFrameDisplayTest, WithoutAWindowManagerAClickGivesTheKeyboardBackAfterAnotherProgramsWindowClosed) {
+  Start();
+  const std::string otherOutput = m_folder / "other.txt";
+  const pid_t other = test::Spawn({TAVOLEX_TVX, "demo-frame", "--show"}, otherOutput);
+  ASSERT_GT(other, 0);
+  ASSERT_TRUE(test::WaitFor([&] { return Places(test::ReadText(otherOutput)).count("close") != 0; }, 60));
+  ASSERT_TRUE(test::ServerShowsWindowAt(other, Places(test::ReadText(otherOutput)).at("shown"), m_folder / "other-geometry.txt"));
+  kill(other, SIGTERM);
+  ASSERT_EQ(test::WaitForExit(other, 60), 0);
+  const auto inEdit = [&](const std::string& then) { return "mousemove " + Centre(Place("edit")) + " " + then; };
+  EXPECT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'typed after it closed'"); },
+                               "edit text=typed after it closed"))
+      << Output();
+}
+
+// The caption moves the window while the left button is held, and only then: a click as quick
+// as a script's (press and release at one instant, both taken before the press reaches the
+// caption) leaves the window where it is when the mouse moves on, and a maximised window does
+// not move by its caption at all. Keys typed after each gesture say it has been taken.
+TEST_F(DemoFrameDisplayTest, TheCaptionMovesTheWindowOnlyWhileTheButtonIsHeldAndNeverWhenMaximised) {
+  Start();
+  const auto inEdit = [&](const std::string& then) { return "mousemove " + Centre(Place("edit")) + " " + then; };
+  ASSERT_TRUE(ActAgainIfMissed([&] { return inEdit("click 1 key ctrl+a type 'a'"); }, "edit text=a")) << Output();
+  // Each gesture at another place of the caption: two presses at one place make a double
+  // click, which maximises.
+  const auto onCaption = [&](int left) {
+    const RECT minimise = Place("minimise");
+    return std::to_string(minimise.left - left) + " " + std::to_string((minimise.top + minimise.bottom) / 2);
+  };
+  const RECT shown = Place("shown");
+  ASSERT_TRUE(Act("mousemove " + onCaption(80) + " click 1 type 'b'", "edit text=ab")) << Output();
+  ASSERT_TRUE(Act("mousemove_relative 60 40 mousemove_relative 60 40 type 'c'", "edit text=abc")) << Output();
+  EXPECT_EQ(Place("shown").left, shown.left) << Output();
+  EXPECT_EQ(Place("shown").top, shown.top) << Output();
+
+  // A drag held as a person holds it (the display lets go of a button when the command that
+  // pressed it ends, so one command presses, moves and lets go). A busy program may take the
+  // press only after the moves: the person drags again.
+  const std::string drag =
+      " mousedown 1 sleep 0.5 mousemove_relative 30 20 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mouseup 1";
+  for (int attempt = 0; attempt < 3 && Place("shown").left == shown.left; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool mousemove " + onCaption(200 + 20 * attempt) + drag), 0);
+    test::WaitFor([&] { return Place("shown").left == shown.left + 60; }, 10);
+  }
+  // The window follows each move; once one move after the press is taken, the last puts it
+  // where the drag ends.
+  EXPECT_TRUE(test::WaitFor([&] { return Place("shown").left == shown.left + 60; }, 30)) << Output();
+  EXPECT_EQ(Place("shown").top, shown.top + 40) << Output();
+
+  ASSERT_TRUE(ClickButton("maximise", "size kind=maximized"));
+  ASSERT_TRUE(test::WaitFor([&] { return Place("shown").left <= 0; }, 30)) << Output();
+  const RECT maximised = Place("shown");
+  ASSERT_TRUE(Act("mousemove " + onCaption(120) + drag + " type 'd'", "edit text=abcd")) << Output();
+  EXPECT_EQ(Place("shown").left, maximised.left) << Output();
+  EXPECT_EQ(Place("shown").top, maximised.top) << Output();
+}
