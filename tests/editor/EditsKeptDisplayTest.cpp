@@ -26,6 +26,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "platform/ResourceTestSupport.h"
+#include "platform/win/CodePage.h"
 #include "devices/CommAddressRecord.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexApp.h"
@@ -521,12 +522,15 @@ TEST_F(EditsKeptDisplay, FavouriteStyleKeepsTheFont) {
       if (entry.path().filename() == "FavStyle.XML") return ReadAll(entry.path().string());
     return std::string();
   };
+  // An element's text in UTF-8, as the places file gives the pane's: the file is written in
+  // the program's code page.
   const auto element = [](const std::string& file, const std::string& name) -> std::optional<std::string> {
     const std::string start = "<attribute name=\"" + name + "\">";
     const std::size_t at = file.find(start);
     if (at == std::string::npos) return std::nullopt;
     const std::size_t end = file.find("</attribute>", at);
-    return end == std::string::npos ? std::nullopt : std::optional<std::string>(file.substr(at + start.size(), end - at - start.size()));
+    if (end == std::string::npos) return std::nullopt;
+    return platform::AnsiToUtf8(file.substr(at + start.size(), end - at - start.size()));
   };
   CRunningEditor editor(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
