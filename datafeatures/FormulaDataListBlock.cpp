@@ -51,8 +51,8 @@ constexpr int kRowPitch = 35;
 constexpr int kRowInset = 3;
 constexpr int kRowHeight = 32;
 constexpr int kCurrentLineGap = 12;
-// A row lower than this no longer holds a line of its controls' text.
-constexpr int kLineMargin = 6;
+// A row keeps a line of its controls' text and a pixel above and below it for their frames.
+constexpr int kLineMargin = 2;
 // Entries of the bit button's "Set Value" choices.
 constexpr int kSetOn = 0;
 constexpr int kChange = 2;

@@ -449,7 +449,10 @@ TEST_F(Curves, ChannelsStartAndAreCheckedOnTheAddressesThePlcTakes) {
   theApp.SetCurrentProject(&project);
   CScreenBase* page = project.GetScreensList()->GetFirstScreen();
   ASSERT_NE(page, nullptr);
-  CControlCurve curve(page, 1);
+  // Inserted as the editor inserts it, its own addresses moved to ones the PLC has.
+  auto* inserted = dynamic_cast<CControlCurve*>(page->CreateControl(20));
+  ASSERT_NE(inserted, nullptr);
+  CControlCurve& curve = *inserted;
   Place(curve, 0, 0, 320, 240);
   tagCurveData data = *curve.GetCurveData();
   ASSERT_EQ(data.channels.size(), 3u);

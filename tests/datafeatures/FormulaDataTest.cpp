@@ -621,7 +621,8 @@ TEST(FormulaVariableValue, HeldWithinTheTypesRangeAndItsDigits) {
       {kFormulaSignedWord, 5, 0, -32768, true},
       {kFormulaSignedWord, 5, 0, 32768, false},
       {kFormulaSignedWord, 5, 0, 1.5, false},
-      {kFormulaSignedWord, 3, 2, -999.99, true},
+      {kFormulaSignedWord, 3, 2, -327.68, true},
+      {kFormulaSignedWord, 3, 2, -327.69, false},     // stored as -32769
       {kFormulaSignedWord, 0, 0, 32767, true},        // no integer places: the type alone limits
       {kFormulaSignedDoubleWord, 10, 0, -2147483648.0, true},
       {kFormulaSignedDoubleWord, 10, 0, 2147483648.0, false},

@@ -17,6 +17,7 @@
 #include "datafeatures/FormulaDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
+#include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
 #include "editor/support/EditorOnDisplay.h"
