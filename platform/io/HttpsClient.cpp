@@ -1,6 +1,7 @@
 #include "platform/io/HttpsClient.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,20 @@ void CHttpsClient::ApplyTransportOptions() {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CHttpsClient::OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+  // The sockets of the connections, for the send queue of a running request.
+  const curl_sockopt_callback opened = [](void* self, curl_socket_t socket, curlsocktype) {
+    static_cast<CHttpsClient*>(self)->m_openSockets.push_back(socket);
+    return static_cast<int>(CURL_SOCKOPT_OK);
+  };
+  const curl_closesocket_callback closed = [](void* self, curl_socket_t socket) {
+    std::vector<int>& open = static_cast<CHttpsClient*>(self)->m_openSockets;
+    open.erase(std::remove(open.begin(), open.end(), socket), open.end());
+    return close(socket);
+  };
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, opened);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closed);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, m_verify ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, m_verify ? 2L : 0L);
   if (m_caFile.empty()) {
@@ -285,11 +300,11 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
 }
 
 long long CHttpsClient::QueuedBytes() const {
-  curl_socket_t socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(Handle(m_curl), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
-    return 0;
-  // A socket that cannot tell: nothing is known to wait.
-  return std::max(QueuedSendBytes(static_cast<int>(socket)), 0LL);
+  // libcurl names no socket of a running transfer; the request's connection is the one opened
+  // last of those still open (an older kept connection, or the loser of a race between two
+  // addresses, may be open beside it for a while). A socket that cannot tell: nothing waits.
+  if (m_openSockets.empty()) return 0;
+  return std::max(QueuedSendBytes(m_openSockets.back()), 0LL);
 }
 
 bool CHttpsClient::Stopped() const {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -101,6 +102,8 @@ class CHttpsClient {
   std::string m_reason;
   bool m_replyFull = false;
   bool m_replyStarted = false;
+  // The sockets libcurl has opened and not yet closed, in the order opened.
+  std::vector<int> m_openSockets;
   char m_reply[kMaxReply + 1] = {};
   std::size_t m_replyLength = 0;
   std::string m_errorText;
