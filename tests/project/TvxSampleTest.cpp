@@ -402,6 +402,10 @@ TEST_F(TvxSampleTest, FarPointsOfAFileDrawAtThePagesCost) {
                                         Path("far.png"), "--screen", std::to_string(screen)};
     const resource_test::RunResult drawn = resource_test::Run(command, m_folder.Path());
     EXPECT_EQ(drawn.exitCode, 0) << "screen " << screen << "\n" << drawn.out << drawn.err.substr(0, 2000);
-    EXPECT_GT(std::filesystem::file_size(Path("far.png")), 0u);
+    std::error_code missing;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("far.png"), missing) &&
+                std::filesystem::file_size(Path("far.png"), missing) > 0)
+        << "screen " << screen << ": no picture";
+    std::filesystem::remove(Path("far.png"), missing);
   }
 }
