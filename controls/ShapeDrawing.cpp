@@ -32,7 +32,8 @@ bool PageReach(CControlBase* control, int& width, int& height) {
 
 int HoldWithinReach(long long value, int pageSize) {
   const long long size = std::max(pageSize, 1);
-  return static_cast<int>(std::clamp(value, std::max<long long>(-size, INT_MIN), std::min(2 * size, static_cast<long long>(INT_MAX))));
+  const long long low = std::max<long long>(-size, INT_MIN), high = std::min<long long>(2 * size, INT_MAX);
+  return static_cast<int>(std::clamp(value, low, high));
 }
 
 CShapeTools::CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow)

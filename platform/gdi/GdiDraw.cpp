@@ -234,7 +234,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   COLORREF brush = 0;
   if (SolidBrush(canvas.dc->state, &brush)) {
     CPixelPainter painter = canvas.Painter();
-    FillSpans(painter, PolygonSpans(points, count, canvas.dc->state.polyFillMode == WINDING, FillWindow(painter)), brush);
+    const bool winding = canvas.dc->state.polyFillMode == WINDING;
+    FillSpans(painter, PolygonSpans(points, count, winding, FillWindow(painter)), brush);
   }
   return StrokePolyline(canvas, points, count, true, false);
 }

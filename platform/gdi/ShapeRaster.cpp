@@ -327,7 +327,10 @@ std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding
   std::vector<PixelSpan> spans;
   if (!points || count < 3) return spans;
   std::int64_t top = points[0].y, bottom = points[0].y;
-  for (int i = 1; i < count; ++i) top = std::min<std::int64_t>(top, points[i].y), bottom = std::max<std::int64_t>(bottom, points[i].y);
+  for (int i = 1; i < count; ++i) {
+    top = std::min<std::int64_t>(top, points[i].y);
+    bottom = std::max<std::int64_t>(bottom, points[i].y);
+  }
   top = std::max(top, window.top);
   bottom = std::min(bottom, window.bottom);
   struct Crossing {

@@ -252,7 +252,8 @@ std::vector<int> PointsOf(CControlBase& control) {
   if (auto* line = dynamic_cast<CControlLine*>(&control))
     return {line->GetStartX(), line->GetStartY(), line->GetEndX(), line->GetEndY()};
   std::vector<int> values;
-  for (const POINT& point : static_cast<CControlPolygon&>(control).GetPathPoints()) values.insert(values.end(), {point.x, point.y});
+  for (const POINT& point : static_cast<CControlPolygon&>(control).GetPathPoints())
+    values.insert(values.end(), {point.x, point.y});
   return values;
 }
 
