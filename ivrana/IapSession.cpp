@@ -901,18 +901,16 @@ bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
     ReportStatus("File not found!", 0);
     return false;
   }
-  std::vector<BYTE> image(text.size());
-  DWORD base = static_cast<DWORD>(text.size());
-  std::string failure = "the file is empty";
-  const DWORD converted =
-      text.empty() ? 0
-                   : CHexConverter::HexToBin(image.data(), reinterpret_cast<const char*>(text.data()), base, failure);
+  HexImage image;
+  if (text.empty()) image.failure = "the file is empty";
   // A refused conversion has no image to write: the loaded buffer stays as it was, and no
   // download of zeros can follow.
-  if (converted == 0) {
-    ReportStatus("Not a valid HEX file: " + failure, 0);
+  if (text.empty() || !CHexConverter::Convert(reinterpret_cast<const char*>(text.data()), text.size(), image)) {
+    ReportStatus((image.tooLarge ? "HEX file too large: " : "Not a valid HEX file: ") + image.failure, 0);
     return false;
   }
+  const DWORD base = image.base;
+  const DWORD converted = static_cast<DWORD>(image.bytes.size());
   const DWORD origin = FlashOrigin();
   Post(Report{Report::kAddress, base > origin ? Number(base - origin) : "0", 0});
   if (!PrepareBuffer(converted)) {
@@ -920,7 +918,7 @@ bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
     return false;
   }
   m_baseAddress = base;
-  std::memcpy(m_buffer.get(), image.data(), converted);
+  std::memcpy(m_buffer.get(), image.bytes.data(), converted);
   ShowHexDump(m_buffer.get(), m_imageLength);
   length = m_imageLength;
   ReportStatus("File opened successfully, size: " + Number(m_imageLength) + " bytes", 0);
