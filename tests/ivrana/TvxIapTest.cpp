@@ -362,6 +362,15 @@ TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.output.find("empty.bin is empty: there is no image to write\n"), std::string::npos) << empty.output;
   std::filesystem::remove_all(folder);
+  // A read says what is wrong with its arguments, and finds out before it reads the device
+  // that its output cannot be written.
+  const ToolRun tooLong = RunTvx("iap --serial /dev/null read 0 99999999 out.bin");
+  EXPECT_EQ(tooLong.exitCode, 2);
+  EXPECT_NE(tooLong.output.find("tvx iap: read: LEN 99999999 is not a number from 0 to 16777216"), std::string::npos)
+      << tooLong.output;
+  const ToolRun unwritable = RunTvx("iap --serial /dev/no-such-port read 0 4096 /nonexistent/x.bin");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.output, "tvx iap: cannot write /nonexistent/x.bin: No such file or directory\n");
   const ToolRun missing = RunTvx("iap --serial /dev/no-such-port launch");
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
   EXPECT_NE(missing.output.find("[0] Port open failed, retrying [10] times...\n"), std::string::npos) << missing.output;
