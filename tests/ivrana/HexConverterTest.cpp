@@ -83,7 +83,7 @@ TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothingAndSaysWhy) {
        "line 1: bad extended linear address record"},
       {"a record cut by the end of the text", kFirst + ":10101000101112131415", "line 2: record cut short"},
       {"a count cut by the end of the text", kFirst + ":1", "line 2: record cut short"},
-      {"data past the 32-bit address space", ":02000004FFFFFC\n:02FFFF00AABB9C\n" + kEnd,
+      {"data past the 32-bit address space", ":02000004FFFFFC\n:02FFFF00AABB9B\n" + kEnd,
        "line 2: data past the 32-bit address space"},
       {"only an end record", kEnd, "line 1: no data before the end record"},
       {"empty", "", "no end record"},
@@ -100,7 +100,7 @@ TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothingAndSaysWhy) {
 }
 
 // One HEX record of `type` at the 16-bit `address` with its data.
-std::string Record(BYTE type, DWORD address, const std::vector<BYTE>& data) {
+std::string HexRecordText(BYTE type, DWORD address, const std::vector<BYTE>& data) {
   std::vector<BYTE> raw = {static_cast<BYTE>(data.size()), static_cast<BYTE>(address >> 8),
                            static_cast<BYTE>(address & 0xFF), type};
   raw.insert(raw.end(), data.begin(), data.end());
@@ -117,7 +117,7 @@ std::string Record(BYTE type, DWORD address, const std::vector<BYTE>& data) {
 }
 
 // A block of `length` bytes at a full address, written as 16-byte records.
-struct Block {
+struct HexBlock {
   DWORD address;
   DWORD length;
 };
@@ -125,10 +125,10 @@ struct Block {
 // The blocks' records in the order given (record by record, blocks one after the other), each
 // preceded by an extended linear address record where its upper half changes; `lastFirst`
 // moves the file's last data record to the front.
-std::string HexOf(const std::vector<Block>& blocks, bool lastFirst = false) {
+std::string HexOfBlocks(const std::vector<HexBlock>& blocks, bool lastFirst = false) {
   std::vector<std::string> records;
   DWORD upper = 0xFFFFFFFF;
-  for (const Block& block : blocks) {
+  for (const HexBlock& block : blocks) {
     for (DWORD at = 0; at < block.length; at += 16) {
       const DWORD address = block.address + at;
       std::vector<BYTE> data;
@@ -136,18 +136,18 @@ std::string HexOf(const std::vector<Block>& blocks, bool lastFirst = false) {
       std::string text;
       if (address >> 16 != upper || lastFirst) {
         upper = address >> 16;
-        text += Record(4, 0, {static_cast<BYTE>(upper >> 8), static_cast<BYTE>(upper & 0xFF)});
+        text += HexRecordText(4, 0, {static_cast<BYTE>(upper >> 8), static_cast<BYTE>(upper & 0xFF)});
       }
-      records.push_back(text + Record(0, address & 0xFFFF, data));
+      records.push_back(text + HexRecordText(0, address & 0xFFFF, data));
     }
   }
   if (lastFirst) std::rotate(records.begin(), records.end() - 1, records.end());
   std::string text;
   for (const std::string& record : records) text += record;
-  return text + Record(1, 0, {});
+  return text + HexRecordText(1, 0, {});
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
+std::string BinaryFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -159,7 +159,7 @@ TEST(HexConverter, OutOfOrderAndFarApartRecordsGiveWhatObjcopyGives) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::filesystem::path folder = pattern;
   // The 4 KiB image with one record moved to the end of its file.
-  std::vector<Block> movedRecord;
+  std::vector<HexBlock> movedRecord;
   for (DWORD at = 0; at < 4096; at += 16)
     if (at != 2048) movedRecord.push_back({0x08001000 + at, 16});
   movedRecord.push_back({0x08001000 + 2048, 16});
@@ -170,12 +170,12 @@ TEST(HexConverter, OutOfOrderAndFarApartRecordsGiveWhatObjcopyGives) {
     DWORD length;
   } cases[] = {
       {"records out of address order",
-       HexOf({{0x08001000, 16}, {0x08001030, 16}, {0x08001010, 16}, {0x08001020, 16}}), 0x08001000, 64},
-      {"a 4 KiB image with one record at the end of the file", HexOf(movedRecord), 0x08001000, 4096},
-      {"the file's first record is not its lowest", HexOf({{0x08001000, 40}}, true), 0x08001000, 40},
-      {"descending blocks", HexOf({{0x08002000, 32}, {0x08001000, 32}}), 0x08001000, 0x1020},
-      {"two records far apart in a short file", HexOf({{0x08001000, 16}, {0x08003000, 16}}), 0x08001000, 0x2010},
-      {"a configuration block beyond the next 64 KiB", HexOf({{0x0800F000, 300}, {0x08020000, 20}}), 0x0800F000,
+       HexOfBlocks({{0x08001000, 16}, {0x08001030, 16}, {0x08001010, 16}, {0x08001020, 16}}), 0x08001000, 64},
+      {"a 4 KiB image with one record at the end of the file", HexOfBlocks(movedRecord), 0x08001000, 4096},
+      {"the file's first record is not its lowest", HexOfBlocks({{0x08001000, 40}}, true), 0x08001000, 40},
+      {"descending blocks", HexOfBlocks({{0x08002000, 32}, {0x08001000, 32}}), 0x08001000, 0x1020},
+      {"two records far apart in a short file", HexOfBlocks({{0x08001000, 16}, {0x08003000, 16}}), 0x08001000, 0x2010},
+      {"a configuration block beyond the next 64 KiB", HexOfBlocks({{0x0800F000, 300}, {0x08020000, 20}}), 0x0800F000,
        0x11014},
   };
   for (const auto& c : cases) {
@@ -185,7 +185,7 @@ TEST(HexConverter, OutOfOrderAndFarApartRecordsGiveWhatObjcopyGives) {
     const tool_test::ToolRun objcopy =
         tool_test::RunProgram("objcopy", "-I ihex -O binary " + hex.string() + " " + bin.string());
     ASSERT_EQ(objcopy.exitCode, 0) << c.what << objcopy.output;
-    const std::string reference = FileBytes(bin);
+    const std::string reference = BinaryFileBytes(bin);
     ASSERT_EQ(reference.size(), c.length) << c.what;
 
     ivrana::HexImage image;
@@ -212,11 +212,11 @@ TEST(HexConverter, OutOfOrderAndFarApartRecordsGiveWhatObjcopyGives) {
 TEST(HexConverter, AFileSpanningMoreThanTheLargestFlashIsRefusedAsSuch) {
   const std::size_t flash = ivrana::LargestFlashBytes();
   // Exactly the largest flash converts; one byte more does not, and says so.
-  const std::string fits = HexOf({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 16), 16}});
+  const std::string fits = HexOfBlocks({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 16), 16}});
   ivrana::HexImage image;
   ASSERT_TRUE(CHexConverter::Convert(fits.data(), fits.size(), image)) << image.failure;
   EXPECT_EQ(image.bytes.size(), flash);
-  const std::string larger = HexOf({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 15), 16}});
+  const std::string larger = HexOfBlocks({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 15), 16}});
   EXPECT_FALSE(CHexConverter::Convert(larger.data(), larger.size(), image));
   EXPECT_TRUE(image.tooLarge);
   EXPECT_TRUE(image.bytes.empty());
