@@ -265,7 +265,8 @@ TEST_F(IapSessionTest, MassProductionSucceedsOnTheLastAcknowledgement) {
 TEST_F(IapSessionTest, MassProductionNeverTakesALateReplyForTheNextChunk) {
   const std::vector<BYTE> image = Pattern(32 * 1024 - 16, 5);
   int succeeded = 0;
-  for (int run = 0; run < 10; ++run) {
+  // The order that loses a chunk arises in some runs only: enough runs that one shows it.
+  for (int run = 0; run < 24; ++run) {
     Start(Chip(7), 57600, 120);
     ivrana::CIapSharedValues::Instance().massProduction = 1;
     m_session->SetReplyWait(100);
