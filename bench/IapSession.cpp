@@ -2,6 +2,12 @@
 // anchor); ratio = conversion time / copy time.
 // LineUse: a 64 KiB download (written and verified) to the stand-in loader over a pty paced at
 // 38400 baud; line_use = bytes both ways × 11 / (elapsed × 38400).
+// Write32K: a 32 KB mass-production write (no read-back) to the stand-in loader over a pty
+// paced at 38400 baud, with the tool's own waits (the master's 120 ms, the session's 1 s);
+// argument 1 has the loader erase before a write at the start of a 2 KiB page and answer after
+// 1050 ms, just past the session's second: in 200-byte chunks that is the first chunk of the 32
+// KB, which the master awaits for up to 2 s from a loader of version 600. seconds = the write's
+// time; gap_bytes = flash bytes that differ from the image after a write reported as done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
