@@ -265,9 +265,10 @@ TEST_F(IapSessionTest, MassProductionSucceedsOnTheLastAcknowledgement) {
 TEST_F(IapSessionTest, MassProductionNeverTakesALateReplyForTheNextChunk) {
   const std::vector<BYTE> image = Pattern(32 * 1024 - 16, 5);
   int succeeded = 0;
-  // The order that loses a chunk arises in some runs only: enough runs that one shows it.
+  // The order that loses a chunk arises at some erases only: a small device's 128-byte chunks
+  // meet a page start every 2 KiB, and enough runs that some erase shows it.
   for (int run = 0; run < 24; ++run) {
-    Start(Chip(7), 57600, 120);
+    Start(Chip(5), 57600, 120);
     ivrana::CIapSharedValues::Instance().massProduction = 1;
     m_session->SetReplyWait(100);
     m_device->SetEraseDelay(100 + run % 7);
