@@ -181,9 +181,15 @@ void PrintModelMismatch(const CJVQCommLogic& logic) {
   int projectModel = 0, panelModel = 0;
   logic.MapHardwareToModel(projectModel, panelModel);
   const CDeviceCollection& models = CDeviceCollection::GetInstance();
+  // A class the catalogue has no model for is named by its number.
+  CString panel;
+  if (LPCSTR name = models.GetDeviceName(panelModel))
+    panel = name;
+  else
+    panel.Format("class %u", static_cast<unsigned>(logic.GetHardwareClass()));
+  LPCSTR project = models.GetDeviceName(projectModel);
   CString text;
-  text.Format(CLanguage::GetInstance().LoadText(kDeviceMismatchText), models.GetDeviceName(panelModel),
-              models.GetDeviceName(projectModel));
+  text.Format(CLanguage::GetInstance().LoadText(kDeviceMismatchText), panel.GetString(), project != nullptr ? project : "");
   std::fprintf(stderr, "%s\n", text.GetString());
 }
 
