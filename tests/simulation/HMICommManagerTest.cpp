@@ -617,6 +617,7 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
     slave.SetStations({1, 2});
     window.Pump();
     g_statuses.clear();
+    const auto silentSince = std::chrono::steady_clock::now();
     oneSilent = ReadsPerSecond(slave, 1, 60, window);
     // Four failures of its own: two time-outs and two late-reply windows passing in silence.
     bool flagged = false;
@@ -625,6 +626,8 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
       flagged = window.Count(CHMICommManager::kCommStatusError) >= 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    std::printf("station 3 reported %.1f s after it fell silent\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - silentSince).count());
     watching.store(0);
     watcher.join();
     EXPECT_TRUE(flagged) << "the silent station was never reported";
