@@ -384,9 +384,22 @@ CHMICommManager::tagReadBlock CHMICommManager::NextReadBlock() {
   return block;
 }
 
-void CHMICommManager::CountFailure(BYTE station) {
-  if (++m_failures[station] < kFailuresBeforeReconnect) return;
+void CHMICommManager::CountGood(BYTE station) {
   m_failures[station] = 0;
+  m_lineFailures = 0;
+  Post(kCommStatusGood, 0);
+}
+
+void CHMICommManager::CountFailure(BYTE station) {
+  // A new connection helps only a line on which nothing answers any more.
+  const bool lineDown = ++m_lineFailures >= kFailuresBeforeReconnect;
+  const bool stationDown = ++m_failures[station] >= kFailuresBeforeReconnect;
+  if (stationDown) m_failures[station] = 0;
+  if (!lineDown) {
+    if (stationDown) Post(kCommStatusError, 0);
+    return;
+  }
+  m_lineFailures = 0;
   m_requests.fetch_or(kRequestConnect);
   Post(kCommStatusError, 0);
 }
@@ -506,8 +519,7 @@ void CHMICommManager::Poll() {
   const bool taken = sent && TakeReadReply(m_block, station);
   NoteExchange(station, sent, taken, expected, sentAt);
   if (taken) {
-    m_failures[station] = 0;
-    Post(kCommStatusGood, 0);
+    CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;
@@ -612,10 +624,7 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
   NoteExchange(station, sent, framed, kWriteReplyLength, sentAt);
   if (framed) {
     // A valid reply that does not echo the request is dropped without counting.
-    if (std::equal(m_reply, m_reply + 6, m_request)) {
-      m_failures[station] = 0;
-      Post(kCommStatusGood, 0);
-    }
+    if (std::equal(m_reply, m_reply + 6, m_request)) CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;

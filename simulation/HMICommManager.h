@@ -161,10 +161,12 @@ class CHMICommManager {
   void Disconnect();
   void CloseAll();
   void Post(WPARAM code, LPARAM value);
-  // Counts a failed exchange with the station; its fourth in a row asks for a reconnection
-  // and reports the error. Each station counts its own: one that is switched off is reported
-  // even while the others answer.
+  // Counts a failed exchange with the station. The fourth failure in a row on the line asks
+  // for a reconnection and reports the error; so does a station's own fourth in a row, but
+  // that only reports it: one that is switched off is reported while the others answer.
   void CountFailure(BYTE station);
+  // A good exchange with the station: both counts start again and it is reported.
+  void CountGood(BYTE station);
   BYTE RequestStation(int ownStation) const;
   // Purge and write the request, up to three times.
   bool SendRequest();
@@ -237,7 +239,8 @@ class CHMICommManager {
   int m_received = 0;
   BYTE m_request[kBufferSize] = {};
   int m_requestLength = 0;
-  // Consecutive failed exchanges, per station on the wire.
+  // Consecutive failed exchanges on the line, and per station on the wire.
+  int m_lineFailures = 0;
   std::array<int, 256> m_failures{};
   // Serial line, per station: when its unanswered request went out (0: none may still be
   // answered); and whether stray bytes may lie on the line before the next request.

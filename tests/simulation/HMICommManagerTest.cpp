@@ -613,12 +613,12 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
     const WORD port = 0;
     master.Configure(CHMICommManager::kConnectSerial, &settings, 10, address, port);
     ASSERT_TRUE(WaitUntil([&] { return MemoryHolds(master, 3, true, 300, 1300); }, &window));
-    allPresent = ReadsPerSecond(slave, 1, 60, window);
+    allPresent = ReadsPerSecond(slave, 1, 100, window);
     slave.SetStations({1, 2});
     window.Pump();
     g_statuses.clear();
     const auto silentSince = std::chrono::steady_clock::now();
-    oneSilent = ReadsPerSecond(slave, 1, 60, window);
+    oneSilent = ReadsPerSecond(slave, 1, 100, window);
     // Four failures of its own: two time-outs and two late-reply windows passing in silence.
     bool flagged = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -626,7 +626,7 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
       flagged = window.Count(CHMICommManager::kCommStatusError) >= 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::printf("station 3 reported %.1f s after it fell silent\n",
+    std::printf("station 3 reported within %.1f s of falling silent\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - silentSince).count());
     watching.store(0);
     watcher.join();
@@ -636,7 +636,7 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
               oneSilent);
   RecordProperty("readsPerSecondAllPresent", static_cast<int>(allPresent));
   RecordProperty("readsPerSecondOneSilent", static_cast<int>(oneSilent));
-  EXPECT_GT(allPresent, 0.0) << "station 1 did not answer 60 reads with all three present";
+  EXPECT_GT(allPresent, 0.0) << "station 1 did not answer with all three present";
   // Nominally it is read at least as often: the silent station's time-outs take less of the
   // line than its answers did. Half is the bound, wide enough for a loaded machine.
   EXPECT_GE(oneSilent, allPresent / 2) << "station 1 was read far less often once station 3 fell silent";
