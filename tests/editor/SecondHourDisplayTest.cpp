@@ -197,6 +197,16 @@ TEST_F(SecondHourDisplay, SwitchingToThePanelsModelShowsInThePaneAndStatusBar) {
   })) << SeenAtFailure(*editor, "the pane after the switch");
   EXPECT_TRUE(editor->WaitForPlaces([&](const std::string& places) { return Lists(places, "label " + target + " "); }))
       << SeenAtFailure(*editor, "the status bar after the switch");
+  // Saved, the project is on the panel's model (and the end asks nothing).
+  const std::string saved = "device: type " + std::to_string(kPanelOfTheFakePanel) + " ";
+  bool done = false;
+  for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+    ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+    done = editor->WaitForPlaces([&](const std::string&) {
+      return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(saved) != std::string::npos;
+    });
+  }
+  EXPECT_TRUE(done) << SeenAtFailure(*editor, "saved");
   editor->Signal(SIGTERM);
   EXPECT_GE(editor->WaitForExit(), 0);
   panel.Finish(30000, true);
