@@ -35,6 +35,8 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/SecondHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    platform/io/SocketSendQueue.cpp
+    tests/editor/RelayDownloadDisplayTest.cpp
 )
 
 function(tavolex_unity target)
