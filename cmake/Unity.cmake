@@ -33,6 +33,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/MessageBoxTool.cpp
     tests/platform/MessageBoxDisplayTest.cpp
     tests/editor/FirstHourDisplayTest.cpp
+    tests/editor/SecondHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
     platform/io/SocketSendQueue.cpp

@@ -118,6 +118,10 @@ void CAttributesSetView::OnTimer(UINT_PTR id) {
     m_bRebuildPending = 0;
     m_nTicksSinceRebuild = 0;
     Rebuild();
+    if (m_editorRequest.waiting) {
+      m_editorRequest.waiting = false;
+      PassEditorRequest(m_editorRequest.wParam, m_editorRequest.lParam);
+    }
   }
   if (m_nTicksSinceRebuild < kTicksPerRebuild) ++m_nTicksSinceRebuild;
   // Nothing waits and the next refresh may rebuild at once: the timer rests until it comes,
@@ -213,6 +217,7 @@ void CAttributesSetView::TakeSnapshots() {
 }
 
 void CAttributesSetView::LetGoOfProject() {
+  m_editorRequest = {};
   m_snapshots.clear();
   DeletePages();
 }
@@ -225,13 +230,24 @@ void CAttributesSetView::DeletePages() {
 }
 
 LRESULT CAttributesSetView::OnOpenAttrEditor(WPARAM wParam, LPARAM lParam) {
-  if (m_pControlPage && m_pControlPage->GetSafeHwnd() && (m_pControlPage->GetStyle() & WS_VISIBLE))
-    m_pControlPage->PostMessage(UWM_OPEN_ATTR_EDITOR, wParam, lParam);
+  // The page shown may still be of the selection before the click that came with the request.
+  if (m_bRebuildPending) {
+    m_editorRequest = {true, wParam, lParam};
+    return 0;
+  }
+  PassEditorRequest(wParam, lParam);
   return 0;
 }
 
+void CAttributesSetView::PassEditorRequest(WPARAM wParam, LPARAM lParam) {
+  if (m_pControlPage && m_pControlPage->GetSafeHwnd() && (m_pControlPage->GetStyle() & WS_VISIBLE))
+    m_pControlPage->PostMessage(UWM_OPEN_ATTR_EDITOR, wParam, lParam);
+}
+
 LRESULT CAttributesSetView::OnResetPane(WPARAM, LPARAM) {
-  // The snapshots belong to the pages' selection, which a new project ends too.
+  // The snapshots belong to the pages' selection, which a new project ends too, and so does
+  // a request for an editor of one of its controls.
+  m_editorRequest = {};
   m_snapshots.clear();
   DeletePages();
   return 0;

@@ -177,6 +177,9 @@ class CTavolexDoc : public CDocument {
   void OnAlarmSettings();
   void OnSaveDataSettings();
   void ShowSettingsInPane();
+  // After the project settings changed (the model among them): the project is modified, the
+  // pane builds its pages anew, the bars refresh and the views draw again.
+  void ShowNewProjectSettings();
 
   // The GIF library dialog; the project is modified when the library changed, even when
   // the dialog was cancelled afterwards.
