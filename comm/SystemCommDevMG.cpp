@@ -218,8 +218,12 @@ DriveInterface* CSystemCommDevMG::CreateDriver(const char* deviceText) {
     }
     case kDriveKLNet: return new KLNETDriver();
     case kDriveModbusTcp: {
+      // A panel of its own on the network is still the one the settings name.
+      DWORD address = LoopbackAddress();
+      WORD port = kDefaultTcpPort;
+      if (m_drivers[kDriveModbusTcp]) m_drivers[kDriveModbusTcp]->GetAddress(address, port);
       auto* driver = new NetTCPDrive();
-      driver->SetAddress(LoopbackAddress(), kDefaultTcpPort);
+      driver->SetAddress(address, port);
       return driver;
     }
     default: return nullptr;
