@@ -162,6 +162,17 @@ TEST_F(DownloadSettingsTest, PrivateTcpDriverTakesTheSettingsAddress) {
   EXPECT_EQ(std::memcmp(&address, expected, 4), 0);
   EXPECT_EQ(port, 502);
   manager.ReleaseDriver(tcp);
+
+  // Modbus/TCP chosen with no address stored: the channel still has its driver, on this
+  // machine.
+  WriteProfile("Type=3\r\n");
+  CSystemCommDevMG unset;
+  unset.LoadSettings();
+  DriveInterface* shared = unset.AcquireDriver();
+  ASSERT_NE(shared, nullptr);
+  shared->GetAddress(address, port);
+  EXPECT_EQ(address, htonl(INADDR_LOOPBACK));
+  unset.ReleaseCurrent();
 }
 
 TEST_F(DownloadSettingsTest, PrivateDriversFollowTheCurrentType) {
