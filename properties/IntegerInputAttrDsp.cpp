@@ -173,9 +173,9 @@ void CIntegerInputAttrDsp::OnEditChange() {
     m_bEdited = true;
     m_nValueBeforeEdit = m_pAttribute ? m_pAttribute->ToInt() : 0;
   }
-  // A number past the int range would be shortened to another one: it waits for the
-  // focus loss, which refuses it.
-  if (TypedNumber(text) > INT_MAX) return;
+  // Only a number the attribute can hold is taken (one past the int range would be
+  // shortened to another); the focus loss refuses the rest.
+  if (!CanHold(TypedNumber(text))) return;
   CommitText(text);
   PropagateIfMulti();
   NotifyChanged();
