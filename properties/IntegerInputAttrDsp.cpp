@@ -144,18 +144,22 @@ bool CIntegerInputAttrDsp::CanHold(long long typed) const {
   return !control || control->CanHoldNumber(m_pAttribute, typed) != 0;
 }
 
-void CIntegerInputAttrDsp::RefuseTyped() {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_I4;
-  value.lVal = m_nValueBeforeEdit;
-  m_pAttribute->SetValue(value);
-  PropagateIfMulti();
-  NotifyChanged();
+CString CIntegerInputAttrDsp::HeldText() const {
   CString held;
   if (IsOctalAttribute()) held = OctalText(m_pAttribute->ToInt());
   else m_pAttribute->ToText(held);
-  WriteQuietly(m_pEdit.get(), held);
+  return held;
+}
+
+void CIntegerInputAttrDsp::RefuseTyped(int restored) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = restored;
+  m_pAttribute->SetValue(value);
+  PropagateIfMulti();
+  NotifyChanged();
+  WriteQuietly(m_pEdit.get(), HeldText());
   CLanguage& language = CLanguage::GetInstance();
   // The string table lends one buffer: the pattern is copied before the name is used.
   const CString pattern(language.LoadText(kInvalidDataText));
@@ -163,6 +167,12 @@ void CIntegerInputAttrDsp::RefuseTyped() {
   CString message;
   message.Format(pattern.GetString(), name ? name : "");
   AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+}
+
+void CIntegerInputAttrDsp::SetAttribute(CAttributeBase* attribute) {
+  // An edit of another attribute has nothing to go back to here.
+  if (attribute != m_pAttribute) m_bEdited = false;
+  CAttributeDspBase::SetAttribute(attribute);
 }
 
 void CIntegerInputAttrDsp::OnEditChange() {
@@ -187,8 +197,9 @@ void CIntegerInputAttrDsp::OnEditKillFocus() {
   m_pEdit->GetWindowText(text);
   const bool edited = m_bEdited;
   m_bEdited = false;
-  if (edited && !CanHold(TypedNumber(text))) {
-    RefuseTyped();
+  // What a file brought and nobody typed is left for the compile to name.
+  if (!CanHold(TypedNumber(text)) && (edited || text != HeldText())) {
+    RefuseTyped(edited ? m_nValueBeforeEdit : m_pAttribute->ToInt());
     m_bUndoBegun = 0;
     return;
   }

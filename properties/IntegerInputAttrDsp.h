@@ -18,6 +18,7 @@ class CIntegerInputAttrDsp : public CAttributeDspBase {
   CIntegerInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
   ~CIntegerInputAttrDsp() override;
 
+  void SetAttribute(CAttributeBase* attribute) override;
   void CreateEditor(int firstTime) override;
   void ClearValue() override;
   BOOL PreTranslateMessage(MSG* message) override;
@@ -41,8 +42,10 @@ class CIntegerInputAttrDsp : public CAttributeDspBase {
   // The typed number, not held at any range (a number past it is refused, not shortened).
   long long TypedNumber(const CString& text) const;
   bool CanHold(long long typed) const;
+  // The attribute's value as the field shows it.
+  CString HeldText() const;
   // Puts the value from before the edit back and says why, with the pickers' message.
-  void RefuseTyped();
+  void RefuseTyped(int restored);
 
   std::unique_ptr<COctOrDecEdit> m_pEdit;
   // The field was changed since it took the focus, from this value.
