@@ -197,8 +197,9 @@ void CIntegerInputAttrDsp::OnEditKillFocus() {
   m_pEdit->GetWindowText(text);
   const bool edited = m_bEdited;
   m_bEdited = false;
-  // What a file brought and nobody typed is left for the compile to name.
-  if (!CanHold(TypedNumber(text)) && (edited || text != HeldText())) {
+  // What a file brought and nobody typed is left for the compile to name, and the empty
+  // field of differing values in a multiple selection is no typed number.
+  if (!CanHold(TypedNumber(text)) && (edited || (!text.IsEmpty() && text != HeldText()))) {
     RefuseTyped(edited ? m_nValueBeforeEdit : m_pAttribute->ToInt());
     m_bUndoBegun = 0;
     return;
