@@ -256,7 +256,9 @@ TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
     else shown.Format("%d", c.after);
     EXPECT_EQ(WindowText(edit), shown.GetString()) << "the field shows what the attribute holds";
     EXPECT_EQ(boxes.Boxes(), c.message ? 1 : 0);
-    if (c.message) EXPECT_TRUE(boxes.Saw(c.message)) << c.message;
+    if (c.message) {
+      EXPECT_TRUE(boxes.Saw(c.message)) << c.message;
+    }
   }
 }
 
