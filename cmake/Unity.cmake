@@ -34,6 +34,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/FirstHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    tests/editor/SecondHourDownloadDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -266,7 +266,7 @@ TEST_F(TavolexDoc, SavingChangesAsksWhereCtrlSAsks) {
       return;
     }
     char folder[MAX_PATH] = {};
-    GetDlgItemTextA(modal, kFileDialogFolderLineId, folder, sizeof folder);
+    GetDlgItemTextA(modal, platform::framework::kFileDialogFolderLineId, folder, sizeof folder);
     startFolders.push_back(folder);
     EndDialog(modal, IDCANCEL);
   });
