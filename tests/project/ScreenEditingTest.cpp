@@ -10,7 +10,6 @@
 
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
-#include "devices/compiler/CompileError.h"
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "foundation/common/Language.h"
@@ -392,9 +391,9 @@ TEST_F(ScreenEditingTest, EachTypeOffersTheAddressItUses) {
       // A coil it never uses does not fail its compile, and copies count its register.
       control->SetRegisterAddr(100);
       control->SetCoilAddr(999999);
-      CCompileError errors;
-      EXPECT_EQ(control->CheckAddresses(&errors), 1);
-      for (POSITION p = errors.GetHeadPosition(); p;) ADD_FAILURE() << "error " << errors.GetNext(p)->code << " type " << control->GetRegisterType() << " port " << control->GetCOMPort() << " station " << control->GetPLCStation();
+      control->SetCOMPort(0);  // the FX2N's
+      control->SetRegisterType(0);
+      EXPECT_EQ(control->CheckAddresses(nullptr), 1);
       Select({control});
       m_page->MultipleCopy(2, 1, 5, 0, 1, 1, 1);
       std::vector<int> registers;
