@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexApp.h"
 #include "editor/support/EditorOnDisplay.h"
