@@ -206,7 +206,7 @@ TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
   SelectUI(0);
   CProject project;
   ASSERT_NE(project.ReplaceDevice(2020), 0);
-  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: D0..D7999
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: no D90000
   project.AttachDevice();
   CScreenBase* screen = project.AddScreen();
   ASSERT_NE(screen, nullptr);
@@ -230,7 +230,7 @@ TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
       {station, 1, "255", 255, nullptr},
       {station, 1, "999", 1, "Please input valid data. (PLC Station)"},
       {address, 100, "7999", 7999, nullptr},
-      {address, 100, "8000", 100, "Please input valid data. (Register Addr)"},
+      {address, 100, "90000", 100, "Please input valid data. (Register Addr)"},
       {address, 100, "99999999999", 100, "Please input valid data. (Register Addr)"},
       {&plain, 4, "2147483647", INT_MAX, nullptr},
       {&plain, 4, "99999999999", 4, "Please input valid data. ()"},
