@@ -26,6 +26,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     project/NotifyWindow.cpp
     devices/EditUIImage.cpp
     tests/editor/EditsKeptDisplayTest.cpp
+    tests/editor/DialogsKeptRecipesDisplayTest.cpp
     platform/ui/MessageBoxIcon.cpp
     platform/presenter/WindowDecorations.cpp
     platform/presenter/KeyboardFocus.cpp
@@ -34,6 +35,8 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/FirstHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    platform/io/SocketSendQueue.cpp
+    tests/editor/RelayDownloadDisplayTest.cpp
     tests/editor/SecondHourDownloadDisplayTest.cpp
 )
 

@@ -175,8 +175,8 @@ class CRunningEditor {
     return !around.empty() && test::ServerShowsOneOf(m_pid, around, m_places + ".geometry");
   }
   // The exit code, or -1 when the program did not end in time (it is then killed).
-  int WaitForExit() {
-    const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
+  int WaitForExit(int seconds = kWaitLimitMs / 1000) {
+    const int code = test::WaitForExit(m_pid, seconds);
     m_pid = -1;
     return code;
   }
