@@ -38,6 +38,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/TextFit.cpp
     platform/io/SocketSendQueue.cpp
     tests/editor/RelayDownloadDisplayTest.cpp
+    tests/editor/SecondHourDownloadDisplayTest.cpp
 )
 
 function(tavolex_unity target)

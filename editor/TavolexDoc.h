@@ -59,6 +59,9 @@ class CTavolexDoc : public CDocument {
   BOOL OnNewDocument() override;
   BOOL OnOpenDocument(LPCSTR pathName) override;
   void OnCloseDocument() override;
+  // Without a path (an unnamed project saved, Save As, "Yes" to saving changes) the file is
+  // chosen in the editor's save dialog, which starts where Ctrl+S's does.
+  BOOL DoSave(LPCSTR pathName, BOOL replace = TRUE) override;
 
   // Saves a changed project without asking: to its file, or, unnamed, to the auto-save file
   // in the user's data folder (then it still counts as unsaved).
@@ -203,6 +206,8 @@ class CTavolexDoc : public CDocument {
   bool AcceptLoad(int used, UINT length, double version);
   void AdoptLoadedProject(std::unique_ptr<CProject> project, double version);
   void SaveTo(const CString& path);
+  // The save dialog: false when cancelled, else the path the project is saved under.
+  bool ChooseSavePath(CString& path);
   // A new window for the document, modelled on the main frame's active child.
   CChildFrame* CreateScreenFrame();
   // Adds a page (a copy of `model` when given) in a new window.
