@@ -34,6 +34,8 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/FirstHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    tests/editor/DialogsKeptDisplayTest.cpp
+    tests/editor/DialogsKeptRecipesDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -1,0 +1,229 @@
+// What a person sets in the editor's dialogs is kept, the keys keep working in them, and the
+// attribute pane never reads what was deleted: the real `tavolex` on an X server of its own,
+// driven with xdotool. The pane cases run under the sanitizer build, where a read of a freed
+// attribute list ends the editor.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/ControlCurve.h"
+#include "controls/CurveRecords.h"
+#include "editor/support/DialogsKeptDisplay.h"
+#include "foundation/common/MNEXList.h"
+#include "project/ControlBase.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
+#include "project/ScreensList.h"
+
+namespace editor_test {
+namespace dialogs_kept {
+namespace {
+
+constexpr int kCurveType = 20;
+constexpr int kFloatVarType = 5;
+// The curve channels dialog: its table, the table's cell list, its label position list.
+constexpr char kChannelTableId[] = "2111";
+constexpr char kCellListId[] = "272";
+constexpr char kLabelPosId[] = "2121";
+// The alarm list (its printer button and filter list), its Add button; the alarm editor (its
+// event text and priority list).
+constexpr char kAlarmPrinterId[] = "2361";
+constexpr char kAlarmFilterId[] = "6001";
+constexpr char kAlarmAddId[] = "2291";
+constexpr char kAlarmEventTextId[] = "2236";
+constexpr char kAlarmPriorityId[] = "2262";
+// The display condition dialog: its enable check box and its port list.
+constexpr char kConditionEnableId[] = "2263";
+constexpr char kConditionPortId[] = "2261";
+// The start-up picture dialog: its "Set New" button and its information list.
+constexpr UINT kStartupPictureCommand = 1360;
+constexpr char kStartupSetNewId[] = "6250";
+constexpr char kStartupInformationId[] = "6252";
+constexpr UINT kDeletePageCommand = 2014;
+// The sample's text control on its first page (ID 6).
+constexpr RECT kSampleText{600, 10, 720, 40};
+
+// ---- a curve channel of type Float ----
+
+// Row 1's variable type set to "Float " from the cell's list, OK: the channel is kept as a Float
+// channel, saved, and the dialog opened again in the project opened anew still lists all five.
+TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  const tagSampleControl curve = FindInProject(kCurveType);
+  ASSERT_EQ(curve.screen, 0) << "the sample's curve is on its first page";
+  const auto openChannels = [&](CRunningEditor& editor) {
+    return SelectControl(editor, curve.place, curve.id) &&
+           OpenRowDialog(editor, "Data", "Curve Data",
+                         [](const std::string& places) { return ShowsWindow(places, kChannelTableId); });
+  };
+  const auto cell = [&](CRunningEditor& editor, const std::string& name) -> std::optional<RECT> {
+    const std::optional<tagShownWindow> table = Shown(editor, kChannelTableId);
+    if (!table || !table->parts.count(name)) return std::nullopt;
+    return table->parts.at(name);
+  };
+  const auto floatChannelSaved = [&](CProject& project) {
+    auto* control = dynamic_cast<CControlCurve*>(project.GetScreensList()->GetScreenAt(0)->FindControlById(curve.id));
+    const tagCurveData* data = control ? control->GetCurveData() : nullptr;
+    return data && data->channels.size() == 5 && data->channels[0].varType == kFloatVarType;
+  };
+  {
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(openChannels(editor)) << Seen(editor, "channels dialog");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return cell(editor, "cell 0 3"); },
+                           [](const std::string& places) { return ShowsWindow(places, kCellListId); }))
+        << Seen(editor, "var type cell");
+    ASSERT_TRUE(ChooseRow(editor, kCellListId, "row " + std::to_string(kFloatVarType))) << Seen(editor, "Float chosen");
+    ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOfWindow(editor, "1", "Button"); },
+                           [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
+        << Seen(editor, "OK");
+    EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(editor, "save");
+    EndsWell(editor);
+  }
+  CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
+  ASSERT_TRUE(openChannels(reopened)) << Seen(reopened, "channels dialog again");
+  EXPECT_TRUE(reopened.WaitForPlaces([&](const std::string&) { return cell(reopened, "cell 4 3").has_value(); }))
+      << Seen(reopened, "five channels");
+  ASSERT_TRUE(ClickUntil(reopened, [&] { return PlaceOfWindow(reopened, "1", "Button"); },
+                         [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
+      << Seen(reopened, "OK again");
+  EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(reopened, "saved again");
+  EndsWell(reopened);
+}
+
+// ---- the pane and what is deleted ----
+
+// The page the pane shows is deleted from the Pages menu: the editor goes on to the next page,
+// its pane shows that page, and it ends normally.
+TEST_F(DialogsKeptDisplay, DeletingThePageThePaneShows) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project, "--do", "next-page"});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "group "); }))
+      << Seen(editor, "page's rows");
+  ASSERT_TRUE(ChooseMenuItem(editor, kDeletePageCommand)) << Seen(editor, "Delete Page");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text "); }))
+      << Seen(editor, "question");
+  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    return !Lists(places, "text ") && Lists(places, "group ") && Lists(places, "menu 0 ");
+  })) << Seen(editor, "after the deletion");
+  EXPECT_TRUE(SaveUntil([](CProject& project) { return project.GetScreenCount() >= 1; })) << Seen(editor, "save");
+  EndsWell(editor);
+}
+
+// A control the pane shows goes: deleted, cut, or taken back by undoing the paste that made
+// it. Each time the pane lets go of it first and the editor ends normally.
+TEST_F(DialogsKeptDisplay, ControlsThePaneShowsAreDeleted) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr int kTextId = 6;
+  const struct {
+    const char* name;
+    const char* before;  // keys that make the control the pane shows, or empty
+    const char* keys;    // the keys that free it
+  } cases[] = {
+      {"delete", "", "Delete"},
+      {"cut", "", "ctrl+x"},
+      {"undo of a paste", "ctrl+c ctrl+v", "ctrl+z"},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(step.name);
+    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+    ASSERT_TRUE(SelectControl(editor, kSampleText, kTextId)) << Seen(editor, "select");
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return PaneRowShows(places, "Text Align").has_value(); }))
+        << Seen(editor, "control's rows");
+    if (*step.before) {
+      ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.before), 0);
+      // The pasted copy is selected alone: the text's own number is no longer listed selected.
+      ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+        return Lists(places, "selected ") && !Lists(places, "selected " + std::to_string(kTextId) + " ") &&
+               PaneRowShows(places, "Text Align").has_value();
+      })) << Seen(editor, "pasted");
+    }
+    ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.keys), 0);
+    EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+      return !Lists(places, "selected ") && !PaneRowShows(places, "Text Align") && Lists(places, "group ");
+    })) << Seen(editor, std::string("after ") + step.name);
+    EndsWell(editor);
+  }
+}
+
+// ---- the keys in dialogs after a list was opened ----
+
+// How a dialog with a list is opened (the editor's arguments, then the steps once it runs),
+// the window that marks the dialog, its list and the entry picked with the mouse.
+struct tagListDialog {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::function<bool(CRunningEditor&)> open;
+  const char* markerId;
+  const char* listId;
+  int row;
+};
+
+// A list of each dialog dropped and an entry picked with the mouse: the list keeps the focus,
+// and Escape closes the dialog.
+TEST_F(DialogsKeptDisplay, EscapeClosesTheDialogAfterItsListWasOpened) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  constexpr int kTextId = 6;
+  const tagSampleControl curve = FindInProject(kCurveType);
+  ASSERT_EQ(curve.screen, 0);
+  const auto shows = [](const char* id) { return [id](const std::string& places) { return ShowsWindow(places, id); }; };
+  const auto alarmList = [&](CRunningEditor& editor) { return editor.WaitForPlaces(shows(kAlarmPrinterId)); };
+  const tagListDialog dialogs[] = {
+      {"alarm editor's priority", {"--do", "alarm-settings"},
+       [&](CRunningEditor& editor) {
+         return alarmList(editor) &&
+                ClickInDialog(editor, kAlarmPrinterId, kAlarmAddId, "Button", shows(kAlarmEventTextId));
+       },
+       kAlarmEventTextId, kAlarmPriorityId, 1},
+      {"alarm list's filter", {"--do", "alarm-settings"}, alarmList, kAlarmPrinterId, kAlarmFilterId, 1},
+      {"display condition's port", {},
+       [&](CRunningEditor& editor) {
+         return Started(editor) && SelectControl(editor, kSampleText, kTextId) &&
+                OpenRowDialog(editor, "Custom", "Display Control", shows(kConditionEnableId)) &&
+                ClickInDialog(editor, kConditionEnableId, kConditionEnableId, "Button", [&](const std::string&) {
+                  const auto port = InDialog(editor.Windows(), kConditionEnableId, kConditionPortId, "ComboBox");
+                  return port.has_value();
+                });
+       },
+       kConditionEnableId, kConditionPortId, 1},
+      {"curve's label position", {},
+       [&](CRunningEditor& editor) {
+         return Started(editor) && SelectControl(editor, curve.place, curve.id) &&
+                OpenRowDialog(editor, "Data", "Curve Data", shows(kChannelTableId));
+       },
+       kChannelTableId, kLabelPosId, 1},
+      {"start-up picture's information", {},
+       [&](CRunningEditor& editor) {
+         return Started(editor) && ChooseMenuItem(editor, kStartupPictureCommand) &&
+                editor.WaitForPlaces(shows(kStartupSetNewId));
+       },
+       kStartupSetNewId, kStartupInformationId, 1},
+  };
+  for (const tagListDialog& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    std::vector<std::string> arguments{m_project};
+    arguments.insert(arguments.end(), dialog.arguments.begin(), dialog.arguments.end());
+    CRunningEditor editor(m_program, m_folder.Path(), arguments);
+    ASSERT_TRUE(dialog.open(editor)) << Seen(editor, std::string(dialog.name) + " opened");
+    ASSERT_TRUE(PickInDialog(editor, dialog.markerId, dialog.listId, dialog.row)) << Seen(editor, "entry picked");
+    const std::optional<tagShownWindow> focus = FocusedWindow(editor.Places());
+    EXPECT_TRUE(focus && focus->id == dialog.listId) << Seen(editor, "list keeps the keys");
+    ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+    EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, dialog.markerId); }))
+        << Seen(editor, "Escape");
+    EndsWell(editor);
+  }
+}
+
+}  // namespace
+}  // namespace dialogs_kept
+}  // namespace editor_test
