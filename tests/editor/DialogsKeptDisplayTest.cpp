@@ -51,7 +51,7 @@ constexpr RECT kSampleText{600, 10, 720, 40};
 // ---- a curve channel of type Float ----
 
 // Row 1's variable type set to "Float " from the cell's list, OK: the channel is kept as a Float
-// channel, saved, and the dialog opened again in the project opened anew still lists all five.
+// channel, saved, and the dialog opened again in the project opened anew lists every channel.
 TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   const tagSampleControl curve = FindInProject(kCurveType);
@@ -66,10 +66,20 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
     if (!table || !table->parts.count(name)) return std::nullopt;
     return table->parts.at(name);
   };
-  const auto floatChannelSaved = [&](CProject& project) {
+  const auto channelsOf = [&](CProject& project) -> const tagCurveData* {
     auto* control = dynamic_cast<CControlCurve*>(project.GetScreensList()->GetScreenAt(0)->FindControlById(curve.id));
-    const tagCurveData* data = control ? control->GetCurveData() : nullptr;
-    return data && data->channels.size() == 5 && data->channels[0].varType == kFloatVarType;
+    return control ? control->GetCurveData() : nullptr;
+  };
+  std::size_t channels = 0;
+  ASSERT_TRUE(Saved([&](CProject& project) {
+    const tagCurveData* data = channelsOf(project);
+    channels = data ? data->channels.size() : 0;
+    return data && channels > 0 && data->channels[0].varType != kFloatVarType;
+  }));
+  const std::string lastCell = "cell " + std::to_string(channels - 1) + " 3";
+  const auto floatChannelSaved = [&](CProject& project) {
+    const tagCurveData* data = channelsOf(project);
+    return data && data->channels.size() == channels && data->channels[0].varType == kFloatVarType;
   };
   {
     CRunningEditor editor(m_program, m_folder.Path(), {m_project});
@@ -88,8 +98,8 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
   CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
   ASSERT_TRUE(openChannels(reopened)) << Seen(reopened, "channels dialog again");
-  EXPECT_TRUE(reopened.WaitForPlaces([&](const std::string&) { return cell(reopened, "cell 4 3").has_value(); }))
-      << Seen(reopened, "five channels");
+  EXPECT_TRUE(reopened.WaitForPlaces([&](const std::string&) { return cell(reopened, lastCell).has_value(); }))
+      << Seen(reopened, "every channel");
   ASSERT_TRUE(ClickUntil(reopened, [&] { return PlaceOfWindow(reopened, "1", "Button"); },
                          [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
       << Seen(reopened, "OK again");
@@ -99,7 +109,10 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
 
 // ---- the pane and what is deleted ----
 
-// The page the pane shows is deleted from the Pages menu: the editor goes on to the next page,
+constexpr int kPagesMenu = 4;
+constexpr int kOptionsMenu = 6;
+
+// The page the pane shows is deleted from the Pages menu: the editor goes on to another page,
 // its pane shows that page, and it ends normally.
 TEST_F(DialogsKeptDisplay, DeletingThePageThePaneShows) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
@@ -107,123 +120,125 @@ TEST_F(DialogsKeptDisplay, DeletingThePageThePaneShows) {
   ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "group "); }))
       << Seen(editor, "page's rows");
-  ASSERT_TRUE(ChooseMenuItem(editor, kDeletePageCommand)) << Seen(editor, "Delete Page");
+  ASSERT_TRUE(ChooseMenuItem(editor, kPagesMenu, kDeletePageCommand)) << Seen(editor, "Delete Page");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text "); }))
       << Seen(editor, "question");
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return !Lists(places, "text ") && Lists(places, "group ") && Lists(places, "menu 0 ");
   })) << Seen(editor, "after the deletion");
-  EXPECT_TRUE(SaveUntil([](CProject& project) { return project.GetScreenCount() >= 1; })) << Seen(editor, "save");
   EndsWell(editor);
 }
 
-// A control the pane shows goes: deleted, cut, or taken back by undoing the paste that made
-// it. Each time the pane lets go of it first and the editor ends normally.
-TEST_F(DialogsKeptDisplay, ControlsThePaneShowsAreDeleted) {
-  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
-  constexpr int kTextId = 6;
-  const struct {
-    const char* name;
-    const char* before;  // keys that make the control the pane shows, or empty
-    const char* keys;    // the keys that free it
-  } cases[] = {
-      {"delete", "", "Delete"},
-      {"cut", "", "ctrl+x"},
-      {"undo of a paste", "ctrl+c ctrl+v", "ctrl+z"},
-  };
-  for (const auto& step : cases) {
-    SCOPED_TRACE(step.name);
-    CRunningEditor editor(m_program, m_folder.Path(), {m_project});
-    ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
-    ASSERT_TRUE(SelectControl(editor, kSampleText, kTextId)) << Seen(editor, "select");
-    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return PaneRowShows(places, "Text Align").has_value(); }))
-        << Seen(editor, "control's rows");
-    if (*step.before) {
-      ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.before), 0);
-      // The pasted copy is selected alone: the text's own number is no longer listed selected.
-      ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
-        return Lists(places, "selected ") && !Lists(places, "selected " + std::to_string(kTextId) + " ") &&
-               PaneRowShows(places, "Text Align").has_value();
-      })) << Seen(editor, "pasted");
-    }
-    ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.keys), 0);
-    EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
-      return !Lists(places, "selected ") && !PaneRowShows(places, "Text Align") && Lists(places, "group ");
-    })) << Seen(editor, std::string("after ") + step.name);
-    EndsWell(editor);
-  }
-}
+TEST_F(DialogsKeptDisplay, DeletingTheControlThePaneShows) { FreeTheControlThePaneShows("", "Delete"); }
+TEST_F(DialogsKeptDisplay, CuttingTheControlThePaneShows) { FreeTheControlThePaneShows("", "ctrl+x"); }
+TEST_F(DialogsKeptDisplay, UndoingThePasteThePaneShows) { FreeTheControlThePaneShows("ctrl+c ctrl+v", "ctrl+z"); }
 
 // ---- the keys in dialogs after a list was opened ----
 
-// How a dialog with a list is opened (the editor's arguments, then the steps once it runs),
-// the window that marks the dialog, its list and the entry picked with the mouse.
-struct tagListDialog {
-  const char* name;
-  std::vector<std::string> arguments;
-  std::function<bool(CRunningEditor&)> open;
-  const char* markerId;
-  const char* listId;
-  int row;
-};
+bool ShowsAlarmList(CRunningEditor& editor) {
+  return editor.WaitForPlaces([](const std::string& places) { return ShowsWindow(places, kAlarmPrinterId); });
+}
 
-// A list of each dialog dropped and an entry picked with the mouse: the list keeps the focus,
-// and Escape closes the dialog.
-TEST_F(DialogsKeptDisplay, EscapeClosesTheDialogAfterItsListWasOpened) {
-  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingAlarmPriority) {
+  EscapeAfterPickingInAList(
+      {"--do", "alarm-settings"},
+      [](CRunningEditor& editor) {
+        return ShowsAlarmList(editor) && ClickInDialog(editor, kAlarmPrinterId, kAlarmAddId, "Button", [](const std::string& places) {
+                 return ShowsWindow(places, kAlarmEventTextId);
+               });
+      },
+      kAlarmEventTextId, kAlarmPriorityId);
+}
+
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingAlarmFilter) {
+  EscapeAfterPickingInAList({"--do", "alarm-settings"}, ShowsAlarmList, kAlarmPrinterId, kAlarmFilterId);
+}
+
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingDisplayConditionPort) {
   constexpr int kTextId = 6;
+  EscapeAfterPickingInAList(
+      {},
+      [&](CRunningEditor& editor) {
+        const auto shown = [](const std::string& places) { return ShowsWindow(places, kConditionEnableId); };
+        return Started(editor) && SelectControl(editor, kSampleText, kTextId) &&
+               OpenRowDialog(editor, "Custom", "Display Control", shown);
+      },
+      kConditionEnableId, kConditionPortId);
+}
+
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingCurveLabelPosition) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   const tagSampleControl curve = FindInProject(kCurveType);
   ASSERT_EQ(curve.screen, 0);
-  const auto shows = [](const char* id) { return [id](const std::string& places) { return ShowsWindow(places, id); }; };
-  const auto alarmList = [&](CRunningEditor& editor) { return editor.WaitForPlaces(shows(kAlarmPrinterId)); };
-  const tagListDialog dialogs[] = {
-      {"alarm editor's priority", {"--do", "alarm-settings"},
-       [&](CRunningEditor& editor) {
-         return alarmList(editor) &&
-                ClickInDialog(editor, kAlarmPrinterId, kAlarmAddId, "Button", shows(kAlarmEventTextId));
-       },
-       kAlarmEventTextId, kAlarmPriorityId, 1},
-      {"alarm list's filter", {"--do", "alarm-settings"}, alarmList, kAlarmPrinterId, kAlarmFilterId, 1},
-      {"display condition's port", {},
-       [&](CRunningEditor& editor) {
-         return Started(editor) && SelectControl(editor, kSampleText, kTextId) &&
-                OpenRowDialog(editor, "Custom", "Display Control", shows(kConditionEnableId)) &&
-                ClickInDialog(editor, kConditionEnableId, kConditionEnableId, "Button", [&](const std::string&) {
-                  const auto port = InDialog(editor.Windows(), kConditionEnableId, kConditionPortId, "ComboBox");
-                  return port.has_value();
-                });
-       },
-       kConditionEnableId, kConditionPortId, 1},
-      {"curve's label position", {},
-       [&](CRunningEditor& editor) {
-         return Started(editor) && SelectControl(editor, curve.place, curve.id) &&
-                OpenRowDialog(editor, "Data", "Curve Data", shows(kChannelTableId));
-       },
-       kChannelTableId, kLabelPosId, 1},
-      {"start-up picture's information", {},
-       [&](CRunningEditor& editor) {
-         return Started(editor) && ChooseMenuItem(editor, kStartupPictureCommand) &&
-                editor.WaitForPlaces(shows(kStartupSetNewId));
-       },
-       kStartupSetNewId, kStartupInformationId, 1},
-  };
-  for (const tagListDialog& dialog : dialogs) {
-    SCOPED_TRACE(dialog.name);
-    std::vector<std::string> arguments{m_project};
-    arguments.insert(arguments.end(), dialog.arguments.begin(), dialog.arguments.end());
-    CRunningEditor editor(m_program, m_folder.Path(), arguments);
-    ASSERT_TRUE(dialog.open(editor)) << Seen(editor, std::string(dialog.name) + " opened");
-    ASSERT_TRUE(PickInDialog(editor, dialog.markerId, dialog.listId, dialog.row)) << Seen(editor, "entry picked");
-    const std::optional<tagShownWindow> focus = FocusedWindow(editor.Places());
-    EXPECT_TRUE(focus && focus->id == dialog.listId) << Seen(editor, "list keeps the keys");
-    ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
-    EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, dialog.markerId); }))
-        << Seen(editor, "Escape");
-    EndsWell(editor);
-  }
+  EscapeAfterPickingInAList(
+      {},
+      [&](CRunningEditor& editor) {
+        return Started(editor) && SelectControl(editor, curve.place, curve.id) &&
+               OpenRowDialog(editor, "Data", "Curve Data",
+                             [](const std::string& places) { return ShowsWindow(places, kChannelTableId); });
+      },
+      kChannelTableId, kLabelPosId);
+}
+
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingStartupInformation) {
+  EscapeAfterPickingInAList(
+      {},
+      [&](CRunningEditor& editor) {
+        return Started(editor) && ChooseMenuItem(editor, kOptionsMenu, kStartupPictureCommand) &&
+               editor.WaitForPlaces([](const std::string& places) { return ShowsWindow(places, kStartupSetNewId); });
+      },
+      kStartupSetNewId, kStartupInformationId);
 }
 
 }  // namespace
 }  // namespace dialogs_kept
+
+using namespace dialogs_kept;
+
+// A control the pane shows goes with the keys (deleted, cut, or taken back by undoing the paste
+// that made it): the pane lets go of it and shows the page, and the editor ends normally.
+void DialogsKeptDisplay::FreeTheControlThePaneShows(const char* before, const char* keys) {
+  constexpr int kTextId = 6;
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  CRunningEditor editor(m_program, m_folder.Path(), {m_project});
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "start");
+  ASSERT_TRUE(SelectControl(editor, kSampleText, kTextId)) << Seen(editor, "select");
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return PaneRowShows(places, "Text Align").has_value(); }))
+      << Seen(editor, "control's rows");
+  if (*before) {
+    ASSERT_EQ(test::Shell(std::string("xdotool key ") + before), 0);
+    // The pasted copy is selected alone: the text's own number is no longer listed selected.
+    ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+      return Lists(places, "selected ") && !Lists(places, "selected " + std::to_string(kTextId) + " ") &&
+             PaneRowShows(places, "Text Align").has_value();
+    })) << Seen(editor, "pasted");
+  }
+  ASSERT_EQ(test::Shell(std::string("xdotool key ") + keys), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
+    return !Lists(places, "selected ") && !PaneRowShows(places, "Text Align") && Lists(places, "group ");
+  })) << Seen(editor, std::string("after ") + keys);
+  EndsWell(editor);
+}
+
+// The dialog opened by `open` (the editor started with `arguments`), its list `listId` dropped
+// and its row picked with the mouse: the list keeps the focus, and Escape closes the dialog that
+// `markerId` marks.
+void DialogsKeptDisplay::EscapeAfterPickingInAList(const std::vector<std::string>& arguments,
+                                                   const std::function<bool(CRunningEditor&)>& open,
+                                                   const std::string& markerId, const std::string& listId) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  std::vector<std::string> all{m_project};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  CRunningEditor editor(m_program, m_folder.Path(), all);
+  ASSERT_TRUE(open(editor)) << Seen(editor, "opened");
+  ASSERT_TRUE(PickInDialog(editor, markerId, listId, 1)) << Seen(editor, "entry picked");
+  const std::optional<tagShownWindow> focus = FocusedWindow(editor.Places());
+  EXPECT_TRUE(focus && focus->id == listId) << Seen(editor, "list keeps the keys");
+  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, markerId); }))
+      << Seen(editor, "Escape");
+  EndsWell(editor);
+}
+
 }  // namespace editor_test

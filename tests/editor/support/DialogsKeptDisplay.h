@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -72,6 +74,19 @@ inline std::optional<tagShownWindow> InDialog(const std::vector<tagShownWindow>&
   for (std::size_t i = start + 1; i < windows.size() && !windows[i].parts.count("close"); ++i)
     if (windows[i].id == id && windows[i].className == className) return windows[i];
   return std::nullopt;
+}
+
+// The row the list `id` shows chosen: the "chosen N" line after the list's own line; -1 when
+// none is chosen or the list does not show.
+inline int ChosenRow(const std::string& places, const std::string& id) {
+  std::istringstream lines(places);
+  bool listLine = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (listLine && line.rfind("chosen ", 0) == 0) return std::atoi(line.c_str() + 7);
+    if (line.find(" at=") != std::string::npos && !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+      listLine = line.rfind(id + " ComboBox ", 0) == 0;
+  }
+  return -1;
 }
 
 // Where a control of the sample stands: its screen, its number and its place on the screen.
@@ -215,26 +230,22 @@ class DialogsKeptDisplay : public EditorDisplay {
   }
 
 
-  // The menu item with this command, clicked: the menus of the bar are opened in turn until one
-  // lists it.
-  bool ChooseMenuItem(CRunningEditor& editor, UINT command) {
+  // The menu of the bar's item `bar` opened, and its item with this command clicked.
+  static bool ChooseMenuItem(CRunningEditor& editor, int bar, UINT command) {
+    const std::string menu = "menu " + std::to_string(bar);
     const std::string item = "item " + std::to_string(command);
-    const auto menuOpen = [](const std::string& places) { return places.find("\nitem ") != std::string::npos; };
-    for (int bar = 0; bar < 12; ++bar) {
-      const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu " + std::to_string(bar));
-      if (!frame) return false;
-      if (test::Shell("xdotool mousemove " + Centre(frame->parts.at("menu " + std::to_string(bar))) + " click 1") != 0)
-        return false;
-      if (!editor.WaitForPlaces(menuOpen)) continue;
-      const std::optional<tagShownWindow> menu = WindowWithPart(editor.Windows(), item);
-      if (menu && editor.HolderShownOnServer(menu->parts.at(item))) {
-        if (test::Shell("xdotool mousemove " + Centre(menu->parts.at(item)) + " click 1") != 0) return false;
-        return editor.WaitForPlaces([&](const std::string& places) { return !Lists(places, item + " "); });
-      }
-      test::Shell("xdotool key Escape");
-      editor.WaitForPlaces([&](const std::string& places) { return !menuOpen(places); });
-    }
-    return false;
+    const auto itemPlace = [&]() -> std::optional<RECT> {
+      const std::optional<tagShownWindow> holder = WindowWithPart(editor.Windows(), item);
+      return holder ? std::optional<RECT>(holder->parts.at(item)) : std::nullopt;
+    };
+    const bool opened = ClickUntil(
+        editor,
+        [&]() -> std::optional<RECT> {
+          const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), menu);
+          return frame ? std::optional<RECT>(frame->parts.at(menu)) : std::nullopt;
+        },
+        [&](const std::string&) { return itemPlace().has_value(); });
+    return opened && ClickUntil(editor, itemPlace, [&](const std::string& places) { return !Lists(places, item + " "); });
   }
 
   // Clicks the control of the dialog (found by its marker) until the places show `shown`.
@@ -268,7 +279,7 @@ class DialogsKeptDisplay : public EditorDisplay {
         },
         [&](const std::string& places) {
           const std::optional<tagShownWindow> open = list();
-          return open && !open->parts.count(part) && Lists(places, "chosen " + std::to_string(row) + "\n");
+          return open && !open->parts.count(part) && ChosenRow(places, listId) == row;
         });
   }
 
@@ -284,6 +295,12 @@ class DialogsKeptDisplay : public EditorDisplay {
     EXPECT_EQ(editor.WaitForExit(), 0);
   }
   std::string Seen(CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
+
+  // Journeys shared by several tests of the suite (defined in their test file).
+  void FreeTheControlThePaneShows(const char* before, const char* keys);
+  void EscapeAfterPickingInAList(const std::vector<std::string>& arguments,
+                                 const std::function<bool(CRunningEditor&)>& open, const std::string& markerId,
+                                 const std::string& listId);
 
   std::string m_project;
   RECT m_view{};
