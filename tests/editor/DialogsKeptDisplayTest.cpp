@@ -93,7 +93,7 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
                            [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
         << Seen(editor, "OK");
     EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(editor, "save");
-    EndsWell(editor);
+    StillRunsThenEnd(editor);
   }
   CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
   ASSERT_TRUE(Started(reopened)) << Seen(reopened, "reopen");
@@ -104,7 +104,7 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
                          [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
       << Seen(reopened, "OK again");
   EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(reopened, "saved again");
-  EndsWell(reopened);
+  StillRunsThenEnd(reopened);
 }
 
 // ---- the pane and what is deleted ----
@@ -127,7 +127,7 @@ TEST_F(DialogsKeptDisplay, DeletingThePageThePaneShows) {
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return !Lists(places, "text ") && Lists(places, "group ") && Lists(places, "menu 0 ");
   })) << Seen(editor, "after the deletion");
-  EndsWell(editor);
+  StillRunsThenEnd(editor);
 }
 
 TEST_F(DialogsKeptDisplay, DeletingTheControlThePaneShows) { FreeTheControlThePaneShows("", "Delete"); }
@@ -218,7 +218,7 @@ void DialogsKeptDisplay::FreeTheControlThePaneShows(const char* before, const ch
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return !Lists(places, "selected ") && !PaneRowShows(places, "Text Align") && Lists(places, "group ");
   })) << Seen(editor, std::string("after ") + keys);
-  EndsWell(editor);
+  StillRunsThenEnd(editor);
 }
 
 // The dialog opened by `open` (the editor started with `arguments`), its list `listId` dropped
@@ -238,7 +238,7 @@ void DialogsKeptDisplay::EscapeAfterPickingInAList(const std::vector<std::string
   ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, markerId); }))
       << Seen(editor, "Escape");
-  EndsWell(editor);
+  StillRunsThenEnd(editor);
 }
 
 }  // namespace editor_test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -289,10 +292,16 @@ class DialogsKeptDisplay : public EditorDisplay {
                    [&](const std::string& places) { return Lists(places, "selected " + std::to_string(id) + " "); });
   }
 
-  // The editor ends on SIGTERM as it should: not ended by the sanitizer or a signal before.
-  static void EndsWell(CRunningEditor& editor) {
-    editor.Signal(SIGTERM);
-    EXPECT_EQ(editor.WaitForExit(), 0);
+  // The editor still runs at the journey's end (the sanitizer ends it at a read of freed
+  // memory), and then ends: a project left modified would ask to be saved first, so the end is
+  // not waited for.
+  static void StillRunsThenEnd(CRunningEditor& editor) {
+    int status = 0;
+    const pid_t ended = waitpid(editor.Pid(), &status, WNOHANG);
+    EXPECT_EQ(ended, 0) << "the editor ended before the journey's end: "
+                        << (ended > 0 && WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                                           : "signal " + std::to_string(WTERMSIG(status)));
+    if (ended == 0) editor.Signal(SIGTERM);
   }
   std::string Seen(CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
 
