@@ -242,13 +242,19 @@ int CCloudAccessManage::SendRequest(const char* verb, LPCSTR path, const BYTE* b
   const bool complete = std::strstr(m_reply, expected) != nullptr &&
                         (secondExpected == nullptr || std::strstr(m_reply, secondExpected) != nullptr);
   if (complete) return 0;
-  // A reply cut at the buffer says so: its missing part is why the request failed.
+  // Code 12 has no words of its own: a reply cut at the buffer says so, as its missing part is
+  // why the request failed; any other names the text it lacks. A service code in the reply
+  // replaces this with the service's own message.
+  m_bStatusLineIsError = true;
   if (m_pClient->ReplyWasCut()) {
     SetLastErrorText(("The server's reply was longer than " + std::to_string(platform::io::CHttpsClient::kMaxReply) +
                       " bytes and was cut there.")
                          .c_str());
-    m_bStatusLineIsError = true;
+    return kRequestFailed;
   }
+  const char* missing = std::strstr(m_reply, expected) == nullptr ? expected : secondExpected;
+  const std::string quoted = missing[0] == '"' ? missing : "\"" + std::string(missing) + "\"";
+  SetLastErrorText(("The server's reply has no " + quoted + ".").c_str());
   return kRequestFailed;
 }
 
@@ -320,6 +326,11 @@ int CCloudAccessManage::Login() {
     }
   }
   std::memset(m_reply, 0, sizeof m_reply);  // the reply carried the token
+  // The word may stand anywhere in the reply; only a token in its data is a login.
+  if (result == 0 && m_strToken.IsEmpty()) {
+    SetLastErrorText("The server's login reply has no token.");
+    return kRequestFailed;
+  }
   return result;
 }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <system_error>
 
 #include "platform/ui/Message.h"
 #include "platform/win/Event.h"
@@ -327,15 +329,11 @@ int CMQTTDataTransLink::RunConnect() {
   mosquitto_connect_v5_callback_set(m_client, &CMQTTDataTransLink::OnConnack);
   mosquitto_message_v5_callback_set(m_client, &CMQTTDataTransLink::OnMessage);
 
-  mosquitto_property* properties = nullptr;
-  mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kMaxPayload);
   m_connack.store(-1);
-  const int connected = mosquitto_connect_bind_v5(m_client, m_brokerHost.c_str(), m_brokerPort, kKeepAliveSeconds,
-                                                  nullptr, properties);
-  mosquitto_property_free_all(&properties);
-  if (connected != MOSQ_ERR_SUCCESS) {
+  const int connected = OpenConnection();
+  if (connected != 0) {
     DropSession();
-    return ConnectResultFromLibrary(connected);
+    return connected;
   }
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnackWaitMs);
@@ -350,6 +348,84 @@ int CMQTTDataTransLink::RunConnect() {
   const int reason = m_connack.load();
   if (reason != 0) DropSession();
   return reason < 0 ? kTimedOut : reason;
+}
+
+namespace {
+
+// The library's connect (name lookup, TCP connect, CONNECT sent) blocks for as long as the
+// system lets it: a host that drops connection requests keeps it for minutes. It runs on a
+// thread of its own so that the worker can give up on it; a connect given up on keeps the
+// client and destroys it when the library returns. No callback of the link runs inside it.
+struct tagConnectAttempt {
+  tagConnectAttempt(mosquitto* client, std::string host, int port)
+      : client(client), host(std::move(host)), port(port), doneFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~tagConnectAttempt() {
+    if (doneFd >= 0) close(doneFd);
+  }
+  tagConnectAttempt(const tagConnectAttempt&) = delete;
+  tagConnectAttempt& operator=(const tagConnectAttempt&) = delete;
+
+  mosquitto* client;
+  const std::string host;
+  const int port;
+  const int doneFd;
+  std::mutex mutex;
+  bool done = false;
+  bool abandoned = false;
+  int result = MOSQ_ERR_UNKNOWN;
+};
+
+void RunConnectAttempt(const std::shared_ptr<tagConnectAttempt>& attempt) {
+  mosquitto_property* properties = nullptr;
+  mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, CMQTTDataTransLink::kMaxPayload);
+  const int result = mosquitto_connect_bind_v5(attempt->client, attempt->host.c_str(), attempt->port,
+                                               CMQTTDataTransLink::kKeepAliveSeconds, nullptr, properties);
+  mosquitto_property_free_all(&properties);
+  std::lock_guard lock(attempt->mutex);
+  attempt->result = result;
+  attempt->done = true;
+  if (attempt->abandoned) {
+    mosquitto_destroy(attempt->client);
+    attempt->client = nullptr;
+    return;
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(attempt->doneFd, &one, sizeof one);
+}
+
+}  // namespace
+
+// The connect of the session's client, bounded: it ends within kConnectWaitMs, or at once
+// when the link stops, whatever the broker's host does.
+int CMQTTDataTransLink::OpenConnection() {
+  auto attempt = std::make_shared<tagConnectAttempt>(m_client, m_brokerHost, m_brokerPort);
+  if (attempt->doneFd < 0) return kNetworkError;
+  try {
+    std::thread([attempt] { RunConnectAttempt(attempt); }).detach();
+  } catch (const std::system_error&) {
+    return kOutOfMemory;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectWaitMs);
+  for (;;) {
+    {
+      std::lock_guard lock(attempt->mutex);
+      if (attempt->done) return ConnectResultFromLibrary(attempt->result);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (m_stop.load() != 0 || left <= 0) break;
+    pollfd fds[2] = {{attempt->doneFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    // A request that wakes the worker meanwhile keeps its flag for the passes after this one.
+    if (poll(fds, 2, static_cast<int>(left)) > 0 && (fds[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t drained = read(m_wakeFd, &count, sizeof count);
+    }
+  }
+  std::lock_guard lock(attempt->mutex);
+  if (attempt->done) return ConnectResultFromLibrary(attempt->result);
+  attempt->abandoned = true;
+  m_client = nullptr;  // the attempt's now
+  return kNetworkError;
 }
 
 void CMQTTDataTransLink::OnConnack(mosquitto*, void* self, int reasonCode, int, const mqtt5__property*) {

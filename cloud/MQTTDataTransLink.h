@@ -35,6 +35,9 @@ class CMQTTDataTransLink : public CMQTTDataTransMG {
   static constexpr int kKeepAliveSeconds = 120;
   static constexpr int kServeWaitMs = 200;
   static constexpr int kPassPauseMs = 1;
+  // The TCP connect (with the host's name lookup) and then the broker's CONNACK each get this
+  // long; a connect still pending then is left behind (see RunConnect).
+  static constexpr int kConnectWaitMs = 5000;
   static constexpr int kConnackWaitMs = 5000;
   static constexpr DWORD kReplyWaitMs = 2000;
   static constexpr int kPublishAttempts = 3;
@@ -94,6 +97,7 @@ class CMQTTDataTransLink : public CMQTTDataTransMG {
   bool TakeFlag(int bit);
   void WorkerLoop();
   int RunConnect();
+  int OpenConnection();
   void RunDisconnect();
   void RunSubscription();
   void RunPublication();

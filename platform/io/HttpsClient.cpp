@@ -1,6 +1,7 @@
 #include "platform/io/HttpsClient.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/io/SocketSendQueue.h"
 
 namespace platform::io {
 
@@ -118,6 +121,20 @@ void CHttpsClient::ApplyTransportOptions() {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CHttpsClient::OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+  // The sockets of the connections, for the send queue of a running request.
+  const curl_sockopt_callback opened = [](void* self, curl_socket_t socket, curlsocktype) {
+    static_cast<CHttpsClient*>(self)->m_openSockets.push_back(socket);
+    return static_cast<int>(CURL_SOCKOPT_OK);
+  };
+  const curl_closesocket_callback closed = [](void* self, curl_socket_t socket) {
+    std::vector<int>& open = static_cast<CHttpsClient*>(self)->m_openSockets;
+    open.erase(std::remove(open.begin(), open.end(), socket), open.end());
+    return close(socket);
+  };
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, opened);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closed);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, m_verify ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, m_verify ? 2L : 0L);
   if (m_caFile.empty()) {
@@ -137,6 +154,7 @@ DWORD CHttpsClient::Send(const char* verb, const char* path, const char* headers
   m_status = 0;
   m_reason.clear();
   m_replyFull = false;
+  m_replyStarted = false;
   m_replyLength = 0;
   m_reply[0] = '\0';
   m_errorText.clear();
@@ -225,9 +243,9 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
   CURL* curl = Handle(m_curl);
   auto* multi = static_cast<CURLM*>(m_multi);
   if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
-  // Sending is timed from the last byte that went out, the reply from the body's end.
+  // Sending is timed from the last byte that the service took, the reply from the body's end.
   Clock::time_point lastSent{};
-  curl_off_t sentBefore = -1;
+  curl_off_t takenBefore = -1;
   Clock::time_point receiveStart{};
   // Only the transfer's own word that it is done makes it a success.
   int outcome = CURLE_RECV_ERROR;
@@ -247,19 +265,23 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
       outcome = kCancelled;
       break;
     }
-    // The connection is up once the transfer may begin; the body is sent then; from there on
-    // only the reply is awaited.
+    // The connection is up once the transfer may begin; the body is sent then. It has reached
+    // the service only when the socket's send queue has drained: libcurl counts a byte as sent
+    // once the kernel has it, and a slow line holds a large part of the body there. From then
+    // on only the reply is awaited; until then a queue that drains counts as the send going on.
     curl_off_t connected = 0;
     curl_off_t sent = 0;
     curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &connected);
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+    const bool handedOver = connected > 0 && static_cast<std::size_t>(sent) >= bodySize;
+    const long long queued = handedOver && !m_replyStarted ? QueuedBytes() : 0;
+    const curl_off_t taken = sent - static_cast<curl_off_t>(queued);
     const Clock::time_point now = Clock::now();
-    if (connected > 0 && sent != sentBefore) {
+    if (connected > 0 && taken != takenBefore) {
       lastSent = now;
-      sentBefore = sent;
+      takenBefore = taken;
     }
-    if (connected > 0 && static_cast<std::size_t>(sent) >= bodySize && receiveStart == Clock::time_point{})
-      receiveStart = now;
+    if (handedOver && queued == 0 && receiveStart == Clock::time_point{}) receiveStart = now;
     const auto since = [&now](Clock::time_point start) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
     };
@@ -275,6 +297,14 @@ int CHttpsClient::RunTransfer(std::size_t bodySize) {
   // Taken off mid-transfer, the connection is closed: whatever the peer still sends is not read.
   curl_multi_remove_handle(multi, curl);
   return outcome;
+}
+
+long long CHttpsClient::QueuedBytes() const {
+  // libcurl names no socket of a running transfer; the request's connection is the one opened
+  // last of those still open (an older kept connection, or the loser of a race between two
+  // addresses, may be open beside it for a while). A socket that cannot tell: nothing waits.
+  if (m_openSockets.empty()) return 0;
+  return std::max(QueuedSendBytes(m_openSockets.back()), 0LL);
 }
 
 bool CHttpsClient::Stopped() const {
@@ -298,6 +328,8 @@ std::size_t CHttpsClient::OnBody(char* data, std::size_t size, std::size_t count
 std::size_t CHttpsClient::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto* client = static_cast<CHttpsClient*>(self);
   const std::size_t bytes = size * count;
+  // A reply that has begun tells that the service is done with the body (or will not read it).
+  client->m_replyStarted = true;
   const std::string_view line(data, bytes);
   if (line.rfind("HTTP/", 0) != 0) return bytes;
   // "HTTP/1.1 500 Internal Server Error": the reason is what follows the code.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win/WinTypes.h"
 
@@ -29,8 +30,9 @@ class CHttpsClient {
   static constexpr std::size_t kMaxReply = 8191;
   // The limits of one request after its connection is up. Sending stops when no byte of the
   // body has gone out for kSendLimitMs: a large picture on a slow line keeps going while it
-  // moves, and the body is finite. The whole reply must then come within kReceiveLimitMs (not
-  // a speed rule, which a trickling peer would satisfy for ever).
+  // moves, and the body is finite. Once the service has taken the whole body (the socket's
+  // send queue is empty), the whole reply must come within kReceiveLimitMs (not a speed rule,
+  // which a trickling peer would satisfy for ever).
   static constexpr long kSendLimitMs = 2000;
   static constexpr long kReceiveLimitMs = 5000;
 
@@ -73,6 +75,9 @@ class CHttpsClient {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   void ApplyTransportOptions();
   bool Stopped() const;
+  // Bytes of the request in the socket's send queue: handed to the kernel, not yet taken by
+  // the peer.
+  long long QueuedBytes() const;
   // Runs the prepared transfer until it ends, is stopped or runs over its send or receive limit.
   int RunTransfer(std::size_t bodySize);
   std::string Url(const char* path) const;
@@ -96,6 +101,9 @@ class CHttpsClient {
   long m_status = 0;
   std::string m_reason;
   bool m_replyFull = false;
+  bool m_replyStarted = false;
+  // The sockets libcurl has opened and not yet closed, in the order opened.
+  std::vector<int> m_openSockets;
   char m_reply[kMaxReply + 1] = {};
   std::size_t m_replyLength = 0;
   std::string m_errorText;

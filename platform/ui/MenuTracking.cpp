@@ -255,9 +255,10 @@ void HoverAt(Tracking& tracking, POINT client) {
   const int row = RowAtPoint(tracking.window, tracking, client);
   if (row < 0) return;
   if (tracking.child) {
-    const int open = tracking.hot;
+    // The open submenu is closed, and the next one asked for, while the hot row is still the
+    // one it opened from: lit first, the new row would pass for the one already open.
+    if (row != tracking.hot) OpenSubmenus(tracking, OpensSubmenu(tracking, row) ? row : -1);
     SetHot(tracking, row);
-    if (row != open) OpenSubmenus(tracking, OpensSubmenu(tracking, row) ? row : -1);
     return;
   }
   SetHot(tracking, row);

@@ -29,6 +29,8 @@ const char kRules[] = R"([
    "body": "{\"code\":200,\"msg\":\"ok\",\"data\":{\"fullName\":\"Ana Lind\",\"token\":\"tok-123\"}}"},
   {"path": "/login", "body_contains": "username=nobody&",
    "body": "{\"code\":200,\"data\":{\"fullName\":\"No Token\"}}"},
+  {"path": "/login", "body_contains": "username=wordy&",
+   "body": "{\"code\":200,\"msg\":\"token\",\"data\":{\"fullName\":\"Word Only\"}}"},
   {"path": "/login", "body_contains": "username=denied&",
    "body": "{\"code\":401,\"msg\":\"\u5bc6\u7801\u9519\u8bef\"}"},
   {"path": "/login", "body_contains": "username=broken&", "status": 500, "body": "{\"code\":500}"},
@@ -103,8 +105,9 @@ TEST_F(CloudClient, LoginReplies) {
     std::string error;
   } cases[] = {
       {"ana", 0, "Ana Lind", ""},
-      // The token is missing: the request fails, the name is still taken.
-      {"nobody", 12, "No Token", ""},
+      // The token is missing: the request fails, says why, and the name is still taken.
+      {"nobody", 12, "No Token", "The server's reply has no \"token\"."},
+      {"wordy", 12, "Word Only", "The server's login reply has no token."},
       // The service's message, in the system code page (936 in the tests).
       {"denied", 401, "", platform::Utf8ToAnsi("\xE5\xAF\x86\xE7\xA0\x81\xE9\x94\x99\xE8\xAF\xAF")},
       // Code 12 has no words of its own: the status line tells what happened.
@@ -337,6 +340,21 @@ TEST(CloudHostilePeer, ALargeBodyTakenSlowlyGoesWholeAndOneNotTakenEnds) {
     EXPECT_EQ(outcome.result, platform::io::ERROR_INTERNET_TIMEOUT);
     EXPECT_EQ(outcome.error, "The server took none of the request for 1 seconds.");
   }
+}
+
+// With the shipped limits: a megabyte that a service reads at 100 KB/s spends seconds in the
+// socket buffers after libcurl has handed its last byte over; the reply's limit starts only
+// once the service has taken the body, so a service that answers at once is heard.
+TEST(CloudHostilePeer, ASlowlyReadUploadGetsTheReplyThatFollowsIt) {
+  setenv("no_proxy", "127.0.0.1,localhost", 1);
+  const std::string body(1 << 20, 'u');
+  cloud_test::CHostileHttpsPeer peer(cloud_test::CHostileHttpsPeer::Mode::kStatus, "HTTP/1.1 200 OK", "{\"code\":200}");
+  ASSERT_GT(peer.Port(), 0);
+  peer.SetBodyReadPause(40000);  // 4 KB each 40 ms
+  const HostileOutcome outcome = SendTo(peer, nullptr, "POST", body);
+  EXPECT_EQ(outcome.result, 0U) << outcome.error << " after the service read " << peer.BodyBytesRead() << " bytes";
+  EXPECT_EQ(outcome.status, 200);
+  EXPECT_EQ(peer.BodyBytesRead(), static_cast<long long>(body.size()));
 }
 
 // A reply of exactly the buffer's size is whole; one byte more is cut.

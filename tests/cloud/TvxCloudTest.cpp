@@ -11,6 +11,7 @@
 #include "fixtures/relay/MosquittoBroker.h"
 #include "support/CloudService.h"
 #include "support/ToolChild.h"
+#include "support/UnacceptingListener.h"
 #include "tests/support/FileText.h"
 
 namespace {
@@ -41,11 +42,22 @@ TEST(TvxRelay, ConnectionTestSaysOkOnlyWhileThePanelRuns) {
   EXPECT_EQ(wrong.Finish(kWaitMs), 2);
 }
 
+// The broker's host drops connection requests: the test says TIMEOUT and the tool ends, long
+// before the system would give up on the connect (about two minutes).
+TEST(TvxRelay, ConnectionTestEndsWhenTheBrokerNeverAnswers) {
+  test::CUnacceptingListener broker;
+  ASSERT_TRUE(broker.Error().empty()) << broker.Error();
+  tool_test::CToolChild test({"mqtt-test", "--broker", broker.HostAndPort(), "P42"}, "");
+  EXPECT_EQ(test.Finish(30000), 1) << "still running 30 s after it started, or killed";
+  EXPECT_EQ(test.Output(), "TIMEOUT\n");
+}
+
 TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
   setenv("no_proxy", "127.0.0.1,localhost", 1);
   cloud_test::CCloudService service(R"([
     {"path": "/login", "body_contains": "username=ana&",
      "body": "{\"code\":200,\"data\":{\"fullName\":\"Ana Lind\",\"token\":\"tok-secret-9\"}}"},
+    {"path": "/login", "body_contains": "username=nobody&", "body": "{\"code\":200,\"data\":{\"fullName\":\"No One\"}}"},
     {"path": "/login", "body": "{\"code\":401,\"msg\":\"wrong password\"}"}
   ])");
   ASSERT_GT(service.Port(), 0);
@@ -58,6 +70,7 @@ TEST(TvxCloudLogin, GreetsOrNamesTheErrorAndNeverShowsSecrets) {
       {{"cloud-login", "--server", server, "--cafile", service.CertificateFile(), "ana"}, 0, "Hi: Ana Lind\n"},
       {{"cloud-login", "--server", server, "--insecure", "ana"}, 0, "Hi: Ana Lind\n"},
       {{"cloud-login", "--server", server, "--insecure", "bob"}, 1, "error 401: wrong password\n"},
+      {{"cloud-login", "--server", server, "--insecure", "nobody"}, 1, "error 12: The server's reply has no \"token\".\n"},
       {{"cloud-login", "--server", server, "--cafile", service.CertificateFile(), "--insecure", "ana"}, 2, ""},
   };
   for (const auto& item : cases) {

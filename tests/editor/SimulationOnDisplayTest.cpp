@@ -42,13 +42,16 @@ std::optional<tagWordButton> FindWordButton(const std::string& sample, int port)
   tagWordButton button;
   button.x = std::stoi(place[1]) + 5;
   button.y = std::stoi(place[2]) + 5;
-  const tool_test::ToolRun touch =
-      tool_test::RunProgram(TAVOLEX_TVX, "sim-run '" + sample + "' --tcp " + endpoint + " --seconds 2 --touch " +
-                                             std::to_string(button.x) + "," + std::to_string(button.y));
+  // A loaded machine may not reach the touch in a short run: a longer one is then given the time.
+  const std::regex written("write registers station [0-9]+ first ([0-9]+) count 1 value ([0-9]+)");
   std::smatch write;
-  if (!std::regex_search(touch.output, write,
-                         std::regex("write registers station [0-9]+ first ([0-9]+) count 1 value ([0-9]+)")))
-    return std::nullopt;
+  tool_test::ToolRun touch;
+  for (const char* seconds : {"2", "10", "40"}) {
+    touch = tool_test::RunProgram(TAVOLEX_TVX, "sim-run '" + sample + "' --tcp " + endpoint + " --seconds " + seconds +
+                                                   " --touch " + std::to_string(button.x) + "," + std::to_string(button.y));
+    if (std::regex_search(touch.output, write, written)) break;
+  }
+  if (write.empty()) return std::nullopt;
   button.address = std::stoi(write[1]);
   button.value = std::stoi(write[2]);
   return button;

@@ -12,6 +12,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/framework/MenuCommandUI.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/ModalLoop.h"
@@ -250,4 +251,53 @@ TEST_F(MenuTrackingTest, TheFocusComesBackToTheWindowThatHadIt) {
   window_test::Pump();
   EXPECT_EQ(owner.commands, std::vector<UINT>{11});
   EXPECT_EQ(GetFocus(), child);
+}
+
+// With one submenu open, the mouse on the row of another closes the first and opens the
+// second; the choice made there closes every menu, and no submenu stays behind.
+TEST_F(MenuTrackingTest, TheMouseOnAnotherSubmenusRowSwitchesSubmenus) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  const char* names[] = {"First", "Second"};
+  for (UINT i = 0; i < 2; ++i) {
+    CMenu inner;
+    inner.CreatePopupMenu();
+    inner.AppendMenu(MF_STRING, 30 + i, names[i]);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(inner.Detach()), names[i]);
+  }
+  const auto moveTo = [](HWND w, UINT position) {
+    const RECT row = platform::ui::MenuItemRect(w, position);
+    POINT point{row.left + 5, row.top + 5};
+    ClientToScreen(w, &point);
+    platform::ui::InjectMouse(platform::ui::MouseAction::kMove, point);
+    return point;
+  };
+  HWND outer = nullptr;
+  std::vector<HMENU> opened;
+  std::vector<HWND> submenuWindows;
+  CHookScope hook([&](HWND w) {
+    const auto shown = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+    if (shown == menu.m_hMenu) {
+      outer = w;
+      moveTo(w, 0);
+      return;
+    }
+    opened.push_back(shown);
+    submenuWindows.push_back(w);
+    if (shown == GetSubMenu(menu.m_hMenu, 0)) {
+      moveTo(outer, 1);
+      window_test::Pump();
+      if (!platform::ui::IsDialogEnded(w)) {
+        ADD_FAILURE() << "the first submenu stayed open with the mouse on the second's row";
+        EndMenu();
+      }
+      return;
+    }
+    platform::ui::InjectClick(moveTo(w, 0));
+  });
+  EXPECT_EQ(static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, 100, 120, &owner)), 31u);
+  window_test::Pump();
+  EXPECT_EQ(opened, (std::vector<HMENU>{GetSubMenu(menu.m_hMenu, 0), GetSubMenu(menu.m_hMenu, 1)}));
+  for (HWND w : submenuWindows) EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w)) << "a submenu stayed on the screen";
+  menu.DestroyMenu();
 }

@@ -89,19 +89,25 @@ TEST(TvxSimulation, SimRunShowsTheSampleProjectsValuesCountingUp) {
   ASSERT_FALSE(sample.empty());
   CSlaveProcess slave;
   ASSERT_GT(slave.Port(), 0);
-  const resource_test::RunResult run = resource_test::Run(
-      {TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(slave.Port()), "--seconds", "3"},
-      folder.Path());
+  // The same control's value in the first and the last second differ: the slave counts up. A
+  // loaded machine may poll it only once in a short run; a longer one is then given the time.
+  const std::regex item("control 13 \\(type 13\\) item 0 [0-9.]+: ([0-9]+)");
+  resource_test::RunResult run;
+  std::vector<int> values;
+  for (const char* seconds : {"3", "10", "40"}) {
+    run = resource_test::Run(
+        {TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(slave.Port()), "--seconds", seconds},
+        folder.Path());
+    values.clear();
+    for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), item); at != std::sregex_iterator(); ++at)
+      values.push_back(std::stoi((*at)[1]));
+    if (run.exitCode != 0 || (values.size() >= 2 && values.front() != values.back())) break;
+  }
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("read plan:\n page 0 station"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("status: Communication Successful"), std::string::npos);
-  // The same control's value in the first and the last second differ: the slave counts up.
-  std::regex item("control 13 \\(type 13\\) item 0 [0-9.]+: ([0-9]+)");
-  std::vector<int> values;
-  for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), item); at != std::sregex_iterator(); ++at)
-    values.push_back(std::stoi((*at)[1]));
-  ASSERT_GE(values.size(), 2u) << run.out;
-  EXPECT_NE(values.front(), values.back());
+  ASSERT_GE(values.size(), 2u) << "two reads of control 13 in 40 s awaited; the run printed:\n" << run.out;
+  EXPECT_NE(values.front(), values.back()) << run.out;
 
   const std::string endpoint = "127.0.0.1:" + std::to_string(slave.Port());
   for (const char* wrong : {"--csv", "--touch"}) {

@@ -175,8 +175,8 @@ class CRunningEditor {
     return !around.empty() && test::ServerShowsOneOf(m_pid, around, m_places + ".geometry");
   }
   // The exit code, or -1 when the program did not end in time (it is then killed).
-  int WaitForExit() {
-    const int code = test::WaitForExit(m_pid, kWaitLimitMs / 1000);
+  int WaitForExit(int seconds = kWaitLimitMs / 1000) {
+    const int code = test::WaitForExit(m_pid, seconds);
     m_pid = -1;
     return code;
   }
@@ -261,6 +261,14 @@ inline std::string PanelPortRefusal() {
   return reason;
 }
 
+// The editor the display tests drive: the one built beside them, or another build of the same
+// sources that TAVOLEX_TEST_EDITOR names (scripts/test drives the journeys once more through the
+// optimised program a person runs).
+inline std::string EditorUnderTest() {
+  const char* other = std::getenv("TAVOLEX_TEST_EDITOR");
+  return other != nullptr && *other != '\0' ? other : TAVOLEX_EDITOR;
+}
+
 class EditorDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -278,7 +286,7 @@ class EditorDisplay : public ::testing::Test {
     // what it was asked to open.
     std::filesystem::create_directories(m_folder / "bin");
     m_program = m_folder / "bin/tavolex";
-    std::filesystem::copy_file(TAVOLEX_EDITOR, m_program);
+    std::filesystem::copy_file(EditorUnderTest(), m_program);
     std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
     std::ofstream(m_folder / "bin/Manual.pdf") << "%PDF-1.4";
     std::ofstream opener(m_folder / "bin/xdg-open");
