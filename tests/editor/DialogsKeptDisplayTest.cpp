@@ -37,9 +37,8 @@ constexpr char kAlarmFilterId[] = "6001";
 constexpr char kAlarmAddId[] = "2291";
 constexpr char kAlarmEventTextId[] = "2236";
 constexpr char kAlarmPriorityId[] = "2262";
-// The display condition dialog: its enable check box and its port list.
+// The display condition dialog: its list that turns the condition on.
 constexpr char kConditionEnableId[] = "2263";
-constexpr char kConditionPortId[] = "2261";
 // The start-up picture dialog: its "Set New" button and its information list.
 constexpr UINT kStartupPictureCommand = 1360;
 constexpr char kStartupSetNewId[] = "6250";
@@ -141,54 +140,59 @@ bool ShowsAlarmList(CRunningEditor& editor) {
 }
 
 TEST_F(DialogsKeptDisplay, EscapeAfterPickingAlarmPriority) {
-  EscapeAfterPickingInAList(
+  KeyAfterPickingInAList(
       {"--do", "alarm-settings"},
       [](CRunningEditor& editor) {
         return ShowsAlarmList(editor) && ClickInDialog(editor, kAlarmPrinterId, kAlarmAddId, "Button", [](const std::string& places) {
                  return ShowsWindow(places, kAlarmEventTextId);
                });
       },
-      kAlarmEventTextId, kAlarmPriorityId);
+      kAlarmEventTextId, kAlarmPriorityId, "Escape");
 }
 
-TEST_F(DialogsKeptDisplay, EscapeAfterPickingAlarmFilter) {
-  EscapeAfterPickingInAList({"--do", "alarm-settings"}, ShowsAlarmList, kAlarmPrinterId, kAlarmFilterId);
+// The alarm list closes only once an RTC register is set, which the sample has not: Tab shows
+// the keys are heard again.
+TEST_F(DialogsKeptDisplay, TabAfterPickingAlarmFilter) {
+  KeyAfterPickingInAList({"--do", "alarm-settings"}, ShowsAlarmList, kAlarmPrinterId, kAlarmFilterId, "Tab");
 }
 
-TEST_F(DialogsKeptDisplay, EscapeAfterPickingDisplayConditionPort) {
-  constexpr int kTextId = 6;
-  EscapeAfterPickingInAList(
+// The curve's display condition (a text has none): its first list, whether the condition is on.
+TEST_F(DialogsKeptDisplay, EscapeAfterPickingDisplayConditionEnable) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(true));
+  const tagSampleControl curve = FindInProject(kCurveType);
+  ASSERT_EQ(curve.screen, 0);
+  KeyAfterPickingInAList(
       {},
       [&](CRunningEditor& editor) {
         const auto shown = [](const std::string& places) { return ShowsWindow(places, kConditionEnableId); };
-        return Started(editor) && SelectControl(editor, kSampleText, kTextId) &&
+        return Started(editor) && SelectControl(editor, curve.place, curve.id) &&
                OpenRowDialog(editor, "Custom", "Display Control", shown);
       },
-      kConditionEnableId, kConditionPortId);
+      kConditionEnableId, kConditionEnableId, "Escape");
 }
 
 TEST_F(DialogsKeptDisplay, EscapeAfterPickingCurveLabelPosition) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   const tagSampleControl curve = FindInProject(kCurveType);
   ASSERT_EQ(curve.screen, 0);
-  EscapeAfterPickingInAList(
+  KeyAfterPickingInAList(
       {},
       [&](CRunningEditor& editor) {
         return Started(editor) && SelectControl(editor, curve.place, curve.id) &&
                OpenRowDialog(editor, "Data", "Curve Data",
                              [](const std::string& places) { return ShowsWindow(places, kChannelTableId); });
       },
-      kChannelTableId, kLabelPosId);
+      kChannelTableId, kLabelPosId, "Escape");
 }
 
 TEST_F(DialogsKeptDisplay, EscapeAfterPickingStartupInformation) {
-  EscapeAfterPickingInAList(
+  KeyAfterPickingInAList(
       {},
       [&](CRunningEditor& editor) {
         return Started(editor) && ChooseMenuItem(editor, kOptionsMenu, kStartupPictureCommand) &&
                editor.WaitForPlaces([](const std::string& places) { return ShowsWindow(places, kStartupSetNewId); });
       },
-      kStartupSetNewId, kStartupInformationId);
+      kStartupSetNewId, kStartupInformationId, "Escape");
 }
 
 }  // namespace
@@ -222,11 +226,13 @@ void DialogsKeptDisplay::FreeTheControlThePaneShows(const char* before, const ch
 }
 
 // The dialog opened by `open` (the editor started with `arguments`), its list `listId` dropped
-// and its row picked with the mouse: the list keeps the focus, and Escape closes the dialog that
-// `markerId` marks.
-void DialogsKeptDisplay::EscapeAfterPickingInAList(const std::vector<std::string>& arguments,
-                                                   const std::function<bool(CRunningEditor&)>& open,
-                                                   const std::string& markerId, const std::string& listId) {
+// and its row picked with the mouse: the list keeps the focus, and the key then works as it does
+// before any list was opened: Escape closes the dialog that `markerId` marks, Tab moves the
+// focus on to the dialog's next control.
+void DialogsKeptDisplay::KeyAfterPickingInAList(const std::vector<std::string>& arguments,
+                                                const std::function<bool(CRunningEditor&)>& open,
+                                                const std::string& markerId, const std::string& listId,
+                                                const std::string& key) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   std::vector<std::string> all{m_project};
   all.insert(all.end(), arguments.begin(), arguments.end());
@@ -235,9 +241,16 @@ void DialogsKeptDisplay::EscapeAfterPickingInAList(const std::vector<std::string
   ASSERT_TRUE(PickInDialog(editor, markerId, listId, 1)) << Seen(editor, "entry picked");
   const std::optional<tagShownWindow> focus = FocusedWindow(editor.Places());
   EXPECT_TRUE(focus && focus->id == listId) << Seen(editor, "list keeps the keys");
-  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
-  EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, markerId); }))
-      << Seen(editor, "Escape");
+  ASSERT_EQ(test::Shell("xdotool key " + key), 0);
+  if (key == "Escape") {
+    EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, markerId); }))
+        << Seen(editor, "Escape");
+  } else {
+    EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+      const std::optional<tagShownWindow> now = FocusedWindow(places);
+      return now && now->id != listId && InDialog(ParsePlaces(places), markerId, now->id, now->className);
+    })) << Seen(editor, key);
+  }
   StillRunsThenEnd(editor);
 }
 

@@ -307,9 +307,8 @@ class DialogsKeptDisplay : public EditorDisplay {
 
   // Journeys shared by several tests of the suite (defined in their test file).
   void FreeTheControlThePaneShows(const char* before, const char* keys);
-  void EscapeAfterPickingInAList(const std::vector<std::string>& arguments,
-                                 const std::function<bool(CRunningEditor&)>& open, const std::string& markerId,
-                                 const std::string& listId);
+  void KeyAfterPickingInAList(const std::vector<std::string>& arguments, const std::function<bool(CRunningEditor&)>& open,
+                              const std::string& markerId, const std::string& listId, const std::string& key);
 
   std::string m_project;
   RECT m_view{};
