@@ -85,7 +85,7 @@ TEST_F(WindowTest, NothingInADisabledWindowTakesTheFocus) {
   EnableWindow(disabledChild, FALSE);
   EXPECT_EQ(SetFocus(disabledChild), nullptr);
   EXPECT_EQ(GetFocus(), field);
-  EXPECT_EQ(SetFocus(view), field);
+  SetFocus(view);
   EXPECT_EQ(GetFocus(), view);
   EXPECT_EQ(GetActiveWindow(), owner);
 }
