@@ -43,6 +43,7 @@ BEGIN_MESSAGE_MAP(CAttributesSetView, COM_GUI_EX::CGUIEXWnd)
   ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
   ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnOpenAttrEditor)
   ON_MESSAGE(UWM_RESET_ATTR_PANE, OnResetPane)
+  ON_MESSAGE(UWM_RELEASE_ATTR_PANE, OnReleasePane)
   ON_MESSAGE(UWM_ATTR_CHANGED, OnAttrChanged)
   ON_MESSAGE(UWM_TITLE_CHANGED, OnTitleChanged)
   ON_MESSAGE(UWM_ATTR_BEGIN_EDIT, OnBeginEdit)
@@ -250,6 +251,21 @@ LRESULT CAttributesSetView::OnResetPane(WPARAM, LPARAM) {
   m_editorRequest = {};
   m_snapshots.clear();
   DeletePages();
+  return 0;
+}
+
+// Controls about to be freed take the control and multiple pages with them (and the copies
+// taken for their next edit); a screen about to be freed takes every page and the screen
+// itself, so that neither a paint nor a pending rebuild reads it before the next refresh.
+LRESULT CAttributesSetView::OnReleasePane(WPARAM wParam, LPARAM) {
+  m_snapshots.clear();
+  m_pageControls.clear();
+  m_pControlPage.reset();
+  m_pMultiPage.reset();
+  if (!wParam) return 0;
+  m_pScreenPage.reset();
+  m_pScreen = nullptr;
+  m_pPagesScreen = nullptr;
   return 0;
 }
 

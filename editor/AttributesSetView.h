@@ -57,6 +57,7 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   LRESULT OnRefreshPanes(WPARAM wParam, LPARAM lParam);
   LRESULT OnOpenAttrEditor(WPARAM wParam, LPARAM lParam);
   LRESULT OnResetPane(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReleasePane(WPARAM wParam, LPARAM lParam);
   LRESULT OnAttrChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnTitleChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnBeginEdit(WPARAM wParam, LPARAM lParam);
