@@ -37,7 +37,6 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
     tests/editor/DialogsKeptDisplayTest.cpp
-    tests/editor/DialogsKeptRecipesDisplayTest.cpp
     platform/io/SocketSendQueue.cpp
     tests/editor/RelayDownloadDisplayTest.cpp
     tests/editor/SecondHourDownloadDisplayTest.cpp
