@@ -81,9 +81,10 @@ class CLoopbackGuard {
   std::string m_error;
 };
 
-using SecondHourDisplay = EditorDisplay;
+// A suite of its own beside SecondHourDisplay, whose fixture is the page switching one.
+using SecondHourDownloadDisplay = EditorDisplay;
 
-TEST_F(SecondHourDisplay, F8DownloadsToThePanelTheSettingsName) {
+TEST_F(SecondHourDownloadDisplay, F8DownloadsToThePanelTheSettingsName) {
   if (const std::string refusal = PanelPortRefusal(); !refusal.empty())
     GTEST_SKIP() << "cannot listen on port " << kPanelPort << " (" << refusal << "): that needs root";
   const std::string project = m_folder / "s.RVLM";
@@ -241,7 +242,7 @@ std::string Describe(const std::vector<RECT>& labels) {
 
 // Word controls bound to register 100 are labelled with it whatever coil they carry unused:
 // labels of one width, wider than the light's two-letter coil; the text gets no label.
-TEST_F(SecondHourDisplay, F9LabelsEachControlWithTheAddressItUses) {
+TEST_F(SecondHourDownloadDisplay, F9LabelsEachControlWithTheAddressItUses) {
   UseLanguage(0);
   const std::string project = m_folder / "labels.RVLM";
   WriteLabelledProject(project);
