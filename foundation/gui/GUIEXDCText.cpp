@@ -51,7 +51,7 @@ TextCutInspector SetTextCutInspector(TextCutInspector inspector) {
   return previous;
 }
 
-void CGUIEXDC::InspectTextFit(LPCWSTR text, const RECT& r, bool noWrap) {
+void CGUIEXDC::InspectTextFit(LPCWSTR text, const RECT& r, int align, bool noWrap) {
   if (!Inspector() || !text || !*text) return;
   tagTextCut cut{text, 0, 0, r.right - r.left, r.bottom - r.top};
   Graphics graphics(Hdc());
@@ -81,7 +81,13 @@ void CGUIEXDC::InspectTextFit(LPCWSTR text, const RECT& r, bool noWrap) {
   // past the box's bottom are lost. A pixel of slack: the typographic measure rounds.
   const bool tooWide = cut.neededWidth > cut.roomWidth + 1;
   const bool tooTall = lines.Height > oneLine.Height + 1 && cut.neededHeight > cut.roomHeight + 1;
-  if (tooWide || tooTall) Inspector()(cut);
+  cut.cut = tooWide || tooTall;
+  const int oneLineWidth = static_cast<int>(oneLine.Width + 0.5f);
+  const int across = noWrap ? oneLineWidth : std::min(oneLineWidth, std::max(cut.roomWidth, 1));
+  const int left = (align & GUIEX_ALIGN_LEFT) ? r.left : (align & GUIEX_ALIGN_RIGHT) ? r.right - across : r.left + (cut.roomWidth - across) / 2;
+  const int top = (align & GUIEX_ALIGN_TOP) ? r.top : (align & GUIEX_ALIGN_BOTTOM) ? r.bottom - cut.neededHeight : r.top + (cut.roomHeight - cut.neededHeight) / 2;
+  cut.drawn = RECT{left, top, left + across, top + cut.neededHeight};
+  Inspector()(cut);
 }
 
 void CGUIEXDC::DrawTextAt(LPCSTR text, float x, float y) {
@@ -110,7 +116,7 @@ void CGUIEXDC::DrawTextW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
 
 void CGUIEXDC::DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
   if (!m_pDC || !text || !r) return;
-  InspectTextFit(text, *r, noWrap);
+  InspectTextFit(text, *r, align, noWrap);
   std::unique_ptr<StringFormat> format =
       TypographicFormat(StringFormatFlagsNoClip | (noWrap ? StringFormatFlagsNoWrap : 0));
   format->SetAlignment(HorizontalAlignment(align));
@@ -126,7 +132,7 @@ void CGUIEXDC::DrawClippedText(LPCSTR text, const RECT* r, int align) {
   if (!m_pDC || !text || !r) return;
   clsA2W wide;
   wide.Convert(text);
-  InspectTextFit(wide, *r, false);
+  InspectTextFit(wide, *r, align, false);
   std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsNoClip);
   format->SetAlignment(HorizontalAlignment(align));
   format->SetLineAlignment(VerticalAlignment(align));

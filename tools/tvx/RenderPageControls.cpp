@@ -1,7 +1,9 @@
 #include "tools/tvx/RenderPageControls.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/TavolexAppState.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -39,6 +41,22 @@ void PrintTextCut(const std::string& control, const COM_GUI_EX::tagTextCut& cut)
               cut.roomHeight, text.c_str());
 }
 
+// Two texts of one control whose lines land on each other (more than the few pixels of either's
+// edge): each is as unreadable as a cut one.
+void PrintOverlaps(const std::string& control, const std::vector<COM_GUI_EX::tagTextCut>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const RECT& a = texts[i].drawn;
+      const RECT& b = texts[j].drawn;
+      const long across = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const long down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      if (across <= 3 || down <= 3) continue;
+      std::printf("cut %s overlaps=%ldx%ld text=%s over=%s\n", control.c_str(), across, down,
+                  platform::WideToUtf8(texts[i].text).c_str(), platform::WideToUtf8(texts[j].text).c_str());
+    }
+  }
+}
+
 std::string ControlName(int screen, CControlBase& control) {
   CString type;
   GetControlTypeName(control.GetType(), type);
@@ -55,14 +73,20 @@ bool DrawPage(CScreenBase& screen, int index, const std::string& png) {
   if (!surface.GetDC()) return false;
   surface.Clear(RGB(255, 255, 255));
   std::string name;
+  std::vector<COM_GUI_EX::tagTextCut> drawn;
   const auto previous = COM_GUI_EX::SetTextCutInspector(
-      CutTextsWanted() ? COM_GUI_EX::TextCutInspector([&name](const COM_GUI_EX::tagTextCut& cut) { PrintTextCut(name, cut); })
+      CutTextsWanted() ? COM_GUI_EX::TextCutInspector([&](const COM_GUI_EX::tagTextCut& text) {
+        if (text.cut) PrintTextCut(name, text);
+        drawn.push_back(text);
+      })
                        : COM_GUI_EX::TextCutInspector());
   for (auto* node = screen.GetControls().GetHead(); node; node = node->pNext) {
     if (!node->pItem) continue;
     name = ControlName(index, *node->pItem);
+    drawn.clear();
     node->pItem->MarkModified();
     node->pItem->DrawAnew(&surface);
+    PrintOverlaps(name, drawn);
   }
   COM_GUI_EX::SetTextCutInspector(previous);
   std::fflush(stdout);
