@@ -50,7 +50,8 @@ bool RenderPasswordPages(const std::string& png) {
   CShownProject project;
   CProject& shown = project.Get();
   shown.SetSystemParameter(CDlgPwdJumpPage::kFirstPageParam, 2);
-  CDlgPwdJumpPage::WritePassword(shown, 0, "123456789012");
+  // The longest password the page takes, in the widest digits.
+  CDlgPwdJumpPage::WritePassword(shown, 0, "8888888888888888");
   shown.SetSystemParameter(CDlgPwdJumpPage::kPreloadParam, 0);
   CDlgPwdJumpPage dialog(&shown);
   return RenderModal(dialog, png);

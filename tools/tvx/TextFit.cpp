@@ -16,6 +16,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/ControlPaint.h"
+#include "platform/ui/EditScrolling.h"
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/HeaderControl.h"
@@ -398,6 +399,18 @@ void CheckComboList(HWND hwnd, std::vector<tagCutText>& cut) {
   }
 }
 
+// A digits-only edit (a number, a password of digits) shows all of its value: within the
+// text area, or it is cut (an edit of free text, a path, may scroll).
+void CheckEdit(HWND hwnd, const std::string& text, std::vector<tagCutText>& cut) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if ((style & ES_MULTILINE) || !(style & ES_NUMBER)) return;
+  const RECT area = platform::ui::EditTextArea(hwnd);
+  const int room = static_cast<int>(area.right - area.left);
+  const std::string shown = (style & ES_PASSWORD) ? std::string(text.size(), '*') : text;
+  const SIZE line = GdiExtent(hwnd, shown, 0);
+  if (line.cx > room) cut.push_back({Name(hwnd), text, static_cast<int>(line.cx), room, false});
+}
+
 void Check(HWND hwnd, HWND root, std::vector<tagCutText>& cut) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -420,6 +433,7 @@ void Check(HWND hwnd, HWND root, std::vector<tagCutText>& cut) {
     return;
   }
   if (className == "Static" || className == "Button") CheckStandardControl(hwnd, className, text, client, cut);
+  if (className == "Edit") CheckEdit(hwnd, text, cut);
 }
 
 struct tagWalk {
