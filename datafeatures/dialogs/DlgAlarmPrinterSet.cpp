@@ -22,9 +22,9 @@ constexpr UINT kTitleText = 12605;
 constexpr UINT kNotUseText = 12610;
 constexpr UINT kUseItemText = 12611;
 constexpr UINT kDefaultTitleText = 12700;
-constexpr int kAlarmPrinterSetWidth = 320;
+constexpr int kAlarmPrinterSetWidth = 340;  // room for "Printer [ESC/POS Command]"
 constexpr int kAlarmPrinterSetHeight = 410;
-constexpr data_dialog::tagFormGrid kAlarmPrinterSetGrid{14, 122, 136, 306, 14, 31};
+constexpr data_dialog::tagFormGrid kAlarmPrinterSetGrid{14, 122, 136, 326, 14, 31};
 
 enum AlarmPrinterSetRow {
   kUseRow,

@@ -10,9 +10,9 @@
 namespace {
 
 constexpr UINT kPrinterSetCaptionText = 12640;
-constexpr int kPrinterSetWidth = 320;
+constexpr int kPrinterSetWidth = 340;  // room for "Printer [ESC/POS Command]"
 constexpr int kPrinterSetHeight = 280;
-constexpr data_dialog::tagFormGrid kPrinterSetGrid{14, 122, 136, 306, 14, 31};
+constexpr data_dialog::tagFormGrid kPrinterSetGrid{14, 122, 136, 326, 14, 31};
 
 }  // namespace
 

@@ -378,15 +378,21 @@ void CheckComboList(HWND hwnd, std::vector<tagCutText>& cut) {
   if ((style & 0x3) == CBS_SIMPLE || (style & CBS_OWNERDRAWFIXED) != 0) return;
   const int count = static_cast<int>(SendMessageA(hwnd, CB_GETCOUNT, 0, 0));
   if (count <= 0) return;
-  SendMessageA(hwnd, CB_SHOWDROPDOWN, TRUE, 0);
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
+  constexpr int kRowMargins = 3 + 2;
+  // The chosen entry, in the field beside the button.
+  if (const std::string chosen = TextOf(hwnd); !chosen.empty() && SendMessageA(hwnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info))) {
+    const int field = static_cast<int>(info.rcItem.right - info.rcItem.left) - kRowMargins;
+    const SIZE line = GdiExtent(hwnd, chosen, 0);
+    if (line.cx > field) cut.push_back({"field " + Name(hwnd), chosen, static_cast<int>(line.cx), field, false});
+  }
+  SendMessageA(hwnd, CB_SHOWDROPDOWN, TRUE, 0);
   RECT client{};
   if (SendMessageA(hwnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
     GetClientRect(info.hwndList, &client);
   SendMessageA(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
   if (client.right <= 0) return;
-  constexpr int kRowMargins = 3 + 2;
   const int room = static_cast<int>(client.right) - kRowMargins;
   for (int index = 0; index < count; ++index) {
     const int length = static_cast<int>(SendMessageA(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
