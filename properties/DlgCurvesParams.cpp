@@ -53,7 +53,7 @@ constexpr int kChannelCheckBoxSize = 20;
 constexpr int kChannelClickableColumns = 9;
 // The address column is 2 pixels wider than the desktop's for its caption in the interface
 // face; the name column gives them.
-constexpr int kFixedChannelColumnsWidth = 20 + 60 + 50 + 85 + 70 + 72 + 70 + 70 + 60;
+constexpr int kFixedChannelColumnsWidth = 20 + 60 + 50 + 120 + 70 + 72 + 70 + 70 + 60;
 constexpr double kChannelDefaultMin = 0.0;
 constexpr double kChannelDefaultMax = 100.0;
 
@@ -192,7 +192,7 @@ void CDlgCurvesParams::CreateTable() {
   const std::array<COM_GUI_EX::tagReportColumn, 10> columns{{{0, 20, LVCFMT_LEFT, true},
                                                              {7709, 60, LVCFMT_LEFT, true},
                                                              {7738, 50, LVCFMT_LEFT, true},
-                                                             {7715, 85, LVCFMT_LEFT, true},
+                                                             {7715, 120, LVCFMT_LEFT, true},  // "Unsigned Double Word"
                                                              {7706, 70, LVCFMT_LEFT, true},
                                                              {7707, 72, LVCFMT_LEFT, true},
                                                              {7810, 70, LVCFMT_LEFT, true},

@@ -140,6 +140,13 @@ bool RenderCurveChannelsDialog(const std::string& png) {
   bit.dataType = 0;
   bit.minValue = -1;
   bit.maxValue = 2;
+  // A channel of every other variable type, so that the longest type names are shown.
+  constexpr DWORD kVarTypes = 8;
+  for (DWORD varType = 2; varType < kVarTypes; ++varType) {
+    tagCurveChannel channel = data.channels[0];
+    channel.varType = varType;
+    data.channels.push_back(channel);
+  }
   CDlgCurvesParams dialog(&curve, &data, nullptr);
   dialog.InitModal(nullptr);
   return RenderModal(dialog, png);
