@@ -2,6 +2,12 @@
 // anchor); ratio = conversion time / copy time.
 // LineUse: a 64 KiB download (written and verified) to the stand-in loader over a pty paced at
 // 38400 baud; line_use = bytes both ways × 11 / (elapsed × 38400).
+// Write32K: a 32 KB mass-production write (no read-back) to the stand-in loader over a pty
+// paced at 38400 baud, with the tool's own waits (the master's 120 ms, the session's 1 s);
+// argument 1 has the loader erase before a write at the start of a 2 KiB page and answer after
+// 1050 ms, just past the session's second: in 200-byte chunks that is the first chunk of the 32
+// KB, which the master awaits for up to 2 s from a loader of version 600. seconds = the write's
+// time; gap_bytes = flash bytes that differ from the image after a write reported as done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +18,7 @@
 
 #include "ivrana/HexConverter.h"
 #include "ivrana/IapSession.h"
+#include "ivrana/IapSharedValues.h"
 #include "ivrana/Modbus.h"
 #include "ivrana/SerialComm.h"
 #include "platform/io/SerialPort.h"
@@ -113,5 +120,61 @@ void LineUse(benchmark::State& state) {
   }
 }
 BENCHMARK(LineUse)->Iterations(1)->Unit(benchmark::kSecond);
+
+void Write32K(benchmark::State& state) {
+  constexpr DWORD kWriteBytes = 32 * 1024;
+  const bool erasing = state.range(0) != 0;
+  std::vector<BYTE> image(kWriteBytes - 16);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>(i * 7 + 1);
+  ivrana::CIapSharedValues::Instance().massProduction = 1;
+  for (auto _ : state) {
+    ivrana_test::FakeChipInfo chip;
+    chip.typeWord = 7;
+    if (erasing) chip.version = 600;
+    ivrana_test::FakeIapLoader device(chip);
+    if (!device.StartPty()) {
+      state.SkipWithError("no pseudo-terminal");
+      break;
+    }
+    device.PaceAt(kBaud);
+    if (erasing) device.SetEraseDelay(1050);
+    platform::io::CSerialPort::SetPathOverride(kPort, device.PortPath());
+    ivrana::CSerialComm line;
+    std::string closing;
+    double elapsed = 0;
+    std::vector<BYTE> written;
+    {
+      ivrana::CIapSession session(nullptr, nullptr, nullptr, nullptr, nullptr);
+      session.SelectTransport(&line, 0);
+      session.SetStatusListener([&closing](const std::string& text, int) { closing = text; });
+      // The identification first, as the dialog's cycle does, so that the write knows the device.
+      session.EnterDownloadMode("COM48 ");
+      while (!session.IsIdle()) {
+        platform::ui::PumpMessages();
+        Sleep(1);
+      }
+      const auto start = std::chrono::steady_clock::now();
+      session.DownloadFirmware("COM48 ", image.data(), static_cast<DWORD>(image.size()));
+      while (!session.IsIdle()) {
+        platform::ui::PumpMessages();
+        Sleep(1);
+      }
+      session.DeliverReports();
+      elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      written.assign(session.Buffer(), session.Buffer() + session.TransferTotal());
+    }
+    const bool done = closing.rfind("IAP firmware burned successfully in ", 0) == 0;
+    double gap = 0;
+    for (DWORD i = 0; done && i + 1 < written.size(); i += 2)
+      gap += device.FlashWord(i / 2) == static_cast<WORD>(written[i] | (written[i + 1] << 8)) ? 0 : 2;
+    state.counters["seconds"] = elapsed;
+    state.counters["done"] = done ? 1 : 0;
+    state.counters["gap_bytes"] = gap;
+    device.Stop();
+    platform::io::CSerialPort::SetPathOverride(kPort, "");
+  }
+  ivrana::CIapSharedValues::Instance().massProduction = 0;
+}
+BENCHMARK(Write32K)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

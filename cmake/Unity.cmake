@@ -26,6 +26,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     project/NotifyWindow.cpp
     devices/EditUIImage.cpp
     tests/editor/EditsKeptDisplayTest.cpp
+    tests/editor/DialogsKeptRecipesDisplayTest.cpp
     platform/ui/MessageBoxIcon.cpp
     platform/presenter/WindowDecorations.cpp
     platform/presenter/KeyboardFocus.cpp

@@ -76,6 +76,36 @@ void WriteLittleEndian(BYTE* out, DWORD value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
+
+// The catalogue's name of a model, or the panel's own class number where the catalogue has no
+// model for the class it reported.
+CString ModelName(int model, WORD hardwareClass) {
+  if (LPCSTR name = CDeviceCollection::GetInstance().GetDeviceName(model)) return name;
+  CString text;
+  text.Format("class %u", static_cast<unsigned>(hardwareClass));
+  return text;
+}
+
+bool PanelModelKnown(const CJVQCommLogic* logic) {
+  int projectModel = 0;
+  int panelModel = 0;
+  if (logic != nullptr) logic->MapHardwareToModel(projectModel, panelModel);
+  return CDeviceCollection::GetInstance().GetDeviceName(panelModel) != nullptr;
+}
+
+// "Current type: <the project's model>; Target type: <the panel's>".
+CString ModelMismatchText(const CJVQCommLogic* logic) {
+  int projectModel = 0;
+  int panelModel = 0;
+  if (logic != nullptr) logic->MapHardwareToModel(projectModel, panelModel);
+  const WORD hardwareClass = logic != nullptr ? logic->GetHardwareClass() : 0;
+  LPCSTR project = CDeviceCollection::GetInstance().GetDeviceName(projectModel);
+  CString text;
+  text.Format(CLanguage::GetInstance().LoadText(kRemoteMismatchText), project != nullptr ? project : "",
+              ModelName(panelModel, hardwareClass).GetString());
+  return text;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgLoading, CDialog)
@@ -259,17 +289,16 @@ LRESULT CDlgLoading::OnCommResult(WPARAM wParam, LPARAM lParam) {
     } else {
       text = CLanguage::GetInstance().LoadText(kSendFailedText);
     }
-  } else if (result == kCommModelMismatch && command == UWM_COMM_DOWNLOAD) {
+  } else if (result == kCommModelMismatch && command == UWM_COMM_DOWNLOAD && PanelModelKnown(panelLogic)) {
     mismatch = true;
+  } else if (result == kCommModelMismatch && command == UWM_COMM_DOWNLOAD) {
+    // A panel of a class the catalogue has no model for: there is nothing to switch the project
+    // to, so the mismatch is told, naming the class the panel reported.
+    text = ModelMismatchText(panelLogic);
   } else if (result == kCommFirmwareTooOld && command == UWM_COMM_DOWNLOAD) {
     m_firmwareTooOld = TRUE;
   } else if (result == kCommModelMismatch && command == UWM_COMM_REMOTE_DOWNLOAD) {
-    int projectModel = 0;
-    int panelModel = 0;
-    if (panelLogic != nullptr) panelLogic->MapHardwareToModel(projectModel, panelModel);
-    const CDeviceCollection& catalogue = CDeviceCollection::GetInstance();
-    text.Format(CLanguage::GetInstance().LoadText(kRemoteMismatchText), catalogue.GetDeviceName(projectModel),
-                catalogue.GetDeviceName(panelModel));
+    text = ModelMismatchText(panelLogic);
   } else if (result == kCommFirmwareTooOld && command == UWM_COMM_REMOTE_DOWNLOAD) {
     text = CLanguage::GetInstance().LoadText(kOldFirmwareText);
   } else {

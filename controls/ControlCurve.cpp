@@ -6,6 +6,7 @@
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "devices/compiler/CompileError.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCAddressConvert.h"
 #include "devices/plc/PLCBase.h"
@@ -168,6 +169,9 @@ void CControlCurve::ResetDefaults() {
   const WORD port = static_cast<WORD>(screen ? screen->GetSysParam16() : 0);
   const WORD station = static_cast<WORD>(screen ? screen->GetSysParam17() : 0);
   const DWORD registerType = static_cast<DWORD>(screen ? screen->GetPortDefaultRegisterType(port) : 0);
+  // The channels take the PLC's first registers: 0 is none on a PLC whose numbers start at
+  // 1 or 40001.
+  const int first = screen ? screen->GetPortFirstRegisterAddress(port, static_cast<int>(registerType)) : 0;
   for (int i = 0; i < kDefaultChannels; ++i) {
     tagCurveChannel channel;
     CString name;
@@ -176,7 +180,7 @@ void CControlCurve::ResetDefaults() {
     channel.port = port;
     channel.station = station;
     channel.dataType = registerType;
-    channel.address = static_cast<DWORD>(i);
+    channel.address = static_cast<DWORD>(first + i);
     channel.colour = kChannelColours[i];
     data.channels.push_back(channel);
   }
@@ -275,6 +279,35 @@ int CControlCurve::PrepareSave() {
     for (const tagCurveChannel& channel : data.channels) strings.MarkTextUsed(TextOfField(channel.name).GetString());
   }
   return 0;
+}
+
+// Each channel reads the PLC as a control does: an address its PLC cannot have is refused as
+// a control's is, once per kind, naming the curve.
+int CControlCurve::CheckAddresses(CCompileError* errors) {
+  int valid = CControlBase::CheckAddresses(errors);
+  CScreenBase* screen = GetOwnerScreen();
+  const tagCurveData* data = GetCurveData();
+  if (!data) return valid;
+  bool registerRefused = false, coilRefused = false;
+  for (const tagCurveChannel& channel : data->channels) {
+    const bool bit = channel.varType == kBitChannel;
+    if ((bit && coilRefused) || (!bit && registerRefused)) continue;
+    int panel = 0;
+    const int port = channel.port, type = static_cast<int>(channel.dataType);
+    const int address = static_cast<int>(channel.address);
+    const int taken = !screen ? 0
+                      : bit   ? screen->CheckCoilAddress(port, type, address, &panel)
+                              : screen->CheckPortAddress(port, type, address, &panel);
+    if (taken) continue;
+    if (errors) {
+      const int code = bit ? (panel ? CCompileError::kInsideCoilAddress : CCompileError::kCoilAddress)
+                           : (panel ? CCompileError::kInsideRegisterAddress : CCompileError::kRegisterAddress);
+      errors->Add(screen, this, code);
+    }
+    (bit ? coilRefused : registerRefused) = true;
+    valid = 0;
+  }
+  return valid;
 }
 
 // After the panel model changed the curve takes the new screen's proportions; after a port's

@@ -36,6 +36,7 @@ class CControlCurve : public CControlBase {
 
   int SetBounds(int x1, int y1, int x2, int y2) override;
   void UpdatePortDefaults() override;
+  int CheckAddresses(CCompileError* errors) override;
   int PrepareSave() override;
   int GetItemCount() override;
   int GetAreaRect(int kind, CRect& out) override;

@@ -1,5 +1,7 @@
 #include "controls/ControlLine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "controls/ControlParts.h"
@@ -14,6 +16,7 @@
 #include "project/AttributeBase.h"
 #include "project/EventBase.h"
 #include "project/LayoutAttributes.h"
+#include "project/events/EventAttributes.h"
 #include "project/events/EventLinePointChanged.h"
 #include "project/events/EventLineRectChanged.h"
 #include "project/events/EventLineStPointChanged.h"
@@ -24,6 +27,11 @@ namespace {
 
 constexpr UINT kPointNames[] = {7400, 7401, 7402, 7403};
 constexpr WORD kSizesKeptBefore = 218;
+
+// An end point's place on the surface; a point and the control's corner may lie far apart.
+int SurfaceCoordinate(int origin, int point, int corner) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(origin) + point - corner, INT_MIN, INT_MAX));
+}
 
 int Scaled(int value, int target, int source) {
   return static_cast<int>(static_cast<double>(value) * target / source + 0.5);
@@ -95,9 +103,25 @@ int CControlLine::SetBounds(int x1, int y1, int x2, int y2) {
 
 // Files before 2.18 kept a flat line at no height; the panel needs at least one pixel.
 void CControlLine::FixAfterLoad() {
+  HoldPointsToPage();
   if (CGlobalAttributes::GetInstance().IsProjectVersionAbove(kSizesKeptBefore)) return;
   if (GetWidth() <= 0) SetWidth(1);
   if (GetHeight() <= 0) SetHeight(1);
+}
+
+// Only a point far off the page changes; the rectangle stays as stored.
+void CControlLine::HoldPointsToPage() {
+  int width = 0, height = 0;
+  if (!shape_drawing::PageReach(this, width, height)) return;
+  CEventSwitchOff points(CEventLinePointChanged::GetInstance());
+  for (CAttributeBase* x : {m_pStartX, m_pEndX}) {
+    const int held = shape_drawing::HoldWithinReach(IntOf(x), width);
+    if (held != IntOf(x)) SetIntOf(x, held);
+  }
+  for (CAttributeBase* y : {m_pStartY, m_pEndY}) {
+    const int held = shape_drawing::HoldWithinReach(IntOf(y), height);
+    if (held != IntOf(y)) SetIntOf(y, held);
+  }
 }
 
 // A one-pixel vertical or horizontal line keeps its thickness: only the extent the pen does
@@ -122,14 +146,15 @@ void CControlLine::Rescale(int sourceDeviceType, int targetDeviceType) {
 void CControlLine::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   CDC* dc = surface->GetDC();
   if (!dc) return;
-  const int x1 = x + GetStartX() - GetX(), y1 = y + GetStartY() - GetY();
-  const int x2 = x + GetEndX() - GetX(), y2 = y + GetEndY() - GetY();
+  const int x1 = SurfaceCoordinate(x, GetStartX(), GetX()), y1 = SurfaceCoordinate(y, GetStartY(), GetY());
+  const int x2 = SurfaceCoordinate(x, GetEndX(), GetX()), y2 = SurfaceCoordinate(y, GetEndY(), GetY());
   CPen pen(GetLineStyle(), GetLineWidth() + 1, GetLineColor());
   CPen* previous = dc->SelectObject(&pen);
   const int mode = dc->SetBkMode(TRANSPARENT);
   dc->MoveTo(x1, y1);
-  if (std::abs(x1 - x2) > 1 && std::abs(y1 - y2) > 1) dc->LineTo(x2, y2);
-  else if (std::abs(x1 - x2) > 1) dc->LineTo(x2, y1);
+  const long long across = std::llabs(static_cast<long long>(x1) - x2), down = std::llabs(static_cast<long long>(y1) - y2);
+  if (across > 1 && down > 1) dc->LineTo(x2, y2);
+  else if (across > 1) dc->LineTo(x2, y1);
   else dc->LineTo(x1, y2);
   dc->SetBkMode(mode);
   dc->SelectObject(previous);

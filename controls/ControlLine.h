@@ -27,6 +27,8 @@ class CControlLine : public CControlBase {
   int GetEndY();
 
  private:
+  void HoldPointsToPage();
+
   CAttributeBase* m_pStartX = nullptr;
   CAttributeBase* m_pStartY = nullptr;
   CAttributeBase* m_pEndX = nullptr;

@@ -1,6 +1,7 @@
 #include "controls/ControlPolygon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -25,6 +26,11 @@ constexpr UINT kTransparentName = 7482;
 
 void PutLittleEndian(BYTE* out, UINT value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+// A point's place on the surface; a stored point may lie far from the control's corner.
+LONG OnSurface(int origin, LONG point) {
+  return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(origin) + point, INT_MIN, INT_MAX));
 }
 
 int ReadInt32(const BYTE* in) {
@@ -105,6 +111,29 @@ int CControlPolygon::SetPathPoints(const POINT* points, int count, int closed) {
   return 0;
 }
 
+// A point is stored relative to the control's corner and lies within the control, which lies
+// on the page: one further from the corner than a page's length comes from a damaged or
+// hostile record and is pulled in to that distance. All others are kept as stored.
+void CControlPolygon::FixAfterLoad() {
+  int width = 0, height = 0;
+  if (!shape_drawing::PageReach(this, width, height)) return;
+  std::vector<POINT> points = GetPathPoints();
+  bool changed = false;
+  for (POINT& point : points) {
+    const POINT held{shape_drawing::HoldWithinReach(point.x, width), shape_drawing::HoldWithinReach(point.y, height)};
+    changed = changed || held.x != point.x || held.y != point.y;
+    point = held;
+  }
+  if (!changed) return;
+  std::vector<BYTE> path(static_cast<std::size_t>(BytesLengthOf(m_pPath)));
+  CopyBytesOf(m_pPath, path.data(), static_cast<UINT>(path.size()));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    PutLittleEndian(&path[i * kPointSize], static_cast<UINT>(points[i].x), 4);
+    PutLittleEndian(&path[i * kPointSize + 4], static_cast<UINT>(points[i].y), 4);
+  }
+  SetPolygonPath(path.data(), static_cast<UINT>(path.size()));
+}
+
 // The panel reads 16-bit points: the first half of a block as long as the stored path.
 int CControlPolygon::AppendCompileData(int kind, tagFirstGenerationData& data) {
   if (kind != tagFirstGenerationData::kBlocks) return 0;
@@ -123,10 +152,7 @@ int CControlPolygon::AppendCompileData(int kind, tagFirstGenerationData& data) {
 void CControlPolygon::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   std::vector<POINT> points = GetPathPoints();
   if (points.empty()) return;
-  for (POINT& point : points) {
-    point.x += x;
-    point.y += y;
-  }
+  for (POINT& point : points) point = {OnSurface(x, point.x), OnSurface(y, point.y)};
   const bool closed = IsClosed() != 0;
   shape_drawing::CShapeTools tools(surface, this, !closed || IsOwnTransparent() != 0);
   CDC* dc = tools.GetDC();

@@ -23,6 +23,7 @@ class CControlPolygon : public CControlBase {
   void CreateAttributeGroups() override;
   void BindAttributes() override;
   void ResetDefaults() override;
+  void FixAfterLoad() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
 
   void SetPolygonPath(const BYTE* bytes, UINT length);

@@ -1,11 +1,15 @@
 #include "controls/ShapeDrawing.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Pen.h"
 #include "project/ControlBase.h"
+#include "project/ScreenBase.h"
 
 namespace shape_drawing {
 
@@ -16,6 +20,20 @@ void HideUnusedAppearance(CControlBase* control, int kept) {
     (control->*hide)(0);
   if (!(kept & kKeepBackColor)) control->ShowBackColor(0);
   if (!(kept & kKeepTransparent)) control->ShowTransparent(0);
+}
+
+bool PageReach(CControlBase* control, int& width, int& height) {
+  CScreenBase* page = control ? control->GetOwnerScreen() : nullptr;
+  if (!page) return false;
+  width = page->GetWidth();
+  height = page->GetHeight();
+  return true;
+}
+
+int HoldWithinReach(long long value, int pageSize) {
+  const long long size = std::max(pageSize, 1);
+  const long long low = std::max<long long>(-size, INT_MIN), high = std::min<long long>(2 * size, INT_MAX);
+  return static_cast<int>(std::clamp(value, low, high));
 }
 
 CShapeTools::CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow)

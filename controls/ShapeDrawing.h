@@ -25,6 +25,13 @@ constexpr int kNoOutlineStyle = 5;
 enum KeptAppearance : int { kKeepNone = 0, kKeepBackColor = 1, kKeepTransparent = 2 };
 void HideUnusedAppearance(CControlBase* control, int kept);
 
+// Points of lines and polygons from a file or a paste may say anything. The editor puts them
+// on the page or just past its edge, so a point within a page's length of the page is kept
+// as stored; one further off is pulled in to that distance (nothing then overflows, and what
+// is drawn stays about the page). False when the control is on no page.
+bool PageReach(CControlBase* control, int& width, int& height);
+int HoldWithinReach(long long value, int pageSize);
+
 class CShapeTools {
  public:
   // The control's pen (Line Style, Line Width + 1, Line Color; none for style 5) and a solid

@@ -100,6 +100,9 @@ class CFormulaDataList : public COM_INTERFACE_EX::ISerialize {
   // Places the recipe's block of controls on the screen, laid out on the screen's device, and
   // leaves them selected. FALSE, and nothing added, without a chosen variable.
   BOOL AddControlsToScreen(CScreenBase* screen);
+  // How many of the shown recipe rows the block places on the screen: fewer than shown when
+  // the page is too low to hold them all.
+  int CountBlockRows(const CScreenBase* screen) const;
 
  private:
   void GiveVariableId(CFormulaDataNode* node);

@@ -36,6 +36,9 @@ constexpr UINT kErrorTextId = 11218;          // "Error"
 // The widest recipe number the Read buttons are sized for.
 constexpr int kWidestRecipeNumber = 999;
 constexpr int kMinColumnWidth = 55;
+// Texts are centred in their columns: a name followed by only its blank would read as one
+// phrase with its neighbours, and the current-number caption would touch its indicator.
+constexpr int kColumnGap = 12;
 // Narrower than this a cell shows no digit; a page too narrow even for that keeps the
 // columns at this width.
 constexpr int kNarrowestColumn = 20;
@@ -48,6 +51,8 @@ constexpr int kRowPitch = 35;
 constexpr int kRowInset = 3;
 constexpr int kRowHeight = 32;
 constexpr int kCurrentLineGap = 12;
+// A row keeps a line of its controls' text and a pixel above and below it for their frames.
+constexpr int kLineMargin = 2;
 // Entries of the bit button's "Set Value" choices.
 constexpr int kSetOn = 0;
 constexpr int kChange = 2;
@@ -70,6 +75,12 @@ class CBlockFont {
   // The text followed by one blank as a control draws it in the font size of that index.
   int PaddedWidthInSize(LPCSTR text, int sizeIndex) const {
     return Measure(text, u" ", static_cast<float>(CFontSizeDspF::IndexToPointSize(sizeIndex, 1)));
+  }
+  // The lowest row that still holds a line of digits and letters.
+  int LowestRow() const {
+    int width = 0, height = 0;
+    MeasureTextSizeW(m_face.GetString(), m_points, u"0123456789Rg", &width, &height);
+    return height + kLineMargin;
   }
 
  private:
@@ -97,6 +108,31 @@ struct tagBlockLayout {
   int total = 0;
   int left = 0;
 };
+
+// How the recipe rows stand on the page: as many as are shown when the page holds them at
+// the full pitch; on a low page the rows and the current-number line share the height left
+// under the header, each kept high enough for a line of text, and the rows that do not fit
+// even so are left off (the caller tells the user).
+struct tagBlockRows {
+  int count = 0;
+  int pitch = kRowPitch;
+  int height = kRowHeight;
+  int currentGap = kCurrentLineGap;
+};
+
+tagBlockRows FitRows(int shown, int screenHeight, int lowestRow) {
+  tagBlockRows rows;
+  rows.count = std::max(shown, 0);
+  if (kFirstRowLine + rows.count * kRowPitch + kCurrentLineGap + kRowHeight <= screenHeight) return rows;
+  // The current-number line takes one more pitch, its gap shrinking to a row's inset.
+  const int room = screenHeight - kFirstRowLine;
+  const int lowestPitch = lowestRow + kRowInset;
+  rows.count = std::clamp(room / lowestPitch - 1, 0, rows.count);
+  rows.pitch = std::min(room / (rows.count + 1), kRowPitch);
+  rows.height = rows.pitch - kRowInset;
+  rows.currentGap = kRowInset;
+  return rows;
+}
 
 CString FormatNumbered(UINT formatId, int number) {
   CString text;
@@ -141,7 +177,8 @@ tagBlockLayout MeasureBlock(CFormulaDataList& list, const CBlockFont& font, int 
   layout.numberWidth = font.Width("123");
   for (DWORD id : list.GetChosenIds()) {
     const CFormulaDataNode* node = list.FindNodeById(id);
-    if (node) layout.columns.push_back({node, std::max(font.PaddedWidth(node->GetRecord().name), kMinColumnWidth)});
+    if (node)
+      layout.columns.push_back({node, std::max(font.PaddedWidth(node->GetRecord().name) + kColumnGap, kMinColumnWidth)});
   }
   layout.buttonWidth = font.PaddedWidth(FormatNumbered(kReadButtonTextId, kWidestRecipeNumber).GetString());
   layout.total = layout.numberWidth + layout.buttonWidth;
@@ -189,13 +226,13 @@ void AddTitle(CScreenBase& screen, CFormulaDataList& list, const tagBlockLayout&
 }
 
 // A column narrowed to share a narrow page is narrower than its name, and the names would
-// run into each other: such a name is drawn in the largest smaller size in which it and a
-// blank fit its column, as a column of the full width holds them (the smallest size when none
-// does).
+// run into each other: such a name is drawn in the largest smaller size in which it, a blank
+// and the gap fit its column, as a column of the full width holds them (the smallest size when
+// none does).
 void FitNameToColumn(CControlText* name, const CBlockFont& font, LPCSTR text, int width) {
-  if (font.PaddedWidth(text) <= width) return;
+  if (font.PaddedWidth(text) + kColumnGap <= width) return;
   int sizeIndex = CFontSizeDspF::PointSizeToIndex(CDefaultAttributes::GetInstance().GetFontSize());
-  while (sizeIndex > 0 && font.PaddedWidthInSize(text, sizeIndex) > width) --sizeIndex;
+  while (sizeIndex > 0 && font.PaddedWidthInSize(text, sizeIndex) + kColumnGap > width) --sizeIndex;
   name->SetFontSizeIndex(sizeIndex);
 }
 
@@ -271,30 +308,30 @@ void AddReadButton(CScreenBase& screen, const CDeviceBase& device, const tagForm
 }
 
 void AddRow(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataList& list,
-            const tagBlockLayout& layout, int recipeNumber, int y) {
+            const tagBlockLayout& layout, int recipeNumber, int y, int height) {
   const tagRowAddresses addresses = RowAddresses(list, recipeNumber);
   int x = layout.left;
   if (CControlText* label = AddText(screen, Decimal(recipeNumber).GetString())) {
     label->SetForeColor(0);
-    Place(label, x, y, layout.numberWidth, kRowHeight);
+    Place(label, x, y, layout.numberWidth, height);
   }
   x += layout.numberWidth;
   for (const tagBlockColumn& column : layout.columns) {
-    const RECT cell{x, y, x + column.width, y + kRowHeight};
+    const RECT cell{x, y, x + column.width, y + height};
     if (column.node->GetRecord().IsBit()) AddBitCell(screen, device, *column.node, addresses.rowBase, cell);
     else AddWordCell(screen, device, *column.node, addresses.rowBase, cell);
     x += column.width;
   }
-  const RECT button{x, y, x + layout.buttonWidth, y + kRowHeight};
+  const RECT button{x, y, x + layout.buttonWidth, y + height};
   AddReadButton(screen, device, layout.columns.back().node->GetRecord(), recipeNumber, addresses.statusBit, button);
 }
 
 // The panel keeps the number of the recipe it holds in the word before the recipe's values.
 void AddCurrentNumberLine(CScreenBase& screen, const CDeviceBase& device, const CFormulaDataList& list,
-                          const CBlockFont& font, const tagBlockLayout& layout, int y) {
+                          const CBlockFont& font, const tagBlockLayout& layout, int y, int height) {
   LPCSTR caption = CLanguage::GetInstance().LoadText(kCurrentNumberTextId);
-  const int captionWidth = std::max(font.Width(caption), kMinColumnWidth);
-  if (CControlText* text = AddText(screen, caption)) Place(text, layout.left, y, captionWidth, kRowHeight);
+  const int captionWidth = std::max(font.Width(caption) + kColumnGap, kMinColumnWidth);
+  if (CControlText* text = AddText(screen, caption)) Place(text, layout.left, y, captionWidth, height);
 
   CControlTextList* indicator = Create<CControlTextList>(screen, CControlTextList::kType);
   if (!indicator) return;
@@ -311,7 +348,7 @@ void AddCurrentNumberLine(CScreenBase& screen, const CDeviceBase& device, const 
   colours.Add(kErrorBackColor);
   indicator->SetListTexts(texts);
   indicator->SetListBackColors(colours);
-  Place(indicator, layout.left + captionWidth, y, captionWidth / 2, kRowHeight);
+  Place(indicator, layout.left + captionWidth, y, captionWidth / 2, height);
 }
 
 }  // namespace
@@ -326,14 +363,21 @@ BOOL CFormulaDataList::AddControlsToScreen(CScreenBase* screen) {
   // Chosen ids whose variables are gone leave nothing to read or write.
   if (layout.columns.empty()) return FALSE;
 
+  const tagBlockRows rows = FitRows(m_wShownCount, screen->GetHeight(), font.LowestRow());
   AddTitle(*screen, *this, layout);
   AddHeader(*screen, font, layout);
   int line = kFirstRowLine;
-  const int end = m_wShownStart + m_wShownCount;
+  const int end = m_wShownStart + rows.count;
   for (int recipeNumber = m_wShownStart; recipeNumber < end; ++recipeNumber) {
-    AddRow(*screen, device, *this, layout, recipeNumber, line + kRowInset);
-    line += kRowPitch;
+    AddRow(*screen, device, *this, layout, recipeNumber, line + kRowInset, rows.height);
+    line += rows.pitch;
   }
-  AddCurrentNumberLine(*screen, device, *this, font, layout, line + kCurrentLineGap);
+  AddCurrentNumberLine(*screen, device, *this, font, layout, line + rows.currentGap, rows.height);
   return TRUE;
+}
+
+int CFormulaDataList::CountBlockRows(const CScreenBase* screen) const {
+  if (!screen) return 0;
+  const CBlockFont font;
+  return FitRows(m_wShownCount, screen->GetHeight(), font.LowestRow()).count;
 }

@@ -1,5 +1,8 @@
 #include "datafeatures/FormulaDataNode.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "devices/DeviceBase.h"
@@ -119,4 +122,38 @@ void FormatFormulaVariableAddress(const tagFormulaVariable& record, CString& tex
   } else {
     text.Format("%s:%d@%s", portText.GetString(), station, address.GetString());
   }
+}
+
+namespace {
+
+// Ten to the power of a stored count of places; counts past any type's digits stop there.
+double PowerOfTen(DWORD places) {
+  constexpr DWORD kMostPlaces = 20;
+  return std::pow(10.0, static_cast<double>(places < kMostPlaces ? places : kMostPlaces));
+}
+
+// Within the word's range, as the compile writes the value: times ten to the decimal places.
+bool WordHolds(DWORD dataType, double scaled) {
+  switch (dataType) {
+    case kFormulaSignedWord: return scaled >= -32768.0 && scaled <= 32767.0;
+    case kFormulaUnsignedWord: return scaled >= 0.0 && scaled <= 65535.0;
+    case kFormulaSignedDoubleWord: return scaled >= -2147483648.0 && scaled <= 2147483647.0;
+    case kFormulaUnsignedDoubleWord: return scaled >= 0.0 && scaled <= 4294967295.0;
+    case kFormulaFloat: return std::fabs(scaled) <= FLT_MAX;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool tagFormulaVariable::Holds(double value) const {
+  if (!std::isfinite(value)) return false;
+  if (IsBit()) return value == 0.0 || value == 1.0;
+  if (integerPlaces > 0 && std::fabs(value) >= PowerOfTen(integerPlaces)) return false;
+  const double scaled = value * PowerOfTen(decimalPlaces);
+  // A decimal past the shown places would be cut off on the panel; what is left of the
+  // product is only the binary fraction's rounding.
+  const double rest = std::fabs(scaled - std::round(scaled));
+  if (rest > 1e-9 * std::max(1.0, std::fabs(scaled))) return false;
+  return WordHolds(dataType, dataType == kFormulaFloat ? value : std::round(scaled));
 }

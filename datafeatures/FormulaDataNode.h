@@ -39,6 +39,11 @@ struct tagFormulaVariable {
   bool IsBit() const { return dataType == kFormulaBit; }
   // Words one recipe row gives the variable: 0 for a Bit (it takes one bit of a shared word).
   int GetWordCount() const;
+  // Whether a recipe value is one the variable can hold as the panel shows it: 0 or 1 for a
+  // Bit; else no more integer digits than its integer places (when it has any), no more
+  // decimals than its decimal places, and, for the word types, the value times ten to the
+  // decimal places within the word's range.
+  bool Holds(double value) const;
 };
 
 // Where the compiler's recipe layout placed a variable; owned by the compiler and valid only

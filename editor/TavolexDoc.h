@@ -104,6 +104,7 @@ class CTavolexDoc : public CDocument {
   // True when the project has no compile errors; else the error list was shown.
   bool CheckProject();
   void GoToErrorLocation();
+  void ShowFaultyRecipe();
   // The project's path followed by ".RLG" (the first-generation panel's image file).
   CString GetCompiledFilePath() const;
   // A package exists: the compiled file (package in file) or the bytes held.

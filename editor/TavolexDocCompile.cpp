@@ -11,6 +11,8 @@
 
 #include "comm/export/DownloadPackage.h"
 #include "controls/ControlHistoryCurve.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataMG.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExImageMG.h"
@@ -274,6 +276,19 @@ bool CTavolexDoc::CheckProject() {
   return false;
 }
 
+// The compile stops at the first recipe with a faulty variable; that recipe is the one the
+// location's variable number belongs to.
+void CTavolexDoc::ShowFaultyRecipe() {
+  CFormulaDataMG* table = m_pProject->GetFormulaDataMG();
+  if (!table) return;
+  for (int index = 0; index < table->GetListCount(); ++index) {
+    ULONGLONG words = 0;
+    if (table->GetListAt(index)->Check(m_pProject->GetDevice(), nullptr, words)) continue;
+    table->SetCurrentIndex(index);
+    return;
+  }
+}
+
 void CTavolexDoc::GoToErrorLocation() {
   if (!m_pProject) return;
   const DWORD* focus = m_pProject->GetErrorFocus();
@@ -301,7 +316,13 @@ void CTavolexDoc::GoToErrorLocation() {
     OnAlarmSettings();
   } else if (code == 120 || code == 200) {
     OnSaveDataSettings();
-  } else if (code == 121 || code == 130) {
+  } else if (code == 121) {
+    // The variables page shows the faulty recipe and opens the variable the location names;
+    // it clears the location itself.
+    ShowFaultyRecipe();
+    PostToMainWindow(WM_COMMAND, kFormulaSettingsCommand, 0);
+    return;
+  } else if (code == 130) {
     PostToMainWindow(WM_COMMAND, kFormulaSettingsCommand, 0);
   } else if (code == 140) {
     if (const DWORD setting = value >> 16; setting <= 5)

@@ -13,6 +13,7 @@
 class CCmdUI;
 class COperateCtrl;
 class CTavolexDoc;
+class CFormulaDataList;
 namespace COM_GUI_EX {
 class CGUIEXDC;
 }
@@ -209,6 +210,7 @@ class CTavolexView : public CScrollView {
   int ShowRecipePage(UINT id);
   // The current recipe's block on the edited screen, selected and one undo step.
   int PlaceRecipeBlock();
+  void TellRowsLeftOff(const CFormulaDataList& list);
 
   CScreenBase* m_pScreen = nullptr;
   CRect m_fullRect;

@@ -1,4 +1,5 @@
 // The view's data dialogs: custom print, the data link table and the three recipe pages.
+#include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
 #include "datafeatures/dialogs/DlgCustomPrintSettings.h"
 #include "datafeatures/dialogs/DlgDataLinkSettingEdit.h"
@@ -8,10 +9,18 @@
 #include "datafeatures/dialogs/RecipePageParts.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "foundation/common/Language.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/MessageBox.h"
 #include "project/OperateCtrl.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
+
+namespace {
+
+constexpr UINT kRowsLeftOffText = 11219;
+
+}  // namespace
 
 int CTavolexView::EditCustomPrint() {
   CTavolexDoc* document = GetTavolexDoc();
@@ -76,9 +85,21 @@ int CTavolexView::PlaceRecipeBlock() {
   CProject* project = document ? document->GetProject() : nullptr;
   if (!project || !m_pScreen) return 0;
   m_pScreen->ClearSelection(nullptr);
-  if (!project->GetFormulaDataMG()->AddControlsForCurrentList(m_pScreen)) return 0;
+  CFormulaDataMG* table = project->GetFormulaDataMG();
+  if (!table->AddControlsForCurrentList(m_pScreen)) return 0;
   m_pUndo->RecordAddSelected();
   m_pScreen->MarkSelection(nullptr, 1);
   EndEdit(EditTail::kEdit);
+  TellRowsLeftOff(*table->GetCurrentList());
   return 1;
+}
+
+// A page too low for every shown recipe row gets the rows it holds; the user learns which
+// were left off rather than finding them missing on the panel.
+void CTavolexView::TellRowsLeftOff(const CFormulaDataList& list) {
+  const int placed = list.CountBlockRows(m_pScreen);
+  if (placed >= list.GetShownCount()) return;
+  CString message;
+  message.Format(CLanguage::GetInstance().LoadText(kRowsLeftOffText), placed, static_cast<int>(list.GetShownCount()));
+  AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
 }

@@ -29,6 +29,8 @@ bool IsHmiPanel(int type) { return type == 72 || type == 73 || InRange(type, 124
 
 bool IsPagedServo(int type, WORD version) { return type == 19 && version >= 630 && version <= 639; }
 
+std::size_t LargestFlashBytes() { return 1024 * 1024; }
+
 bool LoaderErasesBefore(WORD version, DWORD deviceOffset) {
   const bool erasingLoader =
       version == 380 || version == 381 || version == 600 || version == 601 || version == 610 || version == 611;

@@ -4,6 +4,7 @@
 // line puts it straight after the version.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/win/WinTypes.h"
@@ -28,6 +29,10 @@ bool IsPagedServo(int type, WORD version);
 // Loaders of these versions erase a flash bank before the write at its start and answer only
 // afterwards: the write at that offset may wait for a long silence.
 bool LoaderErasesBefore(WORD version, DWORD deviceOffset);
+
+// The largest flash of any device the tool programs (the panels'): no image that a file gives
+// may span more.
+std::size_t LargestFlashBytes();
 
 // The name of the device in the enter-download catalogue, from its chip information.
 std::string LoaderModelName(const WORD chip[11]);

@@ -1,6 +1,11 @@
 #include "ivrana/HexConverter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include "ivrana/DeviceModels.h"
 
 namespace ivrana {
 
@@ -14,6 +19,24 @@ constexpr BYTE kStartLinear = 0x05;
 
 // Characters of a record after its ':' with c data bytes: count, address, type, data, checksum.
 std::size_t RecordCharacters(std::size_t count) { return 2 * (count + 5); }
+
+constexpr std::uint64_t kAddressSpace = 1ull << 32;
+
+// A data record found on the first pass: its full address and where its digits begin.
+struct DataRecord {
+  std::uint64_t address;
+  const char* digits;
+  std::size_t count;
+};
+
+std::string SpanText(std::uint64_t lowest, std::uint64_t highest, std::size_t largest) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the data span %llu bytes from 0x%08llX to 0x%08llX, larger than the device's flash (%zu bytes)",
+                static_cast<unsigned long long>(highest - lowest), static_cast<unsigned long long>(lowest),
+                static_cast<unsigned long long>(highest - 1), largest);
+  return text;
+}
 
 }  // namespace
 
@@ -47,20 +70,40 @@ DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length) {
 
 DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length, std::string& failure) {
   const std::size_t size = length;
+  if (size > 0) std::memset(output, 0, size);
+  HexImage image;
+  if (!Convert(text, size, image)) {
+    failure = image.failure;
+    return 0;
+  }
+  if (image.bytes.size() > size) {
+    failure = "the image (" + std::to_string(image.bytes.size()) + " bytes) is larger than the output area";
+    return 0;
+  }
   failure.clear();
+  std::memcpy(output, image.bytes.data(), image.bytes.size());
+  length = image.base;
+  return static_cast<DWORD>(image.bytes.size());
+}
+
+bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image) {
+  return Convert(text, size, image, LargestFlashBytes());
+}
+
+bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image, std::size_t largest) {
+  image = HexImage{};
   std::size_t line = 1;
   std::size_t counted = 0;  // the text up to here has been searched for line ends
-  const auto fail = [&](const char* cause, std::size_t at) -> DWORD {
+  const auto fail = [&](const std::string& cause, std::size_t at) {
     for (; counted < at; ++counted) line += text[counted] == '\n' ? 1 : 0;
-    failure = "line " + std::to_string(line) + ": " + cause;
-    return 0;
+    image.failure = "line " + std::to_string(line) + ": " + cause;
+    return false;
   };
-  if (size > 0) std::memset(output, 0, size);
-  std::size_t segmentPart = 0;
-  std::size_t linearPart = 0;
-  std::size_t index = 0;
-  std::size_t base = 0;
-  bool first = true;
+  std::uint64_t segmentPart = 0;
+  std::uint64_t linearPart = 0;
+  std::vector<DataRecord> records;
+  std::uint64_t lowest = ~0ull;
+  std::uint64_t highest = 0;
   for (std::size_t at = 0; at < size; ++at) {
     if (text[at] != ':') continue;
     const char* record = text + at + 1;
@@ -71,44 +114,48 @@ DWORD CHexConverter::HexToBin(BYTE* output, const char* text, DWORD& length, std
     const std::size_t count = ParseHex(record, 2);
     const std::size_t address = ParseHex(record + 2, 4);
     const BYTE type = static_cast<BYTE>(ParseHex(record + 6, 2));
-    const char* data = record + 8;
     switch (type) {
       case kData: {
-        const std::size_t full = address + linearPart + segmentPart;
-        if (first) {
-          base = full;
-          first = false;
+        const std::uint64_t full = address + linearPart + segmentPart;
+        if (full + count > kAddressSpace) return fail("data past the 32-bit address space", at);
+        if (count == 0) break;
+        lowest = std::min(lowest, full);
+        highest = std::max(highest, full + count);
+        // Sized by the addresses, never by a guess: a file that spans more than any device's
+        // flash is refused before anything is allocated for it.
+        if (highest - lowest > largest) {
+          image.tooLarge = true;
+          return fail(SpanText(lowest, highest, largest), at);
         }
-        // A record below the base or past the area has no place in the image.
-        if (full < base) return fail("data below the first record's address", at);
-        if (full - base > size || count > size - (full - base)) return fail("data too far above the first record", at);
-        index = full - base;
-        for (std::size_t i = 0; i < count; ++i) output[index++] = static_cast<BYTE>(ParseHex(data + 2 * i, 2));
+        records.push_back({full, record + 8, count});
         break;
       }
       case kEndOfFile:
-        if (first) return fail("no data before the end record", at);
-        length = static_cast<DWORD>(base);
-        return static_cast<DWORD>(index);
+        if (records.empty()) return fail("no data before the end record", at);
+        image.base = static_cast<DWORD>(lowest);
+        image.bytes.assign(static_cast<std::size_t>(highest - lowest), 0);
+        // Later records overwrite earlier ones where they overlap, as they come in the file.
+        for (const DataRecord& data : records)
+          for (std::size_t i = 0; i < data.count; ++i)
+            image.bytes[static_cast<std::size_t>(data.address - lowest) + i] = static_cast<BYTE>(ParseHex(data.digits + 2 * i, 2));
+        return true;
       case kExtendedSegment:
         if (address != 0 || count != 2) return fail("bad extended segment address record", at);
-        segmentPart = static_cast<std::size_t>(ParseHex(data, 4)) * 16;
+        segmentPart = static_cast<std::uint64_t>(ParseHex(record + 8, 4)) * 16;
         break;
       case kExtendedLinear:
         if (address != 0 || count != 2) return fail("bad extended linear address record", at);
-        linearPart = static_cast<std::size_t>(ParseHex(data, 4)) * 65536;
+        linearPart = static_cast<std::uint64_t>(ParseHex(record + 8, 4)) * 65536;
         break;
       case kStartLinear:
         break;
-      default: {
-        const std::string cause = "unsupported record type " + std::string(record + 6, 2);
-        return fail(cause.c_str(), at);
-      }
+      default:
+        return fail("unsupported record type " + std::string(record + 6, 2), at);
     }
     at += RecordCharacters(count);
   }
-  failure = "no end record";
-  return 0;
+  image.failure = "no end record";
+  return false;
 }
 
 }  // namespace ivrana

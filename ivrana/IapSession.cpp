@@ -129,7 +129,8 @@ void CIapSession::MessageLoop() {
   for (;;) {
     if (GetMessage(&message, nullptr, kSessionMessageFirst, kSessionMessageLast) <= 0) continue;
     if (message.message == UWM_IAP_QUIT) break;
-    m_replyCode = message.lParam != 0 ? IAP_CMD_CLOSE_ERROR : static_cast<UINT>(message.wParam);
+    const WORD code = message.lParam != 0 ? IAP_CMD_CLOSE_ERROR : static_cast<WORD>(CompletedMessage(message.wParam));
+    m_reply = MAKELONG(code, CompletedRequest(message.wParam));
     SetEvent(m_replyEvent);
   }
   SetEvent(m_messageEnd);
@@ -215,8 +216,26 @@ bool CIapSession::PostThreadCommand(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void CIapSession::SelectTransport(DriveInterface* transport, BYTE usb) {
-  m_usbLink = usb != 0 && transport != nullptr;
-  m_master->SelectTransport(transport, usb);
+  std::lock_guard lock(m_linkLock);
+  m_linkTransport = transport;
+  m_linkUsb = usb;
+}
+
+void CIapSession::SetDevicePath(const char* path) {
+  std::lock_guard lock(m_linkLock);
+  m_linkPath = path != nullptr ? path : "";
+  m_linkPathSet = true;
+}
+
+// The master's worker reads its transport during every transaction and the open and close: a
+// link changed under it would send half a request one way and the close the other, leaving the
+// first port open. So the link changes hands here, on the worker, just before an open.
+void CIapSession::ApplyLink() {
+  std::lock_guard lock(m_linkLock);
+  m_master->SelectTransport(m_linkTransport, m_linkUsb);
+  // Without a path of its own the USB transport keeps the one it was given.
+  if (m_linkUsb != 0 && m_linkPathSet) m_master->SetDevicePath(m_linkPath.c_str());
+  m_usbLink = m_linkUsb != 0 && m_linkTransport != nullptr;
 }
 
 void CIapSession::ChipInfo(WORD chip[11]) const {
@@ -343,16 +362,27 @@ void CIapSession::Abort() {
 
 // ---- the step protocol ----
 
+// The completion awaited is the one of the request just posted, known by its number: a late
+// completion of an earlier request (one the session stopped waiting for) is never taken for it.
+// The wait lasts at least as long as the master may take, so the session does not give up on a
+// request the master still works on and then find the master busy.
 template <class Build>
 bool CIapSession::RequestAndWait(UINT message, Build build) {
-  m_replyCode = IAP_CMD_IDLE;
   ResetEvent(m_replyEvent);
   // Nothing more goes to the device once the session ends (checked after the reset, so the
   // shutdown's wake-up cannot be lost).
   if (m_ending.load()) return false;
-  build();
-  WaitForSingleObject(m_replyEvent, m_replyWaitMs);
-  return m_replyCode.load() == message;
+  // A request that was not posted has no completion to wait for.
+  if (!build()) return false;
+  const WORD number = m_master->LastRequestNumber();
+  const ULONGLONG deadline = GetTickCount64() + std::max(m_replyWaitMs, m_master->RequestLimitMs());
+  for (;;) {
+    const DWORD reply = m_reply.load();
+    if (HIWORD(reply) == number) return LOWORD(reply) == message;
+    const ULONGLONG now = GetTickCount64();
+    if (m_ending.load() || now >= deadline) return false;
+    WaitForSingleObject(m_replyEvent, static_cast<DWORD>(deadline - now));
+  }
 }
 
 // An abort on the dialog's thread may set the closing text while the worker sets or shows it.
@@ -402,7 +432,7 @@ WORD CIapSession::PortStep(bool closeOnly, DWORD baudRate) {
       }
       return counter;
     case 1:
-      RequestAndWait(UWM_MODBUS_CLOSE, [this] { m_master->Close(); });
+      RequestAndWait(UWM_MODBUS_CLOSE, [this] { return m_master->Close(); });
       if (m_master->IsOpen()) {
         ReportAttempt("Port closure failed, retrying [", counter);
         shared.portStepCounter = ++counter;
@@ -415,9 +445,10 @@ WORD CIapSession::PortStep(bool closeOnly, DWORD baudRate) {
       return counter;
     default:
       if (closeOnly) return 0;
+      ApplyLink();
       m_master->SetLineParams(m_portName.c_str(), baudRate, 8, 2, 0);
       ReportStatus("Startup port open...", 0);
-      RequestAndWait(UWM_MODBUS_OPEN, [this] { m_master->Open(); });
+      RequestAndWait(UWM_MODBUS_OPEN, [this] { return m_master->Open(); });
       if (m_master->IsOpen()) {
         ReportStatus("Port opening complete...", 0);
         CDownloadRecorder::Instance().BeginRecord(baudRate, 8, 2, 0);
@@ -464,7 +495,7 @@ void CIapSession::RunLaunchApplication() {
       ReportStatus(m_step == 2 ? "Send download program switching command 1..." : "Send download program switching command 2...", 0);
       const WORD value = m_launchValue.load();
       RequestAndWait(UWM_MODBUS_WRITE_REG,
-                     [this, value] { m_master->WriteSingleRegister(kLoaderSlave, kCommandRegister, value); });
+                     [this, value] { return m_master->WriteSingleRegister(kLoaderSlave, kCommandRegister, value); });
       ++m_step;
       return;
     }
@@ -523,10 +554,8 @@ void CIapSession::RunSwitching(bool switchToHmi) {
     case 8: {
       ReportStatus(m_step == 7 ? "Send download program switching command 1..." : "Send download program switching command 2...", 0);
       RequestAndWait(UWM_MODBUS_WRITE_REG, [this, switchToHmi] {
-        if (switchToHmi)
-          m_master->WriteHmiSwitchRegister(kApplicationSlave, kCommandRegister, kRebootValue);
-        else
-          m_master->WriteSingleRegister(kApplicationSlave, kCommandRegister, kRebootValue);
+        if (switchToHmi) return m_master->WriteHmiSwitchRegister(kApplicationSlave, kCommandRegister, kRebootValue);
+        return m_master->WriteSingleRegister(kApplicationSlave, kCommandRegister, kRebootValue);
       });
       ++m_step;
       return;
@@ -591,7 +620,7 @@ void CIapSession::RunMeterChangeTest() {
     }
     case 1: {
       const bool answered = RequestAndWait(
-          UWM_MODBUS_READ_REGS, [this] { m_master->ReadHoldingRegisters(kApplicationSlave, kChipInfoRegister, 1); });
+          UWM_MODBUS_READ_REGS, [this] { return m_master->ReadHoldingRegisters(kApplicationSlave, kChipInfoRegister, 1); });
       if (answered) {
         m_meterMisses = 0;
         m_meterLevel = static_cast<WORD>(m_meterLevel + m_meterDelta);
@@ -756,7 +785,7 @@ WORD CIapSession::ReadChipInfoStep() {
     ReportStatus("Read chip information...", 0);
   }
   const bool read = RequestAndWait(UWM_MODBUS_READ_REGS, [this] {
-    m_master->ReadHoldingRegisters(kLoaderSlave, kChipInfoRegister, kChipInfoCount);
+    return m_master->ReadHoldingRegisters(kLoaderSlave, kChipInfoRegister, kChipInfoCount);
   });
   if (read) {
     const WORD* words = m_master->DataWords();
@@ -804,7 +833,7 @@ DWORD CIapSession::NextChunk(const ChunkTexts& texts, bool large) {
 bool CIapSession::ReadChunk(DWORD chunk) {
   const DWORD device = m_startOffset + m_position;
   return RequestAndWait(UWM_MODBUS_IAP_READ, [&] {
-    m_master->IapRead(kLoaderSlave, device / 2, static_cast<int>(WordsOf(chunk)));
+    return m_master->IapRead(kLoaderSlave, device / 2, static_cast<int>(WordsOf(chunk)));
   });
 }
 
@@ -828,7 +857,7 @@ WORD CIapSession::WriteBlockStep() {
   const DWORD count = WordsOf(chunk);
   for (DWORD i = 0; i < count; ++i) words[i] = LowFirstWord(m_buffer.get() + m_position + 2 * i);
   const bool written = RequestAndWait(UWM_MODBUS_IAP_WRITE, [&] {
-    m_master->IapWrite(kLoaderSlave, device / 2, static_cast<int>(count), words);
+    return m_master->IapWrite(kLoaderSlave, device / 2, static_cast<int>(count), words);
   });
   return written ? ChunkDone(chunk) : ChunkFailed("IAP write failed, retrying [");
 }
@@ -901,18 +930,16 @@ bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
     ReportStatus("File not found!", 0);
     return false;
   }
-  std::vector<BYTE> image(text.size());
-  DWORD base = static_cast<DWORD>(text.size());
-  std::string failure = "the file is empty";
-  const DWORD converted =
-      text.empty() ? 0
-                   : CHexConverter::HexToBin(image.data(), reinterpret_cast<const char*>(text.data()), base, failure);
+  HexImage image;
+  if (text.empty()) image.failure = "the file is empty";
   // A refused conversion has no image to write: the loaded buffer stays as it was, and no
   // download of zeros can follow.
-  if (converted == 0) {
-    ReportStatus("Not a valid HEX file: " + failure, 0);
+  if (text.empty() || !CHexConverter::Convert(reinterpret_cast<const char*>(text.data()), text.size(), image)) {
+    ReportStatus((image.tooLarge ? "HEX file too large: " : "Not a valid HEX file: ") + image.failure, 0);
     return false;
   }
+  const DWORD base = image.base;
+  const DWORD converted = static_cast<DWORD>(image.bytes.size());
   const DWORD origin = FlashOrigin();
   Post(Report{Report::kAddress, base > origin ? Number(base - origin) : "0", 0});
   if (!PrepareBuffer(converted)) {
@@ -920,7 +947,7 @@ bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
     return false;
   }
   m_baseAddress = base;
-  std::memcpy(m_buffer.get(), image.data(), converted);
+  std::memcpy(m_buffer.get(), image.bytes.data(), converted);
   ShowHexDump(m_buffer.get(), m_imageLength);
   length = m_imageLength;
   ReportStatus("File opened successfully, size: " + Number(m_imageLength) + " bytes", 0);

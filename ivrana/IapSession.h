@@ -69,7 +69,11 @@ class CIapSession {
 
   void StartThreads();
   void Shutdown();
+  // The link for the next operation, from any thread: the worker hands it to the master only
+  // while the port is closed and the master idle (before it opens the port), never in the
+  // middle of a transaction. `SetDevicePath` names the USB panel the same way.
   void SelectTransport(DriveInterface* transport, BYTE usb);
+  void SetDevicePath(const char* path);
   void SetLaunchCode(WORD value) { m_launchValue = value; }
 
   bool LaunchApplication(const char* port);
@@ -125,10 +129,12 @@ class CIapSession {
   void WorkerLoop();
   void RunPass(WORD command);
 
+  // Gives the master the link last selected; on the worker, with the port closed.
+  void ApplyLink();
   bool StartOperation(WORD command, const char* port, const char* closingText, const char* startText);
   void KeepPortName(const char* port);
-  // Posts a request built by `build` and waits for its completion; true when the reply code
-  // is then `message`.
+  // Posts a request built by `build` (which says whether it posted one) and waits for that
+  // request's completion; true when it completed `message` without failure.
   template <class Build>
   bool RequestAndWait(UINT message, Build build);
   void SetClosingText(const std::string& text);
@@ -190,7 +196,9 @@ class CIapSession {
   HWND m_log = nullptr;
   DWORD m_baseAddress = kRawFileBase;
   WORD m_step = 0;
-  std::atomic<UINT> m_replyCode{IAP_CMD_IDLE};
+  // The last completion: its reply code (the request's message, or IAP_CMD_CLOSE_ERROR when it
+  // failed) in the low word, the request's number in the high word.
+  std::atomic<DWORD> m_reply{0};
   BYTE m_freshStart = 0;
   DWORD m_startTick = 0;
   WORD m_meterMisses = 0;
@@ -218,8 +226,14 @@ class CIapSession {
   bool m_shutDown = false;
   // The end of the session: a flag of its own, since every pass writes the command word.
   std::atomic<bool> m_ending{false};
-  // The link selected last is a USB panel (the panel is the link itself).
+  // The link the master has is a USB panel (the panel is the link itself).
   std::atomic<bool> m_usbLink{false};
+  // The link selected last, for the master's next open.
+  std::mutex m_linkLock;
+  DriveInterface* m_linkTransport = nullptr;
+  BYTE m_linkUsb = 0;
+  std::string m_linkPath;
+  bool m_linkPathSet = false;
 
   // The thread that made the session shows what the worker reports.
   DWORD m_ownerThreadId = 0;

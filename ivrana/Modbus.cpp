@@ -139,11 +139,19 @@ BOOL CModbus::PostRequest(UINT message, WPARAM wParam, LPARAM lParam) {
   return posted;
 }
 
-bool CModbus::Open() { return PostRequest(UWM_MODBUS_OPEN, 0, 0) != FALSE; }
+BOOL CModbus::PostNumbered(UINT message, WORD low, LPARAM lParam) {
+  WORD number = ++m_requestCounter;
+  if (number == 0) number = ++m_requestCounter;
+  if (!PostRequest(message, MAKEWPARAM(low, number), lParam)) return FALSE;
+  m_lastPosted = number;
+  return TRUE;
+}
+
+bool CModbus::Open() { return PostNumbered(UWM_MODBUS_OPEN, 0, 0) != FALSE; }
 
 bool CModbus::Close() {
   if (!m_open.load()) return false;
-  return PostRequest(UWM_MODBUS_CLOSE, 0, 0) != FALSE;
+  return PostNumbered(UWM_MODBUS_CLOSE, 0, 0) != FALSE;
 }
 
 bool CModbus::Claim() {
@@ -155,7 +163,7 @@ bool CModbus::Claim() {
 bool CModbus::PostBuilt(UINT message, int expected) {
   ModbusAppendCrc(m_request.get(), m_requestLength);
   m_expected = expected;
-  if (PostRequest(message, 0, 0)) return true;
+  if (PostNumbered(message, 0, 0)) return true;
   // Not posted: nothing is in flight, so the master stays ready.
   m_ready = 1;
   return false;
@@ -269,7 +277,7 @@ bool CModbus::PostPoll(UINT message, BYTE slave, WORD reg, int count) {
   const int n = count;
   if (!Claim()) return false;
   const LPARAM where = static_cast<LPARAM>((static_cast<DWORD>(reg) << 16) | slave);
-  if (PostRequest(message, static_cast<WPARAM>(n), where)) return true;
+  if (PostNumbered(message, static_cast<WORD>(n), where)) return true;
   m_ready = 1;
   return false;
 }
@@ -287,7 +295,7 @@ bool CModbus::RawWrite(const BYTE* bytes, int length) {
   if (!Claim()) return false;
   std::memcpy(m_rawSend.get(), bytes, static_cast<std::size_t>(length));
   m_rawSendLength = length;
-  if (PostRequest(UWM_MODBUS_RAW_WRITE, 0, 0)) return true;
+  if (PostNumbered(UWM_MODBUS_RAW_WRITE, 0, 0)) return true;
   m_ready = 1;
   return false;
 }
@@ -295,7 +303,7 @@ bool CModbus::RawWrite(const BYTE* bytes, int length) {
 bool CModbus::RawRead(int count) {
   if (count <= 0 || count > kRawAreaSize) return false;
   if (!Claim()) return false;
-  if (PostRequest(UWM_MODBUS_RAW_READ, 0, static_cast<LPARAM>(count))) return true;
+  if (PostNumbered(UWM_MODBUS_RAW_READ, 0, static_cast<LPARAM>(count))) return true;
   m_ready = 1;
   return false;
 }
@@ -323,14 +331,14 @@ void CModbus::WorkerLoop() {
   }
 }
 
-void CModbus::Complete(UINT message, LPARAM result) {
+void CModbus::Complete(UINT message, WORD number, LPARAM result) {
   if (m_notifyOff.load() != 0) return;
+  const WPARAM done = MAKEWPARAM(static_cast<WORD>(message), number);
   if (m_notifyMode == 1) {
-    if (m_ownerWindow != nullptr && IsWindow(m_ownerWindow))
-      PostMessage(m_ownerWindow, UWM_MODBUS_DONE, static_cast<WPARAM>(message), result);
+    if (m_ownerWindow != nullptr && IsWindow(m_ownerWindow)) PostMessage(m_ownerWindow, UWM_MODBUS_DONE, done, result);
     return;
   }
-  if (m_ownerThreadId != 0) PostThreadMessage(m_ownerThreadId, UWM_MODBUS_DONE, static_cast<WPARAM>(message), result);
+  if (m_ownerThreadId != 0) PostThreadMessage(m_ownerThreadId, UWM_MODBUS_DONE, done, result);
 }
 
 bool CModbus::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -373,12 +381,12 @@ bool CModbus::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The quit message, and any other of the range, ends the worker.
       HandleClose();
       m_ready = 1;
-      Complete(message, lParam);
+      Complete(message, HIWORD(wParam), lParam);
       SetEvent(m_workerEnd);
       return false;
   }
   m_ready = 1;
-  Complete(message, result);
+  Complete(message, HIWORD(wParam), result);
   return true;
 }
 
@@ -467,6 +475,11 @@ DWORD CModbus::TransactionLimitMs() const {
   else if (m_longWait.load() != 0)
     longestSilenceMs = std::max(longestSilenceMs, kLongWaitMs);
   return 2 * longestSilenceMs + timeoutMs;
+}
+
+DWORD CModbus::RequestLimitMs() const {
+  constexpr DWORD kSpareMs = 1000;
+  return (kSendAttempts + 1) * m_timeoutMs.load() + TransactionLimitMs() + kSpareMs;
 }
 
 bool CModbus::TransactionOver(ULONGLONG startNs, DWORD limitMs) const {
@@ -596,7 +609,7 @@ bool WaitForModbusCompletion(DWORD timeoutMs, UINT& message, int& result) {
   for (;;) {
     MSG done{};
     if (PeekMessage(&done, nullptr, UWM_MODBUS_DONE, UWM_MODBUS_DONE, PM_REMOVE)) {
-      message = static_cast<UINT>(done.wParam);
+      message = CompletedMessage(done.wParam);
       result = static_cast<int>(done.lParam);
       return true;
     }

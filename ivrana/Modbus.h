@@ -1,9 +1,10 @@
 // The firmware tool's Modbus RTU master. A request builder formats one complete frame and
 // posts it to the master's worker thread; the worker sends it through the selected transport,
-// collects and checks the reply and posts UWM_MODBUS_DONE (wParam the request's message,
-// lParam the result code) to the owner thread (or the owner window). One request is in flight
-// at a time: a builder refuses while the port is closed or the previous request has not
-// completed. Every transaction ends within a bound of its own, however the line behaves.
+// collects and checks the reply and posts UWM_MODBUS_DONE (wParam the request's message in its
+// low word and the request's number in its high word, lParam the result code) to the owner
+// thread (or the owner window). One request is in flight at a time: a builder refuses while
+// the port is closed or the previous request has not completed. Every transaction ends within
+// a bound of its own, however the line behaves.
 //
 // Besides the standard functions 0x03, 0x06 and 0x10 it speaks the IAP loader's 0x58 (read
 // flash words), 0x59 (write flash words) and 0x61 (switch to the download program).
@@ -41,6 +42,12 @@ constexpr int kModbusNotSent = 2;
 constexpr int kModbusShortReply = 3;
 constexpr int kModbusBadCrc = 4;
 constexpr int kModbusNoData = 5;
+
+// The parts of a completion's wParam: the message of the request it completes, and the number
+// that request was posted with (CModbus::LastRequestNumber), so that a late completion is never
+// taken for a later request's.
+inline UINT CompletedMessage(WPARAM wParam) { return LOWORD(wParam); }
+inline WORD CompletedRequest(WPARAM wParam) { return HIWORD(wParam); }
 
 class CModbus {
  public:
@@ -80,6 +87,9 @@ class CModbus {
   DWORD GetTimeout() const { return m_timeoutMs; }
   void SetDevicePath(const char* path);
   BOOL PostRequest(UINT message, WPARAM wParam, LPARAM lParam);
+  // The number of the request the calling thread posted last (never 0); its completion carries
+  // it. Read it right after a builder returned true.
+  WORD LastRequestNumber() const { return m_lastPosted.load(); }
 
   bool Open();
   bool Close();
@@ -126,6 +136,9 @@ class CModbus {
   // longest silence it may wait, plus T. Bytes that keep coming (noise, a wrong baud rate,
   // another talker) restart the silence but not this.
   DWORD TransactionLimitMs() const;
+  // The longest a request may take from its posting to its completion: its sends, the
+  // transaction's bound and its last read, with a second to spare for the queue and an open.
+  DWORD RequestLimitMs() const;
 
  private:
   static unsigned WorkerEntry(void* self);
@@ -133,7 +146,9 @@ class CModbus {
   // The worker's handling of one message; false when the worker ends.
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void StartWorker();
-  void Complete(UINT message, LPARAM result);
+  void Complete(UINT message, WORD number, LPARAM result);
+  // Posts a request numbered in the high word of its wParam, `low` in the low word.
+  BOOL PostNumbered(UINT message, WORD low, LPARAM lParam);
   int HandleOpen();
   int HandlePoll(BYTE function, WPARAM wParam, LPARAM lParam);
   int HandleRawWrite();
@@ -194,6 +209,8 @@ class CModbus {
   std::atomic<int> m_rawCount{0};
   // Set by the destructor: the transaction under way ends at once, so the quit is reached.
   std::atomic<bool> m_ending{false};
+  std::atomic<WORD> m_requestCounter{0};
+  std::atomic<WORD> m_lastPosted{0};
 };
 
 // Takes the next completion of a Modbus master from the calling thread's queue, waiting at

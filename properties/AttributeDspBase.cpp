@@ -109,7 +109,7 @@ void CAttributeDspBase::ApplyNumberLook(CRichEditCtrl& edit) {
   const bool readOnly = m_pAttribute->IsReadOnly() || IsLocked() == 1;
   edit.SetReadOnly(readOnly ? TRUE : FALSE);
   m_bValueCellPainted = readOnly ? 1 : 0;
-  m_crValueCell = GetStyleColor(kValueCellColourIndex);
+  m_crValueCell = kReadOnlyValueColour;
   edit.SetBackgroundColor(FALSE, readOnly ? m_crValueCell : RGB(255, 255, 255));
 }
 
@@ -221,6 +221,6 @@ void CAttributeDspBase::DrawContent(COM_GUI_EX::CGUIEXDC* surface, const RECT* c
   surface->DrawLine(client->left, client->bottom - 1, client->right, client->bottom - 1, m_crLineDark, 1, PS_SOLID);
   if (!m_bValueCellPainted && m_pAttribute && m_pAttribute->IsReadOnly()) {
     const CRect readOnly(m_nSplitX + 2, client->top + 1, client->right, client->bottom);
-    surface->FillSolidRect(&readOnly, GetSysColor(COLOR_BTNFACE));
+    surface->FillSolidRect(&readOnly, kReadOnlyValueColour);
   }
 }

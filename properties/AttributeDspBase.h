@@ -24,6 +24,9 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   static constexpr COLORREF kLineColourLight = 0xFFFFFF;
   static constexpr COLORREF kLineColourDark = 0xD3D5D5;
   static constexpr double kSplitRatio = 0.4;
+  // A read-only value cell: grey, so that it does not pass for a cell that takes typing (the
+  // name column and the dialog rows' cells are of the scheme's pale panel colour).
+  static constexpr COLORREF kReadOnlyValueColour = 0xD4D4D4;
 
   CAttributeDspBase(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
   ~CAttributeDspBase() override;

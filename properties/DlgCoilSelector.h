@@ -12,4 +12,5 @@ class CDlgCoilSelector : public CDlgSystemCtrlArea {
   void FillTypeList(CComboBox& list) override;
   UINT TypeLabelText() const override;
   UINT AddressLabelText() const override;
+  int FirstAddress(int type) const override;
 };

@@ -168,7 +168,12 @@ void CDlgCtrlDisplayVisibleSet::ShowValues() {
   station.Format("%d", project ? project->GetSystemParameter(CDeviceBase::kDefaultStationParam) : 0);
   m_pStation->SetWindowText(station);
   m_pCoilType->SetCurSel(coils.size() > kPreferredCoilType ? kPreferredCoilType : 0);
-  m_pAddress->SetWindowText("0");
+  // The first coil the default port's PLC takes: 0 is none on a PLC whose coils start at 1.
+  const int defaultPort = project ? project->GetSystemParameter(CDeviceBase::kDefaultComParam) : 0;
+  const CDeviceBase* device = project ? project->GetDevice() : nullptr;
+  CString first;
+  first.Format("%d", device ? device->FirstCoilAddress(defaultPort, m_pCoilType->GetCurSel()) : 0);
+  m_pAddress->SetWindowText(first);
   if (!m_pRecord || m_pRecord[0] == 0) return;
   m_pEnable->SetCurSel(1);
   // A damaged or older record may name an entry the lists lack: the nearest one shows, so

@@ -259,6 +259,8 @@ CDlgCurvesParams::tagChannel CDlgCurvesParams::DefaultChannel() const {
     channel.port = static_cast<BYTE>(screen->GetSysParam16());
     channel.station = static_cast<BYTE>(screen->GetSysParam17());
     channel.dataType = static_cast<BYTE>(screen->GetPortDefaultRegisterType(channel.port));
+    // 0 is no address on a PLC whose registers start at 1 or 40001.
+    channel.address = static_cast<DWORD>(screen->GetPortFirstRegisterAddress(channel.port, channel.dataType));
   } else {
     channel.station = static_cast<BYTE>(CDefaultAttributes::GetInstance().GetPLCStation());
   }

@@ -49,11 +49,14 @@ constexpr UINT kPictureNames[] = {
     7924,  // "Pointer Image"
 };
 
+// An attribute's name is the interned copy that the string tables' texts share: the names
+// compare by pointer, which keeps this off the load's path (every number and text attribute
+// of every control of a project passes here).
 template <std::size_t N>
-bool NamedAsOneOf(LPCSTR name, const UINT (&ids)[N]) {
+bool NamedAsOneOf(LPCSTR internedName, const UINT (&ids)[N]) {
   CLanguage& language = CLanguage::GetInstance();
   for (UINT id : ids) {
-    if (language.IsTextOf(name, id)) return true;
+    if (language.IsSharedTextOf(internedName, id)) return true;
   }
   return false;
 }

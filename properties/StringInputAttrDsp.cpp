@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kValueCellColourIndex = 515;
 constexpr UINT kButtonPicture = 1028;
 constexpr UINT kButtonPressedPicture = 1027;
 
@@ -174,7 +173,7 @@ void CStringInputAttrDsp::OnOpenDialog() {
 
 HBRUSH CStringInputAttrDsp::ReadOnlyBrush(HWND child, HDC dc) {
   if (!m_pEdit || child != m_pEdit->GetSafeHwnd() || !m_pAttribute || !m_pAttribute->IsReadOnly()) return nullptr;
-  const COLORREF colour = GetStyleColor(kValueCellColourIndex);
+  const COLORREF colour = kReadOnlyValueColour;
   if (!m_readOnlyBrush.GetSafeHandle()) m_readOnlyBrush.CreateSolidBrush(colour);
   SetBkColor(dc, colour);
   return m_readOnlyBrush;

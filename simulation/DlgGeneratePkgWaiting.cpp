@@ -19,7 +19,6 @@
 #include "platform/win/KernelObject.h"
 #include "platform/win/Process.h"
 #include "platform/win/Resources.h"
-#include "platform/win/ShellExecute.h"
 #include "platform/win/StateFolders.h"
 #include "platform/win/SystemTime.h"
 #include "platform/win/Thread.h"
@@ -34,6 +33,7 @@ constexpr UINT kPkgStopText = 12303;
 constexpr UINT kPkgExecutingText = 12350;
 constexpr UINT kPkgNotWrittenText = 12304;
 constexpr UINT kPkgNotStartedText = 12305;
+constexpr UINT kPkgFolderRunsNoProgramsText = 12306;
 constexpr int kPkgWaitingWidth = 480;
 constexpr int kPkgWaitingHeight = 133;
 constexpr int kPkgLargeSquare = 128;
@@ -45,7 +45,6 @@ constexpr int kPkgStopButtonHeight = 26;
 constexpr int kPkgStopButtonMargin = 8;
 constexpr int kPkgWaitingStatusPoints = 12;
 constexpr DWORD kPkgDeleteSettleMs = 100;
-constexpr int kPkgShowNormal = 1;  // SW_SHOWNORMAL
 constexpr COLORREF kPkgWaitingWhite = RGB(255, 255, 255);
 constexpr COLORREF kPkgWaitingTextColour = RGB(0, 0, 0);
 
@@ -77,6 +76,11 @@ void CDlgGeneratePkgWaiting::MakeRuntimePath(const CString& folder, CString& out
   std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%02d%02d", now.wYear % 100, now.wMonth, now.wDay, now.wHour,
                 now.wMinute, now.wSecond);
   out.Format("%s~HMIR_%s_%lX.exe", folder.GetString(), stamp, static_cast<unsigned long>(GetTickCount()));
+}
+
+UINT CDlgGeneratePkgWaiting::NotStartedReason() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_notStartedReason;
 }
 
 CString CDlgGeneratePkgWaiting::GetRuntimePath() const {
@@ -171,33 +175,45 @@ int CDlgGeneratePkgWaiting::RunRuntimeOnce() {
     if (RuntimeFileExists(path)) DeleteFileA(path);
     return kNotWritten;
   }
-  SHELLEXECUTEINFOA start{};
-  start.cbSize = sizeof start;
-  start.fMask = SEE_MASK_NOCLOSEPROCESS;
-  start.lpFile = path;
-  start.nShow = kPkgShowNormal;
-  const bool started = ShellExecuteExA(&start) != FALSE && start.hProcess != nullptr;
-  if (started) {
+  // The copy is started as a program or not at all: handed to the desktop's opener, a copy
+  // that cannot run (its folder mounted noexec) would be shown as a file, and the run taken
+  // as started.
+  PROCESS_INFORMATION started{};
+  const bool running = StartRuntimeCopy(path, started);
+  if (running) {
+    CloseHandle(started.hThread);
     {
       // The window's end sets the stop flag before it looks for a copy to end: a copy started
       // meanwhile is ended here.
       std::lock_guard<std::mutex> guard(m_lock);
-      m_process = start.hProcess;
+      m_process = started.hProcess;
       if (m_stopFlag.load() != 0) TerminateProcess(m_process, 0);
     }
     Tell(UWM_SIM_EXE_STARTED, 0);
-    WaitForSingleObject(start.hProcess, INFINITE);
+    WaitForSingleObject(started.hProcess, INFINITE);
     {
       std::lock_guard<std::mutex> guard(m_lock);
       m_process = nullptr;
     }
-    CloseHandle(start.hProcess);
+    CloseHandle(started.hProcess);
+  } else if (!platform::FolderRunsPrograms(m_runtimeFolder.GetString())) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_notStartedReason = kPkgFolderRunsNoProgramsText;
   }
   if (RuntimeFileExists(path)) {
     Sleep(kPkgDeleteSettleMs);
     DeleteFileA(path);
   }
-  return started ? kRunEnded : kNotStarted;
+  return running ? kRunEnded : kNotStarted;
+}
+
+bool CDlgGeneratePkgWaiting::StartRuntimeCopy(const CString& path, PROCESS_INFORMATION& started) {
+  CString commandLine;
+  commandLine.Format("\"%s\"", path.GetString());
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  return CreateProcessA(path, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started) != FALSE;
 }
 
 bool CDlgGeneratePkgWaiting::WriteRuntimeCopy(const std::vector<BYTE>& project, LPCSTR path) {
@@ -244,6 +260,11 @@ LRESULT CDlgGeneratePkgWaiting::OnRuntimeEnded(WPARAM wParam, LPARAM) {
   if (result == kNotWritten || result == kNotStarted) {
     CString message;
     message.Format(Text(result == kNotWritten ? kPkgNotWrittenText : kPkgNotStartedText), GetRuntimePath().GetString());
+    const UINT reason = NotStartedReason();
+    if (result == kNotStarted && reason != 0) {
+      message += '\n';
+      message += Text(reason);
+    }
     AfxMessageBox(message, MB_OK | MB_ICONERROR);
   }
   EndDialog(IDOK);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/win/Process.h"
 #include "platform/win/String.h"
 
 namespace COM_GUI_EX {
@@ -61,6 +62,8 @@ class CDlgGeneratePkgWaiting : public CDialog {
   const CString& GetStatusText() const { return m_status; }
   // The copy of the current or last run; empty before the worker made it.
   CString GetRuntimePath() const;
+  // Why the last copy could not be started, as a text id; 0 when there is nothing to add.
+  UINT NotStartedReason() const;
   void Compose(CDC* target);
 
   BOOL OnInitDialog() override;
@@ -85,6 +88,8 @@ class CDlgGeneratePkgWaiting : public CDialog {
   void RunWorker();
   // One run of the copy: written, started, awaited, deleted; how it ended.
   int RunRuntimeOnce();
+  // Starts the copy as a program, never through the desktop's opener.
+  static bool StartRuntimeCopy(const CString& path, PROCESS_INFORMATION& started);
   void Tell(UINT message, WPARAM wParam);
   void PrepareSurfaces();
   void StopWorker();
@@ -98,6 +103,7 @@ class CDlgGeneratePkgWaiting : public CDialog {
   bool m_folderChosen = false;
   mutable std::mutex m_lock;  // guards the path and the process handle, which both threads use
   CString m_runtimePath;
+  UINT m_notStartedReason = 0;
   HANDLE m_process = nullptr;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_background;
   std::unique_ptr<COM_GUI_EX::CGUIEXDC> m_surface;

@@ -384,9 +384,22 @@ CHMICommManager::tagReadBlock CHMICommManager::NextReadBlock() {
   return block;
 }
 
-void CHMICommManager::CountFailure() {
-  if (++m_failures < kFailuresBeforeReconnect) return;
-  m_failures = 0;
+void CHMICommManager::CountGood(BYTE station) {
+  m_failures[station] = 0;
+  m_lineFailures = 0;
+  Post(kCommStatusGood, 0);
+}
+
+void CHMICommManager::CountFailure(BYTE station) {
+  // A new connection helps only a line on which nothing answers any more.
+  const bool lineDown = ++m_lineFailures >= kFailuresBeforeReconnect;
+  const bool stationDown = ++m_failures[station] >= kFailuresBeforeReconnect;
+  if (stationDown) m_failures[station] = 0;
+  if (!lineDown) {
+    if (stationDown) Post(kCommStatusError, 0);
+    return;
+  }
+  m_lineFailures = 0;
   m_requests.fetch_or(kRequestConnect);
   Post(kCommStatusError, 0);
 }
@@ -466,6 +479,18 @@ bool CHMICommManager::TakeReadReply(const tagReadBlock& block, BYTE requestStati
   return true;
 }
 
+CHMICommManager::tagReadBlock CHMICommManager::NextSendableBlock(bool& held) {
+  // Bounds the blocks passed over in one cycle; the rest wait for the next.
+  constexpr int kMostPassedOver = 64;
+  held = false;
+  for (int i = 0; i < kMostPassedOver; ++i) {
+    const tagReadBlock block = NextReadBlock();
+    if (block.function == 0 || !LateReplyMayCome(RequestStation(block.station))) return block;
+    held = true;
+  }
+  return tagReadBlock{};
+}
+
 void CHMICommManager::Poll() {
   if (m_connected.load() == 0) {
     const int result = Connect();
@@ -475,15 +500,15 @@ void CHMICommManager::Poll() {
     }
   }
   if (m_current == nullptr) return;
-  if (LateReplyMayCome()) {
-    // Nothing goes out this cycle. The exchange that timed out was counted as a failure when it
-    // did; a window that passes with nothing heard counts once more, when it ends.
-    ListenForLateReply();
+  EndPassedLateReplyWindows();
+  m_requestLength = 0;
+  bool held = false;
+  m_block = NextSendableBlock(held);
+  if (m_block.function == 0) {
+    // Only stations whose late reply may still come were due: the line is listened to for it.
+    if (held) ListenForLateReply();
     return;
   }
-  m_requestLength = 0;
-  m_block = NextReadBlock();
-  if (m_block.function == 0) return;
   const BYTE station = RequestStation(m_block.station);
   m_requestLength = BuildReadRequest(m_block, station, m_request);
   const int expected = (m_block.function == 3 ? 2 * m_block.count : (m_block.count + 7) / 8) + kReplyOverhead;
@@ -492,14 +517,13 @@ void CHMICommManager::Poll() {
   const bool sent = SendRequest();
   if (sent) ReadReply(expected, ReadAttemptsFor(expected), true, m_block.function);
   const bool taken = sent && TakeReadReply(m_block, station);
-  NoteExchange(sent, taken, expected, sentAt);
+  NoteExchange(station, sent, taken, expected, sentAt);
   if (taken) {
-    m_failures = 0;
-    Post(kCommStatusGood, 0);
+    CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;
-  CountFailure();
+  CountFailure(station);
 }
 
 bool CHMICommManager::IsSerialLine() const {
@@ -514,46 +538,53 @@ DWORD CHMICommManager::FrameGapMs() const {
   return std::max<DWORD>(2, static_cast<DWORD>((7 * kCharacterBits * 1000 / 2 + baud - 1) / baud));
 }
 
-bool CHMICommManager::LateReplyMayCome() {
-  if (m_unansweredSince == 0 || !IsSerialLine()) return false;
-  if (GetTickCount64() - m_unansweredSince < kLateReplyWindowMs) return true;
+bool CHMICommManager::LateReplyMayCome(BYTE station) {
+  if (m_unansweredSince[station] == 0 || !IsSerialLine()) return false;
+  if (GetTickCount64() - m_unansweredSince[station] < kLateReplyWindowMs) return true;
   // The whole window passed in silence: the slave did not answer at all.
-  m_unansweredSince = 0;
-  if (m_closing.load() == 0) CountFailure();
+  m_unansweredSince[station] = 0;
+  if (m_closing.load() == 0) CountFailure(station);
   return false;
 }
 
-void CHMICommManager::ListenForLateReply() {
-  // As long as an exchange would wait for its reply, but not past the late-reply window.
-  const ULONGLONG left = kLateReplyWindowMs - std::min(kLateReplyWindowMs, GetTickCount64() - m_unansweredSince);
-  const DWORD window = static_cast<DWORD>(std::min<ULONGLONG>(left, ReadWindowMs()));
-  if (window == 0 || m_current->WaitForData(window) == 0) return;
-  // It came: thrown away with whatever follows it, and the line is free again.
-  SettleLine();
-  m_unansweredSince = 0;
+void CHMICommManager::EndPassedLateReplyWindows() {
+  for (int station = 0; station < static_cast<int>(m_unansweredSince.size()); ++station)
+    LateReplyMayCome(static_cast<BYTE>(station));
 }
 
-void CHMICommManager::SettleLine() {
+void CHMICommManager::ListenForLateReply() {
+  // A glance each cycle: the other stations, the writes and the stop are not held up.
+  constexpr DWORD kListenMs = 1;
+  if (m_current->WaitForData(kListenMs) == 0) return;
+  // It came: thrown away with whatever follows it, and its station may be asked again.
+  const int station = SettleLine();
+  if (station >= 0) m_unansweredSince[static_cast<std::size_t>(station)] = 0;
+}
+
+int CHMICommManager::SettleLine() {
   constexpr ULONGLONG kLongestSettleMs = 1000;  // a line that never falls silent must not stall the worker
   const DWORD gap = FrameGapMs();
   const ULONGLONG start = GetTickCount64();
-  m_current->Purge();
+  int first = -1;
   while (m_closing.load() == 0 && GetTickCount64() - start < kLongestSettleMs && m_current->WaitForData(gap) != 0) {
     BYTE discard[kBufferSize];
-    if (m_current->Read(discard, kBufferSize, 6) <= 0) break;
+    const int got = m_current->Read(discard, kBufferSize, 6);
+    if (got <= 0) break;
+    if (first < 0) first = discard[0];
   }
   m_current->Purge();
   m_lineUnsettled = false;
+  return first;
 }
 
-void CHMICommManager::NoteExchange(bool sent, bool taken, int expected, ULONGLONG sentAt) {
+void CHMICommManager::NoteExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt) {
   if (!IsSerialLine()) return;
-  m_unansweredSince = 0;
+  m_unansweredSince[station] = 0;
   m_lineUnsettled = !taken;
   if (!sent || taken) return;
   // A whole frame came, even a wrong one: this request will not be answered again.
   const bool whole = m_received >= expected || IsWholeException(m_reply, m_received, m_request[1]);
-  if (!whole) m_unansweredSince = std::max<ULONGLONG>(sentAt, 1);
+  if (!whole) m_unansweredSince[station] = std::max<ULONGLONG>(sentAt, 1);
 }
 
 bool CHMICommManager::ProcessWriteQueue() {
@@ -569,8 +600,9 @@ bool CHMICommManager::ProcessWriteQueue() {
     m_memory->Store(static_cast<BYTE>(node.station), node.kind != 0, static_cast<WORD>(node.first), words,
                     static_cast<DWORD>(node.count));
   }
-  // The write waits until a late reply can no longer be taken for its echo.
-  if (m_connected.load() != 0 && m_current != nullptr && LateReplyMayCome()) return false;
+  // The write waits until a late reply of its station can no longer be taken for its echo.
+  const BYTE station = RequestStation(node.station);
+  if (m_connected.load() != 0 && m_current != nullptr && LateReplyMayCome(station)) return false;
   SendWrite(node);
   std::lock_guard<std::mutex> hold(m_queueLock);
   if (!m_writeQueue.empty()) m_writeQueue.erase(m_writeQueue.begin());
@@ -589,15 +621,12 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
   if (sent) ReadReply(kWriteReplyLength, m_readLoops.load(), false, m_request[1]);
   const bool framed = sent && m_received >= kWriteReplyLength && m_reply[0] == m_request[0] &&
                       m_reply[1] == m_request[1] && ModbusCheckCrc(m_reply, kWriteReplyLength);
-  NoteExchange(sent, framed, kWriteReplyLength, sentAt);
+  NoteExchange(station, sent, framed, kWriteReplyLength, sentAt);
   if (framed) {
     // A valid reply that does not echo the request is dropped without counting.
-    if (std::equal(m_reply, m_reply + 6, m_request)) {
-      m_failures = 0;
-      Post(kCommStatusGood, 0);
-    }
+    if (std::equal(m_reply, m_reply + 6, m_request)) CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;
-  CountFailure();
+  CountFailure(station);
 }

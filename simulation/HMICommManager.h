@@ -7,6 +7,7 @@
 // never go on the wire: they live in the same memory.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -160,21 +161,33 @@ class CHMICommManager {
   void Disconnect();
   void CloseAll();
   void Post(WPARAM code, LPARAM value);
-  // Counts a failed exchange; the fourth in a row asks for a reconnection.
-  void CountFailure();
+  // Counts a failed exchange with the station. The fourth failure in a row on the line asks
+  // for a reconnection and reports the error; so does a station's own fourth in a row, but
+  // that only reports it: one that is switched off is reported while the others answer.
+  void CountFailure(BYTE station);
+  // A good exchange with the station: both counts start again and it is reported.
+  void CountGood(BYTE station);
   BYTE RequestStation(int ownStation) const;
   // Purge and write the request, up to three times.
   bool SendRequest();
   bool IsSerialLine() const;
   // A serial line carries no transaction number: a reply that comes after its request timed
-  // out looks like the answer to the next request of the same shape. After such a time-out
-  // nothing is sent until that reply came (it is thrown away) or cannot come any more, and
-  // before the next request the line must have been quiet for the gap between two frames.
-  bool LateReplyMayCome();
+  // out looks like the answer to the next request of the same shape to that station. After
+  // such a time-out nothing more is sent to the station until that reply came (it is thrown
+  // away) or cannot come any more; a reply names its station, so the other stations on the
+  // line are asked meanwhile. Before any request the line must have been quiet for the gap
+  // between two frames, so that a reply still on the wire has ended.
+  bool LateReplyMayCome(BYTE station);
+  // Ends the late-reply windows that passed in silence; each counts as one more failure.
+  void EndPassedLateReplyWindows();
+  // The next block whose station may be asked now; `held` tells that some were passed over.
+  tagReadBlock NextSendableBlock(bool& held);
   void ListenForLateReply();
-  void SettleLine();
+  // Waits until the line is quiet and throws away what came; the station byte of what came
+  // first, -1 when nothing came.
+  int SettleLine();
   // After an exchange: remembers whether its reply may still be on its way.
-  void NoteExchange(bool sent, bool taken, int expected, ULONGLONG sentAt);
+  void NoteExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt);
   DWORD FrameGapMs() const;
   // How long one read attempt on a serial line waits for bytes, and the longest reply wait.
   DWORD AttemptWaitMs() const;
@@ -226,10 +239,12 @@ class CHMICommManager {
   int m_received = 0;
   BYTE m_request[kBufferSize] = {};
   int m_requestLength = 0;
-  int m_failures = 0;
-  // Serial line: when the unanswered request went out (0: none may still be answered), and
-  // whether stray bytes may lie on the line before the next request.
-  ULONGLONG m_unansweredSince = 0;
+  // Consecutive failed exchanges on the line, and per station on the wire.
+  int m_lineFailures = 0;
+  std::array<int, 256> m_failures{};
+  // Serial line, per station: when its unanswered request went out (0: none may still be
+  // answered); and whether stray bytes may lie on the line before the next request.
+  std::array<ULONGLONG, 256> m_unansweredSince{};
   bool m_lineUnsettled = false;
   tagReadBlock m_block;
   WORD m_registers[kWordScratch] = {};

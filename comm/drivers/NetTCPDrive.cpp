@@ -15,6 +15,10 @@ constexpr int kMinimumReadWaitMs = 3000;
 // Once the first bytes of a reply are there, the rest of it (at most 260 bytes) follows at
 // once; a frame still short after this long has a length field that lies.
 constexpr int kRestOfReplyMs = 500;
+// After a stream that fell out of step, what the peer still sends for the requests so far
+// comes within this quiet; the longest that is waited for it.
+constexpr DWORD kQuietAfterBrokenMs = 100;
+constexpr int kLongestDropMs = 1000;
 constexpr std::size_t kHeaderSize = CMbapReplyAssembler::kHeaderSize;
 constexpr std::size_t kMaxFrameLength = CMbapReplyAssembler::kMaxFrameLength;
 
@@ -69,14 +73,26 @@ int NetTCPDrive::Write(const BYTE* data, int length, int) {
   std::memcpy(frame + kHeaderSize, data, static_cast<std::size_t>(payload));
   m_lastSentId = m_transactionId;
   ++m_transactionId;
-  // Whatever came before this request answers an earlier one, or is the broken rest of one:
-  // left in place it would swallow the reply to this request.
-  m_replies.Clear();
+  // Whatever came before this request answers an earlier one, or is the rest of one: it is
+  // dropped by its own length, never joined to the reply to this request.
+  m_replies.Expect(m_lastSentId, CMbapReplyAssembler::ExpectFor(data, length));
   int error = 0;
   const int total = static_cast<int>(kHeaderSize) + payload;
   const int sent = m_socket->Send(frame, static_cast<std::size_t>(total), kSendTimeoutMs, error);
   if (sent < total) return Fail(error != 0 ? error : WSAEWOULDBLOCK);
   return sent - 4;
+}
+
+void NetTCPDrive::DropWhatIsComing() {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(kLongestDropMs);
+  while (Clock::now() < until) {
+    BYTE chunk[512];
+    int error = 0;
+    if (m_socket->Receive(chunk, sizeof chunk, kQuietAfterBrokenMs, error) <= 0) break;
+  }
+  // The next request starts on a stream in step again.
+  m_replies.Clear();
 }
 
 int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
@@ -85,21 +101,26 @@ int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, kMinimumReadWaitMs));
   auto restDeadline = Clock::time_point::max();
   // A reply may come in several segments: collect until one whole frame that answers the
-  // last request is there; frames of other transactions (late replies) are dropped.
+  // last request is there; frames of other transactions (late replies) are dropped, and so
+  // is a frame that does not agree with the request.
   for (;;) {
     int length = 0;
-    const CMbapReplyAssembler::Outcome outcome = m_replies.TakeReply(m_lastSentId, buffer, size, length);
+    const CMbapReplyAssembler::Outcome outcome = m_replies.TakeReply(buffer, size, length);
     if (outcome == CMbapReplyAssembler::Outcome::kReply) {
       m_lastError = 0;
       return length;
     }
-    if (outcome == CMbapReplyAssembler::Outcome::kBroken) return Fail(WSAEMSGSIZE);
+    if (outcome == CMbapReplyAssembler::Outcome::kBroken) {
+      DropWhatIsComing();
+      return Fail(WSAEMSGSIZE);
+    }
     if (m_replies.IsEmpty()) restDeadline = Clock::time_point::max();
     const auto until = std::min(deadline, restDeadline);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) {
-      // The request is given up: nothing of what came for it may be taken for the next one.
-      m_replies.Clear();
+      // The request is given up: nothing of what came for it, or comes later, may be taken
+      // for the next one.
+      m_replies.Abandon();
       Sleep(5);
       return Fail(until == restDeadline ? WSAEMSGSIZE : WSAEWOULDBLOCK);
     }

@@ -40,6 +40,9 @@ class NetTCPDrive : public DriveInterface {
 
  private:
   int Fail(int error);
+  // The stream fell out of step (a header no frame has, or a reply that does not agree with
+  // its request): what is still coming for the requests so far is read and thrown away.
+  void DropWhatIsComing();
 
   std::unique_ptr<platform::io::CTcpSocket> m_socket;
   DWORD m_address = 0;

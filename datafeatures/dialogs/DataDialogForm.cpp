@@ -214,8 +214,12 @@ void CPlcAddressRows::Create(CForm& form, int typeRow, const tagIds& ids, int po
   m_registerAddress = form.Edit(typeRow + 1, ids.registerAddress, 0, TRUE);
   FillCoilTypeCombo(port, m_coilTypes.get());
   FillRegisterTypeCombo(port, m_registerTypes.get());
-  m_coilAddress->SetValue(0);
-  m_registerAddress->SetWindowText("0");
+  // A new row starts on the first address its PLC takes: 0 is none on a PLC whose numbers
+  // start at 1 or 40001.
+  CProject* project = ProjectWithDevice();
+  const CDeviceBase* device = project != nullptr ? project->GetDevice() : nullptr;
+  m_coilAddress->SetValue(device != nullptr ? device->FirstCoilAddress(port, m_coilTypes->GetCurSel()) : 0);
+  SetNumber(*m_registerAddress, device != nullptr ? device->FirstRegisterAddress(port, m_registerTypes->GetCurSel()) : 0);
 }
 
 void CPlcAddressRows::ShowFor(BOOL bit) {

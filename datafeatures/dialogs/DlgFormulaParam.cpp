@@ -52,6 +52,14 @@ CString ParamNumber(int value) {
   return text;
 }
 
+// Every digit a variable can hold: a double word has ten, which a plain "%g" would round
+// into an exponent the cell cannot be edited back from.
+CString ParamValue(double value) {
+  CString text;
+  text.Format("%.10g", value);
+  return text;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFormulaParam, CDialogEx)
@@ -170,9 +178,7 @@ void CDlgFormulaParam::BuildRows() {
     m_grid->SetCellImage(row, kMarkerColumn, 0);
     m_grid->SetItemText(row, kNumberColumn, ParamNumber(row + 1));
     for (int k = 0; k < variables; ++k) {
-      CString value;
-      value.Format("%g", m_shown->GetValue(static_cast<UINT>(row * variables + k)));
-      m_grid->SetItemText(row, kFirstValueColumn + k, value);
+      m_grid->SetItemText(row, kFirstValueColumn + k, ParamValue(m_shown->GetValue(static_cast<UINT>(row * variables + k))));
     }
   }
   SelectRow(remembered >= 0 && remembered < recipes ? remembered : 0);
@@ -230,7 +236,17 @@ void CDlgFormulaParam::OnCellChanged(int row, int column) {
   if (column - kFirstValueColumn >= variables) return;
   CString text = m_grid->GetItemText(row, column);
   text.Trim();
-  m_shown->SetValue(static_cast<UINT>(row * variables + column - kFirstValueColumn), std::strtod(text, nullptr));
+  const UINT index = static_cast<UINT>(row * variables + column - kFirstValueColumn);
+  const double value = std::strtod(text, nullptr);
+  const CFormulaDataNode* variable = m_shown->GetNodeAt(column - kFirstValueColumn);
+  // A value the variable cannot hold would be cut or wrapped on the panel: the cell keeps
+  // the value it had.
+  if (variable != nullptr && !variable->GetRecord().Holds(value)) {
+    m_grid->SetItemText(row, column, ParamValue(m_shown->GetValue(index)));
+    data_dialog::RefuseField(*m_grid, variable->GetRecord().name);
+    return;
+  }
+  m_shown->SetValue(index, value);
   m_modified = TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "datafeatures/dialogs/DataDialogForm.h"
 #include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
 #include "datafeatures/dialogs/RecipePageParts.h"
+#include "devices/compiler/CompileError.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/DesignManagement.h"
@@ -75,6 +76,7 @@ BEGIN_MESSAGE_MAP(CDlgFormulaVariable, CDialogEx)
   ON_CBN_SELCHANGE(CDlgFormulaVariable::kRecipeListId, OnRecipeChosen)
   ON_BN_CLICKED(CDlgFormulaVariable::kNextId, OnNext)
   ON_MESSAGE(recipe_page::UWM_REFRESH_LISTS, OnRefreshLists)
+  ON_MESSAGE(recipe_page::UWM_OPEN_FAULTY_VARIABLE, OnOpenFaultyVariable)
   ON_NOTIFY(NM_CLICK, CDlgFormulaVariable::kVariableListId, OnListClick)
   ON_NOTIFY(NM_DBLCLK, CDlgFormulaVariable::kVariableListId, OnListDoubleClick)
 END_MESSAGE_MAP()
@@ -93,7 +95,27 @@ BOOL CDlgFormulaVariable::OnInitDialog() {
   CreateControls();
   Refresh();
   if (m_table != nullptr && m_table->GetListCount() == 0) NewFormula();
+  // The editor opens once the page is shown, over it.
+  if (FaultyVariableNumber() > 0) PostMessage(recipe_page::UWM_OPEN_FAULTY_VARIABLE);
   return TRUE;
+}
+
+int CDlgFormulaVariable::FaultyVariableNumber() const {
+  CProject* project = theApp.GetCurrentProject();
+  if (project == nullptr || project->GetErrorFocus()[2] != CCompileError::kFormulaEntry) return 0;
+  return static_cast<int>(project->GetErrorFocus()[3]);
+}
+
+// The compile's Jump to a variable whose address the PLC cannot have: its row is selected
+// and its editor opened, as a double click on it would.
+LRESULT CDlgFormulaVariable::OnOpenFaultyVariable(WPARAM, LPARAM) {
+  const int number = FaultyVariableNumber();
+  if (CProject* project = theApp.GetCurrentProject()) project->ClearErrorFocus();
+  if (m_shown == nullptr || number <= 0 || number > m_list->GetItemCount()) return 0;
+  SelectRow(number - 1);
+  m_list->EnsureVisible(number - 1, FALSE);
+  EditVariable();
+  return 0;
 }
 
 void CDlgFormulaVariable::CreateControls() {

@@ -57,6 +57,7 @@ class CDlgFormulaVariable : public CDialogEx {
   void OnRecipeChosen();
   void OnNext();
   LRESULT OnRefreshLists(WPARAM, LPARAM);
+  LRESULT OnOpenFaultyVariable(WPARAM, LPARAM);
   void OnListClick(NMHDR* header, LRESULT* result);
   void OnListDoubleClick(NMHDR* header, LRESULT* result);
   BOOL OnEraseBkgnd(CDC* dc);
@@ -77,6 +78,8 @@ class CDlgFormulaVariable : public CDialogEx {
   void NewFormula();
   void DeleteFormula();
   void Changed();
+  // The variable the compile's Jump names, while the project still points at it.
+  int FaultyVariableNumber() const;
   // The name check of every way out; true when the page may close.
   bool NamePasses();
 

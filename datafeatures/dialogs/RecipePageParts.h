@@ -19,6 +19,8 @@ class CFormulaDataList;
 namespace recipe_page {
 
 constexpr UINT UWM_REFRESH_LISTS = 0x950;
+// Posted by the variables page to itself when it opened for the compile's Jump.
+constexpr UINT UWM_OPEN_FAULTY_VARIABLE = 0x951;
 // What a page asks of the view when it has closed.
 enum Navigation : int { kClosed = 2, kPrevious = 10, kNext = 11 };
 

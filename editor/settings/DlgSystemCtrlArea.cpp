@@ -132,10 +132,17 @@ CEdit* CDlgSystemCtrlArea::AddEdit(int row, UINT labelText) {
   return edit.release();
 }
 
+// The type list is the picker's PLC's; its own internal type (after the PLC's) starts at 0.
+int CDlgSystemCtrlArea::FirstAddress(int type) const {
+  return m_plc != nullptr && type < m_plc->GetRegisterTypeCount() ? m_plc->FirstRegisterAddress(type, 0) : 0;
+}
+
 void CDlgSystemCtrlArea::InitFromRecord() {
   int port = 0, station = 0, type = 0, address = 0;
   if (m_record->kind < 0 || m_record->port < 0) {
     settings_dialog::DefaultPortAndStation(port, station);
+    // 0 is no register on a PLC whose registers start at 1 or 40001.
+    address = FirstAddress(type);
   } else {
     port = m_record->port;
     station = m_record->station;

@@ -41,6 +41,8 @@ class CDlgSystemCtrlArea : public CDialog {
   virtual void FillTypeList(CComboBox& list);
   virtual UINT TypeLabelText() const;
   virtual UINT AddressLabelText() const;
+  // Where a new record starts: the first address of the type the PLC takes.
+  virtual int FirstAddress(int type) const;
 
   // The model's register (or coil) type names, then its pseudo type ("$W" or "$B").
   void AddTypeNames(CComboBox& list, BOOL coils);

@@ -278,7 +278,9 @@ void CIvranaDlg::RefreshPortList() {
     }
     if (remembered < 0) remembered = 0;
     panels.Select(remembered);
-    m_usbDrive.SetDevicePath(panels.GetSelectedPath());
+    // The panel goes to the transport through the session, which hands it over only while
+    // the master is idle: the list may be refreshed while a transaction runs.
+    if (m_session) m_session->SetDevicePath(panels.GetSelectedPath());
     m_port.SetCurSel(remembered);
     m_transport = &m_usbDrive;
     m_usb = 1;
@@ -293,8 +295,9 @@ void CIvranaDlg::RefreshPortList() {
 }
 
 void CIvranaDlg::OnBnClickedStop() {
+  // Pressed while an operation runs: it only stops it. The link stays the one in use until the
+  // port has been closed, so that the close reaches the port that is open.
   if (!m_session) return;
-  HandTransportToSession();
   m_session->Abort();
 }
 

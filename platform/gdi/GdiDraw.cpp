@@ -69,10 +69,24 @@ RECT Normalized(int left, int top, int right, int bottom) {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
+using Window = PixelWindow;
+
 // The logical area a stroke can reach: the clip widened by the pen's reach.
-struct Window {
-  std::int64_t left, top, right, bottom;
-};
+Window StrokeWindow(const CPixelPainter& painter, const CPenStroke& stroke) {
+  RECT clip{};
+  painter.LogicalRows(clip.top, clip.bottom);
+  painter.LogicalColumns(clip.left, clip.right);
+  const std::int64_t reach = stroke.Reach();
+  return {clip.left - reach, clip.top - reach, clip.right + reach, clip.bottom + reach};
+}
+
+// The pixels of the clip's rows and columns.
+Window FillWindow(const CPixelPainter& painter) {
+  RECT clip{};
+  painter.LogicalRows(clip.top, clip.bottom);
+  painter.LogicalColumns(clip.left, clip.right);
+  return {clip.left, clip.top, clip.right, clip.bottom};
+}
 
 // One edge of an outline, from `from` to `to` (inclusive, either direction) along x or y at
 // the fixed coordinate `at`. Only the part within [low, high) of the window is handed to the
@@ -117,13 +131,26 @@ bool StrokePath(const Canvas& canvas, const std::vector<POINT>& path) {
   return true;
 }
 
-// A polyline's path: each segment without its end point; wide pens also cover the last point.
-std::vector<POINT> PolylinePath(const POINT* points, int count, bool closed, bool wide) {
-  std::vector<POINT> path;
-  int segments = closed ? count : count - 1;
-  for (int i = 0; i < segments; ++i) AppendLinePixels(points[i], points[(i + 1) % count], path);
-  if (wide && !closed && count > 0) path.push_back(points[count - 1]);
-  return path;
+// A polyline: each segment without its end point; wide pens also cover the last point. A
+// point may lie far off the surface (a damaged file): only the pixels the pen can paint
+// from are collected, the others move the pen's pattern on.
+bool StrokePolyline(const Canvas& canvas, const POINT* points, int count, bool closed, bool wide) {
+  CPenStroke stroke(canvas.dc->state);
+  CPixelPainter painter = canvas.Painter();
+  const Window window = StrokeWindow(painter, stroke);
+  std::vector<POINT> pixels;
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i) {
+    std::int64_t before = 0, after = 0;
+    pixels.clear();
+    AppendLinePixelsWithin(points[i], points[(i + 1) % count], window, pixels, before, after);
+    stroke.Skip(static_cast<long>(before));
+    stroke.Add(pixels);
+    stroke.Skip(static_cast<long>(after));
+  }
+  if (wide && !closed && count > 0) stroke.Add(points[count - 1]);
+  stroke.Paint(painter);
+  return true;
 }
 
 bool WidePen(const DcState& state) { return state.pen && state.pen->logPen.lopnWidth.x > 1; }
@@ -184,7 +211,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   if (!OpenCanvas(dc, canvas)) return FALSE;
   POINT points[2] = {canvas.dc->state.position, {x, y}};
   canvas.dc->state.position = points[1];
-  return StrokePath(canvas, PolylinePath(points, 2, false, WidePen(canvas.dc->state)));
+  return StrokePolyline(canvas, points, 2, false, WidePen(canvas.dc->state));
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
@@ -194,7 +221,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  return StrokePath(canvas, PolylinePath(points, count, false, WidePen(canvas.dc->state)));
+  return StrokePolyline(canvas, points, count, false, WidePen(canvas.dc->state));
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
@@ -207,9 +234,10 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   COLORREF brush = 0;
   if (SolidBrush(canvas.dc->state, &brush)) {
     CPixelPainter painter = canvas.Painter();
-    FillSpans(painter, PolygonSpans(points, count, canvas.dc->state.polyFillMode == WINDING), brush);
+    const bool winding = canvas.dc->state.polyFillMode == WINDING;
+    FillSpans(painter, PolygonSpans(points, count, winding, FillWindow(painter)), brush);
   }
-  return StrokePath(canvas, PolylinePath(points, count, true, false));
+  return StrokePolyline(canvas, points, count, true, false);
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {

@@ -17,12 +17,6 @@ std::int64_t FloorDivide(std::int64_t numerator, std::int64_t denominator) {
   return quotient;
 }
 
-// Nearest integer to n / d (d > 0); a tie goes down when `tieDown`, else up.
-LONG NearestStep(std::int64_t n, std::int64_t d, bool tieDown) {
-  if (tieDown) return static_cast<LONG>(-FloorDivide(-(2 * n - d), 2 * d));
-  return static_cast<LONG>(FloorDivide(2 * n + d, 2 * d));
-}
-
 struct EllipseBox {
   std::int64_t sumX, sumY, width, height;  // centre doubled: sumX = left + right
   explicit EllipseBox(const RECT& box)
@@ -47,18 +41,91 @@ double ScreenAngle(const RECT& box, double x, double y) {
 
 }  // namespace
 
-void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
-  std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x, dy = static_cast<std::int64_t>(to.y) - from.y;
-  std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-  if (adx >= ady) {
-    LONG stepX = dx < 0 ? -1 : 1;
-    for (std::int64_t i = 0; i < adx; ++i)
-      pixels.push_back({from.x + static_cast<LONG>(i) * stepX, from.y + NearestStep(i * dy, adx, true)});
-    return;
+namespace {
+
+// A line's pixels counted from its start: along the major axis one pixel a step, across it
+// the nearest pixel. Products of a step and a delta can pass 64 bits, so they are taken in 128.
+struct LineWalk {
+  std::int64_t majorFrom, minorFrom, majorStep, length, minorDelta;
+  bool tieDown;
+
+  std::int64_t Major(std::int64_t i) const { return majorFrom + i * majorStep; }
+  std::int64_t Minor(std::int64_t i) const {
+    const __int128 n = static_cast<__int128>(i) * minorDelta, d = length;
+    // Nearest integer to n / d; a tie goes down when `tieDown`, else up.
+    const __int128 step = tieDown ? -FloorDivideWide(-(2 * n - d), 2 * d) : FloorDivideWide(2 * n + d, 2 * d);
+    return minorFrom + static_cast<std::int64_t>(step);
   }
-  LONG stepY = dy < 0 ? -1 : 1;
-  for (std::int64_t i = 0; i < ady; ++i)
-    pixels.push_back({from.x + NearestStep(i * dx, ady, false), from.y + static_cast<LONG>(i) * stepY});
+
+  static __int128 FloorDivideWide(__int128 numerator, __int128 denominator) {
+    __int128 quotient = numerator / denominator;
+    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
+    return quotient;
+  }
+};
+
+// The first step in [low, high) at which `holds` (false, then true along the line), else high.
+template <typename Predicate>
+std::int64_t FirstStep(std::int64_t low, std::int64_t high, Predicate holds) {
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (holds(middle)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+// The steps [first, last) whose pixels lie within [majorLow, majorHigh) x [minorLow, minorHigh):
+// the major coordinate moves one way and the minor one never turns back, so they are one run.
+void VisibleSteps(const LineWalk& walk, std::int64_t majorLow, std::int64_t majorHigh, std::int64_t minorLow,
+                  std::int64_t minorHigh, std::int64_t& first, std::int64_t& last) {
+  if (walk.majorStep > 0) first = majorLow - walk.majorFrom, last = majorHigh - walk.majorFrom;
+  else first = walk.majorFrom - majorHigh + 1, last = walk.majorFrom - majorLow + 1;
+  first = std::clamp<std::int64_t>(first, 0, walk.length);
+  last = std::clamp<std::int64_t>(last, first, walk.length);
+  const bool rising = walk.minorDelta >= 0;
+  const std::int64_t entered = FirstStep(first, last, [&](std::int64_t i) {
+    return rising ? walk.Minor(i) >= minorLow : walk.Minor(i) < minorHigh;
+  });
+  last = FirstStep(entered, last, [&](std::int64_t i) {
+    return rising ? walk.Minor(i) >= minorHigh : walk.Minor(i) < minorLow;
+  });
+  first = entered;
+}
+
+}  // namespace
+
+void AppendLinePixelsWithin(POINT from, POINT to, const PixelWindow& window, std::vector<POINT>& pixels,
+                            std::int64_t& before, std::int64_t& after) {
+  const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  LineWalk walk{};
+  if (xMajor) walk = {from.x, from.y, dx < 0 ? -1 : 1, std::llabs(dx), dy, true};
+  else walk = {from.y, from.x, dy < 0 ? -1 : 1, std::llabs(dy), dx, false};
+  std::int64_t first = 0, last = 0;
+  if (xMajor) VisibleSteps(walk, window.left, window.right, window.top, window.bottom, first, last);
+  else VisibleSteps(walk, window.top, window.bottom, window.left, window.right, first, last);
+  before = first;
+  after = walk.length - last;
+  pixels.reserve(pixels.size() + static_cast<std::size_t>(last - first));
+  for (std::int64_t i = first; i < last; ++i) {
+    const LONG major = static_cast<LONG>(walk.Major(i)), minor = static_cast<LONG>(walk.Minor(i));
+    pixels.push_back(xMajor ? POINT{major, minor} : POINT{minor, major});
+  }
+}
+
+namespace {
+
+// Every pixel a LONG can name.
+constexpr PixelWindow kEverywhere{std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min(),
+                                  std::int64_t{std::numeric_limits<LONG>::max()} + 1,
+                                  std::int64_t{std::numeric_limits<LONG>::max()} + 1};
+
+}  // namespace
+
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
+  std::int64_t before = 0, after = 0;
+  AppendLinePixelsWithin(from, to, kEverywhere, pixels, before, after);
 }
 
 void EllipseSpans(const RECT& rawBox, std::vector<PixelSpan>& spans) {
@@ -253,16 +320,29 @@ std::vector<POINT> ArcPixels(const RECT& rawBox, POINT start, POINT end, bool cl
 }
 
 std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding) {
+  return PolygonSpans(points, count, winding, kEverywhere);
+}
+
+std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding, const PixelWindow& window) {
   std::vector<PixelSpan> spans;
   if (!points || count < 3) return spans;
-  LONG top = points[0].y, bottom = points[0].y;
-  for (int i = 1; i < count; ++i) top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+  std::int64_t top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min<std::int64_t>(top, points[i].y);
+    bottom = std::max<std::int64_t>(bottom, points[i].y);
+  }
+  top = std::max(top, window.top);
+  bottom = std::min(bottom, window.bottom);
   struct Crossing {
     double x;
     int direction;
   };
+  // Columns are held to the window before they become LONGs: an edge may run far outside it.
+  const double leftmost = static_cast<double>(window.left);
+  const double rightmost = static_cast<double>(std::min<std::int64_t>(window.right, std::numeric_limits<LONG>::max()));
   std::vector<Crossing> crossings;
-  for (LONG y = top; y < bottom; ++y) {
+  for (std::int64_t row = top; row < bottom; ++row) {
+    const LONG y = static_cast<LONG>(row);
     double centreY = y + 0.5;
     crossings.clear();
     for (int i = 0; i < count; ++i) {
@@ -272,7 +352,7 @@ std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding
       bool down = b.y > a.y;
       double low = down ? a.y : b.y, high = down ? b.y : a.y;
       if (centreY < low || centreY >= high) continue;
-      double x = a.x + (centreY - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      double x = a.x + (centreY - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
       crossings.push_back({x, down ? 1 : -1});
     }
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
@@ -281,9 +361,9 @@ std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding
       inside = winding ? inside + crossings[i].direction : inside ^ 1;
       if (inside == 0) continue;
       // Pixel centres x + 0.5 in [x_in, x_out): left edges in, right edges out.
-      LONG left = static_cast<LONG>(std::ceil(crossings[i].x - 0.5));
-      LONG right = static_cast<LONG>(std::ceil(crossings[i + 1].x - 0.5));
-      if (right > left) spans.push_back({y, left, right});
+      const double left = std::clamp(std::ceil(crossings[i].x - 0.5), leftmost, rightmost);
+      const double right = std::clamp(std::ceil(crossings[i + 1].x - 0.5), leftmost, rightmost);
+      if (right > left) spans.push_back({y, static_cast<LONG>(left), static_cast<LONG>(right)});
     }
   }
   return spans;

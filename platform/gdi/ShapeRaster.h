@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -28,8 +29,18 @@ struct PixelSpan {
   LONG right;
 };
 
+// The pixels [left, right) x [top, bottom) a drawing can reach (wide enough for any LONG).
+struct PixelWindow {
+  std::int64_t left, top, right, bottom;
+};
+
 // The pixels of a line from `from` towards `to`, end pixel excluded, in drawing order.
 void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels);
+// The same line's pixels that lie within `window`, in drawing order, and how many of its pixels
+// come before them (`before`) and after them (`after`), so that a pen's pattern keeps its
+// phase. A line's points may lie anywhere: the work is that of the pixels within the window.
+void AppendLinePixelsWithin(POINT from, POINT to, const PixelWindow& window, std::vector<POINT>& pixels,
+                            std::int64_t& before, std::int64_t& after);
 
 // One span per row of the ellipse's interior, top to bottom (into `spans`, emptied first).
 void EllipseSpans(const RECT& box, std::vector<PixelSpan>& spans);
@@ -50,6 +61,9 @@ std::vector<POINT> ArcPixels(const RECT& box, POINT start, POINT end, bool clock
 
 // The interior of a closed polygon under ALTERNATE (even-odd) or WINDING (non-zero) filling.
 std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding);
+// Only the interior's rows and columns within `window`: a polygon's points may lie anywhere,
+// and the work is that of the rows within the window.
+std::vector<PixelSpan> PolygonSpans(const POINT* points, int count, bool winding, const PixelWindow& window);
 
 // The row `dy` of the pixels a round pen of `width` (2 or more) covers around the pixel (0, 0):
 // false when the nib has no pixel on that row, else its columns [left, right). Odd widths are

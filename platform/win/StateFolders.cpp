@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,12 @@ std::string PrivateRunParent() {
   if (parent.empty()) parent = AbsolutePathFromEnvironment("TMPDIR");
   if (parent.empty()) parent = "/tmp";
   return parent;
+}
+
+bool FolderRunsPrograms(const std::string& folder) {
+  struct statvfs system {};
+  if (statvfs(NativePath(folder.c_str()).c_str(), &system) != 0) return true;
+  return (system.f_flag & ST_NOEXEC) == 0;
 }
 
 std::string PrivateRunFolder() {

@@ -23,6 +23,9 @@ std::string PrivateRunFolder();
 // The folder the private run folder is made in (native path): TAVOLEX_HOME, else TMPDIR, else
 // /tmp; for telling the user where it could not be made.
 std::string PrivateRunParent();
+// False when no program in the folder (an ANSI path) can be started because its file system
+// is mounted without execution (noexec), so that a failed start can say why.
+bool FolderRunsPrograms(const std::string& folder);
 
 // The user's home folder (native path, no trailing '/'): $HOME, else the password database.
 std::string NativeHomeFolder();

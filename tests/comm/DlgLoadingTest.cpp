@@ -236,10 +236,12 @@ TEST_F(DlgLoadingTest, BarPassesEveryStepThenTheWhole) {
 
 TEST_F(DlgLoadingTest, ResultsOfTheThreeCommands) {
   enum Mode { kDownload, kPlcBin, kRemote };
-  enum Panel { kGood, kOtherClass, kOldFirmware, kRefusing, kUnreachable };
-  CString remoteMismatch;
+  enum Panel { kGood, kOtherClass, kUnknownClass, kOldFirmware, kRefusing, kUnreachable };
+  CString remoteMismatch, unknownClass;
   const CDeviceCollection& catalogue = CDeviceCollection::GetInstance();
   remoteMismatch.Format(Text(10424).c_str(), catalogue.GetDeviceName(2020), catalogue.GetDeviceName(2040));
+  // A class without a model in the catalogue is named by its number, and no switch is offered.
+  unknownClass.Format(Text(10424).c_str(), catalogue.GetDeviceName(2020), "class 250");
   const struct {
     Mode mode;
     Panel panel;
@@ -250,6 +252,7 @@ TEST_F(DlgLoadingTest, ResultsOfTheThreeCommands) {
   } cases[] = {
       {kDownload, kGood, {Text(10418)}, false, false, true},
       {kDownload, kOtherClass, {}, true, false, false},
+      {kDownload, kUnknownClass, {unknownClass.GetString()}, false, false, false},
       {kDownload, kOldFirmware, {}, false, true, false},
       {kDownload, kRefusing, {Text(10417)}, false, false, false},
       {kDownload, kUnreachable, {Text(10417)}, false, false, false},
@@ -259,6 +262,7 @@ TEST_F(DlgLoadingTest, ResultsOfTheThreeCommands) {
       // Through the relay a success closes quietly; the mismatch is told here with names.
       {kRemote, kGood, {}, false, false, true},
       {kRemote, kOtherClass, {remoteMismatch.GetString()}, false, false, false},
+      {kRemote, kUnknownClass, {unknownClass.GetString()}, false, false, false},
       {kRemote, kOldFirmware, {Text(10425)}, false, false, false},
       {kRemote, kRefusing, {Text(10417)}, false, false, false},
       {kRemote, kUnreachable, {Text(10417)}, false, false, false},
@@ -270,6 +274,7 @@ TEST_F(DlgLoadingTest, ResultsOfTheThreeCommands) {
     m_main.mismatches.clear();
     c.mode == kRemote ? UseRelay() : UseChannel(kDriveUsbHid);
     if (c.panel == kOtherClass) m_panel.identity.hardwareClass = 101;
+    if (c.panel == kUnknownClass) m_panel.identity.hardwareClass = 250;
     if (c.panel == kOldFirmware) m_panel.identity.firmwareMajor = 200;
     if (c.panel == kRefusing) {
       m_panel.faults.refuseBlock = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,7 +94,7 @@ TEST_F(TvxDownload, TcpDownloadEndsWithTheConfirmedFinish) {
   auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
   CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
   EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
-  EXPECT_EQ(tool.Output(), ProgressLines(package.size()) + "result 0\n");
+  EXPECT_EQ(tool.Output(), ProgressLines(package.size()) + "result 0\nDownload OK!\n");
   ExpectImageIs(m_panel.Image(), package);
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
@@ -198,6 +199,89 @@ TEST_F(TvxDownload, ProjectIsCompiledAndDownloaded) {
   CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
   EXPECT_EQ(tool.Finish(60000), 0) << tool.Output();
   ExpectImageIs(m_panel.Image(), package);
+}
+
+// A failed download says why, in the download window's words.
+TEST_F(TvxDownload, FailuresAreWordedAsTheDownloadWindowWordsThem) {
+  const std::string project = (m_folder / "panel.RVLM").string();
+  const std::string tvx = TAVOLEX_TVX;
+  ASSERT_EQ(std::system((tvx + " new --device 2020 " + project + " >/dev/null 2>&1").c_str()), 0);
+  struct Case {
+    const char* fault;
+    const char* result;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"refused blocks", "result 29\n", "Download failed! File send failed!\n"},
+      {"old firmware", "result 1638\n", "Download failed! The device firmware version is low.\n"},
+  };
+  for (const Case& c : cases) {
+    fake_panel::CFakePanel panel;
+    if (std::string(c.fault) == "refused blocks") {
+      panel.faults.refuseBlock = 2;
+      panel.faults.refuseTimes = 6;
+    } else {
+      panel.identity.firmwareMajor = 1;
+    }
+    auto server = fake_panel::CFakePanelServer::ServeTcp(panel);
+    CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), project});
+    EXPECT_EQ(tool.Finish(60000), 1) << c.fault;
+    EXPECT_NE(tool.Output().find(std::string(c.result) + c.words), std::string::npos) << c.fault << "\n" << tool.Output();
+  }
+  // Nobody listens on the port: the panel cannot be reached at all.
+  std::uint16_t closed = 0;
+  {
+    fake_panel::CFakePanel panel;
+    closed = fake_panel::CFakePanelServer::ServeTcp(panel)->Port();
+  }
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(closed), project});
+  EXPECT_EQ(tool.Finish(60000), 1);
+  EXPECT_NE(tool.Output().find("Download failed! File send failed!\n"), std::string::npos) << tool.Output();
+}
+
+// A project file cut short loads only in part: the panel would get it without what was lost
+// (alarms, data saving, recipes), so nothing is sent and the tool says why. The cuts lie in
+// the middle of the alarms and of the recipes (found from the sections' sizes, which end the
+// file) and in the screens.
+TEST_F(TvxDownload, AProjectThatDidNotLoadWholeIsNotSent) {
+  const std::string project = (m_folder / "sample.RVLM").string();
+  const std::string tvx = TAVOLEX_TVX;
+  ASSERT_EQ(std::system((tvx + " new --device 2020 --plc 2001 --sample " + project + " >/dev/null 2>&1").c_str()), 0);
+  const std::string dumped = (m_folder / "dump.txt").string();
+  ASSERT_EQ(std::system((tvx + " dump " + project + " >" + dumped + " 2>&1").c_str()), 0);
+  std::ifstream dump(dumped);
+  const std::string all((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+  ASSERT_NE(all.find("sections:"), std::string::npos) << all;
+  const std::string listing = all.substr(all.find("sections:"));
+  std::ifstream in(project, std::ios::binary);
+  const Bytes whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::pair<std::string, std::size_t>> sections;
+  std::size_t sectionBytes = 0;
+  const std::regex line("\n  ([a-zA-Z][a-zA-Z ]*[a-zA-Z]) +([0-9]+) bytes");
+  for (auto at = std::sregex_iterator(listing.begin(), listing.end(), line); at != std::sregex_iterator(); ++at) {
+    sections.emplace_back((*at)[1].str(), std::stoul((*at)[2].str()));
+    sectionBytes += sections.back().second;
+  }
+  ASSERT_GE(sections.size(), 3u) << listing;
+  ASSERT_EQ(sections[0].first, "alarms") << listing;
+  ASSERT_EQ(sections[2].first, "recipes") << listing;
+  ASSERT_GT(sections[0].second, 16u) << "the sample has alarms";
+  const std::size_t alarmsStart = whole.size() - sectionBytes;
+  const std::size_t recipesStart = alarmsStart + sections[0].second + sections[1].second;
+  for (const std::size_t keep :
+       {alarmsStart + sections[0].second / 2, recipesStart + sections[2].second / 2, alarmsStart / 2}) {
+    const std::string cut =
+        WritePackage(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)), "cut.RVLM");
+    fake_panel::CFakePanel panel;
+    auto server = fake_panel::CFakePanelServer::ServeTcp(panel);
+    CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), cut});
+    EXPECT_EQ(tool.Finish(60000), 1) << "kept " << keep << " of " << whole.size() << "\n" << tool.Output();
+    EXPECT_NE(tool.Output().find("The current file is corrupted!\ntvx download: a project that did not load whole "
+                                 "is not sent\n"),
+              std::string::npos)
+        << "kept " << keep << "\n" << tool.Output();
+    EXPECT_EQ(panel.Requests(), 0) << "kept " << keep;
+  }
 }
 
 TEST_F(TvxDownload, WrongCommandLinesAndFiles) {

@@ -20,11 +20,11 @@ TEST(TvxRtu, SendsOverTcpAndPrintsTheReply) {
     comm_test::CLoopbackServer::Send(connection, {0, 0, 0, 0, 0, 5, 1, 3, 2, 0x12, 0x34});
   });
   // The reply is awaited until it comes: the wait only bounds a broken peer.
-  const ToolRun run = RunTvx("rtu --tcp 127.0.0.1:" + std::to_string(server.Port()) + " --wait 60000 010300100002");
+  const ToolRun run = RunTvx("rtu --tcp 127.0.0.1:" + std::to_string(server.Port()) + " --wait 60000 010300100001");
   server.Join();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.rfind("01 03 02 12 34 ", 0), 0u) << run.output;
-  EXPECT_EQ(request, (std::vector<unsigned char>{0, 0, 0, 0, 0, 6, 1, 3, 0, 0x10, 0, 2}));
+  EXPECT_EQ(request, (std::vector<unsigned char>{0, 0, 0, 0, 0, 6, 1, 3, 0, 0x10, 0, 1}));
 }
 
 TEST(TvxRtu, SendsOverASerialLineWithTheCrcAppended) {

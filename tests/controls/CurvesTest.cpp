@@ -2,6 +2,7 @@
 // preview and live lines, and the paste renumbering of their texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "editor/TavolexAppState.h"
 #include "project/Project.h"
 #include "project/ScreensList.h"
+#include "devices/DeviceBase.h"
+#include "devices/compiler/CompileError.h"
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "platform/win/Clock.h"
@@ -433,3 +436,61 @@ TEST_F(Curves, PasteRenumbersUnitsAndNamesExactlyOnce) {
 }
 
 }  // namespace
+
+// On a Modbus PLC whose registers count from 40001 and coils from 1, a new curve's channels
+// start on the first registers, and the compile refuses a channel whose address the PLC
+// cannot have as it refuses a control's: once per kind, register or coil, naming the curve.
+TEST_F(Curves, ChannelsStartAndAreCheckedOnTheAddressesThePlcTakes) {
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(9002));
+  project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+  theApp.SetCurrentProject(&project);
+  CScreenBase* page = project.GetScreensList()->GetFirstScreen();
+  ASSERT_NE(page, nullptr);
+  // Inserted as the editor inserts it, its own addresses moved to ones the PLC has.
+  auto* inserted = dynamic_cast<CControlCurve*>(page->CreateControl(20));
+  ASSERT_NE(inserted, nullptr);
+  CControlCurve& curve = *inserted;
+  Place(curve, 0, 0, 320, 240);
+  tagCurveData data = *curve.GetCurveData();
+  ASSERT_EQ(data.channels.size(), 3u);
+  for (std::size_t i = 0; i < data.channels.size(); ++i) EXPECT_EQ(data.channels[i].address, 40001u + i) << i;
+  CCompileError fresh;
+  EXPECT_EQ(curve.Validate(&fresh), 1);
+  EXPECT_TRUE(fresh.IsEmpty());
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<DWORD, DWORD>> channels;  // variable type (0 bit), address
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"a register channel on W0", {{1, 40001}, {1, 0}, {1, 7}}, {CCompileError::kRegisterAddress}},
+      {"a bit channel on coil 0", {{0, 0}, {1, 40002}}, {CCompileError::kCoilAddress}},
+      {"both kinds", {{0, 0}, {0, 0}, {3, 40000}, {1, 3}}, {CCompileError::kRegisterAddress, CCompileError::kCoilAddress}},
+      {"coil 1 and register 65535", {{0, 1}, {2, 65535}}, {}},
+  };
+  for (const Case& k : cases) {
+    tagCurveData changed = data;
+    changed.channels.assign(k.channels.size(), data.channels[0]);
+    for (std::size_t i = 0; i < k.channels.size(); ++i) {
+      changed.channels[i].varType = k.channels[i].first;
+      changed.channels[i].address = k.channels[i].second;
+      changed.channels[i].dataType = 0;
+    }
+    curve.SetCurveData(changed);
+    CCompileError errors;
+    EXPECT_EQ(curve.Validate(&errors), k.codes.empty() ? 1 : 0) << k.what;
+    std::vector<int> codes;
+    for (POSITION at = errors.GetHeadPosition(); at;) {
+      const tagCompileErrorEntry* entry = errors.GetNext(at);
+      EXPECT_EQ(entry->control, &curve) << k.what;
+      codes.push_back(entry->code);
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, k.codes) << k.what;
+  }
+  theApp.SetCurrentProject(nullptr);
+}

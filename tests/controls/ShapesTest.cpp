@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 #include "ControlsTestSupport.h"
 #include "controls/ControlArc.h"
 #include "controls/ControlLine.h"
@@ -8,6 +12,8 @@
 #include "foundation/gui/BasicColours.h"
 #include "project/EventBase.h"
 #include "project/FirstGenerationTables.h"
+#include "project/ScreenBase.h"
+#include "support/BoundedMemory.h"
 
 using namespace controls_test;
 
@@ -205,4 +211,118 @@ TEST_F(ShapesTest, ArcDrawsItsQuarterOrTheWholeEllipseWithoutDirection) {
   CProbeSurface origin;
   undirected->DrawDesign(origin.get(), 100, 50);
   EXPECT_NE(origin.InkIn(RECT{0, 0, 81, 41}), 0);
+}
+
+namespace {
+
+constexpr int kFarAway = 1766588416;
+
+// The controls' records as the page's loader meets them, with one point changed past what
+// the editor writes (events off, so that nothing else moves with it).
+Bytes LineRecordWithEnd(CControlLine& line, int endX, int endY) {
+  line.SetLineColor(RGB(0, 0, 0));
+  line.SetBounds(10, 10, 100, 60);
+  CEventBase::SetGlobalEnabled(0);
+  SetNamed(line, "End X", endX);
+  SetNamed(line, "End Y", endY);
+  CEventBase::SetGlobalEnabled(1);
+  return SaveOf(line);
+}
+
+Bytes PolygonRecordWithThirdPoint(CControlPolygon& polygon, int x, int y) {
+  polygon.SetLineColor(RGB(0, 0, 0));
+  const POINT points[] = {{10, 10}, {100, 10}, {55, 60}};
+  polygon.SetPathPoints(points, 3, 1);
+  const int path[] = {0, 0, 90, 0, x, y};
+  Bytes bytes;
+  for (int value : path)
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<BYTE>(static_cast<unsigned>(value) >> (8 * b)));
+  polygon.SetPolygonPath(bytes.data(), static_cast<UINT>(bytes.size()));
+  return SaveOf(polygon);
+}
+
+// A paste's payload from its count on: one record.
+Bytes PayloadOf(const Bytes& record) {
+  Bytes payload = {1, 0, 0, 0};
+  payload.insert(payload.end(), record.begin(), record.end());
+  return payload;
+}
+
+std::vector<int> PointsOf(CControlBase& control) {
+  if (auto* line = dynamic_cast<CControlLine*>(&control))
+    return {line->GetStartX(), line->GetStartY(), line->GetEndX(), line->GetEndY()};
+  std::vector<int> values;
+  for (const POINT& point : static_cast<CControlPolygon&>(control).GetPathPoints())
+    values.insert(values.end(), {point.x, point.y});
+  return values;
+}
+
+}  // namespace
+
+// A point from a file or a paste may lie billions of pixels off the page: it is pulled in to
+// a page's length past the page (960 below an 800 x 480 page), and one just past the edge,
+// as the editor places them, is kept. Loading keeps the rectangle as stored.
+TEST_F(ShapesTest, FarPointsAreHeldToThePageOnLoad) {
+  ASSERT_EQ(Page()->GetHeight(), 480);
+  struct Case {
+    const char* what;
+    int type;
+    Bytes record;
+    std::vector<int> points;
+  };
+  auto line = Make<CControlLine>();
+  auto polygon = Make<CControlPolygon>();
+  const Case cases[] = {
+      {"far line", CControlLine::kType, LineRecordWithEnd(*line, 100, kFarAway), {10, 10, 100, 960}},
+      {"line far up and left", CControlLine::kType, LineRecordWithEnd(*line, -kFarAway, -kFarAway), {10, 10, -800, -480}},
+      {"line just past the page", CControlLine::kType, LineRecordWithEnd(*line, 801, 481), {10, 10, 801, 481}},
+      {"far polygon", CControlPolygon::kType, PolygonRecordWithThirdPoint(*polygon, 45, kFarAway), {0, 0, 90, 0, 45, 960}},
+      {"polygon just past the page", CControlPolygon::kType, PolygonRecordWithThirdPoint(*polygon, 45, 500),
+       {0, 0, 90, 0, 45, 500}},
+  };
+  for (const Case& c : cases) {
+    auto loaded = LoadControl(c.type, c.record, Page());
+    ASSERT_TRUE(loaded) << c.what;
+    EXPECT_EQ(PointsOf(*loaded), c.points) << c.what;
+    EXPECT_EQ(loaded->GetX(), 10) << c.what;
+    EXPECT_EQ(loaded->GetY(), 10) << c.what;
+  }
+}
+
+// The same records drawn as the page draws them after a load and after a paste: the work is
+// that of the page (the child has 256 MB to spare; a pixel kept for each pixel of the far
+// line would need gigabytes), and the figure shows from its first point on.
+TEST_F(ShapesTest, FarPointsDrawFromALoadOrAPasteAtThePagesCost) {
+  auto line = Make<CControlLine>();
+  auto polygon = Make<CControlPolygon>();
+  const struct {
+    const char* what;
+    int type;
+    Bytes record;
+  } cases[] = {{"line", CControlLine::kType, LineRecordWithEnd(*line, 100, kFarAway)},
+               {"polygon", CControlPolygon::kType, PolygonRecordWithThirdPoint(*polygon, 45, kFarAway)}};
+  bounded_memory::ExpectBounded(std::size_t{256} << 20, [&] {
+    bool right = true;
+    for (const auto& c : cases) {
+      std::unique_ptr<CControlBase> loaded = LoadControl(c.type, c.record, Page());
+      const Bytes payload = PayloadOf(c.record);
+      CScreenBase* page = Page();
+      const int used = page->PasteControls(payload.data(), static_cast<UINT>(payload.size()));
+      CControlBase* pasted = page->GetZOrder().GetTail() ? page->GetZOrder().GetTail()->pItem : nullptr;
+      if (!loaded || used != static_cast<int>(payload.size()) || !pasted) {
+        std::fprintf(stderr, "%s: not loaded or not pasted (%d bytes used)\n", c.what, used);
+        return false;
+      }
+      for (CControlBase* control : {loaded.get(), pasted}) {
+        CProbeSurface surface(800, 480);
+        control->DrawDesign(surface.get(), control->GetX(), control->GetY());
+        const int first = surface.InkIn(RECT{control->GetX(), control->GetY(), control->GetX() + 3, control->GetY() + 3});
+        if (first == 0) {
+          std::fprintf(stderr, "%s %s: nothing drawn at its first point\n", c.what, control == pasted ? "pasted" : "loaded");
+          right = false;
+        }
+      }
+    }
+    return right;
+  });
 }

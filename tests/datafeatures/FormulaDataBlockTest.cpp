@@ -42,6 +42,8 @@ namespace {
 constexpr int kFormulaDataBlockFX2N = 2001;
 constexpr int kFormulaDataBlockModbus = 9000;
 constexpr int kPageWidth = 800;
+// What the block leaves between centred texts of neighbouring columns, past a name's blank.
+constexpr int kGap = 12;
 
 // A 2020 panel whose recipe layout is the one the test gives the recipes: it only notes
 // that it was asked to lay them out, and with which flag.
@@ -228,11 +230,11 @@ TEST_F(FormulaDataBlock, RowsCellsAndAddressesFollowTheLayout) {
   EXPECT_EQ(m_device.m_flags, std::vector<int>{0});
 
   const int number = Width("123");
-  const int pump = std::max(Width("Pump "), 55), valve = std::max(Width("Valve "), 55);
-  const int level = std::max(Width("Level "), 55), read = Width("Read999 ");
+  const int pump = std::max(Width("Pump ") + kGap, 55), valve = std::max(Width("Valve ") + kGap, 55);
+  const int level = std::max(Width("Level ") + kGap, 55), read = Width("Read999 ");
   const int total = number + pump + valve + level + read;
   const int left = (kPageWidth - total) / 2;
-  const int caption = std::max(Width("Current Formula No:"), 55);
+  const int caption = std::max(Width("Current Formula No:") + kGap, 55);
   const int cells = left + number, button0 = cells + pump + valve + level;
   const std::string own = " fore 0 size " + std::to_string(defaultSize);
   std::vector<std::string> expected = {
@@ -279,7 +281,7 @@ TEST_F(FormulaDataBlock, NoShownRowsAndTheIndicatorsEntries) {
   for (CControlBase* control : Controls()) types.push_back(control->GetType());
   EXPECT_EQ(types, (std::vector<int>{6, 6, 6, 6, 16}));
   const std::vector<std::string> lines = DescribeAll();
-  const int caption = std::max(Width("Current Formula No:"), 55);
+  const int caption = std::max(Width("Current Formula No:") + kGap, 55);
   EXPECT_EQ(lines[3].substr(0, lines[3].find(" '")), Rect(6, Controls()[3]->GetX(), 82, caption, 32));
   EXPECT_NE(lines[4].find(" $W1999 1/0 2/0 Error/255"), std::string::npos) << lines[4];
 }
@@ -299,7 +301,7 @@ TEST_F(FormulaDataBlock, AWideBlockStartsAtTheLeftEdge) {
   const int sixteenBitFit = (65536 - number - read) / 55 + 1;
   const Case cases[] = {{1, "Speed"}, {12, "T"}, {9, "Temperature of zone"}, {sixteenBitFit, "T"}};
   for (const Case& k : cases) {
-    const int measured = std::max(Width((std::string(k.name) + " ").c_str()), 55);
+    const int measured = std::max(Width((std::string(k.name) + " ").c_str()) + kGap, 55);
     const int total = number + k.chosen * measured + read;
     const bool fits = total < kPageWidth;
     const bool shared = !fits && k.chosen != sixteenBitFit;
@@ -591,10 +593,10 @@ TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons
   EXPECT_EQ(title->GetX(), 0);
   int drawn = 0, height = 0;
   MeasureTextSizeW("Arial", 14.0f, u"\uC18D\uB3C4\uC124\uC815", &drawn, &height);
-  int speed = std::max(Width("Speed "), 55), named = 0;
+  int speed = std::max(Width("Speed ") + kGap, 55), named = 0;
   MeasureTextSizeW("Arial", 14.0f, u"\uC18D\uB3C4\uC124\uC815 ", &named, &height);
-  named = std::max(named, 55);
-  const int pressure = std::max(Width("Pressure "), 55);
+  named = std::max(named + kGap, 55);
+  const int pressure = std::max(Width("Pressure ") + kGap, 55);
   const int room = 240 - Width("123") - read;
   const long long measured = speed + named + pressure;
   CControlBase* header = screen->GetControls().GetHead()->pNext->pNext->pItem;
@@ -610,4 +612,122 @@ TEST(FormulaDataBlockOnANarrowPanel, EveryControlFitsThePageWithWholeReadButtons
   ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
   EXPECT_NE(placed.out.find("controls added"), std::string::npos) << placed.out;
   EXPECT_EQ(placed.out.find(" size 0x"), std::string::npos) << placed.out;
+}
+
+namespace {
+
+// A project on the model with a Modbus PLC on COM1 and one recipe of three word variables,
+// all chosen, `recipes` recipes shown from the first.
+struct tagLowPageProject {
+  tagLowPageProject(int model, int recipes) {
+    CLanguage::GetInstance().ApplyLanguage();
+    if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+    CFontNameDspF::GetInstance()->BuildFontList();
+    CDefaultAttributes::GetInstance().LoadDefaults();
+    EXPECT_EQ(project.ReplaceDevice(model), 1);
+    project.AttachDevice();
+    project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(kFormulaDataBlockModbus));
+    project.GetDevice()->SetSysParam(CDeviceBase::kDefaultComParam, 0);
+    theApp.SetCurrentProject(&project);
+    list = new CFormulaDataList;
+    list->SetName("Mix");
+    std::vector<DWORD> chosen;
+    for (const char* name : {"Flow", "Pressure long name", "Valve"}) {
+      tagFormulaVariable variable;
+      variable.dataType = kFormulaUnsignedWord;
+      variable.integerPlaces = 4;
+      std::strncpy(variable.name, name, sizeof(variable.name) - 1);
+      list->AppendNode(new CFormulaDataNode(variable));
+      chosen.push_back(list->GetNodeAt(list->GetNodeCount() - 1)->GetRecord().id);
+    }
+    list->SetChosenIds(chosen);
+    list->SetRecipeCount(static_cast<DWORD>(recipes));
+    list->InitShownRange();
+    project.GetFormulaDataMG()->AddList(list);
+    CScreensList* screens = project.GetScreensList();
+    screen = screens->GetScreenCount() ? screens->GetScreenAt(0) : project.AddScreen();
+  }
+  ~tagLowPageProject() { theApp.SetCurrentProject(nullptr); }
+  tagLowPageProject(const tagLowPageProject&) = delete;
+  tagLowPageProject& operator=(const tagLowPageProject&) = delete;
+
+  language_test::CChosenLanguage language{0};
+  CProject project;
+  CFormulaDataList* list = nullptr;
+  CScreenBase* screen = nullptr;
+};
+
+// The size of a control's text in its own font.
+SIZE DrawnText(CControlBase* control) {
+  SIZE size{0, 0};
+  const LPCWSTR text = control->GetTextW();
+  if (text)
+    MeasureTextSizeWByIndex(control->GetFontNameIndex(), control->GetFontSizeIndex(), text, &size.cx, &size.cy);
+  return size;
+}
+
+bool Overlap(CControlBase* a, CControlBase* b) {
+  return a->GetX() < b->GetX() + b->GetWidth() && b->GetX() < a->GetX() + a->GetWidth() &&
+         a->GetY() < b->GetY() + b->GetHeight() && b->GetY() < a->GetY() + a->GetHeight();
+}
+
+}  // namespace
+
+// On a 480 x 272 page six rows do not fit at the full pitch: the rows and the current-number
+// line share the height under the header, each still as high as a line of its text, and the project
+// compiles. Twelve rows do not fit even so: the block places the rows that fit, as many as
+// the editor is told, and still compiles. On the 600 x 1024 page everything has its full
+// pitch. On every page the controls lie inside it and overlap nowhere, every text fits its
+// control, and the centred header names and the current-number caption keep a gap to their
+// neighbours rather than running into them.
+TEST(FormulaDataBlockOnALowPage, RowsShareTheHeightAndTheBlockCompiles) {
+  struct Case {
+    int model;
+    int recipes;
+    bool allRows;
+  };
+  const Case cases[] = {{2040, 6, true}, {2040, 3, true}, {2040, 12, false}, {2051, 6, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("model " + std::to_string(k.model) + ", " + std::to_string(k.recipes) + " recipes");
+    tagLowPageProject world(k.model, k.recipes);
+    ASSERT_NE(world.screen, nullptr);
+    const int width = world.screen->GetWidth(), height = world.screen->GetHeight();
+    ASSERT_TRUE(world.list->AddControlsToScreen(world.screen));
+    const int placed = world.list->CountBlockRows(world.screen);
+    if (k.allRows) EXPECT_EQ(placed, k.recipes);
+    else EXPECT_LT(placed, k.recipes);
+
+    std::vector<CControlBase*> controls;
+    int readButtons = 0;
+    for (auto* node = world.screen->GetControls().GetHead(); node; node = node->pNext) controls.push_back(node->pItem);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      CControlBase* control = controls[i];
+      SCOPED_TRACE("control " + std::to_string(i) + " of type " + std::to_string(control->GetType()));
+      EXPECT_GE(control->GetX(), 0);
+      EXPECT_GE(control->GetY(), 0);
+      EXPECT_LE(control->GetX() + control->GetWidth(), width);
+      EXPECT_LE(control->GetY() + control->GetHeight(), height);
+      const SIZE text = DrawnText(control);
+      EXPECT_LE(text.cx, control->GetWidth());
+      // The title and the header keep their fixed heights; the rows and the current-number
+      // line are what a low page squeezes.
+      if (control->GetY() >= 70) {
+        EXPECT_LE(text.cy, control->GetHeight());
+      }
+      for (std::size_t j = i + 1; j < controls.size(); ++j) EXPECT_FALSE(Overlap(control, controls[j])) << "and " << j;
+      auto* button = dynamic_cast<CControlBButton*>(control);
+      if (button && std::string(button->GetOffText()).rfind("Read", 0) == 0) ++readButtons;
+    }
+    EXPECT_EQ(readButtons, placed);
+    // The three names (after the title) and the caption, second from last.
+    for (std::size_t i : {std::size_t{1}, std::size_t{2}, std::size_t{3}, controls.size() - 2})
+      EXPECT_GE(controls[i]->GetWidth() - DrawnText(controls[i]).cx, kGap) << "control " << i;
+    CCompileError errors;
+    world.project.CheckAll(&errors);
+    for (POSITION at = errors.GetHeadPosition(); at;) {
+      const tagCompileErrorEntry* entry = errors.GetNext(at);
+      ADD_FAILURE() << "compile error " << entry->code << " on a control of type "
+                    << (entry->control ? entry->control->GetType() : -1);
+    }
+  }
 }

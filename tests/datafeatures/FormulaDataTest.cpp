@@ -2,6 +2,7 @@
 // rules, the compile check and the address texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -595,4 +596,57 @@ TEST_F(FormulaData, ConvertAddressesAfterThePLCChanged) {
   EXPECT_EQ(list->GetNodeAt(1)->GetRecord().address, static_cast<DWORD>(coilAddress));
   EXPECT_EQ(list->GetNodeAt(1)->GetRecord().addressType, static_cast<DWORD>(coilType));
   EXPECT_EQ(list->GetNodeAt(2)->GetRecord().address, 7u);  // COM2 kept its model
+}
+
+// What a recipe cell takes: a value the variable's type and digits hold as the panel shows
+// and stores it (word types times ten to the decimal places), nothing past either.
+TEST(FormulaVariableValue, HeldWithinTheTypesRangeAndItsDigits) {
+  struct Case {
+    DWORD dataType;
+    DWORD integerPlaces;
+    DWORD decimalPlaces;
+    double value;
+    bool held;
+  };
+  const Case cases[] = {
+      {kFormulaUnsignedWord, 4, 0, 9999, true},
+      {kFormulaUnsignedWord, 4, 0, 99999999, false},  // more digits than its places
+      {kFormulaUnsignedWord, 4, 0, 10000, false},
+      {kFormulaUnsignedWord, 5, 0, 65535, true},
+      {kFormulaUnsignedWord, 5, 0, 65536, false},     // five digits, past the word
+      {kFormulaUnsignedWord, 5, 0, -1, false},
+      {kFormulaUnsignedWord, 4, 1, 6553.5, true},
+      {kFormulaUnsignedWord, 4, 1, 6553.6, false},    // stored as 65536
+      {kFormulaUnsignedWord, 4, 1, 12.25, false},     // a decimal past its places
+      {kFormulaSignedWord, 5, 0, -32768, true},
+      {kFormulaSignedWord, 5, 0, 32768, false},
+      {kFormulaSignedWord, 5, 0, 1.5, false},
+      {kFormulaSignedWord, 3, 2, -327.68, true},
+      {kFormulaSignedWord, 3, 2, -327.69, false},     // stored as -32769
+      {kFormulaSignedWord, 0, 0, 32767, true},        // no integer places: the type alone limits
+      {kFormulaSignedDoubleWord, 10, 0, -2147483648.0, true},
+      {kFormulaSignedDoubleWord, 10, 0, 2147483648.0, false},
+      {kFormulaUnsignedDoubleWord, 10, 0, 4294967295.0, true},
+      {kFormulaUnsignedDoubleWord, 10, 0, 4294967296.0, false},
+      {kFormulaUnsignedDoubleWord, 5, 2, 99999.99, true},
+      {kFormulaFloat, 5, 2, -12345.67, true},
+      {kFormulaFloat, 5, 2, 123456, false},
+      {kFormulaFloat, 5, 2, 0.125, false},
+      {kFormulaFloat, 7, 0, 1e300, false},
+      {kFormulaBit, 1, 0, 1, true},
+      {kFormulaBit, 1, 0, 0, true},
+      {kFormulaBit, 1, 0, 2, false},
+      {kFormulaBit, 1, 0, 0.5, false},
+  };
+  for (const Case& k : cases) {
+    tagFormulaVariable variable;
+    variable.dataType = k.dataType;
+    variable.integerPlaces = k.integerPlaces;
+    variable.decimalPlaces = k.decimalPlaces;
+    EXPECT_EQ(variable.Holds(k.value), k.held)
+        << "type " << k.dataType << " places " << k.integerPlaces << "." << k.decimalPlaces << " value " << k.value;
+  }
+  tagFormulaVariable any;
+  any.dataType = kFormulaFloat;
+  EXPECT_FALSE(any.Holds(std::nan("")));
 }

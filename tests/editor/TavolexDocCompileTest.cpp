@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -29,17 +30,24 @@
 #include "comm/support/DownloadHarness.h"
 #include "controls/ControlHistoryCurve.h"
 #include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/FormulaDataList.h"
+#include "datafeatures/FormulaDataMG.h"
+#include "datafeatures/FormulaDataNode.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
 #include "datafeatures/dialogs/DlgAlarmLists.h"
 #include "datafeatures/dialogs/DlgAlarmNodeEdit.h"
+#include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
+#include "datafeatures/dialogs/DlgFormulaVariable.h"
 #include "datafeatures/dialogs/DlgHistoryDataLists.h"
 #include "datafeatures/dialogs/DlgHistoryDataNodeEdit.h"
 #include "devices/DeviceCollection.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/DlgCompileErrorMsg.h"
+#include "devices/plc/PLCBase.h"
+#include "devices/plc/PLCCollection.h"
 #include "editor/support/EditorFrame.h"
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
@@ -143,6 +151,8 @@ class CModals {
     if (dynamic_cast<CDlgHistoryDataLists*>(window)) return "save list";
     if (dynamic_cast<CDlgHistoryDataNodeEdit*>(window)) return "save item";
     if (dynamic_cast<CDlgHistoryCurvesParams*>(window)) return "curve channels";
+    if (dynamic_cast<CDlgFormulaVariable*>(window)) return "recipe variables";
+    if (dynamic_cast<CDlgFormulaDataNodeEdit*>(window)) return "recipe variable";
     return "other window";
   }
 
@@ -452,6 +462,58 @@ TEST_F(DocumentCompile, DataErrorsOpenTheEditorOnTheFaultyEntry) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(project->GetErrorFocus()[2], 0u);
   }
+}
+
+// A recipe variable's error opens the variables page on the recipe the compile stopped at,
+// which opens that variable's editor; the location is cleared once the page has used it.
+TEST_F(DocumentCompile, RecipeErrorOpensTheFaultyVariable) {
+  CTavolexDoc* document = Open(2020);
+  ASSERT_NE(document, nullptr);
+  CProject* project = document->GetProject();
+  project->GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(9002));
+  CFormulaDataMG& table = *project->GetFormulaDataMG();
+  for (const char* name : {"Good", "Faulty"}) {
+    auto* recipe = new CFormulaDataList;
+    recipe->SetName(name);
+    for (int i = 0; i < 3; ++i) {
+      tagFormulaVariable variable;
+      std::snprintf(variable.name, sizeof variable.name, "%s%d", name, i + 1);
+      variable.dataType = kFormulaSignedWord;
+      // Register 0 is none on this PLC.
+      variable.address = std::string(name) == "Faulty" && i == 1 ? 0 : 40001 + i;
+      recipe->AppendNode(new CFormulaDataNode(variable));
+    }
+    table.AddList(recipe);
+  }
+  table.SetCurrentIndex(0);
+  CCompileError errors;
+  ASSERT_EQ(table.Check(project->GetDevice(), &errors), 0);
+  ASSERT_EQ(errors.GetCount(), 1);
+  CModals modals;
+  HWND page = nullptr;
+  std::string opened;
+  modals.onWindow = [&](const std::string& kind, HWND window) {
+    if (kind == "recipe variables") {
+      page = window;
+      return true;
+    }
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    opened = text;
+    GetDlgItemTextA(window, static_cast<int>(CDlgFormulaDataNodeEdit::kNameId), text, sizeof text);
+    opened += std::string(": ") + text;
+    if (page) PostMessageA(page, WM_COMMAND, IDCANCEL, 0);
+    return false;
+  };
+  POSITION first = errors.GetHeadPosition();
+  project->SetErrorFocus(*errors.GetNext(first));
+  document->GoToErrorLocation();
+  EXPECT_EQ(project->GetErrorFocus()[2], static_cast<DWORD>(CCompileError::kFormulaEntry)) << "kept for the page";
+  EXPECT_EQ(table.GetCurrentIndex(), 1);
+  platform::ui::PumpMessages();
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"recipe variables", "recipe variable"}));
+  EXPECT_EQ(opened, "Edit Formula Var: Faulty2");
+  EXPECT_EQ(project->GetErrorFocus()[2], 0u);
 }
 
 // The property grid's alarm row posts 0x405 to the frame, which runs the alarm settings of the

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ivrana/DeviceModels.h"
 #include "ivrana/HexConverter.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -73,9 +83,8 @@ TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothingAndSaysWhy) {
        "line 1: bad extended linear address record"},
       {"a record cut by the end of the text", kFirst + ":10101000101112131415", "line 2: record cut short"},
       {"a count cut by the end of the text", kFirst + ":1", "line 2: record cut short"},
-      {"a record below the base", kSecond + kFirst + kEnd, "line 2: data below the first record's address"},
-      {"a record beyond the area", ":020000040800F2\n:01000000AA55\n:01FF0000BB45\n" + kEnd,
-       "line 3: data too far above the first record"},
+      {"data past the 32-bit address space", ":02000004FFFFFC\n:02FFFF00AABB9B\n" + kEnd,
+       "line 2: data past the 32-bit address space"},
       {"only an end record", kEnd, "line 1: no data before the end record"},
       {"empty", "", "no end record"},
   };
@@ -88,6 +97,134 @@ TEST(HexConverter, AnythingButAWholeCorrectFileGivesNothingAndSaysWhy) {
     EXPECT_EQ(CHexConverter::HexToBin(output.data(), input.data(), length, failure), 0u) << entry.what;
     EXPECT_EQ(failure, entry.failure) << entry.what;
   }
+}
+
+// One HEX record of `type` at the 16-bit `address` with its data.
+std::string HexRecordText(BYTE type, DWORD address, const std::vector<BYTE>& data) {
+  std::vector<BYTE> raw = {static_cast<BYTE>(data.size()), static_cast<BYTE>(address >> 8),
+                           static_cast<BYTE>(address & 0xFF), type};
+  raw.insert(raw.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (BYTE b : raw) sum += b;
+  raw.push_back(static_cast<BYTE>(0x100 - (sum & 0xFF)));
+  std::string text = ":";
+  char hex[3];
+  for (BYTE b : raw) {
+    std::snprintf(hex, sizeof hex, "%02X", b);
+    text += hex;
+  }
+  return text + "\n";
+}
+
+// A block of `length` bytes at a full address, written as 16-byte records.
+struct HexBlock {
+  DWORD address;
+  DWORD length;
+};
+
+// The blocks' records in the order given (record by record, blocks one after the other), each
+// preceded by an extended linear address record where its upper half changes; `lastFirst`
+// moves the file's last data record to the front.
+std::string HexOfBlocks(const std::vector<HexBlock>& blocks, bool lastFirst = false) {
+  std::vector<std::string> records;
+  DWORD upper = 0xFFFFFFFF;
+  for (const HexBlock& block : blocks) {
+    for (DWORD at = 0; at < block.length; at += 16) {
+      const DWORD address = block.address + at;
+      std::vector<BYTE> data;
+      for (DWORD i = 0; i < 16 && at + i < block.length; ++i) data.push_back(static_cast<BYTE>((address + i) * 7 + 3));
+      std::string text;
+      if (address >> 16 != upper || lastFirst) {
+        upper = address >> 16;
+        text += HexRecordText(4, 0, {static_cast<BYTE>(upper >> 8), static_cast<BYTE>(upper & 0xFF)});
+      }
+      records.push_back(text + HexRecordText(0, address & 0xFFFF, data));
+    }
+  }
+  if (lastFirst) std::rotate(records.begin(), records.end() - 1, records.end());
+  std::string text;
+  for (const std::string& record : records) text += record;
+  return text + HexRecordText(1, 0, {});
+}
+
+std::string BinaryFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The image objcopy makes of the same file is the reference: from the lowest address to the
+// highest, gaps filled with zeros, whatever order the records come in.
+TEST(HexConverter, OutOfOrderAndFarApartRecordsGiveWhatObjcopyGives) {
+  char pattern[] = "/tmp/hex-objcopy-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  // The 4 KiB image with one record moved to the end of its file.
+  std::vector<HexBlock> movedRecord;
+  for (DWORD at = 0; at < 4096; at += 16)
+    if (at != 2048) movedRecord.push_back({0x08001000 + at, 16});
+  movedRecord.push_back({0x08001000 + 2048, 16});
+  const struct {
+    const char* what;
+    std::string text;
+    DWORD base;
+    DWORD length;
+  } cases[] = {
+      {"records out of address order",
+       HexOfBlocks({{0x08001000, 16}, {0x08001030, 16}, {0x08001010, 16}, {0x08001020, 16}}), 0x08001000, 64},
+      {"a 4 KiB image with one record at the end of the file", HexOfBlocks(movedRecord), 0x08001000, 4096},
+      {"the file's first record is not its lowest", HexOfBlocks({{0x08001000, 40}}, true), 0x08001000, 40},
+      {"descending blocks", HexOfBlocks({{0x08002000, 32}, {0x08001000, 32}}), 0x08001000, 0x1020},
+      {"two records far apart in a short file", HexOfBlocks({{0x08001000, 16}, {0x08003000, 16}}), 0x08001000, 0x2010},
+      {"a configuration block beyond the next 64 KiB", HexOfBlocks({{0x0800F000, 300}, {0x08020000, 20}}), 0x0800F000,
+       0x11014},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path hex = folder / "in.hex";
+    const std::filesystem::path bin = folder / "out.bin";
+    std::ofstream(hex, std::ios::binary) << c.text;
+    const tool_test::ToolRun objcopy =
+        tool_test::RunProgram("objcopy", "-I ihex -O binary " + hex.string() + " " + bin.string());
+    ASSERT_EQ(objcopy.exitCode, 0) << c.what << objcopy.output;
+    const std::string reference = BinaryFileBytes(bin);
+    ASSERT_EQ(reference.size(), c.length) << c.what;
+
+    ivrana::HexImage image;
+    ASSERT_TRUE(CHexConverter::Convert(c.text.data(), c.text.size(), image)) << c.what << ": " << image.failure;
+    EXPECT_EQ(image.base, c.base) << c.what;
+    EXPECT_TRUE(std::string(image.bytes.begin(), image.bytes.end()) == reference) << c.what;
+    // The area form gives the same where the area holds the image, and refuses where it cannot.
+    std::vector<char> input(c.text.begin(), c.text.end());
+    std::vector<BYTE> output(std::max<std::size_t>(input.size(), c.length));
+    DWORD inOut = static_cast<DWORD>(input.size());
+    std::string failure;
+    const DWORD length = CHexConverter::HexToBin(output.data(), input.data(), inOut, failure);
+    if (c.length <= input.size()) {
+      EXPECT_EQ(length, c.length) << c.what << failure;
+      EXPECT_EQ(inOut, c.base) << c.what;
+    } else {
+      EXPECT_EQ(length, 0u) << c.what;
+      EXPECT_NE(failure.find("larger than the output area"), std::string::npos) << c.what << failure;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HexConverter, AFileSpanningMoreThanTheLargestFlashIsRefusedAsSuch) {
+  const std::size_t flash = ivrana::LargestFlashBytes();
+  // Exactly the largest flash converts; one byte more does not, and says so.
+  const std::string fits = HexOfBlocks({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 16), 16}});
+  ivrana::HexImage image;
+  ASSERT_TRUE(CHexConverter::Convert(fits.data(), fits.size(), image)) << image.failure;
+  EXPECT_EQ(image.bytes.size(), flash);
+  const std::string larger = HexOfBlocks({{0x08000000, 16}, {static_cast<DWORD>(0x08000000 + flash - 15), 16}});
+  EXPECT_FALSE(CHexConverter::Convert(larger.data(), larger.size(), image));
+  EXPECT_TRUE(image.tooLarge);
+  EXPECT_TRUE(image.bytes.empty());
+  EXPECT_NE(image.failure.find("larger than the device's flash (1048576 bytes)"), std::string::npos) << image.failure;
+  // A file that is wrong is not called too large.
+  const std::string wrong = kFirst + ":0400000300000000F9\n" + kEnd;
+  EXPECT_FALSE(CHexConverter::Convert(wrong.data(), wrong.size(), image));
+  EXPECT_FALSE(image.tooLarge);
 }
 
 TEST(HexConverter, DigitsAndChecksums) {

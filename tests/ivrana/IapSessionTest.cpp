@@ -258,6 +258,40 @@ TEST_F(IapSessionTest, MassProductionSucceedsOnTheLastAcknowledgement) {
   EXPECT_EQ(StatusCode(), 2);
 }
 
+// The loader erases before each page and answers just after the session's own wait, while the
+// master still waits for it: a late answer must never be taken for a later chunk's, which would
+// leave that chunk unwritten while mass production (no read-back) reports success. Each run ends
+// with the flash equal to the image or with a failure.
+TEST_F(IapSessionTest, MassProductionNeverTakesALateReplyForTheNextChunk) {
+  const std::vector<BYTE> image = Pattern(32 * 1024 - 16, 5);
+  int succeeded = 0;
+  // The order that loses a chunk arises at some erases only: a small device's 128-byte chunks
+  // meet a page start every 2 KiB, and enough runs that some erase shows it.
+  for (int run = 0; run < 24; ++run) {
+    Start(Chip(5), 57600, 120);
+    ivrana::CIapSharedValues::Instance().massProduction = 1;
+    m_session->SetReplyWait(100);
+    m_device->SetEraseDelay(100 + run % 7);
+    ASSERT_TRUE(m_session->DownloadFirmware(kPortText, image.data(), static_cast<DWORD>(image.size())));
+    const std::string closing = Finish();
+    if (closing.rfind("IAP firmware burned successfully in ", 0) == 0) {
+      ++succeeded;
+      for (DWORD i = 0; i < m_session->TransferTotal(); i += 2) {
+        const WORD expected = static_cast<WORD>(m_session->Buffer()[i] | (m_session->Buffer()[i + 1] << 8));
+        if (m_device->FlashWord(i / 2) != expected) {
+          ADD_FAILURE() << "run " << run << " reported \"" << closing << "\" but flash byte " << i
+                        << " was never written";
+          break;
+        }
+      }
+    }
+    m_session.reset();
+    m_device.reset();
+    m_shown.clear();
+  }
+  EXPECT_GT(succeeded, 0) << "no run got the image written";
+}
+
 TEST_F(IapSessionTest, PanelImagesAreStampedOnTheWay) {
   Start(Chip(0x0248));
   std::vector<BYTE> image = Pattern(1001);

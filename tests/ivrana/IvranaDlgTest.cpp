@@ -24,6 +24,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/io/HidLoopback.h"
+#include "platform/io/SerialPort.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/DeviceNotification.h"
 #include "platform/ui/MenuApi.h"
@@ -347,6 +348,61 @@ TEST_F(IvranaDlgTest, FirmwareAndLaunchFollowTheIdentifiedDevice) {
     if (heard.address == ivrana::kCommandRegister && heard.count == ivrana::kLaunchValueSecond)
       launchedWithSecond = true;
   EXPECT_TRUE(launchedWithSecond);
+}
+
+// How many of this process's descriptors have `path` open.
+int DescriptorsOn(const std::string& path) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(entry.path(), unreadable).string() == path) ++count;
+  }
+  return count;
+}
+
+// STOP is pressed while the master's thread is in a transaction on a COM port, after a USB
+// panel came and the port list went over to it. The master keeps its link until the port it
+// opened has been closed (under the thread sanitizer: no thread touches the link while the
+// other uses it), and the next operation goes out over the panel.
+TEST_F(IvranaDlgTest, StopDuringATransactionLeavesTheMastersThreadItsLink) {
+  constexpr int kComPort = 46;
+  FakeIapLoader serialDevice;
+  ASSERT_TRUE(serialDevice.StartPty());
+  platform::io::CSerialPort::SetPathOverride(kComPort, serialDevice.PortPath());
+  const int heldByTheDevice = DescriptorsOn(serialDevice.PortPath());
+  Open();
+  int comItem = -1;
+  for (int i = 0; i < Count(Item(1002)); ++i)
+    if (ItemText(Item(1002), i).rfind("COM46 ", 0) == 0) comItem = i;
+  ASSERT_GE(comItem, 0) << Text(Item(1002));
+  SelectPort(comItem);
+  // The device on the COM port stays silent: every request waits out the master's time-out.
+  serialDevice.DropReplies(100000);
+  Click(1019);
+  ASSERT_TRUE(PumpUntil([&] { return serialDevice.RequestsHeard() >= 1; }));
+  EXPECT_EQ(DescriptorsOn(serialDevice.PortPath()), heldByTheDevice + 1);
+
+  FakeChipInfo chip;
+  AttachDevice(chip);
+  SendMessageA(m_dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(1002, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Item(1002)));
+  SelectPort(0);
+  ASSERT_NE(Text(Item(1002)).find("USB"), std::string::npos) << Text(Item(1002));
+  // STOP once the master has taken another request, so that it is inside a transaction.
+  const int heard = serialDevice.RequestsHeard();
+  ASSERT_TRUE(PumpUntil([&] { return serialDevice.RequestsHeard() > heard; }));
+  Click(1017);
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Text(Item(1015)), "The mission was aborted and completed...");
+  EXPECT_EQ(DescriptorsOn(serialDevice.PortPath()), heldByTheDevice) << "the COM port was left open";
+
+  const int heardOnCom = serialDevice.RequestsHeard();
+  Click(1019);
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(ivrana::CIapSharedValues::Instance().statusCode.load(), 1) << Text(Item(1015));
+  EXPECT_EQ(serialDevice.RequestsHeard(), heardOnCom);
+  serialDevice.Stop();
+  platform::io::CSerialPort::SetPathOverride(kComPort, "");
 }
 
 TEST_F(IvranaDlgTest, MassProductionRunsAWholeCycleAndStartsAgain) {

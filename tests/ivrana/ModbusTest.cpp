@@ -419,7 +419,11 @@ TEST(ToolModbusRules, InWindowModeCompletionsGoToTheOwnerWindowWhileItIsOne) {
       Sleep(1);
     }
     ASSERT_EQ(g_windowCompletions.size(), 1u);
-    EXPECT_EQ(g_windowCompletions[0], (std::pair<WPARAM, LPARAM>{ivrana::UWM_MODBUS_OPEN, 0}));
+    // The completion names its request by message and by the number it was posted with.
+    EXPECT_EQ(ivrana::CompletedMessage(g_windowCompletions[0].first), ivrana::UWM_MODBUS_OPEN);
+    EXPECT_NE(master.LastRequestNumber(), 0);
+    EXPECT_EQ(ivrana::CompletedRequest(g_windowCompletions[0].first), master.LastRequestNumber());
+    EXPECT_EQ(g_windowCompletions[0].second, 0);
     // Not to the thread as well; and nothing once the window is gone.
     MSG thread{};
     EXPECT_FALSE(PeekMessage(&thread, nullptr, ivrana::UWM_MODBUS_DONE, ivrana::UWM_MODBUS_DONE, PM_REMOVE));

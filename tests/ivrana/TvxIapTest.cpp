@@ -162,6 +162,14 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.output.find("line 2: bad checksum"), std::string::npos) << broken.output;
   EXPECT_FALSE(std::filesystem::exists(folder / "broken.bin"));
+  // Far apart is no fault of the file; farther than any flash is said as such.
+  std::ofstream(folder / "far.hex") << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F68\n"
+                                       ":020000040820D2\n:10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n";
+  const ToolRun far = RunTvx("hex2bin " + (folder / "far.hex").string() + " " + (folder / "far.bin").string());
+  EXPECT_EQ(far.exitCode, 1);
+  EXPECT_NE(far.output.find("far.hex is larger than the device's flash: line 4: the data span 2097168 bytes"),
+            std::string::npos)
+      << far.output;
   // What cannot be read says why: a folder, a missing file, a file far too large (sparse).
   std::ofstream(folder / "huge.hex").close();
   std::filesystem::resize_file(folder / "huge.hex", 1ull << 30);
@@ -223,7 +231,9 @@ TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
 
 // Intel HEX text of `bytes` from the full address `base`: its upper half in a type 04 record,
 // 16 data bytes a record, the end record; `damage` breaks the given line on purpose.
-std::string HexText(DWORD base, const std::string& bytes) {
+// The bytes as 16-byte data records from `base`; the record numbered `moved` (if any) goes to
+// the end of the file, as some tools write a block they placed last.
+std::string HexText(DWORD base, const std::string& bytes, int moved = -1) {
   const auto record = [](BYTE type, DWORD address, const std::string& data) {
     std::string raw = {static_cast<char>(data.size()), static_cast<char>((address >> 8) & 0xFF),
                        static_cast<char>(address & 0xFF), static_cast<char>(type)};
@@ -240,9 +250,10 @@ std::string HexText(DWORD base, const std::string& bytes) {
     return text + "\n";
   };
   std::string text = record(4, 0, {static_cast<char>(base >> 24), static_cast<char>((base >> 16) & 0xFF)});
+  std::string last;
   for (std::size_t at = 0; at < bytes.size(); at += 16)
-    text += record(0, (base & 0xFFFF) + static_cast<DWORD>(at), bytes.substr(at, 16));
-  return text + record(1, 0, "");
+    (static_cast<int>(at / 16) == moved ? last : text) += record(0, (base & 0xFFFF) + static_cast<DWORD>(at), bytes.substr(at, 16));
+  return text + last + record(1, 0, "");
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -267,11 +278,12 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
     DWORD base;
     DWORD offset;
     int seed;
-  } const images[] = {{0x08001000, 0, 1}, {0x08005000, 16384, 2}};
+    int moved;
+  } const images[] = {{0x08001000, 0, 1, -1}, {0x08005000, 16384, 2, -1}, {0x08009000, 32768, 3, 128}};
   for (const auto& image : images) {
     const std::string bytes = Pattern(5000, image.seed);
     const std::filesystem::path hex = folder / ("image" + std::to_string(image.offset) + ".hex");
-    std::ofstream(hex, std::ios::binary) << HexText(image.base, bytes);
+    std::ofstream(hex, std::ios::binary) << HexText(image.base, bytes, image.moved);
     const ToolRun load = RunTvx(line + "load-hex " + hex.string());
     ASSERT_EQ(load.exitCode, 0) << load.output;
     char placed[80];
@@ -279,7 +291,8 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
                   static_cast<unsigned>(image.offset));
     EXPECT_NE(load.output.find(placed), std::string::npos) << load.output;
   }
-  // Both images stand side by side, each byte for byte where it was written.
+  // The images stand side by side, each byte for byte where it was written, the one whose
+  // record came last in its file too.
   for (const auto& image : images) {
     const std::filesystem::path out = folder / ("out" + std::to_string(image.offset) + ".bin");
     const ToolRun read = RunTvx(line + "read " + std::to_string(image.offset) + " 5000 " + out.string());
@@ -304,6 +317,9 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
       {"type-03", typeThree, "line 2: unsupported record type 03"},
       {"below-flash", HexText(0x4000, Pattern(64, 9)), "below the device's flash"},
       {"in-first-page", HexText(0x08001800, Pattern(64, 9)), "a file is written at 0 or above 4096"},
+      {"larger-than-flash", good.substr(0, good.rfind(':')) + HexText(0x08201000, Pattern(16, 9)),
+       "HEX file too large: line 7: the data span 2097168 bytes from 0x08001000 to 0x0820100F, larger than the "
+       "device's flash (1048576 bytes)"},
   };
   for (const auto& file : refused) {
     const std::filesystem::path hex = folder / (std::string(file.name) + ".hex");
@@ -346,6 +362,15 @@ TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_NE(empty.output.find("empty.bin is empty: there is no image to write\n"), std::string::npos) << empty.output;
   std::filesystem::remove_all(folder);
+  // A read says what is wrong with its arguments, and finds out before it reads the device
+  // that its output cannot be written.
+  const ToolRun tooLong = RunTvx("iap --serial /dev/null read 0 99999999 out.bin");
+  EXPECT_EQ(tooLong.exitCode, 2);
+  EXPECT_NE(tooLong.output.find("tvx iap: read: LEN 99999999 is not a number from 0 to 16777216"), std::string::npos)
+      << tooLong.output;
+  const ToolRun unwritable = RunTvx("iap --serial /dev/no-such-port read 0 4096 /nonexistent/x.bin");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.output, "tvx iap: cannot write /nonexistent/x.bin: No such file or directory\n");
   const ToolRun missing = RunTvx("iap --serial /dev/no-such-port launch");
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
   EXPECT_NE(missing.output.find("[0] Port open failed, retrying [10] times...\n"), std::string::npos) << missing.output;

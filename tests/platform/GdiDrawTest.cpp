@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "GdiTestCanvas.h"
+#include "support/BoundedMemory.h"
 
 namespace {
 
@@ -252,6 +256,104 @@ TEST(GdiDraw, RectangleFarPastTheSurfaceDrawsWhatShows) {
   EXPECT_EQ(picture[10], std::string(34, 'g') + "#.....");
   EXPECT_EQ(picture[24], std::string(35, '#') + ".....");
   EXPECT_EQ(picture[25], std::string(40, '.'));
+}
+
+// A line or polygon drawn in one of several ways: pen, mix of fill, figure.
+struct FigureDrawing {
+  const char* what;
+  int penStyle, penWidth;
+  bool filled;  // a grey solid brush: the figure is a closed polygon
+  std::vector<POINT> points;
+
+  void Draw(HDC dc, POINT shift) const {
+    Tools tools(dc, CreatePen(penStyle, penWidth, RGB(0, 0, 0)),
+                filled ? CreateSolidBrush(RGB(128, 128, 128)) : GetStockObject(NULL_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    std::vector<POINT> moved = points;
+    for (POINT& point : moved) point = {point.x + shift.x, point.y + shift.y};
+    const int count = static_cast<int>(moved.size());
+    if (filled) {
+      Polygon(dc, moved.data(), count);
+    } else if (count == 2) {
+      MoveToEx(dc, moved[0].x, moved[0].y, nullptr);
+      LineTo(dc, moved[1].x, moved[1].y);
+    } else {
+      Polyline(dc, moved.data(), count);
+    }
+  }
+};
+
+// Pixels of `part` that differ from those of `whole` at (x + dx, y + dy); what differs goes to stderr.
+int DifferingPixels(const test::GdiCanvas& part, const test::GdiCanvas& whole, int dx, int dy, int width, int height) {
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (GetPixel(part.Dc(), x, y) != GetPixel(whole.Dc(), x + dx, y + dy)) {
+        if (differing++ < 5) std::fprintf(stderr, "pixel %d,%d differs\n", x, y);
+      }
+  return differing;
+}
+
+// Lines, polylines and polygons reaching past the surface show on it what a larger surface
+// shows there: the pixels cut off move a pen's dashes on as if drawn, and a wide pen's nib
+// reaches in from outside.
+TEST(GdiDraw, FiguresPastTheSurfaceShowWhatALargerSurfaceShows) {
+  const FigureDrawing figures[] = {
+      {"dashed slant", PS_DASHDOT, 1, false, {{3, 7}, {190, 90}}},
+      {"dotted steep", PS_DOT, 1, false, {{150, 2}, {113, 97}}},
+      {"wide slant", PS_SOLID, 7, false, {{10, 10}, {185, 95}}},
+      {"dash-dot-dot polyline", PS_DASHDOTDOT, 1, false, {{5, 5}, {170, 60}, {20, 95}, {195, 40}}},
+      {"wide polyline", PS_SOLID, 4, false, {{118, 20}, {170, 60}, {140, 88}}},
+      {"filled polygon", PS_DASH, 1, true, {{100, 3}, {190, 80}, {30, 96}, {140, 50}}},
+      {"outlined polygon", PS_SOLID, 3, true, {{110, 40}, {190, 70}, {125, 70}}},
+  };
+  for (const FigureDrawing& figure : figures) {
+    test::GdiCanvas whole(200, 100), part(40, 30);
+    figure.Draw(whole.Dc(), {0, 0});
+    figure.Draw(part.Dc(), {-120, -55});
+    EXPECT_EQ(DifferingPixels(part, whole, 120, 55, 40, 30), 0) << figure.what;
+    EXPECT_GT(part.Count(RGB(255, 255, 255)), 0) << figure.what;
+    EXPECT_LT(part.Count(RGB(255, 255, 255)), 40 * 30) << figure.what << ": the part shows nothing of it";
+  }
+}
+
+// A point of a line or polygon from a damaged file can lie billions of pixels away: the
+// figure costs what the surface shows of it (far under the child's budget of 256 MB, where
+// a pixel kept for each pixel of the line would need gigabytes), and shows what a figure
+// along the same edges ending just past the surface shows.
+TEST(GdiDraw, FiguresWithFarPointsCostWhatTheSurfaceShows) {
+  bounded_memory::ExpectBounded(std::size_t{256} << 20, [&] {
+    constexpr LONG kFar = 2000000000;
+    struct Case {
+      FigureDrawing far, near;
+    } cases[] = {
+        // 10^9 pixels of the dotted diagonal lie before the surface: 4 more than a multiple
+        // of the six-pixel pattern, as for the near line starting four pixels before it.
+        {{"far dotted diagonal", PS_DOT, 1, false, {{-kFar / 2, -kFar / 2}, {kFar / 2, kFar / 2}}},
+         {"near dotted diagonal", PS_DOT, 1, false, {{-4, -4}, {45, 45}}}},
+        {{"far wide vertical", PS_SOLID, 5, false, {{10, -kFar}, {10, kFar}}},
+         {"near wide vertical", PS_SOLID, 5, false, {{10, -10}, {10, 40}}}},
+        {{"far polyline", PS_SOLID, 1, false, {{-kFar, 20}, {25, 20}, {25, kFar}}},
+         {"near polyline", PS_SOLID, 1, false, {{-5, 20}, {25, 20}, {25, 35}}}},
+        {{"far polygon", PS_SOLID, 1, true, {{2, 2}, {30, 2}, {30, kFar}, {2, kFar}}},
+         {"near polygon", PS_SOLID, 1, true, {{2, 2}, {30, 2}, {30, 35}, {2, 35}}}},
+        {{"far wide triangle", PS_SOLID, 3, true, {{-kFar / 2, -kFar / 2}, {kFar / 2, kFar / 2}, {-kFar / 2, kFar / 2}}},
+         {"near wide triangle", PS_SOLID, 3, true, {{-10, -10}, {50, 50}, {-10, 50}}}},
+    };
+    bool right = true;
+    for (const Case& c : cases) {
+      test::GdiCanvas far(40, 30), near(40, 30);
+      c.far.Draw(far.Dc(), {0, 0});
+      c.near.Draw(near.Dc(), {0, 0});
+      const int differing = DifferingPixels(far, near, 0, 0, 40, 30);
+      const int inked = 40 * 30 - far.Count(RGB(255, 255, 255));
+      if (differing != 0 || inked == 0) {
+        std::fprintf(stderr, "%s: %d pixels differ from the %s, %d inked\n", c.far.what, differing, c.near.what, inked);
+        right = false;
+      }
+    }
+    return right;
+  });
 }
 
 TEST(GdiDraw, NotMixTwiceRestoresTheDrawing) {

@@ -4,6 +4,7 @@
 // every page size.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include "platform/TempFolder.h"
 #include "platform/win/CodePage.h"
 #include "controls/ControlHistoryCurve.h"
+#include "controls/ControlLine.h"
+#include "controls/ControlPolygon.h"
 #include "controls/ControlHistoryCurveDay.h"
 #include "controls/CurveRecords.h"
 #include "devices/DeviceBase.h"
@@ -24,7 +27,11 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
 #include "project/ControlFactory.h"
+#include "project/EventBase.h"
+#include "project/LayoutAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -301,4 +308,104 @@ TEST(TvxSamplePlcs, AreTheWholeCatalogue) {
   CModelCatalogue::CWalk walk(CPLCCollection::GetInstance());
   for (int id = 0; walk.GetNext(&id, nullptr, nullptr);) listed.insert(std::to_string(id));
   EXPECT_EQ(listed, std::set<std::string>(std::begin(kCataloguePlcs), std::end(kCataloguePlcs)));
+}
+
+namespace {
+
+constexpr int kFarDown = 1766588416;
+
+// The sample's line ending, and its polygon's last point lying, kFarDown pixels down, as four
+// bytes of a damaged file would say; each rectangle stays as it was (events off).
+void PutFarPointsInto(CProject& project, std::set<int>& screens) {
+  CEventBase::SetGlobalEnabled(0);
+  CScreensList* pages = project.GetScreensList();
+  for (int index = 0; pages && index < pages->GetScreenCount(); ++index) {
+    for (auto* node = pages->GetScreenAt(index)->GetZOrder().GetHead(); node; node = node->pNext) {
+      CControlBase* control = node->pItem;
+      if (control->GetType() == CControlLine::kType) {
+        CAttributeBase* end = control->GetLayoutAttributes()->FindAttribute("End Y");
+        ASSERT_NE(end, nullptr);
+        end->SetInt(kFarDown);
+        screens.insert(index);
+      } else if (auto* polygon = dynamic_cast<CControlPolygon*>(control)) {
+        std::vector<BYTE> path(static_cast<std::size_t>(polygon->GetPathPoints().size() * 8));
+        for (std::size_t i = 0; i < path.size() / 8; ++i) {
+          const POINT point = polygon->GetPathPoints()[i];
+          const int y = i + 1 == path.size() / 8 ? kFarDown : point.y;
+          for (int b = 0; b < 4; ++b) {
+            path[i * 8 + b] = static_cast<BYTE>(static_cast<unsigned>(point.x) >> (8 * b));
+            path[i * 8 + 4 + b] = static_cast<BYTE>(static_cast<unsigned>(y) >> (8 * b));
+          }
+        }
+        polygon->SetPolygonPath(path.data(), static_cast<UINT>(path.size()));
+        screens.insert(index);
+      }
+    }
+  }
+  CEventBase::SetGlobalEnabled(1);
+}
+
+std::vector<BYTE> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The sample with a line and a polygon reaching 1766588416 pixels down: loading holds the far
+// points to a page's length below the page, and the editor draws their pages at the cost of
+// a page. The tool runs with 512 MB per allocation at most (a limit on its address space
+// where it is not built with AddressSanitizer): a pixel kept for each pixel of the far line
+// needs gigabytes at once.
+TEST_F(TvxSampleTest, FarPointsOfAFileDrawAtThePagesCost) {
+  const std::string sample = Path("sample.RVLM"), far = Path("far.RVLM");
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", sample}).exitCode, 0);
+  std::set<int> screens;
+  {
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    std::vector<BYTE> bytes = FileBytes(sample);
+    ASSERT_EQ(project.Load(bytes.data(), static_cast<UINT>(bytes.size())), static_cast<int>(bytes.size()));
+    PutFarPointsInto(project, screens);
+    bytes.assign(static_cast<std::size_t>(project.Save(nullptr, 0)), 0);
+    ASSERT_EQ(project.Save(bytes.data(), static_cast<UINT>(bytes.size())), static_cast<int>(bytes.size()));
+    resource_test::WriteFile(far, std::string(bytes.begin(), bytes.end()));
+    theApp.SetCurrentProject(nullptr);
+  }
+  ASSERT_FALSE(screens.empty()) << "the sample has no line or polygon";
+  {
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    const std::vector<BYTE> bytes = FileBytes(far);
+    ASSERT_EQ(project.Load(bytes.data(), static_cast<UINT>(bytes.size())), static_cast<int>(bytes.size()));
+    int held = 0;
+    for (int index : screens) {
+      CScreenBase* page = project.GetScreensList()->GetScreenAt(index);
+      for (auto* node = page->GetZOrder().GetHead(); node; node = node->pNext) {
+        if (auto* line = dynamic_cast<CControlLine*>(node->pItem)) held += line->GetEndY() == 2 * page->GetHeight();
+        if (auto* polygon = dynamic_cast<CControlPolygon*>(node->pItem))
+          held += polygon->GetPathPoints().back().y == 2 * page->GetHeight();
+      }
+    }
+    EXPECT_EQ(held, 2) << "the line's end and the polygon's point, a page's length below the page";
+    theApp.SetCurrentProject(nullptr);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  const char* existing = std::getenv("ASAN_OPTIONS");
+  const std::string bound = "export ASAN_OPTIONS='" + std::string(existing ? existing : "") +
+                            ":max_allocation_size_mb=512:allocator_may_return_null=0'; ulimit -t 300; exec \"$@\"";
+#else
+  const std::string bound = "ulimit -v 2097152; ulimit -t 300; exec \"$@\"";
+#endif
+  for (int screen : screens) {
+    std::vector<std::string> command = {"sh", "-c", bound, "bounded", TAVOLEX_TVX, "render-editor", far,
+                                        Path("far.png"), "--screen", std::to_string(screen)};
+    const resource_test::RunResult drawn = resource_test::Run(command, m_folder.Path());
+    EXPECT_EQ(drawn.exitCode, 0) << "screen " << screen << "\n" << drawn.out << drawn.err.substr(0, 2000);
+    std::error_code missing;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("far.png"), missing) &&
+                std::filesystem::file_size(Path("far.png"), missing) > 0)
+        << "screen " << screen << ": no picture";
+    std::filesystem::remove(Path("far.png"), missing);
+  }
 }

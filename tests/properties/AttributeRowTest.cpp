@@ -1,18 +1,22 @@
 // The property grid's rows: what they send up, what they let the user type, what a locked
 // control allows, and how a merged attribute of a multiple selection is edited.
+#include <algorithm>
 #include <climits>
 #include <memory>
 
 #include "GridTestSupport.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "editor/EditorMessages.h"
+#include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/OctOrDecEdit.h"
 #include "foundation/gui/UnicodeEdit.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlPaint.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Window.h"
 #include "platform/win/StringW.h"
@@ -440,3 +444,44 @@ TEST_F(GridTest, ChoicePickedFromTheOpenListStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value cell's colour, in the middle of its right half, as the row is drawn now.
+COLORREF ValueCellColour(CWnd& row) {
+  const std::shared_ptr<platform::CSurface> picture = platform::ui::RenderWindow(row.GetSafeHwnd());
+  if (!picture) return CLR_INVALID;
+  return platform::ColorFromPixel(picture->PixelAt(kRow.Width() - 12, kRow.Height() / 2)) & 0xFFFFFF;
+}
+
+}  // namespace
+
+// A read-only number row (a Progress Bar Limit's "Max", say) shows a grey cell that does not
+// pass for one that takes typing: neither white, as a writable row is, nor the pale colour of
+// the name column and the dialog rows. Locked rows look the same.
+TEST_F(GridTest, ReadOnlyNumberRowsShowAGreyedCell) {
+  CAttributeInt integer;
+  CAttributeDouble real;
+  auto integerRow = MakeRow<CIntegerInputAttrDsp>(&integer, &m_page);
+  auto realRow = MakeRow<CDoubleInputAttrDsp>(&real, &m_page);
+  ASSERT_NE(integerRow, nullptr);
+  ASSERT_NE(realRow, nullptr);
+  EXPECT_EQ(ValueCellColour(*integerRow), RGB(255, 255, 255));
+  EXPECT_EQ(ValueCellColour(*realRow), RGB(255, 255, 255));
+
+  integer.SetReadOnly(1);
+  real.SetReadOnly(1);
+  integerRow->SetAttribute(&integer);
+  realRow->SetAttribute(&real);
+  const COLORREF pale = GetStyleColor(515);
+  for (CWnd* row : {static_cast<CWnd*>(integerRow.get()), static_cast<CWnd*>(realRow.get())}) {
+    const COLORREF cell = ValueCellColour(*row);
+    EXPECT_NE(cell, RGB(255, 255, 255));
+    EXPECT_NE(cell, pale);
+    // Grey: no channel stands out, and darker than the pale colour by a visible step.
+    EXPECT_EQ(GetRValue(cell), GetGValue(cell));
+    EXPECT_EQ(GetGValue(cell), GetBValue(cell));
+    EXPECT_LE(GetRValue(cell) + 24, std::min({GetRValue(pale), GetGValue(pale), GetBValue(pale)}));
+  }
+  EXPECT_TRUE(integerRow->GetEdit()->GetStyle() & ES_READONLY);
+}

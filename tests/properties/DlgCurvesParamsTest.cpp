@@ -194,6 +194,21 @@ TEST_F(CurveChannels, NoChannelsOpenOnFiveDefaults) {
   }
 }
 
+// On a default port whose PLC counts its registers from 40001, the default channels and an
+// added one start on register 40001 rather than on an address the PLC does not have.
+TEST_F(CurveChannels, DefaultChannelsStartOnTheFirstRegisterThePlcHas) {
+  m_project.GetDevice()->SetPLC(1, CPLCCollection::GetInstance().CreatePLC(9002));
+  tagCurveData empty;
+  std::vector<std::string> addresses;
+  Run(&empty, [&](Dialog& dialog, HWND window) {
+    Click(window, Dialog::kAddId);
+    Table& table = *dialog.GetTable();
+    for (int row = 0; row < table.GetItemCount(); ++row) addresses.push_back(Cell(table, row, Dialog::kAddressColumn));
+    Click(window, IDCANCEL);
+  });
+  EXPECT_EQ(addresses, std::vector<std::string>(Dialog::kDefaultChannels + 1, "40001"));
+}
+
 // Signed Word to Bit takes the coil area of the same name, or the first coil area; back to a
 // word type takes the register area of that name. The lists are port 0's on every port.
 TEST_F(CurveChannels, VariableTypeSwitchRemapsTheDataType) {

@@ -5,8 +5,15 @@
 #include "simulation/DlgGeneratePkgWaiting.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -28,6 +35,7 @@
 #include "datafeatures/CustomPrintMG.h"
 #include "datafeatures/CustomPrintNode.h"
 #include "devices/compiler/UnicodeStringMG.h"
+#include "platform/win/ShellExecute.h"
 #include "platform/win/StateFolders.h"
 #include "project/Project.h"
 
@@ -229,6 +237,110 @@ TEST(GeneratePkgWaiting, TheProjectIsSavedOnlyOnTheWindowsThreadWhileTheEditorSa
   ASSERT_EQ(texts.size(), 1u);  // the failed save leaves nothing to run
   EXPECT_FALSE(std::filesystem::exists(dialog.GetRuntimePath().GetString()));
   CUnicodeStringMG::GetInstance().RemoveAll();
+}
+
+// A folder on a file system mounted noexec. A child process mounts it in a mount namespace of
+// its own, so that no one else ever sees the mount, and holds it until the object goes; the
+// test reaches it through the child's root. Mounting needs to be root (CI is).
+class CNoExecFolder {
+ public:
+  explicit CNoExecFolder(const std::filesystem::path& mountPoint) : m_mountPoint(mountPoint) {
+    int ready[2], hold[2];
+    if (pipe(ready) != 0 || pipe(hold) != 0) {
+      m_failure = "no pipe";
+      return;
+    }
+    m_child = fork();
+    if (m_child == 0) {
+      close(ready[0]);
+      close(hold[1]);
+      int error = 0;
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOEXEC | MS_NOSUID, "size=16m") != 0)
+        error = errno;
+      [[maybe_unused]] const ssize_t told = write(ready[1], &error, sizeof error);
+      char end = 0;
+      [[maybe_unused]] const ssize_t held = read(hold[0], &end, 1);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    m_hold = hold[1];
+    int error = -1;
+    const bool told = m_child > 0 && read(ready[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
+    close(ready[0]);
+    if (!told) m_failure = "the mounting child did not answer";
+    else if (error != 0) m_failure = std::string("mounting tmpfs noexec: ") + std::strerror(error);
+  }
+  ~CNoExecFolder() {
+    if (m_hold >= 0) close(m_hold);
+    if (m_child > 0) waitpid(m_child, nullptr, 0);
+  }
+  CNoExecFolder(const CNoExecFolder&) = delete;
+  CNoExecFolder& operator=(const CNoExecFolder&) = delete;
+
+  // Empty when mounted.
+  const std::string& Failure() const { return m_failure; }
+  std::string Path() const { return "/proc/" + std::to_string(m_child) + "/root" + m_mountPoint.string() + "/"; }
+
+ private:
+  std::filesystem::path m_mountPoint;
+  pid_t m_child = -1;
+  int m_hold = -1;
+  std::string m_failure;
+};
+
+// A window whose copy is a small program that ends at once.
+class CShortCopyDialog : public CDlgGeneratePkgWaiting {
+ public:
+  CShortCopyDialog() : CDlgGeneratePkgWaiting(nullptr, kRunMode) {}
+
+ protected:
+  bool WriteRuntimeCopy(const std::vector<BYTE>&, LPCSTR path) override {
+    resource_test::WriteFile(path, "#!/bin/sh\nexit 0\n");
+    return chmod(path, 0755) == 0;
+  }
+};
+
+// The copy is started as a program or not at all. In a folder mounted noexec it cannot be: it is
+// not handed to the desktop's opener (a probe here, which would leave a mark), the window says
+// it was not started and why, and the copy is not left behind. In an ordinary folder it runs.
+TEST(GeneratePkgWaiting, ACopyThatCannotRunIsNotOpenedAsAFile) {
+  resource_test::CTemporaryFolder folder;
+  std::filesystem::create_directory(folder / "noexec");
+  CNoExecFolder noExec(folder / "noexec");
+  if (!noExec.Failure().empty()) GTEST_SKIP() << "no noexec folder can be mounted here: " << noExec.Failure();
+  const std::filesystem::path opened = folder / "opened";
+  resource_test::WriteFile(folder / "opener", "#!/bin/sh\necho \"$@\" > '" + opened.string() + "'\n");
+  ASSERT_EQ(chmod((folder / "opener").c_str(), 0755), 0);
+  platform::SetDocumentOpener((folder / "opener").string());
+  const std::string ordinary = folder.Path().string() + "/";
+  const struct {
+    std::string folder;
+    bool started;
+  } cases[] = {{noExec.Path(), false}, {ordinary, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    CShownBoxes boxes;
+    CShortCopyDialog dialog;
+    dialog.SetRuntimeFolder(c.folder.c_str());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const std::string path = dialog.GetRuntimePath().GetString();
+    EXPECT_EQ(path.rfind(c.folder + "~HMIR_", 0), 0u) << path;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(opened)) << resource_test::ReadFile(opened);
+    if (c.started) {
+      EXPECT_TRUE(boxes.texts.empty());
+      continue;
+    }
+    CString expected;
+    expected.Format(CLanguage::GetInstance().LoadText(12305), path.c_str());
+    expected += '\n';
+    expected += CLanguage::GetInstance().LoadText(12306);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], expected.GetString());
+  }
+  platform::SetDocumentOpener("xdg-open");
 }
 
 // Without the private run folder nothing is written anywhere else: the run is refused and says

@@ -292,6 +292,89 @@ TEST(MasterOverTcpPeer, ABrokenReplyDoesNotHoldUpTheNextOnes) {
   server.Join();
 }
 
+// A peer that now and then sends a reply's header at once and its body 1 s later, after the
+// header of the next reply: the stream then holds one reply's header before another's body.
+// Register a holds 1000 + a; three runs of the same shape, so a header joined to another
+// reply's body would show one address's values at another.
+TEST(MasterOverTcpPeer, InterleavedHalfRepliesShowNoWrongValue) {
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  std::atomic<int> stop{0}, interleaved{0};
+  const auto header = [](const Bytes& request) {
+    const int count = request[10] << 8 | request[11];
+    return Bytes{request[0], request[1], 0, 0, 0, static_cast<BYTE>(3 + 2 * count), request[6]};
+  };
+  const auto body = [](const Bytes& request) {
+    const int first = request[8] << 8 | request[9];
+    const int count = request[10] << 8 | request[11];
+    Bytes bytes = {3, static_cast<BYTE>(2 * count)};
+    for (int i = 0; i < count; ++i) {
+      const int value = 1000 + first + i;
+      bytes.push_back(static_cast<BYTE>(value >> 8));
+      bytes.push_back(static_cast<BYTE>(value));
+    }
+    return bytes;
+  };
+  comm_test::CLoopbackServer server([&](int connection) {
+    for (int served = 1; stop.load() == 0; ++served) {
+      const Bytes request = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+      if (request.size() < 12) return;
+      comm_test::CLoopbackServer::Send(connection, header(request));
+      if (served % 5 != 0) {
+        comm_test::CLoopbackServer::Send(connection, body(request));
+        continue;
+      }
+      const auto heldSince = std::chrono::steady_clock::now();
+      const Bytes next = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+      if (next.size() < 12) return;
+      comm_test::CLoopbackServer::Send(connection, header(next));
+      std::this_thread::sleep_until(heldSince + std::chrono::seconds(1));
+      comm_test::CLoopbackServer::Send(connection, body(request));
+      comm_test::CLoopbackServer::Send(connection, body(next));
+      ++interleaved;
+      ++served;
+    }
+  });
+  CStatusWindow window;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  const DWORD addresses[] = {0, 100, 200};
+  std::atomic<int> wrongShown{-1};
+  {
+    CHMICommManager master;
+    for (DWORD address : addresses) master.AddRegisterRead(kScreenA, 1, address, 4);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    std::atomic<int> watching{1};
+    std::thread watcher([&] {
+      while (watching.load() != 0) {
+        for (DWORD first : addresses) {
+          for (DWORD a = first; a < first + 4; ++a) {
+            WORD value = 0;
+            if (master.GetMemory()->ReadValue(1, false, true, a, value) && value != 0 && value != 1000 + a)
+              wrongShown.store(static_cast<int>(a));
+          }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const DWORD address = htonl(INADDR_LOOPBACK);
+    const WORD port = server.Port();
+    master.Configure(CHMICommManager::kConnectModbusTcp, &serial, 248, address, port);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (interleaved.load() < 6 && std::chrono::steady_clock::now() < deadline) {
+      window.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(interleaved.load(), 6) << "the peer interleaved fewer replies than the test needs";
+    EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 203, 1203); }, &window));
+    watching.store(0);
+    watcher.join();
+    master.Stop();
+  }
+  stop.store(1);
+  server.Join();
+  EXPECT_EQ(wrongShown.load(), -1) << "address " << wrongShown.load() << " showed another address's value";
+}
+
 TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   CHMICommManager master;
   master.AddRegisterRead(kScreenA, 1, 100, 4);
@@ -464,3 +547,100 @@ TEST(MasterOverSerial, RepliesWithAnotherByteCountAreFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Requests a station answered from now until it has answered `count` more (or a bound of
+// 30 s passed), as reads per second.
+double ReadsPerSecond(const CModbusSlave& slave, int station, int count, const CStatusWindow& window) {
+  const int before = slave.GetRequestCount(station);
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::seconds(30);
+  while (slave.GetRequestCount(station) < before + count && std::chrono::steady_clock::now() < deadline) {
+    window.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const int answered = slave.GetRequestCount(station) - before;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return answered / seconds;
+}
+
+}  // namespace
+
+// Three PLCs on one line, each with its own registers (station s, address 100 s + i holding
+// 1000 + 100 s + i). When one is switched off the others are still read at their pace, the
+// silent one is reported within four of its failures, and no value lands at another address.
+TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
+  resource_test::CTemporaryFolder folder;
+  sim_test::CSocatPair line(folder.Path().string());
+  ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+  CModbusSlave slave;
+  for (int station = 1; station <= 3; ++station)
+    for (int i = 0; i < 4; ++i) slave.SetRegister(100 * station + i, static_cast<uint16_t>(1000 + 100 * station + i));
+  ASSERT_TRUE(slave.StartRtu(line.EndA(), 9600, 1));
+  slave.SetStations({1, 2, 3});
+  constexpr int kPort = 44;
+  platform::io::CSerialPort::SetPathOverride(kPort, line.EndB());
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  settings.SetPortName("COM44");
+  settings.SetBaudRate(9600);
+  settings.SetParity(2);
+  CHMIExecuteMG::GetInstance().SetSeveralStations(1);
+  CStatusWindow window;
+  std::atomic<int> wrongShown{0};
+  double allPresent = 0, oneSilent = 0;
+  {
+    CHMICommManager master;
+    for (int station = 1; station <= 3; ++station) master.AddRegisterRead(kScreenA, station, 100 * station, 4);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    std::atomic<int> watching{1};
+    std::thread watcher([&] {
+      while (watching.load() != 0) {
+        for (int station = 1; station <= 3; ++station) {
+          for (int i = 0; i < 4; ++i) {
+            const DWORD address = static_cast<DWORD>(100 * station + i);
+            WORD value = 0;
+            const bool shown = master.GetMemory()->ReadValue(static_cast<BYTE>(station), false, true, address, value);
+            if (shown && value != 0 && value != 1000 + address) wrongShown.store(value);
+          }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const DWORD address = 0;
+    const WORD port = 0;
+    master.Configure(CHMICommManager::kConnectSerial, &settings, 10, address, port);
+    ASSERT_TRUE(WaitUntil([&] { return MemoryHolds(master, 3, true, 300, 1300); }, &window));
+    allPresent = ReadsPerSecond(slave, 1, 100, window);
+    slave.SetStations({1, 2});
+    window.Pump();
+    g_statuses.clear();
+    const auto silentSince = std::chrono::steady_clock::now();
+    oneSilent = ReadsPerSecond(slave, 1, 100, window);
+    // Four failures of its own: two time-outs and two late-reply windows passing in silence.
+    bool flagged = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!flagged && std::chrono::steady_clock::now() < deadline) {
+      flagged = window.Count(CHMICommManager::kCommStatusError) >= 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::printf("station 3 reported within %.1f s of falling silent\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - silentSince).count());
+    watching.store(0);
+    watcher.join();
+    EXPECT_TRUE(flagged) << "the silent station was never reported";
+  }
+  std::printf("station 1 reads per second: %.1f with all three present, %.1f with station 3 silent\n", allPresent,
+              oneSilent);
+  RecordProperty("readsPerSecondAllPresent", static_cast<int>(allPresent));
+  RecordProperty("readsPerSecondOneSilent", static_cast<int>(oneSilent));
+  EXPECT_GT(allPresent, 0.0) << "station 1 did not answer with all three present";
+  // Nominally it is read at least as often: the silent station's time-outs take less of the
+  // line than its answers did. Half is the bound, wide enough for a loaded machine.
+  EXPECT_GE(oneSilent, allPresent / 2) << "station 1 was read far less often once station 3 fell silent";
+  EXPECT_EQ(wrongShown.load(), 0) << "a value was shown at an address that did not hold it";
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  platform::io::CSerialPort::SetPathOverride(kPort, "");
+}

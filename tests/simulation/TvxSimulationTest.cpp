@@ -23,56 +23,81 @@
 
 #include "platform/ResourceTestSupport.h"
 #include "simulation/support/SimulatedProject.h"
+#include "simulation/support/SocatPair.h"
 
 namespace {
 
-// tvx modbus-slave on a free port, ended by pid.
+using Bytes = std::vector<unsigned char>;
+
+// tvx modbus-slave, over TCP on a free port unless other arguments are given, ended by pid.
 class CSlaveProcess {
  public:
-  explicit CSlaveProcess(const char* station = nullptr) {
+  explicit CSlaveProcess(const char* station = nullptr)
+      : CSlaveProcess(station != nullptr ? std::vector<std::string>{"--tcp", "0", "--station", station}
+                                         : std::vector<std::string>{"--tcp", "0"}) {}
+  explicit CSlaveProcess(std::vector<std::string> arguments) {
     int out[2];
     if (::pipe(out) != 0) return;
+    arguments.insert(arguments.begin(), {TAVOLEX_TVX, "modbus-slave"});
     m_pid = ::fork();
     if (m_pid == 0) {
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
-      if (station != nullptr) {
-        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", "--station", station, static_cast<char*>(nullptr));
-      } else {
-        ::execl(TAVOLEX_TVX, TAVOLEX_TVX, "modbus-slave", "--tcp", "0", static_cast<char*>(nullptr));
-      }
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execv(TAVOLEX_TVX, argv.data());
       ::_exit(127);
     }
     ::close(out[1]);
     m_output = out[0];
-    // The first line names the port: "listening on 127.0.0.1:PORT, station 1".
-    std::string line;
-    char c = 0;
-    while (line.find('\n') == std::string::npos) {
+    // The first line says where it serves: "listening on 127.0.0.1:PORT, station 1" or
+    // "serving DEVICE at 9600 8E1, station 10".
+    while (m_first.find('\n') == std::string::npos) {
+      char c = 0;
       pollfd waiting{m_output, POLLIN, 0};
       if (::poll(&waiting, 1, 20000) <= 0 || ::read(m_output, &c, 1) != 1) break;
-      line += c;
+      m_first += c;
     }
     std::smatch match;
-    if (std::regex_search(line, match, std::regex(":([0-9]+),"))) m_port = std::stoi(match[1]);
+    if (std::regex_search(m_first, match, std::regex(":([0-9]+),"))) m_port = std::stoi(match[1]);
   }
-  ~CSlaveProcess() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_pid, &status, 0);
-    }
-    if (m_output >= 0) ::close(m_output);
-  }
+  ~CSlaveProcess() { Finish(); }
   CSlaveProcess(const CSlaveProcess&) = delete;
   CSlaveProcess& operator=(const CSlaveProcess&) = delete;
   int Port() const { return m_port; }
+  bool Serving() const { return m_first.rfind("serving ", 0) == 0 || m_port > 0; }
+  // Ends it; the requests it answered, -1 when it did not say.
+  int Finish() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      std::string rest;
+      char chunk[256];
+      for (;;) {
+        pollfd waiting{m_output, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) <= 0) break;
+        const ssize_t got = ::read(m_output, chunk, sizeof chunk);
+        if (got <= 0) break;
+        rest.append(chunk, static_cast<std::size_t>(got));
+      }
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+      m_pid = -1;
+      std::smatch match;
+      if (std::regex_search(rest, match, std::regex("answered ([0-9]+) requests"))) m_answered = std::stoi(match[1]);
+    }
+    if (m_output >= 0) ::close(m_output);
+    m_output = -1;
+    return m_answered;
+  }
 
  private:
   pid_t m_pid = -1;
   int m_output = -1;
   int m_port = 0;
+  int m_answered = -1;
+  std::string m_first;
 };
 
 // The sample project: a control of each type on its own addresses; empty when tvx failed.
@@ -399,6 +424,120 @@ TEST(TvxSimulation, ModbusSlaveAnswersItsOwnStationAndServesInputs) {
   unsigned high = 0, low = 0;
   ASSERT_EQ(std::sscanf(read.c_str(), "05 03 02 %x %x", &high, &low), 2) << read;
   EXPECT_GE(high << 8 | low, 30000u) << read;
+}
+
+// The tools reach a PLC at the project's own station: on a serial line the line settings and
+// station of the project's PLC (the sample's is station 10), or those given; over TCP the
+// forwarding station 248, which the slave takes like any other.
+TEST(TvxSimulation, TheToolsReachThePlcAtTheProjectsStation) {
+  resource_test::CTemporaryFolder folder;
+  const std::string sample = MakeSample(folder);
+  ASSERT_FALSE(sample.empty());
+  const std::string home = "TAVOLEX_HOME=" + folder.Path().string();
+  struct Case {
+    const char* tool;
+    const char* station;  // the slave's
+    std::vector<std::string> options;
+  } cases[] = {
+      {"sim-run", "10", {}},
+      {"sim-run", "7", {"--station", "7", "--baud", "19200", "--parity", "N"}},
+      {"simulate", "10", {}},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    const std::filesystem::path lines = folder / ("line" + std::to_string(made++));
+    std::filesystem::create_directory(lines);
+    sim_test::CSocatPair line(lines.string());
+    ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+    CSlaveProcess slave({"--rtu", line.EndA(), "--station", c.station});
+    ASSERT_TRUE(slave.Serving()) << c.tool << " " << c.station;
+    std::vector<std::string> command = {"/usr/bin/env", "TAVOLEX_NO_WINDOWS=1", home, TAVOLEX_TVX, c.tool, sample,
+                                        "--serial", line.EndB(), "--seconds", "3"};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    const resource_test::RunResult run = resource_test::Run(command, folder.Path());
+    EXPECT_EQ(run.exitCode, 0) << c.tool << " " << c.station << "\n" << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string(", station ") + c.station + "\n"), std::string::npos) << run.out;
+    EXPECT_GT(slave.Finish(), 0) << c.tool << " at station " << c.station << " got no request answered";
+  }
+  CSlaveProcess forwarding("248");
+  ASSERT_GT(forwarding.Port(), 0) << "the slave refused station 248";
+  const resource_test::RunResult run =
+      resource_test::Run({TAVOLEX_TVX, "sim-run", sample, "--tcp", "127.0.0.1:" + std::to_string(forwarding.Port()),
+                          "--seconds", "2"},
+                         folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  const std::string endpoint = "127.0.0.1:" + std::to_string(forwarding.Port());
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--serial", "COM1", "--station", "0"}, {"--serial", "COM1", "--station", "256"},
+        {"--serial", "COM1", "--parity", "X"}, {"--serial", "COM1", "--baud", "0"}, {"--tcp", endpoint, "--station", "5"}}) {
+    std::vector<std::string> command = {TAVOLEX_TVX, "sim-run", sample};
+    command.insert(command.end(), wrong.begin(), wrong.end());
+    EXPECT_EQ(resource_test::Run(command, folder.Path()).exitCode, 2) << wrong[2] << " " << wrong[3];
+  }
+  for (const char* station : {"0", "256"}) {
+    CSlaveProcess refused(station);
+    EXPECT_EQ(refused.Port(), 0) << station;
+  }
+}
+
+// One Modbus/TCP request on an open connection: the reply, empty when none came.
+Bytes Exchange(int connection, const Bytes& request) {
+  if (::send(connection, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    return {};
+  Bytes reply;
+  while (reply.size() < 6 || reply.size() < 6u + (reply[4] << 8 | reply[5])) {
+    pollfd waiting{connection, POLLIN, 0};
+    if (::poll(&waiting, 1, 20000) <= 0) break;
+    unsigned char chunk[300];
+    const ssize_t got = ::recv(connection, chunk, sizeof chunk, 0);
+    if (got <= 0) break;
+    reply.insert(reply.end(), chunk, chunk + got);
+  }
+  return reply;
+}
+
+// What a slave does: a function it does not serve gets exception 01, a count no slave takes
+// exception 03, both on the connection that stays open, and over a serial line the same.
+TEST(TvxSimulation, ModbusSlaveAnswersRequestsItDoesNotServeWithExceptions) {
+  resource_test::CTemporaryFolder folder;
+  CSlaveProcess slave;
+  ASSERT_GT(slave.Port(), 0);
+  const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(slave.Port()));
+  ASSERT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Bytes writeMany = {0, 3, 0, 0, 0, 0xFF, 1, 16, 0, 0, 0, 124, 248};
+  writeMany.resize(writeMany.size() + 248, 0x55);
+  struct Case {
+    const char* what;
+    Bytes request;
+    Bytes reply;
+  } cases[] = {
+      {"unknown function", {0, 1, 0, 0, 0, 4, 1, 0x41, 0, 0}, {0, 1, 0, 0, 0, 3, 1, 0xC1, 1}},
+      {"exception status", {0, 2, 0, 0, 0, 2, 1, 7}, {0, 2, 0, 0, 0, 3, 1, 0x87, 1}},
+      {"124 registers", writeMany, {0, 3, 0, 0, 0, 3, 1, 0x90, 3}},
+      {"read after them", {0, 4, 0, 0, 0, 6, 1, 3, 0, 0, 0, 1}, {0, 4, 0, 0, 0, 5, 1, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    const Bytes reply = Exchange(connection, c.request);
+    ASSERT_GE(reply.size(), c.reply.size()) << c.what;
+    EXPECT_TRUE(std::equal(c.reply.begin(), c.reply.end(), reply.begin())) << c.what;
+  }
+  ::close(connection);
+
+  sim_test::CSocatPair line(folder.Path().string());
+  ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+  CSlaveProcess serial({"--rtu", line.EndA(), "--station", "10"});
+  ASSERT_TRUE(serial.Serving());
+  const std::pair<const char*, const char*> frames[] = {
+      {"0A4100000000", "0A C1 01 "}, {"0A07", "0A 87 01 "}, {"0A0300000001", "0A 03 02 "}};
+  for (const auto& [frame, start] : frames) {
+    const resource_test::RunResult run =
+        resource_test::Run({TAVOLEX_TVX, "rtu", "--serial", line.EndB(), frame}, folder.Path());
+    EXPECT_EQ(run.out.rfind(start, 0), 0u) << frame << ": " << run.out << run.err;
+  }
 }
 
 TEST(TvxSimulation, SimRunWithoutAPlcEndsWithOne) {

@@ -60,16 +60,18 @@ int RunHexToBin(int argc, char** argv) {
     std::fprintf(stderr, "tvx hex2bin: %s: %s\n", argv[0], reason.c_str());
     return 1;
   }
-  std::vector<BYTE> image(text.size());
-  DWORD base = static_cast<DWORD>(text.size());
-  std::string failure = "the file is empty";
-  const DWORD length = text.empty() ? 0 : ivrana::CHexConverter::HexToBin(image.data(), text.data(), base, failure);
-  if (length == 0) {
-    std::fprintf(stderr, "tvx hex2bin: %s is not a whole, correct HEX file: %s\n", argv[0], failure.c_str());
+  ivrana::HexImage image;
+  if (text.empty()) image.failure = "the file is empty";
+  if (text.empty() || !ivrana::CHexConverter::Convert(text.data(), text.size(), image)) {
+    std::fprintf(stderr, "tvx hex2bin: %s %s: %s\n", argv[0],
+                 image.tooLarge ? "is larger than the device's flash" : "is not a whole, correct HEX file",
+                 image.failure.c_str());
     return 1;
   }
+  const DWORD base = image.base;
+  const DWORD length = static_cast<DWORD>(image.bytes.size());
   FILE* out = std::fopen(argv[1], "wb");
-  const bool written = out != nullptr && std::fwrite(image.data(), 1, length, out) == length;
+  const bool written = out != nullptr && std::fwrite(image.bytes.data(), 1, length, out) == length;
   if (out != nullptr && std::fclose(out) != 0) return 1;
   if (!written) {
     std::fprintf(stderr, "tvx hex2bin: cannot write %s\n", argv[1]);

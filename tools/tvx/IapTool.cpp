@@ -1,7 +1,11 @@
 #include "tools/tvx/IapTool.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,17 @@ int IapToolUsage() {
   return 2;
 }
 
+constexpr unsigned long kLargestRead = 0x1000000ul;
+
+// Why the read's offset or length is refused; empty when both are good.
+std::string ReadArgumentsFault(const std::string& offset, const std::string& length) {
+  unsigned long number = 0;
+  if (!ParseIapNumber(offset, 0xFFFFFFFFul, number)) return "OFFSET " + offset + " is not a number from 0 to 0xFFFFFFFF";
+  if (!ParseIapNumber(length, kLargestRead, number))
+    return "LEN " + length + " is not a number from 0 to " + std::to_string(kLargestRead) + " (the most one read takes)";
+  return "";
+}
+
 bool IapToolParseCommandLine(int argc, char** argv, IapToolIapCommand& command) {
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -53,9 +68,7 @@ bool IapToolParseCommandLine(int argc, char** argv, IapToolIapCommand& command) 
   const size_t count = command.words.size();
   if (name == "enter" || name == "switch" || name == "launch" || name == "meter-test") return count == 1;
   if (name == "download" || name == "load-hex") return count == 2;
-  unsigned long number = 0;
-  return name == "read" && count == 4 && ParseIapNumber(command.words[1], 0xFFFFFFFFul, number) &&
-         ParseIapNumber(command.words[2], 0x1000000ul, number);
+  return name == "read" && count == 4;
 }
 
 bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
@@ -68,6 +81,25 @@ bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
   if (std::ferror(file)) read = false;
   std::fclose(file);
   return read;
+}
+
+// Whether the read's output can be written, found out before the device is read: a file that
+// did not exist is made and removed again, one that did is left as it was.
+bool OutputWritable(const std::string& path, std::string& reason) {
+  struct stat status {};
+  const bool existed = ::stat(path.c_str(), &status) == 0;
+  if (existed && S_ISDIR(status.st_mode)) {
+    reason = "it is a folder";
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
+  if (!existed) std::remove(path.c_str());
+  return true;
 }
 
 bool WriteFile(const std::string& path, const BYTE* bytes, size_t count) {
@@ -144,6 +176,18 @@ int RunIap(int argc, char** argv) {
   IapToolIapCommand command;
   if (!IapToolParseCommandLine(argc, argv, command)) return IapToolUsage();
   const std::string& operation = command.words[0];
+  if (operation == "read") {
+    const std::string fault = ReadArgumentsFault(command.words[1], command.words[2]);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "tvx iap: read: %s\n", fault.c_str());
+      return IapToolUsage();
+    }
+    std::string reason;
+    if (!OutputWritable(command.words[3], reason)) {
+      std::fprintf(stderr, "tvx iap: cannot write %s: %s\n", command.words[3].c_str(), reason.c_str());
+      return 1;
+    }
+  }
   std::vector<BYTE> file;
   if ((operation == "download") && !ReadFile(command.words[1], file)) {
     std::fprintf(stderr, "tvx iap: cannot read %s\n", command.words[1].c_str());

@@ -42,6 +42,10 @@ constexpr int kDefaultBaud = 115200;
 constexpr int kBlockSize = 240;
 constexpr int kRunnerSteps = 3;
 constexpr UINT kDeviceMismatchText = 10421;
+constexpr UINT kCorruptedFileText = 312;
+constexpr UINT kDownloadOkText = 10418;
+constexpr UINT kSendFailedText = 10417;
+constexpr UINT kFirmwareTooOldText = 10425;
 
 volatile sig_atomic_t g_stopSignal = 0;
 
@@ -166,7 +170,16 @@ bool LoadPackage(const std::string& file, CProject& project, Bytes& package, CDe
     return true;
   }
   Bytes bytes;
-  if (!Load(file.c_str(), project, bytes)) return false;
+  const bool loaded = Load(file.c_str(), project, bytes);
+  // The editor asks whether to go on with a project that did not load whole; nobody is
+  // here to answer, and the panel would get it without the sections that were lost.
+  if (!bytes.empty() && (!loaded || project.GetLoadReport().complete == 0)) {
+    const std::string warning = CLanguage::GetInstance().LoadText(kCorruptedFileText);
+    std::fprintf(stderr, "tvx download: %s: %s\n", file.c_str(), warning.substr(0, warning.find('\n')).c_str());
+    std::fprintf(stderr, "tvx download: a project that did not load whole is not sent\n");
+    return false;
+  }
+  if (!loaded) return false;
   // As the document does: the compile runs only when the project check finds nothing, and
   // pictures are rendered for a project that has a place on disk.
   if (!CheckAndPrintErrors(project)) return false;
@@ -181,10 +194,26 @@ void PrintModelMismatch(const CJVQCommLogic& logic) {
   int projectModel = 0, panelModel = 0;
   logic.MapHardwareToModel(projectModel, panelModel);
   const CDeviceCollection& models = CDeviceCollection::GetInstance();
+  // A class the catalogue has no model for is named by its number.
+  CString panel;
+  if (LPCSTR name = models.GetDeviceName(panelModel))
+    panel = name;
+  else
+    panel.Format("class %u", static_cast<unsigned>(logic.GetHardwareClass()));
+  LPCSTR project = models.GetDeviceName(projectModel);
   CString text;
-  text.Format(CLanguage::GetInstance().LoadText(kDeviceMismatchText), models.GetDeviceName(panelModel),
-              models.GetDeviceName(projectModel));
+  text.Format(CLanguage::GetInstance().LoadText(kDeviceMismatchText), panel.GetString(), project != nullptr ? project : "");
   std::fprintf(stderr, "%s\n", text.GetString());
+}
+
+// The download window's words for a result; the model mismatch has its own message.
+void PrintResultReason(int result) {
+  if (result == kCommModelMismatch) return;
+  UINT text = kSendFailedText;
+  if (result == kCommOk) text = kDownloadOkText;
+  // The editor then offers the firmware update instead of a message.
+  if (result == kCommFirmwareTooOld) text = kFirmwareTooOldText;
+  std::fprintf(stderr, "%s\n", CLanguage::GetInstance().LoadText(text));
 }
 
 // Stops the logic between transactions once a stop signal came; runs beside the message loop.
@@ -246,6 +275,7 @@ int RunLogic(CSystemCommDevMG& channels, CDeviceBase* device, DWORD address, WOR
   g_state = nullptr;
   std::fprintf(stderr, "result %d\n", state.result);
   if (g_stopSignal != 0) return kExitStopped;
+  PrintResultReason(state.result == kCommOk && !finishConfirmed ? kCommNoReply : state.result);
   return state.result == kCommOk && finishConfirmed ? kExitDone : kExitFailed;
 }
 

@@ -39,8 +39,8 @@ void OnSimulateSignal(int) { g_simulateStop = 1; }
 
 int SimulateUsage() {
   std::fprintf(stderr,
-               "usage: tvx simulate FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--frames DIR --seconds S] "
-               "[--touch X,Y]...\n");
+               "usage: tvx simulate FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--baud N] [--parity N|E|O] "
+               "[--stop 1|2] [--station N] [--frames DIR --seconds S] [--touch X,Y]...\n");
   return 2;
 }
 
@@ -104,8 +104,12 @@ int RunSimulate(int argc, char** argv) {
   std::string tcp, serial, frames;
   long long seconds = -1;
   std::vector<POINT> touches;
+  tagSimulationLine line;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
+    const int lineOption = ParseLineOption(argc, argv, i, line);
+    if (lineOption < 0) return SimulateUsage();
+    if (lineOption > 0) continue;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
       tcp = argv[++i];
     } else if (std::strcmp(argv[i], "--serial") == 0 && hasValue) {
@@ -127,6 +131,9 @@ int RunSimulate(int argc, char** argv) {
   DWORD address = 0;
   WORD port = 0;
   if (tcp.empty() == serial.empty() || (!tcp.empty() && !ParseEndpoint(tcp, address, port))) return SimulateUsage();
+  // The line options describe a serial line.
+  const bool lineGiven = line.baud > 0 || line.parity >= 0 || line.stopBits >= 0 || line.station > 0;
+  if (!tcp.empty() && lineGiven) return SimulateUsage();
   if (!frames.empty() && !IsDirectory(frames.c_str())) {
     std::fprintf(stderr, "tvx simulate: %s is no folder\n", frames.c_str());
     return 2;
@@ -142,7 +149,8 @@ int RunSimulate(int argc, char** argv) {
 
   std::vector<BYTE> bytes;
   CHMIExecuteMG& host = CHMIExecuteMG::GetInstance();
-  if (!ReadProjectBytes(file, bytes) || !host.LoadRuntimeProject(bytes.data(), static_cast<DWORD>(bytes.size()))) {
+  if (!ReadProjectBytes(file, bytes) || !host.LoadRuntimeProject(bytes.data(), static_cast<DWORD>(bytes.size())) ||
+      host.GetProject() == nullptr) {
     std::fprintf(stderr, "tvx simulate: cannot load %s\n", file);
     host.FreeProject();
     COM_GUI_EX::ShutdownGUIKit();
@@ -150,11 +158,13 @@ int RunSimulate(int argc, char** argv) {
     return 1;
   }
   COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
-  settings.SetBaudRate(9600);
-  settings.SetParity(2);
+  int station = 1;
+  TakeProjectLine(*host.GetProject(), line, settings, station);
   int type = CDlgHMIExecute::kConnectTcp;
   if (!serial.empty()) {
     type = CDlgHMIExecute::kConnectSerial;
+    PrintLine("simulate", settings, station);
+    std::fflush(stdout);
     if (serial.rfind("COM", 0) == 0) {
       settings.SetPortName(serial.c_str());
     } else {
@@ -171,8 +181,8 @@ int RunSimulate(int argc, char** argv) {
   INT_PTR result = -1;
   {
     CDlgHMIExecute window(host.GetDeviceType());
-    // A serial PLC of the tool answers as station 1.
-    window.OverrideConnection(type, settings, 1, peer, port);
+    // Over TCP the window itself asks for the forwarding station.
+    window.OverrideConnection(type, settings, station, peer, port);
     if (!frames.empty()) {
       window.SetFrameSink([&](const COM_GUI_EX::CGUIEXDC& frame) {
         char name[32];

@@ -30,6 +30,7 @@
 #include "simulation/HMIExecuteLogicProcess.h"
 #include "simulation/HMIExecuteMG.h"
 #include "datafeatures/AlarmDataNode.h"
+#include "devices/DeviceBase.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "foundation/common/SystemHelpers.h"
 #include "tools/modbusslave/ModbusSlave.h"
@@ -60,14 +61,16 @@ bool ParseCount(const char* text, int& out) {
 }
 
 int SlaveUsage() {
-  std::fprintf(stderr, "usage: tvx modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]\n");
+  std::fprintf(stderr,
+               "usage: tvx modbus-slave --tcp PORT | --rtu DEVICE [--baud N] [--parity N|E|O] [--station N] "
+               "[--seconds S]\n");
   return 2;
 }
 
 int SimUsage() {
   std::fprintf(stderr,
-               "usage: tvx sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] "
-               "[--touch X,Y]... [--csv DIR]\n");
+               "usage: tvx sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--baud N] [--parity N|E|O] [--stop 1|2] "
+               "[--station N] [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]\n");
   return 2;
 }
 
@@ -75,7 +78,8 @@ int SimUsage() {
 
 int RunModbusSlave(int argc, char** argv) {
   std::string rtu;
-  int port = -1, station = 1, seconds = -1;
+  int port = -1, station = 1, seconds = -1, baud = 9600;
+  char parity = 'E';
   bool stationGiven = false;
   for (int i = 0; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -83,8 +87,15 @@ int RunModbusSlave(int argc, char** argv) {
       if (!ParseCount(argv[++i], port) || port > 65535) return SlaveUsage();
     } else if (std::strcmp(argv[i], "--rtu") == 0 && hasValue) {
       rtu = argv[++i];
+    } else if (std::strcmp(argv[i], "--baud") == 0 && hasValue) {
+      if (!ParseCount(argv[++i], baud) || baud == 0) return SlaveUsage();
+    } else if (std::strcmp(argv[i], "--parity") == 0 && hasValue) {
+      const std::string given = argv[++i];
+      if (given != "N" && given != "E" && given != "O") return SlaveUsage();
+      parity = given[0];
     } else if (std::strcmp(argv[i], "--station") == 0 && hasValue) {
-      if (!ParseCount(argv[++i], station) || station < 1 || station > 247) return SlaveUsage();
+      // Any unit id a request can carry but the broadcast: 248 is the one a panel forwards.
+      if (!ParseCount(argv[++i], station) || station < 1 || station > 255) return SlaveUsage();
       stationGiven = true;
     } else if (std::strcmp(argv[i], "--seconds") == 0 && hasValue) {
       if (!ParseCount(argv[++i], seconds)) return SlaveUsage();
@@ -97,7 +108,7 @@ int RunModbusSlave(int argc, char** argv) {
   // Over TCP a slave named by its station answers that station only; without one it stands
   // for a PLC behind a panel, which any unit id reaches.
   if (stationGiven) slave.OnlyOwnStation();
-  const bool started = rtu.empty() ? slave.StartTcp(port, station) : slave.StartRtu(rtu, 9600, station);
+  const bool started = rtu.empty() ? slave.StartTcp(port, station) : slave.StartRtu(rtu, baud, station, parity);
   if (!started) {
     std::fprintf(stderr, "tvx modbus-slave: cannot serve %s\n", rtu.empty() ? "the port" : rtu.c_str());
     return 1;
@@ -107,7 +118,7 @@ int RunModbusSlave(int argc, char** argv) {
   } else if (rtu.empty()) {
     std::printf("listening on 127.0.0.1:%d, any station\n", slave.GetPort());
   } else {
-    std::printf("serving %s at 9600 8E1, station %d\n", rtu.c_str(), station);
+    std::printf("serving %s at %d 8%c1, station %d\n", rtu.c_str(), baud, parity, station);
   }
   std::fflush(stdout);
   CatchStopSignals();
@@ -275,6 +286,68 @@ bool ParsePanelPoint(const char* text, POINT& point) {
   return true;
 }
 
+int ParseLineOption(int argc, char** argv, int& i, tagSimulationLine& line) {
+  const char* name = argv[i];
+  const bool known = std::strcmp(name, "--baud") == 0 || std::strcmp(name, "--parity") == 0 ||
+                     std::strcmp(name, "--stop") == 0 || std::strcmp(name, "--station") == 0;
+  if (!known) return 0;
+  if (i + 1 >= argc) return -1;
+  const char* value = argv[++i];
+  int number = 0;
+  if (std::strcmp(name, "--parity") == 0) {
+    static const char* const kParities[] = {"N", "O", "E"};
+    for (int parity = 0; parity < 3; ++parity) {
+      if (std::strcmp(value, kParities[parity]) != 0) continue;
+      line.parity = parity;
+      return 1;
+    }
+    return -1;
+  }
+  if (!ParseCount(value, number)) return -1;
+  if (std::strcmp(name, "--baud") == 0) {
+    line.baud = number;
+    return number > 0 ? 1 : -1;
+  }
+  if (std::strcmp(name, "--stop") == 0) {
+    line.stopBits = number == 2 ? 2 : 0;
+    return number == 1 || number == 2 ? 1 : -1;
+  }
+  line.station = number;
+  return number >= 1 && number <= 255 ? 1 : -1;
+}
+
+void TakeProjectLine(CProject& project, const tagSimulationLine& given,
+                     COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri& settings, int& station) {
+  // A project without a PLC on the port still runs: the line most PLCs ship with.
+  settings.SetBaudRate(9600);
+  settings.SetDataBits(8);
+  settings.SetParity(2);
+  settings.SetStopBits(0);
+  station = 1;
+  CDeviceBase* device = project.GetDevice();
+  const int port = device != nullptr ? device->GetSysParam(CDeviceBase::kDefaultComParam) : 0;
+  if (COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri* own = device != nullptr ? device->GetSerialAttri(port) : nullptr) {
+    if (own->GetBaudRate() > 0) settings.SetBaudRate(own->GetBaudRate());
+    if (own->GetDataBits() >= 5 && own->GetDataBits() <= 8) settings.SetDataBits(own->GetDataBits());
+    settings.SetParity(own->GetParity());
+    settings.SetStopBits(own->GetStopBits());
+  }
+  const int own = device != nullptr ? device->GetPLCStation(port) : 0;
+  if (own >= 1 && own <= 255) station = own;
+  if (given.baud > 0) settings.SetBaudRate(given.baud);
+  if (given.parity >= 0) settings.SetParity(given.parity);
+  if (given.stopBits >= 0) settings.SetStopBits(given.stopBits);
+  if (given.station > 0) station = given.station;
+}
+
+void PrintLine(const char* tool, COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri& settings, int station) {
+  static const char kParities[] = "NOEMS";
+  const int parity = settings.GetParity();
+  const char* stops = settings.GetStopBits() == 2 ? "2" : settings.GetStopBits() == 1 ? "1.5" : "1";
+  std::printf("%s: serial line %d %d%c%s, station %d\n", tool, settings.GetBaudRate(), settings.GetDataBits(),
+              parity >= 0 && parity < 5 ? kParities[parity] : '?', stops, station);
+}
+
 bool ReadProjectBytes(const char* path, std::vector<BYTE>& bytes) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -288,8 +361,12 @@ int RunSimRun(int argc, char** argv) {
   std::string tcp, serial, csv;
   int page = -1, seconds = 5;
   std::vector<POINT> touches;
+  tagSimulationLine line;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
+    const int lineOption = ParseLineOption(argc, argv, i, line);
+    if (lineOption < 0) return SimUsage();
+    if (lineOption > 0) continue;
     if (std::strcmp(argv[i], "--tcp") == 0 && hasValue) {
       tcp = argv[++i];
     } else if (std::strcmp(argv[i], "--serial") == 0 && hasValue) {
@@ -311,6 +388,9 @@ int RunSimRun(int argc, char** argv) {
   DWORD address = 0;
   WORD port = 0;
   if (tcp.empty() == serial.empty() || (!tcp.empty() && !ParseEndpoint(tcp, address, port))) return SimUsage();
+  // The line options describe a serial line.
+  const bool lineGiven = line.baud > 0 || line.parity >= 0 || line.stopBits >= 0 || line.station > 0;
+  if (!tcp.empty() && lineGiven) return SimUsage();
 
   // As the runtime starts: the attribute names the simulation looks controls' settings up by
   // are the UI language's texts.
@@ -334,9 +414,10 @@ int RunSimRun(int argc, char** argv) {
     return 2;
   }
   COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
-  settings.SetBaudRate(9600);
-  settings.SetParity(2);
+  int serialStation = 1;
+  TakeProjectLine(*host.GetProject(), line, settings, serialStation);
   if (!serial.empty()) {
+    PrintLine("sim-run", settings, serialStation);
     if (serial.rfind("COM", 0) == 0) {
       settings.SetPortName(serial.c_str());
     } else {
@@ -364,9 +445,9 @@ int RunSimRun(int argc, char** argv) {
     logic->SetNotifyWindow(window);
     logic->SetProject(host.GetProject());
     CHMICommInsideManager clock(&master);
-    // One station in the project: the bus address 248 over TCP, station 1 on a serial line.
+    // One station in the project: the bus address 248 over TCP, the PLC's station on a serial line.
     master.Configure(tcp.empty() ? CHMICommManager::kConnectSerial : CHMICommManager::kConnectModbusTcp, &settings,
-                     tcp.empty() ? 1 : 248, address, port);
+                     tcp.empty() ? serialStation : 248, address, port);
     clock.SetRunning(true);
     logic->Start();
     CatchStopSignals();

@@ -101,7 +101,7 @@ const Subcommand kSubcommands[] = {
     {"cloud-login", "cloud-login [--server URL] [--cafile FILE | --insecure] USER   logs in to the cloud service, password on stdin", RunCloudLogin},
     {"cloud-upload", "cloud-upload IN.RVLM --server URL [--cafile FILE | --insecure] --user NAME   uploads a project to the cloud service, password on stdin; prints each step and the result",
      RunCloudUpload},
-    {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
+    {"modbus-slave", "modbus-slave --tcp PORT | --rtu DEVICE [--baud N] [--parity N|E|O] [--station N] [--seconds S]   serves a Modbus slave whose registers count up each second",
      RunModbusSlave},
     {"sim-run", "sim-run FILE.RVLM --tcp HOST:PORT | --serial DEVICE [--page N] [--seconds S] [--touch X,Y]... [--csv DIR]   runs a project's simulated communication, prints plan, state and values",
      RunSimRun},

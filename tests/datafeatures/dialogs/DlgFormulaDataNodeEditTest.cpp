@@ -86,6 +86,27 @@ TEST_F(RecipeVariableEditor, NewVariableDefaultsAndTheDigitRule) {
   EXPECT_EQ(record.defaultValue, 0.0);
 }
 
+// On the default port's Modbus PLC that counts its registers from 40001 and its coils from
+// 1, a new variable starts on register 40001, and as a Bit on coil 1: what OK stores compiles.
+TEST_F(RecipeVariableEditor, NewVariableStartsOnTheFirstAddressThePlcTakes) {
+  m_world.Project().GetDevice()->SetPLC(1, CPLCCollection::GetInstance().CreatePLC(9002));
+  std::string registerAddress;
+  m_driver.script = [&](HWND window) {
+    registerAddress = WindowText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId));
+    ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId), FormulaDataNodeEditDlg::kBit);
+    SetWindowTextA(NameBox(window), "Valve");
+    Click(window, IDOK);
+  };
+  CFormulaDataNode variable;
+  EXPECT_EQ(Run(variable), IDOK);
+  EXPECT_EQ(registerAddress, "40001");
+  const tagFormulaVariable& record = variable.GetRecord();
+  EXPECT_EQ(record.dataType, static_cast<DWORD>(kFormulaBit));
+  EXPECT_EQ(record.address, 1u);
+  EXPECT_TRUE(m_world.Project().GetDevice()->CheckCoilAddress(1, static_cast<int>(record.addressType),
+                                                             static_cast<int>(record.address), nullptr));
+}
+
 // An existing Bit variable on an octal coil type shows its coil fields, the address in octal,
 // and stores it back as the number it is; its default shows with "%g" and text that is no
 // number stores 0.

@@ -11,6 +11,7 @@
 #include "datafeatures/FormulaDataNode.h"
 #include "datafeatures/dialogs/DlgFormulaDataNodeEdit.h"
 #include "datafeatures/support/DialogProject.h"
+#include "devices/compiler/CompileError.h"
 #include "platform/framework/ColorDialogApi.h"
 #include "platform/ui/Message.h"
 
@@ -174,6 +175,32 @@ TEST_F(RecipeVariablesPage, VariableCommands) {
   EXPECT_EQ(namesAfterInsert, (std::vector<std::string>{"Yeast", "V1", "V2"}));
   EXPECT_EQ(namesAfterCopy, (std::vector<std::string>{"Yeast", "V1", "V1", "V2"}));
   EXPECT_EQ(recipe->GetNodeCount(), 4);
+}
+
+// The compile's Jump to a recipe variable whose address the PLC cannot have: the page opens
+// on that variable's row and its editor, once; the location is then cleared.
+TEST_F(RecipeVariablesPage, JumpFromTheCompileOpensTheVariableItNames) {
+  AddRecipe(Table(), "Bread", 4);
+  tagCompileErrorEntry entry;
+  entry.code = CCompileError::kFormulaEntry;
+  entry.value = 3;
+  m_world.Project().SetErrorFocus(entry);
+  std::vector<std::string> editors;
+  m_driver.nested = [&](HWND editor) {
+    editors.push_back(WindowText(editor) + ": " + WindowText(NthChild(editor, static_cast<int>(CDlgFormulaDataNodeEdit::kNameId), 0)));
+    Click(editor, IDCANCEL);
+  };
+  int selected = -1;
+  m_driver.script = [&](HWND page) {
+    Settle();
+    selected = static_cast<int>(SendMessageA(PageItem(page, Page::kVariableListId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    Click(page, IDCANCEL);
+  };
+  Page page(&Table());
+  EXPECT_EQ(Run(page), IDCANCEL);
+  EXPECT_EQ(editors, (std::vector<std::string>{"Edit Formula Var: V3"}));
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(m_world.Project().GetErrorFocus()[2], 0u);
 }
 
 // A click in the colour column opens the colour dialog on the variable's colour: the same

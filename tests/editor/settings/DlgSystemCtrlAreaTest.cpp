@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceBase.h"
@@ -89,6 +91,25 @@ TEST_F(RegisterPicker, NewRecordOpensOnTheDefaults) {
     EXPECT_EQ(shown.address, "0");
     EXPECT_EQ(record.port, c.record.port) << "cancel writes nothing";
   }
+}
+
+// On a PLC that counts its registers from 40001 and its coils from 1, a record not set yet
+// opens on the first address the PLC has: register 40001 in the register picker, coil 1 in
+// the coil picker.
+TEST_F(RegisterPicker, NewRecordOpensOnTheFirstAddressThePlcHas) {
+  const std::unique_ptr<CPLCBase> plc = CPLCCollection::GetInstance().CreatePLC(9002);
+  ASSERT_NE(plc, nullptr);
+  std::vector<std::string> shown;
+  m_driver.script = [&](HWND window) {
+    shown.push_back(Shown(window).address);
+    Click(window, IDCANCEL);
+  };
+  tagCommAddressRecord record = tagCommAddressRecord::Unset();
+  CDlgSystemCtrlArea registers(m_project.GetDevice(), plc.get(), &record);
+  registers.DoModal();
+  CDlgCoilSelector coils(m_project.GetDevice(), plc.get(), &record);
+  coils.DoModal();
+  EXPECT_EQ(shown, (std::vector<std::string>{"40001", "1"}));
 }
 
 // A set record reopens with its values; OK writes the port, the numbers as typed, the type
