@@ -81,6 +81,14 @@ void HexToBin(benchmark::State& state) {
 }
 BENCHMARK(HexToBin)->Unit(benchmark::kMillisecond);
 
+// The session's worker runs until it is idle again; its messages come through this thread.
+void WaitUntilIdle(ivrana::CIapSession& session) {
+  while (!session.IsIdle()) {
+    platform::ui::PumpMessages();
+    Sleep(1);
+  }
+}
+
 void LineUse(benchmark::State& state) {
   std::vector<BYTE> image(kDownloadBytes - 16);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>(i * 7);
@@ -105,10 +113,7 @@ void LineUse(benchmark::State& state) {
       session.SetStatusListener([&closing](const std::string& text, int) { closing = text; });
       const auto start = std::chrono::steady_clock::now();
       session.DownloadFirmware("COM48 ", image.data(), static_cast<DWORD>(image.size()));
-      while (!session.IsIdle()) {
-        platform::ui::PumpMessages();
-        Sleep(1);
-      }
+      WaitUntilIdle(session);
       session.DeliverReports();
       elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -149,16 +154,10 @@ void Write32K(benchmark::State& state) {
       session.SetStatusListener([&closing](const std::string& text, int) { closing = text; });
       // The identification first, as the dialog's cycle does, so that the write knows the device.
       session.EnterDownloadMode("COM48 ");
-      while (!session.IsIdle()) {
-        platform::ui::PumpMessages();
-        Sleep(1);
-      }
+      WaitUntilIdle(session);
       const auto start = std::chrono::steady_clock::now();
       session.DownloadFirmware("COM48 ", image.data(), static_cast<DWORD>(image.size()));
-      while (!session.IsIdle()) {
-        platform::ui::PumpMessages();
-        Sleep(1);
-      }
+      WaitUntilIdle(session);
       session.DeliverReports();
       elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       written.assign(session.Buffer(), session.Buffer() + session.TransferTotal());

@@ -33,10 +33,13 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/MessageBoxTool.cpp
     tests/platform/MessageBoxDisplayTest.cpp
     tests/editor/FirstHourDisplayTest.cpp
+    tests/editor/SecondHourDisplayTest.cpp
     tests/editor/StandardControlsDisplayTest.cpp
     tools/tvx/TextFit.cpp
+    tests/editor/DialogsKeptDisplayTest.cpp
     platform/io/SocketSendQueue.cpp
     tests/editor/RelayDownloadDisplayTest.cpp
+    tests/editor/SecondHourDownloadDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -40,7 +40,6 @@ bool IsOk(const BYTE* answer, int length) {
 
 CDeviceCommLogic::CDeviceCommLogic(DWORD ownerThreadId, CWnd* notifyWindow)
     : CThreadBase(ownerThreadId, notifyWindow),
-      m_ipAddress(htonl(INADDR_LOOPBACK)),
       m_channels(&CSystemCommDevMG::GetInstance()) {}
 
 CDeviceCommLogic::~CDeviceCommLogic() {
@@ -61,6 +60,7 @@ void CDeviceCommLogic::ReleasePrivateDriver() {
 void CDeviceCommLogic::SetDeviceName(LPCSTR name) { m_deviceName = name != nullptr ? name : ""; }
 
 void CDeviceCommLogic::SetTarget(DWORD address, WORD port) {
+  m_hasTarget = true;
   m_ipAddress = address;
   m_tcpPort = port;
 }
@@ -175,7 +175,9 @@ bool CDeviceCommLogic::OpenStep(CDeviceCommLogic& logic, int& result, int&) {
     result = kCommOpenFailed;
     return false;
   }
-  driver->SetAddress(logic.m_ipAddress, static_cast<WORD>(logic.m_tcpPort));
+  // The panel's address is the download settings' (the driver holds it) unless the caller
+  // named one: a default of its own here would send every project to this machine.
+  if (logic.m_hasTarget) driver->SetAddress(logic.m_ipAddress, static_cast<WORD>(logic.m_tcpPort));
   logic.m_readTimeout = driver->GetType() == kDriveModbusTcp ? kTcpReadTimeoutMs : kReadTimeoutMs;
   if (driver->Open() != 1) {
     result = kCommOpenFailed;

@@ -83,7 +83,9 @@ class CDeviceCommLogic : public CThreadBase {
 
   // An HID device path or COM port name for a private driver; empty: the channel's driver.
   void SetDeviceName(LPCSTR name);
-  // IPv4 address in network byte order, handed to the driver when it opens.
+  // IPv4 address in network byte order, handed to the driver when it opens, for a caller
+  // that names the panel itself (a tool's command line). Without it the driver keeps the
+  // address the download settings gave it.
   void SetTarget(DWORD address, WORD port);
   // The channel manager the drivers come from; the process's own unless a tool brings one.
   void SetChannelManager(CSystemCommDevMG* manager);
@@ -129,7 +131,9 @@ class CDeviceCommLogic : public CThreadBase {
   CommStep m_steps[kMaxSteps] = {};
   BYTE m_stepCount = 0;
   CString m_deviceName;
-  DWORD m_ipAddress;
+  // Set by SetTarget; otherwise the channel's driver is opened where the settings point it.
+  bool m_hasTarget = false;
+  DWORD m_ipAddress = 0;
   DWORD m_tcpPort = 502;
   DWORD m_readTimeout = kReadTimeoutMs;
   CSystemCommDevMG* m_channels;

@@ -104,6 +104,10 @@ void CSystemCommDevMG::LoadSettings() {
   }
   int type = static_cast<int>(app->GetProfileInt(kSection, "Type", 0));
   if (type < 0 || type >= kDriveTypes) type = 0;
+  // The chosen channel has its driver even when no settings of it were stored: a panel on
+  // the network is then looked for on this machine, as choosing the channel proposes.
+  if (type == kDriveModbusTcp && !m_drivers[type]) EnsureDriver(type).SetAddress(LoopbackAddress(), kDefaultTcpPort);
+  else EnsureDriver(type);
   m_currentType = type;
 }
 
@@ -218,8 +222,12 @@ DriveInterface* CSystemCommDevMG::CreateDriver(const char* deviceText) {
     }
     case kDriveKLNet: return new KLNETDriver();
     case kDriveModbusTcp: {
+      // A panel of its own on the network is still the one the settings name.
+      DWORD address = LoopbackAddress();
+      WORD port = kDefaultTcpPort;
+      if (m_drivers[kDriveModbusTcp]) m_drivers[kDriveModbusTcp]->GetAddress(address, port);
       auto* driver = new NetTCPDrive();
-      driver->SetAddress(LoopbackAddress(), kDefaultTcpPort);
+      driver->SetAddress(address, port);
       return driver;
     }
     default: return nullptr;

@@ -163,7 +163,8 @@ void CControlAlarmBase::BindAttributes() {
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowForeColor,
             &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
+            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr,
+            &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this, {&CControlBase::ShowFontName, &CControlBase::ShowFontSize}, 1);
   CControlBase::BindAttributes();

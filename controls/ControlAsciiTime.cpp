@@ -62,7 +62,7 @@ void CControlAsciiTime::BindAttributes() {
   SetInsideFontFiller(GetDisplayType() == kAscii);
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this, {&CControlBase::ShowCOMPort, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr}, 1);
   CControlBase::BindAttributes();

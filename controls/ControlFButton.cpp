@@ -35,7 +35,8 @@ void CControlFButton::BindAttributes() {
   Rename(m_pText, kTextName);
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
-            &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle},
+            &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle,
+            &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   CControlBase::BindAttributes();
 }

@@ -155,7 +155,8 @@ void CControlHistoryList::BindAttributes() {
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowTransparentColor,
             &CControlBase::ShowFillStyle, &CControlBase::ShowForeColor, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
+            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr,
+            &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   if (CAttrList* list = reinterpret_cast<CAttrList*>(GetDataAttributes())) {
     if (CAttributeBase* station = list->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);

@@ -69,7 +69,7 @@ void CControlImageList::BindAttributes() {
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowForeColor,
             &CControlBase::ShowBackColor, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle,
-            &CControlBase::ShowReservedStation},
+            &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowTransparent, &CControlBase::ShowCOMPort, &CControlBase::ShowRegister,

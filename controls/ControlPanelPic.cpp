@@ -135,7 +135,7 @@ void CControlPanelPic::BindAttributes() {
            {&CControlBase::ShowLineColor, &CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
             &CControlBase::ShowBold, &CControlBase::ShowItalic, &CControlBase::ShowUnderline,
             &CControlBase::ShowBackColor, &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowForeColor, &CControlBase::ShowCOMPort, &CControlBase::ShowRegister,

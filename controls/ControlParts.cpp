@@ -306,7 +306,8 @@ void HideCurveBaseAttributes(CControlBase* control) {
   SetShown(control,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
             &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr},
+            &CControlBase::ShowPLCStation, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr,
+            &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   if (CAttrList* data = reinterpret_cast<CAttrList*>(control->GetDataAttributes())) {
     if (CAttributeBase* station = data->GetBound(CDataAttributes::kPLCStation)) station->SetReadOnly(0);

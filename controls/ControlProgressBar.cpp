@@ -34,7 +34,8 @@ void CControlProgressBarBase::BindAttributes() {
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowBold,
             &CControlBase::ShowItalic, &CControlBase::ShowUnderline, &CControlBase::ShowTransparent,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
+            &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowFontSize, &CControlBase::ShowFontName, &CControlBase::ShowCOMPort,

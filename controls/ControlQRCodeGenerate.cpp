@@ -44,7 +44,7 @@ void CControlQRCodeGenerate::BindAttributes() {
            {&CControlBase::ShowLineColor, &CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
             &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor, &CControlBase::ShowFontName,
             &CControlBase::ShowFontSize, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
-            &CControlBase::ShowCOMPort, &CControlBase::ShowPLCStation},
+            &CControlBase::ShowCOMPort, &CControlBase::ShowPLCStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this, {&CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr}, 1);
   CControlBase::BindAttributes();

@@ -76,7 +76,7 @@ void CControlSliderBarPic::BindAttributes() {
             &CControlBase::ShowForeColor, &CControlBase::ShowBackColor, &CControlBase::ShowFontSize,
             &CControlBase::ShowFontName, &CControlBase::ShowBold, &CControlBase::ShowItalic,
             &CControlBase::ShowUnderline, &CControlBase::ShowTransparent, &CControlBase::ShowTransparentColor,
-            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this, {&CControlBase::ShowCOMPort, &CControlBase::ShowRegister, &CControlBase::ShowRegisterAddr}, 1);
   CControlBase::BindAttributes();

@@ -77,7 +77,8 @@ void CControlTextListBase::BindAttributes() {
   if (m_pBackImage) m_pBackImage->SetPostChangeHandler(CEventImageChanged::GetInstance());
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowForeColor,
-            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation},
+            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle, &CControlBase::ShowReservedStation,
+            &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowTransparent, &CControlBase::ShowCOMPort, &CControlBase::ShowRegister,

@@ -88,7 +88,7 @@ void CControlWButton::BindAttributes() {
   SetShown(this,
            {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle, &CControlBase::ShowLineColor,
             &CControlBase::ShowBackColor, &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle,
-            &CControlBase::ShowReservedStation},
+            &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
            0);
   SetShown(this,
            {&CControlBase::ShowTransparent, &CControlBase::ShowCOMPort, &CControlBase::ShowRegister,

@@ -47,7 +47,7 @@ void BindShared(CControlBase* control, const tagNumberAttributes& a) {
   control_parts::SetShown(control,
                           {&CControlBase::ShowLineWidth, &CControlBase::ShowLineStyle,
                            &CControlBase::ShowTransparentColor, &CControlBase::ShowFillStyle,
-                           &CControlBase::ShowReservedStation},
+                           &CControlBase::ShowReservedStation, &CControlBase::ShowCoil, &CControlBase::ShowCoilAddr},
                           0);
   control_parts::SetShown(control,
                           {&CControlBase::ShowFontName, &CControlBase::ShowFontSize, &CControlBase::ShowTransparent,

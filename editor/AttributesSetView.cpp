@@ -43,6 +43,7 @@ BEGIN_MESSAGE_MAP(CAttributesSetView, COM_GUI_EX::CGUIEXWnd)
   ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
   ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnOpenAttrEditor)
   ON_MESSAGE(UWM_RESET_ATTR_PANE, OnResetPane)
+  ON_MESSAGE(UWM_RELEASE_ATTR_PANE, OnReleasePane)
   ON_MESSAGE(UWM_ATTR_CHANGED, OnAttrChanged)
   ON_MESSAGE(UWM_TITLE_CHANGED, OnTitleChanged)
   ON_MESSAGE(UWM_ATTR_BEGIN_EDIT, OnBeginEdit)
@@ -118,6 +119,10 @@ void CAttributesSetView::OnTimer(UINT_PTR id) {
     m_bRebuildPending = 0;
     m_nTicksSinceRebuild = 0;
     Rebuild();
+    if (m_editorRequest.waiting) {
+      m_editorRequest.waiting = false;
+      PassEditorRequest(m_editorRequest.wParam, m_editorRequest.lParam);
+    }
   }
   if (m_nTicksSinceRebuild < kTicksPerRebuild) ++m_nTicksSinceRebuild;
   // Nothing waits and the next refresh may rebuild at once: the timer rests until it comes,
@@ -213,6 +218,7 @@ void CAttributesSetView::TakeSnapshots() {
 }
 
 void CAttributesSetView::LetGoOfProject() {
+  m_editorRequest = {};
   m_snapshots.clear();
   DeletePages();
 }
@@ -225,15 +231,41 @@ void CAttributesSetView::DeletePages() {
 }
 
 LRESULT CAttributesSetView::OnOpenAttrEditor(WPARAM wParam, LPARAM lParam) {
-  if (m_pControlPage && m_pControlPage->GetSafeHwnd() && (m_pControlPage->GetStyle() & WS_VISIBLE))
-    m_pControlPage->PostMessage(UWM_OPEN_ATTR_EDITOR, wParam, lParam);
+  // The page shown may still be of the selection before the click that came with the request.
+  if (m_bRebuildPending) {
+    m_editorRequest = {true, wParam, lParam};
+    return 0;
+  }
+  PassEditorRequest(wParam, lParam);
   return 0;
 }
 
+void CAttributesSetView::PassEditorRequest(WPARAM wParam, LPARAM lParam) {
+  if (m_pControlPage && m_pControlPage->GetSafeHwnd() && (m_pControlPage->GetStyle() & WS_VISIBLE))
+    m_pControlPage->PostMessage(UWM_OPEN_ATTR_EDITOR, wParam, lParam);
+}
+
 LRESULT CAttributesSetView::OnResetPane(WPARAM, LPARAM) {
-  // The snapshots belong to the pages' selection, which a new project ends too.
+  // The snapshots belong to the pages' selection, which a new project ends too, and so does
+  // a request for an editor of one of its controls.
+  m_editorRequest = {};
   m_snapshots.clear();
   DeletePages();
+  return 0;
+}
+
+// Controls about to be freed take the control and multiple pages with them (and the copies
+// taken for their next edit); a screen about to be freed takes every page and the screen
+// itself, so that neither a paint nor a pending rebuild reads it before the next refresh.
+LRESULT CAttributesSetView::OnReleasePane(WPARAM wParam, LPARAM) {
+  m_snapshots.clear();
+  m_pageControls.clear();
+  m_pControlPage.reset();
+  m_pMultiPage.reset();
+  if (!wParam) return 0;
+  m_pScreenPage.reset();
+  m_pScreen = nullptr;
+  m_pPagesScreen = nullptr;
   return 0;
 }
 

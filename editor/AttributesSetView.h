@@ -57,6 +57,7 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   LRESULT OnRefreshPanes(WPARAM wParam, LPARAM lParam);
   LRESULT OnOpenAttrEditor(WPARAM wParam, LPARAM lParam);
   LRESULT OnResetPane(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReleasePane(WPARAM wParam, LPARAM lParam);
   LRESULT OnAttrChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnTitleChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnBeginEdit(WPARAM wParam, LPARAM lParam);
@@ -87,6 +88,8 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   void RewriteSelectedEntry();
   void RewritePageEntry();
   CRect PagePlace() const;
+  // Hands a request to open an attribute's editor to the control page, when it shows.
+  void PassEditorRequest(WPARAM wParam, LPARAM lParam);
 
   CScreenBase* m_pScreen = nullptr;
   std::unique_ptr<CDspControl> m_pControlPage;
@@ -106,5 +109,14 @@ class CAttributesSetView : public COM_GUI_EX::CGUIEXWnd {
   int m_nLastWidth = -1;
   int m_nLastHeight = -1;
   int m_nRebuilds = 0;
+  // A double click on a control that was not selected asks for its editor before the rebuild
+  // that shows its page: the request waits for that rebuild. The attribute is only compared
+  // with the rows' own, never read.
+  struct tagEditorRequest {
+    bool waiting = false;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+  };
+  tagEditorRequest m_editorRequest;
   CComboBox* m_pObjectList = nullptr;
 };

@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CDlgAttributesSet, CDialogBar)
   ON_MESSAGE(UWM_REFRESH_ATTR_VALUES, OnRefreshPanes)
   ON_MESSAGE(UWM_OPEN_ATTR_EDITOR, OnPostToPane<UWM_OPEN_ATTR_EDITOR>)
   ON_MESSAGE(UWM_RESET_ATTR_PANE, OnPostToPane<UWM_RESET_ATTR_PANE>)
+  ON_MESSAGE(UWM_RELEASE_ATTR_PANE, OnReleasePane)
 END_MESSAGE_MAP()
 
 namespace {
@@ -168,6 +169,12 @@ void CDlgAttributesSet::OnObjectChosen() {
 
 LRESULT CDlgAttributesSet::OnRefreshPanes(WPARAM wParam, LPARAM lParam) {
   if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->SendMessage(UWM_REFRESH_PANES, wParam, lParam);
+  return 0;
+}
+
+// At once: what the pages are bound to is freed as soon as this returns.
+LRESULT CDlgAttributesSet::OnReleasePane(WPARAM wParam, LPARAM lParam) {
+  if (m_pPane && m_pPane->GetSafeHwnd()) m_pPane->SendMessage(UWM_RELEASE_ATTR_PANE, wParam, lParam);
   return 0;
 }
 

@@ -52,6 +52,7 @@ class CDlgAttributesSet : public CDialogBar {
   void OnLButtonUp(UINT flags, CPoint point);
   void OnObjectChosen();
   LRESULT OnRefreshPanes(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReleasePane(WPARAM wParam, LPARAM lParam);
   // Posted on to the pane with its arguments.
   template <UINT Message>
   LRESULT OnPostToPane(WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,10 @@ constexpr UINT UWM_OPEN_ATTR_EDITOR = 0x404;
 constexpr UINT UWM_OPEN_ALARM_SETTINGS = 0x405;
 constexpr UINT UWM_AUTO_SAVE = 0x410;
 constexpr UINT UWM_RESET_ATTR_PANE = 0x420;
+// Sent (never posted) just before controls or a screen are freed: the attribute pane lets go
+// of the pages bound to their attribute lists. wParam is the screen that goes, 0 when only
+// controls go.
+constexpr UINT UWM_RELEASE_ATTR_PANE = 0x421;
 constexpr UINT UWM_SELECT_SCREEN = 0x500;
 constexpr UINT UWM_SELECT_CONTROL = 0x501;
 constexpr UINT UWM_ZOOM_RATE = 0x502;

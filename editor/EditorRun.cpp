@@ -8,6 +8,7 @@
 #include <map>
 
 #include "editor/DlgAttributesSet.h"
+#include "editor/DlgCustomStatus.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexView.h"
 #include "platform/framework/FileDialogApi.h"
@@ -245,6 +246,17 @@ void AppendPaneParts(std::string& out, HWND child) {
   out += line;
 }
 
+// What the status bar says, label by label: a script reads the model, the counts and the
+// last compile there as a person does.
+void AppendStatusText(std::string& out, HWND child) {
+  if (!dynamic_cast<const CDlgCustomStatus*>(CWnd::FromHandlePermanent(GetParent(child)))) return;
+  char text[256] = {};
+  if (GetWindowTextA(child, text, sizeof text) <= 0) return;
+  RECT place{};
+  GetWindowRect(child, &place);
+  AppendRect(out, std::string("label ") + text, place);
+}
+
 BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (!IsWindowVisible(child)) return TRUE;
   std::string& places = *reinterpret_cast<std::string*>(out);
@@ -256,6 +268,7 @@ BOOL AddVisibleChild(HWND child, LPARAM out) {
   if (std::strcmp(className, "SysListView32") == 0) AppendListCells(places, child);
   if (auto* view = dynamic_cast<CTavolexView*>(CWnd::FromHandlePermanent(child))) AppendSelectedControls(places, child, *view);
   AppendPaneParts(places, child);
+  AppendStatusText(places, child);
   AppendFocus(places, child);
   return TRUE;
 }

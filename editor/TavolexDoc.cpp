@@ -262,6 +262,11 @@ void CTavolexDoc::OnFileSave() {
     SaveTo(CString(m_strPathName));
     return;
   }
+  CString path;
+  if (ChooseSavePath(path)) SaveTo(path);
+}
+
+bool CTavolexDoc::ChooseSavePath(CString& path) {
   CString folder;
   theApp.GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
   const CString proposed = ProposeSaveName(m_strTitle);
@@ -269,10 +274,19 @@ void CTavolexDoc::OnFileSave() {
                      AfxGetMainWnd());
   dialog.m_ofn.lpstrInitialDir = folder;
   const INT_PTR answer = dialog.DoModal();
-  if (CommDlgExtendedError() != 0 || answer != IDOK) return;
+  if (CommDlgExtendedError() != 0 || answer != IDOK) return false;
   const CString chosen = dialog.GetPathName();
   theApp.SetQuickSaveFolder(chosen, kQuickSaveProjectFolder);
-  SaveTo(CompleteSaveName(chosen));
+  path = CompleteSaveName(chosen);
+  return true;
+}
+
+BOOL CTavolexDoc::DoSave(LPCSTR pathName, BOOL replace) {
+  if (pathName && *pathName) return CDocument::DoSave(pathName, replace);
+  CString path;
+  if (!ChooseSavePath(path) || !OnSaveDocument(path)) return FALSE;
+  if (replace) SetPathName(path, TRUE);
+  return TRUE;
 }
 
 void CTavolexDoc::AutoSave() {

@@ -59,6 +59,9 @@ class CTavolexDoc : public CDocument {
   BOOL OnNewDocument() override;
   BOOL OnOpenDocument(LPCSTR pathName) override;
   void OnCloseDocument() override;
+  // Without a path (an unnamed project saved, Save As, "Yes" to saving changes) the file is
+  // chosen in the editor's save dialog, which starts where Ctrl+S's does.
+  BOOL DoSave(LPCSTR pathName, BOOL replace = TRUE) override;
 
   // Saves a changed project without asking: to its file, or, unnamed, to the auto-save file
   // in the user's data folder (then it still counts as unsaved).
@@ -177,6 +180,9 @@ class CTavolexDoc : public CDocument {
   void OnAlarmSettings();
   void OnSaveDataSettings();
   void ShowSettingsInPane();
+  // After the project settings changed (the model among them): the project is modified, the
+  // pane builds its pages anew, the bars refresh and the views draw again.
+  void ShowNewProjectSettings();
 
   // The GIF library dialog; the project is modified when the library changed, even when
   // the dialog was cancelled afterwards.
@@ -200,6 +206,8 @@ class CTavolexDoc : public CDocument {
   bool AcceptLoad(int used, UINT length, double version);
   void AdoptLoadedProject(std::unique_ptr<CProject> project, double version);
   void SaveTo(const CString& path);
+  // The save dialog: false when cancelled, else the path the project is saved under.
+  bool ChooseSavePath(CString& path);
   // A new window for the document, modelled on the main frame's active child.
   CChildFrame* CreateScreenFrame();
   // Adds a page (a copy of `model` when given) in a new window.

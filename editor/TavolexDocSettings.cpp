@@ -20,9 +20,13 @@ void CTavolexDoc::OpenProjectSettings(WORD focusItem) {
   CDlgDeviceSelect dialog(m_pProject.get(), AfxGetMainWnd());
   dialog.SetFocusItem(focusItem);
   if (dialog.DoModal() != IDOK) return;
+  ShowNewProjectSettings();
+}
+
+void CTavolexDoc::ShowNewProjectSettings() {
   MarkProjectModified();
   // The pane's pages go (the device may be another); the refresh after them builds the page
-  // again, whose rows then show the settings just made.
+  // again, whose rows then show the settings just made, and the status bar names the model.
   if (CWnd* main = AfxGetMainWnd()) {
     main->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
     main->PostMessage(UWM_REFRESH_PANES, 0, 0);
@@ -36,7 +40,9 @@ void CTavolexDoc::SwitchDeviceType(int deviceType) {
   dialog.SetFocusItem(CDlgDeviceSelect::kFocusDevice);
   dialog.SetPreselectedType(deviceType);
   if (dialog.DoModal() != IDOK) return;
-  MarkProjectModified();
+  // The pages are drawn at the new model's size: the pane and the status bar say so at once,
+  // as after the project settings.
+  ShowNewProjectSettings();
 }
 
 void CTavolexDoc::OnProjectSettings() { OpenProjectSettings(CDlgDeviceSelect::kFocusDevice); }

@@ -31,6 +31,18 @@ CFrameWnd* FrameOf(CView* view) { return view ? view->GetParentFrame() : nullptr
 // The frame's own visibility, whether or not the main window shows yet.
 bool IsFrameVisible(CFrameWnd* frame) { return frame && frame->GetSafeHwnd() && (frame->GetStyle() & WS_VISIBLE) != 0; }
 
+// Before a screen is freed: the attribute pane lets go of its pages and of the screen, which a
+// paint or the pane's next rebuild would otherwise read after it went.
+void LetPaneGoOfScreen(CScreenBase* screen) {
+  CWnd* main = AfxGetMainWnd();
+  if (screen && main && main->GetSafeHwnd()) main->SendMessage(UWM_RELEASE_ATTR_PANE, reinterpret_cast<WPARAM>(screen), 0);
+}
+
+// The pane shows the screen that is current now.
+void RefreshPanes() {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(UWM_REFRESH_PANES, 0, 0);
+}
+
 }  // namespace
 
 CTavolexView* CTavolexDoc::FindView(const CScreenBase* screen) const {
@@ -199,12 +211,15 @@ void CTavolexDoc::OnDeletePage() {
   question.Format(Text(kDeleteScreenText), m_pProject->GetCurrentPageName().GetString());
   if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   CScreensList* screens = m_pProject->GetScreensList();
-  CTavolexView* view = FindView(screens ? screens->GetCurrentScreen() : nullptr);
+  CScreenBase* screen = screens ? screens->GetCurrentScreen() : nullptr;
+  CTavolexView* view = FindView(screen);
+  LetPaneGoOfScreen(screen);
   m_pProject->DeleteCurrentScreen();
   CTavolexApp::GetApp().SetActiveScreen(nullptr);
   // The window that goes is the one of the deleted screen, whichever window is active.
   CloseScreenWindow(view);
   MarkProjectModified();
+  RefreshPanes();
 }
 
 void CTavolexDoc::OnPreviousPage() {
@@ -261,6 +276,7 @@ void CTavolexDoc::DeleteCloudCover() {
   if (AfxMessageBox(Text(kDeleteCloudCoverText), MB_OKCANCEL | MB_ICONQUESTION) != IDOK || !m_pProject) return;
   if (m_pCloudCoverView) {
     CTavolexView* cover = m_pCloudCoverView;
+    LetPaneGoOfScreen(cover->GetScreen());
     if (CTavolexApp::GetApp().GetCurrentScreen() == cover->GetScreen()) CTavolexApp::GetApp().SetActiveScreen(nullptr);
     CloseScreenWindow(cover);
     m_pCloudCoverView = nullptr;

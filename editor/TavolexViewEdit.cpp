@@ -7,6 +7,7 @@
 #include "comm/DlgAllCommDataLists.h"
 #include "devices/plc/DlgSoftElementAnnotation.h"
 #include "editor/DlgMultipleCopy.h"
+#include "editor/EditorMessages.h"
 #include "editor/SystemCtrlsStyleMG.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
@@ -24,6 +25,12 @@
 namespace {
 
 constexpr UINT kLockedText = 8283;
+
+// Before controls of the screen are freed (deleted, cut, or replaced by an undo or redo step):
+// the attribute pane must not keep their attribute lists until its next refresh.
+void LetPaneGoOfControls() {
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SendMessage(UWM_RELEASE_ATTR_PANE, 0, 0);
+}
 
 }  // namespace
 
@@ -66,9 +73,9 @@ const CTavolexView::EditCommand* CTavolexView::FindEditCommand(UINT id) {
       {kSelectAllCommand, kSelectAllCommand, [](View& v, UINT) -> int { return v.m_pScreen && v.m_pScreen->GetControlCount() > 0; },
        [](View& v, UINT) { return v.m_pScreen->SelectAll(), v.EndEdit(Tail::kSelection), 0; }},
       {kUndoCommand, kUndoCommand, [](View& v, UINT) -> int { return v.m_pUndo->CanUndo(); },
-       [](View& v, UINT) { return v.m_pUndo->Undo() ? v.EndEdit(Tail::kUndo), 1 : 0; }},
+       [](View& v, UINT) { return LetPaneGoOfControls(), v.m_pUndo->Undo() ? v.EndEdit(Tail::kUndo), 1 : 0; }},
       {kRedoCommand, kRedoCommand, [](View& v, UINT) -> int { return v.m_pUndo->CanRedo(); },
-       [](View& v, UINT) { return v.m_pUndo->Redo() ? v.EndEdit(Tail::kUndo), 1 : 0; }},
+       [](View& v, UINT) { return LetPaneGoOfControls(), v.m_pUndo->Redo() ? v.EndEdit(Tail::kUndo), 1 : 0; }},
       {kNextControlCommand, kNextControlCommand, Always, [](View& v, UINT) { return v.SelectNextControl(); }},
       {kDisplayAddressCommand, kDisplayAddressCommand, Always, [](View& v, UINT) { return v.FlipDisplayAddress(); }},
       {2200, 2206, [](View& v, UINT id) -> int { return id >= 2205 ? ThreeSelected(v, id) : TwoSelected(v, id); },
@@ -127,6 +134,7 @@ void CTavolexView::EndEdit(Tail tail) {
 
 int CTavolexView::Cut() {
   m_pUndo->RecordCutSelected();
+  LetPaneGoOfControls();
   CTavolexApp::GetApp().CutControls(m_pScreen);
   RecomputeSelectionRects();
   EndEdit(Tail::kEditKept);
@@ -148,6 +156,7 @@ int CTavolexView::Paste() {
 
 int CTavolexView::DeleteSelection() {
   m_pUndo->RecordDeleteSelected();
+  LetPaneGoOfControls();
   const int allDeleted = m_pScreen->DeleteSelected();
   RecomputeSelectionRects();
   EndEdit(Tail::kEditKept);

@@ -187,6 +187,11 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Checks before a compile: 1 valid, 0 not; each failure adds one entry to the list.
   virtual int Validate(CCompileError* errors);
   virtual int CheckAddresses(CCompileError* errors);
+  // 1 when the Data group's attribute can take the number a person typed: a station fits
+  // the one byte a panel keeps of it, an address lies in the range of its port's PLC (or
+  // of the panel's own registers and coils); 0 otherwise. Other attributes take any number
+  // up to the int range.
+  int CanHoldNumber(const CAttributeBase* attribute, long long value);
   virtual void ConvertAddresses(int /*sourceProtocolId*/, int /*targetProtocolId*/) {}
   // The port's PLC model changed: the register and coil move to the new model's areas.
   virtual void UpdatePortDefaults();

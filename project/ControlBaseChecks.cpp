@@ -1,5 +1,6 @@
 // What every control does about its size and place, its addresses and the data attributes a
 // panel model lets it choose.
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -57,9 +58,20 @@ void AddError(CCompileError* errors, CScreenBase* screen, CControlBase* control,
   if (errors) errors->Add(screen, control, code);
 }
 
+// A panel keeps a station in one byte.
+constexpr int kHighestStation = 255;
+
 }  // namespace
 
 void CControlBase::BindAttributes() {
+  // A shape is drawn into the page's background: no register or coil of it is ever read,
+  // so none is offered in the grid or labelled on the page.
+  if (IsShapeType()) {
+    ShowRegister(0);
+    ShowRegisterAddr(0);
+    ShowCoil(0);
+    ShowCoilAddr(0);
+  }
   RefreshDataFlags();
   for (CAttrList* group : m_pGroups) BindPictureEditors(group);
 }
@@ -198,6 +210,14 @@ int CControlBase::CheckAddresses(CCompileError* errors) {
       valid = 0;
     }
   }
+  // A file may bring a station that no panel can keep (the grid refuses one).
+  if (IsPLCStationShown()) {
+    const int station = GetPLCStation();
+    if (station < 0 || station > kHighestStation) {
+      AddError(errors, screen, this, CCompileError::kPLCStation);
+      valid = 0;
+    }
+  }
   BYTE record[CCtrlDisplayVisibleDsp::kRecordSize] = {};
   if (IsDisplayControlShown() && ReadDisplayControl(record) && record[0] == 1) {
     int panel = 0;
@@ -209,6 +229,22 @@ int CControlBase::CheckAddresses(CCompileError* errors) {
     }
   }
   return valid;
+}
+
+int CControlBase::CanHoldNumber(const CAttributeBase* attribute, long long value) {
+  if (value < 0 || value > INT_MAX) return 0;
+  if (!attribute) return 1;
+  const int number = static_cast<int>(value);
+  if (attribute == DataSlot(CDataAttributes::kPLCStation)) return number <= kHighestStation ? 1 : 0;
+  CScreenBase* screen = GetOwnerScreen();
+  // Without a panel model there is no range to hold an address to yet.
+  if (!screen || !screen->GetDevice()) return 1;
+  int panel = 0;
+  if (attribute == DataSlot(CDataAttributes::kRegisterAddr))
+    return screen->CheckPortAddress(GetCOMPort(), GetRegisterType(), number, &panel);
+  if (attribute == DataSlot(CDataAttributes::kCoilAddr))
+    return screen->CheckCoilAddress(GetCOMPort(), GetCoilType(), number, &panel);
+  return 1;
 }
 
 void CControlBase::RefreshDataFlags() {

@@ -76,9 +76,16 @@ CString ChannelPortName(int port) {
   return name;
 }
 
+// Names compare without their surrounding blanks: a list's text may carry a trailing blank
+// ("Float ") that the cell read back trimmed does not.
 int IndexOfChannelName(const std::vector<CString>& names, const CString& name) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<int>(i);
+  CString wanted = name;
+  wanted.Trim();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    CString offered = names[i];
+    offered.Trim();
+    if (offered == wanted) return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -111,6 +118,9 @@ constexpr UINT kChannelAddressText = 7707;
 constexpr UINT kChannelMinText = 7810;
 constexpr UINT kChannelMaxText = 7811;
 constexpr long kChannelLargestStation = 255;
+// The titles of the columns a channel needs, port to maximum, for the message naming the one
+// left empty.
+constexpr UINT kNeededColumnTexts[] = {7709, 7738, 7715, 7706, 7707, 7810, 7811};
 
 // The first row whose station the channel's byte cannot hold, -1 when none: it is refused,
 // not stored as its low byte.
@@ -363,6 +373,16 @@ LRESULT CDlgCurvesParams::OnCellChanged(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+int CDlgCurvesParams::FirstIncompleteRow(int& column) const {
+  for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
+    for (column = kPortColumn; column <= kMaxColumn; ++column)
+      if (TrimmedChannelCell(*m_pTable, row, column).IsEmpty()) return row;
+    column = kVarTypeColumn;
+    if (IndexOfChannelName(m_varTypeNames, m_pTable->GetItemText(row, kVarTypeColumn)) < 0) return row;
+  }
+  return -1;
+}
+
 // A row with an empty cell among port to maximum is not a channel.
 bool CDlgCurvesParams::ReadRow(int row, tagChannel& channel) const {
   CString cells[kMaxColumn + 1];
@@ -397,6 +417,17 @@ void CDlgCurvesParams::OnOK() {
                    CLanguage::GetInstance().LoadText(kChannelStationText));
     AfxMessageBox(message, MB_OK);
     m_pTable->EditCell(row, kStationColumn);
+    return;
+  }
+  // A row that cannot be read whole is never dropped unseen: the person fills its cell or
+  // removes the row.
+  int column = 0;
+  if (const int row = FirstIncompleteRow(column); row >= 0) {
+    CString message;
+    message.Format(CLanguage::GetInstance().LoadText(kChannelInvalidDataText),
+                   CLanguage::GetInstance().LoadText(kNeededColumnTexts[column - kPortColumn]));
+    AfxMessageBox(message, MB_OK);
+    m_pTable->EditCell(row, column);
     return;
   }
   m_channels.clear();

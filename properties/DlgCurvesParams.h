@@ -57,6 +57,7 @@ class CDlgCurvesParams : public CTableDialogBase {
   // The row that carries the marker, -1 for none.
   int GetCurrentRow() const;
   const std::vector<CString>& GetRegisterNames() const { return m_registerNames; }
+  const std::vector<CString>& GetVarTypeNames() const { return m_varTypeNames; }
   const std::vector<CString>& GetCoilNames() const { return m_coilNames; }
 
  protected:
@@ -91,6 +92,9 @@ class CDlgCurvesParams : public CTableDialogBase {
   void CreateLabelControls();
   void ShowDisplayLabel();
   bool ReadRow(int row, tagChannel& channel) const;
+  // The first row with a cell among port to maximum that names nothing (and that cell's
+  // column), -1 when every row is whole.
+  int FirstIncompleteRow(int& column) const;
   int DataTypeIndex(int varType, const CString& name) const;
 
   CControlCurve* m_pControl;

@@ -4,17 +4,33 @@
 #include <climits>
 #include <cstdio>
 
+#include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/OctOrDecEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichEditControl.h"
 #include "project/AttributeInt.h"
+#include "project/ControlBase.h"
 
 namespace {
 
 // Digits past this many cannot change a value that is already held at the int range.
 constexpr int kOctalDigitsKept = 12;
+constexpr int kDecimalDigitsKept = 12;
+constexpr UINT kInvalidDataText = 10930;  // "Please input valid data. (%s)"
+
+long long ParseDecimalWide(LPCSTR text) {
+  while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
+  long long value = 0;
+  for (int kept = 0; *text >= '0' && *text <= '9'; ++text) {
+    if (value == 0 && *text == '0') continue;
+    if (++kept > kDecimalDigitsKept) return LLONG_MAX;
+    value = value * 10 + (*text - '0');
+  }
+  return value;
+}
 
 long long ParseOctalWide(LPCSTR text) {
   while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
@@ -118,10 +134,58 @@ long long CIntegerInputAttrDsp::CommitText(const CString& text) {
   return typed;
 }
 
+long long CIntegerInputAttrDsp::TypedNumber(const CString& text) const {
+  return IsOctalAttribute() ? ParseOctalWide(text) : ParseDecimalWide(text);
+}
+
+bool CIntegerInputAttrDsp::CanHold(long long typed) const {
+  if (typed < 0 || typed > INT_MAX) return false;
+  CControlBase* control = m_pAttribute->GetOwnerControl();
+  return !control || control->CanHoldNumber(m_pAttribute, typed) != 0;
+}
+
+CString CIntegerInputAttrDsp::HeldText() const {
+  CString held;
+  if (IsOctalAttribute()) held = OctalText(m_pAttribute->ToInt());
+  else m_pAttribute->ToText(held);
+  return held;
+}
+
+void CIntegerInputAttrDsp::RefuseTyped(int restored) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = restored;
+  m_pAttribute->SetValue(value);
+  PropagateIfMulti();
+  NotifyChanged();
+  WriteQuietly(m_pEdit.get(), HeldText());
+  CLanguage& language = CLanguage::GetInstance();
+  // The string table lends one buffer: the pattern is copied before the name is used.
+  const CString pattern(language.LoadText(kInvalidDataText));
+  const char* name = m_pAttribute->GetName();
+  CString message;
+  message.Format(pattern.GetString(), name ? name : "");
+  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+}
+
+void CIntegerInputAttrDsp::SetAttribute(CAttributeBase* attribute) {
+  // An edit of another attribute has nothing to go back to here.
+  if (attribute != m_pAttribute) m_bEdited = false;
+  CAttributeDspBase::SetAttribute(attribute);
+}
+
 void CIntegerInputAttrDsp::OnEditChange() {
   if (!m_bNotificationsEnabled || !m_pEdit) return;
   CString text;
   m_pEdit->GetWindowText(text);
+  if (!m_bEdited) {
+    m_bEdited = true;
+    m_nValueBeforeEdit = m_pAttribute ? m_pAttribute->ToInt() : 0;
+  }
+  // Only a number the attribute can hold is taken (one past the int range would be
+  // shortened to another); the focus loss refuses the rest.
+  if (!CanHold(TypedNumber(text))) return;
   CommitText(text);
   PropagateIfMulti();
   NotifyChanged();
@@ -131,6 +195,15 @@ void CIntegerInputAttrDsp::OnEditKillFocus() {
   if (!m_pEdit || !m_pAttribute) return;
   CString text;
   m_pEdit->GetWindowText(text);
+  const bool edited = m_bEdited;
+  m_bEdited = false;
+  // What a file brought and nobody typed is left for the compile to name, and the empty
+  // field of differing values in a multiple selection is no typed number.
+  if (!CanHold(TypedNumber(text)) && (edited || (!text.IsEmpty() && text != HeldText()))) {
+    RefuseTyped(edited ? m_nValueBeforeEdit : m_pAttribute->ToInt());
+    m_bUndoBegun = 0;
+    return;
+  }
   const long long typed = CommitText(text);
   if (IsOctalAttribute()) {
     // A handler refused or changed the value, or it was held at the int range.

@@ -1,5 +1,8 @@
 // The row of an integer attribute: a decimal or octal number field that takes digits only.
-// All changes until the field loses the focus are one undo step.
+// All changes until the field loses the focus are one undo step. A number its attribute
+// cannot hold (past the int range, a station past 255, an address outside its PLC's range)
+// is refused with a message when the field loses the focus, and the value from before the
+// edit comes back.
 #pragma once
 
 #include <memory>
@@ -15,6 +18,7 @@ class CIntegerInputAttrDsp : public CAttributeDspBase {
   CIntegerInputAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent);
   ~CIntegerInputAttrDsp() override;
 
+  void SetAttribute(CAttributeBase* attribute) override;
   void CreateEditor(int firstTime) override;
   void ClearValue() override;
   BOOL PreTranslateMessage(MSG* message) override;
@@ -35,6 +39,16 @@ class CIntegerInputAttrDsp : public CAttributeDspBase {
   bool IsOctalAttribute() const;
   // Sets the attribute from the edit's text; the number parsed for octal attributes.
   long long CommitText(const CString& text);
+  // The typed number, not held at any range (a number past it is refused, not shortened).
+  long long TypedNumber(const CString& text) const;
+  bool CanHold(long long typed) const;
+  // The attribute's value as the field shows it.
+  CString HeldText() const;
+  // Puts the value from before the edit back and says why, with the pickers' message.
+  void RefuseTyped(int restored);
 
   std::unique_ptr<COctOrDecEdit> m_pEdit;
+  // The field was changed since it took the focus, from this value.
+  bool m_bEdited = false;
+  int m_nValueBeforeEdit = 0;
 };

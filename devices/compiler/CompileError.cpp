@@ -14,6 +14,8 @@ namespace {
 constexpr UINT kRegisterKindTexts[] = {10110, 10111, 10112, 10123, 10124, 10125};
 constexpr int kRegisterKindCount = 6;
 constexpr UINT kDisplayControlText = 7018;
+constexpr UINT kPLCStationText = 7023;
+constexpr UINT kInvalidDataText = 10930;  // "Please input valid data. (%s)"
 constexpr UINT kJumpModifyText = 13260;
 constexpr UINT kDeleteDirectlyText = 13261;
 constexpr COLORREF kJumpModifyColor = 0xFFCCAA;
@@ -92,6 +94,8 @@ CString FilledMessage(const tagCompileErrorEntry& entry) {
       return Text(8551) + Fill(" (%s)", {Text(kDisplayControlText)});
     case 8:
       return Text(8553) + Fill(" (%s)", {Text(kDisplayControlText)});
+    case CCompileError::kPLCStation:
+      return Fill(Text(kInvalidDataText), {Text(kPLCStationText)});
     case 110:
       return Fill(Text(8557), {Number(value)});
     case 120:

@@ -31,6 +31,8 @@ class CCompileError {
     kMinimumAddress = 6,
     kDisplayControlCoil = 7,
     kDisplayControlInsideCoil = 8,
+    // A station past the one byte a panel keeps (only a file can bring one).
+    kPLCStation = 9,
     kControlTooSmall = 10,
     kPageControlRegister = 100,
     kBrightControlRegister = 101,

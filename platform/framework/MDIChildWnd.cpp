@@ -1,5 +1,7 @@
 #include "platform/framework/MDIChildWnd.h"
 
+#include <set>
+
 #include "platform/ui/Accelerator.h"
 #include "platform/framework/CreateContext.h"
 #include "platform/framework/Document.h"
@@ -43,6 +45,21 @@ BOOL CMDIChildWnd::PreTranslateMessage(MSG* message) {
   return ::TranslateAcceleratorA(m_pMDIFrame->m_hWnd, m_hAccelTable, message);
 }
 
+namespace {
+
+// The lowest number from the first child's on that no child of the client has: each window of
+// a document its own, as the desktop numbers them.
+UINT FreeChildId(HWND client) {
+  std::set<int> taken;
+  for (HWND child = ::GetWindow(client, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    taken.insert(::GetDlgCtrlID(child));
+  UINT id = AFX_IDM_FIRST_MDICHILD;
+  while (taken.count(static_cast<int>(id))) ++id;
+  return id;
+}
+
+}  // namespace
+
 BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent,
                           CCreateContext* context) {
   if (!parent || !parent->m_hWndMDIClient) return FALSE;
@@ -53,7 +70,7 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
   const bool defaultPlace = rect.left == CW_USEDEFAULT;
   const int width = defaultPlace ? area.right * 3 / 4 : rect.right - rect.left;
   const int height = defaultPlace ? area.bottom * 3 / 4 : rect.bottom - rect.top;
-  const UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(::GetWindow(parent->m_hWndMDIClient, GW_CHILD) ? 1 : 0);
+  const UINT id = FreeChildId(parent->m_hWndMDIClient);
   return CreateEx(0, className, title, (style & ~WS_POPUP) | WS_CHILD, defaultPlace ? 0 : rect.left,
                   defaultPlace ? 0 : rect.top, width, height, parent->m_hWndMDIClient,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), context);

@@ -170,17 +170,20 @@ void CPresentedWindows::Synchronise() {
     showing.insert(hwnd);
     Follow(hwnd, shown->second);
   }
-  bool ordinaryClosed = false;
+  bool anyClosed = false;
   for (auto it = m_shown.begin(); it != m_shown.end();) {
     if (showing.count(it->first)) {
       ++it;
       continue;
     }
-    ordinaryClosed = ordinaryClosed || !it->second.popup;
+    anyClosed = true;
     SDL_DestroyWindow(it->second.window);
     it = m_shown.erase(it);
   }
-  if (ordinaryClosed) OweKeyboardTo(GetActiveWindow());
+  // A popup counts too: the display may have given a drop-down list the keyboard when it
+  // showed or was clicked, and its closing leaves the keyboard nowhere, so that the dialog
+  // under it hears no Enter, Escape or Tab until a click.
+  if (anyClosed) OweKeyboardTo(GetActiveWindow());
   GiveOwedKeyboard();
   PaintBeforeUpload();
   for (auto& [hwnd, shown] : m_shown) {

@@ -73,6 +73,16 @@ DWORD ThreadOf(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr); }
 
 HWND TopLevelOf(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
 
+// The window and every parent up to its top-level window are enabled.
+bool CanTakeFocus(HWND hwnd) {
+  for (HWND window = hwnd; window; window = GetParent(window)) {
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (style & WS_DISABLED) return false;
+    if (!(style & WS_CHILD)) return true;
+  }
+  return true;
+}
+
 ULONGLONG NowMilliseconds() { return platform::MonotonicNanoseconds() / 1000000ULL; }
 
 bool KeyDown(UINT vk) { return (SharedInputState().keys[vk & 0xFF] & 0x80) != 0; }
@@ -508,6 +518,10 @@ HWND SetFocus(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
+  // A window that cannot take input, or one inside a window that cannot (the owner a modal
+  // dialog disabled), does not take the keys either: the focus stays where it is, so that
+  // nothing under a modal dialog takes the keyboard from it (nor activates its window).
+  if (hwnd && !CanTakeFocus(hwnd)) return nullptr;
   if (hwnd) {
     const HWND top = TopLevelOf(hwnd);
     if (top && GetActiveWindow() != top) platform::ui::ActivateWindow(top);

@@ -58,6 +58,16 @@ void Dispatch(HWND dialog, MSG& message, const ModalLoopCallbacks& callbacks) {
   DispatchMessageA(&message);
 }
 
+// However the dialog was opened (a key, a menu, a double click whose release is still on its
+// way to the window under it), the keys are the dialog's once it shows: its own choice of
+// control when it made one, else its first tab stop, else the dialog itself.
+void TakeKeyboard(HWND dialog) {
+  const HWND focus = GetFocus();
+  if (focus && (focus == dialog || IsChild(dialog, focus))) return;
+  const HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  SetFocus(first ? first : dialog);
+}
+
 BOOL CollectWindow(HWND hwnd, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
   return TRUE;
@@ -107,6 +117,7 @@ INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks) {
   INT_PTR result = 0;
   if (IsDialogEnded(dialog, &result)) return result;
   ShowWindow(dialog, SW_SHOWNORMAL);
+  TakeKeyboard(dialog);
   UpdateWindow(dialog);
   if (const ModalHook hook = CurrentHook())
     hook(dialog);

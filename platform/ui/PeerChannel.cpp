@@ -72,7 +72,7 @@ bool ProcessIsGone(pid_t processId) { return kill(processId, 0) != 0 && errno ==
 }  // namespace
 
 std::string PeerSocketFolder() {
-  std::string folder = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+  std::string folder = TavolexHomeFolder();
   if (!folder.empty()) {
     folder += "/windows";
   } else {

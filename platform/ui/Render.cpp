@@ -75,6 +75,33 @@ bool Overlap(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Pixels of a picture as they were, and where they go back.
+struct KeptArea {
+  std::shared_ptr<CSurface> pixels;
+  RECT place{};
+};
+
+// The part of `area` inside `clip` and inside the picture, copied out of `picture`.
+KeptArea Keep(const CSurface& picture, const RECT& area, const RECT& clip) {
+  KeptArea kept;
+  kept.place = RECT{std::max<LONG>({area.left, clip.left, 0}), std::max<LONG>({area.top, clip.top, 0}),
+                    std::min<LONG>({area.right, clip.right, static_cast<LONG>(picture.Width())}),
+                    std::min<LONG>({area.bottom, clip.bottom, static_cast<LONG>(picture.Height())})};
+  const int width = static_cast<int>(kept.place.right - kept.place.left);
+  const int height = static_cast<int>(kept.place.bottom - kept.place.top);
+  if (width <= 0 || height <= 0) return kept;
+  kept.pixels = CSurface::Create(width, height);
+  if (!kept.pixels) return kept;
+  for (int row = 0; row < height; ++row)
+    std::memcpy(kept.pixels->Row(row), picture.Row(static_cast<int>(kept.place.top) + row) + kept.place.left,
+                static_cast<std::size_t>(width) * 4);
+  return kept;
+}
+
+RECT Intersection(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 std::shared_ptr<CSurface> RenderTree(HWND hwnd, bool repaint) {
   if (repaint) Repaint(hwnd);
   const std::shared_ptr<CSurface> own = platform::ui::WindowSurface(hwnd);
@@ -98,12 +125,17 @@ std::shared_ptr<CSurface> RenderTree(HWND hwnd, bool repaint) {
     GetWindowRect(child, &part.place);
     OffsetRect(&part.place, -outer.left, -outer.top);
     if (!part.picture) continue;
-    Compose(*picture, *part.picture, part.place.left, part.place.top, clip);
-    // A window with WS_CLIPSIBLINGS keeps out from under the siblings above it.
+    // A window with WS_CLIPSIBLINGS keeps out from under the siblings above it: where it
+    // overlaps them the picture stays as they left it. (Putting their own pictures back instead
+    // would let a sibling cover the ones above itself.)
+    std::vector<KeptArea> kept;
     if (style & WS_CLIPSIBLINGS)
       for (const ComposedChild& upper : above)
         if (!upper.transparent && Overlap(upper.place, part.place))
-          Compose(*picture, *upper.picture, upper.place.left, upper.place.top, clip);
+          kept.push_back(Keep(*picture, Intersection(upper.place, part.place), clip));
+    Compose(*picture, *part.picture, part.place.left, part.place.top, clip);
+    for (const KeptArea& area : kept)
+      if (area.pixels) Compose(*picture, *area.pixels, static_cast<int>(area.place.left), static_cast<int>(area.place.top), clip);
     above.push_back(std::move(part));
   }
   return picture;

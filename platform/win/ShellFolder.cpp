@@ -67,6 +67,10 @@ bool SpecialFolder(int folder, std::string& path) {
 namespace platform {
 
 std::string NativeDocumentsFolder() {
+  // Everything the system writes for itself stays in its own folder when one is given,
+  // backups of unsaved projects among them.
+  const std::string home = TavolexHomeFolder();
+  if (!home.empty()) return home + "/Documents";
   std::string documents = DocumentsFromUserDirs();
   return documents.empty() ? NativeHomeFolder() + "/Documents" : documents;
 }

@@ -1,8 +1,9 @@
 // The shell's special folders the system asks for: the user's documents and the per-user
 // application data folders.
 //
-// The documents folder is the XDG documents folder (XDG_DOCUMENTS_DIR in user-dirs.dirs),
-// else ~/Documents, and is created when missing. The application data folders are the
+// The documents folder is "Documents" in TAVOLEX_HOME when that is set, else the XDG
+// documents folder (XDG_DOCUMENTS_DIR in user-dirs.dirs), else ~/Documents, and is created
+// when missing. The application data folders are the
 // system's own state folders (see StateFolders.h). Paths are ANSI, without a trailing '/'.
 #pragma once
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/win/CodePage.h"
@@ -21,9 +23,18 @@ std::string AnsiFolder(const std::string& nativePath) {
   return folder;
 }
 
+std::string WorkingFolder() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
 // The folder under TAVOLEX_HOME, else under the XDG variable, else under the home folder.
 std::string StateFolder(const char* xdgVariable, const char* homeDefault) {
-  std::string folder = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+  std::string folder = TavolexHomeFolder();
   if (folder.empty()) {
     std::string base = AbsolutePathFromEnvironment(xdgVariable);
     if (base.empty()) base = NativeHomeFolder() + homeDefault;
@@ -39,6 +50,26 @@ std::string AbsolutePathFromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (!value || value[0] != '/') return std::string();
   std::string path = value;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string TavolexHomeFolder() {
+  const char* value = std::getenv("TAVOLEX_HOME");
+  if (!value || !*value) return std::string();
+  std::string path = value;
+  if (path[0] != '/') {
+    // Resolved once for each value: the folder stays put when the process changes folder.
+    static std::mutex mutex;
+    static std::map<std::string, std::string> resolved;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = resolved.find(path);
+    if (found == resolved.end()) {
+      const std::string working = WorkingFolder();
+      found = resolved.emplace(path, working.empty() ? std::string() : working + "/" + path).first;
+    }
+    path = found->second;
+  }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
@@ -69,7 +100,7 @@ std::string DataFolder() { return StateFolder("XDG_DATA_HOME", "/.local/share");
 std::string ProfileFilePath() { return ProfileFolder() + "Tavolex.INI"; }
 
 std::string PrivateRunParent() {
-  std::string parent = AbsolutePathFromEnvironment("TAVOLEX_HOME");
+  std::string parent = TavolexHomeFolder();
   if (parent.empty()) parent = AbsolutePathFromEnvironment("TMPDIR");
   if (parent.empty()) parent = "/tmp";
   return parent;

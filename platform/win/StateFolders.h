@@ -1,7 +1,9 @@
 // Where the system keeps its own files: per user, never beside the executable (which is
 // read-only once installed).
 //
-// The environment variable TAVOLEX_HOME moves all of them into one folder. Otherwise the
+// The environment variable TAVOLEX_HOME moves all of them into one folder (the documents
+// folder the system starts its file dialogs and unsaved backups in too: ShellFolder.h); a
+// relative value is relative to the working folder. Otherwise the
 // profile lives in $XDG_CONFIG_HOME/tavolex (default ~/.config/tavolex) and automatic saves
 // and backups in $XDG_DATA_HOME/tavolex (default ~/.local/share/tavolex); environment
 // values that are not absolute paths are ignored, as the XDG rules say. Folders are ANSI
@@ -31,6 +33,10 @@ bool FolderRunsPrograms(const std::string& folder);
 std::string NativeHomeFolder();
 // An absolute path from the environment, or empty.
 std::string AbsolutePathFromEnvironment(const char* name);
+// TAVOLEX_HOME as an absolute native path without a trailing '/', or empty when unset. A
+// relative value is taken relative to the working folder the process had when it first
+// asked (a later change of folder does not move it).
+std::string TavolexHomeFolder();
 // Creates the folder and any missing parents with the given mode; true when it exists.
 bool CreateFolderTree(const std::string& nativePath, unsigned mode);
 

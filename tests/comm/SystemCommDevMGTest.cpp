@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,34 @@ TEST_F(DownloadSettingsTest, ChoosingTcpResetsTheAddressAndBusyRefusesChanges) {
   EXPECT_EQ(manager.SetType(kDriveSerial, serial.data(), 20), 1);
   EXPECT_EQ(Stored("Serial"), Letters(serial));
   EXPECT_EQ(manager.SetType(4, nullptr, 0), 0);
+}
+
+// A panel downloaded to by name (a private driver) on Modbus/TCP is the panel the settings
+// name, as the channel's own driver is.
+TEST_F(DownloadSettingsTest, PrivateTcpDriverTakesTheSettingsAddress) {
+  WriteProfile("Type=3\r\nNet=" + Letters({192, 168, 1, 16}) + "\r\n");
+  CSystemCommDevMG manager;
+  manager.LoadSettings();
+  DriveInterface* tcp = manager.CreateDriver("");
+  ASSERT_NE(tcp, nullptr);
+  DWORD address = 0;
+  WORD port = 0;
+  tcp->GetAddress(address, port);
+  const BYTE expected[4] = {192, 168, 1, 16};
+  EXPECT_EQ(std::memcmp(&address, expected, 4), 0);
+  EXPECT_EQ(port, 502);
+  manager.ReleaseDriver(tcp);
+
+  // Modbus/TCP chosen with no address stored: the channel still has its driver, on this
+  // machine.
+  WriteProfile("Type=3\r\n");
+  CSystemCommDevMG unset;
+  unset.LoadSettings();
+  DriveInterface* shared = unset.AcquireDriver();
+  ASSERT_NE(shared, nullptr);
+  shared->GetAddress(address, port);
+  EXPECT_EQ(address, htonl(INADDR_LOOPBACK));
+  unset.ReleaseCurrent();
 }
 
 TEST_F(DownloadSettingsTest, PrivateDriversFollowTheCurrentType) {

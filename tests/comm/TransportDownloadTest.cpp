@@ -64,7 +64,7 @@ class TransportDownload : public ::testing::Test {
     auto channels = comm_test::ChannelWith(type, std::move(driver));
     CJVQCommLogic logic(0, nullptr);
     logic.SetChannelManager(channels.get());
-    logic.SetTarget(m_address, m_port);
+    if (m_address != 0) logic.SetTarget(m_address, m_port);
     logic.SetCommandData(package.data(), static_cast<DWORD>(package.size()));
     int report = 0;
     return logic.Process(remote ? UWM_COMM_REMOTE_DOWNLOAD : UWM_COMM_DOWNLOAD, 0, 0, report);
@@ -104,6 +104,16 @@ TEST_F(TransportDownload, ModbusTcp) {
   m_address = htonl(INADDR_LOOPBACK);
   m_port = server->Port();
   EXPECT_EQ(Download(kDriveModbusTcp, std::make_unique<NetTCPDrive>(), m_package), kCommOk);
+  ExpectImageIsPackage();
+}
+
+// The editor names no address: the download goes where the settings point the channel's
+// driver, not to this machine's port 502.
+TEST_F(TransportDownload, ModbusTcpToTheAddressTheChannelHolds) {
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  auto driver = std::make_unique<NetTCPDrive>();
+  driver->SetAddress(htonl(INADDR_LOOPBACK), static_cast<WORD>(server->Port()));
+  EXPECT_EQ(Download(kDriveModbusTcp, std::move(driver), m_package), kCommOk);
   ExpectImageIsPackage();
 }
 

@@ -132,12 +132,15 @@ TEST_F(AutoBackup, ZipHoldsTheProjectFileBytesOnceTheIntervalRanOut) {
   EXPECT_FALSE(backup.TakeDueBackup());  // nothing changed since
 }
 
+// The documents folder lies in the program's own folder (TAVOLEX_HOME): nothing is written
+// to the user's home.
 TEST_F(AutoBackup, UnnamedProjectGoesBelowTheDocumentsFolder) {
   CAutoBackupMG backup;
   backup.NoteModified("", &m_project);
   ASSERT_TRUE(RunOutInterval(backup));
   backup.WaitUntilWritten();
-  const std::vector<std::string> files = FilesIn(m_home / "Documents/Tavolex/History");
+  EXPECT_FALSE(std::filesystem::exists(m_home / "Documents"));
+  const std::vector<std::string> files = FilesIn(m_home / "state/Documents/Tavolex/History");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].rfind("TavolexNewFile.RVLM_", 0), 0u);
 }

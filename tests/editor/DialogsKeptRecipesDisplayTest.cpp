@@ -20,6 +20,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/TavolexAppState.h"
+#include "editor/support/DialogsKeptDisplay.h"
 #include "editor/support/EditorOnDisplay.h"
 #include "project/ControlBase.h"
 #include "project/Project.h"
@@ -52,8 +53,8 @@ bool ShowsVariablesPage(const std::string& places) { return Showing(places, "229
 bool ShowsParamsPage(const std::string& places) { return Showing(places, "2548") && !Showing(places, "2291"); }
 bool ShowsControlsPage(const std::string& places) { return Showing(places, "2548") && Showing(places, "2291"); }
 
-// The suite's other tests share its fixture: the steps of these are kept in this helper.
-using DialogsKeptDisplay = EditorDisplay;
+// The suite's fixture is shared with its other file (one fixture class per suite); the steps
+// of these tests are kept in this helper.
 
 // A 480 x 272 project on the PLC that counts from 40001, the editor run on it, and what the
 // saved project and its compile say.

@@ -230,16 +230,19 @@ TEST_F(SimulationDisplay, StopEndsTheRunningPanelAndLeavesNoCopy) {
   const RECT& place = panel.window.place;
   const int fromX = place.left + m_geometry.panel.left + 700, fromY = place.top + m_geometry.panel.top + 450;
   bool moved = false;
+  // The button is let go only once the panel has moved (or the wait is over): a loaded machine
+  // may take the press after a release sent soon after it, and find the button up.
   for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
     test::Shell("xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
                 " mousedown 1 sleep 0.3 mousemove_relative 200 150 sleep 0.1 mousemove_relative 200 150 sleep 0.1"
-                " mousemove_relative 200 150 sleep 0.1 mouseup 1");
+                " mousemove_relative 200 150");
     moved = test::WaitFor(
         [&] {
           const std::optional<tagShownWindow> now = RuntimeSimulationWindow(RuntimePlaces());
           return now && now->place.top >= place.top + 300;
         },
         kSimulationWaitSeconds / 3);
+    test::Shell("xdotool mouseup 1");
   }
   ASSERT_TRUE(moved) << Failed("the panel did not move");
   const std::optional<tagShownWindow> stop = Shown(editor, "100");

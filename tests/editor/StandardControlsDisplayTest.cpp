@@ -239,7 +239,18 @@ TEST_F(StandardControlsDisplay, ATextRowKeepsItsCaretInViewBothWays) {
   const auto ink = [&] { return InkIn(field->place); };
   const int before = ink();  // "Static Text"
   ASSERT_GT(before, 0);
-  ASSERT_TRUE(Act("mousemove " + Centre(field->place) + " click 1 key End type '" + typed + "'"));
+  // The keys follow once the click has given the field the focus: a loaded machine may take
+  // keys sent with the click before the click itself.
+  ASSERT_TRUE(Act("mousemove " + Centre(field->place) + " click 1"));
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+    for (const tagShownWindow& window : ParsePlaces(places))
+      if (window.parts.count("focus") && window.place.left >= field->place.left &&
+          window.place.right <= field->place.right && window.place.top >= field->place.top &&
+          window.place.bottom <= field->place.bottom)
+        return true;
+    return false;
+  })) << SeenAtFailure(editor, "focused");
+  ASSERT_TRUE(Act("key End type '" + typed + "'"));
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
     return places.find("shows=Static Text" + letters) != std::string::npos;
   })) << SeenAtFailure(editor, "typed");

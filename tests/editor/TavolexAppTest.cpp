@@ -119,13 +119,13 @@ TEST(TavolexApp, RememberedFoldersDefaultToTheDocumentsFolder) {
 
   CString folder;
   theApp.GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
-  EXPECT_EQ(std::string(folder), home / "Documents");
+  EXPECT_EQ(std::string(folder), home / "state/Documents");
 
   ASSERT_TRUE(theApp.SetQuickSaveFolder("/srv/projects", kQuickSaveProjectFolder));
   theApp.GetQuickSaveFolder(folder, kQuickSaveProjectFolder);
   EXPECT_EQ(folder, "/srv/projects");
   theApp.GetQuickSaveFolder(folder, kQuickSaveStyleFolder);
-  EXPECT_EQ(std::string(folder), home / "Documents");
+  EXPECT_EQ(std::string(folder), home / "state/Documents");
 
   // Open and Save remember the file itself; the next dialog starts in its folder.
   std::filesystem::create_directories(home / "work");

@@ -28,9 +28,12 @@
 #include "foundation/gui/GUIKit.h"
 #include "platform/TempFolder.h"
 #include "platform/framework/CmdUI.h"
+#include "platform/framework/FileDialogApi.h"
+#include "platform/framework/FrameworkIds.h"
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageMap.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Window.h"
 #include "project/ControlBase.h"
@@ -249,6 +252,34 @@ TEST_F(TavolexDoc, AutoSave) {
   EXPECT_EQ(TavolexDocReadBytes(target), SaveProject(*unnamed.GetProject()));
   EXPECT_TRUE(unnamed.IsModified());
   EXPECT_TRUE(unnamed.GetPathName().IsEmpty());
+}
+
+// "Yes" to saving the changes of an unnamed project asks for its file in the dialog that
+// Ctrl+S shows, starting in the same folder: the documents folder, which lies in the
+// program's own folder like everything it writes.
+TEST_F(TavolexDoc, SavingChangesAsksWhereCtrlSAsks) {
+  const std::string path = File("source.RVLM", TavolexDocProjectFile(1));
+  std::vector<std::string> startFolders;
+  const platform::ui::ModalHook previous = platform::ui::SetModalHook([&](HWND modal) {
+    if (GetDlgItem(modal, kMessageBoxTextId)) {
+      EndDialog(modal, IDYES);
+      return;
+    }
+    char folder[MAX_PATH] = {};
+    GetDlgItemTextA(modal, platform::framework::kFileDialogFolderLineId, folder, sizeof folder);
+    startFolders.push_back(folder);
+    EndDialog(modal, IDCANCEL);
+  });
+  CTavolexDoc document;
+  ASSERT_TRUE(document.OnOpenDocument(path.c_str()));
+  document.MarkProjectModified();
+  EXPECT_FALSE(document.SaveModified()) << "the file dialog was cancelled";
+  document.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+  platform::ui::SetModalHook(previous);
+  ASSERT_EQ(startFolders.size(), 2u);
+  EXPECT_EQ(startFolders[0], m_home / "Documents");
+  EXPECT_EQ(startFolders[1], startFolders[0]);
+  EXPECT_TRUE(document.GetPathName().IsEmpty());
 }
 
 namespace {

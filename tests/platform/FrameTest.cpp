@@ -1,6 +1,8 @@
 // Frames, views and the application's loop: command routing and update handlers across
 // view, document, frames and application; MDI activation; layout around bars; the scroll
 // view's position and DC origin.
+#include <vector>
+
 #include "AppTestSupport.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/framework/WinAppEx.h"
@@ -140,6 +142,14 @@ TEST_F(AppTest, MdiChildrenActivateInTurn) {
   second->OnCloseDocument();
   EXPECT_EQ(m_frame->GetActiveDocument(), first);
   EXPECT_EQ(DocumentCount(), 1);
+
+  // Each window its own number, the lowest free one: the closed window's goes to the next.
+  CNotesDoc* third = NewDocument();
+  CNotesDoc* fourth = NewDocument();
+  ASSERT_TRUE(third && fourth);
+  std::vector<int> ids;
+  for (CNotesDoc* document : {first, third, fourth}) ids.push_back(AfxFindParentFrame(ViewOf(document)->m_hWnd)->GetDlgCtrlID());
+  EXPECT_EQ(ids, (std::vector<int>{0xFF00, 0xFF01, 0xFF02}));
 }
 
 namespace {

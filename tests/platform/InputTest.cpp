@@ -66,6 +66,30 @@ TEST_F(WindowTest, FocusMovesWithKillAndSetFocus) {
   EXPECT_TRUE(deactivated);
 }
 
+// Under a modal dialog its disabled owner takes neither the focus nor the activation back:
+// a click queued for a view under the dialog (the release of the double click that opened it)
+// cannot leave the keys with the view.
+TEST_F(WindowTest, NothingInADisabledWindowTakesTheFocus) {
+  HWND owner = Top();
+  HWND view = Child(owner, 1, {0, 0, 10, 10});
+  HWND disabledChild = Child(owner, 2, {20, 0, 30, 10});
+  HWND dialog = Top();
+  HWND field = Child(dialog, 3, {0, 0, 10, 10});
+  EnableWindow(owner, FALSE);
+  SetFocus(field);
+  ASSERT_EQ(GetFocus(), field);
+  EXPECT_EQ(SetFocus(view), nullptr);
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EnableWindow(owner, TRUE);
+  EnableWindow(disabledChild, FALSE);
+  EXPECT_EQ(SetFocus(disabledChild), nullptr);
+  EXPECT_EQ(GetFocus(), field);
+  SetFocus(view);
+  EXPECT_EQ(GetFocus(), view);
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 TEST_F(WindowTest, MouseGoesToTheWindowUnderThePointOrTheCapture) {
   HWND top = Top("Recorder", WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
   HWND child = Child(top, 1, {50, 50, 100, 100});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
@@ -130,6 +131,49 @@ TEST_F(PaintTest, ARaisedChildPaintsItselfAndItsChildren) {
   SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, kRaise);
   EXPECT_EQ(GetWindow(top, GW_CHILD), upper);
   EXPECT_TRUE(GetUpdateRect(upper, nullptr, FALSE));
+}
+
+// Painted all over in the colour its user data holds.
+LRESULT SolidChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcA(hwnd, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(hwnd, &paint);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+// Siblings that keep out from under each other (WS_CLIPSIBLINGS, as the windows of a main
+// window's documents do) show the one on top where they overlap, however many lie under it
+// and in whichever order they were made and raised.
+TEST_F(PaintTest, OfOverlappingSiblingsTheTopOneShows) {
+  WNDCLASSA info{};
+  info.lpfnWndProc = SolidChildProc;
+  info.lpszClassName = "SolidChild";
+  RegisterClassA(&info);
+  HWND top = Parent();
+  const COLORREF colours[] = {RGB(0, 0, 200), RGB(0, 160, 0), RGB(200, 200, 0), RGB(0, 200, 200)};
+  std::vector<HWND> siblings;
+  for (const COLORREF colour : colours) {
+    // Each a little lower and further right than the one before, all over the middle.
+    const int offset = static_cast<int>(siblings.size()) * 10;
+    siblings.push_back(Child(top, "SolidChild", WS_CLIPSIBLINGS, "", {offset, offset, 200 + offset, 150 + offset}, 0));
+    SetWindowLongPtrA(siblings.back(), GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+  }
+  const POINT middle = InPicture(top, {100, 80});
+  for (const int raised : {0, 2, 3, 1, 0}) {
+    SCOPED_TRACE(raised);
+    SetWindowPos(siblings[static_cast<std::size_t>(raised)], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const std::shared_ptr<platform::CSurface> picture = platform::ui::RenderWindow(top);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PixelOf(*picture, middle.x, middle.y), colours[raised]);
+  }
+  for (HWND sibling : siblings) DestroyWindow(sibling);
+  UnregisterClassA("SolidChild", nullptr);
 }
 
 TEST_F(PaintTest, ControlsUseTheBrushTheirParentAnswersToCtlColor) {

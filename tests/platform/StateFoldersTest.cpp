@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempFolder.h"
@@ -41,6 +42,27 @@ TEST_F(StateFolders, TavolexHomeHoldsEverything) {
   char path[MAX_PATH];
   ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, TRUE));
   EXPECT_EQ(std::string(path), m_folder / "one");  // shell folders come without a trailing separator
+}
+
+// A relative folder is the working folder's, and nothing goes to the home folder: not the
+// profile, nor the documents folder where unsaved projects are backed up and the file
+// dialogs start.
+TEST_F(StateFolders, RelativeTavolexHomeIsUnderTheWorkingFolder) {
+  ::mkdir((m_folder / "work").c_str(), 0700);
+  const std::string previous = std::filesystem::current_path().string();
+  std::filesystem::current_path(m_folder / "work");
+  m_environment.Set("TAVOLEX_HOME", "state/");
+  const std::string profile = platform::ProfileFolder();
+  char documents[MAX_PATH];
+  const BOOL found = SHGetSpecialFolderPathA(nullptr, documents, CSIDL_PERSONAL, TRUE);
+  // The folder was fixed when first asked: a change of working folder does not move it.
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(platform::DataFolder(), m_folder / "work/state/");
+  EXPECT_EQ(profile, m_folder / "work/state/");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(std::string(documents), m_folder / "work/state/Documents");
+  EXPECT_TRUE(test::Exists(m_folder / "work/state/Documents"));
+  EXPECT_FALSE(test::Exists(m_folder / "home"));
 }
 
 TEST_F(StateFolders, DocumentsComeFromUserDirsAndAreCreated) {

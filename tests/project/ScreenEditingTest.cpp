@@ -367,6 +367,43 @@ TEST_F(ScreenEditingTest, MultipleCopyOfACoilControlCountsItsCoil) {
   }
 }
 
+// Each control type offers in its grid the one address it works on (a register or a coil)
+// or none, so that the address label, the multiple copy and the compile check follow that
+// address and never one the control carries unused.
+TEST_F(ScreenEditingTest, EachTypeOffersTheAddressItUses) {
+  enum Uses { kNone, kRegister, kCoil };
+  const std::vector<std::pair<Uses, std::vector<int>>> table = {
+      {kNone, {1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 21, 22, 23, 24, 27, 33}},
+      {kRegister, {9, 13, 14, 15, 16, 19, 25, 26, 28, 29, 31, 32, 34, 35, 36, 37}},
+      {kCoil, {8, 12, 17, 18, 30, 38}},
+  };
+  int types = 0;
+  for (const auto& [uses, typeList] : table) {
+    for (const int type : typeList) {
+      SCOPED_TRACE(type);
+      ++types;
+      m_page = MakePage(m_device.get());
+      CControlBase* control = Add(type, {10, 10, 120, 60});
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->IsRegisterAddrShown(), uses == kRegister ? 1 : 0);
+      EXPECT_EQ(control->IsCoilAddrShown(), uses == kCoil ? 1 : 0);
+      if (uses != kRegister) continue;
+      // A coil it never uses does not fail its compile, and copies count its register.
+      control->SetRegisterAddr(100);
+      control->SetCoilAddr(999999);
+      control->SetCOMPort(0);  // the FX2N's
+      control->SetRegisterType(0);
+      EXPECT_EQ(control->CheckAddresses(nullptr), 1);
+      Select({control});
+      m_page->MultipleCopy(2, 1, 5, 0, 1, 1, 1);
+      std::vector<int> registers;
+      for (CControlBase* copy : Selection()) registers.push_back(copy->GetRegisterAddr());
+      EXPECT_EQ(registers, (std::vector<int>{101}));
+    }
+  }
+  EXPECT_EQ(types, 38);
+}
+
 TEST_F(ScreenEditingTest, CopyAndPasteGiveEqualControlsWithNewIds) {
   CControlBase* text = Add(kText, {30, 40, 120, 30});
   text->SetText("Pump 1");

@@ -165,6 +165,33 @@ TEST_F(ScreenTest, ValidateReportsEachFault) {
     EXPECT_EQ(codes, c.codes) << c.what;
   }
 
+  // A station past the byte a panel keeps it in can come only from a file: the compile
+  // names it instead of writing another station.
+  {
+    CScreenBase screen(1);
+    screen.SetDevice(m_device.get());
+    CFixtureControl* control = number.Make(&screen);
+    control->SetWidth(40);
+    control->SetHeight(20);
+    control->SetRegisterType(kRegisterD);
+    control->SetRegisterAddr(100);
+    control->SetCoilAddr(7);
+    ASSERT_EQ(control->IsPLCStationShown(), 1);
+    control->SetPLCStation(256);
+    screen.AddControl(control, 1);
+    CCompileError errors;
+    EXPECT_EQ(screen.Validate(&errors), 0);
+    ASSERT_EQ(errors.GetCount(), 1);
+    const tagCompileErrorEntry* entry = errors.GetAt(errors.GetHeadPosition());
+    EXPECT_EQ(entry->code, CCompileError::kPLCStation);
+    CString message;
+    CCompileError::FormatErrorMessage(*entry, message);
+    EXPECT_NE(std::string(message.GetString()).find("(PLC"), std::string::npos) << message.GetString();
+    control->SetPLCStation(255);
+    CCompileError none;
+    EXPECT_EQ(screen.Validate(&none), 1);
+  }
+
   // Shapes (the line, the text, the table ...) are drawn into the background and never
   // compiled as controls: their addresses are not checked, whatever they hold.
   for (const int shapeType : {1, 6, 27}) {

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "GridTestSupport.h"
+#include "devices/DeviceBase.h"
 #include "devices/compiler/UnicodeStringMG.h"
+#include "devices/plc/PLCCollection.h"
 #include "editor/EditorMessages.h"
 #include "foundation/gui/ColorStyleBase.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
@@ -23,15 +25,20 @@
 #include "project/AttributeDouble.h"
 #include "project/AttributeInt.h"
 #include "project/AttributeString.h"
+#include "project/ControlBase.h"
+#include "project/ControlFactory.h"
 #include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
 #include "project/DisplayAttributes.h"
 #include "project/LayoutAttributes.h"
+#include "project/Project.h"
+#include "project/ScreenBase.h"
 #include "properties/AttrDspCreators.h"
 #include "properties/CustomDlgDsp.h"
 #include "properties/DlgTextEditor.h"
+#include "properties/DoubleInputAttrDsp.h"
 #include "properties/DspAttrList.h"
 #include "properties/DspControl.h"
-#include "properties/DoubleInputAttrDsp.h"
 #include "properties/IntegerInputAttrDsp.h"
 #include "properties/SelectAttrDsp.h"
 #include "properties/StringInputAttrDsp.h"
@@ -176,8 +183,7 @@ TEST_F(GridTest, IntegerRowsTakeDigitsOfTheirBaseOnly) {
       {0, "-5", "5", 5},
       {1, "1789", "17", 017},
       {1, "0017", "0017", 017},
-      // Past 32 bits the value is held at the int range, and leaving the field shows it.
-      {1, "77777777777777", "17777777777", INT_MAX},
+      {1, "17777777777", "17777777777", INT_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -194,6 +200,70 @@ TEST_F(GridTest, IntegerRowsTakeDigitsOfTheirBaseOnly) {
   }
   EXPECT_EQ(CIntegerInputAttrDsp::ParseOctal("777777777777777777777777"), INT_MAX);
   EXPECT_EQ(CIntegerInputAttrDsp::ParseOctal(" 0010"), 8);
+}
+
+// A number field refuses a number its attribute cannot hold when it loses the focus, with
+// the pickers' message, and the value from before the edit comes back: past the int range
+// in any row (rather than shortened to another number), a station past the byte a panel
+// keeps it in, an address outside the range of the control's PLC.
+TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
+  SelectUI(0);
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.GetDevice()->SetPLC(0, CPLCCollection::GetInstance().CreatePLC(2001));  // FX2N: no D90000
+  project.AttachDevice();
+  CScreenBase* screen = project.AddScreen();
+  ASSERT_NE(screen, nullptr);
+  std::unique_ptr<CControlBase> number(CreateControl(13, screen, 1, 0));
+  ASSERT_NE(number, nullptr);
+  number->SetCOMPort(0);
+  number->SetRegisterType(0);
+  CAttributeBase* station = number->GetDataAttributes()->GetBound(CDataAttributes::kPLCStation);
+  CAttributeBase* address = number->GetDataAttributes()->GetBound(CDataAttributes::kRegisterAddr);
+  ASSERT_TRUE(station && address);
+  CAttributeInt plain;
+  CAttributeInt octal;
+  octal.SetOctal(1);
+  const struct {
+    CAttributeBase* attribute;
+    int before;
+    const char* typed;
+    int after;  // the before value when refused
+    const char* message;
+  } cases[] = {
+      {station, 1, "255", 255, nullptr},
+      {station, 1, "999", 1, "Please input valid data. (PLC Station)"},
+      {address, 100, "7999", 7999, nullptr},
+      {address, 100, "90000", 100, "Please input valid data. (Register Addr)"},
+      {address, 100, "99999999999", 100, "Please input valid data. (Register Addr)"},
+      {&plain, 4, "2147483647", INT_MAX, nullptr},
+      {&plain, 4, "99999999999", 4, "Please input valid data. ()"},
+      {&octal, 8, "77777777777777", 8, "Please input valid data. ()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    VARIANT before;
+    VariantInit(&before);
+    before.vt = VT_I4;
+    before.lVal = c.before;
+    c.attribute->SetValue(before);
+    auto row = MakeRow<CIntegerInputAttrDsp>(c.attribute, &m_page);
+    ASSERT_NE(row, nullptr);
+    const HWND edit = row->GetEdit()->GetSafeHwnd();
+    CBoxRecorder boxes;
+    row->GetEdit()->SetSel(0, -1);
+    Type(edit, c.typed);
+    LoseFocus(*row, CIntegerInputAttrDsp::kEditId, edit);
+    EXPECT_EQ(c.attribute->ToInt(), c.after);
+    CString shown;
+    if (c.attribute == &octal) shown.Format("%o", static_cast<unsigned>(c.after));
+    else shown.Format("%d", c.after);
+    EXPECT_EQ(WindowText(edit), shown.GetString()) << "the field shows what the attribute holds";
+    EXPECT_EQ(boxes.Boxes(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_TRUE(boxes.Saw(c.message)) << c.message;
+    }
+  }
 }
 
 TEST_F(GridTest, RealRowTakesOneMinusInFrontAndOnePoint) {

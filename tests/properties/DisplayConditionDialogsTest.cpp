@@ -84,7 +84,8 @@ TEST_F(DisplayCondition, EnablingShowsTheDefaultsAndWritesTheRecord) {
   DWORD pending[4] = {9, 9, 9, 9};
   m_project.SetErrorFocus(pending);
   const INT_PTR result = Run(record, TRUE, [&](HWND window) {
-    EXPECT_EQ(GetFocus(), Item(window, Dialog::kAddressId));
+    // The address it asks for is disabled with the condition: the keys go to the first list.
+    EXPECT_EQ(GetFocus(), Item(window, Dialog::kEnableId));
     EXPECT_EQ(m_project.GetErrorFocus()[0], 0u);
     EXPECT_EQ(ListChoice(Item(window, Dialog::kEnableId)), 0);
     EXPECT_FALSE(IsWindowEnabled(Item(window, Dialog::kCoilTypeId)));

@@ -241,10 +241,13 @@ TEST_F(CurveChannels, VariableTypeSwitchRemapsTheDataType) {
   });
 }
 
-// Remove takes the current row and gives row 0 the marker, also when row 0 went; rows whose
-// required cells are empty are left out on OK, and with none left nothing is built.
+// Remove takes the current row and gives row 0 the marker, also when row 0 went. A row whose
+// required cell is empty is not dropped unseen: OK names the cell's column and the dialog
+// stays open until the row is whole or removed; with every row removed nothing is built.
 TEST_F(CurveChannels, RemoveAndIncompleteRows) {
   INT_PTR result = 0;
+  m_driver.answers = {IDOK, IDOK, IDOK};
+  std::vector<bool> openAfterOk;
   const Bytes block = Run(nullptr, [&](Dialog& dialog, HWND window) {
     Table& table = *dialog.GetTable();
     ClickCell(window, Dialog::kTableId, 3, Dialog::kStationColumn);
@@ -266,8 +269,18 @@ TEST_F(CurveChannels, RemoveAndIncompleteRows) {
     table.SetItemText(0, Dialog::kAddressColumn, " ");
     table.SetItemText(1, Dialog::kMinColumn, "");
     table.SetItemText(2, Dialog::kPortColumn, "");
+    for (int row = 0; row < 3; ++row) {
+      Click(window, IDOK);
+      openAfterOk.push_back(!IsEnded(window));
+      Click(window, Dialog::kRemoveId);
+    }
+    EXPECT_EQ(table.GetItemCount(), 0);
     Click(window, IDOK);
   }, &result);
+  EXPECT_EQ(openAfterOk, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Data Address)",
+                                                      "Please input valid data. (Min Value)",
+                                                      "Please input valid data. (Port)"}));
   EXPECT_EQ(result, IDOK);
   EXPECT_TRUE(block.empty());
   // Every row removed: OK builds nothing either.
@@ -276,6 +289,30 @@ TEST_F(CurveChannels, RemoveAndIncompleteRows) {
                 Click(window, Dialog::kRemoveId);
                 Click(window, IDOK);
               }).empty());
+}
+
+// Every variable type chosen from the cell's list is kept on OK, Float (whose list text ends
+// in a blank) as well as the others, and shows again when the block is opened anew.
+TEST_F(CurveChannels, EveryChosenVariableTypeIsKept) {
+  std::vector<std::string> names;
+  const Bytes block = Run(nullptr, [&](Dialog& dialog, HWND window) {
+    Table& table = *dialog.GetTable();
+    for (const CString& name : dialog.GetVarTypeNames()) names.push_back(name.GetString());
+    while (table.GetItemCount() < static_cast<int>(names.size())) Click(window, Dialog::kAddId);
+    for (std::size_t type = 0; type < names.size(); ++type) Choose(table, static_cast<int>(type), Dialog::kVarTypeColumn, names[type]);
+    Click(window, IDOK);
+  });
+  ASSERT_EQ(names.size(), 8u);
+  EXPECT_EQ(names[5], Text(6606));
+  tagCurveData built;
+  ASSERT_TRUE(built.Read(block.data(), static_cast<UINT>(block.size())));
+  ASSERT_EQ(built.channels.size(), names.size());
+  for (std::size_t type = 0; type < names.size(); ++type) EXPECT_EQ(built.channels[type].varType, type) << names[type];
+  Run(&built, [&](Dialog& dialog, HWND window) {
+    for (std::size_t type = 0; type < names.size(); ++type)
+      EXPECT_EQ(Cell(*dialog.GetTable(), static_cast<int>(type), Dialog::kVarTypeColumn), names[type]);
+    Click(window, IDCANCEL);
+  });
 }
 
 // Add appends a default channel and makes it current; Reset gives five defaults again. Text
@@ -364,7 +401,7 @@ TEST_F(CurveChannels, CurveDataRowStoresTheBlockOnOk) {
     ASSERT_NE(table, nullptr);
     if (opened == 1) return Click(window, IDCANCEL);
     if (opened == 2) {
-      for (int i = 0; i < table->GetItemCount(); ++i) table->SetItemText(i, Dialog::kAddressColumn, "");
+      while (table->GetItemCount() > 0) Click(window, Dialog::kRemoveId);
       return Click(window, IDOK);
     }
     Click(window, Dialog::kAddId);

@@ -142,9 +142,12 @@ bool CDisplayServer::StartOnce() {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     // No key repeat (-r): on a loaded machine a key held past the repeat delay between
-    // xdotool's press and release would type twice.
+    // xdotool's press and release would type twice. No reset (-noreset) when its last client
+    // goes: a server resetting refuses connections meanwhile, and on a loaded machine the
+    // next program of a test (the editor opened again, the next xclip) came during the reset
+    // and found no display, as no desktop's server would do to it.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp", "-r",
-           static_cast<char*>(nullptr));
+           "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -242,7 +242,7 @@ inline std::optional<tagShownWindow> ValueField(const std::vector<tagShownWindow
   return std::nullopt;
 }
 
-// The editor's download over Modbus/TCP always goes to this port of this machine.
+// The port of a panel the editor downloads to over Modbus/TCP (the settings name its address).
 constexpr int kPanelPort = 502;
 
 // Why this process cannot listen on the panel's port, or empty when it can.
