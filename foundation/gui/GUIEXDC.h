@@ -143,6 +143,9 @@ class CGUIEXDC {
   void DrawAlignedText(LPCSTR text, const RECT* r, int align);
   // Each character centred in a cell of its own; with halfDot a '.' takes half a cell.
   void DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot);
+  // Tells the text-cut inspector, if there is one, of a text drawn by its own placement (one
+  // glyph per cell) over `drawn`, cut when that leaves `room`.
+  void InspectPlacedText(LPCWSTR text, const RECT& drawn, const RECT& room);
   void MeasureTextEx(LPCSTR text, int* width, int* height);
   void MeasureTextW(LPCWSTR text, int* width, int* height);
 

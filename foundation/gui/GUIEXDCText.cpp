@@ -90,6 +90,15 @@ void CGUIEXDC::InspectTextFit(LPCWSTR text, const RECT& r, int align, bool noWra
   Inspector()(cut);
 }
 
+void CGUIEXDC::InspectPlacedText(LPCWSTR text, const RECT& drawn, const RECT& room) {
+  if (!Inspector() || !text || !*text) return;
+  tagTextCut placed{text, drawn.right - drawn.left, drawn.bottom - drawn.top, room.right - room.left, room.bottom - room.top};
+  placed.drawn = drawn;
+  // A pixel of slack either side, as for measured texts.
+  placed.cut = drawn.left < room.left - 1LL || drawn.right > room.right + 1LL || placed.neededHeight > placed.roomHeight + 1LL;
+  Inspector()(placed);
+}
+
 void CGUIEXDC::DrawTextAt(LPCSTR text, float x, float y) {
   if (!m_pDC || !text) return;
   clsA2W wide;
@@ -176,6 +185,8 @@ void CGUIEXDC::DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHei
     x += cell;
   }
   graphics.SetTextRenderingHint(TextRenderingHintSystemDefault);
+  const int left = r->left + dx, drawnTop = r->top + dy;
+  InspectPlacedText(wide, RECT{left, drawnTop, static_cast<int>(x + 0.5f), drawnTop + cellHeight}, *r);
 }
 
 // A glyph wider than its cell is squeezed into it, never clipped.
