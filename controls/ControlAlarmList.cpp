@@ -134,7 +134,7 @@ void CControlAlarmList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) 
   // keep to them; the editor's page shows the whole area the person sized, down to the frame
   // its selection draws, the rows that fit and below them the start of the next.
   const bool designing = state == -1 && !IsSimulationRunning();
-  const int drawnHeight = designing ? height - 1 : height - height % h;
+  const int drawnHeight = designing ? height : height - height % h;
   const RECT area{x, y, x + width - 1, y + drawnHeight};
   if (state == -1 || state == 0) {
     if (!IsTransparent() && !DrawPictureBytes(surface, m_pBackImageData, x, y, width - 1, drawnHeight, false))
