@@ -513,6 +513,7 @@ const NamedDialog kDialogs[] = {
     {"coil-picker", RenderCoilPicker},
     {"password-pages", RenderPasswordPages},
     {"startup-picture", RenderStartupPicture},
+    {"startup-picture-small", RenderStartupPictureSmall},
     {"default-settings", RenderDefaultSettings},
     {"edit-ui", RenderEditUI},
     {"screens-order", RenderScreensOrder},

@@ -24,6 +24,12 @@
 #include "project/Project.h"
 #include "properties/DlgCoilSelector.h"
 
+namespace {
+
+constexpr int kSmallestPanel = 2040;
+
+}  // namespace
+
 bool RenderProjectSettings(const std::string& png) {
   CShownProject project;
   CDlgDeviceSelect dialog(&project.Get());
@@ -59,6 +65,17 @@ bool RenderPasswordPages(const std::string& png) {
 
 bool RenderStartupPicture(const std::string& png) {
   CShownProject project;
+  CDlgStartupSetting dialog;
+  dialog.SetProject(&project.Get());
+  return RenderModal(dialog, png);
+}
+
+// The same on the smallest panel, 480 x 272, where the information lines and the built-in
+// picture share little room.
+bool RenderStartupPictureSmall(const std::string& png) {
+  CShownProject project;
+  if (project.Get().ReplaceDevice(kSmallestPanel) != 1) return false;
+  project.Get().AttachDevice();
   CDlgStartupSetting dialog;
   dialog.SetProject(&project.Get());
   return RenderModal(dialog, png);
