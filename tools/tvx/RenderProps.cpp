@@ -14,6 +14,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -373,8 +374,11 @@ int Run(CProject& project, const Options& options) {
 
 namespace {
 
-constexpr int kSampleModel = 2020;
+// The sample on the model of the longest name, its first port at the fastest baud rate: the
+// screen's page shows the longest values its rows usually hold.
+constexpr int kSampleModel = 2121;
 constexpr int kSamplePlc = 2001;
+constexpr int kFastestBaudRate = 115200;
 constexpr int kMostTicksPerRebuild = 2 * CAttributesSetView::kTicksPerRebuild;
 
 // The pane's page for the screen's selection as the pane's timer builds it, ticked at once.
@@ -443,6 +447,7 @@ bool RenderAttributePanes(const std::string& png) {
   theApp.SetCurrentProject(&project);
   bool drawn = false;
   if (MakeSampleProject(project, kSampleModel, kSamplePlc)) {
+    if (auto* serial = project.GetPortSerialSettings(0)) serial->SetBaudRate(kFastestBaudRate);
     const int width = CParametersBase::GetInstance().GetUIParam(CDlgAttributesSet::kWidthMetric);
     auto* host = new CFrameWnd;
     if (host->Create(nullptr, "Tavolex", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kWindowHeight))) {
