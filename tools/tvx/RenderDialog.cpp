@@ -509,6 +509,7 @@ const NamedDialog kDialogs[] = {
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
     {"project-settings", RenderProjectSettings},
+    {"project-settings-longest", RenderProjectSettingsLongest},
     {"address-picker", RenderAddressPicker},
     {"coil-picker", RenderCoilPicker},
     {"password-pages", RenderPasswordPages},

@@ -43,6 +43,7 @@
 #include "simulation/QuickSave.h"
 #include "tools/tvx/LiveWindow.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/ShownProject.h"
 #include "tools/tvx/TextFit.h"
 #include "foundation/common/Language.h"
 
@@ -376,9 +377,8 @@ namespace {
 
 // The sample on the model of the longest name, its first port at the fastest baud rate: the
 // screen's page shows the longest values its rows usually hold.
-constexpr int kSampleModel = 2121;
+constexpr int kSampleModel = CShownProject::kLongestNamedPanelType;
 constexpr int kSamplePlc = 2001;
-constexpr int kFastestBaudRate = 115200;
 constexpr int kMostTicksPerRebuild = 2 * CAttributesSetView::kTicksPerRebuild;
 
 // The pane's page for the screen's selection as the pane's timer builds it, ticked at once.
@@ -447,7 +447,7 @@ bool RenderAttributePanes(const std::string& png) {
   theApp.SetCurrentProject(&project);
   bool drawn = false;
   if (MakeSampleProject(project, kSampleModel, kSamplePlc)) {
-    if (auto* serial = project.GetPortSerialSettings(0)) serial->SetBaudRate(kFastestBaudRate);
+    if (auto* serial = project.GetPortSerialSettings(0)) serial->SetBaudRate(CShownProject::kFastestBaudRate);
     const int width = CParametersBase::GetInstance().GetUIParam(CDlgAttributesSet::kWidthMetric);
     auto* host = new CFrameWnd;
     if (host->Create(nullptr, "Tavolex", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kWindowHeight))) {

@@ -1,5 +1,4 @@
 #include "tools/tvx/RenderSettings.h"
-
 #include "tools/tvx/ShownProject.h"
 
 #include <functional>
@@ -9,6 +8,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/DlgScreensOrder.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "editor/TavolexAppState.h"
 #include "editor/settings/DlgDefaultAttributes.h"
 #include "editor/settings/DlgDeviceSelect.h"
@@ -32,6 +32,13 @@ constexpr int kSmallestPanel = 2040;
 
 bool RenderProjectSettings(const std::string& png) {
   CShownProject project;
+  CDlgDeviceSelect dialog(&project.Get());
+  return RenderModal(dialog, png);
+}
+
+// The same on the model of the longest name, in the field of its list.
+bool RenderProjectSettingsLongest(const std::string& png) {
+  CShownProject project(CShownProject::kLongestNamedPanelType);
   CDlgDeviceSelect dialog(&project.Get());
   return RenderModal(dialog, png);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 bool RenderProjectSettings(const std::string& png);
+bool RenderProjectSettingsLongest(const std::string& png);
 bool RenderAddressPicker(const std::string& png);
 bool RenderCoilPicker(const std::string& png);
 bool RenderPasswordPages(const std::string& png);
