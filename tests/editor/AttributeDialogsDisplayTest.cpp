@@ -70,11 +70,9 @@ constexpr char kTableId[] = "2111";
 // The colour the channel dialog gives a fourth channel: magenta, which none of the curve's
 // own three channels has.
 constexpr std::uint32_t kFourthChannelColour = 0xFF00FF;
-// The middles of the channel table's address column and of the state table's text column,
-// and the tables' row height.
-constexpr int kAddressColumnMiddle = 20 + 60 + 50 + 85 + 70 + 35;
-constexpr int kStateTextColumnMiddle = 20 + 45 + 40;
-constexpr int kTableRowHeight = 18;
+// The channel table's address column and the state table's text column.
+constexpr int kAddressColumn = 5;
+constexpr int kStateTextColumn = 2;
 
 std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
@@ -183,29 +181,37 @@ class AttributeDialogsDisplay : public EditorDisplay {
     return std::nullopt;
   }
 
-  // Clicks the cell (after the skin button `before`, when given) until its editor opens,
-  // then types the text into it.
-  bool TypeIntoCell(CRunningEditor& editor, const std::string& before, int row, int columnMiddle, const std::string& text,
+  // The place of a cell of the open dialog's table ("cell ROW COLUMN"), once the table shows
+  // it whole.
+  static std::optional<RECT> TableCell(const std::vector<tagShownWindow>& windows, const std::string& cell) {
+    const std::optional<tagShownWindow> table = DialogPart(windows, kTableId);
+    if (!table || !table->parts.count(cell)) return std::nullopt;
+    return table->parts.at(cell);
+  }
+  // Clicks the skin button `before` (when given) once and waits for the table to show the
+  // cell; clicks the cell until its editor opens with the keys, then types the text into it.
+  // The button is never clicked again: a second click would add a second row.
+  bool TypeIntoCell(CRunningEditor& editor, const std::string& before, int row, int column, const std::string& text,
                     bool pressReturn) {
+    const std::string cell = "cell " + std::to_string(row) + " " + std::to_string(column);
+    const std::optional<tagShownWindow> dialog = TableDialog(editor.Windows());
+    if (!dialog || !editor.ShownOnServer(dialog->place)) return false;
+    if (!before.empty()) {
+      const std::optional<tagShownWindow> button = DialogPart(editor.Windows(), before);
+      if (!button || test::Shell("xdotool mousemove " + Centre(button->place) + " click 1") != 0) return false;
+    }
+    if (!editor.WaitForPlaces([&](const std::string& places) { return TableCell(ParsePlaces(places), cell).has_value(); }))
+      return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::vector<tagShownWindow> windows = editor.Windows();
-      const std::optional<tagShownWindow> dialog = TableDialog(windows);
       const std::optional<tagShownWindow> table = DialogPart(windows, kTableId);
-      if (!dialog || !table || !editor.ShownOnServer(dialog->place)) return false;
-      std::string steps;
-      if (!before.empty()) {
-        const std::optional<tagShownWindow> button = DialogPart(windows, before);
-        if (!button) return false;
-        steps = "mousemove " + Centre(button->place) + " click 1 ";
-      }
-      const std::optional<tagShownWindow> header = WindowInside(windows, table->place, "SysHeader32");
-      const int headerBottom = header ? header->place.bottom : table->place.top + kTableRowHeight;
-      const int rowMiddle = headerBottom + row * kTableRowHeight + kTableRowHeight / 2;
-      steps += "mousemove " + Point(table->place.left + 2 + columnMiddle, rowMiddle) + " click 1";
-      if (test::Shell("xdotool " + steps) != 0) return false;
-      const bool editing = editor.WaitForPlaces(
-          [&](const std::string& places) { return WindowInside(ParsePlaces(places), table->place, "Edit").has_value(); });
-          if (!editing) continue;
+      const std::optional<RECT> place = TableCell(windows, cell);
+      if (!table || !place || test::Shell("xdotool mousemove " + Centre(*place) + " click 1") != 0) return false;
+      const bool editing = editor.WaitForPlaces([&](const std::string& places) {
+        const std::optional<tagShownWindow> edit = WindowInside(ParsePlaces(places), table->place, "Edit");
+        return edit && edit->parts.count("focus");
+      });
+      if (!editing) continue;
       if (test::Shell("xdotool type '" + text + "'") != 0) return false;
       return !pressReturn || test::Shell("xdotool key Return") == 0;
     }
@@ -405,7 +411,7 @@ TEST_F(AttributeDialogsDisplay, CurveChannelAndListTextAreEditedFromThePane) {
 
   // A fourth channel on address 250: stored, and its colour shows in the curve's legend.
   ASSERT_TRUE(OpenRowDialog(editor, 200, 150, "Curve Data", std::string(kTableId) + " ")) << editor.Places();
-  ASSERT_TRUE(TypeIntoCell(editor, "2112", 3, kAddressColumnMiddle, "250", true)) << editor.Places();
+  ASSERT_TRUE(TypeIntoCell(editor, "2112", 3, kAddressColumn, "250", true)) << editor.Places();
   ASSERT_TRUE(PickFromList(editor, kLabelPosId, 1)) << editor.Places();
   ASSERT_TRUE(ConfirmDialog(editor)) << editor.Places();
   EXPECT_TRUE(test::WaitFor([&] { return ViewPixelsOf(kFourthChannelColour) > 0; }, 30));
@@ -420,7 +426,7 @@ TEST_F(AttributeDialogsDisplay, CurveChannelAndListTextAreEditedFromThePane) {
 
   // The text list's first state text typed over.
   ASSERT_TRUE(OpenRowDialog(editor, 535, 85, "List Value", std::string(kTableId) + " ")) << editor.Places();
-  ASSERT_TRUE(TypeIntoCell(editor, "", 0, kStateTextColumnMiddle, "Pump on", false)) << editor.Places();
+  ASSERT_TRUE(TypeIntoCell(editor, "", 0, kStateTextColumn, "Pump on", false)) << editor.Places();
   ASSERT_TRUE(ConfirmDialog(editor)) << editor.Places();
   EXPECT_TRUE(SavedShows(kTextListType, [](CControlBase& control) {
     CStringArray texts;

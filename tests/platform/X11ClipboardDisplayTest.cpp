@@ -182,8 +182,12 @@ TEST_F(X11ClipboardDisplayTest, ALargePictureOfOursGoesOutAsPngInPieces) {
   ASSERT_TRUE(test::WaitFor([] { return Targets().find("image/png") != std::string::npos; }, 120)) << Targets();
 
   const std::string out = m_folder / "out.png";
-  ASSERT_EQ(test::Shell("timeout 60 xclip -selection clipboard -o -t image/png > '" + out + "'"), 0);
+  // Bounded as generously as the other waits: on a loaded machine the sanitizer build's
+  // encoding and the pieces' round trips take a good part of a minute.
+  const std::string log = m_folder / "xclip-out.log";
+  const int status = test::Shell("timeout 180 xclip -selection clipboard -o -t image/png > '" + out + "' 2>'" + log + "'");
   const std::string read = FileText(out);
+  ASSERT_EQ(status, 0) << read.size() << " bytes read; xclip said: " << FileText(log);
   ASSERT_GT(read.size(), 300000u);  // larger than one request may be
   platform::DecodedImage image;
   ASSERT_EQ(platform::DecodePng(reinterpret_cast<const BYTE*>(read.data()), read.size(), &image), Gdiplus::Ok);
