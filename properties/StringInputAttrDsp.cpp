@@ -32,8 +32,9 @@ CStringW Trimmed(const CStringW& text) {
 
 bool HasLineBreak(const CStringW& text) { return text.Find(u'\r') >= 0 || text.Find(u'\n') >= 0; }
 
-// A pilcrow between spaces: plain to read, and not taken for a character of the text.
-constexpr char16_t kLineMark[] = u" \u00B6 ";
+// A bar between spaces: plain to read, and drawn in every code page the row may paint through
+// (a pilcrow or an arrow would show as "?" in some).
+constexpr char16_t kLineMark[] = u" | ";
 
 }  // namespace
 

@@ -483,7 +483,7 @@ TEST_F(GridTest, TextRowShowsTheLinesOfATextJoined) {
   text.SetString("Pump\r\nRunning\r\nnow");
   auto row = MakeRow<CStringInputAttrDsp>(&text, &m_page);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump \u00B6 Running \u00B6 now");
+  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump | Running | now");
   EXPECT_TRUE(row->GetEdit()->GetStyle() & ES_READONLY);
   const auto previous = platform::ui::SetModalHook([&](HWND dialog) {
     EXPECT_EQ(WindowText(GetDlgItem(dialog, CDlgTextEditor::kEditId)), "Pump\r\nRunning\r\nnow");
@@ -496,7 +496,7 @@ TEST_F(GridTest, TextRowShowsTheLinesOfATextJoined) {
   CString stored;
   text.ToText(stored);
   EXPECT_EQ(std::string(stored.GetString()), "Pump\r\nStopped");
-  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump \u00B6 Stopped");
+  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump | Stopped");
   // Back to one line, the row takes typing again.
   text.SetString("Pump");
   row->SetAttribute(&text);
