@@ -185,9 +185,10 @@ void CPresentedWindows::Synchronise() {
   // under it hears no Enter, Escape or Tab until a click.
   // The activation may also come back later than the close (a dialog ended before it was
   // ever shown, with the owner still disabled when the window before it closed): the window
-  // that becomes active takes the keyboard then, as a window manager would give it.
+  // that becomes active after none was takes the keyboard then, as a window manager would
+  // give it.
   const HWND active = GetActiveWindow();
-  if (anyClosed || active != m_lastActive) OweKeyboardTo(active);
+  if (anyClosed || (active && !m_lastActive)) OweKeyboardTo(active);
   m_lastActive = active;
   GiveOwedKeyboard();
   PaintBeforeUpload();

@@ -399,9 +399,14 @@ TEST_F(FirstHourDisplay, TheKeysGoBackToTheViewWhenADialogCloses) {
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "text ") && ViewHasTheKeys(places); }))
       << SeenAtFailure(editor, "message box closed");
   // The view takes Ctrl+A: every control of the page shows selected.
+  const std::vector<tagSaved> controls = SavedControls(m_project, m_folder / "scratch.RVLM");
+  ASSERT_FALSE(controls.empty());
   ASSERT_EQ(test::Shell("xdotool key ctrl+a"), 0);
-  EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "selected 21 "); }))
-      << SeenAtFailure(editor, "ctrl+a");
+  EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
+    return std::all_of(controls.begin(), controls.end(), [&](const tagSaved& control) {
+      return Lists(places, "selected " + std::to_string(control.id) + " ");
+    });
+  })) << SeenAtFailure(editor, "ctrl+a");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }
