@@ -42,27 +42,33 @@ constexpr UINT kHeaderPicture = 5101;
 constexpr UINT kChoiceOnPicture = 303;
 constexpr UINT kChoiceOffPicture = 304;
 
+// The header band is a plain wash of colour, with no picture in it: kept a slim strip, so
+// that the settings start near the top instead of below a tall empty band. Everything under
+// it, and the window, is as much higher and shorter as the band is.
+constexpr int kHeaderDrop = 142 - 40;
 constexpr int kHMICommSettingsWidth = 335;
-constexpr int kHMICommSettingsHeight = 548;
-constexpr int kMinHeightPixels = 588;
-constexpr int kHMICommSettingsHeaderHeight = 142;
+// The network panel's choice has a row of its own under the other channels, with its
+// address beside it: everything under it is that row lower.
+constexpr int kNetworkRow = 28;
+constexpr int kHMICommSettingsHeight = 520 - kHeaderDrop + kNetworkRow;
+constexpr int kMinHeightPixels = 560 - kHeaderDrop + kNetworkRow;
+constexpr int kHMICommSettingsHeaderHeight = 142 - kHeaderDrop;
 constexpr int kHMICommSettingsMargin = 20;
 constexpr int kChoiceSize = 18;
 constexpr int kIconSize = 24;
 constexpr int kChannelPitch = 100;
-constexpr int kInterfaceTop = 150;
-constexpr int kChannelTop = 176;
-// The network panel's choice has a row of its own, with its address beside it.
-constexpr int kNetworkTop = 204;
+constexpr int kInterfaceTop = 150 - kHeaderDrop;
+constexpr int kChannelTop = 176 - kHeaderDrop;
+constexpr int kNetworkTop = kChannelTop + kNetworkRow;
 constexpr int kAddressLeft = 140;
-constexpr int kSerialTop = 238;
-constexpr int kRowTop = 264;
+constexpr int kSerialTop = 210 - kHeaderDrop + kNetworkRow;
+constexpr int kRowTop = 236 - kHeaderDrop + kNetworkRow;
 constexpr int kHMICommSettingsRowPitch = 28;
 constexpr int kHMICommSettingsRowHeight = 22;
 constexpr int kHMICommSettingsLabelWidth = 110;
-constexpr int kRelayTop = 406;
-constexpr int kPassThroughTop = 430;
-constexpr int kKeyTop = 484;
+constexpr int kRelayTop = 378 - kHeaderDrop + kNetworkRow;
+constexpr int kPassThroughTop = 402 - kHeaderDrop + kNetworkRow;
+constexpr int kKeyTop = 456 - kHeaderDrop + kNetworkRow;
 constexpr int kTestWidth = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
