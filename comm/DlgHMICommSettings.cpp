@@ -16,14 +16,18 @@
 #include "platform/gdi/DC.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/IPAddressControl.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 
 constexpr UINT kHMICommSettingsTitleText = 11900;
 constexpr UINT kInterfaceHeading = 11901;
-constexpr UINT kChannelTexts[] = {11902, 11903, 11905};
-constexpr UINT kChannelIcons[] = {236, 235, 234};
+constexpr UINT kChannelTexts[] = {11902, 11903, 11905, 11921};
+constexpr UINT kChannelIcons[] = {236, 235, 234, 306};
+constexpr int kChannelCount = 4;
+constexpr UINT kAddressText = 11922;
+constexpr UINT kInvalidDataText = 10930;  // "Please input valid data. (%s)"
 constexpr UINT kSerialHeading = 11904;
 constexpr UINT kSerialLabels[] = {10201, 10202, 10203, 10204, 10205};
 constexpr UINT kRelayHeading = 10300;
@@ -43,8 +47,11 @@ constexpr UINT kChoiceOffPicture = 304;
 // it, and the window, is as much higher and shorter as the band is.
 constexpr int kHeaderDrop = 142 - 40;
 constexpr int kHMICommSettingsWidth = 335;
-constexpr int kHMICommSettingsHeight = 520 - kHeaderDrop;
-constexpr int kMinHeightPixels = 560 - kHeaderDrop;
+// The network panel's choice has a row of its own under the other channels, with its
+// address beside it: everything under it is that row lower.
+constexpr int kNetworkRow = 28;
+constexpr int kHMICommSettingsHeight = 520 - kHeaderDrop + kNetworkRow;
+constexpr int kMinHeightPixels = 560 - kHeaderDrop + kNetworkRow;
 constexpr int kHMICommSettingsHeaderHeight = 142 - kHeaderDrop;
 constexpr int kHMICommSettingsMargin = 20;
 constexpr int kChoiceSize = 18;
@@ -52,14 +59,16 @@ constexpr int kIconSize = 24;
 constexpr int kChannelPitch = 100;
 constexpr int kInterfaceTop = 150 - kHeaderDrop;
 constexpr int kChannelTop = 176 - kHeaderDrop;
-constexpr int kSerialTop = 210 - kHeaderDrop;
-constexpr int kRowTop = 236 - kHeaderDrop;
+constexpr int kNetworkTop = kChannelTop + kNetworkRow;
+constexpr int kAddressLeft = 140;
+constexpr int kSerialTop = 210 - kHeaderDrop + kNetworkRow;
+constexpr int kRowTop = 236 - kHeaderDrop + kNetworkRow;
 constexpr int kHMICommSettingsRowPitch = 28;
 constexpr int kHMICommSettingsRowHeight = 22;
 constexpr int kHMICommSettingsLabelWidth = 110;
-constexpr int kRelayTop = 378 - kHeaderDrop;
-constexpr int kPassThroughTop = 402 - kHeaderDrop;
-constexpr int kKeyTop = 456 - kHeaderDrop;
+constexpr int kRelayTop = 378 - kHeaderDrop + kNetworkRow;
+constexpr int kPassThroughTop = 402 - kHeaderDrop + kNetworkRow;
+constexpr int kKeyTop = 456 - kHeaderDrop + kNetworkRow;
 constexpr int kTestWidth = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
@@ -81,11 +90,15 @@ void WriteField(BYTE* record, int index, DWORD value) {
   for (int i = 0; i < 4; ++i) record[4 * index + i] = static_cast<BYTE>(value >> (8 * i));
 }
 
+// The first three channels share a row; the network panel's starts the next one.
+int ChannelLeft(int channel) { return kHMICommSettingsMargin + kChannelPitch * (channel % 3); }
+int ChannelTop(int channel) { return channel < 3 ? kChannelTop : kNetworkTop; }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgHMICommSettings, CDialog)
   ON_WM_ERASEBKGND()
-  ON_COMMAND_RANGE(CDlgHMICommSettings::kUsbId, CDlgHMICommSettings::kRelayId, OnChannel)
+  ON_COMMAND_RANGE(CDlgHMICommSettings::kUsbId, CDlgHMICommSettings::kNetworkId, OnChannel)
   ON_COMMAND_RANGE(CDlgHMICommSettings::kBuiltInId, CDlgHMICommSettings::kExternalId, OnPassThrough)
   ON_COMMAND(CDlgHMICommSettings::kTestId, OnTestConnection)
   ON_MESSAGE(UWM_MQTT_TEST_OK, OnTestAnswered)
@@ -98,6 +111,7 @@ CDlgHMICommSettings::CDlgHMICommSettings(CWnd* parent) : CDialog(kTemplateId, pa
   if (!channels.GetParams(kDriveSerial, m_serial, sizeof m_serial)) {
     for (int field = 0; field < 5; ++field) WriteField(m_serial, field, kDefaultSerial[field]);
   }
+  channels.GetParams(kDriveModbusTcp, m_net, sizeof m_net);
   channels.GetKLNetHistory(m_passThrough, m_history);
   if (m_history.GetSize() > 0) m_key = m_history[0];
 }
@@ -131,11 +145,12 @@ void CDlgHMICommSettings::PaintBackground() {
   };
   const int right = client.right - Scale(kHMICommSettingsMargin);
   text(kInterfaceHeading, Scale(kHMICommSettingsMargin), Scale(kInterfaceTop), right, kHeadingInk);
-  for (int channel = 0; channel < 3; ++channel) {
-    const int left = Scale(kHMICommSettingsMargin + kChannelPitch * channel + kChoiceSize + 4);
-    surface.DrawResourceImage(kChannelIcons[channel], "PNG", nullptr, left, Scale(kChannelTop) - Scale(3),
-                              Scale(kIconSize), Scale(kIconSize), false);
-    text(kChannelTexts[channel], left + Scale(kIconSize + 3), Scale(kChannelTop), left + Scale(kChannelPitch), kInk);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const int left = Scale(ChannelLeft(channel) + kChoiceSize + 4);
+    const int top = Scale(ChannelTop(channel));
+    surface.DrawResourceImage(kChannelIcons[channel], "PNG", nullptr, left, top - Scale(3), Scale(kIconSize),
+                              Scale(kIconSize), false);
+    text(kChannelTexts[channel], left + Scale(kIconSize + 3), top, left + Scale(kChannelPitch), kInk);
   }
   text(kSerialHeading, Scale(kHMICommSettingsMargin), Scale(kSerialTop), right, kHeadingInk);
   for (int row = 0; row < 5; ++row)
@@ -150,12 +165,19 @@ void CDlgHMICommSettings::CreateControls() {
   CRect client;
   GetClientRect(&client);
   CDesignManagement* design = CDesignManagement::GetInstance();
-  for (int channel = 0; channel < 3; ++channel) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
     m_channels[channel] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
-    const int left = Scale(kHMICommSettingsMargin + kChannelPitch * channel);
-    const CRect place(left, Scale(kChannelTop), left + Scale(kChoiceSize), Scale(kChannelTop + kChoiceSize));
+    const int left = Scale(ChannelLeft(channel));
+    const int top = Scale(ChannelTop(channel));
+    const CRect place(left, top, left + Scale(kChoiceSize), top + Scale(kChoiceSize));
     design->CreateRoundCheckBox(m_channels[channel].get(), place, kUsbId + static_cast<UINT>(channel), this);
   }
+  m_address = std::make_unique<CWnd>();
+  const int addressTop = Scale(kNetworkTop) - Scale(2);
+  const CRect addressPlace(Scale(kAddressLeft), addressTop, client.right - Scale(kHMICommSettingsMargin),
+                           addressTop + Scale(kHMICommSettingsRowHeight));
+  m_address->CreateEx(0, WC_IPADDRESSA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, addressPlace, this, kAddressId);
+  design->ApplyFont(m_address.get(), 0);
   for (int choice = 0; choice < 2; ++choice) {
     m_passThroughs[choice] = std::make_unique<COM_GUI_EX::CGUIEXSmoothBtn>();
     const int top = Scale(kPassThroughTop + kHMICommSettingsRowPitch * choice);
@@ -204,13 +226,14 @@ void CDlgHMICommSettings::FillLists() {
   m_lists[3]->SetCurSel(static_cast<int>(ReadField(m_serial, 3)));
   serial_lists::FillStopBits(*m_lists[4]);
   m_lists[4]->SetCurSel(static_cast<int>(ReadField(m_serial, 4)));
+  m_address->SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(m_net[0], m_net[1], m_net[2], m_net[3])));
   for (INT_PTR entry = 0; entry < m_history.GetSize(); ++entry) m_keyBox->AddString(m_history[entry]);
   m_keyBox->SetWindowText(m_key);
 }
 
 void CDlgHMICommSettings::ApplyChoices() {
   CDesignManagement* design = CDesignManagement::GetInstance();
-  for (int channel = 0; channel < 3; ++channel) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
     if (channel == m_channel)
       design->ShowChecked(m_channels[channel].get());
     else
@@ -228,6 +251,7 @@ void CDlgHMICommSettings::ApplyChoices() {
   for (const auto& choice : m_passThroughs) choice->EnableWindow(relay);
   m_keyBox->EnableWindow(relay && m_passThrough == 1);
   m_test->EnableWindow(relay && m_passThrough == 1);
+  m_address->EnableWindow(m_channel == kDriveModbusTcp);
 }
 
 void CDlgHMICommSettings::OnChannel(UINT id) {
@@ -277,7 +301,26 @@ LRESULT CDlgHMICommSettings::OnTestTimedOut(WPARAM, LPARAM) {
   return 0;
 }
 
+bool CDlgHMICommSettings::ReadAddress() {
+  DWORD address = 0;
+  const LRESULT filled = m_address->SendMessage(IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+  if (filled != 4) return false;
+  const BYTE octets[4] = {FIRST_IPADDRESS(address), SECOND_IPADDRESS(address), THIRD_IPADDRESS(address),
+                          FOURTH_IPADDRESS(address)};
+  std::copy(octets, octets + 4, m_net);
+  return true;
+}
+
 void CDlgHMICommSettings::OnOK() {
+  if (m_channel == kDriveModbusTcp && !ReadAddress()) {
+    // The string table lends one buffer: the pattern is copied before the name is loaded.
+    const CString pattern(Text(kInvalidDataText));
+    CString message;
+    message.Format(pattern.GetString(), Text(kAddressText));
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    GotoDlgCtrl(m_address.get());
+    return;
+  }
   const CString key = KeyText();
   if (m_channel == kDriveKLNet && m_passThrough == 1) {
     if (key.IsEmpty()) {
@@ -295,7 +338,9 @@ void CDlgHMICommSettings::OnOK() {
   WriteField(m_serial, 4, static_cast<DWORD>(std::max(m_lists[4]->GetCurSel(), 0)));
   CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
   channels.SetKLNetHistory(m_passThrough, m_history);
-  channels.SetType(m_channel, m_serial, sizeof m_serial);
+  // Each channel hands the record of its own settings; the others keep theirs.
+  if (m_channel == kDriveModbusTcp) channels.SetType(m_channel, m_net, sizeof m_net);
+  else channels.SetType(m_channel, m_serial, sizeof m_serial);
   channels.SaveSettings();
   CDialog::OnOK();
 }

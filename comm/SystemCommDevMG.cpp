@@ -143,13 +143,26 @@ void CSystemCommDevMG::SaveSettings() {
 int CSystemCommDevMG::SetType(int type, const BYTE* record, int size) {
   if (IsBusy() || type < 0 || type >= kDriveTypes) return 0;
   m_currentType = type;
+  // A network panel's address is what the settings already hold unless the record names
+  // another: choosing the channel again must not move the download to this machine.
+  const bool hadDriver = m_drivers[type] != nullptr;
   DriveInterface& driver = EnsureDriver(type);
   if (type == kDriveSerial && size == kSerialRecordSize && record != nullptr) {
     Serial(driver).Configure(static_cast<int>(ReadLittleEndian(record)), static_cast<int>(ReadLittleEndian(record + 4)),
                              static_cast<int>(ReadLittleEndian(record + 8)), static_cast<int>(ReadLittleEndian(record + 12)),
                              static_cast<int>(ReadLittleEndian(record + 16)), 0);
   }
-  if (type == kDriveModbusTcp) driver.SetAddress(LoopbackAddress(), kDefaultTcpPort);
+  if (type == kDriveModbusTcp) {
+    if (size == kNetRecordSize && record != nullptr) {
+      DWORD address = 0;
+      WORD port = kDefaultTcpPort;
+      driver.GetAddress(address, port);
+      std::memcpy(&address, record, sizeof address);  // first octet first, as stored
+      driver.SetAddress(address, port ? port : kDefaultTcpPort);
+    } else if (!hadDriver) {
+      driver.SetAddress(LoopbackAddress(), kDefaultTcpPort);
+    }
+  }
   SaveSettings();
   return 1;
 }

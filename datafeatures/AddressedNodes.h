@@ -12,8 +12,14 @@
 
 namespace addressed_nodes {
 
-// 1 when every address is valid on the device; otherwise reports the first bad entry under
-// `errorCode` with its number and returns 0. No device: nothing to check.
+// A panel keeps a station in one byte; a file may bring a larger one.
+constexpr int kHighestStation = 255;
+
+inline bool IsStationKept(long long station) { return station >= 0 && station <= kHighestStation; }
+
+// 1 when every address is valid on the device and every station one a panel can keep;
+// otherwise reports the first bad entry under `errorCode` with its number and returns 0.
+// No device: nothing to check.
 template <typename Node>
 int CheckAddresses(const CPList<Node>& nodes, const CDeviceBase* device, CCompileError* errors, int errorCode) {
   if (!device) return 1;
@@ -22,7 +28,7 @@ int CheckAddresses(const CPList<Node>& nodes, const CDeviceBase* device, CCompil
     const BOOL valid = node->pItem->IsCoil()
                            ? device->CheckCoilAddress(info.port, info.addressType, info.address, nullptr)
                            : device->CheckRegisterAddress(info.port, info.addressType, info.address, nullptr);
-    if (valid) continue;
+    if (valid && IsStationKept(info.station)) continue;
     if (errors) errors->AddItem(errorCode, info.number, nullptr, nullptr);
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datafeatures/AddressedNodes.h"
 #include "datafeatures/FormulaDataNode.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileError.h"
@@ -235,7 +236,7 @@ int CFormulaDataList::Check(const CDeviceBase* device, CCompileError* errors, UL
     const int address = static_cast<int>(record.address);
     const BOOL valid = record.IsBit() ? device->CheckCoilAddress(port, type, address, nullptr)
                                       : device->CheckRegisterAddress(port, type, address, nullptr);
-    if (valid) continue;
+    if (valid && addressed_nodes::IsStationKept(record.station)) continue;
     if (errors) errors->AddItem(CCompileError::kFormulaEntry, static_cast<int>(record.number), nullptr, nullptr);
     return 0;
   }

@@ -13,6 +13,7 @@
 #include "platform/ui/RichEditControl.h"
 #include "project/AttributeInt.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ namespace {
 constexpr int kOctalDigitsKept = 12;
 constexpr int kDecimalDigitsKept = 12;
 constexpr UINT kInvalidDataText = 10930;  // "Please input valid data. (%s)"
+constexpr UINT kStationRangeText = 12352;  // "The station is invalid, please enter a number between [%d, %d]."
+// A panel keeps a station in one byte.
+constexpr int kHighestStation = 255;
 
 long long ParseDecimalWide(LPCSTR text) {
   while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
@@ -111,6 +115,14 @@ void CIntegerInputAttrDsp::CreateEditor(int firstTime) {
 void CIntegerInputAttrDsp::ClearValue() { ClearEditIfMixed(m_pEdit.get()); }
 
 BOOL CIntegerInputAttrDsp::PreTranslateMessage(MSG* message) {
+  // Return and Tab take the typed number, checked as leaving the field does. Tab is the
+  // editor's key for the next control: here it must not move the pane onto another
+  // control while the caret stays in this field.
+  const bool commitKey = message->wParam == VK_RETURN || message->wParam == VK_TAB;
+  if (message->message == WM_KEYDOWN && commitKey && m_pEdit && message->hwnd == m_pEdit->GetSafeHwnd()) {
+    CommitTyped();
+    return TRUE;
+  }
   const bool typed = message->message == WM_CHAR || message->message == WM_SYSCHAR;
   // Control characters pass: here Backspace deletes as a character, and the clipboard
   // keys insert nothing as characters.
@@ -160,13 +172,28 @@ void CIntegerInputAttrDsp::RefuseTyped(int restored) {
   PropagateIfMulti();
   NotifyChanged();
   WriteQuietly(m_pEdit.get(), HeldText());
+  AfxMessageBox(RefusalText(), MB_OK | MB_ICONWARNING);
+}
+
+bool CIntegerInputAttrDsp::IsStationAttribute() const {
+  CControlBase* control = m_pAttribute->GetOwnerControl();
+  CDataAttributes* data = control ? control->GetDataAttributes() : nullptr;
+  return data && data->GetBound(CDataAttributes::kPLCStation) == m_pAttribute;
+}
+
+CString CIntegerInputAttrDsp::RefusalText() const {
   CLanguage& language = CLanguage::GetInstance();
   // The string table lends one buffer: the pattern is copied before the name is used.
+  CString message;
+  if (IsStationAttribute()) {
+    const CString pattern(language.LoadText(kStationRangeText));
+    message.Format(pattern.GetString(), 0, kHighestStation);
+    return message;
+  }
   const CString pattern(language.LoadText(kInvalidDataText));
   const char* name = m_pAttribute->GetName();
-  CString message;
   message.Format(pattern.GetString(), name ? name : "");
-  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+  return message;
 }
 
 void CIntegerInputAttrDsp::SetAttribute(CAttributeBase* attribute) {
@@ -191,7 +218,9 @@ void CIntegerInputAttrDsp::OnEditChange() {
   NotifyChanged();
 }
 
-void CIntegerInputAttrDsp::OnEditKillFocus() {
+void CIntegerInputAttrDsp::OnEditKillFocus() { CommitTyped(); }
+
+void CIntegerInputAttrDsp::CommitTyped() {
   if (!m_pEdit || !m_pAttribute) return;
   CString text;
   m_pEdit->GetWindowText(text);

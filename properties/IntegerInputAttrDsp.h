@@ -1,7 +1,7 @@
 // The row of an integer attribute: a decimal or octal number field that takes digits only.
 // All changes until the field loses the focus are one undo step. A number its attribute
 // cannot hold (past the int range, a station past 255, an address outside its PLC's range)
-// is refused with a message when the field loses the focus, and the value from before the
+// is refused with a message when the field loses the focus or on Return or Tab, and the value from before the
 // edit comes back.
 #pragma once
 
@@ -46,6 +46,11 @@ class CIntegerInputAttrDsp : public CAttributeDspBase {
   CString HeldText() const;
   // Puts the value from before the edit back and says why, with the pickers' message.
   void RefuseTyped(int restored);
+  // Takes the typed number or refuses it: on leaving the field, on Return and on Tab.
+  void CommitTyped();
+  bool IsStationAttribute() const;
+  // A station names the range it must lie in; other numbers name their attribute.
+  CString RefusalText() const;
 
   std::unique_ptr<COctOrDecEdit> m_pEdit;
   // The field was changed since it took the focus, from this value.

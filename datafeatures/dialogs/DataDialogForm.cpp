@@ -27,6 +27,8 @@ namespace data_dialog {
 namespace {
 
 constexpr UINT kInvalidDataText = 10930;
+constexpr UINT kStationRangeText = 12352;
+constexpr int kHighestStation = 255;
 constexpr UINT kCoilTypeText = 10907;
 constexpr UINT kCoilAddressText = 10908;
 constexpr UINT kRegisterTypeText = 10909;
@@ -139,6 +141,37 @@ void RefuseField(CWnd& field, LPCSTR name) {
   message.Format(Text(kInvalidDataText), name);
   AfxMessageBox(message, MB_OK);
   field.SetFocus();
+}
+
+namespace {
+
+// Digits only, three at most after leading zeros, so that a long run of them cannot wrap
+// into the range.
+bool IsStationNumber(const CString& text) {
+  int first = 0;
+  while (first + 1 < text.GetLength() && text[first] == '0') ++first;
+  if (text.GetLength() - first > 3) return false;
+  for (int i = first; i < text.GetLength(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return std::atoi(text.GetString() + first) <= kHighestStation;
+}
+
+}  // namespace
+
+bool RefusedStation(CWnd& station, LPCSTR name) {
+  const CString text = Trimmed(station);
+  if (text.IsEmpty()) {
+    RefuseField(station, name);
+    return true;
+  }
+  if (IsStationNumber(text)) return false;
+  // The string table lends one buffer: the pattern is copied before it is filled.
+  const CString pattern(Text(kStationRangeText));
+  CString message;
+  message.Format(pattern.GetString(), 0, kHighestStation);
+  AfxMessageBox(message, MB_OK);
+  station.SetFocus();
+  return true;
 }
 
 void SetNumber(CWnd& window, int value) {
@@ -393,10 +426,7 @@ void CTriggerRows::StoreValue(BYTE* value) const {
 }
 
 bool CTriggerRows::RefusedField() const {
-  if (Trimmed(*m_station).IsEmpty()) {
-    RefuseField(*m_station, Text(kStationText));
-    return true;
-  }
+  if (RefusedStation(*m_station, Text(kStationText))) return true;
   const BOOL bit = IsBit();
   UINT addressName = 0;
   if (CWnd* empty = m_address.EmptyAddress(bit, addressName)) {

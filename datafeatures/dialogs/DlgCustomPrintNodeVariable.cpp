@@ -130,10 +130,7 @@ void CDlgCustomPrintNodeVariable::OnDecimalPlacesChanged() { m_places->OnDecimal
 
 bool CDlgCustomPrintNodeVariable::RefusedField() {
   using data_dialog::Text;
-  if (data_dialog::Trimmed(*m_station).IsEmpty()) {
-    data_dialog::RefuseField(*m_station, Text(kStationText));
-    return true;
-  }
+  if (data_dialog::RefusedStation(*m_station, Text(kStationText))) return true;
   UINT addressName = 0;
   if (CWnd* empty = m_address->EmptyAddress(DataType() == kBit, addressName)) {
     data_dialog::RefuseField(*empty, Text(addressName));

@@ -126,10 +126,7 @@ bool CDlgFormulaDataNodeEdit::RefusedField() {
     data_dialog::RefuseField(*m_name, Text(kVariableNameText));
     return true;
   }
-  if (data_dialog::Trimmed(*m_station).IsEmpty()) {
-    data_dialog::RefuseField(*m_station, Text(kVariableStationText));
-    return true;
-  }
+  if (data_dialog::RefusedStation(*m_station, Text(kVariableStationText))) return true;
   UINT addressName = 0;
   if (CWnd* empty = m_address->EmptyAddress(DataType() == kBit, addressName)) {
     data_dialog::RefuseField(*empty, Text(addressName));

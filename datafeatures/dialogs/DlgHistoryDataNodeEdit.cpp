@@ -278,10 +278,7 @@ bool CDlgHistoryDataNodeEdit::RefusedField() {
     data_dialog::RefuseField(*m_name, Text(history_node_dialog::kNameText));
     return true;
   }
-  if (data_dialog::Trimmed(*m_station).IsEmpty()) {
-    data_dialog::RefuseField(*m_station, Text(history_node_dialog::kStationText));
-    return true;
-  }
+  if (data_dialog::RefusedStation(*m_station, Text(history_node_dialog::kStationText))) return true;
   UINT addressName = 0;
   if (CWnd* empty = m_address->EmptyAddress(DataType() == kBit, addressName)) {
     data_dialog::RefuseField(*empty, Text(addressName));

@@ -11,6 +11,7 @@
 #include "foundation/common/Language.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/IPAddressControl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
@@ -123,6 +124,69 @@ TEST_F(DlgHMICommSettingsTest, OkHandsTheSerialLineToTheManager) {
   ASSERT_TRUE(channels.GetParams(kDriveSerial, record, sizeof record));
   const BYTE expected[20] = {20, 0, 0, 0, 0x00, 0xC2, 0x01, 0, 7, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
   EXPECT_TRUE(std::equal(record, record + 20, expected));
+}
+
+// A panel on the network stays where the settings put it when the dialog is confirmed
+// without a change: neither the channel nor the address moves to this machine, in the
+// manager or in the profile.
+TEST_F(DlgHMICommSettingsTest, OkUnchangedKeepsTheNetworkPanelAndItsAddress) {
+  CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
+  const BYTE panel[CSystemCommDevMG::kNetRecordSize] = {10, 88, 0, 2};
+  ASSERT_EQ(channels.SetType(kDriveModbusTcp, panel, sizeof panel), 1);
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    Dlg dialog;
+    DWORD shown = 0;
+    bool addressEnabled = false;
+    m_driver.script = [&](HWND window) {
+      SendDlgItemMessageA(window, Dlg::kAddressId, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&shown));
+      addressEnabled = Enabled(window, Dlg::kAddressId);
+      Click(window, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetChannel(), kDriveModbusTcp) << "the dialog shows the network panel as chosen";
+    EXPECT_EQ(shown, MAKEIPADDRESS(10, 88, 0, 2)) << "the dialog shows the panel's address";
+    EXPECT_TRUE(addressEnabled);
+    EXPECT_EQ(channels.GetCurrentType(), kDriveModbusTcp);
+    BYTE record[CSystemCommDevMG::kNetRecordSize] = {};
+    ASSERT_TRUE(channels.GetParams(kDriveModbusTcp, record, sizeof record));
+    EXPECT_TRUE(std::equal(record, record + sizeof record, panel)) << int(record[0]) << "." << int(record[3]);
+    BYTE* stored = nullptr;
+    UINT bytes = 0;
+    ASSERT_TRUE(AfxGetApp()->GetProfileBinary("DownloadSettings", "Net", &stored, &bytes));
+    const bool same = bytes == sizeof panel && std::equal(stored, stored + bytes, panel);
+    delete[] stored;
+    EXPECT_TRUE(same) << "the profile holds the panel's address";
+    EXPECT_EQ(AfxGetApp()->GetProfileInt("DownloadSettings", "Type", -1), kDriveModbusTcp);
+  }
+}
+
+// The network panel is a choice of its own: its address is typed in the dialog and kept
+// for the next download, and an address with a blank field is refused.
+TEST_F(DlgHMICommSettingsTest, NetworkPanelIsChosenWithItsAddress) {
+  CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
+  Dlg refused;
+  std::vector<std::string> boxes;
+  bool addressEnabledOnUsb = true;
+  m_driver.answers = {IDOK};
+  m_driver.script = [&](HWND window) {
+    addressEnabledOnUsb = Enabled(window, Dlg::kAddressId);
+    Click(window, Dlg::kNetworkId);
+    SendDlgItemMessageA(window, Dlg::kAddressId, IPM_CLEARADDRESS, 0, 0);
+    Click(window, IDOK);
+    boxes = m_driver.boxes;
+    SendDlgItemMessageA(window, Dlg::kAddressId, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 1, 20));
+    Click(window, IDOK);
+  };
+  EXPECT_EQ(refused.DoModal(), IDOK);
+  EXPECT_FALSE(addressEnabledOnUsb) << "the address is the network panel's only";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Please input valid data. (IP address)");
+  EXPECT_EQ(channels.GetCurrentType(), kDriveModbusTcp);
+  BYTE record[CSystemCommDevMG::kNetRecordSize] = {};
+  ASSERT_TRUE(channels.GetParams(kDriveModbusTcp, record, sizeof record));
+  const BYTE expected[] = {192, 168, 1, 20};
+  EXPECT_TRUE(std::equal(record, record + sizeof record, expected));
 }
 
 TEST_F(DlgHMICommSettingsTest, KeyHistoryKeepsEachKeyOnceMostRecentFirst) {

@@ -122,7 +122,9 @@ TEST_F(DownloadSettingsTest, SaveKeepsTenHistoryEntries) {
   EXPECT_EQ(Stored("Serial"), "<none>");
 }
 
-TEST_F(DownloadSettingsTest, ChoosingTcpResetsTheAddressAndBusyRefusesChanges) {
+// Choosing the network panel again keeps the address the settings hold (a download must
+// not move to this machine); a record names another; without any, this machine is proposed.
+TEST_F(DownloadSettingsTest, ChoosingTcpKeepsTheAddressAndBusyRefusesChanges) {
   WriteProfile("Net=" + Letters({192, 168, 1, 7}) + "\r\n");
   CSystemCommDevMG manager;
   manager.LoadSettings();
@@ -131,8 +133,14 @@ TEST_F(DownloadSettingsTest, ChoosingTcpResetsTheAddressAndBusyRefusesChanges) {
   EXPECT_EQ(std::vector<BYTE>(address, address + 4), (std::vector<BYTE>{192, 168, 1, 7}));
 
   ASSERT_EQ(manager.SetType(kDriveModbusTcp, nullptr, 0), 1);
-  EXPECT_EQ(Stored("Net"), Letters({127, 0, 0, 1}));
+  EXPECT_EQ(Stored("Net"), Letters({192, 168, 1, 7}));
   EXPECT_EQ(Stored("Type"), "3");
+  const BYTE other[4] = {10, 88, 0, 2};
+  ASSERT_EQ(manager.SetType(kDriveModbusTcp, other, sizeof other), 1);
+  EXPECT_EQ(Stored("Net"), Letters({10, 88, 0, 2}));
+  CSystemCommDevMG fresh;
+  ASSERT_EQ(fresh.SetType(kDriveModbusTcp, nullptr, 0), 1);
+  EXPECT_EQ(Stored("Net"), Letters({127, 0, 0, 1}));
 
   DriveInterface* driver = manager.AcquireDriver();
   ASSERT_NE(driver, nullptr);

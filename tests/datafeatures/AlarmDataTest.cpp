@@ -308,6 +308,23 @@ TEST_F(AlarmTable, CheckStationsAndConversionAgainstTheDevice) {
   table.AppendNode(MakeAlarm(0, 1, $W, 8191));
   EXPECT_EQ(table.Check(&device, nullptr), 1);
 
+  // A file may bring a station no panel can keep: the compile stops at that alarm.
+  for (const int station : {255, 256, 999, -1}) {
+    SCOPED_TRACE(station);
+    CAlarmDataMG byStation;
+    byStation.AppendNode(MakeAlarm(0, 1, D, 100));
+    byStation.AppendNode(MakeAlarm(0, 1, D, 100, "", station));
+    CCompileError stationErrors;
+    const bool kept = station >= 0 && station <= 255;
+    EXPECT_EQ(byStation.Check(&device, &stationErrors), kept ? 1 : 0);
+    ASSERT_EQ(stationErrors.GetCount(), kept ? 0 : 1);
+    if (kept) continue;
+    POSITION at = stationErrors.GetHeadPosition();
+    const tagCompileErrorEntry* stationEntry = stationErrors.GetNext(at);
+    EXPECT_EQ(stationEntry->code, CCompileError::kAlarmEntry);
+    EXPECT_EQ(stationEntry->value, 2);
+  }
+
   struct StationCase {
     std::vector<int> stations;
     int in;

@@ -534,6 +534,30 @@ TEST_F(FormulaData, CheckReportsTheFirstFaultyVariable) {
   EXPECT_STREQ(message.GetString(), "Formula settings (variable 2, Data Address Error)");
 }
 
+// A variable whose station no panel can keep stops the compile like a bad address.
+TEST_F(FormulaData, CheckRefusesAStationPastAByte) {
+  data_test::CDataFeatureWorld world;
+  for (const DWORD station : {255u, 256u, 999u}) {
+    SCOPED_TRACE(station);
+    CFormulaDataMG table;
+    auto* list = new CFormulaDataList;
+    list->AppendNode(Variable(kFormulaSignedWord, 0, 100));
+    CFormulaDataNode* faulty = Variable(kFormulaSignedWord, 0, 100);
+    faulty->GetRecord().station = station;
+    list->AppendNode(faulty);
+    table.AddList(list);
+    CCompileError errors;
+    const bool kept = station <= 255;
+    EXPECT_EQ(table.Check(&world.Device(), &errors), kept ? 1 : 0);
+    ASSERT_EQ(errors.GetCount(), kept ? 0 : 1);
+    if (kept) continue;
+    POSITION position = errors.GetHeadPosition();
+    const tagCompileErrorEntry* entry = errors.GetNext(position);
+    EXPECT_EQ(entry->code, CCompileError::kFormulaEntry);
+    EXPECT_EQ(entry->value, 2);
+  }
+}
+
 TEST_F(FormulaData, AddressText) {
   data_test::CDataFeatureWorld world;
   struct Case {

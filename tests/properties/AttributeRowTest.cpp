@@ -202,6 +202,8 @@ TEST_F(GridTest, IntegerRowsTakeDigitsOfTheirBaseOnly) {
   EXPECT_EQ(CIntegerInputAttrDsp::ParseOctal(" 0010"), 8);
 }
 
+constexpr char kStationRange[] = "The station is invalid, please enter a number between [0, 255].";
+
 // A number field refuses a number its attribute cannot hold when it loses the focus, with
 // the pickers' message, and the value from before the edit comes back: past the int range
 // in any row (rather than shortened to another number), a station past the byte a panel
@@ -232,7 +234,8 @@ TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
     const char* message;
   } cases[] = {
       {station, 1, "255", 255, nullptr},
-      {station, 1, "999", 1, "Please input valid data. (PLC Station)"},
+      {station, 1, "999", 1, kStationRange},
+      {station, 1, "300", 1, kStationRange},
       {address, 100, "7999", 7999, nullptr},
       {address, 100, "90000", 100, "Please input valid data. (Register Addr)"},
       {address, 100, "99999999999", 100, "Please input valid data. (Register Addr)"},
@@ -259,6 +262,58 @@ TEST_F(GridTest, IntegerRowRefusesWhatItsAttributeCannotHold) {
     if (c.attribute == &octal) shown.Format("%o", static_cast<unsigned>(c.after));
     else shown.Format("%d", c.after);
     EXPECT_EQ(WindowText(edit), shown.GetString()) << "the field shows what the attribute holds";
+    EXPECT_EQ(boxes.Boxes(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_TRUE(boxes.Saw(c.message)) << c.message;
+    }
+  }
+}
+
+// Return and Tab take what was typed with the same check as leaving the field, and the
+// key stays in the row: Tab must not reach the editor, which would select the next control
+// while the caret stays in this field.
+TEST_F(GridTest, IntegerRowCommitsOnReturnAndTabAndKeepsTheKey) {
+  SelectUI(0);
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  CScreenBase* screen = project.AddScreen();
+  ASSERT_NE(screen, nullptr);
+  std::unique_ptr<CControlBase> number(CreateControl(13, screen, 1, 0));
+  ASSERT_NE(number, nullptr);
+  CAttributeBase* station = number->GetDataAttributes()->GetBound(CDataAttributes::kPLCStation);
+  ASSERT_NE(station, nullptr);
+  const struct {
+    WPARAM key;
+    const char* typed;
+    int after;
+    const char* message;
+  } cases[] = {
+      {VK_TAB, "999", 1, kStationRange},
+      {VK_RETURN, "1000", 1, kStationRange},
+      {VK_TAB, "42", 42, nullptr},
+      {VK_RETURN, "255", 255, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    VARIANT before;
+    VariantInit(&before);
+    before.vt = VT_I4;
+    before.lVal = 1;
+    station->SetValue(before);
+    auto row = MakeRow<CIntegerInputAttrDsp>(station, &m_page);
+    ASSERT_NE(row, nullptr);
+    const HWND edit = row->GetEdit()->GetSafeHwnd();
+    CBoxRecorder boxes;
+    row->GetEdit()->SetSel(0, -1);
+    Type(edit, c.typed);
+    MSG key{};
+    key.hwnd = edit;
+    key.message = WM_KEYDOWN;
+    key.wParam = c.key;
+    EXPECT_TRUE(row->PreTranslateMessage(&key)) << "the key stays in the row";
+    EXPECT_EQ(station->ToInt(), c.after);
+    EXPECT_EQ(WindowText(edit), std::to_string(c.after)) << "the field shows what the station holds";
     EXPECT_EQ(boxes.Boxes(), c.message ? 1 : 0);
     if (c.message) {
       EXPECT_TRUE(boxes.Saw(c.message)) << c.message;

@@ -167,6 +167,39 @@ TEST_F(AlarmEditor, EmptyFieldsAreRefusedInOrder) {
   }
 }
 
+// A station past the one byte a panel keeps is refused with the range it must lie in, as
+// the pane and the address pickers refuse it; the alarm keeps its station.
+TEST_F(AlarmEditor, StationPastAByteIsRefusedWithItsRange) {
+  const struct {
+    const char* typed;
+    bool refused;
+    int stored;
+  } cases[] = {{"999", true, 7}, {"256", true, 7}, {"0255", false, 255}, {"255", false, 255}, {"0", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CAlarmDataNode alarm = SignedWordAlarm();
+    m_driver.boxes.clear();
+    m_driver.answers = {IDOK};
+    bool ended = false;
+    m_driver.script = [&](HWND window) {
+      SetWindowTextA(Item(window, AlarmNodeEditDlg::kStationId), c.typed);
+      Click(window, IDOK);
+      ended = IsEnded(window);
+      if (!ended) Click(window, IDCANCEL);
+    };
+    AlarmNodeEditDlg dialog(&alarm);
+    EXPECT_EQ(dialog.DoModal(), c.refused ? IDCANCEL : IDOK);
+    EXPECT_EQ(ended, !c.refused);
+    if (c.refused) {
+      ASSERT_EQ(m_driver.boxes.size(), 1u);
+      EXPECT_EQ(m_driver.boxes[0], "The station is invalid, please enter a number between [0, 255].");
+    } else {
+      EXPECT_TRUE(m_driver.boxes.empty());
+    }
+    EXPECT_EQ(alarm.Info().station, c.stored);
+  }
+}
+
 // A new alarm opens on the project's default port and station, which a model with its PLC
 // built in does not let the user change.
 TEST(AlarmEditorAllInOne, NewAlarmShowsTheDefaultsDisabled) {

@@ -147,19 +147,24 @@ TEST_F(DataVariableEditor, CoilAddressInTheBaseOfItsType) {
   record.address = 8;
   record.addressFlags = 0x5A;
   std::string shown;
+  m_driver.answers = {IDOK};
   m_driver.script = [&](HWND window) {
     shown = WindowText(Item(window, Dlg::kCoilAddressId));
     SetWindowTextA(Item(window, Dlg::kCoilAddressId), "17");
     ChooseInList(Item(window, Dlg::kPortId), 1);
+    // The record keeps a station in one byte: a larger one would be stored as another.
     SetWindowTextA(Item(window, Dlg::kStationId), " 260 ");
+    Click(window, IDOK);
+    SetWindowTextA(Item(window, Dlg::kStationId), " 255 ");
     Click(window, IDOK);
   };
   Dlg dialog(&record);
   EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"The station is invalid, please enter a number between [0, 255]."}));
   EXPECT_EQ(shown, "10");
   EXPECT_EQ(record.address, 15);
   EXPECT_EQ(record.port, 1);
-  EXPECT_EQ(record.station, 4) << "the station is narrowed to 8 bits";
+  EXPECT_EQ(record.station, 255);
   EXPECT_EQ(record.addressFlags, 0x5A);
 }
 
