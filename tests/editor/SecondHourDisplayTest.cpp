@@ -202,9 +202,10 @@ TEST_F(SecondHourDisplay, SwitchingToThePanelsModelShowsInThePaneAndStatusBar) {
   bool done = false;
   for (int attempt = 0; attempt < 3 && !done; ++attempt) {
     ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-    done = editor->WaitForPlaces([&](const std::string&) {
-      return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(saved) != std::string::npos;
-    });
+    // The save changes nothing the places file says: the file itself is watched.
+    done = test::WaitFor(
+        [&] { return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(saved) != std::string::npos; },
+        60);
   }
   EXPECT_TRUE(done) << SeenAtFailure(*editor, "saved");
   editor->Signal(SIGTERM);
