@@ -6,6 +6,7 @@
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "controls/TextMeasure.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCAddressConvert.h"
@@ -275,26 +276,14 @@ CControlCurve::tagBands CControlCurve::GetBands() {
     bands.labelBand *= 2;
     bands.legend *= 2;
   }
-  const int line = m_textRoom.textHeight;
-  bands.gap = std::max(bands.gap, line);
-  bands.labelBand = std::max(bands.labelBand, line);
-  bands.legend = std::max(bands.legend, line) * std::max(1, m_textRoom.legendRows);
-  bands.valueBand = std::max(bands.valueBand, m_textRoom.valueLabelWidth + kLabelMargin);
+  const tagTextRoom room = MeasureTextRoom(bands.valueBand);
+  bands.textHeight = room.textHeight;
+  bands.gap = std::max(bands.gap, room.textHeight);
+  bands.labelBand = std::max(bands.labelBand, room.textHeight);
+  bands.legendRow = std::max(bands.legend, room.textHeight);
+  bands.legend = bands.legendRow * room.legendRows;
+  bands.valueBand = std::max(bands.valueBand, room.valueLabelWidth + kLabelMargin);
   return bands;
-}
-
-void CControlCurve::MeasureTextRoom(COM_GUI_EX::CGUIEXDC* surface) {
-  m_textRoom = tagTextRoom{};
-  int width = 0, height = 0;
-  surface->MeasureTextW(u"0", &width, &height);
-  // A line as measured holds the font's leading too, about a sixth of it; the bands were
-  // made for the glyphs of the usual fonts.
-  m_textRoom.textHeight = height - height / 6;
-  for (double value : {m_valueScale.min, m_valueScale.max}) {
-    surface->MeasureTextEx(FormatScaleLabel(value).GetString(), &width, &height);
-    m_textRoom.valueLabelWidth = std::max(m_textRoom.valueLabelWidth, width);
-  }
-  m_textRoom.legendRows = LegendRows(surface, GetBands().valueBand);
 }
 
 namespace {
@@ -307,12 +296,14 @@ struct tagLegendPlace {
   int textWidth = 0;
 };
 
-std::vector<tagLegendPlace> PlaceLegend(COM_GUI_EX::CGUIEXDC* surface, const tagCurveData& data, int room) {
+std::vector<tagLegendPlace> PlaceLegend(CControlBase& control, const tagCurveData& data, int room) {
   std::vector<tagLegendPlace> places;
   tagLegendPlace next;
   for (const tagCurveChannel& channel : data.channels) {
     int height = 0;
-    surface->MeasureTextW(DecodeStored(TextOfField(channel.name).GetString()), &next.textWidth, &height);
+    next.textWidth = 0;
+    MeasureTextSizeWByIndex(control.GetFontNameIndex(), control.GetFontSizeIndex(),
+                            DecodeStored(TextOfField(channel.name).GetString()), &next.textWidth, &height);
     const int entry = kSwatch + 2 + next.textWidth;
     if (next.left > 0 && next.left + entry > room) {
       ++next.row;
@@ -326,10 +317,28 @@ std::vector<tagLegendPlace> PlaceLegend(COM_GUI_EX::CGUIEXDC* surface, const tag
 
 }  // namespace
 
-int CControlCurve::LegendRows(COM_GUI_EX::CGUIEXDC* surface, int valueBand) {
-  if (!m_pCache || !m_pCache->displayLabel || m_pCache->channels.empty()) return 1;
-  const std::vector<tagLegendPlace> places = PlaceLegend(surface, *m_pCache, GetWidth() - valueBand);
-  return places.back().row + 1;
+// Measured in the control's font on a screen surface rather than the drawing's, so that the
+// plot area the compiler sends is the one the editor draws, drawn or not.
+CControlCurve::tagTextRoom CControlCurve::MeasureTextRoom(int valueBand) {
+  tagTextRoom room;
+  const int face = GetFontNameIndex(), size = GetFontSizeIndex();
+  int width = 0, height = 0;
+  MeasureTextSizeWByIndex(face, size, u"0", &width, &height);
+  // A line as measured holds the font's leading too, about a sixth of it; the bands were
+  // made for the glyphs of the usual fonts.
+  room.textHeight = height - height / 6;
+  tagCurveScale value = DefaultScale(false);
+  GetAxisParams(value, false);
+  for (double end : {value.min, value.max}) {
+    width = 0;
+    MeasureTextSizeByIndex(face, size, FormatScaleLabel(end).GetString(), &width, &height);
+    room.valueLabelWidth = std::max(room.valueLabelWidth, width);
+  }
+  const std::vector<BYTE> bytes = GetCurveDataBytes();
+  tagCurveData data;
+  if (!data.Read(bytes.data(), static_cast<UINT>(bytes.size())) || !data.displayLabel || data.channels.empty()) return room;
+  room.legendRows = PlaceLegend(*this, data, GetWidth() - std::max(valueBand, room.valueLabelWidth + kLabelMargin)).back().row + 1;
+  return room;
 }
 
 int CControlCurve::PrepareSave() {
@@ -486,7 +495,6 @@ void CControlCurve::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   GetAxisParams(m_timeScale, true);
   GetAxisParams(m_valueScale, false);
   const tagCurveData* data = GetCurveData();
-  MeasureTextRoom(surface);
   const tagLayout layout = Layout(x, y);
   DrawScales(surface, layout);
   if (data && GetCurrentItem() == -1) {
@@ -582,11 +590,12 @@ void CControlCurve::DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayou
   }
   const int labelHalf = b.gap / 2;
   // Labels closer than a line of text to the last one drawn would be piled on each other.
-  int lastLabelled = layout.plotBottom + m_textRoom.textHeight + 1;
+  const int textHeight = b.textHeight;
+  int lastLabelled = layout.plotBottom + textHeight + 1;
   for (const tagScaleLine& line : MainScaleLines(min, max, m_valueScale.main, HalfMainOf(m_valueScale), length)) {
     const int at = layout.plotBottom - line.offset;
     surface->DrawLine(left, at, right, at, kMainGridColour, 1, PS_SOLID);
-    if (!line.labelled || lastLabelled - at < m_textRoom.textHeight) continue;
+    if (!line.labelled || lastLabelled - at < textHeight) continue;
     DrawLabel(surface, FormatScaleLabel(line.value).GetString(),
               RECT{bandLeft, at - labelHalf, bandLeft + b.valueBand, at + labelHalf}, 0);
     lastLabelled = at;
@@ -689,17 +698,17 @@ void CControlCurve::DrawLive(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& lay
 
 void CControlCurve::DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout) {
   const RECT& band = layout.legendBand;
-  const int rows = std::max(1, m_textRoom.legendRows);
-  const int rowHeight = (band.bottom - band.top) / rows;
+  const int rowHeight = layout.bands.legendRow;
   const int start = layout.x0 + layout.bands.valueBand;
-  const std::vector<tagLegendPlace> places = PlaceLegend(surface, *m_pCache, layout.x1 + 1 - start);
+  const std::vector<tagLegendPlace> places = PlaceLegend(*this, *m_pCache, layout.x1 + 1 - start);
   for (std::size_t i = 0; i < places.size(); ++i) {
     const tagCurveChannel& channel = m_pCache->channels[i];
     const int rowTop = band.top + places[i].row * rowHeight;
     const int x = start + places[i].left;
     surface->FillRect(x, rowTop + (rowHeight - kSwatch) / 2 - 1, kSwatch, kSwatch, channel.colour);
     const int textLeft = x + kSwatch + 2;
-    const RECT area{textLeft, rowTop, textLeft + places[i].textWidth + 1, rowTop + rowHeight};
+    // To the control's edge: a bold face is a little wider than the measure.
+    const RECT area{textLeft, rowTop, layout.x1 + 1, rowTop + rowHeight};
     surface->SetBrushColor(GetForeColor());
     surface->DrawTextW(DecodeStored(TextOfField(channel.name).GetString()), &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
   }

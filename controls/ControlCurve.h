@@ -52,28 +52,29 @@ class CControlCurve : public CControlBase {
   void ResetRuntimeData() override;
 
   // Band sizes; they double on a screen wider or higher than 1400 pixels when the control
-  // holds the doubled bands, and each grows to hold its text in the control's font (as the
-  // last drawing measured it): a font scaled up with a new panel model, a wide value label,
-  // legend names that take more than one row.
+  // holds the doubled bands, and each grows to hold its text in the control's font: a font
+  // scaled up with a new panel model, a wide value label, legend names that take more than
+  // one row.
   struct tagBands {
     int valueBand = 40;  // D
     int gap = 20;        // G
     int labelBand = 40;  // B
-    int legend = 30;     // LH
+    int legend = 30;     // LH, all its rows
+    int legendRow = 30;  // one row of the legend
+    int textHeight = 0;  // of the control's font, without its leading
   };
   tagBands GetBands();
 
  private:
   struct tagLayout;
-  // What the control's texts need, measured with its font when it is drawn.
+  // What the control's texts need in its font.
   struct tagTextRoom {
     int textHeight = 0;
     int valueLabelWidth = 0;
     int legendRows = 1;
   };
   bool HoldsDoubledBands();
-  void MeasureTextRoom(COM_GUI_EX::CGUIEXDC* surface);
-  int LegendRows(COM_GUI_EX::CGUIEXDC* surface, int valueBand);
+  tagTextRoom MeasureTextRoom(int valueBand);
   tagLayout Layout(int x, int y);
   void DrawScales(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout);
   void DrawTimeScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout);
@@ -95,6 +96,5 @@ class CControlCurve : public CControlBase {
   CAttributeBase* m_pZoomRate = nullptr;
   RECT m_previewRect{0, 0, 0, 0};
   int m_bPreviewStale = 1;
-  tagTextRoom m_textRoom;
   std::unique_ptr<CHMICurvesDataMG> m_pSamples;
 };

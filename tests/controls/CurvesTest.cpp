@@ -258,6 +258,9 @@ TEST_F(Curves, LargeScreenKeepsThePlotOfAControlTooSmallForDoubledBands) {
 TEST_F(Curves, BandsHoldTheFontAfterThePanelModelChanged) {
   auto curve = MakeCurve(200, 150);
   curve->Rescale(100, 2020);
+  // The plot area goes to the panel in the compiled record: the same whether drawn or not.
+  CRect compiled;
+  curve->GetAreaRect(0, compiled);
   CProbeSurface surface(400, 320);
   curve->DrawDesign(surface.get(), 0, 0);
   CProbeSurface measure(400, 100);
@@ -271,6 +274,7 @@ TEST_F(Curves, BandsHoldTheFontAfterThePanelModelChanged) {
   EXPECT_GE(bands.gap, lineHeight * 5 / 6) << "the unit's band is lower than its text";
   CRect plot;
   curve->GetAreaRect(0, plot);
+  EXPECT_EQ(plot, compiled);
   const RECT afterFirst{plot.left + firstWidth + 2, plot.bottom + 1, plot.left + firstWidth + 8, plot.bottom + bands.labelBand};
   EXPECT_EQ(surface.InkIn(afterFirst), 0) << "a time label runs into the first one";
 }
