@@ -6,6 +6,7 @@
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "controls/TextMeasure.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCAddressConvert.h"
@@ -47,6 +48,8 @@ constexpr UINT kTooSmallText = 8330;
 constexpr int kLargeScreen = 1400;
 constexpr int kSwatch = 12;
 constexpr int kLegendGap = 12;
+// A pixel either side of the widest value label in its band.
+constexpr int kLabelMargin = 2;
 constexpr int kPermissionItems = 4;
 constexpr int kPermissionParts = 3;
 using basic_colours::kWhite;
@@ -256,16 +259,86 @@ int CControlCurve::HasExtraParts() { return HasPermissionSettings() ? 1 : 0; }
 
 void CControlCurve::ResetRuntimeData() { m_pSamples->ClearSamples(); }
 
-CControlCurve::tagBands CControlCurve::GetBands() const {
+// The doubled bands are meant for controls drawn large on a large screen; a control of the
+// size it has on a small panel would keep a thin strip of plot between them.
+bool CControlCurve::HoldsDoubledBands() {
+  const tagBands single;
+  const int across = 2 * (single.legend + single.gap + single.labelBand);
+  return 2 * across <= GetHeight() && 2 * (2 * single.valueBand) <= GetWidth();
+}
+
+CControlCurve::tagBands CControlCurve::GetBands() {
   tagBands bands;
   CScreenBase* screen = GetOwnerScreen();
-  if (screen && (screen->GetWidth() > kLargeScreen || screen->GetHeight() > kLargeScreen)) {
+  if (screen && (screen->GetWidth() > kLargeScreen || screen->GetHeight() > kLargeScreen) && HoldsDoubledBands()) {
     bands.valueBand *= 2;
     bands.gap *= 2;
     bands.labelBand *= 2;
     bands.legend *= 2;
   }
+  const tagTextRoom room = MeasureTextRoom(bands.valueBand);
+  bands.textHeight = room.textHeight;
+  bands.gap = std::max(bands.gap, room.textHeight);
+  bands.labelBand = std::max(bands.labelBand, room.textHeight);
+  bands.legendRow = std::max(bands.legend, room.textHeight);
+  bands.legend = bands.legendRow * room.legendRows;
+  bands.valueBand = std::max(bands.valueBand, room.valueLabelWidth + kLabelMargin);
   return bands;
+}
+
+namespace {
+
+// Where the legend entries stand: from the first swatch's left, one entry after another,
+// a new row when an entry would pass the control's right edge.
+struct tagLegendPlace {
+  int row = 0;
+  int left = 0;  // of the swatch, from the first swatch's left
+  int textWidth = 0;
+};
+
+std::vector<tagLegendPlace> PlaceLegend(CControlBase& control, const tagCurveData& data, int room) {
+  std::vector<tagLegendPlace> places;
+  tagLegendPlace next;
+  for (const tagCurveChannel& channel : data.channels) {
+    int height = 0;
+    next.textWidth = 0;
+    MeasureTextSizeWByIndex(control.GetFontNameIndex(), control.GetFontSizeIndex(),
+                            DecodeStored(TextOfField(channel.name).GetString()), &next.textWidth, &height);
+    const int entry = kSwatch + 2 + next.textWidth;
+    if (next.left > 0 && next.left + entry > room) {
+      ++next.row;
+      next.left = 0;
+    }
+    places.push_back(next);
+    next.left += entry + kLegendGap;
+  }
+  return places;
+}
+
+}  // namespace
+
+// Measured in the control's font on a screen surface rather than the drawing's, so that the
+// plot area the compiler sends is the one the editor draws, drawn or not.
+CControlCurve::tagTextRoom CControlCurve::MeasureTextRoom(int valueBand) {
+  tagTextRoom room;
+  const int face = GetFontNameIndex(), size = GetFontSizeIndex();
+  int width = 0, height = 0;
+  MeasureTextSizeWByIndex(face, size, u"0", &width, &height);
+  // A line as measured holds the font's leading too, about a sixth of it; the bands were
+  // made for the glyphs of the usual fonts.
+  room.textHeight = height - height / 6;
+  tagCurveScale value = DefaultScale(false);
+  GetAxisParams(value, false);
+  for (double end : {value.min, value.max}) {
+    width = 0;
+    MeasureTextSizeByIndex(face, size, FormatScaleLabel(end).GetString(), &width, &height);
+    room.valueLabelWidth = std::max(room.valueLabelWidth, width);
+  }
+  const std::vector<BYTE> bytes = GetCurveDataBytes();
+  tagCurveData data;
+  if (!data.Read(bytes.data(), static_cast<UINT>(bytes.size())) || !data.displayLabel || data.channels.empty()) return room;
+  room.legendRows = PlaceLegend(*this, data, GetWidth() - std::max(valueBand, room.valueLabelWidth + kLabelMargin)).back().row + 1;
+  return room;
 }
 
 int CControlCurve::PrepareSave() {
@@ -464,6 +537,9 @@ void CControlCurve::DrawTimeScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayout
   const int labelBottom = labelTop + b.labelBand - 1;
   const int zoom = CurveZoomFactor(GetZoomRate());
   bool first = true;
+  // The grid steps are pixels whatever the font: in a large font a label that would reach
+  // into the one before it is left out rather than drawn over it.
+  int drawnRight = layout.x0;
   for (const tagScaleLine& line : MainScaleLines(min, max, m_timeScale.main, HalfMainOf(m_timeScale), length)) {
     const int at = layout.plotLeft + line.offset;
     surface->DrawLine(at, top, at, bottom, kMainGridColour, 1, PS_SOLID);
@@ -472,25 +548,30 @@ void CControlCurve::DrawTimeScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayout
       continue;
     }
     const CString text = FormatScaleLabel(line.value / zoom);
+    int textWidth = 0, textHeight = 0;
     if (first) {
+      std::u16string wide(text.GetString(), text.GetString() + text.GetLength());
       const std::u16string decoded(DecodeStored(m_timeScale.unit));
-      const RECT area{at, labelTop, at + 4 * b.gap, labelBottom};
+      if (!decoded.empty()) wide += u" (" + decoded + u")";
+      surface->MeasureTextW(wide.c_str(), &textWidth, &textHeight);
+      const RECT area{at, labelTop, at + std::max(4 * b.gap, textWidth + 1), labelBottom};
       surface->SetBrushColor(GetForeColor());
-      if (!decoded.empty()) {
-        std::u16string wide(text.GetString(), text.GetString() + text.GetLength());
-        wide += u" (" + decoded + u")";
-        surface->DrawTextW(wide.c_str(), &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
-      } else {
-        DrawLabel(surface, text.GetString(), area, COM_GUI_EX::GUIEX_ALIGN_LEFT);
-      }
+      surface->DrawTextW(wide.c_str(), &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
+      drawnRight = at + textWidth;
       first = false;
       continue;
     }
-    if (layout.x1 - at < b.gap) {
-      DrawLabel(surface, text.GetString(), RECT{at - 2 * b.gap, labelTop, at, labelBottom}, COM_GUI_EX::GUIEX_ALIGN_RIGHT);
+    surface->MeasureTextEx(text.GetString(), &textWidth, &textHeight);
+    const int half = std::max(b.gap, (textWidth + 1) / 2 + 1);
+    const bool atRightEdge = layout.x1 - at < b.gap;
+    const int textLeft = atRightEdge ? at - textWidth : at - textWidth / 2;
+    if (textLeft <= drawnRight) continue;
+    if (atRightEdge) {
+      DrawLabel(surface, text.GetString(), RECT{at - 2 * half, labelTop, at, labelBottom}, COM_GUI_EX::GUIEX_ALIGN_RIGHT);
     } else {
-      DrawLabel(surface, text.GetString(), RECT{at - b.gap, labelTop, at + b.gap, labelBottom}, 0);
+      DrawLabel(surface, text.GetString(), RECT{at - half, labelTop, at + half, labelBottom}, 0);
     }
+    drawnRight = textLeft + textWidth;
   }
   if (length > 0 && NeedsClosingLine(m_timeScale, max))
     surface->DrawLine(layout.plotRight, top, layout.plotRight, bottom, kSubGridColour, 1, PS_DOT);
@@ -508,12 +589,16 @@ void CControlCurve::DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayou
                         PS_SOLID);
   }
   const int labelHalf = b.gap / 2;
+  // Labels closer than a line of text to the last one drawn would be piled on each other.
+  const int textHeight = b.textHeight;
+  int lastLabelled = layout.plotBottom + textHeight + 1;
   for (const tagScaleLine& line : MainScaleLines(min, max, m_valueScale.main, HalfMainOf(m_valueScale), length)) {
     const int at = layout.plotBottom - line.offset;
     surface->DrawLine(left, at, right, at, kMainGridColour, 1, PS_SOLID);
-    if (line.labelled)
-      DrawLabel(surface, FormatScaleLabel(line.value).GetString(),
-                RECT{bandLeft, at - labelHalf, bandLeft + b.valueBand, at + labelHalf}, 0);
+    if (!line.labelled || lastLabelled - at < textHeight) continue;
+    DrawLabel(surface, FormatScaleLabel(line.value).GetString(),
+              RECT{bandLeft, at - labelHalf, bandLeft + b.valueBand, at + labelHalf}, 0);
+    lastLabelled = at;
   }
   if (max > min && length > 0 && NeedsClosingLine(m_valueScale, max))
     surface->DrawLine(left, layout.plotTop, right, layout.plotTop, kSubGridColour, 1, PS_DOT);
@@ -613,17 +698,18 @@ void CControlCurve::DrawLive(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& lay
 
 void CControlCurve::DrawLegend(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout) {
   const RECT& band = layout.legendBand;
-  const int swatchTop = band.top + (layout.bands.legend - kSwatch) / 2 - 1;
-  int x = layout.x0 + layout.bands.valueBand;
-  for (const tagCurveChannel& channel : m_pCache->channels) {
-    surface->FillRect(x, swatchTop, kSwatch, kSwatch, channel.colour);
-    x += kSwatch + 2;
-    LPCWSTR name = DecodeStored(TextOfField(channel.name).GetString());
-    int textWidth = 0, textHeight = 0;
-    surface->MeasureTextW(name, &textWidth, &textHeight);
-    const RECT area{x, band.top, x + textWidth + 1, band.bottom};
+  const int rowHeight = layout.bands.legendRow;
+  const int start = layout.x0 + layout.bands.valueBand;
+  const std::vector<tagLegendPlace> places = PlaceLegend(*this, *m_pCache, layout.x1 + 1 - start);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const tagCurveChannel& channel = m_pCache->channels[i];
+    const int rowTop = band.top + places[i].row * rowHeight;
+    const int x = start + places[i].left;
+    surface->FillRect(x, rowTop + (rowHeight - kSwatch) / 2 - 1, kSwatch, kSwatch, channel.colour);
+    const int textLeft = x + kSwatch + 2;
+    // To the control's edge: a bold face is a little wider than the measure.
+    const RECT area{textLeft, rowTop, layout.x1 + 1, rowTop + rowHeight};
     surface->SetBrushColor(GetForeColor());
-    surface->DrawTextW(name, &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
-    x += textWidth + kLegendGap;
+    surface->DrawTextW(DecodeStored(TextOfField(channel.name).GetString()), &area, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
   }
 }

@@ -51,17 +51,30 @@ class CControlCurve : public CControlBase {
   int GetMinHeight() override { return kMinSize; }
   void ResetRuntimeData() override;
 
-  // Band sizes; they double on a screen wider or higher than 1400 pixels.
+  // Band sizes; they double on a screen wider or higher than 1400 pixels when the control
+  // holds the doubled bands, and each grows to hold its text in the control's font: a font
+  // scaled up with a new panel model, a wide value label, legend names that take more than
+  // one row.
   struct tagBands {
     int valueBand = 40;  // D
     int gap = 20;        // G
     int labelBand = 40;  // B
-    int legend = 30;     // LH
+    int legend = 30;     // LH, all its rows
+    int legendRow = 30;  // one row of the legend
+    int textHeight = 0;  // of the control's font, without its leading
   };
-  tagBands GetBands() const;
+  tagBands GetBands();
 
  private:
   struct tagLayout;
+  // What the control's texts need in its font.
+  struct tagTextRoom {
+    int textHeight = 0;
+    int valueLabelWidth = 0;
+    int legendRows = 1;
+  };
+  bool HoldsDoubledBands();
+  tagTextRoom MeasureTextRoom(int valueBand);
   tagLayout Layout(int x, int y);
   void DrawScales(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout);
   void DrawTimeScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout);

@@ -47,6 +47,9 @@ constexpr int kCtrlDisplayVisibleSetRowTop = 15;
 constexpr int kControlLeft = 110;
 constexpr int kRightMargin = 15;
 constexpr int kCtrlDisplayVisibleSetEditHeight = 22;
+// The address edit keeps its dialog frame, which takes three pixels a side: at the station's
+// height the digits' tops would be cut.
+constexpr int kAddressEditHeight = 28;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonBottomGap = 15;
@@ -135,7 +138,7 @@ void CDlgCtrlDisplayVisibleSet::CreateControls() {
   m_pStation = std::make_unique<CEdit>();
   design->CreateEdit(m_pStation.get(), place(2, kCtrlDisplayVisibleSetEditHeight), kStationId, this);
   m_pAddress = std::make_unique<CEdit>();
-  design->CreateNumberEdit(m_pAddress.get(), place(4, kCtrlDisplayVisibleSetEditHeight), kAddressId, this, 1);
+  design->CreateNumberEdit(m_pAddress.get(), place(4, kAddressEditHeight), kAddressId, this, 1);
   m_pAddress->ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE, 0);
 
   const int centre = client.Width() / 2;

@@ -30,10 +30,12 @@ constexpr int kBoxSize = 20;
 constexpr int kButtonWidth = 58;
 constexpr int kButtonHeight = 22;
 constexpr int kButtonBottomGap = 10;
+// "Select All" and "Reverse Select" need more than OK's width in the interface face, with
+// room between their text and their edges.
 constexpr int kSelectAllLeft = 10;
-constexpr int kReverseLeft = 69;
-// "Reverse Select" needs more than the other buttons' width in the interface face.
-constexpr int kReverseWidth = 86;
+constexpr int kSelectAllWidth = 70;
+constexpr int kReverseLeft = 86;
+constexpr int kReverseWidth = 100;
 constexpr int kOkRightGap = 10;
 
 using dialog_text::Text;
@@ -96,7 +98,7 @@ void CDlgCtrlPermissionSet::CreateControls() {
     made->CreateText(Text(text), &place, this, id, nullptr, false);
     design->StyleButton(made.get(), 0, 1);
   };
-  button(m_pSelectAll, ScaledUi(kSelectAllLeft), kSelectAllText, kSelectAllId);
+  button(m_pSelectAll, ScaledUi(kSelectAllLeft), kSelectAllText, kSelectAllId, kSelectAllWidth);
   button(m_pReverse, ScaledUi(kReverseLeft), kReverseText, kReverseId, kReverseWidth);
   button(m_pOk, client.right - ScaledUi(kOkRightGap) - ScaledUi(kButtonWidth), kOkText, IDOK);
 }

@@ -19,7 +19,7 @@ class CDlgCtrlPermissionSet : public CDlgOutputBase {
   static constexpr UINT kSelectAllId = 2307;
   static constexpr UINT kReverseId = 2308;
   // Wide enough for the "Reverse Select" button (kReverseWidth) beside "Select All" and OK.
-  static constexpr int kWidth = 232;
+  static constexpr int kWidth = 264;
   static constexpr int kHeight = 250;
   static constexpr BYTE kLevelsFlag = 0x80;
 

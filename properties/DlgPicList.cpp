@@ -30,9 +30,9 @@ constexpr int kStateTop = 40;
 constexpr int kStateBottomGap = 125;
 constexpr int kErrorGap = 10;
 constexpr int kErrorHeight = 60;
-// The row marker's column is as wide as its caption ("Select") in the interface face; the
-// path column gives the pixels.
-constexpr int kMarkerColumnWidth = 34;
+// The row marker's column holds its caption ("Select") with the header's padding on both
+// sides, so it does not run into the next caption; the path column gives the pixels.
+constexpr int kMarkerColumnWidth = 50;
 constexpr int kFixedColumnsWidth = kMarkerColumnWidth + 60 + 200 + 75 + 50;
 constexpr int kClickableColumns = 7;
 // The stored lengths count the terminating zero in 16 bits.

@@ -35,10 +35,10 @@ constexpr UINT kDeleteText = 10107;
 constexpr UINT kNotUseText = 12610;
 constexpr UINT kUseText = 12611;
 constexpr WORD kDefaultStationParam = 17;
-constexpr int kLinkDialogWidth = 600;
+constexpr int kLinkDialogWidth = 660;
 constexpr int kLinkDialogHeight = 400;
 constexpr int kLinkLeft = 20;
-constexpr int kLinkRight = 580;
+constexpr int kLinkRight = 640;
 constexpr int kUseTop = 16;
 constexpr int kDetailsTop = 50;
 constexpr int kGridTop = 80;
@@ -49,8 +49,9 @@ constexpr int kUseListWidth = 160;
 constexpr int kPickWidth = 26;
 constexpr int kCellInset = 2;
 constexpr int kListDropHeight = 200;
-// The grid's width in tenths: source, variable type, write type, destination, delete.
-constexpr int kColumnTenths[] = {25, 20, 20, 25, 10};
+// The grid's width in percent: source, variable type, write type, destination, delete. The
+// variable type's list shows "Unsigned Double Word" whole.
+constexpr int kColumnTenths[] = {22, 28, 18, 22, 10};
 constexpr BYTE kUnidirectionalFlags = tagDataLinkItem::kInUse;
 constexpr BYTE kBidirectionalFlags = tagDataLinkItem::kInUse | tagDataLinkItem::kBidirectional;
 

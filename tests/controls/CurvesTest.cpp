@@ -226,13 +226,82 @@ TEST_F(Curves, BandsDoubleAboveFourteenHundredPixels) {
   EXPECT_EQ(bands.valueBand, 80);
   EXPECT_EQ(bands.gap, 40);
   EXPECT_EQ(bands.labelBand, 80);
-  EXPECT_EQ(bands.legend, 60);
+  EXPECT_GT(bands.legend, 30) << "the legend kept one row";
   CRect area;
   curve->GetAreaRect(1, area);
   EXPECT_EQ(area, CRect(0, 0, 80, 400));
   curve->GetAreaRect(0, area);  // the plot: less legend, time bands and value band
   EXPECT_EQ(area, CRect(80, 40, 600, 400 - 60 - 80));
   Page()->SetDevice(m_device.get());
+}
+
+// A curve of the size it has on a small panel, placed on a 1920 x 1080 page, keeps the plot
+// it has there: the doubled bands would leave it a strip about 40 pixels high, with the value
+// labels on each other and the legend past the control's edge.
+TEST_F(Curves, LargeScreenKeepsThePlotOfAControlTooSmallForDoubledBands) {
+  std::unique_ptr<CDeviceBase> large = CDeviceCollection::GetInstance().CreateDevice(3100);
+  ASSERT_NE(large, nullptr);
+  Page()->SetDevice(large.get());
+  auto curve = MakeCurve(320, 220);
+  CProbeSurface surface(360, 260);
+  curve->DrawDesign(surface.get(), 0, 0);
+  CRect plot;
+  curve->GetAreaRect(0, plot);
+  EXPECT_GE(plot.Height(), 100) << "plot " << plot.top << ".." << plot.bottom;
+  EXPECT_EQ(curve->GetBands().valueBand, 40);
+  EXPECT_EQ(surface.InkIn(RECT{320, 0, 360, 260}), 0) << "ink past the control's right edge";
+  Page()->SetDevice(m_device.get());
+}
+
+// From a 480 x 272 panel to 800 x 480 the font grows with the control; the bands grow with
+// it, and a time label that would reach into the first one ("0 (Sec)") is left out.
+TEST_F(Curves, BandsHoldTheFontAfterThePanelModelChanged) {
+  auto curve = MakeCurve(200, 150);
+  curve->Rescale(100, 2020);
+  // The plot area goes to the panel in the compiled record: the same whether drawn or not.
+  CRect compiled;
+  curve->GetAreaRect(0, compiled);
+  CProbeSurface surface(400, 320);
+  curve->DrawDesign(surface.get(), 0, 0);
+  CProbeSurface measure(400, 100);
+  curve_drawing::UseControlFont(measure.get(), curve.get(), 0);
+  int hundredWidth = 0, lineHeight = 0, firstWidth = 0, height = 0;
+  measure.get()->MeasureTextEx("100", &hundredWidth, &lineHeight);
+  measure.get()->MeasureTextEx("0 (Sec)", &firstWidth, &height);
+  ASSERT_GT(lineHeight, 30) << "the font was not scaled up with the control";
+  const CControlCurve::tagBands bands = curve->GetBands();
+  EXPECT_GE(bands.valueBand, hundredWidth) << "\"100\" is cut in its band";
+  EXPECT_GE(bands.gap, lineHeight * 5 / 6) << "the unit's band is lower than its text";
+  CRect plot;
+  curve->GetAreaRect(0, plot);
+  EXPECT_EQ(plot, compiled);
+  const RECT afterFirst{plot.left + firstWidth + 2, plot.bottom + 1, plot.left + firstWidth + 8, plot.bottom + bands.labelBand};
+  EXPECT_EQ(surface.InkIn(afterFirst), 0) << "a time label runs into the first one";
+}
+
+// Eight channels do not fit one row of a 320 pixel wide legend at the top: the entries wrap
+// to a second row inside the control instead of running past its edge.
+TEST_F(Curves, LegendEntriesWrapInsideTheControl) {
+  const COLORREF colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x000080, 0x008000};
+  auto curve = MakeCurve(320, 240);
+  tagCurveData data;
+  data.displayLabel = 1;
+  data.labelPos = 1;
+  for (int i = 0; i < 8; ++i) {
+    tagCurveChannel channel;
+    const std::string name = "Data " + std::to_string(i + 1);
+    std::strncpy(channel.name, name.c_str(), sizeof channel.name - 1);
+    channel.colour = colours[i];
+    data.channels.push_back(channel);
+  }
+  curve->SetCurveData(data);
+  CProbeSurface surface(360, 260);
+  curve->DrawDesign(surface.get(), 0, 0);
+  const CControlCurve::tagBands bands = curve->GetBands();
+  EXPECT_GT(bands.legend, 30) << "the legend kept one row";
+  // The swatches, above the plot's lines (which start below the legend and the unit's band).
+  for (COLORREF colour : colours) EXPECT_GT(surface.CountOf(RECT{0, 0, 320, bands.legend}, colour), 0) << std::hex << colour;
+  EXPECT_EQ(surface.InkIn(RECT{320, 0, 360, 260}), 0) << "ink past the control's right edge";
 }
 
 // The value grid in one column of the plot that no time line crosses: one main line per

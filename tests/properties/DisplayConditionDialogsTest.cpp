@@ -16,6 +16,8 @@
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/MNEXList.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiText.h"
 #include "project/AttributeBase.h"
 #include "project/CustomAttributes.h"
 #include "project/Project.h"
@@ -132,6 +134,25 @@ TEST_F(DisplayCondition, WithoutPortChoiceOnlyTypeAndAddressAreEditable) {
     Click(window, IDOK);
   });
   EXPECT_EQ(record, (Record{1, 1, 7, 5, 0, 0, 0, 0}));
+}
+
+// The address edit keeps a frame that the station's lacks: its inside still holds a whole
+// line of its font, so the digits' tops are not cut.
+TEST_F(DisplayCondition, AddressEditHoldsALineOfItsFont) {
+  Record record{1, 1, 7, 5, 12, 0, 0, 0};
+  Run(record, TRUE, [](HWND window) {
+    const HWND address = Item(window, Dialog::kAddressId);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(address, WM_GETFONT, 0, 0)));
+    SIZE line{};
+    GetTextExtentPoint32A(dc, "0", 1, &line);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    RECT inside{};
+    GetClientRect(address, &inside);
+    EXPECT_GE(inside.bottom - inside.top, line.cy) << "the edit's inside is lower than a line of its font";
+    Click(window, IDCANCEL);
+  });
 }
 
 // An empty field, a station above 255 or an address above 65535 is refused naming the field,

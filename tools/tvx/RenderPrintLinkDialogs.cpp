@@ -52,6 +52,8 @@ class CPrintLinkProject : public CShownProject {
     links.links[0] = Link(3, 1, kSampleRegisterD, 100, kSampleRegisterC, 7);
     links.links[1] = Link(1, 0, kSampleCoilX, 10, kSampleCoilM, 20);
     links.links[3] = Link(1, 5, kSampleRegisterD, 300, kSampleRegisterD, 400);
+    // The longest variable type the list shows.
+    links.links[4] = Link(1, 4, kSampleRegisterD, 500, kSampleRegisterD, 600);
   }
 
  private:
