@@ -31,6 +31,8 @@ constexpr UINT kMinLinkText = 652;
 constexpr UINT kSetText = 10105;
 constexpr UINT kMinValueText = 7810;
 constexpr UINT kMaxValueText = 7811;
+constexpr UINT kItemText = 7809;
+constexpr UINT kInvalidDataText = 10930;
 constexpr int kHistoryCurvesParamsMargin = 10;
 constexpr int kHistoryCurvesParamsTableTop = 40;
 constexpr int kHistoryCurvesParamsTableBottomGap = 55;
@@ -271,12 +273,13 @@ void CDlgHistoryCurvesParams::OnOK() {
   static constexpr tagNumberColumn kRangeColumns[] = {{kMinColumn, kMinValueText, false},
                                                       {kMaxColumn, kMaxValueText, false}};
   if (m_nMode != 1 && !CheckNumberCells(*m_pTable, kRangeColumns, static_cast<int>(std::size(kRangeColumns)))) return;
+  if (const int row = FirstRowWithoutItem(); row >= 0) {
+    RefuseRowWithoutItem(row);
+    return;
+  }
   m_channels.clear();
   for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
-    CString label = m_pTable->GetItemText(row, kItemColumn);
-    label.Trim();
-    if (label.IsEmpty()) continue;
-    const int item = m_items.LastWithLabel(label);
+    const int item = ItemOfRow(row);
     if (item < 0) continue;
     m_channels.push_back({m_items.ids[static_cast<std::size_t>(item)], m_pTable->GetCellBkColor(row, kColorColumn),
                           RangeOf(*m_pTable, row, kMaxColumn), RangeOf(*m_pTable, row, kMinColumn)});
@@ -287,6 +290,35 @@ void CDlgHistoryCurvesParams::OnOK() {
     m_pControl->SetDynamicMinLinkRegs(m_minLink);
   }
   EndDialog(IDOK);
+}
+
+int CDlgHistoryCurvesParams::ItemOfRow(int row) const {
+  CString label = m_pTable->GetItemText(row, kItemColumn);
+  label.Trim();
+  return label.IsEmpty() ? -1 : m_items.LastWithLabel(label);
+}
+
+// A row that names no item would not be a channel. While no row names one, OK stores nothing
+// (the untouched default rows); once one does, a row left without its item is never dropped
+// unseen: the person chooses its item or removes the row.
+int CDlgHistoryCurvesParams::FirstRowWithoutItem() const {
+  int first = -1;
+  bool anyItem = false;
+  for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
+    if (ItemOfRow(row) >= 0) anyItem = true;
+    else if (first < 0) first = row;
+  }
+  return anyItem ? first : -1;
+}
+
+void CDlgHistoryCurvesParams::RefuseRowWithoutItem(int row) {
+  CLanguage& language = CLanguage::GetInstance();
+  CString message;
+  message.Format(language.LoadText(kInvalidDataText), language.LoadText(kItemText));
+  AfxMessageBox(message, MB_OK);
+  // Current, so that Remove takes it away; the item's list opens on it.
+  MakeCurrent(*m_pTable, m_marker, row);
+  m_pTable->EditCell(row, kItemColumn);
 }
 
 void CDlgHistoryCurvesParams::OnCancel() {

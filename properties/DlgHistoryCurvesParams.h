@@ -89,6 +89,10 @@ class CDlgHistoryCurvesParams : public CTableDialogBase {
   void AddDefaultRows();
   void PickLink(tagHistoryCurveLinkRegs& link, UINT captionText, CEdit* address);
   void ShowLinkText(const tagHistoryCurveLinkRegs& link, CEdit* address);
+  // The data-saving item a row names (the last of its label), or -1 for none.
+  int ItemOfRow(int row) const;
+  int FirstRowWithoutItem() const;
+  void RefuseRowWithoutItem(int row);
   // The PLC model a link is read with: its own port's, else the editor's default port's.
   static CPLCBase* LinkPLC(CProject& project, const tagHistoryCurveLinkRegs& link);
 
