@@ -124,9 +124,7 @@ BOOL CDlgHistoryCurvesParams::OnInitDialog() {
   CreateChannelTable();
   if (m_nMode == 1) CreateLinkRows();
   for (const tagChannel& channel : m_channels) AppendRow(false, channel.id, channel.min, channel.max, channel.color);
-  if (m_channels.empty()) {
-    for (int i = 0; i < kDefaultRows; ++i) AppendRow(true, 0, 0, 100, 0);
-  }
+  if (m_channels.empty()) AppendDefaultRows();
   m_marker = {};
   MakeCurrent(*m_pTable, m_marker, 0);
   return TRUE;
@@ -232,8 +230,16 @@ void CDlgHistoryCurvesParams::AppendRow(bool empty, DWORD id, double min, double
   m_pTable->SetCellBkColor(row, kColorColumn, color ? color : GetCurveDefaultColor(row));
 }
 
+// The rows offered when there is no channel: OK passes over those left without an item.
+void CDlgHistoryCurvesParams::AppendDefaultRows() {
+  for (int i = 0; i < kDefaultRows; ++i) {
+    AppendRow(true, 0, 0, 100, 0);
+    m_pTable->SetItemData(m_pTable->GetItemCount() - 1, kOfferedRow);
+  }
+}
+
 void CDlgHistoryCurvesParams::AddDefaultRows() {
-  for (int i = 0; i < kDefaultRows; ++i) AppendRow(true, 0, 0, 100, 0);
+  AppendDefaultRows();
   m_marker = {};
   MakeCurrent(*m_pTable, m_marker, 0);
 }
@@ -298,17 +304,13 @@ int CDlgHistoryCurvesParams::ItemOfRow(int row) const {
   return label.IsEmpty() ? -1 : m_items.LastWithLabel(label);
 }
 
-// A row that names no item would not be a channel. While no row names one, OK stores nothing
-// (the untouched default rows); once one does, a row left without its item is never dropped
-// unseen: the person chooses its item or removes the row.
+// A row that names no item would not be a channel. One the person added, or one that held a
+// channel, is never dropped unseen: the person chooses its item or removes the row. The rows
+// offered when there was no channel are passed over while they name no item.
 int CDlgHistoryCurvesParams::FirstRowWithoutItem() const {
-  int first = -1;
-  bool anyItem = false;
-  for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
-    if (ItemOfRow(row) >= 0) anyItem = true;
-    else if (first < 0) first = row;
-  }
-  return anyItem ? first : -1;
+  for (int row = 0; row < m_pTable->GetItemCount(); ++row)
+    if (ItemOfRow(row) < 0 && m_pTable->GetItemData(row) != kOfferedRow) return row;
+  return -1;
 }
 
 void CDlgHistoryCurvesParams::RefuseRowWithoutItem(int row) {

@@ -43,6 +43,8 @@ class CDlgHistoryCurvesParams : public CTableDialogBase {
   static constexpr int kDefaultRows = 3;
   static constexpr COLORREF kReadOnlyRange = 0xEEEEEE;
   static constexpr INT kLinkKind = 128;
+  // The item data of a row offered when there was no channel (not added by the person).
+  static constexpr DWORD_PTR kOfferedRow = 1;
 
   // `data` is the control's current block or null.
   CDlgHistoryCurvesParams(const tagHistoryCurveData* data, CWnd* parent);
@@ -86,6 +88,7 @@ class CDlgHistoryCurvesParams : public CTableDialogBase {
   void CreateChannelTable();
   void CreateLinkRows();
   void AppendRow(bool empty, DWORD id, double min, double max, COLORREF color);
+  void AppendDefaultRows();
   void AddDefaultRows();
   void PickLink(tagHistoryCurveLinkRegs& link, UINT captionText, CEdit* address);
   void ShowLinkText(const tagHistoryCurveLinkRegs& link, CEdit* address);

@@ -163,10 +163,11 @@ TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
   EXPECT_EQ(bytes, expected);
 }
 
-// Once a row names an item, a row left without one (an added row, a default row) is not
-// dropped unseen: OK says so, keeps the dialog open and makes that row current with its item
-// list open, until the person chooses its item.
-TEST_F(HistoryCurveChannels, ARowWithoutItemIsRefusedOnceAnyRowNamesOne) {
+// A row the person added and left without an item is not dropped unseen: OK says so, keeps
+// the dialog open and makes that row current with its item list open, until the person
+// chooses its item. The rows offered for a control without channels are passed over while
+// they name no item.
+TEST_F(HistoryCurveChannels, AnAddedRowWithoutItemIsRefused) {
   tagHistoryCurveData stored;
   stored.entries = {Channel(IdOf(2), 0, 10, RGB(1, 2, 3))};
   Dlg dialog(&stored, nullptr);
@@ -192,6 +193,25 @@ TEST_F(HistoryCurveChannels, ARowWithoutItemIsRefusedOnceAnyRowNamesOne) {
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->entries.size(), 2u);
   EXPECT_EQ(data->entries[1].nodeId, IdOf(2));
+
+  Dlg fresh(nullptr, nullptr);
+  m_driver.boxes.clear();
+  m_driver.answers = {IDOK};
+  bool refused = false;
+  Run(fresh, [&](Dlg& d, HWND window) {
+    COM_GUI_EX::CGUIEXCtrlList& table = *d.GetTable();
+    ASSERT_TRUE(properties_test::ChooseInCellList(table, 1, Dlg::kItemColumn, d.GetItemLabels()[2].GetString()));
+    Press(window, Dlg::kAddId);
+    Press(window, IDOK);
+    refused = !IsEnded(window) && d.GetCurrentRow() == 3;
+    Press(window, Dlg::kRemoveId);  // the added row, current
+    Press(window, IDOK);
+  });
+  EXPECT_TRUE(refused) << "the added row without an item was dropped beside the offered ones";
+  EXPECT_EQ(m_driver.boxes, std::vector<std::string>{"Please input valid data. (Save Data)"});
+  const tagHistoryCurveData* built = fresh.BuildCurveData();
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->entries.size(), 1u);
 }
 
 // Remove without a current row does nothing; removing row 0 gives the new row 0 the marker;
