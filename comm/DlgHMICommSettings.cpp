@@ -38,24 +38,28 @@ constexpr UINT kHeaderPicture = 5101;
 constexpr UINT kChoiceOnPicture = 303;
 constexpr UINT kChoiceOffPicture = 304;
 
+// The header band is a plain wash of colour, with no picture in it: kept a slim strip, so
+// that the settings start near the top instead of below a tall empty band. Everything under
+// it, and the window, is as much higher and shorter as the band is.
+constexpr int kHeaderDrop = 142 - 40;
 constexpr int kHMICommSettingsWidth = 335;
-constexpr int kHMICommSettingsHeight = 520;
-constexpr int kMinHeightPixels = 560;
-constexpr int kHMICommSettingsHeaderHeight = 142;
+constexpr int kHMICommSettingsHeight = 520 - kHeaderDrop;
+constexpr int kMinHeightPixels = 560 - kHeaderDrop;
+constexpr int kHMICommSettingsHeaderHeight = 142 - kHeaderDrop;
 constexpr int kHMICommSettingsMargin = 20;
 constexpr int kChoiceSize = 18;
 constexpr int kIconSize = 24;
 constexpr int kChannelPitch = 100;
-constexpr int kInterfaceTop = 150;
-constexpr int kChannelTop = 176;
-constexpr int kSerialTop = 210;
-constexpr int kRowTop = 236;
+constexpr int kInterfaceTop = 150 - kHeaderDrop;
+constexpr int kChannelTop = 176 - kHeaderDrop;
+constexpr int kSerialTop = 210 - kHeaderDrop;
+constexpr int kRowTop = 236 - kHeaderDrop;
 constexpr int kHMICommSettingsRowPitch = 28;
 constexpr int kHMICommSettingsRowHeight = 22;
 constexpr int kHMICommSettingsLabelWidth = 110;
-constexpr int kRelayTop = 378;
-constexpr int kPassThroughTop = 402;
-constexpr int kKeyTop = 456;
+constexpr int kRelayTop = 378 - kHeaderDrop;
+constexpr int kPassThroughTop = 402 - kHeaderDrop;
+constexpr int kKeyTop = 456 - kHeaderDrop;
 constexpr int kTestWidth = 110;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;

@@ -129,11 +129,15 @@ void CControlAlarmList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) 
   Layout(cell);
   const int width = GetWidth(), height = GetHeight();
   const int h = m_layout.rowHeight;
-  const int wholeRows = height - height % h;
-  const RECT area{x, y, x + width - 1, y + wholeRows};
   const int state = GetCurrentItem();
+  // The panel shows whole rows only, and its background picture (state 0) and the simulation
+  // keep to them; the editor's page shows the whole area the person sized, down to the frame
+  // its selection draws, the rows that fit and below them the start of the next.
+  const bool designing = state == -1 && !IsSimulationRunning();
+  const int drawnHeight = designing ? height : height - height % h;
+  const RECT area{x, y, x + width - 1, y + drawnHeight};
   if (state == -1 || state == 0) {
-    if (!IsTransparent() && !DrawPictureBytes(surface, m_pBackImageData, x, y, width - 1, wholeRows, false))
+    if (!IsTransparent() && !DrawPictureBytes(surface, m_pBackImageData, x, y, width - 1, drawnHeight, false))
       surface->FillSolidRect(&area, GetBackColor());
     if (IsDisplayTable()) DrawGrid(surface, area);
   }
@@ -152,7 +156,9 @@ void CControlAlarmList::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) 
     DrawRow(surface, x, y + 3, cell, {nullptr, nullptr, GetAlarmText(state - 1), kBlack});
     return;
   }
-  DrawScrollBar(surface, ScrollBarRect(x, y), state == -1 ? 1 : 0);
+  RECT bar = ScrollBarRect(x, y);
+  if (designing) bar.bottom = y + drawnHeight - 1;
+  DrawScrollBar(surface, bar, state == -1 ? 1 : 0);
 }
 
 RECT CControlAlarmList::ScrollBarRect(int x, int y) {

@@ -337,7 +337,7 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
   }
   if (editor) {
     surface->SetBrushColor(timeColour);
-    history_curve::DrawInCells(surface, format.GetString(), left, firstRow, firstRow + r, w);
+    history_curve::DrawInCells(surface, format.GetString(), left, firstRow, firstRow + r, w, table.right);
   }
   // One column per entry.
   const tagHistoryListData* data = GetDetailData();
@@ -359,7 +359,7 @@ void CControlHistoryList::DrawTable(COM_GUI_EX::CGUIEXDC* surface, const RECT& t
       const RECT header{left, table.top, right, table.top + r};
       surface->DrawTextW(heading.GetString(), &header, COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
     }
-    if (editor) history_curve::DrawInCells(surface, sample.GetString(), left, firstRow, firstRow + r, w);
+    if (editor) history_curve::DrawInCells(surface, sample.GetString(), left, firstRow, firstRow + r, w, table.right);
   }
   // The compiler reads the columns in control coordinates.
   for (const tagColumn& column : columns) m_columns.push_back(column.left - table.left);
@@ -397,7 +397,7 @@ void CControlHistoryList::DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, CHistoryDa
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, timeFormat, &local);
     surface->SetBrushColor(GetTimeColor());
-    history_curve::DrawInCells(surface, stamp, table.left + m_columns[0], top, top + r, m_nCellWidth);
+    history_curve::DrawInCells(surface, stamp, table.left + m_columns[0], top, top + r, m_nCellWidth, table.right);
     if (data == nullptr) continue;
     for (std::size_t column = 0; column < data->entries.size() && column + 1 < m_columns.size(); ++column) {
       const tagHistoryListEntry& entry = data->entries[column];
@@ -410,7 +410,7 @@ void CControlHistoryList::DrawLiveRows(COM_GUI_EX::CGUIEXDC* surface, CHistoryDa
       const CString text = FormatRecordValue(node->Info().dataType, node->Info().decimalPlaces, raw, 4);
       surface->SetBrushColor(entry.colour);
       history_curve::DrawInCells(surface, text.GetString(), table.left + m_columns[column + 1], top, top + r,
-                                 m_nCellWidth);
+                                 m_nCellWidth, table.right);
     }
   }
 }

@@ -220,7 +220,14 @@ CString CControlPanel::ScaleLabelText(double min, double max, int i) {
   return label;
 }
 
-RECT CControlPanel::ScaleLabelBox(double x, double y, int position, int& align) {
+double CControlPanel::ScaleLabelShrink(int widestLabel, double innerRadius) {
+  // Neighbouring main ticks are 27 degrees apart.
+  const double between = 2 * std::max(innerRadius, 0.0) * std::sin(3 * kPi / 40);
+  if (widestLabel <= 0 || widestLabel <= between) return 1.0;
+  return std::max(between / widestLabel, 0.1);
+}
+
+RECT CControlPanel::ScaleLabelBox(double x, double y, int position, int& align, double scale) {
   struct tagPlace {
     int offset;  // to the box's left edge, or its right edge when right-aligned
     int align;
@@ -232,15 +239,18 @@ RECT CControlPanel::ScaleLabelBox(double x, double y, int position, int& align) 
   if (position < 0 || position > 10) return RECT{0, 0, 0, 0};
   const tagPlace& place = kPlaces[position];
   align = place.align;
-  const int edge = static_cast<int>(x + place.offset);
-  const int top = static_cast<int>(y - place.rise);
-  const int left = place.align == 2 ? edge - 100 : edge;
-  return RECT{left, top, left + 100, top + 30};
+  const int edge = static_cast<int>(x + place.offset * scale);
+  const int top = static_cast<int>(y - place.rise * scale);
+  // The box is scaled with its offsets, so that a centred label stays on its tick.
+  const int width = static_cast<int>(100 * scale), height = static_cast<int>(30 * scale);
+  const int left = place.align == 2 ? edge - width : edge;
+  return RECT{left, top, left + width, top + height};
 }
 
-void CControlPanel::DrawScaleLabel(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, double x, double y, int position) {
+void CControlPanel::DrawScaleLabel(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, double x, double y, int position,
+                                   double scale) {
   int align = 0;
-  const RECT box = ScaleLabelBox(x, y, position, align);
+  const RECT box = ScaleLabelBox(x, y, position, align, scale);
   surface->DrawText(text, &box, align, false);
 }
 
@@ -270,9 +280,18 @@ void CControlPanel::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
   surface->FillEllipse(static_cast<int>(cx) - 5, static_cast<int>(cy) - 5, 10, 10, line);
 
   const CString face = CFontNameDspF::GetInstance()->GetFontName(GetFontNameIndex());
-  surface->SetFontF(face.GetString(), static_cast<float>(CFontSizeDspF::IndexToPointSize(GetFontSizeIndex(), 1)), 0);
+  const double points = CFontSizeDspF::IndexToPointSize(GetFontSizeIndex(), 1);
+  surface->SetFontF(face.GetString(), static_cast<float>(points), 0);
   surface->SetBrushColor(line);
   const double min = GetMin(), max = GetMax();
+  int widest = 0;
+  for (int i = 0; IntOf(m_pLabel) && i <= 10; ++i) {
+    int labelWidth = 0, labelHeight = 0;
+    surface->MeasureTextEx(ScaleLabelText(min, max, i).GetString(), &labelWidth, &labelHeight);
+    widest = std::max(widest, labelWidth);
+  }
+  const double scale = ScaleLabelShrink(widest, radius - 10);
+  if (scale < 1.0) surface->SetFontF(face.GetString(), static_cast<float>(points * scale), 0);
   for (int i = 0; i <= 10; ++i) {
     const double angle = 3 * kPi / 4 + i * 3 * kPi / 20;
     auto at = [&](double r, double a, double& px, double& py) {
@@ -284,7 +303,7 @@ void CControlPanel::DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) {
     at(radius - 10, angle, ix, iy);
     if (IntOf(m_pMainScale)) surface->DrawSmoothLineF(ox, oy, ix, iy, line, 3);
     if (IntOf(m_pLabel)) {
-      DrawScaleLabel(surface, ScaleLabelText(min, max, i).GetString(), ix, iy, i);
+      DrawScaleLabel(surface, ScaleLabelText(min, max, i).GetString(), ix, iy, i, scale);
     }
     if (i < 10 && IntOf(m_pDetail)) {
       for (int k = 1; k <= 4; ++k) {

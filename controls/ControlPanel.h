@@ -25,12 +25,18 @@ class CControlPanel : public CControlBase {
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
 
-  // The label of main tick `position` (0..10) placed from the tick's inner end.
-  void DrawScaleLabel(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, double x, double y, int position);
+  // The label of main tick `position` (0..10) placed from the tick's inner end, its offsets
+  // taken `scale` times (the labels' font is as much smaller).
+  void DrawScaleLabel(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, double x, double y, int position, double scale);
+  // How much smaller than the control's font the labels are drawn: 1 while the widest of them
+  // fits between two neighbouring main ticks' inner ends (`innerRadius` from the centre), as
+  // on a dial of the size the label offsets were made for; less on a smaller dial, where the
+  // labels would run into each other.
+  static double ScaleLabelShrink(int widestLabel, double innerRadius);
   // "%g" of Min + i × (Max − Min) / 10.
   static CString ScaleLabelText(double min, double max, int i);
   // The box a label of the position takes and its alignment; an empty box for others.
-  static RECT ScaleLabelBox(double x, double y, int position, int& align);
+  static RECT ScaleLabelBox(double x, double y, int position, int& align, double scale = 1.0);
 
   int GetVarType();
   double GetMax();

@@ -6,6 +6,7 @@
 
 #include "controls/ControlParts.h"
 #include "controls/CurveScaleDrawing.h"
+#include "foundation/common/A2W.h"
 #include "datafeatures/HistoryDataMG.h"
 #include "datafeatures/HistoryDataNode.h"
 #include "devices/compiler/CompileExASCIIFontMG.h"
@@ -203,14 +204,22 @@ void DrawRecordedCurves(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHist
   }
 }
 
-void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth) {
+void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth, int right) {
   if (!text) return;
-  for (int i = 0; text[i]; ++i) {
-    const char glyph[2] = {text[i], '\0'};
+  // The inspector judges the whole text, not each glyph in its cell.
+  const COM_GUI_EX::TextCutInspector inspector = COM_GUI_EX::SetTextCutInspector({});
+  int count = 0;
+  for (; text[count]; ++count) {
+    const char glyph[2] = {text[count], '\0'};
     if (glyph[0] == ' ') continue;
-    const RECT cell{left + i * cellWidth, top, left + (i + 1) * cellWidth, bottom};
+    const RECT cell{left + count * cellWidth, top, left + (count + 1) * cellWidth, bottom};
     surface->DrawText(glyph, &cell, 0, true);
   }
+  COM_GUI_EX::SetTextCutInspector(inspector);
+  if (!inspector || count == 0) return;
+  clsA2W wide;
+  wide.Convert(text);
+  surface->InspectPlacedText(wide, RECT{left, top, left + count * cellWidth, bottom}, RECT{left, top, right, bottom});
 }
 
 }  // namespace history_curve

@@ -3,6 +3,8 @@
 // random preview in the block and name their items the same way in the legend.
 #pragma once
 
+#include <limits>
+
 #include <algorithm>
 #include <vector>
 
@@ -98,6 +100,8 @@ void DrawRecordedCurves(COM_GUI_EX::CGUIEXDC* surface, const std::vector<tagHist
 
 // The text drawn one character per font cell of `cellWidth`, from `left`, vertically centred
 // in the rows from `top` to `bottom` (surface coordinates): the panel's fixed-pitch look.
-void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth);
+// `right` is the edge the text must stay within (a table's frame), for the text-cut inspector.
+void DrawInCells(COM_GUI_EX::CGUIEXDC* surface, LPCSTR text, int left, int top, int bottom, int cellWidth,
+                 int right = std::numeric_limits<int>::max());
 
 }  // namespace history_curve

@@ -30,6 +30,12 @@ CStringW Trimmed(const CStringW& text) {
   return copy;
 }
 
+bool HasLineBreak(const CStringW& text) { return text.Find(u'\r') >= 0 || text.Find(u'\n') >= 0; }
+
+// A bar between spaces: plain to read, and drawn in every code page the row may paint through
+// (a pilcrow or an arrow would show as "?" in some).
+constexpr char16_t kLineMark[] = u" | ";
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStringInputAttrDsp, CAttributeDspBase)
@@ -88,20 +94,40 @@ void CStringInputAttrDsp::CreateEditor(int firstTime) {
     m_pEdit->SetLimitText(CUnicodeEdit::kTextCapacity);
   }
   PlaceButton(client);
-  m_pEdit->SetReadOnly(m_pAttribute->IsReadOnly() || IsLocked() == 1 ? TRUE : FALSE);
   CStringW text = ShownText();
   const CStringW shown = m_pEdit->GetText();
   if (!firstTime && shown.IsEmpty() && text == CStringW(u"0")) text = CStringW();
-  if (shown != text) {
-    m_bNotificationsEnabled = 0;
-    m_pEdit->SetText(text.GetString());
-    m_bNotificationsEnabled = 1;
-  }
+  ShowQuietly(text);
   if (start >= 0 && end >= 0) {
     m_pEdit->SetSel(start, end);
     m_pEdit->SendMessage(EM_SCROLLCARET);
   }
   ClearIfMulti();
+}
+
+CStringW CStringInputAttrDsp::OneLine(const CStringW& text) {
+  CStringW joined;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      joined += c;
+      continue;
+    }
+    if (c == u'\r' && i + 1 < text.GetLength() && text[i + 1] == u'\n') ++i;
+    joined += kLineMark;
+  }
+  return joined;
+}
+
+void CStringInputAttrDsp::ShowQuietly(const CStringW& text) {
+  if (!m_pEdit) return;
+  m_bShowsLines = HasLineBreak(text);
+  m_pEdit->SetReadOnly(m_bShowsLines || m_pAttribute->IsReadOnly() || IsLocked() == 1 ? TRUE : FALSE);
+  const CStringW shown = m_bShowsLines ? OneLine(text) : text;
+  if (m_pEdit->GetText() == shown) return;
+  m_bNotificationsEnabled = 0;
+  m_pEdit->SetText(shown.GetString());
+  m_bNotificationsEnabled = 1;
 }
 
 void CStringInputAttrDsp::PlaceButton(const CRect& client) {
@@ -141,7 +167,11 @@ void CStringInputAttrDsp::OnEditChange() {
     NotifyChanged();
     return;
   }
-  const CStringW typed = Trimmed(m_pEdit->GetText());
+  Commit(m_pEdit->GetText());
+}
+
+void CStringInputAttrDsp::Commit(const CStringW& text) {
+  const CStringW typed = Trimmed(text);
   CString narrow;
   // Only a control's texts go through the project's Unicode strings: screen lists and
   // merged rows keep plain code-page text.
@@ -163,12 +193,13 @@ void CStringInputAttrDsp::OnOpenDialog() {
     return;
   }
   if (!m_pAttribute || m_pAttribute->IsReadOnly() || !m_bNotificationsEnabled) return;
-  CStringW text = Trimmed(m_pEdit->GetText());
+  CStringW text = Trimmed(m_bShowsLines ? ShownText() : m_pEdit->GetText());
   auto dialog = std::make_unique<CDlgTextEditor>(&text, this);
   dialog->SetLimit(static_cast<int>(m_pEdit->GetLimitText()));
   dialog->InitModal(nullptr);
-  // The edit's change notification commits the text as if typed.
-  if (dialog->DoModal() == IDOK) m_pEdit->SetText(text.GetString());
+  if (dialog->DoModal() != IDOK) return;
+  ShowQuietly(text);
+  Commit(text);
 }
 
 HBRUSH CStringInputAttrDsp::ReadOnlyBrush(HWND child, HDC dc) {

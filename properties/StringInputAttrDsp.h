@@ -1,6 +1,8 @@
 // The row of a text attribute: a one-line UTF-16 edit and a button that opens the multi-line
 // text editor. A control's texts the code page cannot hold are kept in the program's marked
-// Unicode form (the project's Unicode strings); the row shows them decoded.
+// Unicode form (the project's Unicode strings); the row shows them decoded. A text of several
+// lines shows them joined on the row's one line and is changed in the editor only: typing on
+// the row would drop its line breaks.
 #pragma once
 
 #include <memory>
@@ -28,6 +30,9 @@ class CStringInputAttrDsp : public CAttributeDspBase {
   // Opens the text editor dialog.
   void Activate() override;
 
+  // The lines of `text` joined by a visible mark, for a row of one line.
+  static CStringW OneLine(const CStringW& text);
+
   CUnicodeEdit* GetEdit() const { return m_pEdit.get(); }
   COM_GUI_EX::CGUIEXSmoothBtn* GetButton() const { return m_pButton.get(); }
 
@@ -45,9 +50,15 @@ class CStringInputAttrDsp : public CAttributeDspBase {
   CStringW ShownText() const;
   HBRUSH ReadOnlyBrush(HWND child, HDC dc);
   void PlaceButton(const CRect& client);
+  // Stores the text, as typed on the row or taken from the editor.
+  void Commit(const CStringW& text);
+  // Shows the text on the row, its lines joined, without taking it as typed.
+  void ShowQuietly(const CStringW& text);
   void DestroyChildren();
 
   std::unique_ptr<CUnicodeEdit> m_pEdit;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_pButton;
   CBrush m_readOnlyBrush;
+  // The row shows a text of several lines joined: its edit holds no text to take.
+  bool m_bShowsLines = false;
 };

@@ -45,8 +45,6 @@ constexpr int kStartupSettingRowHeight = 28;
 constexpr int kStartupSettingLabelWidth = 160;
 constexpr int kStartupSettingButtonWidth = 130;
 constexpr int kPreviewTop = kStartupSettingFirstRowTop + 2 * kStartupSettingRowPitch;
-constexpr int kBuiltInWidth = 180;
-constexpr int kBuiltInHeight = 158;
 constexpr COLORREF kStartupSettingHeaderTop = 0xE5BB99;
 constexpr COLORREF kStartupSettingPreviewFrame = 0x999999;
 constexpr int kTextInset = 10;
@@ -55,6 +53,21 @@ constexpr int kInformationPoints = 8;
 
 using dialog_text::Scale;
 using dialog_text::Text;
+
+// A picture of `width` x `height` in the middle of `room`, made smaller (its sides kept in
+// proportion) where the room is smaller.
+CRect PictureIn(const CRect& room, int width, int height) {
+  const int roomWidth = std::max(0, room.Width());
+  const int roomHeight = std::max(0, room.Height());
+  if (width > roomWidth || height > roomHeight) {
+    const double scale = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+    width = static_cast<int>(width * scale);
+    height = static_cast<int>(height * scale);
+  }
+  const int left = room.left + (roomWidth - width) / 2;
+  const int top = room.top + (roomHeight - height) / 2;
+  return CRect(left, top, left + width, top + height);
+}
 
 CString LocalTimeText() {
   const std::time_t now = std::time(nullptr);
@@ -185,8 +198,38 @@ void CDlgStartupSetting::DrawPreviewPicture() {
     }
   }
   m_previewSurface->Clear(RGB(0, 0, 0));
-  m_previewSurface->DrawResourceImage(kBuiltInPicture, "PNG", GetModuleHandle(nullptr), (size.cx - kBuiltInWidth) / 2,
-                                      (size.cy - kBuiltInHeight) / 2, kBuiltInWidth, kBuiltInHeight, false);
+  const CRect place = GetBuiltInPicturePlace();
+  m_previewSurface->DrawResourceImage(kBuiltInPicture, "PNG", GetModuleHandle(nullptr), place.left, place.top, place.Width(),
+                                      place.Height(), false);
+}
+
+CRect CDlgStartupSetting::GetInformationArea() const {
+  if (!m_previewSurface || !m_startup || m_startup->GetMode() == 0) return CRect();
+  m_previewSurface->SetFont("Arial", CParametersBase::GetInstance().Unscale(kInformationPoints));
+  int widest = 0;
+  for (const CString& line : InformationLines(LocalTimeText())) {
+    int width = 0, height = 0;
+    m_previewSurface->MeasureTextEx(line, &width, &height);
+    widest = std::max(widest, width);
+  }
+  return CRect(kTextInset, kTextInset, kTextInset + widest, kTextInset + kInformationLines * kLineHeight);
+}
+
+// The picture in the middle of the panel, as the panel shows it; where the information lines
+// would cover it (a small panel), in the middle of the room beside them or below them, made
+// smaller only when neither holds it whole.
+CRect CDlgStartupSetting::GetBuiltInPicturePlace() const {
+  const CSize size = m_previewSurface ? m_previewSurface->GetSize() : CSize(m_width, m_height);
+  const CRect panel(0, 0, size.cx, size.cy);
+  const CRect middle = PictureIn(panel, kBuiltInWidth, kBuiltInHeight);
+  const CRect lines = GetInformationArea();
+  CRect both;
+  if (lines.IsRectEmpty() || !both.IntersectRect(middle, lines)) return middle;
+  const CRect beside(lines.right + kTextInset, 0, panel.right, panel.bottom);
+  const CRect below(0, lines.bottom + kTextInset, panel.right, panel.bottom);
+  const CRect besidePlace = PictureIn(beside, kBuiltInWidth, kBuiltInHeight);
+  const CRect belowPlace = PictureIn(below, kBuiltInWidth, kBuiltInHeight);
+  return besidePlace.Width() * besidePlace.Height() >= belowPlace.Width() * belowPlace.Height() ? besidePlace : belowPlace;
 }
 
 void CDlgStartupSetting::OnSetNew() {
@@ -220,6 +263,8 @@ void CDlgStartupSetting::OnInformationChanged() {
   if (!m_listReady || m_startup == nullptr) return;
   m_changed = TRUE;
   m_startup->SetMode(m_information->GetCurSel() == 0 ? 1 : 0);
+  // The built-in picture gives way to the lines only while they are shown.
+  DrawPreviewPicture();
   Invalidate(FALSE);
 }
 

@@ -26,6 +26,8 @@ class CDlgStartupSetting : public CDialog {
   static constexpr UINT kDefaultPictureId = 6251;
   static constexpr UINT kInformationListId = 6252;
   static constexpr UINT kBuiltInPicture = 278;
+  static constexpr int kBuiltInWidth = 180;
+  static constexpr int kBuiltInHeight = 158;
   static constexpr int kHeaderHeight = 141;
   static constexpr int kInformationLines = 7;
 
@@ -40,6 +42,10 @@ class CDlgStartupSetting : public CDialog {
   const COM_GUI_EX::CGUIEXDC* GetPreview() const { return m_previewSurface.get(); }
   // The information lines as drawn over the preview, for the given local time text.
   static std::vector<CString> InformationLines(const CString& now);
+  // Where the information lines are written, in the preview's own coordinates (empty when
+  // the panel shows none), and where the built-in picture goes: clear of the lines.
+  CRect GetInformationArea() const;
+  CRect GetBuiltInPicturePlace() const;
 
   BOOL OnInitDialog() override;
 

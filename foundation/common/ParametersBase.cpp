@@ -17,8 +17,11 @@ constexpr double kDesignDpi = 96.0;
 // The style that new controls receive, remembered from one run to the next.
 constexpr int kNewControlStyleEntry = 30;
 constexpr UINT kNewControlStyleIndex = 515;
+// The attribute pane opens wide enough for the usual values (the longest model name, a port
+// at 115200 baud) beside the button of their row; the values are the same in both languages,
+// only the names are shorter in Chinese.
 constexpr int kEnglishPaneWidth = 410;
-constexpr int kChinesePaneWidth = 290;
+constexpr int kChinesePaneWidth = 372;
 
 struct ScaledEntry {
   UINT index;

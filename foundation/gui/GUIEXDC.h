@@ -9,7 +9,9 @@
 // picture) does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Bitmap.h"
@@ -30,6 +32,21 @@ class CGUIEXGIF;
 class CPixelCapture;
 
 enum GUIEXAlign { GUIEX_ALIGN_LEFT = 1, GUIEX_ALIGN_RIGHT = 2, GUIEX_ALIGN_TOP = 4, GUIEX_ALIGN_BOTTOM = 8 };
+
+// A text drawn in a rectangle, as measured for an inspector: cut when the rectangle does not
+// hold it (wider than the rectangle on one line, a word wider than it when wrapped, or more
+// lines than its height). `drawn` is where its lines land, placed as the alignment puts them.
+struct tagTextCut {
+  std::u16string text;
+  int neededWidth = 0, neededHeight = 0;
+  int roomWidth = 0, roomHeight = 0;
+  RECT drawn{};
+  bool cut = false;
+};
+using TextCutInspector = std::function<void(const tagTextCut&)>;
+// Told of each text the surfaces draw in a rectangle (for `tvx text-fit`); none by default,
+// and then drawing measures nothing extra. Returns the one it replaces.
+TextCutInspector SetTextCutInspector(TextCutInspector inspector);
 
 class CGUIEXDC {
  public:
@@ -126,6 +143,9 @@ class CGUIEXDC {
   void DrawAlignedText(LPCSTR text, const RECT* r, int align);
   // Each character centred in a cell of its own; with halfDot a '.' takes half a cell.
   void DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot);
+  // Tells the text-cut inspector, if there is one, of a text drawn by its own placement (one
+  // glyph per cell) over `drawn`, cut when that leaves `room`.
+  void InspectPlacedText(LPCWSTR text, const RECT& drawn, const RECT& room);
   void MeasureTextEx(LPCSTR text, int* width, int* height);
   void MeasureTextW(LPCWSTR text, int* width, int* height);
 
@@ -150,6 +170,8 @@ class CGUIEXDC {
 
  private:
   void CreateSurface(CDC* reference, int width, int height, Start start = Start::kBlack);
+  // Tells the text-cut inspector, if there is one, when `text` does not fit `r`.
+  void InspectTextFit(LPCWSTR text, const RECT& r, int align, bool noWrap);
   void DeleteSurface();
   void CreateDrawingState();
   // The current font (the default one until another is set) and the image attributes, made

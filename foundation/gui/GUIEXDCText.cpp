@@ -1,5 +1,6 @@
 // The surface's text: drawing in the typographic format, aligned text, text in fixed cells
 // and measuring.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -37,7 +38,66 @@ RectF ToRectF(const RECT& r) {
                static_cast<REAL>(r.bottom - r.top));
 }
 
+TextCutInspector& Inspector() {
+  static TextCutInspector inspector;
+  return inspector;
+}
+
 }  // namespace
+
+TextCutInspector SetTextCutInspector(TextCutInspector inspector) {
+  TextCutInspector previous = std::move(Inspector());
+  Inspector() = std::move(inspector);
+  return previous;
+}
+
+void CGUIEXDC::InspectTextFit(LPCWSTR text, const RECT& r, int align, bool noWrap) {
+  if (!Inspector() || !text || !*text) return;
+  tagTextCut cut{text, 0, 0, r.right - r.left, r.bottom - r.top};
+  Graphics graphics(Hdc());
+  std::unique_ptr<StringFormat> line = TypographicFormat(StringFormatFlagsNoWrap);
+  // The widest line (or, wrapped, the widest word): what the rectangle must hold across.
+  const std::u16string all(text);
+  const std::u16string breaks = noWrap ? u"\n" : u" \n";
+  for (std::size_t start = 0; start <= all.size();) {
+    std::size_t end = all.find_first_of(breaks, start);
+    if (end == std::u16string::npos) end = all.size();
+    // Wrapped Chinese breaks between any two characters: no word of it is too wide.
+    const bool breaksAnywhere = !noWrap && std::any_of(all.begin() + start, all.begin() + end, [](char16_t c) { return c >= 0x2E80; });
+    if (end > start && !breaksAnywhere) {
+      RectF box;
+      graphics.MeasureString(all.c_str() + start, static_cast<INT>(end - start), TextFont(), PointF(0, 0), line.get(), &box);
+      cut.neededWidth = std::max(cut.neededWidth, static_cast<int>(box.Width + 0.5f));
+    }
+    start = end + 1;
+  }
+  RectF lines, oneLine;
+  std::unique_ptr<StringFormat> wrapped = TypographicFormat(noWrap ? StringFormatFlagsNoWrap : 0);
+  graphics.MeasureString(text, -1, TextFont(), RectF(0, 0, static_cast<REAL>(std::max(cut.roomWidth, 1)), 100000.0f),
+                         wrapped.get(), &lines);
+  graphics.MeasureString(text, -1, TextFont(), PointF(0, 0), line.get(), &oneLine);
+  cut.neededHeight = static_cast<int>(lines.Height + 0.5f);
+  // A single line a little taller than its box overflows it evenly, uncut; lines that wrap
+  // past the box's bottom are lost. A pixel of slack: the typographic measure rounds.
+  const bool tooWide = cut.neededWidth > cut.roomWidth + 1;
+  const bool tooTall = lines.Height > oneLine.Height + 1 && cut.neededHeight > cut.roomHeight + 1;
+  cut.cut = tooWide || tooTall;
+  const int oneLineWidth = static_cast<int>(oneLine.Width + 0.5f);
+  const int across = noWrap ? oneLineWidth : std::min(oneLineWidth, std::max(cut.roomWidth, 1));
+  const int left = (align & GUIEX_ALIGN_LEFT) ? r.left : (align & GUIEX_ALIGN_RIGHT) ? r.right - across : r.left + (cut.roomWidth - across) / 2;
+  const int top = (align & GUIEX_ALIGN_TOP) ? r.top : (align & GUIEX_ALIGN_BOTTOM) ? r.bottom - cut.neededHeight : r.top + (cut.roomHeight - cut.neededHeight) / 2;
+  cut.drawn = RECT{left, top, left + across, top + cut.neededHeight};
+  Inspector()(cut);
+}
+
+void CGUIEXDC::InspectPlacedText(LPCWSTR text, const RECT& drawn, const RECT& room) {
+  if (!Inspector() || !text || !*text) return;
+  tagTextCut placed{text, drawn.right - drawn.left, drawn.bottom - drawn.top, room.right - room.left, room.bottom - room.top};
+  placed.drawn = drawn;
+  // A pixel of slack either side, as for measured texts.
+  placed.cut = drawn.left < room.left - 1LL || drawn.right > room.right + 1LL || placed.neededHeight > placed.roomHeight + 1LL;
+  Inspector()(placed);
+}
 
 void CGUIEXDC::DrawTextAt(LPCSTR text, float x, float y) {
   if (!m_pDC || !text) return;
@@ -65,6 +125,7 @@ void CGUIEXDC::DrawTextW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
 
 void CGUIEXDC::DrawStringW(LPCWSTR text, const RECT* r, int align, bool noWrap) {
   if (!m_pDC || !text || !r) return;
+  InspectTextFit(text, *r, align, noWrap);
   std::unique_ptr<StringFormat> format =
       TypographicFormat(StringFormatFlagsNoClip | (noWrap ? StringFormatFlagsNoWrap : 0));
   format->SetAlignment(HorizontalAlignment(align));
@@ -80,6 +141,7 @@ void CGUIEXDC::DrawClippedText(LPCSTR text, const RECT* r, int align) {
   if (!m_pDC || !text || !r) return;
   clsA2W wide;
   wide.Convert(text);
+  InspectTextFit(wide, *r, align, false);
   std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsNoClip);
   format->SetAlignment(HorizontalAlignment(align));
   format->SetLineAlignment(VerticalAlignment(align));
@@ -123,6 +185,8 @@ void CGUIEXDC::DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHei
     x += cell;
   }
   graphics.SetTextRenderingHint(TextRenderingHintSystemDefault);
+  const int left = r->left + dx, drawnTop = r->top + dy;
+  InspectPlacedText(wide, RECT{left, drawnTop, static_cast<int>(x + 0.5f), drawnTop + cellHeight}, *r);
 }
 
 // A glyph wider than its cell is squeezed into it, never clipped.

@@ -183,7 +183,12 @@ void CPresentedWindows::Synchronise() {
   // A popup counts too: the display may have given a drop-down list the keyboard when it
   // showed or was clicked, and its closing leaves the keyboard nowhere, so that the dialog
   // under it hears no Enter, Escape or Tab until a click.
-  if (anyClosed) OweKeyboardTo(GetActiveWindow());
+  // The activation may also come back later than the close (a dialog ended before it was
+  // ever shown, with the owner still disabled when the window before it closed): the window
+  // that becomes active takes the keyboard then, as a window manager would give it.
+  const HWND active = GetActiveWindow();
+  if (anyClosed || active != m_lastActive) OweKeyboardTo(active);
+  m_lastActive = active;
   GiveOwedKeyboard();
   PaintBeforeUpload();
   for (auto& [hwnd, shown] : m_shown) {

@@ -98,6 +98,7 @@ class CPresentedWindows {
   static constexpr DWORD kKeyboardOwedMilliseconds = 3000;
   HWND m_keyboardOwed = nullptr;  // a window closed: the active one takes the keyboard once it is free
   DWORD m_keyboardOwedUntil = 0;    // a paint done before an upload may pump the presenter again
+  HWND m_lastActive = nullptr;      // the active window at the last synchronisation
 };
 
 }  // namespace platform::presenter

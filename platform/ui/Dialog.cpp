@@ -97,7 +97,7 @@ INT_PTR CDialog::DoModal() {
   }
   if (disabledOwner) ::EnableWindow(owner, TRUE);
   if (m_hWnd) DestroyWindow();
-  platform::ui::GiveFocusBackAfterModal(focus);
+  platform::ui::GiveFocusBackAfterModal(focus, owner);
   return m_nModalResult;
 }
 

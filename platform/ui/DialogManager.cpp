@@ -251,14 +251,14 @@ INT_PTR platform::ui::DialogBoxFromBytes(HINSTANCE instance, const void* dialogT
   const HWND dialog = CreateDialogFromBytes(instance, dialogTemplate, size, root, procedure, initParam);
   if (!dialog) {
     if (disabledOwner) EnableWindow(root, TRUE);
-    GiveFocusBackAfterModal(focus);
+    GiveFocusBackAfterModal(focus, root);
     return -1;
   }
   DialogStateOf(dialog).modal = true;
   const INT_PTR result = RunModalLoop(dialog);
   if (disabledOwner) EnableWindow(root, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
-  GiveFocusBackAfterModal(focus);
+  GiveFocusBackAfterModal(focus, root);
   return result;
 }
 

@@ -104,13 +104,17 @@ void SetPresenterAttached(bool attached) {
 
 HWND FocusBeforeModal() { return GetFocus(); }
 
-void GiveFocusBackAfterModal(HWND focus) {
-  if (!focus || !IsWindow(focus) || !IsWindowVisible(focus) || !IsWindowEnabled(focus)) return;
-  const HWND root = GetAncestor(focus, GA_ROOT);
-  if (GetActiveWindow() != root) return;
+void GiveFocusBackAfterModal(HWND focus, HWND owner) {
+  const bool usable = focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus);
+  // Nothing had the keys as the modal window opened (the window that had them closed just
+  // before, as a progress window does), or that window is gone: the owner takes them, as the
+  // desktop activates it, and a frame hands them on to the view a person works in. Keys that
+  // go nowhere would leave Ctrl+S and every other shortcut dead until a click.
+  const HWND root = GetAncestor(usable ? focus : owner, GA_ROOT);
+  if (!root || GetActiveWindow() != root || !IsWindowVisible(root) || !IsWindowEnabled(root)) return;
   const HWND now = GetFocus();
-  if (now == focus || (now && GetAncestor(now, GA_ROOT) != root)) return;
-  SetFocus(focus);
+  if (now && (now == focus || GetAncestor(now, GA_ROOT) != root || !usable)) return;
+  SetFocus(usable ? focus : root);
 }
 
 INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks) {

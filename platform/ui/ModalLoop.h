@@ -39,8 +39,9 @@ void CloseProgramAsAPerson();
 HWND FocusBeforeModal();
 // The focus goes back to the window that had it before the modal window (as on the desktop:
 // the view a person was typing in takes the keys again without a click), unless the
-// activation went to another top-level window or that window is gone, hidden or disabled.
-void GiveFocusBackAfterModal(HWND focus);
+// activation went to another top-level window. When that window is gone, hidden or disabled,
+// or none had the focus, and nothing has it now, the owner's top-level window takes it.
+void GiveFocusBackAfterModal(HWND focus, HWND owner);
 
 // Runs until EndDialog is called for `dialog`; returns EndDialog's result.
 INT_PTR RunModalLoop(HWND dialog, const ModalLoopCallbacks& callbacks = {});

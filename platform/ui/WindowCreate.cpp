@@ -276,6 +276,10 @@ BOOL DestroyWindow(HWND hwnd) {
     ShowWindow(hwnd, SW_HIDE);
   else if (style & WS_VISIBLE)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else
+    // A window that never showed may still hold the activation and the keys (a dialog that
+    // ended while it was being made): they go back to its owner as from a shown one.
+    platform::ui::OnWindowHidden(hwnd);
   SendDestroy(hwnd);
   SendNcDestroy(hwnd);
   return TRUE;

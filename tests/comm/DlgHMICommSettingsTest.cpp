@@ -84,6 +84,26 @@ TEST_F(DlgHMICommSettingsTest, ChoicesEnableWhatTheyUse) {
   }
 }
 
+// The header band holds no picture: the channel choices come right under a slim band, not
+// below a tall empty one, and the window ends a little under its OK button.
+TEST_F(DlgHMICommSettingsTest, SettingsStartNearTheTopAndTheWindowEndsUnderThem) {
+  Dlg dialog;
+  m_driver.script = [&](HWND window) {
+    RECT client{}, usb{}, ok{};
+    GetClientRect(window, &client);
+    GetWindowRect(GetDlgItem(window, static_cast<int>(Dlg::kUsbId)), &usb);
+    GetWindowRect(GetDlgItem(window, IDOK), &ok);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_LT(usb.top - origin.y, 100) << "the first choice, below the band";
+    EXPECT_GT(usb.top - origin.y, 40) << "the band is still there";
+    EXPECT_LT(client.bottom - (ok.bottom - origin.y), 40) << "space under the OK button";
+    EXPECT_LT(client.bottom, 480) << "the window's height";
+    Click(window, IDCANCEL);
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(DlgHMICommSettingsTest, OkHandsTheSerialLineToTheManager) {
   Dlg dialog;
   m_driver.script = [&](HWND window) {

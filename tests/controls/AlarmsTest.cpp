@@ -295,8 +295,10 @@ TEST_F(AlarmsTest, ListAreasFollowTheRowLayout) {
   }
 }
 
-// 100 high with rows of 18: background, grid and scroll bar over five whole rows (90
-// pixels), and sample rows as far as the height holds them.
+// 100 high with rows of 18: on the editor's page the background reaches the control's frame,
+// below the five whole rows too (no blank band inside the selection); the package's background
+// (state 0) keeps to the whole rows (90 pixels), the panel showing no part row. Sample rows as
+// far as the height holds them.
 TEST_F(AlarmsTest, ListDrawsWholeRowsAndItsSampleRows) {
   OpenProject();
   const struct {
@@ -310,7 +312,17 @@ TEST_F(AlarmsTest, ListDrawsWholeRowsAndItsSampleRows) {
     list->DrawDesign(surface.get(), 0, 0);
     const int whole = c.height - c.height % 18;
     EXPECT_EQ(surface.At(250, whole - 2), 0x00E6E6E6u) << c.height;
-    EXPECT_EQ(surface.At(250, whole + 1), kWhite) << c.height;
+    EXPECT_EQ(surface.At(250, c.height - 2), 0x00E6E6E6u) << c.height << ": the band under the whole rows";
+    EXPECT_NE(surface.At(282, c.height - 2), kWhite) << c.height << ": the scroll bar down to the frame";
+    EXPECT_EQ(surface.At(250, c.height + 1), kWhite) << c.height;
+    list->SetCurrentItem(0);
+    CProbeSurface package(320, 120);
+    list->DrawDesign(package.get(), 0, 0);
+    EXPECT_EQ(package.At(250, whole - 2), 0x00E6E6E6u) << c.height;
+    if (whole + 1 < c.height) {
+      EXPECT_EQ(package.At(250, whole + 1), kWhite) << c.height;
+    }
+    list->SetCurrentItem(-1);
     for (int row = 0; row < 3; ++row) {
       const RECT number{3, 3 + row * 18, 3 + 4 * kCellWidth, 3 + row * 18 + kCellHeight};
       EXPECT_EQ(TintIn(surface, number, kRed) > 0, row < c.rows) << c.height << " row " << row;

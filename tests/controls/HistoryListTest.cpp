@@ -23,6 +23,7 @@
 #include "devices/compiler/UnicodeIdxStringCopyControlsMG.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/PictureManagement.h"
 #include "project/AttrList.h"
 #include "project/AttributeBase.h"
@@ -347,6 +348,34 @@ class CLiveControl : public Control {
 
 // While the simulation runs the rows come from the logic's data-saving records: the last
 // ones that fit, oldest first, or the newest first with "Order DESC".
+// The dates and values are drawn one glyph per cell: the text-cut inspector is told of each
+// whole, cut when it runs past the list's right edge (a list narrower than its columns).
+TEST_F(HistoryControls, ListCellTextsAreInspectedWholeAgainstTheListsEdge) {
+  const DWORD flow = AddItem("Flow", 1, 3, 0);  // sample "-123"
+  for (const int width : {400, 100}) {
+    auto list = Make<CControlHistoryList>(0, 0, width, 240);
+    FixCell(*list);
+    list->SetDisplayTextFormat("2026/12/14 09:30");  // 16 cells: 3 + 128 + 3 wide
+    tagHistoryListData data;
+    data.entries = {Column(flow, "", 0x0000FF)};
+    list->SetDetailData(data);
+    std::vector<COM_GUI_EX::tagTextCut> told;
+    const auto previous = COM_GUI_EX::SetTextCutInspector([&told](const COM_GUI_EX::tagTextCut& text) {
+      if (text.neededWidth > kHistoryListCellWidth + 1) told.push_back(text);
+    });
+    CProbeSurface surface(420, 260);
+    list->DrawDesign(surface.get(), 0, 0);
+    COM_GUI_EX::SetTextCutInspector(previous);
+    const COM_GUI_EX::tagTextCut* date = nullptr;
+    for (const auto& text : told)
+      if (text.text == u"2026/12/14 09:30") date = &text;
+    ASSERT_NE(date, nullptr) << width << ": the date told whole, not glyph by glyph";
+    EXPECT_EQ(date->drawn.left, 3) << width;
+    EXPECT_EQ(date->drawn.right, 3 + 16 * kHistoryListCellWidth) << width;
+    EXPECT_EQ(date->cut, width < 3 + 16 * kHistoryListCellWidth) << width;
+  }
+}
+
 TEST_F(HistoryControls, ListRowsShowTheSimulationsRecords) {
   const DWORD flow = AddItem("Flow", 1, 3, 0);
   RecordSamples(flow, {111, 222, 333, 444, 555}, 1700000000, 1);

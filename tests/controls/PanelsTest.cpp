@@ -2,6 +2,8 @@
 // panel's number format, sweep and the frame differences the panel replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "controls/ControlPanelPic.h"
 #include "devices/compiler/CompileExImageBitsDiffMG.h"
 #include "foundation/gui/BasicColours.h"
+#include "foundation/gui/GUIEXDC.h"
 #include "foundation/gui/GUIEXImageData.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/Surface.h"
@@ -109,6 +112,43 @@ TEST_F(PanelsTest, LabelsAndTheirBoxes) {
   int align = 0;
   const RECT none = CControlPanel::ScaleLabelBox(10, 10, 11, align);
   EXPECT_EQ(none.right - none.left, 0);
+}
+
+// Where the dial's texts land, from the surface's text inspector.
+std::vector<RECT> DialLabelBoxes(CControlPanel& panel, int width, int height) {
+  std::vector<RECT> boxes;
+  const auto previous = COM_GUI_EX::SetTextCutInspector([&boxes](const COM_GUI_EX::tagTextCut& text) { boxes.push_back(text.drawn); });
+  CProbeSurface surface(width, height);
+  panel.DrawDesign(surface.get(), 0, 0);
+  COM_GUI_EX::SetTextCutInspector(previous);
+  return boxes;
+}
+
+// A small dial draws its labels smaller and nearer, so that no two run into each other; a
+// dial large enough for them keeps the labels' font and places, as its package has them.
+TEST_F(PanelsTest, ScaleLabelsFitASmallDialAndKeepTheirPlacesOnALargeOne) {
+  auto small = Make<CControlPanel>(0, 0, 140, 140);
+  const std::vector<RECT> boxes = DialLabelBoxes(*small, 150, 150);
+  ASSERT_EQ(boxes.size(), 11u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const long across = std::min(boxes[i].right, boxes[j].right) - std::max(boxes[i].left, boxes[j].left);
+      const long down = std::min(boxes[i].bottom, boxes[j].bottom) - std::max(boxes[i].top, boxes[j].top);
+      EXPECT_FALSE(across > 3 && down > 3) << "label " << i << " runs into label " << j << " by " << across << "x" << down;
+    }
+  }
+  EXPECT_DOUBLE_EQ(CControlPanel::ScaleLabelShrink(36, 52), 2 * 52 * std::sin(3 * 3.14159265358979323846 / 40) / 36);
+  EXPECT_DOUBLE_EQ(CControlPanel::ScaleLabelShrink(36, 120), 1.0);
+  EXPECT_DOUBLE_EQ(CControlPanel::ScaleLabelShrink(0, 0), 1.0);
+  int align = 0;
+  const RECT scaled = CControlPanel::ScaleLabelBox(100, 100, 5, align, 0.5);
+  EXPECT_EQ((scaled.left + scaled.right) / 2, 100);  // the top label stays centred on its tick
+
+  auto large = Make<CControlPanel>(0, 0, 300, 300);
+  const std::vector<RECT> kept = DialLabelBoxes(*large, 310, 310);
+  ASSERT_EQ(kept.size(), 11u);
+  EXPECT_NEAR((kept[5].left + kept[5].right) / 2, 150, 1);
+  EXPECT_GT(kept[5].bottom - kept[5].top, boxes[5].bottom - boxes[5].top);  // the control's own font, unshrunk
 }
 
 TEST_F(PanelsTest, LiveValuesByVarType) {

@@ -400,7 +400,7 @@ TEST_P(AttributesPane, ObjectListFollowsAndSelects) {
 // the frame's layout gives the bar that width.
 TEST_P(AttributesPane, SplitterStopsAtItsBounds) {
   const CParametersBase& metrics = CParametersBase::GetInstance();
-  EXPECT_EQ(m_bar->GetCurrentWidth(), GetParam() ? 290 : 410);
+  EXPECT_EQ(m_bar->GetCurrentWidth(), GetParam() ? 372 : 410);
   EXPECT_EQ(m_bar->GetCurrentWidth(), metrics.GetUIParam(CDlgAttributesSet::kWidthMetric));
   m_frame->MoveWindow(0, 0, 2400, 900, FALSE);
   const struct {

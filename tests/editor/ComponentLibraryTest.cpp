@@ -4,6 +4,7 @@
 // assignment to an attribute of its control in both languages and both shapes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@
 #include "project/ScreenBase.h"
 #include "project/ControlFactory.h"
 #include "project/ScrStyleAttributes.h"
+#include "controls/ControlTextListBase.h"
+#include "foundation/gui/ColourSurface.h"
+#include "foundation/gui/GUIEXDC.h"
+#include "properties/FontNameDspF.h"
+#include "properties/FontSizeDspF.h"
 
 namespace {
 
@@ -302,4 +308,74 @@ TEST_F(ComponentLibrary, TheProgramsLibrariesBindEveryAssignment) {
   EXPECT_EQ(names[0][0], names[1][0]);
   EXPECT_EQ(names[0][0], names[0][1]);
   EXPECT_EQ(names[0][0], names[1][1]);
+}
+
+namespace {
+
+constexpr int kText = 6;
+constexpr int kDropDownList = 31;
+constexpr int kChangePasswordItem = 2;
+// A drop-down list keeps its arrow at its right end.
+constexpr int kDropDownArrowRoom = 36;
+
+// A text on one line in the font and style the control draws it with, and the room the
+// drawing keeps either side of it (a sixth of the line's height).
+int LineWidth(CControlBase& control, LPCWSTR text) {
+  const std::unique_ptr<COM_GUI_EX::CGUIEXDC> surface = COM_GUI_EX::MakeColourSurface(8, 8);
+  const CString face = CFontNameDspF::GetInstance()->GetFontName(control.GetFontNameIndex());
+  const int style = (control.IsBold() ? 1 : 0) | (control.IsItalic() ? 2 : 0) | (control.IsUnderline() ? 4 : 0);
+  surface->SetFontF(face.GetString(), static_cast<float>(CFontSizeDspF::IndexToPointSize(control.GetFontSizeIndex(), 1)),
+                    style);
+  int width = 0, height = 0;
+  surface->MeasureTextW(text, &width, &height);
+  return width + height / 3;
+}
+
+int Lightness(COLORREF colour) { return (GetRValue(colour) * 3 + GetGValue(colour) * 6 + GetBValue(colour)) / 10; }
+
+}  // namespace
+
+// The password component in both shapes and languages: its labels and the drop-down list's
+// entries on one line within their controls, and the entries of its lists legible on the
+// list (not white on white).
+TEST_F(ComponentLibrary, TheChangePasswordComponentShowsItsTextsWhole) {
+  for (int chinese = 0; chinese <= 1; ++chinese) {
+    SelectLanguage(chinese);
+    for (UINT resource : {CDynamicLoadFnCtrls::kLandscapeResource, CDynamicLoadFnCtrls::kPortraitResource}) {
+      BYTE* bytes = nullptr;
+      DWORD size = 0;
+      ASSERT_TRUE(LoadResourceDataLang(nullptr, resource, "XML", bytes, size, chinese));
+      const std::unique_ptr<BYTE[]> owner(bytes);
+      CDynamicLoadFnCtrls library;
+      library.LoadDocuments(reinterpret_cast<const char*>(bytes), static_cast<int>(size), nullptr, 0, nullptr);
+      ASSERT_GT(library.GetLandscapeItems().size(), static_cast<std::size_t>(kChangePasswordItem));
+      for (const auto& description : library.GetLandscapeItems()[kChangePasswordItem]->GetControls()) {
+        std::unique_ptr<CControlBase> control(CreateControl(description->GetType(), &m_screen, 1, 0));
+        ASSERT_NE(control, nullptr);
+        description->ApplyToControl(control.get());
+        const std::string where = std::to_string(resource) + (chinese ? " zh" : " en") + " type " +
+                                  std::to_string(description->GetType());
+        if (description->GetType() == kText) {
+          const LPCWSTR text = control->GetTextW();
+          ASSERT_NE(text, nullptr) << where;
+          EXPECT_LE(LineWidth(*control, text), control->GetWidth()) << where;
+        }
+        auto* list = dynamic_cast<CControlTextListBase*>(control.get());
+        if (!list) continue;
+        CDWordArray colours;
+        list->GetListBackColors(colours);
+        ASSERT_GT(colours.GetSize(), 0) << where;
+        for (INT_PTR i = 0; i < colours.GetSize(); ++i)
+          EXPECT_GE(std::abs(Lightness(colours[i]) - Lightness(control->GetBackColor())), 128) << where << " entry " << i;
+        if (description->GetType() != kDropDownList) continue;
+        for (int entry = 0; entry < list->GetListItemCount(); ++entry) {
+          list->SetDisplayStatus(entry);
+          const LPCWSTR text = list->GetTextW();
+          ASSERT_NE(text, nullptr) << where << " entry " << entry;
+          EXPECT_LE(LineWidth(*control, text), control->GetWidth() - kDropDownArrowRoom) << where << " entry " << entry;
+        }
+      }
+    }
+  }
+  SelectLanguage(0);
 }

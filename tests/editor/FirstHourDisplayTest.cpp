@@ -286,11 +286,17 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
   ASSERT_TRUE(name && editor.HolderShownOnServer(name->place)) << SeenAtFailure(editor, "save dialog shown");
   ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + m_project + "'"), 0);
   ASSERT_EQ(test::Shell("xdotool key Return"), 0);
-  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
-    return !ShowsOpenDialog(places) && std::filesystem::exists(m_project);
-  })) << SeenAtFailure(editor, "saved");
-  const std::string dump = tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output;
-  EXPECT_NE(dump.find("device: type 2020 "), std::string::npos) << dump;
+  ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsOpenDialog(places); }))
+      << SeenAtFailure(editor, "save dialog closed");
+  // The file is written after the dialog closed, and nothing the places file says changes then.
+  std::string dump;
+  EXPECT_TRUE(test::WaitFor(
+      [&] {
+        dump = tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output;
+        return dump.find("device: type 2020 ") != std::string::npos;
+      },
+      60))
+      << dump;
   const std::string made = m_folder / "made.RVLM";
   ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2020 --plc " + std::to_string(kModbus) + " '" + made + "'")
                 .exitCode,

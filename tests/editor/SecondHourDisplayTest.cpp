@@ -200,13 +200,18 @@ TEST_F(SecondHourDisplay, SwitchingToThePanelsModelShowsInThePaneAndStatusBar) {
   // Saved, the project is on the panel's model (and the end asks nothing).
   const std::string saved = "device: type " + std::to_string(kPanelOfTheFakePanel) + " ";
   bool done = false;
+  std::string dump;
   for (int attempt = 0; attempt < 3 && !done; ++attempt) {
     ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-    done = editor->WaitForPlaces([&](const std::string&) {
-      return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(saved) != std::string::npos;
-    });
+    // The save changes nothing the places file says: the file itself is watched.
+    done = test::WaitFor(
+        [&] {
+          dump = tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output;
+          return dump.find(saved) != std::string::npos;
+        },
+        60);
   }
-  EXPECT_TRUE(done) << SeenAtFailure(*editor, "saved");
+  EXPECT_TRUE(done) << SeenAtFailure(*editor, "saved") << "\nthe saved project:\n" << dump;
   editor->Signal(SIGTERM);
   EXPECT_GE(editor->WaitForExit(), 0);
   panel.Finish(30000, true);

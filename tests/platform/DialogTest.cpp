@@ -301,6 +301,13 @@ TEST_F(WindowTest, TheFocusGoesBackWhereItWasWhenAModalWindowCloses) {
          dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), CWnd::FromHandle(owner));
          EXPECT_EQ(dialog.DoModal(), IDCANCEL);
        }},
+      {"dialog ended as it opens",
+       [&] {
+         CSettingsDlg dialog;
+         dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), CWnd::FromHandle(owner));
+         dialog.m_endInInit = IDOK;
+         EXPECT_EQ(dialog.DoModal(), IDOK);
+       }},
       {"message box", [&] { EXPECT_EQ(MessageBoxA(owner, "Saved.", "Editor", MB_OK), IDOK); }},
       {"file dialog",
        [&] {
@@ -321,5 +328,13 @@ TEST_F(WindowTest, TheFocusGoesBackWhereItWasWhenAModalWindowCloses) {
       EXPECT_EQ(GetActiveWindow(), owner) << c.name;
       EXPECT_EQ(GetFocus(), focused) << c.name;
     }
+  }
+  // Nothing had the keys as it opened (the window that had them had just closed): the owner
+  // takes them, instead of every key going nowhere until a click.
+  for (const Case& c : cases) {
+    SetActiveWindow(owner);
+    SetFocus(nullptr);
+    c.run();
+    EXPECT_EQ(GetFocus(), owner) << c.name << ", opened with the keys nowhere";
   }
 }

@@ -475,6 +475,35 @@ TEST_F(GridTest, TextRowTakesTheTextEditorsResultAsTyped) {
   EXPECT_EQ(runs, 2);
 }
 
+// A text of several lines reads on its row as one line, its line breaks shown by a mark
+// rather than as boxes, and the row, which cannot hold the breaks, leaves the text to the
+// editor: the stored text keeps its lines.
+TEST_F(GridTest, TextRowShowsTheLinesOfATextJoined) {
+  CAttributeString text;
+  text.SetString("Pump\r\nRunning\r\nnow");
+  auto row = MakeRow<CStringInputAttrDsp>(&text, &m_page);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump | Running | now");
+  EXPECT_TRUE(row->GetEdit()->GetStyle() & ES_READONLY);
+  const auto previous = platform::ui::SetModalHook([&](HWND dialog) {
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, CDlgTextEditor::kEditId)), "Pump\r\nRunning\r\nnow");
+    SetWindowTextA(GetDlgItem(dialog, CDlgTextEditor::kEditId), "Pump\r\nStopped");
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  });
+  row->SendMessage(WM_COMMAND, MAKEWPARAM(CStringInputAttrDsp::kButtonId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(row->GetButton()->GetSafeHwnd()));
+  platform::ui::SetModalHook(previous);
+  CString stored;
+  text.ToText(stored);
+  EXPECT_EQ(std::string(stored.GetString()), "Pump\r\nStopped");
+  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump | Stopped");
+  // Back to one line, the row takes typing again.
+  text.SetString("Pump");
+  row->SetAttribute(&text);
+  EXPECT_EQ(std::u16string(row->GetEdit()->GetText().GetString()), u"Pump");
+  EXPECT_FALSE(row->GetEdit()->GetStyle() & ES_READONLY);
+}
+
 }  // namespace
 
 namespace {

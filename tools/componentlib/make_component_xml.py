@@ -71,6 +71,9 @@ TEXTS = {
 
 # The panel's command values written by the password-change and clear buttons.
 PASSWORD_CHANGE_COMMAND = "21845"
+
+# Marks a component whose geometry is already that of its shape.
+FIXED = "fixed"
 CLEAR_COMMAND = "43690"
 
 
@@ -149,19 +152,31 @@ def time_calibration(portrait):
 
 
 def change_password(portrait):
+    """Laid out for each shape: the portrait one stacks its rows in its 270 pixels instead of
+    shrinking the landscape rows, whose texts would be cut."""
     type_label, password_label = ("Type", "Password") if portrait else ("Type:", "New password:")
     levels = ["Sys Permission %d" % n for n in range(1, 7)] + ["Error Type"]
     results = ["Note: Changing password requires login!", "Password change successful!",
                "Low permission level, please log in first!", "System permission error!",
                "The password cannot be set to zero!", "Changing password error"]
+    if portrait:
+        return ("Change System Password", [
+            rectangle(5, 10, 260, 316), rectangle(5, 10, 260, 36, "12632256"), rectangle(10, 56, 250, 136, "16777215"),
+            text(15, 14, 240, 28, "Change Password"), text(15, 60, 240, 28, type_label),
+            text(15, 122, 240, 28, password_label),
+            text_list(DROP_DOWN_LIST, 15, 88, 240, 30, 891, levels),
+            number_set(15, 152, 240, 30, "$W", 893, "Unsigned Double Word", 8, 0, 99999999, password=True),
+            text_list(TEXT_LIST, 10, 198, 250, 80, 892, results),
+            word_button(150, 284, 110, 34, "OK", 890, PASSWORD_CHANGE_COMMAND, permission="System Permission1"),
+        ], FIXED)
     return ("Change System Password", [
-        rectangle(10, 10, 440, 200), rectangle(10, 10, 440, 36, "12632256"), rectangle(20, 56, 420, 100, "16777215"),
-        text(20, 14, 200, 28, "Change Password"), text(30, 64, 120, 30, type_label),
-        text(30, 104, 120, 30, password_label),
-        text_list(DROP_DOWN_LIST, 160, 64, 160, 30, 891, levels),
-        number_set(160, 104, 160, 30, "$W", 893, "Unsigned Double Word", 8, 0, 99999999, password=True),
-        text_list(TEXT_LIST, 20, 166, 300, 34, 892, results),
-        word_button(330, 166, 110, 34, "OK", 890, PASSWORD_CHANGE_COMMAND, permission="System Permission1"),
+        rectangle(10, 10, 440, 240), rectangle(10, 10, 440, 36, "12632256"), rectangle(20, 56, 420, 90, "16777215"),
+        text(20, 14, 260, 28, "Change Password"), text(30, 64, 150, 30, type_label),
+        text(30, 104, 150, 30, password_label),
+        text_list(DROP_DOWN_LIST, 190, 64, 240, 30, 891, levels),
+        number_set(190, 104, 240, 30, "$W", 893, "Unsigned Double Word", 8, 0, 99999999, password=True),
+        text_list(TEXT_LIST, 20, 156, 300, 84, 892, results),
+        word_button(330, 206, 110, 34, "OK", 890, PASSWORD_CHANGE_COMMAND, permission="System Permission1"),
     ])
 
 
@@ -209,7 +224,8 @@ def hex_of(data):
 
 
 def shrink(name, value, portrait):
-    """Portrait geometry: X and Width scaled from 460 to 270 pixels of width."""
+    """Portrait geometry: X and Width scaled from 460 to 270 pixels of width (a component laid
+    out for portrait is passed with portrait False)."""
     if not portrait or name not in ("X", "Width"):
         return str(value)
     return str(max(2, int(value) * 270 // 460))
@@ -221,7 +237,8 @@ def attribute_xml(name, value, kind, chinese, portrait):
         data = b"".join(encode(localise(entry, chinese), chinese) + b"\0" for entry in value)
         return '<attribute name="%s" type="6"><![CDATA[%s]]></attribute>' % (shown_name, hex_of(data))
     if kind == "colours":
-        data = b"".join(b"\xF0\xF0\xF0\x00" for _ in range(value))
+        # An entry's colour is its text's; its background is the complement: black on white.
+        data = b"".join(b"\x00\x00\x00\x00" for _ in range(value))
         return '<attribute name="%s" type="6"><![CDATA[%s]]></attribute>' % (shown_name, hex_of(data))
     shown = localise(value, chinese) if kind == "text" else shrink(name, value, portrait)
     return '<attribute name="%s">%s</attribute>' % (shown_name, shown)
@@ -231,14 +248,16 @@ def document(portrait, chinese):
     lines = ['<?xml version="1.0" encoding="gb2312"?>', "<tavolex_inside_ctrls>"]
     for group, components in library(portrait):
         lines.append('  <items name="%s">' % localise(group, chinese))
-        for name, controls in components:
+        for component in components:
+            name, controls = component[0], component[1]
+            scaled = portrait and FIXED not in component[2:]
             lines.append('    <item name="%s">' % localise(name, chinese))
             for kind, assignments in controls:
                 lines.append('      <control type="%d">' % kind)
                 for assignment in assignments:
                     name_, value = assignment[0], assignment[1]
                     kind_ = assignment[2] if len(assignment) > 2 else "value"
-                    lines.append("        " + attribute_xml(name_, value, kind_, chinese, portrait))
+                    lines.append("        " + attribute_xml(name_, value, kind_, chinese, scaled))
                 lines.append("      </control>")
             lines.append("    </item>")
         lines.append("  </items>")

@@ -1,4 +1,4 @@
-// The pictures of the dialog look: round check boxes, the settings gear, the blue skin
+// The pictures of the dialog look: round-cornered check boxes, the settings gear, the blue skin
 // buttons, a dialog header's band, the main frame's backdrop and the about box's picture.
 #include <cmath>
 
@@ -9,10 +9,13 @@ using namespace kit_colour;
 
 namespace {
 
-void RoundUnchecked(CKitCanvas& c) { c.Circle(RectF(2, 2, 16, 16), Flat(kWhite), kGrey, 1.5f); }
+// Every one of these boxes is an on/off choice of its own: a box with round corners and a tick
+// when on, never a ring with a dot, which reads as one of a group of exclusive choices.
+void RoundUnchecked(CKitCanvas& c) { c.RoundBox(RectF(2, 2, 16, 16), 3, Flat(kWhite), kGrey, 1.5f); }
 void RoundChecked(CKitCanvas& c) {
-  c.Circle(RectF(2, 2, 16, 16), Flat(kWhite), kBlue, 1.5f);
-  c.Circle(RectF(6, 6, 8, 8), Flat(kBlue), 0, 0);
+  c.RoundBox(RectF(2, 2, 16, 16), 3, Flat(kBlue), kBlue, 1.5f);
+  c.Line(5.5f, 10.5f, 8.5f, 13.5f, kWhite, 2.2f);
+  c.Line(8.5f, 13.5f, 14.5f, 6.5f, kWhite, 2.2f);
 }
 
 // The marker column of the editor's tables: a blue arrow on the current row, nothing on the

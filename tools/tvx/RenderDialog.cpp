@@ -83,6 +83,7 @@
 #include "tools/tvx/RenderDataDialogs.h"
 #include "tools/tvx/RenderPrintLinkDialogs.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/RenderPageControls.h"
 #include "tools/tvx/RenderProps.h"
 #include "tools/tvx/TextFit.h"
 #include "tools/tvx/RenderRecipeDialogs.h"
@@ -478,6 +479,8 @@ struct NamedDialog {
 
 const NamedDialog kDialogs[] = {
     {"waiting", RenderWaiting},
+    {"page-controls", RenderPageControls},
+    {"page-controls-small", RenderSmallPageControls},
     {"loading", RenderLoading},
     {"download-settings", RenderDownloadSettings},
     {"remote-progress", RenderRemoteProgress},
@@ -509,10 +512,12 @@ const NamedDialog kDialogs[] = {
     {"page-list", RenderPageListBar},
     {"zoom", RenderZoomBar},
     {"project-settings", RenderProjectSettings},
+    {"project-settings-longest", RenderProjectSettingsLongest},
     {"address-picker", RenderAddressPicker},
     {"coil-picker", RenderCoilPicker},
     {"password-pages", RenderPasswordPages},
     {"startup-picture", RenderStartupPicture},
+    {"startup-picture-small", RenderStartupPictureSmall},
     {"default-settings", RenderDefaultSettings},
     {"edit-ui", RenderEditUI},
     {"screens-order", RenderScreensOrder},
@@ -586,7 +591,9 @@ int RunRenderDialog(int argc, char** argv) {
     StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
     COM_GUI_EX::StartupGUIKit(nullptr);
     const auto previous = cutTexts ? platform::ui::SetRenderInspector(PrintCutTexts) : platform::ui::RenderInspector();
+    SetCutTextsWanted(cutTexts);
     const bool rendered = dialog.render(png);
+    SetCutTextsWanted(false);
     if (cutTexts) platform::ui::SetRenderInspector(previous);
     COM_GUI_EX::ShutdownGUIKit();
     if (rendered) return 0;

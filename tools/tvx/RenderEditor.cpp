@@ -167,7 +167,11 @@ int RunRenderEditor(int argc, char** argv) {
   if (desktop) platform::SetDisplay({platform::DisplayMonitor{RECT{0, 0, desktopSize.cx, desktopSize.cy}}});
   StartEditorServices({.chinese = std::strcmp(lang, "zh") == 0 ? 1 : 0, .displayFactor = 1.0});
   COM_GUI_EX::StartupGUIKit(nullptr);
-  if (render.project) CTavolexApp::GetApp().AddEditorDocTemplate();
+  if (render.project) {
+    CTavolexApp::GetApp().AddEditorDocTemplate();
+    // As the editor starts: the Components menu's commands insert the built-in components.
+    CTavolexApp::GetApp().FillLibraryMenus();
+  }
   auto* frame = new CMainFrame;
   int result = 1;
   if (frame->LoadFrame(CMainFrame::kResourceId)) {

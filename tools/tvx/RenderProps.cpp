@@ -14,6 +14,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexAppState.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/MNEXList.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -42,6 +43,7 @@
 #include "simulation/QuickSave.h"
 #include "tools/tvx/LiveWindow.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/ShownProject.h"
 #include "tools/tvx/TextFit.h"
 #include "foundation/common/Language.h"
 
@@ -373,7 +375,9 @@ int Run(CProject& project, const Options& options) {
 
 namespace {
 
-constexpr int kSampleModel = 2020;
+// The sample on the model of the longest name, its first port at the fastest baud rate: the
+// screen's page shows the longest values its rows usually hold.
+constexpr int kSampleModel = CShownProject::kLongestNamedPanelType;
 constexpr int kSamplePlc = 2001;
 constexpr int kMostTicksPerRebuild = 2 * CAttributesSetView::kTicksPerRebuild;
 
@@ -443,6 +447,7 @@ bool RenderAttributePanes(const std::string& png) {
   theApp.SetCurrentProject(&project);
   bool drawn = false;
   if (MakeSampleProject(project, kSampleModel, kSamplePlc)) {
+    if (auto* serial = project.GetPortSerialSettings(0)) serial->SetBaudRate(CShownProject::kFastestBaudRate);
     const int width = CParametersBase::GetInstance().GetUIParam(CDlgAttributesSet::kWidthMetric);
     auto* host = new CFrameWnd;
     if (host->Create(nullptr, "Tavolex", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kWindowHeight))) {

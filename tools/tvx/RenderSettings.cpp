@@ -1,5 +1,4 @@
 #include "tools/tvx/RenderSettings.h"
-
 #include "tools/tvx/ShownProject.h"
 
 #include <functional>
@@ -9,6 +8,7 @@
 #include "devices/plc/PLCBase.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/DlgScreensOrder.h"
+#include "foundation/common/HADEXSerialAttri.h"
 #include "editor/TavolexAppState.h"
 #include "editor/settings/DlgDefaultAttributes.h"
 #include "editor/settings/DlgDeviceSelect.h"
@@ -24,8 +24,21 @@
 #include "project/Project.h"
 #include "properties/DlgCoilSelector.h"
 
+namespace {
+
+constexpr int kSmallestPanel = 2040;
+
+}  // namespace
+
 bool RenderProjectSettings(const std::string& png) {
   CShownProject project;
+  CDlgDeviceSelect dialog(&project.Get());
+  return RenderModal(dialog, png);
+}
+
+// The same on the model of the longest name, in the field of its list.
+bool RenderProjectSettingsLongest(const std::string& png) {
+  CShownProject project(CShownProject::kLongestNamedPanelType);
   CDlgDeviceSelect dialog(&project.Get());
   return RenderModal(dialog, png);
 }
@@ -59,6 +72,17 @@ bool RenderPasswordPages(const std::string& png) {
 
 bool RenderStartupPicture(const std::string& png) {
   CShownProject project;
+  CDlgStartupSetting dialog;
+  dialog.SetProject(&project.Get());
+  return RenderModal(dialog, png);
+}
+
+// The same on the smallest panel, 480 x 272, where the information lines and the built-in
+// picture share little room.
+bool RenderStartupPictureSmall(const std::string& png) {
+  CShownProject project;
+  if (project.Get().ReplaceDevice(kSmallestPanel) != 1) return false;
+  project.Get().AttachDevice();
   CDlgStartupSetting dialog;
   dialog.SetProject(&project.Get());
   return RenderModal(dialog, png);

@@ -48,13 +48,18 @@ constexpr UINT kAnswerRegisterName = 9322;
 constexpr UINT kAnswerRegisterAddrName = 9323;
 constexpr UINT kAnswerCoilName = 9324;
 constexpr UINT kAnswerCoilAddrName = 9325;
+constexpr int kAlarmListType = 22;
+constexpr UINT kWrapsDisplayName = 7783;
 
-// A size at which each type shows what it is.
+// A size at which each type shows what it is, its default texts whole in the editor's default
+// fonts (14 points English, 16 Chinese): the word and page buttons' two words on one line,
+// the alarm bar's time and message side by side, the alarm list's message under its time (the
+// list wraps: beside the time it would need more than the smallest page leaves).
 constexpr tagSampleSize kSizes[] = {
     {1, 120, 40},   {2, 120, 60},   {3, 120, 60},   {4, 60, 60},    {5, 120, 60},   {6, 120, 30},
-    {7, 80, 60},    {8, 100, 40},   {9, 100, 40},   {10, 100, 40},  {11, 100, 40},  {12, 100, 40},
+    {7, 80, 60},    {8, 100, 40},   {9, 130, 40},   {10, 130, 40},  {11, 100, 40},  {12, 100, 40},
     {13, 100, 30},  {14, 100, 30},  {15, 150, 30},  {16, 150, 50},  {17, 60, 40},   {18, 80, 60},
-    {19, 150, 30},  {20, 320, 220}, {21, 320, 30},  {22, 320, 150}, {23, 420, 250}, {24, 420, 250},
+    {19, 150, 30},  {20, 320, 220}, {21, 480, 30},  {22, 420, 150}, {23, 420, 250}, {24, 420, 250},
     {25, 150, 50},  {26, 150, 30},  {27, 160, 100}, {28, 150, 30},  {29, 120, 40},  {30, 60, 40},
     {31, 150, 36},  {32, 140, 140}, {33, 420, 250}, {34, 100, 30},  {35, 150, 40},  {36, 140, 140},
     {37, 120, 120}, {38, 120, 60},
@@ -323,6 +328,7 @@ int FillSampleProject(CProject& project) {
     control->SetHeight(height);
     GiveShape(*control, x, y, width, height);
     BindAddresses(*control, pool);
+    if (size.type == kAlarmListType) SetData(*control, kWrapsDisplayName, 1);
     ShowSavingItems(*control, *project.GetHistoryDataMG());
     screen->AddControl(control, 1);
   }

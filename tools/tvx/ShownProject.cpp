@@ -13,13 +13,12 @@
 
 namespace {
 
-constexpr int kPanelType = 2020;
 constexpr int kPLC = 2001;
 
 }  // namespace
 
-CShownProject::CShownProject() {
-  m_project.ReplaceDevice(kPanelType);
+CShownProject::CShownProject(int panelType) {
+  m_project.ReplaceDevice(panelType);
   for (int port = 0; port < 3; ++port) m_project.GetDevice()->SetPLC(port, CPLCCollection::GetInstance().CreatePLC(kPLC));
   m_project.AttachDevice();
   for (int page = 0; page < 3; ++page) m_project.AddScreen();

@@ -11,7 +11,12 @@ class CDialog;
 
 class CShownProject {
  public:
-  CShownProject();
+  static constexpr int kPanelType = 2020;
+  // The model of the longest name (a 600 x 1024 panel), for the pictures of the longest values.
+  static constexpr int kLongestNamedPanelType = 2121;
+  static constexpr int kFastestBaudRate = 115200;
+
+  explicit CShownProject(int panelType = kPanelType);
   ~CShownProject();
   CShownProject(const CShownProject&) = delete;
   CShownProject& operator=(const CShownProject&) = delete;

@@ -464,6 +464,13 @@ std::string g_context;
 
 void SetCutTextContext(const std::string& context) { g_context = context; }
 
+namespace {
+bool g_cutTextsWanted = false;
+}  // namespace
+
+void SetCutTextsWanted(bool wanted) { g_cutTextsWanted = wanted; }
+bool CutTextsWanted() { return g_cutTextsWanted; }
+
 std::vector<tagCutText> FindCutTexts(HWND window) {
   tagWalk walk{window, {}};
   Check(window, window, walk.cut);

@@ -21,5 +21,10 @@ struct tagCutText {
 // control's name.
 void SetCutTextContext(const std::string& context);
 
+// Whether this run lists cut texts: drawings that measure their texts themselves (a page's
+// controls) look here.
+void SetCutTextsWanted(bool wanted);
+bool CutTextsWanted();
+
 // The window and all its visible descendants.
 std::vector<tagCutText> FindCutTexts(HWND window);

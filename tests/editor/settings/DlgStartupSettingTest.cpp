@@ -99,6 +99,50 @@ TEST_F(StartupPicture, NewProjectShowsTheBuiltInPictureOnBlackAtThePanelSize) {
   }
 }
 
+// With the information shown, the built-in picture keeps clear of its lines on every panel
+// size, whole where the room beside or below them holds it; without, it is in the middle.
+TEST_F(StartupPicture, BuiltInPictureKeepsClearOfTheInformation) {
+  const struct {
+    int type;
+    int width;
+    int height;
+  } cases[] = {{2040, 480, 272}, {2041, 272, 480}, {2020, 800, 480}, {2021, 480, 800}, {2030, 1024, 600}, {2031, 600, 1024}};
+  for (const auto& c : cases) {
+    Open(c.type);
+    Section().SetMode(1);
+    StartupSettingDlg dialog;
+    dialog.SetProject(&m_project);
+    CRect lines, picture, middle;
+    int covered = 0;
+    bool seen = false;
+    m_driver.script = [&](HWND window) {
+      lines = dialog.GetInformationArea();
+      picture = dialog.GetBuiltInPicturePlace();
+      for (int y = lines.top; y < lines.bottom; ++y)
+        for (int x = lines.left; x < lines.right; ++x) covered += PreviewPixel(dialog, x, y) != RGB(0, 0, 0);
+      for (int y = picture.top; y < picture.bottom && !seen; y += 4)
+        for (int x = picture.left; x < picture.right && !seen; x += 4) seen = PreviewPixel(dialog, x, y) != RGB(0, 0, 0);
+      ChooseInList(NthChild(window, StartupSettingDlg::kInformationListId, 0), 1);
+      middle = dialog.GetBuiltInPicturePlace();
+      Escape(window);
+    };
+    dialog.DoModal();
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    EXPECT_GE(lines.Height(), StartupSettingDlg::kInformationLines * 16) << "the information lines";
+    EXPECT_GE(lines.Width(), 200) << "the information lines";
+    EXPECT_EQ(covered, 0) << "pixels of the picture under the lines " << lines.left << "," << lines.top << " to "
+                          << lines.right << "," << lines.bottom;
+    EXPECT_TRUE(seen) << "the picture at " << picture.left << "," << picture.top;
+    EXPECT_EQ(picture.Width(), StartupSettingDlg::kBuiltInWidth) << "whole";
+    EXPECT_EQ(picture.Height(), StartupSettingDlg::kBuiltInHeight) << "whole";
+    EXPECT_GE(picture.left, 0);
+    EXPECT_GE(picture.top, 0);
+    EXPECT_LE(picture.right, c.width);
+    EXPECT_LE(picture.bottom, c.height);
+    EXPECT_EQ(middle.CenterPoint(), CPoint(c.width / 2, c.height / 2)) << "without the lines";
+  }
+}
+
 // "No" clears the information flag at once, a chosen picture goes into the section and the
 // preview, "Default Picture" takes it out again; Esc keeps all of it.
 TEST_F(StartupPicture, EditsApplyAtOnceAndEscapeKeepsThem) {

@@ -67,7 +67,7 @@ TEST_F(ParametersBase, PropertyPaneWidthFollowsTheLanguage) {
     UINT dpi;
     int width;
   };
-  const Case cases[] = {{1, 96, 290}, {0, 96, 410}, {1, 120, 362}, {0, 120, 512}};
+  const Case cases[] = {{1, 96, 372}, {0, 96, 410}, {1, 120, 465}, {0, 120, 512}};
   CParametersBase& parameters = CParametersBase::GetInstance();
   for (const Case& c : cases) {
     language_test::CChosenLanguage language(c.chinese);

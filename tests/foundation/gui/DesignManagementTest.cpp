@@ -99,12 +99,23 @@ class DesignManagementWindows : public kit_test::KitWindowTest {
   }
   static CControlStyle* Look(CGUIEXSmoothBtn& button, int key) { return button.FindStyle(key); }
   // The centre pixel of a state's picture, or 0 without one.
-  static Gdiplus::ARGB PictureCentre(CControlStyle* style) {
+  // A pixel of the picture's face three quarters across and down: inside a check box's frame
+  // and clear of its tick, which runs through the middle.
+  static Gdiplus::ARGB PictureFace(CControlStyle* style) {
     Gdiplus::Bitmap* image = style ? style->GetImage() : nullptr;
     if (!image) return 0;
     Gdiplus::Color colour;
-    image->GetPixel(static_cast<INT>(image->GetWidth() / 2), static_cast<INT>(image->GetHeight() / 2), &colour);
+    image->GetPixel(static_cast<INT>(image->GetWidth() * 3 / 4), static_cast<INT>(image->GetHeight() * 3 / 4), &colour);
     return colour.GetValue();
+  }
+
+  // How opaque the picture is at (x, y), 0 to 255.
+  static int PictureAlphaAt(CControlStyle* style, int x, int y) {
+    Gdiplus::Bitmap* image = style ? style->GetImage() : nullptr;
+    if (!image) return -1;
+    Gdiplus::Color colour;
+    image->GetPixel(x, y, &colour);
+    return colour.GetA();
   }
 
   language_test::CChosenLanguage m_language{0};
@@ -186,9 +197,9 @@ TEST_F(DesignManagementWindows, RoundCheckBoxesSwapTheirPicturesInEveryState) {
   m_design.CreateRoundCheckBox(&box, CRect(10, 10, 30, 30), 401, &parent);
   m_design.CreateSettingsButton(&settings, CRect(40, 10, 88, 58), 402, &parent);
   EXPECT_TRUE(GetWindowLongA(box.GetSafeHwnd(), GWL_STYLE) & WS_TABSTOP);
-  const Gdiplus::ARGB unchecked = PictureCentre(Look(box, 0));
+  const Gdiplus::ARGB unchecked = PictureFace(Look(box, 0));
   for (int key = 0; key <= 4; ++key) {
-    EXPECT_EQ(PictureCentre(Look(box, key)), unchecked) << key;
+    EXPECT_EQ(PictureFace(Look(box, key)), unchecked) << key;
     EXPECT_EQ(Look(box, key)->GetImageMode(), COM_GUI_EX::IMAGE_MODE_COVER) << key;
     EXPECT_EQ(Look(box, key)->GetBorderStyle(), COM_GUI_EX::BORDER_NONE) << key;
     EXPECT_EQ(Look(box, key)->GetImagePos(), key == 1 ? CPoint(1, 1) : CPoint(0, 0)) << key;
@@ -196,11 +207,17 @@ TEST_F(DesignManagementWindows, RoundCheckBoxesSwapTheirPicturesInEveryState) {
     EXPECT_EQ(Look(settings, key)->GetImage()->GetWidth(), 48u) << key;
   }
   m_design.ShowChecked(&box);
-  const Gdiplus::ARGB checked = PictureCentre(Look(box, 3));
+  const Gdiplus::ARGB checked = PictureFace(Look(box, 3));
   EXPECT_NE(checked, unchecked);
-  for (int key = 0; key <= 4; ++key) EXPECT_EQ(PictureCentre(Look(box, key)), checked) << key;
+  for (int key = 0; key <= 4; ++key) EXPECT_EQ(PictureFace(Look(box, key)), checked) << key;
   m_design.ShowUnchecked(&box);
-  EXPECT_EQ(PictureCentre(Look(box, 2)), unchecked);
+  EXPECT_EQ(PictureFace(Look(box, 2)), unchecked);
+  // Each is an on/off choice of its own, so both pictures are boxes (inked near their corners),
+  // not the rings of a group of exclusive choices.
+  EXPECT_GT(PictureAlphaAt(Look(box, 0), 3, 3), 128) << "unchecked";
+  m_design.ShowChecked(&box);
+  EXPECT_GT(PictureAlphaAt(Look(box, 0), 3, 3), 128) << "checked";
+  m_design.ShowUnchecked(&box);
   // Without a window nothing is loaded.
   m_design.ShowChecked(&never);
   m_design.ShowChecked(nullptr);
@@ -263,14 +280,14 @@ TEST_F(DesignManagementWindows, SkinButtonsHaveWhiteCaptionsOnTheBluePictures) {
   CGUIEXSmoothBtn button;
   resource.CreateSkinButton(&button, CRect(10, 10, 106, 49), "Apply", &parent, 501);
   ASSERT_TRUE(button.GetSafeHwnd());
-  const Gdiplus::ARGB face = PictureCentre(Look(button, 0));
+  const Gdiplus::ARGB face = PictureFace(Look(button, 0));
   for (int key = 0; key <= 4; ++key) {
     CControlStyle* look = Look(button, key);
     EXPECT_EQ(look->GetFontSize(), 10) << key;
     EXPECT_EQ(look->GetTextColor(), key == 3 ? 0xAAAAAAu : 0xFFFFFFu) << key;
     EXPECT_EQ(look->GetTextOffset(), key == 1 ? CPoint(0, -2) : CPoint(-1, -3)) << key;
     EXPECT_EQ(look->IsTransparent(), 1) << key;
-    EXPECT_EQ(PictureCentre(look) == face, key != 2) << key;
+    EXPECT_EQ(PictureFace(look) == face, key != 2) << key;
   }
   EXPECT_EQ(Look(button, 1)->GetImagePos(), CPoint(1, 1));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "KitImageSupport.h"
 #include "foundation/gui/BasicColours.h"
@@ -426,6 +427,35 @@ TEST_F(GUIEXDCTest, GlyphWiderThanItsCellIsSqueezedNotClipped) {
   EXPECT_GE(first, 0);
   EXPECT_LE(last, 6);
   EXPECT_GE(last - first, 3);
+}
+
+// Cell texts are placed glyph by glyph, never measured as a whole: the inspector is told where
+// the cells land and whether they leave the rectangle, in either direction the alignment runs.
+TEST_F(GUIEXDCTest, CellTextTellsTheInspectorWhereItsCellsLand) {
+  const struct {
+    const char* text;
+    RECT room;
+    int align;
+    RECT drawn;
+    bool cut;
+  } cases[] = {
+      {"12345", {10, 0, 110, 40}, 4 | 1, {10, 0, 60, 30}, false},   // five cells of ten from the left
+      {"12345", {10, 0, 50, 40}, 4 | 1, {10, 0, 60, 30}, true},     // past the right edge
+      {"12345", {10, 0, 50, 40}, 4 | 2, {-1, 0, 49, 30}, true},     // right-aligned: out at the left
+      {"12", {0, 0, 100, 20}, 4 | 1, {0, 0, 20, 30}, true},         // cells taller than the room
+  };
+  for (const auto& c : cases) {
+    std::vector<tagTextCut> told;
+    const TextCutInspector previous = SetTextCutInspector([&told](const tagTextCut& text) { told.push_back(text); });
+    auto surface = Surface(120, 40);
+    surface->DrawTextEx(c.text, &c.room, 10, 30, c.align, false);
+    SetTextCutInspector(previous);
+    ASSERT_EQ(told.size(), 1u) << c.text;
+    EXPECT_EQ(told[0].drawn.left, c.drawn.left) << c.text;
+    EXPECT_EQ(told[0].drawn.right, c.drawn.right) << c.text;
+    EXPECT_EQ(told[0].drawn.bottom - told[0].drawn.top, 30) << c.text;
+    EXPECT_EQ(told[0].cut, c.cut) << c.text << " in " << c.room.left << ".." << c.room.right;
+  }
 }
 
 TEST_F(GUIEXDCTest, SurfaceWithoutADcDoesNothing) {
