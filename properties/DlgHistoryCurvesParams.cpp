@@ -31,6 +31,8 @@ constexpr UINT kMinLinkText = 652;
 constexpr UINT kSetText = 10105;
 constexpr UINT kMinValueText = 7810;
 constexpr UINT kMaxValueText = 7811;
+constexpr UINT kItemText = 7809;
+constexpr UINT kInvalidDataText = 10930;
 constexpr int kHistoryCurvesParamsMargin = 10;
 constexpr int kHistoryCurvesParamsTableTop = 40;
 constexpr int kHistoryCurvesParamsTableBottomGap = 55;
@@ -122,9 +124,7 @@ BOOL CDlgHistoryCurvesParams::OnInitDialog() {
   CreateChannelTable();
   if (m_nMode == 1) CreateLinkRows();
   for (const tagChannel& channel : m_channels) AppendRow(false, channel.id, channel.min, channel.max, channel.color);
-  if (m_channels.empty()) {
-    for (int i = 0; i < kDefaultRows; ++i) AppendRow(true, 0, 0, 100, 0);
-  }
+  if (m_channels.empty()) AppendDefaultRows();
   m_marker = {};
   MakeCurrent(*m_pTable, m_marker, 0);
   return TRUE;
@@ -230,8 +230,16 @@ void CDlgHistoryCurvesParams::AppendRow(bool empty, DWORD id, double min, double
   m_pTable->SetCellBkColor(row, kColorColumn, color ? color : GetCurveDefaultColor(row));
 }
 
+// The rows offered when there is no channel: OK passes over those left without an item.
+void CDlgHistoryCurvesParams::AppendDefaultRows() {
+  for (int i = 0; i < kDefaultRows; ++i) {
+    AppendRow(true, 0, 0, 100, 0);
+    m_pTable->SetItemData(m_pTable->GetItemCount() - 1, kOfferedRow);
+  }
+}
+
 void CDlgHistoryCurvesParams::AddDefaultRows() {
-  for (int i = 0; i < kDefaultRows; ++i) AppendRow(true, 0, 0, 100, 0);
+  AppendDefaultRows();
   m_marker = {};
   MakeCurrent(*m_pTable, m_marker, 0);
 }
@@ -271,12 +279,13 @@ void CDlgHistoryCurvesParams::OnOK() {
   static constexpr tagNumberColumn kRangeColumns[] = {{kMinColumn, kMinValueText, false},
                                                       {kMaxColumn, kMaxValueText, false}};
   if (m_nMode != 1 && !CheckNumberCells(*m_pTable, kRangeColumns, static_cast<int>(std::size(kRangeColumns)))) return;
+  if (const int row = FirstRowWithoutItem(); row >= 0) {
+    RefuseRowWithoutItem(row);
+    return;
+  }
   m_channels.clear();
   for (int row = 0; row < m_pTable->GetItemCount(); ++row) {
-    CString label = m_pTable->GetItemText(row, kItemColumn);
-    label.Trim();
-    if (label.IsEmpty()) continue;
-    const int item = m_items.LastWithLabel(label);
+    const int item = ItemOfRow(row);
     if (item < 0) continue;
     m_channels.push_back({m_items.ids[static_cast<std::size_t>(item)], m_pTable->GetCellBkColor(row, kColorColumn),
                           RangeOf(*m_pTable, row, kMaxColumn), RangeOf(*m_pTable, row, kMinColumn)});
@@ -287,6 +296,31 @@ void CDlgHistoryCurvesParams::OnOK() {
     m_pControl->SetDynamicMinLinkRegs(m_minLink);
   }
   EndDialog(IDOK);
+}
+
+int CDlgHistoryCurvesParams::ItemOfRow(int row) const {
+  CString label = m_pTable->GetItemText(row, kItemColumn);
+  label.Trim();
+  return label.IsEmpty() ? -1 : m_items.LastWithLabel(label);
+}
+
+// A row that names no item would not be a channel. One the person added, or one that held a
+// channel, is never dropped unseen: the person chooses its item or removes the row. The rows
+// offered when there was no channel are passed over while they name no item.
+int CDlgHistoryCurvesParams::FirstRowWithoutItem() const {
+  for (int row = 0; row < m_pTable->GetItemCount(); ++row)
+    if (ItemOfRow(row) < 0 && m_pTable->GetItemData(row) != kOfferedRow) return row;
+  return -1;
+}
+
+void CDlgHistoryCurvesParams::RefuseRowWithoutItem(int row) {
+  CLanguage& language = CLanguage::GetInstance();
+  CString message;
+  message.Format(language.LoadText(kInvalidDataText), language.LoadText(kItemText));
+  AfxMessageBox(message, MB_OK);
+  // Current, so that Remove takes it away; the item's list opens on it.
+  MakeCurrent(*m_pTable, m_marker, row);
+  m_pTable->EditCell(row, kItemColumn);
 }
 
 void CDlgHistoryCurvesParams::OnCancel() {

@@ -43,6 +43,8 @@ class CDlgHistoryCurvesParams : public CTableDialogBase {
   static constexpr int kDefaultRows = 3;
   static constexpr COLORREF kReadOnlyRange = 0xEEEEEE;
   static constexpr INT kLinkKind = 128;
+  // The item data of a row offered when there was no channel (not added by the person).
+  static constexpr DWORD_PTR kOfferedRow = 1;
 
   // `data` is the control's current block or null.
   CDlgHistoryCurvesParams(const tagHistoryCurveData* data, CWnd* parent);
@@ -86,9 +88,14 @@ class CDlgHistoryCurvesParams : public CTableDialogBase {
   void CreateChannelTable();
   void CreateLinkRows();
   void AppendRow(bool empty, DWORD id, double min, double max, COLORREF color);
+  void AppendDefaultRows();
   void AddDefaultRows();
   void PickLink(tagHistoryCurveLinkRegs& link, UINT captionText, CEdit* address);
   void ShowLinkText(const tagHistoryCurveLinkRegs& link, CEdit* address);
+  // The data-saving item a row names (the last of its label), or -1 for none.
+  int ItemOfRow(int row) const;
+  int FirstRowWithoutItem() const;
+  void RefuseRowWithoutItem(int row);
   // The PLC model a link is read with: its own port's, else the editor's default port's.
   static CPLCBase* LinkPLC(CProject& project, const tagHistoryCurveLinkRegs& link);
 

@@ -60,6 +60,15 @@ CString ParamValue(double value) {
   return text;
 }
 
+// The whole text as a decimal number; false for an empty text or one with anything after the
+// number ("abc", "12x"), which would otherwise be stored as 0 or 12 without a word.
+bool ReadNumber(const CString& text, double& value) {
+  const char* start = text;
+  char* end = nullptr;
+  value = std::strtod(start, &end);
+  return end != start && *end == '\0';
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFormulaParam, CDialogEx)
@@ -237,11 +246,12 @@ void CDlgFormulaParam::OnCellChanged(int row, int column) {
   CString text = m_grid->GetItemText(row, column);
   text.Trim();
   const UINT index = static_cast<UINT>(row * variables + column - kFirstValueColumn);
-  const double value = std::strtod(text, nullptr);
+  double value = 0.0;
+  const bool number = ReadNumber(text, value);
   const CFormulaDataNode* variable = m_shown->GetNodeAt(column - kFirstValueColumn);
-  // A value the variable cannot hold would be cut or wrapped on the panel: the cell keeps
-  // the value it had.
-  if (variable != nullptr && !variable->GetRecord().Holds(value)) {
+  // Text that is no number, or a value the variable cannot hold (it would be cut or wrapped
+  // on the panel): the cell keeps the value it had.
+  if (variable != nullptr && (!number || !variable->GetRecord().Holds(value))) {
     m_grid->SetItemText(row, column, ParamValue(m_shown->GetValue(index)));
     data_dialog::RefuseField(*m_grid, variable->GetRecord().name);
     return;

@@ -24,6 +24,7 @@ constexpr UINT kPasswordText = 13602;
 constexpr UINT kNotUsedText = 13603;
 constexpr UINT kTooShortText = 13604;
 constexpr UINT kNoPreloadText = 13605;
+constexpr UINT kInvalidDataText = 10930;
 constexpr int kPwdJumpPageWidth = 470;  // room for 16 digits in the password edit
 constexpr int kPwdJumpPageHeight = 250;
 constexpr int kPwdJumpPageHeaderHeight = 20;
@@ -161,6 +162,15 @@ CString CDlgPwdJumpPage::TypedPassword(int entry) const {
 
 bool CDlgPwdJumpPage::Validate() {
   for (int entry = 0; entry < kEntries; ++entry) {
+    // A row without a page stores no password: one typed there would be gone unseen, so the
+    // row's page is asked for (or the password is to be cleared).
+    if (m_pages[entry]->GetCurSel() <= 0 && !TypedPassword(entry).IsEmpty()) {
+      CString message;
+      message.Format(Text(kInvalidDataText), Text(kPageText));
+      AfxMessageBox(message, MB_OK);
+      GotoDlgCtrl(m_pages[entry].get());
+      return false;
+    }
     if (m_pages[entry]->GetCurSel() <= 0 || TypedPassword(entry).GetLength() >= kMinPasswordLength) continue;
     AfxMessageBox(Text(kTooShortText), MB_OK);
     GotoDlgCtrl(m_passwords[entry].get());

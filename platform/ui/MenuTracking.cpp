@@ -14,6 +14,7 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuModel.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/SysColors.h"
@@ -234,8 +235,9 @@ void OpenSubmenus(Tracking& tracking, int row) {
       EndDialog(tracking.window, chosen);
       return;
     }
-    // The keys come back to this menu, as the submenu that had them has gone.
+    // The keys and the mouse come back to this menu, as the submenu that had them has gone.
     SetFocus(tracking.window);
+    SetCapture(tracking.window);
     row = tracking.next;
   }
 }
@@ -299,6 +301,51 @@ void KeyDown(Tracking& tracking, WPARAM key) {
 
 POINT ClientPoint(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
 
+// The open menu under a point of the screen, the innermost first (a submenu may overlap the
+// menu it opened from), or none.
+Tracking* MenuAtScreenPoint(POINT screen) {
+  for (auto it = t_open.rbegin(); it != t_open.rend(); ++it) {
+    RECT place{};
+    if ((*it)->window && GetWindowRect((*it)->window, &place) && PtInRect(&place, screen)) return *it;
+  }
+  return nullptr;
+}
+
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+         message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
+}
+
+// The open menus hold the mouse, so that a press anywhere else reaches them: each message goes
+// to the menu under the mouse, and a press outside every menu closes them all without passing
+// the click on to the window under it. A release outside them (the one of the press on the
+// menu bar that opened the menu) changes nothing.
+void MouseMessage(HWND hwnd, UINT message, LPARAM lParam) {
+  POINT screen = ClientPoint(lParam);
+  ClientToScreen(hwnd, &screen);
+  Tracking* under = MenuAtScreenPoint(screen);
+  if (!under) {
+    if (IsButtonPress(message)) EndMenu();
+    return;
+  }
+  POINT client = screen;
+  ScreenToClient(under->window, &client);
+  if (message == WM_MOUSEMOVE) HoverAt(*under, client);
+  if (message == WM_LBUTTONUP) ChooseOrOpen(*under, RowAtPoint(under->window, *under, client));
+}
+
+// A submenu closed by the mouse on the menu it opened from (another row, a click there) goes
+// before the rest of that gesture reaches it: the menu it opened from, which holds the mouse
+// next, takes the rest.
+void HandOnMouseInput(const Tracking& tracking) {
+  if (!tracking.parent || platform::ui::IsDialogEnded(tracking.parent->window)) return;
+  const auto queue = platform::ui::CMessageQueue::CurrentIfAny();
+  if (!queue) return;
+  POINT origin{0, 0};
+  ClientToScreen(tracking.parent->window, &origin);
+  queue->MoveMouseInput(tracking.window, tracking.parent->window, origin);
+}
+
 INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Tracking* tracking = message == WM_INITDIALOG ? reinterpret_cast<Tracking*>(lParam) : TrackingOf(hwnd);
   if (!tracking) return FALSE;
@@ -311,14 +358,22 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const SIZE size = MenuSize(tracking->menu);
       const POINT at = PlaceMenu(tracking->anchor, size, tracking->flags);
       SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
+      SetCapture(hwnd);
       return FALSE;
     }
+    case WM_DESTROY: HandOnMouseInput(*tracking); return FALSE;
     case MN_GETHMENU: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(tracking->menu)); return TRUE;
     case WM_PAINT: PaintMenu(hwnd, tracking->menu, tracking->hot); return TRUE;
     case WM_GETDLGCODE: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, DLGC_WANTALLKEYS); return TRUE;
     case WM_KEYDOWN: KeyDown(*tracking, wParam); return TRUE;
-    case WM_MOUSEMOVE: HoverAt(*tracking, ClientPoint(lParam)); return TRUE;
-    case WM_LBUTTONUP: ChooseOrOpen(*tracking, RowAtPoint(hwnd, *tracking, ClientPoint(lParam))); return TRUE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: MouseMessage(hwnd, message, lParam); return TRUE;
     case WM_COMMAND: EndDialog(hwnd, 0); return TRUE;  // Escape: the menu closes without a choice
     default: return FALSE;
   }

@@ -325,6 +325,15 @@ void CMessageQueue::KillTimersOf(HWND hwnd) {
   std::erase_if(m_input, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
+void CMessageQueue::MoveMouseInput(HWND from, HWND to, POINT toOrigin) {
+  auto lock = CWaitDispatcher::Instance().Lock();
+  for (MSG& message : m_input) {
+    if (message.hwnd != from || message.message < WM_MOUSEFIRST || message.message > WM_MBUTTONDBLCLK) continue;
+    message.hwnd = to;
+    message.lParam = MAKELPARAM(static_cast<WORD>(message.pt.x - toOrigin.x), static_cast<WORD>(message.pt.y - toOrigin.y));
+  }
+}
+
 void CMessageQueue::SetHoverTimer(HWND hwnd, UINT elapse, POINT clientPoint) {
   auto lock = CWaitDispatcher::Instance().Lock();
   std::erase_if(m_timers, [](const Timer& t) { return t.hover; });

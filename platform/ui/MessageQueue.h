@@ -74,6 +74,10 @@ class CMessageQueue {
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC procedure);
   bool KillTimer(HWND hwnd, UINT_PTR id);
   void KillTimersOf(HWND hwnd);
+  // The mouse messages waiting for `from` go to `to` instead, at the same place of the screen
+  // (`toOrigin` is the screen point of `to`'s client origin): a window that held the mouse
+  // hands on what it has not yet taken before it goes.
+  void MoveMouseInput(HWND from, HWND to, POINT toOrigin);
   // A one-shot WM_MOUSEHOVER after `elapse` (TrackMouseEvent); a new request replaces it.
   void SetHoverTimer(HWND hwnd, UINT elapse, POINT clientPoint);
   void CancelHoverTimer(HWND hwnd);

@@ -1,13 +1,15 @@
 // The component and style libraries reached from the main menu of the real `tavolex` on an X
 // server of its own, as a person reaches them: Components → a group's submenu → a component,
 // twice; Styles → "Set all controls' style" → a style of the user's style folder. Ctrl+S after
-// each step saves the project, whose controls then show the step's result.
+// each step saves the project, whose controls then show the step's result. A press on the page
+// closes the menus left open.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,38 @@ TEST_F(LibraryMenusDisplay, AComponentInsertsFromItsSubmenuAndAStyleAppliesToAll
   const tagSavedLooks looks = ReadSavedLooks(m_project);
   ASSERT_TRUE(looks.read);
   EXPECT_EQ(looks.controls, (std::vector<COLORREF>{kNumberBlue, kNumberBlue, buttonColour, buttonColour}));
+
+  m_editor->Signal(SIGTERM);
+  EXPECT_GE(m_editor->WaitForExit(), 0);
+}
+
+// A press on the page closes the open menus, a submenu and the menu it opened from alike, and
+// nothing lands on the page; then the menu bar's menu opens again as before.
+TEST_F(LibraryMenusDisplay, APressOnThePageClosesTheOpenMenus) {
+  ASSERT_NO_FATAL_FAILURE(StartOn({{100, 100, 60, 40, false, kNumberType}}));
+  const std::optional<tagShownWindow> view = Shown(*m_editor, "59648");
+  ASSERT_TRUE(view.has_value()) << m_editor->Places();
+  // Near the page's far corner, clear of the menus, which open from the bar's left.
+  const std::string onPage = std::to_string(view->place.right - 30) + " " + std::to_string(view->place.bottom - 30);
+  const std::string bar = "menu " + std::to_string(kComponentsMenu);
+  const std::string row = "submenu " + std::to_string(kCommonGroup);
+  const std::string item = "item " + std::to_string(kLoginWordButton);
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(PartPlace(bar)) + " click 1"), 0);
+  ASSERT_TRUE(m_editor->WaitForPlaces([&](const std::string&) { return ListsPart(row); })) << m_editor->Places();
+  ASSERT_TRUE(m_editor->HolderShownOnServer(PartPlace(row))) << m_editor->Places();
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(PartPlace(row))), 0);
+  ASSERT_TRUE(m_editor->WaitForPlaces([&](const std::string&) { return ListsPart(item); })) << m_editor->Places();
+  ASSERT_TRUE(m_editor->HolderShownOnServer(PartPlace(item))) << m_editor->Places();
+  ASSERT_EQ(test::Shell("xdotool mousemove " + onPage + " click 1"), 0);
+  EXPECT_TRUE(m_editor->WaitForPlaces([](const std::string& places) { return !MenuOpen(places); }))
+      << "the menus stayed open after a press on the page\n" << m_editor->Places() << Screenshot("menus-stayed");
+  // The menu closed by the press is no hindrance: chosen again, its component is inserted.
+  ASSERT_TRUE(ChooseUntilSaved(kComponentsMenu, kCommonGroup, kLoginWordButton, [&] {
+    for (const tagSaved& c : SavedControls(m_project, m_scratch))
+      if (c.type == kWordButtonType) return true;
+    return false;
+  })) << m_seen << "\n" << Listing() << Screenshot("component-after-close");
+  EXPECT_EQ(SavedControls(m_project, m_scratch).size(), 2u) << Listing();
 
   m_editor->Signal(SIGTERM);
   EXPECT_GE(m_editor->WaitForExit(), 0);

@@ -27,6 +27,7 @@ class COwnerWnd : public CWnd {
  public:
   std::vector<UINT> commands;
   int popupsInitialised = 0;
+  int presses = 0;
 
  protected:
   void OnInitMenuPopup(CMenu* popup, UINT, BOOL) {
@@ -37,6 +38,7 @@ class COwnerWnd : public CWnd {
   void OnUpdateEleven(CCmdUI* ui) { ui->SetCheck(1); }
   void OnUpdateTwelve(CCmdUI* ui) { ui->SetText("Renamed"); ui->SetRadio(TRUE); }
   void OnCommandRange(UINT id) { commands.push_back(id); }
+  void OnLButtonDown(UINT, CPoint) { ++presses; }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -46,6 +48,7 @@ BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
   ON_UPDATE_COMMAND_UI(11, OnUpdateEleven)
   ON_UPDATE_COMMAND_UI(12, OnUpdateTwelve)
   ON_COMMAND_RANGE(10, 300, OnCommandRange)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class CHookScope {
@@ -300,4 +303,70 @@ TEST_F(MenuTrackingTest, TheMouseOnAnotherSubmenusRowSwitchesSubmenus) {
   EXPECT_EQ(opened, (std::vector<HMENU>{GetSubMenu(menu.m_hMenu, 0), GetSubMenu(menu.m_hMenu, 1)}));
   for (HWND w : submenuWindows) EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w)) << "a submenu stayed on the screen";
   menu.DestroyMenu();
+}
+
+// A press anywhere outside the open menus closes all of them, a submenu and the menu it opened
+// from alike, with no choice; the press is not passed on to the window under it. The release
+// of the press on the menu bar that opened a menu leaves it open.
+TEST_F(MenuTrackingTest, APressOutsideTheMenusClosesThemAllAndGoesNoFurther) {
+  CMenu bar;
+  bar.LoadMenu(5000);
+  ASSERT_TRUE(owner.SetMenu(&bar));
+  bar.Detach();  // the window owns it now
+  const std::vector<RECT> items = platform::ui::MenuBarItemRects(owner.m_hWnd);
+  ASSERT_EQ(items.size(), 2u);
+  RECT window{};
+  owner.GetWindowRect(&window);
+  RECT client{};
+  owner.GetClientRect(&client);
+  POINT onPage{client.right - 20, client.bottom - 20};  // clear of the menus opened at 100,120
+  owner.ClientToScreen(&onPage);
+  const auto moveTo = [](HWND w, UINT position) {
+    const RECT row = platform::ui::MenuItemRect(w, position);
+    POINT point{row.left + 5, row.top + 5};
+    ClientToScreen(w, &point);
+    platform::ui::InjectMouse(platform::ui::MouseAction::kMove, point);
+  };
+  struct Case {
+    const char* what;
+    bool fromBar;
+    bool openSubmenu;
+  } const cases[] = {
+      {"a popup menu", false, false},
+      {"a popup menu and its submenu", false, true},
+      {"a menu-bar menu after the release of its opening click", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner.commands.clear();
+    owner.presses = 0;
+    std::vector<HWND> shown;
+    CHookScope hook([&](HWND w) {
+      shown.push_back(w);
+      if (c.openSubmenu && shown.size() == 1) {
+        moveTo(w, 4);  // the submenu's hook takes it from here
+        return;
+      }
+      window_test::Pump();
+      if (platform::ui::IsDialogEnded(w)) {
+        ADD_FAILURE() << "the menu closed before the press outside it";
+        return;
+      }
+      platform::ui::InjectClick(onPage);
+      window_test::Pump();
+      if (!platform::ui::IsDialogEnded(w) || !platform::ui::IsDialogEnded(shown.front())) {
+        ADD_FAILURE() << "a menu stayed open after a press outside every menu";
+        EndMenu();
+      }
+    });
+    if (c.fromBar)
+      platform::ui::InjectClick(POINT{window.left + items[1].left + 4, window.top + items[1].top + 4});
+    else
+      EXPECT_EQ(popup.TrackPopupMenu(TPM_RETURNCMD, 100, 120, &owner), 0);
+    window_test::Pump();
+    EXPECT_EQ(shown.size(), c.openSubmenu ? 2u : 1u);
+    for (HWND w : shown) EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w)) << "a menu stayed on the screen";
+    EXPECT_TRUE(owner.commands.empty());
+    EXPECT_EQ(owner.presses, 0) << "the press that closed the menus reached the window under them";
+  }
 }

@@ -111,12 +111,12 @@ TEST_F(HistoryCurveChannels, NoBlockOpensThreeDefaultRowsAndBuildsNothing) {
 // Two channels: 8 + 72 n bytes; the label shared by two items takes the later item's id; a
 // typed range that is no number is refused with its column's name and kept as typed until
 // corrected; a stored colour 0 shows (and stays) the colour of its place; a channel whose item
-// is gone shows no item and is dropped.
+// is gone shows no item and is refused, at its row, until it is removed.
 TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
   tagHistoryCurveData stored;
   stored.entries = {Channel(IdOf(2), -5, 50, 0), Channel(4242, 0, 1, RGB(1, 1, 1))};
   Dlg dialog(&stored, nullptr);
-  m_driver.answers = {IDOK};
+  m_driver.answers = {IDOK, IDOK};
   Run(dialog, [&](Dlg& d, HWND window) {
     const std::vector<CString>& labels = d.GetItemLabels();
     ASSERT_EQ(labels.size(), 3u);
@@ -138,8 +138,13 @@ TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
     EXPECT_EQ(table.GetItemText(2, Dlg::kMaxColumn), "abc");
     table.SetItemText(2, Dlg::kMaxColumn, "0");
     Press(window, IDOK);
+    EXPECT_FALSE(IsEnded(window));
+    EXPECT_EQ(d.GetCurrentRow(), 1);
+    Press(window, Dlg::kRemoveId);
+    Press(window, IDOK);
   });
-  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Max Value)"}));
+  EXPECT_EQ(m_driver.boxes,
+            (std::vector<std::string>{"Please input valid data. (Max Value)", "Please input valid data. (Save Data)"}));
   const tagHistoryCurveData* data = dialog.BuildCurveData();
   ASSERT_NE(data, nullptr);
   const std::vector<BYTE> bytes = data->Write();
@@ -156,6 +161,57 @@ TEST_F(HistoryCurveChannels, ChannelsBuildTheBlock) {
   put(88, 0.0);
   put(96, 2.5);
   EXPECT_EQ(bytes, expected);
+}
+
+// A row the person added and left without an item is not dropped unseen: OK says so, keeps
+// the dialog open and makes that row current with its item list open, until the person
+// chooses its item. The rows offered for a control without channels are passed over while
+// they name no item.
+TEST_F(HistoryCurveChannels, AnAddedRowWithoutItemIsRefused) {
+  tagHistoryCurveData stored;
+  stored.entries = {Channel(IdOf(2), 0, 10, RGB(1, 2, 3))};
+  Dlg dialog(&stored, nullptr);
+  m_driver.answers = {IDOK, IDOK};
+  Run(dialog, [&](Dlg& d, HWND window) {
+    COM_GUI_EX::CGUIEXCtrlList& table = *d.GetTable();
+    const std::string flow = d.GetItemLabels()[2].GetString();
+    Press(window, Dlg::kAddId);
+    Press(window, IDOK);
+    EXPECT_FALSE(IsEnded(window)) << "the added row without an item was dropped";
+    EXPECT_EQ(d.GetCurrentRow(), 1);
+    EXPECT_EQ(table.GetCurrentRow(), 1);
+    EXPECT_EQ(table.GetCurrentColumn(), Dlg::kItemColumn);
+    table.SetItemText(1, Dlg::kItemColumn, "no such item");
+    Press(window, IDOK);
+    EXPECT_FALSE(IsEnded(window)) << "a row naming no known item was dropped";
+    ASSERT_TRUE(properties_test::ChooseInCellList(table, 1, Dlg::kItemColumn, flow));
+    Press(window, IDOK);
+  });
+  EXPECT_EQ(m_driver.boxes,
+            (std::vector<std::string>{"Please input valid data. (Save Data)", "Please input valid data. (Save Data)"}));
+  const tagHistoryCurveData* data = dialog.BuildCurveData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->entries.size(), 2u);
+  EXPECT_EQ(data->entries[1].nodeId, IdOf(2));
+
+  Dlg fresh(nullptr, nullptr);
+  m_driver.boxes.clear();
+  m_driver.answers = {IDOK};
+  bool refused = false;
+  Run(fresh, [&](Dlg& d, HWND window) {
+    COM_GUI_EX::CGUIEXCtrlList& table = *d.GetTable();
+    ASSERT_TRUE(properties_test::ChooseInCellList(table, 1, Dlg::kItemColumn, d.GetItemLabels()[2].GetString()));
+    Press(window, Dlg::kAddId);
+    Press(window, IDOK);
+    refused = !IsEnded(window) && d.GetCurrentRow() == 3;
+    Press(window, Dlg::kRemoveId);  // the added row, current
+    Press(window, IDOK);
+  });
+  EXPECT_TRUE(refused) << "the added row without an item was dropped beside the offered ones";
+  EXPECT_EQ(m_driver.boxes, std::vector<std::string>{"Please input valid data. (Save Data)"});
+  const tagHistoryCurveData* built = fresh.BuildCurveData();
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->entries.size(), 1u);
 }
 
 // Remove without a current row does nothing; removing row 0 gives the new row 0 the marker;

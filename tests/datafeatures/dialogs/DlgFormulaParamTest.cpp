@@ -108,26 +108,25 @@ TEST_F(RecipeParamsPage, CountBoxSetsTheRecipeRows) {
   EXPECT_EQ(page.GetNavigation(), 2);
 }
 
-// A typed value goes to row × variables + column − 2, as a number or 0 for other text.
+// A typed value goes to row × variables + column − 2.
 TEST_F(RecipeParamsPage, TypedValuesAreStoredByRowAndColumn) {
   CFormulaDataList& recipe = MakeRecipe(4, 3);
   m_driver.script = [&](HWND page) {
     TypeIntoCell(page, 1, Params::kFirstValueColumn + 2, " 12.5 ");
-    TypeIntoCell(page, 2, Params::kFirstValueColumn, "lots");
     TypeIntoCell(page, 0, Params::kNumberColumn, "9");
     Click(page, Params::kNextId);
   };
   Params page(m_world.Project().GetFormulaDataMG());
   EXPECT_EQ(Run(page), IDCANCEL);
   EXPECT_EQ(recipe.GetValue(6), 12.5);
-  EXPECT_EQ(recipe.GetValue(8), 0.0);
   EXPECT_EQ(recipe.GetValue(0), 10.0) << "the number column holds no value";
   EXPECT_EQ(page.GetNavigation(), 11);
 }
 
-// A cell refuses, with the dialog's message naming the variable, a value its variable cannot
-// hold (past its type's range, its integer places or its decimal places) and shows the value
-// it keeps; a double word's ten digits are shown whole, not as an exponent.
+// A cell refuses, with the dialog's message naming the variable, text that is no number and a
+// value its variable cannot hold (past its type's range, its integer places or its decimal
+// places) and shows the value it keeps; a double word's ten digits are shown whole, not as an
+// exponent.
 TEST_F(RecipeParamsPage, CellsRefuseWhatTheirVariableCannotHold) {
   auto* recipe = new CFormulaDataList();
   recipe->SetName("Mix");
@@ -138,7 +137,8 @@ TEST_F(RecipeParamsPage, CellsRefuseWhatTheirVariableCannotHold) {
     DWORD decimalPlaces;
   } variables[] = {{"Level", kFormulaUnsignedWord, 4, 0},
                    {"Flow", kFormulaSignedWord, 3, 1},
-                   {"Count", kFormulaUnsignedDoubleWord, 10, 0}};
+                   {"Count", kFormulaUnsignedDoubleWord, 10, 0},
+                   {"Temp", kFormulaFloat, 5, 2}};
   for (const auto& v : variables) {
     tagFormulaVariable record;
     std::snprintf(record.name, sizeof record.name, "%s", v.name);
@@ -150,7 +150,7 @@ TEST_F(RecipeParamsPage, CellsRefuseWhatTheirVariableCannotHold) {
   recipe->SetRecipeCount(1);
   m_world.Project().GetFormulaDataMG()->AddList(recipe);
   std::vector<std::string> shown;
-  m_driver.answers = {IDOK, IDOK, IDOK};
+  m_driver.answers = {IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK};
   m_driver.script = [&](HWND page) {
     TypeIntoCell(page, 0, Params::kFirstValueColumn, "1234");
     TypeIntoCell(page, 0, Params::kFirstValueColumn, "99999999");
@@ -158,18 +158,25 @@ TEST_F(RecipeParamsPage, CellsRefuseWhatTheirVariableCannotHold) {
     TypeIntoCell(page, 0, Params::kFirstValueColumn + 1, "3.25");
     TypeIntoCell(page, 0, Params::kFirstValueColumn + 1, "1000");
     TypeIntoCell(page, 0, Params::kFirstValueColumn + 2, "4294967295");
-    shown = RowValues(page, 3);
+    TypeIntoCell(page, 0, Params::kFirstValueColumn + 3, "2.5");
+    for (const char* notANumber : {"abc", "12x", " ", "1.5.5"})
+      TypeIntoCell(page, 0, Params::kFirstValueColumn + 3, notANumber);
+    TypeIntoCell(page, 0, Params::kFirstValueColumn, "lots");
+    shown = RowValues(page, 4);
     Click(page, IDCANCEL);
   };
   Params page(m_world.Project().GetFormulaDataMG());
   EXPECT_EQ(Run(page), IDCANCEL);
-  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"Please input valid data. (Level)",
-                                                      "Please input valid data. (Flow)",
-                                                      "Please input valid data. (Flow)"}));
-  EXPECT_EQ(shown, (std::vector<std::string>{"1: 1234 -12.5 4294967295"}));
+  EXPECT_EQ(m_driver.boxes,
+            (std::vector<std::string>{"Please input valid data. (Level)", "Please input valid data. (Flow)",
+                                      "Please input valid data. (Flow)", "Please input valid data. (Temp)",
+                                      "Please input valid data. (Temp)", "Please input valid data. (Temp)",
+                                      "Please input valid data. (Temp)", "Please input valid data. (Level)"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"1: 1234 -12.5 4294967295 2.5"}));
   EXPECT_EQ(recipe->GetValue(0), 1234.0);
   EXPECT_EQ(recipe->GetValue(1), -12.5);
   EXPECT_EQ(recipe->GetValue(2), 4294967295.0);
+  EXPECT_EQ(recipe->GetValue(3), 2.5);
 }
 
 // A recipe without variables shows the marker and number columns and one row per recipe;

@@ -45,7 +45,7 @@ class PasswordPages : public ::testing::Test {
 };
 
 // Passwords typed for chosen pages are stored two digits a parameter and read back whole; a
-// row left unused clears its parameters whatever its text.
+// row left unused clears its parameters.
 TEST_F(PasswordPages, PasswordsAreStoredTwoDigitsAParameterAndReadBack) {
   const struct {
     const char* typed;
@@ -57,7 +57,7 @@ TEST_F(PasswordPages, PasswordsAreStoredTwoDigitsAParameterAndReadBack) {
       {"123456789012", 2, 0, 0, "123456789012"},
       {"1234567890123", 1, '3', 0, "1234567890123"},
       {"1234567890123456", 3, '3' | '4' << 8, '5' | '6' << 8, "1234567890123456"},
-      {"98765", 0, 0, 0, ""},
+      {"", 0, 0, 0, ""},
   };
   for (int entry = 0; entry < 4; ++entry) {
     // Something stored before, so that clearing shows.
@@ -111,6 +111,32 @@ TEST_F(PasswordPages, ShortPasswordKeepsTheDialogOpenAndStoresNothing) {
   EXPECT_EQ(m_driver.boxes, std::vector<std::string>{CLanguage::GetInstance().LoadText(13604)});
   EXPECT_EQ(Param(PwdJumpPageDlg::kFirstPageParam), 0);
   EXPECT_EQ(Param(PwdJumpPageDlg::kFirstPageParam + 1), 0);
+}
+
+// A password typed in a row left "--non-use--" would not be stored: the dialog stays open with
+// the message naming the page, the page list of that row takes the keys, and nothing is
+// stored; a page chosen for it then stores the password.
+TEST_F(PasswordPages, PasswordWithoutPageKeepsTheDialogOpen) {
+  m_driver.answers.assign(1, IDOK);
+  bool stayed = false;
+  HWND focused = nullptr, expected = nullptr;
+  ASSERT_EQ(Run([&](HWND window) {
+              ChooseInList(Field(window, PageList(1)), 0);
+              SetWindowTextA(Field(window, Password(1)), "1234567890123456");
+              Click(window, IDOK);
+              stayed = !IsEnded(window);
+              focused = GetFocus();
+              expected = Field(window, PageList(1));
+              ChooseInList(Field(window, PageList(1)), 3);
+              Click(window, IDOK);
+            }),
+            IDOK);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(focused, expected);
+  EXPECT_EQ(m_driver.boxes, std::vector<std::string>{"Please input valid data. (Page)"});
+  const int first = PwdJumpPageDlg::kFirstPageParam + PwdJumpPageDlg::kStride;
+  EXPECT_EQ(Param(first), 3);
+  EXPECT_EQ(std::string(PwdJumpPageDlg::ReadPassword(m_project, first + 1)), "1234567890123456");
 }
 
 // The box marks every chosen page No-Load and stores 0; cleared it stores 1 and leaves the
