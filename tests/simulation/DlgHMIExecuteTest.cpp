@@ -79,11 +79,11 @@ void Click(HWND window, const CDlgHMIExecute& dialog, POINT inPanel) {
 
 // The sample project of the developers' tool, made once for the suite: an 800 x 480 panel with
 // a control of each type; on its first page a word button at 210,80 and a number input at
-// 10,150 (100 x 40 and 100 x 30), nothing right of x 440 below y 330.
+// 120,150 (130 x 40 and 100 x 30), nothing right of x 500 below y 250.
 std::vector<BYTE>* g_sample = nullptr;
 resource_test::CTemporaryFolder* g_sampleFolder = nullptr;
 constexpr POINT kWordButton{260, 100};
-constexpr POINT kNumberInput{60, 165};
+constexpr POINT kNumberInput{170, 165};
 constexpr POINT kEmptyPlace{700, 450};
 
 class SimulationWindow : public ::testing::Test {
