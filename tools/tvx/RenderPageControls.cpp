@@ -28,7 +28,8 @@ constexpr int kSmallModel = 2040;  // 480 x 272
 std::string PagePicture(const std::string& png, int index) {
   if (index == 0) return png;
   const std::size_t dot = png.rfind('.');
-  const std::string suffix = "-" + std::to_string(index + 1);
+  std::string suffix(1, '-');
+  suffix += std::to_string(index + 1);
   return dot == std::string::npos ? png + suffix : png.substr(0, dot) + suffix + png.substr(dot);
 }
 
