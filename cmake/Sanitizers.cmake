@@ -21,6 +21,15 @@ if(TAVOLEX_SANITIZE)
   # independent program applies every time it starts (half its start-up); the tests start
   # the system's programs thousands of times, so these are linked at fixed addresses.
   add_link_options(-no-pie)
+  # The tests spend most of their processor time in the system's own programs (the editor
+  # drawing its windows, tvx compiling packages), which run several times faster optimised a
+  # little; the tests' own code stays unoptimised (tests/CMakeLists.txt), as it is the larger
+  # part of the compile and runs little. TAVOLEX_SANITIZE_OPTIMIZE=OFF builds all of it at -O0,
+  # for a debugger's view of every variable.
+  option(TAVOLEX_SANITIZE_OPTIMIZE "Optimise the system's code a little in the sanitizer build" ON)
+  if(TAVOLEX_SANITIZE_OPTIMIZE)
+    add_compile_options(-O1)
+  endif()
 endif()
 
 if(TAVOLEX_TSAN)

@@ -1,8 +1,8 @@
 #include "devices/DefaultPasswords.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/common/InitSetting.h"
 
@@ -26,10 +26,9 @@ bool ParsePassword(const char* text, DWORD& out) {
 void ReadDefaultPasswords(DWORD (&passwords)[kDefaultPasswordCount]) {
   const CInitSetting profile(GetApplicationProfilePath());
   for (int level = 0; level < kDefaultPasswordCount; ++level) {
-    char key[16];
+    const std::string key = "PASSWORD_" + std::to_string(level + 1);
     char value[kValueSize] = {};
-    std::snprintf(key, sizeof key, "PASSWORD_%d", level + 1);
-    profile.GetString(kDefaultPasswordSection, key, value, sizeof value, "");
+    profile.GetString(kDefaultPasswordSection, key.c_str(), value, sizeof value, "");
     if (!ParsePassword(value, passwords[level])) passwords[level] = kBuiltInPasswords[level];
   }
 }
