@@ -24,10 +24,12 @@ if(TAVOLEX_SANITIZE)
   # The tests spend most of their processor time in the system's own programs (the editor
   # drawing its windows, tvx compiling packages), which run several times faster optimised a
   # little; the tests' own code stays unoptimised (tests/CMakeLists.txt), as it is the larger
-  # part of the compile and runs little. TAVOLEX_SANITIZE_OPTIMIZE=OFF builds all of it at -O0,
-  # for a debugger's view of every variable.
+  # part of the compile and runs little. Only the Debug build is changed (an optimised build
+  # keeps its own level); TAVOLEX_SANITIZE_OPTIMIZE=OFF leaves all of it at -O0, for a
+  # debugger's view of every variable.
   option(TAVOLEX_SANITIZE_OPTIMIZE "Optimise the system's code a little in the sanitizer build" ON)
-  if(TAVOLEX_SANITIZE_OPTIMIZE)
+  if(TAVOLEX_SANITIZE_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(TAVOLEX_SYSTEM_AT_O1 ON)
     add_compile_options(-O1)
   endif()
 endif()
