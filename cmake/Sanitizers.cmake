@@ -22,12 +22,12 @@ if(TAVOLEX_SANITIZE)
   # the system's programs thousands of times, so these are linked at fixed addresses.
   add_link_options(-no-pie)
   # The tests spend most of their processor time in the system's own programs (the editor
-  # drawing its windows, tvx compiling packages), which run several times faster optimised a
-  # little; the tests' own code stays unoptimised (tests/CMakeLists.txt), as it is the larger
-  # part of the compile and runs little. Only the Debug build is changed (an optimised build
-  # keeps its own level); TAVOLEX_SANITIZE_OPTIMIZE=OFF leaves all of it at -O0, for a
-  # debugger's view of every variable.
-  option(TAVOLEX_SANITIZE_OPTIMIZE "Optimise the system's code a little in the sanitizer build" ON)
+  # drawing its windows, tvx compiling packages), which run faster optimised a little; the
+  # tests' own code then stays unoptimised and without UndefinedBehaviorSanitizer's checks
+  # (tests/CMakeLists.txt), which makes the compile shorter too. Only a Debug build is changed
+  # (an optimised build keeps its own level). Off by default: with it, the editor's corner-drag
+  # display test has failed on a loaded two-core machine and the cause is not found yet.
+  option(TAVOLEX_SANITIZE_OPTIMIZE "Optimise the system's code a little in the sanitizer build" OFF)
   if(TAVOLEX_SANITIZE_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     set(TAVOLEX_SYSTEM_AT_O1 ON)
     add_compile_options(-O1)
