@@ -66,6 +66,19 @@ bool ViewHasTheKeys(const std::string& places) {
   return focused && focused->id == "59648" && focused->className != "MDICLIENT";
 }
 
+// A click on the view beside the page, as a person gives a window the keyboard (the window
+// manager gives it the display's keys, the editor its view); true once the view has them.
+bool ClickIntoView(CRunningEditor& editor) {
+  const auto corner = [&]() -> std::optional<RECT> {
+    for (const tagShownWindow& window : editor.Windows())
+      if (window.id == "59648" && window.className != "MDICLIENT")
+        return RECT{window.place.right - 30, window.place.bottom - 30, window.place.right - 10, window.place.bottom - 10};
+    return std::nullopt;
+  };
+  return editor.WaitForPlaces([&](const std::string&) { return corner().has_value(); }) &&
+         ClickUntil(editor, corner, ViewHasTheKeys);
+}
+
 // The controls the view shows selected, with their places.
 std::map<std::string, RECT> Selection(const std::string& places) {
   std::map<std::string, RECT> selected;
@@ -104,7 +117,7 @@ TEST(DesktopHabitsDisplay, AltArrowsAndLettersGoThroughTheMenus) {
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "2020", "2001");
   CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "view");
+  ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failure(editor, "view");
   ASSERT_TRUE(Key("ctrl+a"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Selection(places).size() > 5; }))
       << desktop.Failure(editor, "all selected");
@@ -170,7 +183,7 @@ TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
     desktop.Chinese(c.chinese);
     const std::string before = Dump(project);
     CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-    ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "view");
+    ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failure(editor, "view");
     ASSERT_TRUE(Key("ctrl+a"));
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Selection(places).empty(); }))
         << desktop.Failure(editor, "selected");
@@ -204,6 +217,8 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
     const std::optional<RECT> place = field();
     return focused && place && focused->place.left == place->left && focused->place.top == place->top;
   };
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ValueField(ParsePlaces(places), "Device Type").has_value(); }))
+      << desktop.Failure(editor, "pane filled");
   ASSERT_TRUE(ClickUntil(editor, field, fieldHasTheKeys)) << desktop.Failure(editor, "pane field");
   const auto tool = [&]() -> std::optional<RECT> {
     for (const tagShownWindow& window : editor.Windows())

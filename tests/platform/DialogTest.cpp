@@ -239,7 +239,7 @@ TEST_F(WindowTest, MessageBoxButtonsAreChosenByTheirLetters) {
   } const cases[] = {
       {LANG_ENGLISH_US, {'N'}, false, IDNO},          {LANG_ENGLISH_US, {'Y'}, false, IDYES},
       {LANG_ENGLISH_US, {'N'}, true, IDNO},           {LANG_CHINESE_SIMPLIFIED, {'N'}, false, IDNO},
-      {LANG_CHINESE_SIMPLIFIED, {'Y'}, true, IDYES}, {LANG_ENGLISH_US, {'Q', VK_ESCAPE}, false, IDCANCEL},
+      {LANG_CHINESE_SIMPLIFIED, {'Y'}, true, IDYES}, {LANG_ENGLISH_US, {'Q'}, false, IDCANCEL},
   };
   const LANGID before = GetThreadUILanguage();
   for (const Case& c : cases) {
@@ -252,6 +252,7 @@ TEST_F(WindowTest, MessageBoxButtonsAreChosenByTheirLetters) {
         platform::ui::InjectKeyPress(key);
         if (c.withAlt) platform::ui::InjectKey(VK_MENU, false);
       }
+      platform::ui::InjectKeyPress(VK_ESCAPE);  // Cancel, for a box the letters left open
     });
     EXPECT_EQ(MessageBoxA(nullptr, "Save changes?", "Editor", MB_YESNOCANCEL | MB_ICONQUESTION), c.expected);
     platform::ui::PumpMessages();

@@ -432,6 +432,7 @@ TEST_F(MenuTrackingTest, AltAloneSelectsTheBarAndTheKeysGoThroughItsMenus) {
       else EndMenu();
     });
     c.before();
+    window_test::Pump();
     press({VK_DOWN});  // after the menus: this one reaches the window with the focus
     window_test::Pump();
     EXPECT_EQ(opened, c.opened);
