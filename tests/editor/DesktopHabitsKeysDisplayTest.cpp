@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +80,12 @@ bool ClickIntoView(CRunningEditor& editor) {
          ClickUntil(editor, corner, ViewHasTheKeys);
 }
 
+// A message box asks, its buttons with the keys.
+bool AskedToSave(const std::string& places) {
+  const auto focused = Focused(places);
+  return Lists(places, "text ") && focused && focused->className == "Button";
+}
+
 // The controls the view shows selected, with their places.
 std::map<std::string, RECT> Selection(const std::string& places) {
   std::map<std::string, RECT> selected;
@@ -95,6 +102,15 @@ bool Same(const std::map<std::string, RECT>& a, const std::map<std::string, RECT
     if (other == b.end() || other->second.left != place.left || other->second.top != place.top) return false;
   }
   return true;
+}
+
+// The row a drop-down list shows chosen in its field (the "chosen" line after its own), or -1.
+int ChosenRow(const std::string& places, const std::string& id) {
+  const std::size_t line = places.find("\n" + id + " ");
+  if (line == std::string::npos) return -1;
+  const std::size_t next = places.find('\n', line + 1);
+  if (next == std::string::npos || places.compare(next + 1, 7, "chosen ") != 0) return -1;
+  return std::atoi(places.c_str() + next + 8);
 }
 
 bool Highlighted(const std::string& places, int item) { return Lists(places, "highlighted menu " + std::to_string(item) + " "); }
@@ -157,10 +173,13 @@ TEST(DesktopHabitsDisplay, AltArrowsAndLettersGoThroughTheMenus) {
   ASSERT_TRUE(Key("Down Down Down Down Down Return"));
   ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << desktop.Failure(editor, "Save as");
   ASSERT_TRUE(Key("Escape"));
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places); }))
+  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places) && ViewHasTheKeys(places); }))
       << desktop.Failure(editor, "Save as closed");
-  editor.Signal(SIGTERM);
-  EXPECT_GE(editor.WaitForExit(), 0);
+  // Closed as a person closes it, the deletion not kept.
+  ASSERT_TRUE(Key("alt+F4"));
+  ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failure(editor, "asked to save");
+  ASSERT_TRUE(Key("n"));
+  EXPECT_EQ(editor.WaitForExit(), 0);
 }
 
 // The "Save changes?" box takes Y (the project is saved) and N (it is not), as its buttons
@@ -169,10 +188,6 @@ TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
   CKeysDesktop desktop;
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "2020", "2001");
-  const auto askedToSave = [](const std::string& places) {
-    const auto focused = Focused(places);
-    return Lists(places, "text ") && focused && focused->className == "Button";
-  };
   struct Case {
     bool chinese;
     const char* letter;
@@ -191,7 +206,7 @@ TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Selection(places).empty(); }))
         << desktop.Failure(editor, "deleted");
     ASSERT_TRUE(Key("alt+F4"));
-    ASSERT_TRUE(editor.WaitForPlaces(askedToSave)) << desktop.Failure(editor, "asked");
+    ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failure(editor, "asked");
     ASSERT_TRUE(Key(c.letter));
     EXPECT_EQ(editor.WaitForExit(), 0);
     const std::string after = Dump(project);
@@ -252,9 +267,9 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
   const auto pageOnSave = [&](int page) {
     return [&, page](const std::string&) { return Dump(project).find("(current " + std::to_string(page) + ",") != std::string::npos; };
   };
-  const auto rowLit = [&](const std::string&) {
+  const auto rowLit = [&](const std::string& places) {
     const auto window = Shown(editor, "6501");
-    return window && window->parts.count("row 1") && window->parts.count("chosen 1");
+    return window && window->parts.count("row 1") && ChosenRow(places, "6501") == 1;
   };
   ASSERT_TRUE(Key("Down"));
   ASSERT_TRUE(editor.WaitForPlaces(rowLit)) << desktop.Failure(editor, "next row lit");
