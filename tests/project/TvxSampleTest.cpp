@@ -83,7 +83,9 @@ class TvxSampleTest : public ::testing::Test {
       std::smatch match;
       if (row == clock || !std::regex_search(row, match, address) || match[1] != clockType || match[3] == "Bit") continue;
       const long at = std::stol(match[2]);
-      if (at + 1 >= clockFirst && at < clockFirst + 6) inside.push_back(row);  // a double word reaches the next
+      const std::string type = match[3];
+      const long words = type.find("Double") != std::string::npos || type.find("Float") != std::string::npos ? 2 : 1;
+      if (at + words > clockFirst && at < clockFirst + 6) inside.push_back(row);
     }
     return {clock, inside};
   }
