@@ -76,6 +76,24 @@ TEST_F(TvxTerminalText, APageNameCharacterTheCodePageCannotHoldIsRefused) {
   }
 }
 
+// A control's text takes any character, kept as the attribute pane keeps it (marked where the
+// code page cannot hold it), and is printed back as its characters.
+TEST_F(TvxTerminalText, AControlTextBeyondTheCodePageIsKeptAndPrintedWhole) {
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", Path("s.RVLM")}).exitCode, 0);
+  const resource_test::RunResult page = Tvx({"edit", Path("s.RVLM"), Path("l.RVLM"), "--screen", "0", "select-all"});
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(page.out, found, std::regex("control ([0-9]+) type 6 at"))) << page.out;
+  const std::string staticText = found[1];
+  const resource_test::RunResult set =
+      Tvx({"set", Path("s.RVLM"), Path("t.RVLM"), "--screen", "0", "--control", staticText, "Text=温度𠀀😀"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_TRUE(std::regex_search(set.out, std::regex("Text: .* -> 温度𠀀😀\n"))) << set.out;
+  const resource_test::RunResult back =
+      Tvx({"set", Path("t.RVLM"), Path("u.RVLM"), "--screen", "0", "--control", staticText, "Text=ok"});
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_NE(back.out.find("Text: 温度𠀀😀 -> ok\n"), std::string::npos) << back.out;
+}
+
 // The alarm's text holds characters outside GBK, so the project keeps it as a marker: the
 // address list prints the text, not the marker.
 TEST_F(TvxTerminalText, TheAddressListPrintsAnAlarmTextBeyondTheCodePageAsItsCharacters) {
