@@ -311,7 +311,7 @@ void MoveAlongBar(Tracking& tracking, int step) {
   EndMenu();
 }
 
-// The text after the row's '&' (not "&&"), or 0.
+// The letter after the row's '&' (not "&&"), or 0.
 UINT MnemonicOf(const std::string& label) {
   for (std::size_t at = label.find('&'); at != std::string::npos && at + 1 < label.size(); at = label.find('&', at + 2))
     if (label[at + 1] != '&') return static_cast<unsigned char>(label[at + 1]);
