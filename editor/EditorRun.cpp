@@ -126,8 +126,13 @@ void AppendWindowParts(std::string& out, HWND window) {
   if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) out += CaptionButtonLines(window);
   if (const HMENU bar = GetMenu(window)) {
     RECT item{};
-    for (int i = 0; i < GetMenuItemCount(bar); ++i)
-      if (GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) AppendRect(out, "menu " + std::to_string(i), item);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      if (!GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) continue;
+      AppendRect(out, "menu " + std::to_string(i), item);
+      // The item the keys have selected on the bar, or whose menu is open.
+      if (GetMenuState(bar, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+        AppendRect(out, "highlighted menu " + std::to_string(i), item);
+    }
   }
   const HMENU popup = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
   if (!popup || !IsMenu(popup)) return;

@@ -364,6 +364,7 @@ void CInputTranslator::DeactivateIfFocusLeft() {
   } buttons[] = {{VK_LBUTTON, MouseAction::kLeftUp}, {VK_RBUTTON, MouseAction::kRightUp}, {VK_MBUTTON, MouseAction::kMiddleUp}};
   for (const auto& button : buttons)
     if (GetAsyncKeyState(button.key) & 0x8000) InjectMouse(button.up, cursor);
+  if (Held(VK_LMENU) || Held(VK_RMENU)) platform::ui::ForgetLoneMenuKey();
   for (const Modifier& modifier : kModifiers)
     if (Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, false);
   if (const HWND active = GetActiveWindow()) {

@@ -120,6 +120,9 @@ void InjectKeyPress(UINT virtualKey);
 void InjectCharacters(LPCSTR text);
 // Text typed into a wide window: WM_CHAR for each UTF-16 unit (a surrogate pair as two).
 void InjectWideCharacters(LPCWSTR text);
+// The program loses the keyboard with Alt held (Alt+Tab): the release of Alt that the caller
+// makes up next selects no menu bar.
+void ForgetLoneMenuKey();
 // Releases every key and button and forgets the double-click history (between tests).
 void ResetInputState();
 
