@@ -265,8 +265,8 @@ void CInputTranslator::TranslateDrop(const SDL_Event& event) {
     const std::string utf8 = event.drop.file;
     SDL_free(event.drop.file);
     if (event.type == SDL_DROPTEXT) return;
-    const std::string ansi = platform::Utf8ToAnsi(utf8);
-    if (platform::AnsiToUtf8(ansi) != utf8) {
+    const std::string ansi = platform::AnsiPathFromNative(utf8);
+    if (platform::NativePath(ansi.c_str()) != utf8) {
       std::fprintf(stderr, "tavolex: the dropped file %s is left out: the ANSI code page cannot hold its name\n",
                    utf8.c_str());
       return;
