@@ -189,6 +189,25 @@ class CTextsOnDisplay : public EditorDisplay {
 
   std::string Seen(CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
 
+  // The saved project, loaded; `look` reads it while it is the current project.
+  bool Saved(const std::function<bool(CProject&)>& look) const {
+    const std::string bytes = ReadAll(m_project);
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    const bool seen =
+        project.Load(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())) > 0 && look(project);
+    theApp.SetCurrentProject(nullptr);
+    return seen;
+  }
+  // Ctrl+S until the saved project is as `done` wants.
+  static bool SaveUntil(const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (test::WaitFor(done, 30)) return true;
+    }
+    return false;
+  }
+
  private:
   static void SkipWithoutClipboardProgram() { GTEST_SKIP() << "xclip is not installed (scripts/setup installs it)"; }
 
@@ -239,6 +258,19 @@ TEST(TextsWholeDisplay, UnicodeRowShowsWhatItHoldsAndPageNameRefusesWhatGbkCanno
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
     return !ShowsText(places, refusal) && RowShows(places, pageRow) == name;
   })) << run.Seen(editor, "name kept");
+
+  // Saved, the file has the text row's last text and the page's name as it was.
+  const auto saved = [&] {
+    return run.Saved([&](CProject& project) {
+      CScreenBase* page = project.GetScreensList()->GetScreenAt(0);
+      if (platform::AnsiToUtf8(page->GetPageName().GetString()) != *name) return false;
+      for (auto* node = page->GetZOrder().GetHead(); node; node = node->pNext)
+        if (node->pItem->GetType() == kTextType)
+          return platform::WideToUtf8(node->pItem->GetTextW() ? node->pItem->GetTextW() : u"") == marks;
+      return false;
+    });
+  };
+  EXPECT_TRUE(run.SaveUntil(saved)) << run.Seen(editor, "saved");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }
@@ -323,7 +355,8 @@ TEST(TextsWholeDisplay, EnterInTheTextListCellCommitsTheCell) {
       });
     }
     ASSERT_TRUE(editing) << run.Seen(editor, "cell editor " + typed);
-    ASSERT_EQ(test::Shell("xdotool type '" + typed + "' key Return"), 0);
+    ASSERT_EQ(test::Shell("xdotool type '" + typed + "'"), 0);
+    ASSERT_EQ(test::Shell("xdotool key Return"), 0);
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
       const std::vector<tagShownWindow> windows = ParsePlaces(places);
       const std::optional<tagShownWindow> table = StateTable(windows);
@@ -341,22 +374,14 @@ TEST(TextsWholeDisplay, EnterInTheTextListCellCommitsTheCell) {
   ASSERT_TRUE(ClickUntil(editor, ok, [](const std::string& places) { return !StateTable(ParsePlaces(places)); }))
       << run.Seen(editor, "OK");
   const auto savedTexts = [&] {
-    CStringArray texts;
-    const std::string bytes = ReadAll(run.Project());
-    CProject project;
-    theApp.SetCurrentProject(&project);
-    if (project.Load(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())) > 0) {
+    return run.Saved([](CProject& project) {
+      CStringArray texts;
       for (auto* node = project.GetScreensList()->GetScreenAt(0)->GetZOrder().GetHead(); node; node = node->pNext)
         if (node->pItem->GetType() == kTextListType) static_cast<CControlTextListBase*>(node->pItem)->GetListTexts(texts);
-    }
-    theApp.SetCurrentProject(nullptr);
-    return texts.GetSize() >= 3 && texts[0] == "Valve" && texts[1] == "Pump on";
+      return texts.GetSize() >= 3 && texts[0] == "Valve" && texts[1] == "Pump on";
+    });
   };
-  bool saved = false;
-  for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-    saved = test::WaitFor(savedTexts, 30);
-  }
+  const bool saved = run.SaveUntil(savedTexts);
   EXPECT_TRUE(saved) << run.Seen(editor, "saved");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
