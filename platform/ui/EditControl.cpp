@@ -221,8 +221,6 @@ std::string ClipboardText(HWND hwnd) {
   return std::string(text, strnlen(text, bytes.size()));
 }
 
-// A single-line edit takes the pasted text up to its first line end; a number edit only its
-// digits; the limit cuts what remains (ReplaceSelection).
 // Whether the clipboard's UTF-16 text (as much of it as this edit would take) holds a
 // character the code page cannot.
 bool ClipboardHoldsUnheld(HWND hwnd) {
@@ -236,6 +234,9 @@ bool ClipboardHoldsUnheld(HWND hwnd) {
   return unheld;
 }
 
+// A single-line edit takes the pasted text up to its first line end; a number edit only its
+// digits; the limit cuts what remains (ReplaceSelection). A text with a character the code
+// page cannot hold is refused whole.
 void Paste(HWND hwnd) {
   if (!ChangesHere(hwnd)) return;
   if (!NumbersOnly(hwnd) && ClipboardHoldsUnheld(hwnd)) {
