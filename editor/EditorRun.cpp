@@ -237,7 +237,7 @@ void AppendPaneParts(std::string& out, HWND child) {
     const HWND button = GetDlgItem(child, CDspAttrList::kCollapseButtonId);
     RECT place{};
     if (caption && button && IsWindowVisible(button) && GetWindowRect(button, &place))
-      AppendRect(out, std::string("group ") + caption, place);
+      AppendRect(out, "group " + platform::AnsiToUtf8(caption), place);
     return;
   }
   const auto* row = dynamic_cast<const CAttributeDspBase*>(window);
@@ -246,8 +246,8 @@ void AppendPaneParts(std::string& out, HWND child) {
   RECT place{};
   GetWindowRect(child, &place);
   std::string line;
-  AppendRect(line, std::string("attribute ") + attribute->GetName(), place);
-  line.insert(line.size() - 1, " shows=" + std::string(row->GetShownValue().GetString()));
+  AppendRect(line, "attribute " + platform::AnsiToUtf8(attribute->GetName()), place);
+  line.insert(line.size() - 1, " shows=" + platform::WideToUtf8(row->GetShownValueW().GetString()));
   out += line;
 }
 
@@ -259,7 +259,7 @@ void AppendStatusText(std::string& out, HWND child) {
   if (GetWindowTextA(child, text, sizeof text) <= 0) return;
   RECT place{};
   GetWindowRect(child, &place);
-  AppendRect(out, std::string("label ") + text, place);
+  AppendRect(out, "label " + platform::AnsiToUtf8(text), place);
 }
 
 BOOL AddVisibleChild(HWND child, LPARAM out) {
@@ -292,7 +292,7 @@ void AppendShownText(std::string& out, HWND window) {
   if (IsMessageBox(window)) GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
   else if (std::strcmp(className, "tooltips_class32") == 0) GetWindowTextA(window, text, sizeof text);
   if (!*text) return;
-  std::string line(text);
+  std::string line = platform::AnsiToUtf8(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   out += "text " + line + "\n";
 }
@@ -316,7 +316,9 @@ void AnswerModalWindow(HWND window) {
   UpdatePlacesFile();
   RunningCommand& command = Running();
   if (command.running && IsFileDialog(window) && !command.path.empty()) {
-    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId, command.path.c_str());
+    // The path comes from the command line, in the file system's UTF-8.
+    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId,
+                    platform::AnsiPathFromNative(command.path).c_str());
     command.path.clear();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
     return;
@@ -452,12 +454,11 @@ void UpdatePlacesFile() {
   if (state.file.empty()) return;
   const std::string places = DescribeVisibleWindows();
   if (places == state.written) return;
-  // Written whole under another name first, so a reader never sees half a list. The windows'
-  // texts are in the program's code page; the file, read by scripts, is UTF-8.
+  // Written whole under another name first, so a reader never sees half a list.
   const std::string partial = state.file + ".part";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << platform::AnsiToUtf8(places);
+    out << places;
     if (!out) return;
   }
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;

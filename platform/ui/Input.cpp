@@ -492,6 +492,8 @@ void InjectWideCharacters(LPCWSTR text) {
   for (LPCWSTR c = text; *c; ++c) PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(*c), 1);
 }
 
+void InjectUnicodeCharacter(UINT codePoint) { PostKeyboardInput(WM_UNICHAR, static_cast<WPARAM>(codePoint), 1); }
+
 HWND KeyboardFocusOfThread() {
   auto lock = CWindowTable::Instance().Lock();
   const auto it = SharedInputState().threads.find(GetCurrentThreadId());
