@@ -1,5 +1,8 @@
 // The row of a real-number attribute: digits, one decimal point and a leading minus sign.
-// Every change is its own undo step.
+// Every change is its own undo step. A number that the control's data type cannot hold (a
+// limit or constant of a signed word past 32767) is not taken: it is refused with the type's
+// range when the field loses the focus or on Return or Tab, and the value from before the
+// edit comes back.
 #pragma once
 
 #include <memory>
@@ -25,6 +28,7 @@ class CDoubleInputAttrDsp : public CAttributeDspBase {
   static bool Refuses(UINT character, LPCSTR text, long start, long end);
 
   CRichEditCtrl* GetEdit() const { return m_pEdit.get(); }
+  void SetAttribute(CAttributeBase* attribute) override;
 
  protected:
   void OnEditChange();
@@ -33,5 +37,14 @@ class CDoubleInputAttrDsp : public CAttributeDspBase {
   DECLARE_MESSAGE_MAP()
 
  private:
+  bool CanHold(const CString& text) const;
+  CString HeldText() const;
+  // Takes the typed number or refuses it: on leaving the field, on Return and on Tab.
+  void CommitTyped();
+  void RefuseTyped(double restored);
+
   std::unique_ptr<CRichEditCtrl> m_pEdit;
+  // The field was changed since it took the focus, from this value.
+  bool m_bEdited = false;
+  double m_valueBeforeEdit = 0;
 };
