@@ -1,10 +1,12 @@
 #include "properties/DoubleInputAttrDsp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "foundation/common/Language.h"
+#include "foundation/common/MNEXList.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
@@ -112,15 +114,38 @@ BOOL CDoubleInputAttrDsp::PreTranslateMessage(MSG* message) {
 
 void CDoubleInputAttrDsp::SetAttribute(CAttributeBase* attribute) {
   // An edit of another attribute has nothing to go back to here.
-  if (attribute != m_pAttribute) m_bEdited = false;
+  if (attribute != m_pAttribute) {
+    m_bEdited = false;
+    m_beforeEdit.clear();
+  }
   CAttributeDspBase::SetAttribute(attribute);
 }
 
 bool CDoubleInputAttrDsp::CanHold(const CString& text) const {
-  CControlBase* control = m_pAttribute ? m_pAttribute->GetOwnerControl() : nullptr;
+  if (!m_pAttribute) return true;
   // A number being typed ("-", ".") reads as 0, as the attribute takes it.
   const double typed = std::strtod(text.GetString(), nullptr);
-  return !control || control->CanHoldValue(m_pAttribute, typed) != 0;
+  double low = 0, high = 0;
+  return !TypeRange(low, high) || (typed >= low && typed <= high);
+}
+
+bool CDoubleInputAttrDsp::TypeRange(double& low, double& high) const {
+  // A row of several selected controls edits each one's attribute: the narrowest of their
+  // types bounds it.
+  bool typed = false;
+  auto narrow = [&](CAttributeBase* attribute) {
+    CControlBase* control = attribute ? attribute->GetOwnerControl() : nullptr;
+    double from = 0, to = 0;
+    if (!control || !control->GetValueTypeRange(attribute, from, to)) return;
+    low = typed ? std::max(low, from) : from;
+    high = typed ? std::min(high, to) : to;
+    typed = true;
+  };
+  narrow(m_pAttribute);
+  if (COMMON_EX::CMNEXList<CAttributeBase>* linked = m_pAttribute->GetLinkedAttributes()) {
+    for (auto* node = linked->GetHead(); node; node = node->pNext) narrow(node->pItem);
+  }
+  return typed;
 }
 
 CString CDoubleInputAttrDsp::HeldText() const {
@@ -135,7 +160,7 @@ void CDoubleInputAttrDsp::OnEditChange() {
   m_pEdit->GetWindowText(text);
   if (!m_bEdited) {
     m_bEdited = true;
-    m_valueBeforeEdit = ValueOf(*m_pAttribute);
+    RememberBeforeEdit();
   }
   // A number past the type is not taken; leaving the field refuses it.
   if (!CanHold(text)) return;
@@ -155,7 +180,8 @@ void CDoubleInputAttrDsp::CommitTyped() {
   m_bEdited = false;
   // What a file brought and nobody typed is left for the compile to name.
   if (!CanHold(text) && (edited || text != HeldText())) {
-    RefuseTyped(edited ? m_valueBeforeEdit : ValueOf(*m_pAttribute));
+    if (!edited) RememberBeforeEdit();
+    RefuseTyped();
     return;
   }
   m_pAttribute->SetFromText(text);
@@ -165,15 +191,25 @@ void CDoubleInputAttrDsp::CommitTyped() {
   NotifyChanged();
 }
 
-void CDoubleInputAttrDsp::RefuseTyped(double restored) {
-  m_pAttribute->SetDouble(restored);
+void CDoubleInputAttrDsp::RememberBeforeEdit() {
+  m_beforeEdit.clear();
+  m_wasMixed = m_pAttribute->IsMixed() != 0;
+  m_beforeEdit.push_back({m_pAttribute, ValueOf(*m_pAttribute)});
+  if (COMMON_EX::CMNEXList<CAttributeBase>* linked = m_pAttribute->GetLinkedAttributes()) {
+    for (auto* node = linked->GetHead(); node; node = node->pNext)
+      if (node->pItem) m_beforeEdit.push_back({node->pItem, ValueOf(*node->pItem)});
+  }
+}
+
+void CDoubleInputAttrDsp::RefuseTyped() {
+  // Each selected control gets its own value back: the numbers typed on the way were taken
+  // by all of them.
+  for (const tagHeldValue& held : m_beforeEdit) held.attribute->SetDouble(held.value);
   m_bUndoBegun = 0;
-  PropagateIfMulti();
   NotifyChanged();
-  WriteQuietly(m_pEdit.get(), HeldText());
+  WriteQuietly(m_pEdit.get(), m_wasMixed ? CString() : HeldText());
   double low = 0, high = 0;
-  CControlBase* control = m_pAttribute->GetOwnerControl();
-  if (control) control->GetValueTypeRange(m_pAttribute, low, high);
+  TypeRange(low, high);
   // The string table lends one buffer: the pattern is copied before it is filled.
   const CString pattern(CLanguage::GetInstance().LoadText(kOutOfRangeText));
   CString message;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "properties/AttributeDspBase.h"
 
@@ -38,13 +39,23 @@ class CDoubleInputAttrDsp : public CAttributeDspBase {
 
  private:
   bool CanHold(const CString& text) const;
+  // The range of the data type of the control (or controls) whose attribute the row edits;
+  // false when none has one.
+  bool TypeRange(double& low, double& high) const;
   CString HeldText() const;
   // Takes the typed number or refuses it: on leaving the field, on Return and on Tab.
   void CommitTyped();
-  void RefuseTyped(double restored);
+  // The values of the attribute and of every control's attribute it edits, before the edit.
+  void RememberBeforeEdit();
+  void RefuseTyped();
 
+  struct tagHeldValue {
+    CAttributeBase* attribute;
+    double value;
+  };
   std::unique_ptr<CRichEditCtrl> m_pEdit;
-  // The field was changed since it took the focus, from this value.
+  // The field was changed since it took the focus, from these values.
   bool m_bEdited = false;
-  double m_valueBeforeEdit = 0;
+  bool m_wasMixed = false;
+  std::vector<tagHeldValue> m_beforeEdit;
 };

@@ -391,6 +391,29 @@ TEST_F(GridTest, RealRowRefusesWhatTheControlsTypeCannotHold) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(WindowText(again->GetEdit()->GetSafeHwnd()), held.GetString());
   }
+
+  // Two word buttons selected, a signed and an unsigned word: what one of them cannot hold
+  // reaches neither.
+  std::unique_ptr<CControlBase> unsignedButton(CreateControl(9, screen, 1, 0));
+  ASSERT_NE(unsignedButton, nullptr);
+  CAttributeBase* otherOperate = unsignedButton->GetDataAttributes()->FindAttribute("Operate Value");
+  ASSERT_NE(otherOperate, nullptr);
+  buttonType->SetInt(1);
+  unsignedButton->GetDataAttributes()->FindAttribute("Var Type")->SetInt(2);
+  operate->SetDouble(7);
+  otherOperate->SetDouble(8);
+  std::unique_ptr<CAttributeBase> merged(operate->Clone(nullptr));
+  Link(*merged, {operate, otherOperate});
+  merged->SetMixed();
+  auto row = MakeRow<CDoubleInputAttrDsp>(merged.get(), &m_page);
+  ASSERT_NE(row, nullptr);
+  const HWND edit = row->GetEdit()->GetSafeHwnd();
+  CBoxRecorder boxes;
+  Type(edit, "40000");
+  LoseFocus(*row, CDoubleInputAttrDsp::kEditId, edit);
+  EXPECT_TRUE(boxes.Saw("The value is out of range [0.00, 32767.00], Please re-enter!"));
+  EXPECT_DOUBLE_EQ(operate->Value().dblVal, 7);
+  EXPECT_DOUBLE_EQ(otherOperate->Value().dblVal, 8);
 }
 
 TEST_F(GridTest, RealRowTakesOneMinusInFrontAndOnePoint) {
