@@ -130,7 +130,7 @@ std::string SaveStationsProject(const resource_test::CTemporaryFolder& folder) {
 
 // One station silent: the status says so and names it for as long as it does not answer,
 // while the other three answer, and says "Communication Successful" once it answers again.
-TEST(SimRunStations, ASilentStationIsShownUntilItAnswersAgain) {
+TEST(TvxSimRunStations, ASilentStationIsShownUntilItAnswersAgain) {
   resource_test::CTemporaryFolder folder;
   const std::string file = SaveStationsProject(folder);
   ASSERT_FALSE(file.empty());
@@ -173,7 +173,7 @@ TEST(SimRunStations, ASilentStationIsShownUntilItAnswersAgain) {
 // others' every third repeats one): each touch prints the writes it made, a touch on the
 // function button none, although the bit button's writes still wait to be sent; and what
 // reaches the line is the bit button's write and nothing else.
-TEST(SimRunStations, ANoisyLinePrintsEachTouchWithItsOwnWrites) {
+TEST(TvxSimRunStations, ANoisyLinePrintsEachTouchWithItsOwnWrites) {
   resource_test::CTemporaryFolder folder;
   const std::string file = SaveStationsProject(folder);
   ASSERT_FALSE(file.empty());
