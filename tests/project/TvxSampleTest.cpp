@@ -302,6 +302,39 @@ TEST_F(TvxSampleTest, FirstGenerationImageIsNamedNotRead) {
   EXPECT_NE(shorter.out.find("not a package"), std::string::npos) << shorter.out;
 }
 
+// A limit or constant that its control's data type cannot hold comes only from a file (the
+// pane refuses it): the compile names each one with its type's range instead of holding it
+// to the type's end, and compiles once they fit.
+TEST_F(TvxSampleTest, LimitsAndConstantsPastTheirTypeAreNamedByTheCompile) {
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", Path("s.RVLM")}).exitCode, 0);
+  ASSERT_EQ(Tvx({"set", Path("s.RVLM"), Path("past.RVLM"), "--screen", "0", "--control", "14", "Max=99999999999"})
+                .exitCode,
+            0);
+  ASSERT_EQ(Tvx({"set", Path("past.RVLM"), Path("past.RVLM"), "--screen", "0", "--control", "9", "Set Value=2",
+                 "Operate Value=40000"})
+                .exitCode,
+            0);
+  const resource_test::RunResult past = Tvx({"compile", Path("past.RVLM"), Path("past.bin")});
+  EXPECT_EQ(past.exitCode, 1);
+  EXPECT_NE(past.out.find("Control:[Number Set_14]: Max (99999999999) is outside the range of its data type "
+                          "[-32768, 32767]\n"),
+            std::string::npos)
+      << past.out;
+  EXPECT_NE(past.out.find("Control:[Word Button_9]: Operate Value (40000) is outside the range of its data type "
+                          "[-32768, 32767]\n"),
+            std::string::npos)
+      << past.out;
+  EXPECT_FALSE(std::filesystem::exists(Path("past.bin")));
+  ASSERT_EQ(Tvx({"set", Path("past.RVLM"), Path("fits.RVLM"), "--screen", "0", "--control", "9", "Var Type=2"})
+                .exitCode,
+            0);
+  ASSERT_EQ(Tvx({"set", Path("fits.RVLM"), Path("fits.RVLM"), "--screen", "0", "--control", "14", "Max=32767"})
+                .exitCode,
+            0);
+  const resource_test::RunResult fits = Tvx({"compile", Path("fits.RVLM"), Path("fits.bin")});
+  EXPECT_EQ(fits.exitCode, 0) << fits.out << fits.err;
+}
+
 TEST_F(TvxSampleTest, WrongCommandLines) {
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"new", "--sample", Path("a.RVLM")},
