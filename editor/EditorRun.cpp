@@ -83,8 +83,11 @@ void AppendPlace(std::string& out, HWND window) {
 
 // Keys go to the window with the focus: a script waits for it before it types. Written after
 // the window's other parts, which a script may read as the lines right after the window's.
+// On a display the keys reach the program only once the display's keyboard is with one of
+// its windows (a window manager gives it a moment after the window shows): until then no
+// window is said to have them.
 void AppendFocus(std::string& out, HWND window) {
-  if (window != GetFocus()) return;
+  if (window != GetFocus() || !platform::presenter::PresenterHasKeyboard()) return;
   RECT place{};
   GetWindowRect(window, &place);
   AppendRect(out, "focus", place);

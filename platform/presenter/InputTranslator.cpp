@@ -13,6 +13,7 @@
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WideWindow.h"
@@ -220,6 +221,16 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
     action = down ? MouseAction::kMiddleDown : MouseAction::kMiddleUp;
   else
     return;
+  // A press on a window that a modal window disables goes no further: it brings that modal
+  // window forward with the keyboard, as the desktop does, and its release goes with it.
+  if (down && ReachedForModal(m_windows.WindowOfDisplayId(event.button.windowID))) {
+    m_swallowedReleases |= 1u << event.button.button;
+    return;
+  }
+  if (!down && (m_swallowedReleases & (1u << event.button.button))) {
+    m_swallowedReleases &= ~(1u << event.button.button);
+    return;
+  }
   POINT screen{};
   const bool inWindow = ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen);
   // The display reports a release beyond the window it last knew without a window when the
@@ -336,11 +347,35 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
 
 void CInputTranslator::Activate(HWND hwnd) {
   m_focusLost = false;
-  if (!m_programActive) {
+  const bool cameBack = !m_programActive;
+  if (cameBack) {
     m_programActive = true;
     TellActivation(true);
   }
-  if (!m_windows.IsPopup(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+  if (m_windows.IsPopup(hwnd) || ReachedForModal(hwnd)) return;
+  if (!IsWindowEnabled(hwnd)) return;
+  if (GetActiveWindow() != hwnd) {
+    SetActiveWindow(hwnd);
+    return;
+  }
+  // The window stayed the active one while the program was away (minimised, or another
+  // program in front), and was told it was not: it draws itself active again and hands the
+  // keys on as it does when it is activated.
+  if (cameBack) {
+    SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  }
+}
+
+// `hwnd` is disabled by a modal window (a dialog, or a box over it): that window comes
+// forward, active in the layer and with the display's keyboard.
+bool CInputTranslator::ReachedForModal(HWND hwnd) {
+  if (!hwnd || IsWindowEnabled(hwnd) || m_windows.IsPopup(hwnd)) return false;
+  const HWND modal = platform::ui::ModalWindowBlocking(hwnd);
+  if (!modal) return false;
+  if (GetActiveWindow() != modal) SetActiveWindow(modal);
+  m_windows.BringForward(modal);
+  return true;
 }
 
 void CInputTranslator::DeactivateIfFocusLeft() {

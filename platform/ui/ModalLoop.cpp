@@ -1,6 +1,7 @@
 #include "platform/ui/ModalLoop.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -68,6 +69,18 @@ void TakeKeyboard(HWND dialog) {
   SetFocus(first ? first : dialog);
 }
 
+// Dialogs and message boxes take the activation; menus, drop-down lists and tool tips (owned
+// popups without a caption, or windows that never activate) do not.
+bool TakesActivation(HWND hwnd) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  const DWORD extended = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  if (extended & WS_EX_NOACTIVATE) return false;
+  if ((style & WS_CAPTION) == WS_CAPTION) return true;
+  char className[16] = {};
+  GetClassNameA(hwnd, className, sizeof className);
+  return std::strcmp(className, "#32770") == 0;
+}
+
 BOOL CollectWindow(HWND hwnd, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
   return TRUE;
@@ -75,19 +88,39 @@ BOOL CollectWindow(HWND hwnd, LPARAM list) {
 
 }  // namespace
 
-void CloseProgramAsAPerson() {
+bool CloseProgramAsAPerson() {
   EndMenu();
   std::vector<HWND> windows;
   EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  bool asked = false;
   for (HWND hwnd : windows) {
     if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) continue;
+    const bool owned = GetWindow(hwnd, GW_OWNER) != nullptr;
     if (IsDialogModal(hwnd) && !IsDialogEnded(hwnd)) {
       EndDialog(hwnd, IDCANCEL);
+      asked = asked || !owned;
       continue;
     }
-    if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !IsDialogModal(hwnd))
+    if (IsWindowVisible(hwnd) && !owned && !IsDialogModal(hwnd)) {
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      asked = true;
+    }
   }
+  return asked;
+}
+
+HWND ModalWindowBlocking(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!root) return nullptr;
+  std::vector<HWND> windows;
+  EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd : windows) {  // topmost first
+    if (hwnd == root || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) continue;
+    if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd) || !TakesActivation(hwnd)) continue;
+    for (HWND owner = GetWindow(hwnd, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+      if (GetAncestor(owner, GA_ROOT) == root) return hwnd;
+  }
+  return nullptr;
 }
 
 ModalHook SetModalHook(ModalHook hook) {
