@@ -429,6 +429,12 @@ std::uint32_t CPresentedWindows::DisplayIdOf(HWND hwnd) const {
   return it == m_shown.end() ? 0 : SDL_GetWindowID(it->second.window);
 }
 
+bool CPresentedWindows::HaveKeyboard() const {
+  std::vector<SDL_Window*> ours;
+  for (const auto& [hwnd, shown] : m_shown) ours.push_back(shown.window);
+  return KeyboardWithOneOf(ours);
+}
+
 bool CPresentedWindows::IsPopup(HWND hwnd) const {
   const auto it = m_shown.find(hwnd);
   return it != m_shown.end() && it->second.popup;

@@ -54,6 +54,8 @@ class CPresentedWindows {
   // Raises the window and gives it the keyboard (a modal window a person reached for through
   // the window it disables).
   void BringForward(HWND hwnd);
+  // Whether the display's keyboard is with one of the windows shown (keys typed now come).
+  bool HaveKeyboard() const;
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
   // The frame a window manager says it draws round the ordinary windows shown (left, top,

@@ -83,6 +83,13 @@ std::optional<tagShownWindow> PanelWindow(const std::string& places) {
 
 class FirstHourDisplay : public PagesDisplay {
  protected:
+  // A person's desktop has a window manager: the dialogs of the walk show under one.
+  void SetUp() override {
+    PagesDisplay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartWindowManager();
+  }
+
   // Clicks the toolbar button of the insert command, then drags the control out in the view;
   // again until the saved project has `count` controls on `screen`.
   bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count, int screen = 0) {

@@ -103,7 +103,10 @@ class DialogsKeptDisplay : public EditorDisplay {
  protected:
   void SetUp() override {
     EditorDisplay::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
+    // A person's desktop has a window manager: the dialogs show under one.
+    StartWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
   }
 
