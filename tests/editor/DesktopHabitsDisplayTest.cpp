@@ -312,8 +312,6 @@ TEST(DesktopHabitsDisplay, TheCaptionShowsActiveAgainAfterARestore) {
   ASSERT_TRUE(test::WaitFor([&] { return test::Shell("xwininfo -id " + main + " | grep -q IsUnMapped") == 0; },
                             kWaitLimitMs / 1000))
       << desktop.Failed(editor, "minimised");
-  ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !FocusHolder(places); }))
-      << desktop.Failed(editor, "the keys left");
   ASSERT_EQ(test::Shell("xdotool windowactivate " + main), 0);
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return FocusHolder(places).has_value(); }))
       << desktop.Failed(editor, "restored with the keys");

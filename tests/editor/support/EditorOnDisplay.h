@@ -200,16 +200,19 @@ inline bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-// Sends keys (xdotool key's arguments) once the places show the focus where they go: with a
-// window for which `where` holds, or with any window of the editor without it. False when the
-// focus never came there or xdotool failed.
-inline bool SendKeysWhenFocused(CRunningEditor& editor, const std::string& keys,
-                                const std::function<bool(const tagShownWindow&)>& where = {}) {
-  const bool focused = editor.WaitForPlaces([&](const std::string& places) {
+// Waits until the places show the focus where keys are to go: with a window for which `where`
+// holds, or with any window of the editor without it. False when it never came there.
+inline bool WaitForKeys(CRunningEditor& editor, const std::function<bool(const tagShownWindow&)>& where = {}) {
+  return editor.WaitForPlaces([&](const std::string& places) {
     const std::optional<tagShownWindow> holder = FocusHolder(places);
     return holder && (!where || where(*holder));
   });
-  return focused && test::Shell("xdotool key " + keys) == 0;
+}
+
+// Then sends the keys (xdotool key's arguments); false also when xdotool failed.
+inline bool SendKeysWhenFocused(CRunningEditor& editor, const std::string& keys,
+                                const std::function<bool(const tagShownWindow&)>& where = {}) {
+  return WaitForKeys(editor, where) && test::Shell("xdotool key " + keys) == 0;
 }
 
 // The same for keys that go to a window inside `area` (a dialog, or the main window).
