@@ -1,7 +1,6 @@
 #include "platform/ui/ModalLoop.h"
 
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -69,16 +68,14 @@ void TakeKeyboard(HWND dialog) {
   SetFocus(first ? first : dialog);
 }
 
-// Dialogs and message boxes take the activation; menus, drop-down lists and tool tips (owned
-// popups without a caption, or windows that never activate) do not.
+// Dialogs and message boxes take the activation. Owned popups without a caption do not: menus
+// (whose own modal run disables the window they belong to), drop-down lists and tool tips,
+// which show above everything of their own accord and close at a press elsewhere.
 bool TakesActivation(HWND hwnd) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   const DWORD extended = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
   if (extended & WS_EX_NOACTIVATE) return false;
-  if ((style & WS_CAPTION) == WS_CAPTION) return true;
-  char className[16] = {};
-  GetClassNameA(hwnd, className, sizeof className);
-  return std::strcmp(className, "#32770") == 0;
+  return (style & WS_CAPTION) == WS_CAPTION || !(style & WS_POPUP);
 }
 
 BOOL CollectWindow(HWND hwnd, LPARAM list) {

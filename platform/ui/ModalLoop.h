@@ -41,7 +41,8 @@ bool CloseProgramAsAPerson();
 // The window a person must answer first when `window` is disabled by a modal window: the
 // topmost shown and enabled window of the calling thread that `window`'s top-level window
 // owns, directly or through other owned windows (a message box over a dialog over the main
-// window). Menus, drop-down lists and tool tips do not count. Null when there is none.
+// window). Owned popups without a caption (menus, drop-down lists, tool tips) do not count.
+// Null when there is none.
 HWND ModalWindowBlocking(HWND window);
 
 // The window that has the keyboard focus as a modal window opens. Disabling the owner takes
