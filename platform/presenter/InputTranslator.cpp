@@ -347,9 +347,12 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
 
 void CInputTranslator::Activate(HWND hwnd) {
   m_focusLost = false;
-  const bool cameBack = !m_programActive;
-  if (cameBack) {
+  // Back after the program lost the keyboard with this window active (minimised, another
+  // program in front): the window stayed the active one and was told it was not.
+  const bool toldInactive = !m_programActive && hwnd == m_toldInactive;
+  if (!m_programActive) {
     m_programActive = true;
+    m_toldInactive = nullptr;
     TellActivation(true);
   }
   if (m_windows.IsPopup(hwnd) || ReachedForModal(hwnd)) return;
@@ -358,10 +361,8 @@ void CInputTranslator::Activate(HWND hwnd) {
     SetActiveWindow(hwnd);
     return;
   }
-  // The window stayed the active one while the program was away (minimised, or another
-  // program in front), and was told it was not: it draws itself active again and hands the
-  // keys on as it does when it is activated.
-  if (cameBack) {
+  // It draws itself active again and hands the keys on as it does when it is activated.
+  if (toldInactive) {
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
   }
@@ -402,6 +403,7 @@ void CInputTranslator::DeactivateIfFocusLeft() {
   for (const Modifier& modifier : kModifiers)
     if (Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, false);
   if (const HWND active = GetActiveWindow()) {
+    m_toldInactive = active;
     SendMessageA(active, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(active))), 0);
   }

@@ -65,6 +65,7 @@ class CInputTranslator {
   std::vector<std::string> m_dropped;  // ANSI paths of the drop under way
   bool m_focusLost = false;
   bool m_programActive = false;
+  HWND m_toldInactive = nullptr;  // the active window, told it was not as the program lost the keyboard
   unsigned m_swallowedReleases = 0;  // buttons whose press went to a window a modal window disables
 };
 

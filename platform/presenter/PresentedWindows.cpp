@@ -430,8 +430,12 @@ std::uint32_t CPresentedWindows::DisplayIdOf(HWND hwnd) const {
 }
 
 bool CPresentedWindows::HaveKeyboard() const {
+  // A window the layer has hidden (a splash that has just ended) may still have the keyboard
+  // on the display until its display window closes at the next synchronisation, and then the
+  // keyboard is nowhere for a moment: it does not count.
   std::vector<SDL_Window*> ours;
-  for (const auto& [hwnd, shown] : m_shown) ours.push_back(shown.window);
+  for (const auto& [hwnd, shown] : m_shown)
+    if (IsWindow(hwnd) && ShowsOnDisplay(hwnd)) ours.push_back(shown.window);
   return KeyboardWithOneOf(ours);
 }
 
