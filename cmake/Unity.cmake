@@ -41,6 +41,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/RelayDownloadDisplayTest.cpp
     tests/editor/SecondHourDownloadDisplayTest.cpp
     tests/editor/DesktopHabitsKeysDisplayTest.cpp
+    tests/editor/DesktopHabitsDisplayTest.cpp
 )
 
 function(tavolex_unity target)

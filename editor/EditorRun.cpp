@@ -83,8 +83,11 @@ void AppendPlace(std::string& out, HWND window) {
 
 // Keys go to the window with the focus: a script waits for it before it types. Written after
 // the window's other parts, which a script may read as the lines right after the window's.
+// On a display the keys reach the program only once the display's keyboard is with one of
+// its windows (a window manager gives it a moment after the window shows): until then no
+// window is said to have them.
 void AppendFocus(std::string& out, HWND window) {
-  if (window != GetFocus()) return;
+  if (window != GetFocus() || !platform::presenter::PresenterHasKeyboard()) return;
   RECT place{};
   GetWindowRect(window, &place);
   AppendRect(out, "focus", place);
@@ -486,16 +489,18 @@ int RunEditor(CTavolexApp& app) {
   const EditorRunOptions& options = app.GetRunOptions();
   Places().file = options.placesFile;
   platform::ui::SetModalHook(AnswerModalWindow);
+  // The application's idle time does not come while a modal window runs its own loop, so a
+  // dialog that changes its windows (a login that grows it) is also looked at on a timer,
+  // which every loop dispatches; from the start, as a box of the start-up (a project that
+  // does not open) takes the keys a moment after it shows.
+  const UINT_PTR placesTimer = options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
   if (!app.InitInstance()) {
+    if (placesTimer) KillTimer(nullptr, placesTimer);
     app.ExitInstance();
     platform::ui::SetModalHook({});
     return 0;
   }
   UpdatePlacesFile();
-  // The application's idle time does not come while a modal window runs its own loop, so a
-  // dialog that changes its windows (a login that grows it) is also looked at on a timer,
-  // which every loop dispatches.
-  const UINT_PTR placesTimer = options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
   for (const EditorRunOptions::Command& command : options.commands) RunCommand(app.m_pMainWnd, command);
   if (options.quit && app.m_pMainWnd) app.m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
   const int code = app.Run();

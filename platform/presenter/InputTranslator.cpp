@@ -15,6 +15,7 @@
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/PeerWindows.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WideWindow.h"
@@ -222,6 +223,16 @@ void CInputTranslator::TranslateButton(const SDL_Event& event, bool down) {
     action = down ? MouseAction::kMiddleDown : MouseAction::kMiddleUp;
   else
     return;
+  // A press on a window that a modal window disables goes no further: it brings that modal
+  // window forward with the keyboard, as the desktop does, and its release goes with it.
+  if (down && ReachedForModal(m_windows.WindowOfDisplayId(event.button.windowID))) {
+    m_swallowedReleases |= 1u << event.button.button;
+    return;
+  }
+  if (!down && (m_swallowedReleases & (1u << event.button.button))) {
+    m_swallowedReleases &= ~(1u << event.button.button);
+    return;
+  }
   POINT screen{};
   const bool inWindow = ScreenPoint(event.button.windowID, event.button.x, event.button.y, screen);
   // The display reports a release beyond the window it last knew without a window when the
@@ -355,11 +366,36 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
 
 void CInputTranslator::Activate(HWND hwnd) {
   m_focusLost = false;
+  // Back after the program lost the keyboard with this window active (minimised, another
+  // program in front): the window stayed the active one and was told it was not.
+  const bool toldInactive = !m_programActive && hwnd == m_toldInactive;
   if (!m_programActive) {
     m_programActive = true;
+    m_toldInactive = nullptr;
     TellActivation(true);
   }
-  if (!m_windows.IsPopup(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+  if (m_windows.IsPopup(hwnd) || ReachedForModal(hwnd)) return;
+  if (!IsWindowEnabled(hwnd)) return;
+  if (GetActiveWindow() != hwnd) {
+    SetActiveWindow(hwnd);
+    return;
+  }
+  // It draws itself active again and hands the keys on as it does when it is activated.
+  if (toldInactive) {
+    SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+  }
+}
+
+// `hwnd` is disabled by a modal window (a dialog, or a box over it): that window comes
+// forward, active in the layer and with the display's keyboard.
+bool CInputTranslator::ReachedForModal(HWND hwnd) {
+  if (!hwnd || IsWindowEnabled(hwnd) || m_windows.IsPopup(hwnd)) return false;
+  const HWND modal = platform::ui::ModalWindowBlocking(hwnd);
+  if (!modal) return false;
+  if (GetActiveWindow() != modal) SetActiveWindow(modal);
+  m_windows.BringForward(modal);
+  return true;
 }
 
 void CInputTranslator::DeactivateIfFocusLeft() {
@@ -387,6 +423,7 @@ void CInputTranslator::DeactivateIfFocusLeft() {
   for (const Modifier& modifier : kModifiers)
     if (Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, false);
   if (const HWND active = GetActiveWindow()) {
+    m_toldInactive = active;
     SendMessageA(active, WM_NCACTIVATE, FALSE, 0);
     SendMessageA(active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(active))), 0);
   }

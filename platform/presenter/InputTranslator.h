@@ -40,6 +40,7 @@ class CInputTranslator {
   void TranslateWindowEvent(const SDL_Event& event);
   void TranslateDrop(const SDL_Event& event);
   void Activate(HWND hwnd);
+  bool ReachedForModal(HWND hwnd);
   POINT MouseOnScreen() const;
   // Where the move being translated happened: the display's own event of it, else now.
   POINT MotionOnScreen();
@@ -64,6 +65,8 @@ class CInputTranslator {
   std::vector<std::string> m_dropped;  // ANSI paths of the drop under way
   bool m_focusLost = false;
   bool m_programActive = false;
+  HWND m_toldInactive = nullptr;  // the active window, told it was not as the program lost the keyboard
+  unsigned m_swallowedReleases = 0;  // buttons whose press went to a window a modal window disables
 };
 
 }  // namespace platform::presenter

@@ -87,6 +87,16 @@ bool KeyboardFree(SDL_Window* window, const std::vector<SDL_Window*>& ours) {
   });
 }
 
+bool KeyboardWithOneOf(const std::vector<SDL_Window*>& ours) {
+  XWindowOf x;
+  if (ours.empty() || !XWindowFor(ours.front(), x)) return false;
+  const Window focus = FocusOf(x.display);
+  return std::any_of(ours.begin(), ours.end(), [&](SDL_Window* own) {
+    XWindowOf other;
+    return XWindowFor(own, other) && other.window == focus;
+  });
+}
+
 void TakeKeyboard(SDL_Window* window) {
   XWindowOf x;
   if (!XWindowFor(window, x)) return;
@@ -115,6 +125,7 @@ void TakeKeyboard(SDL_Window* window) {
 bool WindowManagerRuns(SDL_Window*) { return true; }
 bool HoldsKeyboard(SDL_Window*) { return true; }
 bool KeyboardFree(SDL_Window*, const std::vector<SDL_Window*>&) { return false; }
+bool KeyboardWithOneOf(const std::vector<SDL_Window*>&) { return true; }
 void TakeKeyboard(SDL_Window*) {}
 
 #endif

@@ -19,6 +19,9 @@ bool HoldsKeyboard(SDL_Window* window);
 // Whether the keyboard is with no program's window (nowhere, the desktop's root, or the
 // window under the pointer) or with one of `ours`: taking it then takes it from no one.
 bool KeyboardFree(SDL_Window* window, const std::vector<SDL_Window*>& ours);
+// Whether the display's keyboard is with one of `ours` now, as the display says (SDL learns
+// of a focus change only a while later, at a later event).
+bool KeyboardWithOneOf(const std::vector<SDL_Window*>& ours);
 // Gives `window` the keyboard without a manager; under one, asks the manager to activate it.
 void TakeKeyboard(SDL_Window* window);
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_video.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/presenter/DisplayButtonEvent.h"
 #include "platform/presenter/KeyboardFocus.h"
 #include "platform/presenter/WindowDecorations.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PeerWindows.h"
@@ -83,6 +85,24 @@ BYTE OpacityOf(HWND hwnd) {
 bool ShowsAsPopup(HWND hwnd) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   return GetWindow(hwnd, GW_OWNER) && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+WindowRole RoleOf(HWND hwnd, bool popup) {
+  if (popup) {
+    char className[32] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (std::strcmp(className, "tooltips_class32") == 0) return WindowRole::kToolTip;
+    if (std::strcmp(className, "ComboLBox") == 0) return WindowRole::kDropDown;
+    return WindowRole::kMenu;
+  }
+  if (!GetWindow(hwnd, GW_OWNER)) return WindowRole::kMain;
+  return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) ? WindowRole::kTool : WindowRole::kDialog;
+}
+
+// The top-level window that owns `hwnd` (a menu may be owned by a child, an edit's own menu).
+HWND OwnerOf(HWND hwnd) {
+  const HWND owner = GetWindow(hwnd, GW_OWNER);
+  return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
 }
 
 }  // namespace
@@ -222,7 +242,13 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
   shown.maximised = IsZoomed(hwnd) != FALSE;
   const SIZE size{place.right - place.left, place.bottom - place.top};
   TellSizeLimits(shown, size, size);
-  AskForNoDecorations(shown.window, shown.popup);
+  // A dialog or box that disabled its owner as it opened waits for its answer: a manager keeps
+  // it above that owner and gives it the keyboard when the owner is clicked.
+  const HWND owner = OwnerOf(hwnd);
+  const auto ownerShown = owner ? m_shown.find(owner) : m_shown.end();
+  const bool modal = !shown.popup && owner && (!IsWindowEnabled(owner) || platform::ui::IsDialogModal(hwnd));
+  AskForNoDecorations(shown.window, RoleOf(hwnd, shown.popup), ownerShown != m_shown.end() ? ownerShown->second.window : nullptr,
+                      modal);
   TitleWindow(shown.window, shown.title.c_str());
   FollowIcon(hwnd, shown);
   SDL_ShowWindow(shown.window);
@@ -262,6 +288,13 @@ void CPresentedWindows::GiveOwedKeyboard() {
   if (!KeyboardFree(it->second.window, ours)) return;
   m_keyboardOwed = nullptr;
   TakeKeyboard(it->second.window);
+}
+
+void CPresentedWindows::BringForward(HWND hwnd) {
+  const auto it = m_shown.find(hwnd);
+  if (it == m_shown.end() || it->second.popup) return;
+  SDL_RaiseWindow(it->second.window);
+  if (!HoldsKeyboard(it->second.window)) TakeKeyboard(it->second.window);
 }
 
 void CPresentedWindows::TakeKeyboardOnPress(HWND hwnd) {
@@ -394,6 +427,16 @@ HWND CPresentedWindows::WindowOfDisplayId(std::uint32_t id) const {
 std::uint32_t CPresentedWindows::DisplayIdOf(HWND hwnd) const {
   const auto it = m_shown.find(hwnd);
   return it == m_shown.end() ? 0 : SDL_GetWindowID(it->second.window);
+}
+
+bool CPresentedWindows::HaveKeyboard() const {
+  // A window the layer has hidden (a splash that has just ended) may still have the keyboard
+  // on the display until its display window closes at the next synchronisation, and then the
+  // keyboard is nowhere for a moment: it does not count.
+  std::vector<SDL_Window*> ours;
+  for (const auto& [hwnd, shown] : m_shown)
+    if (IsWindow(hwnd) && ShowsOnDisplay(hwnd)) ours.push_back(shown.window);
+  return KeyboardWithOneOf(ours);
 }
 
 bool CPresentedWindows::IsPopup(HWND hwnd) const {

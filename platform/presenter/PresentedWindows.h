@@ -51,6 +51,11 @@ class CPresentedWindows {
   // A button went down in the window: without a window manager it takes the display's
   // keyboard when it does not have it, as a manager's click to focus would give it.
   void TakeKeyboardOnPress(HWND hwnd);
+  // Raises the window and gives it the keyboard (a modal window a person reached for through
+  // the window it disables).
+  void BringForward(HWND hwnd);
+  // Whether the display's keyboard is with one of the windows shown (keys typed now come).
+  bool HaveKeyboard() const;
   // Whether the window shows as a popup (menus, drop-down lists): it takes no focus.
   bool IsPopup(HWND hwnd) const;
   // The frame a window manager says it draws round the ordinary windows shown (left, top,

@@ -39,6 +39,7 @@ struct PresenterState {
   CSystemClipboard clipboard;
   bool textInput = false;
   bool quitAsked = false;
+  bool quitPending = false;  // asked, but no window could be closed yet
   RECT caretRect{};  // the text input rectangle given to the display, in its window
 };
 
@@ -96,13 +97,19 @@ void FollowTextInput(PresenterState& state) {
 
 // The display turns SIGINT and SIGTERM into a quit event. The first closes the program as a
 // person's close would, so that it saves what it must and ends within moments; the signals
-// then act as they do without the display, so a second one ends the program at once.
+// then act as they do without the display, so a second one ends the program at once. While
+// the program starts (a splash over a main window not yet shown) there is nothing to close:
+// the request holds until there is.
 void AnswerQuit(PresenterState& state) {
   if (state.quitAsked) return;
   state.quitAsked = true;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
-  platform::ui::CloseProgramAsAPerson();
+  state.quitPending = !platform::ui::CloseProgramAsAPerson();
+}
+
+void FollowPendingQuit(PresenterState& state) {
+  if (state.quitPending) state.quitPending = !platform::ui::CloseProgramAsAPerson();
 }
 
 // The caret of the focus window is where the input method opens its candidates.
@@ -218,6 +225,7 @@ void PumpPresenter() {
     if (event.type == SDL_QUIT) AnswerQuit(*state);
     state->input.Translate(event);
   }
+  FollowPendingQuit(*state);
   state->input.DeactivateIfFocusLeft();
   if (displaysChanged) TakeDisplayLayout(*state);
   if (clipboardChanged) state->clipboard.Refresh();
@@ -233,6 +241,15 @@ void PumpPresenter() {
 RECT PresentedTextInputRect() {
   PresenterState* state = OnPresenterThread();
   return state ? state->caretRect : RECT{};
+}
+
+bool PresenterHasKeyboard() {
+  PresenterState* state = OnPresenterThread();
+  if (!state) return true;
+  // Only X is asked; under the offscreen driver of the tests nothing but the program types.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return true;
+  return state->windows.HaveKeyboard();
 }
 
 std::uint32_t PresentedWindowId(HWND hwnd) {

@@ -26,6 +26,9 @@ bool PresenterRunning();
 void PumpPresenter();
 // The display's id of the window showing a top-level window, 0 while it does not show.
 std::uint32_t PresentedWindowId(HWND hwnd);
+// Whether keys typed on the display now reach the program: the X server's keyboard is with
+// one of its windows. True without a presenter and on other drivers, which are not asked.
+bool PresenterHasKeyboard();
 // Where the display's input method was last told the caret is: the focus window's caret in
 // the coordinates of its top-level window's display window (empty before any caret).
 RECT PresentedTextInputRect();

@@ -18,10 +18,22 @@ struct MotifHints {
 };
 constexpr unsigned long kMotifHintsDecorations = 1UL << 1;
 
+const char* WindowTypeName(WindowRole role) {
+  switch (role) {
+    case WindowRole::kDialog: return "_NET_WM_WINDOW_TYPE_DIALOG";
+    case WindowRole::kTool: return "_NET_WM_WINDOW_TYPE_UTILITY";
+    case WindowRole::kMenu: return "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+    case WindowRole::kDropDown: return "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
+    case WindowRole::kToolTip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
+    case WindowRole::kMain: break;
+  }
+  return "_NET_WM_WINDOW_TYPE_NORMAL";
+}
+
 }  // namespace
 #endif
 
-void AskForNoDecorations(SDL_Window* window, bool popup) {
+void AskForNoDecorations(SDL_Window* window, WindowRole role, SDL_Window* owner, bool modal) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -34,12 +46,28 @@ void AskForNoDecorations(SDL_Window* window, bool popup) {
   MotifHints hints{kMotifHintsDecorations, 0, 0, 0, 0};
   XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  Atom kind = XInternAtom(display, popup ? "_NET_WM_WINDOW_TYPE_POPUP_MENU" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  Atom kind = XInternAtom(display, WindowTypeName(role), False);
   XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&kind), 1);
+  SDL_SysWMinfo ownerInfo;
+  SDL_VERSION(&ownerInfo.version);
+  if (owner && SDL_GetWindowWMInfo(owner, &ownerInfo) && ownerInfo.subsystem == SDL_SYSWM_X11) {
+    Window ownerWindow = ownerInfo.info.x11.window;
+    XChangeProperty(display, xwindow, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&ownerWindow), 1);
+  }
+  if (modal) {
+    // Before the window is mapped its state is a property the manager reads as it maps it.
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom modalState = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+    XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(&modalState),
+                    1);
+  }
   XFlush(display);
 #else
   (void)window;
-  (void)popup;
+  (void)role;
+  (void)owner;
+  (void)modal;
 #endif
 }
 

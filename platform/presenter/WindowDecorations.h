@@ -6,9 +6,16 @@ struct SDL_Window;
 
 namespace platform::presenter {
 
-// Sets the window's Motif decoration hints (no decorations) and its window type (a popup
-// menu or a normal window) as properties on the display's window, before it is mapped.
-void AskForNoDecorations(SDL_Window* window, bool popup);
+// What a window is to the desktop, as a window manager reads it: a program's own window, a
+// dialog or message box, a tool window (a floating bar), or one of the popups that show above
+// everything without a frame (a menu, a drop-down list, a tool tip).
+enum class WindowRole { kMain, kDialog, kTool, kMenu, kDropDown, kToolTip };
+
+// Sets the window's Motif decoration hints (no decorations), its window type, the window that
+// owns it (WM_TRANSIENT_FOR: a manager keeps it above that one and brings it forward with it)
+// and, for a window that disables its owner until it is answered, the modal state: properties
+// on the display's window, set before it is mapped.
+void AskForNoDecorations(SDL_Window* window, WindowRole role, SDL_Window* owner, bool modal);
 
 // Gives the display the window's title (UTF-8). Besides the title a manager reads first, the
 // older WM_NAME / WM_ICON_NAME pair is set as UTF-8 text too: left to the library it would

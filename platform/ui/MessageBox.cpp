@@ -12,7 +12,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBoxIcon.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/PeerWindows.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
@@ -188,6 +190,28 @@ std::string CaptionForFramework() {
   return ApplicationName();
 }
 
+BOOL CollectShownUnowned(HWND hwnd, LPARAM list) {
+  if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId())
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+// The program's box belongs to the window a person works in, which it disables until it is
+// answered: the active window, else (the program is not in front, or the window that was
+// active has just closed, as a waiting box does) the program's main window, or the modal
+// window that waits over it. A box without an owner would leave the editor taking commands
+// behind it.
+HWND FrameworkBoxOwner() {
+  if (const HWND active = GetActiveWindow(); active && IsWindowEnabled(active)) return active;
+  std::vector<HWND> unowned;
+  platform::ui::EnumLocalWindows(&CollectShownUnowned, reinterpret_cast<LPARAM>(&unowned));
+  if (unowned.empty()) return nullptr;
+  const HWND main = unowned.front();
+  if (IsWindowEnabled(main)) return main;
+  const HWND blocking = platform::ui::ModalWindowBlocking(main);
+  return blocking ? blocking : main;
+}
+
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -201,7 +225,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
   const std::string caption = CaptionForFramework();
-  return MessageBoxA(GetActiveWindow(), text, caption.c_str(), type);
+  return MessageBoxA(FrameworkBoxOwner(), text, caption.c_str(), type);
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {

@@ -68,6 +68,16 @@ void TakeKeyboard(HWND dialog) {
   SetFocus(first ? first : dialog);
 }
 
+// Dialogs and message boxes take the activation. Owned popups without a caption do not: menus
+// (whose own modal run disables the window they belong to), drop-down lists and tool tips,
+// which show above everything of their own accord and close at a press elsewhere.
+bool TakesActivation(HWND hwnd) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  const DWORD extended = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+  if (extended & WS_EX_NOACTIVATE) return false;
+  return (style & WS_CAPTION) == WS_CAPTION || !(style & WS_POPUP);
+}
+
 BOOL CollectWindow(HWND hwnd, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
   return TRUE;
@@ -75,19 +85,39 @@ BOOL CollectWindow(HWND hwnd, LPARAM list) {
 
 }  // namespace
 
-void CloseProgramAsAPerson() {
+bool CloseProgramAsAPerson() {
   EndMenu();
   std::vector<HWND> windows;
   EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  bool asked = false;
   for (HWND hwnd : windows) {
     if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) continue;
+    const bool owned = GetWindow(hwnd, GW_OWNER) != nullptr;
     if (IsDialogModal(hwnd) && !IsDialogEnded(hwnd)) {
       EndDialog(hwnd, IDCANCEL);
+      asked = asked || !owned;
       continue;
     }
-    if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER) && !IsDialogModal(hwnd))
+    if (IsWindowVisible(hwnd) && !owned && !IsDialogModal(hwnd)) {
       PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      asked = true;
+    }
   }
+  return asked;
+}
+
+HWND ModalWindowBlocking(HWND window) {
+  const HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  if (!root) return nullptr;
+  std::vector<HWND> windows;
+  EnumLocalWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  for (HWND hwnd : windows) {  // topmost first
+    if (hwnd == root || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) continue;
+    if (!IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd) || !TakesActivation(hwnd)) continue;
+    for (HWND owner = GetWindow(hwnd, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+      if (GetAncestor(owner, GA_ROOT) == root) return hwnd;
+  }
+  return nullptr;
 }
 
 ModalHook SetModalHook(ModalHook hook) {

@@ -31,8 +31,19 @@ struct ModalLoopCallbacks {
 // The desktop asks the program to end (a signal, the session closing): it closes as a person
 // would close it. An open menu closes, every modal dialog of the calling thread ends with
 // IDCANCEL, and each shown top-level window without an owner is sent WM_CLOSE once the loops
-// have unwound (posted, so that it arrives in the outermost loop).
-void CloseProgramAsAPerson();
+// have unwound (posted, so that it arrives in the outermost loop). Returns whether the
+// program was asked to end: a window without an owner was sent WM_CLOSE or, being a modal
+// dialog itself (a program whose main window is a dialog), was ended. While the program
+// starts, its main window still hidden behind a splash, nothing is asked yet and the caller
+// asks again once that window shows.
+bool CloseProgramAsAPerson();
+
+// The window a person must answer first when `window` is disabled by a modal window: the
+// topmost shown and enabled window of the calling thread that `window`'s top-level window
+// owns, directly or through other owned windows (a message box over a dialog over the main
+// window). Owned popups without a caption (menus, drop-down lists, tool tips) do not count.
+// Null when there is none.
+HWND ModalWindowBlocking(HWND window);
 
 // The window that has the keyboard focus as a modal window opens. Disabling the owner takes
 // the focus away, so the caller keeps it and gives it back once the modal window has closed.

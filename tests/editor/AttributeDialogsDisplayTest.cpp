@@ -318,6 +318,7 @@ class AttributeDialogsDisplay : public EditorDisplay {
       if (!name) return !ShowsOpenDialog(editor.Places());
       if (!editor.HolderShownOnServer(name->place)) return false;
       if (test::Shell("xdotool mousemove " + Centre(name->place) + " click 1 key ctrl+a") != 0) return false;
+      if (!WaitForKeys(editor)) return false;
       if (test::Shell("xdotool type --delay 20 '" + path + "'") != 0) return false;
       const std::optional<tagShownWindow> open = PartOf(editor.Windows(), "1152", "1");
       if (!open) return false;
@@ -538,6 +539,7 @@ TEST_F(PaneHistoryPictureGifDisplay, ChannelPictureStateAndAnimationAreSetThroug
   ASSERT_TRUE(ClickInDialog(editor, kErrorTableId, kChannelTableId, "cell 0 1", [](const std::string& places) {
     return EditsCell(places, kErrorTableId, kChannelTableId);
   })) << editor.Places() << Screenshot("state-text");
+  ASSERT_TRUE(WaitForKeys(editor)) << editor.Places();
   ASSERT_EQ(test::Shell("xdotool type --delay 20 'Open'"), 0);
   KeepPicture("59-states");
   ASSERT_TRUE(ConfirmDialogWith(editor, kErrorTableId)) << editor.Places() << Screenshot("states-ok");

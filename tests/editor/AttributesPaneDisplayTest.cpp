@@ -137,7 +137,7 @@ class AttributesPaneDisplay : public EditorDisplay {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::optional<tagShownWindow> field = list();
       if (!field || !editor.HolderShownOnServer(field->place)) return false;
-      if (field->parts.count(row) && test::Shell("xdotool key Escape") != 0) return false;
+      if (field->parts.count(row) && !SendKeysWhenFocused(editor, "Escape")) return false;
       if (test::Shell("xdotool mousemove " + Centre(field->place) + " click 1") != 0) return false;
       if (!editor.WaitForPlaces([&](const std::string&) {
             const std::optional<tagShownWindow> open = list();
@@ -355,13 +355,13 @@ TEST_F(AttributesPaneDisplay, APersonEditsTheSelectedControlInThePane) {
   ASSERT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
     return RowShows(places, "Bold") == std::string("Yes") && ViewHasFocus(places);
   })) << Seen(editor);
-  ASSERT_EQ(test::Shell("xdotool key ctrl+z"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+z")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return HasRow(places, "Page Name"); })) << Seen(editor);
   EXPECT_TRUE(ClickAt(editor, [&] { return moved; }, [](const std::string& places) {
     return RowShows(places, "Bold") == std::string("No") && RowShows(places, "X") == std::to_string(kNewX) &&
            ViewHasFocus(places);
   })) << Seen(editor);
-  ASSERT_EQ(test::Shell("xdotool key ctrl+z key ctrl+z key ctrl+z"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+z key ctrl+z key ctrl+z")) << editor.Places();
   EXPECT_TRUE(ClickAt(editor, [&] { return Middle(kText); }, [](const std::string& places) {
     return RowShows(places, "X") == std::to_string(kText.left) && RowShows(places, "Text") == std::string("Static Text") &&
            RowShows(places, "Text Align") == std::string("Middle Center");

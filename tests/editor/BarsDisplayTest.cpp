@@ -190,7 +190,7 @@ TEST_F(BarsDisplay, ZoomBarAndTheStatusBarsChannel) {
       },
       [](const std::string& places) { return Lists(places, kDownloadSettingsTest); }))
       << SeenAtFailure(editor, "channel clicked");
-  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, kDownloadSettingsTest); }))
       << SeenAtFailure(editor, "download settings closed");
   editor.Signal(SIGTERM);
@@ -308,7 +308,7 @@ TEST_F(BarsDisplay, F10AfterTheFrameWasResizedPutsTheBarsBack) {
     // inside the smaller frame.
     bool reset = false;
     for (int attempt = 0; attempt < 3 && !reset; ++attempt) {
-      ASSERT_EQ(test::Shell("xdotool key F10"), 0);
+      ASSERT_TRUE(SendKeysWhenFocused(editor, "F10")) << editor.Places();
       reset = editor.WaitForPlaces(
           [&](const std::string& places) { return ArrangementFault(places, restored.place).empty(); });
     }
@@ -374,7 +374,7 @@ TEST_F(BarsDisplay, BarsWrapSoEveryButtonIsInsideANarrowFrame) {
   };
   ASSERT_TRUE(ClickUntil(editor, lastButton, [](const std::string& places) { return Lists(places, "2291 "); }))
       << SeenAtFailure(editor, "last button clicked");
-  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "2291 "); }))
       << SeenAtFailure(editor, "print settings closed");
   editor.Signal(SIGTERM);

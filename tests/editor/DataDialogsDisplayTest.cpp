@@ -39,6 +39,7 @@ bool Showing(const std::string& places, const std::string& id) { return Lists(pl
 bool TypeInto(CRunningEditor& editor, const std::optional<RECT>& place, const std::string& text) {
   if (!place || !editor.HolderShownOnServer(*place)) return false;
   return test::Shell("xdotool mousemove " + Centre(*place) + " click 1") == 0 &&
+         WaitForKeys(editor, [&](const tagShownWindow& holder) { return Inside(holder.place, *place); }) &&
          test::Shell("xdotool key ctrl+a type --delay 20 '" + text + "'") == 0;
 }
 

@@ -11,41 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "editor/support/EditorOnDisplay.h"
+#include "editor/support/EditorDesktop.h"
 #include "support/ToolRun.h"
 
 namespace editor_test {
 namespace {
-
-void SkipWithout(const char* program) { GTEST_SKIP() << program << " is not installed (scripts/setup installs it)"; }
-
-// The editor's display set up as for the other display tests, with openbox on it; the test
-// drives it. (The suite's tests are plain tests: the display is made here.)
-class CKeysDesktop : public EditorDisplay {
- public:
-  // False when the test cannot run here (it is then skipped) or the display did not come.
-  bool Start() {
-    SetUp();  // skips without Xvfb, xdotool or xwd
-    if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return false;
-    for (const char* program : {"openbox", "xprop"}) {
-      if (test::OnPath(program)) continue;
-      SkipWithout(program);
-      return false;
-    }
-    const bool managed = test::StartWindowManager(m_server, m_folder / "openbox.txt");
-    EXPECT_TRUE(managed) << "openbox did not come";
-    return managed;
-  }
-  ~CKeysDesktop() override { TearDown(); }
-
-  std::string Folder() const { return m_folder.Path(); }
-  const std::string& Program() const { return m_program; }
-  std::string Failure(const CRunningEditor& editor, const std::string& step) { return SeenAtFailure(editor, step); }
-  void Chinese(bool chinese) { UseLanguage(chinese ? 1 : 0); }
-
- private:
-  void TestBody() override {}
-};
 
 std::string Sample(const std::string& folder, const std::string& model, const std::string& plc) {
   const std::string project = folder + "/s.RVLM";
@@ -129,55 +99,55 @@ constexpr const char* kAlarmRtcEdit = "6032";
 // item it marks. A menu opened by the keys under the mouse pointer starts from its first
 // item: Alt+F and Down five times reach the fifth item, "Save as".
 TEST(DesktopHabitsDisplay, AltArrowsAndLettersGoThroughTheMenus) {
-  CKeysDesktop desktop;
+  CEditorDesktop desktop;
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "2020", "2001");
   CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-  ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failure(editor, "view");
+  ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failed(editor, "view");
   ASSERT_TRUE(Key("ctrl+a"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Selection(places).size() > 5; }))
-      << desktop.Failure(editor, "all selected");
+      << desktop.Failed(editor, "all selected");
   const std::map<std::string, RECT> selected = Selection(editor.Places());
 
   ASSERT_TRUE(Key("alt"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Highlighted(places, 0); }))
-      << desktop.Failure(editor, "bar selected");
+      << desktop.Failed(editor, "bar selected");
   ASSERT_TRUE(Key("Right"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Highlighted(places, 1); }))
-      << desktop.Failure(editor, "Edit selected");
+      << desktop.Failed(editor, "Edit selected");
   ASSERT_TRUE(Key("Down"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return MenuShows(places, kCut); }))
-      << desktop.Failure(editor, "Edit open");
+      << desktop.Failed(editor, "Edit open");
   ASSERT_TRUE(Key("Right"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return Highlighted(places, 2) && MenuShows(places, kLine) && !MenuShows(places, kCut);
-  })) << desktop.Failure(editor, "Controls open");
+  })) << desktop.Failed(editor, "Controls open");
   ASSERT_TRUE(Key("Left"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Highlighted(places, 1) && MenuShows(places, kCut); }))
-      << desktop.Failure(editor, "Edit again");
+      << desktop.Failed(editor, "Edit again");
   EXPECT_TRUE(Same(Selection(editor.Places()), selected)) << "the arrows moved the selected controls\n" << editor.Places();
   // "Delete(&D)" of the Edit menu.
   ASSERT_TRUE(Key("d"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Selection(places).empty() && !MenuShows(places, kCut); }))
-      << desktop.Failure(editor, "deleted by its letter");
+      << desktop.Failed(editor, "deleted by its letter");
 
   // The pointer rests where the File menu's first row comes.
   const std::optional<tagShownWindow> frame = WindowWithPart(editor.Windows(), "menu 0");
   ASSERT_TRUE(frame);
   const RECT file = frame->parts.at("menu 0");
   ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(file.left + 20) + " " + std::to_string(file.bottom + 10)), 0);
-  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "keys back in the view");
+  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failed(editor, "keys back in the view");
   ASSERT_TRUE(Key("alt+f"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return MenuShows(places, 57604); }))
-      << desktop.Failure(editor, "File open");
+      << desktop.Failed(editor, "File open");
   ASSERT_TRUE(Key("Down Down Down Down Down Return"));
-  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << desktop.Failure(editor, "Save as");
+  ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << desktop.Failed(editor, "Save as");
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places) && ViewHasTheKeys(places); }))
-      << desktop.Failure(editor, "Save as closed");
+      << desktop.Failed(editor, "Save as closed");
   // Closed as a person closes it, the deletion not kept.
   ASSERT_TRUE(Key("alt+F4"));
-  ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failure(editor, "asked to save");
+  ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failed(editor, "asked to save");
   ASSERT_TRUE(Key("n"));
   EXPECT_EQ(editor.WaitForExit(), 0);
 }
@@ -185,7 +155,7 @@ TEST(DesktopHabitsDisplay, AltArrowsAndLettersGoThroughTheMenus) {
 // The "Save changes?" box takes Y (the project is saved) and N (it is not), as its buttons
 // mark them, in English and in Chinese.
 TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
-  CKeysDesktop desktop;
+  CEditorDesktop desktop;
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "2020", "2001");
   struct Case {
@@ -195,18 +165,18 @@ TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
   } const cases[] = {{true, "n", false}, {false, "y", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
-    desktop.Chinese(c.chinese);
+    desktop.Language(c.chinese ? 1 : 0);
     const std::string before = Dump(project);
     CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-    ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failure(editor, "view");
+    ASSERT_TRUE(ClickIntoView(editor)) << desktop.Failed(editor, "view");
     ASSERT_TRUE(Key("ctrl+a"));
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Selection(places).empty(); }))
-        << desktop.Failure(editor, "selected");
+        << desktop.Failed(editor, "selected");
     ASSERT_TRUE(Key("Delete"));
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Selection(places).empty(); }))
-        << desktop.Failure(editor, "deleted");
+        << desktop.Failed(editor, "deleted");
     ASSERT_TRUE(Key("alt+F4"));
-    ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failure(editor, "asked");
+    ASSERT_TRUE(editor.WaitForPlaces(AskedToSave)) << desktop.Failed(editor, "asked");
     ASSERT_TRUE(Key(c.letter));
     EXPECT_EQ(editor.WaitForExit(), 0);
     const std::string after = Dump(project);
@@ -217,11 +187,11 @@ TEST(DesktopHabitsDisplay, SaveChangesBoxTakesYAndN) {
 // Escape puts an armed control tool down wherever the keys are (here in the attribute pane);
 // the page list opens at the first arrow and switches the page only once Enter takes a row.
 TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
-  CKeysDesktop desktop;
+  CEditorDesktop desktop;
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "2020", "2001");
   CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "view");
+  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failed(editor, "view");
   // The value field of the pane's first row takes the keys.
   const auto field = [&]() -> std::optional<RECT> {
     const std::optional<tagShownWindow> value = ValueField(editor.Windows(), "Device Type");
@@ -233,8 +203,8 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
     return focused && place && focused->place.left == place->left && focused->place.top == place->top;
   };
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ValueField(ParsePlaces(places), "Device Type").has_value(); }))
-      << desktop.Failure(editor, "pane filled");
-  ASSERT_TRUE(ClickUntil(editor, field, fieldHasTheKeys)) << desktop.Failure(editor, "pane field");
+      << desktop.Failed(editor, "pane filled");
+  ASSERT_TRUE(ClickUntil(editor, field, fieldHasTheKeys)) << desktop.Failed(editor, "pane field");
   const auto tool = [&]() -> std::optional<RECT> {
     for (const tagShownWindow& window : editor.Windows())
       if (window.parts.count("button " + std::to_string(kRectangleTool)))
@@ -243,11 +213,11 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
   };
   const std::string armed = "checked " + std::to_string(kRectangleTool) + " ";
   ASSERT_TRUE(ClickUntil(editor, tool, [&](const std::string& places) { return Lists(places, armed); }))
-      << desktop.Failure(editor, "armed");
-  ASSERT_TRUE(editor.WaitForPlaces(fieldHasTheKeys)) << desktop.Failure(editor, "keys still in the pane");
+      << desktop.Failed(editor, "armed");
+  ASSERT_TRUE(editor.WaitForPlaces(fieldHasTheKeys)) << desktop.Failed(editor, "keys still in the pane");
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !Lists(places, armed); }))
-      << desktop.Failure(editor, "disarmed");
+      << desktop.Failed(editor, "disarmed");
 
   // The page list: a click opens it, Escape closes it with the keys on it.
   const auto listHasTheKeys = [](const std::string& places) {
@@ -261,9 +231,9 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
   ASSERT_TRUE(ClickUntil(editor, list, [&](const std::string&) {
     const auto window = Shown(editor, "6501");
     return window && window->parts.count("row 1");
-  })) << desktop.Failure(editor, "list open");
+  })) << desktop.Failed(editor, "list open");
   ASSERT_TRUE(Key("Escape"));
-  ASSERT_TRUE(editor.WaitForPlaces(listHasTheKeys)) << desktop.Failure(editor, "list closed");
+  ASSERT_TRUE(editor.WaitForPlaces(listHasTheKeys)) << desktop.Failed(editor, "list closed");
   const auto pageOnSave = [&](int page) {
     return [&, page](const std::string&) { return Dump(project).find("(current " + std::to_string(page) + ",") != std::string::npos; };
   };
@@ -272,15 +242,15 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
     return window && window->parts.count("row 1") && ChosenRow(places, "6501") == 1;
   };
   ASSERT_TRUE(Key("Down"));
-  ASSERT_TRUE(editor.WaitForPlaces(rowLit)) << desktop.Failure(editor, "next row lit");
+  ASSERT_TRUE(editor.WaitForPlaces(rowLit)) << desktop.Failed(editor, "next row lit");
   ASSERT_TRUE(Key("Escape"));
-  ASSERT_TRUE(editor.WaitForPlaces(listHasTheKeys)) << desktop.Failure(editor, "list closed again");
+  ASSERT_TRUE(editor.WaitForPlaces(listHasTheKeys)) << desktop.Failed(editor, "list closed again");
   ASSERT_TRUE(Key("ctrl+s"));
   ASSERT_TRUE(editor.WaitForPlaces(pageOnSave(0))) << Dump(project);
   ASSERT_TRUE(Key("Down"));
-  ASSERT_TRUE(editor.WaitForPlaces(rowLit)) << desktop.Failure(editor, "next row lit again");
+  ASSERT_TRUE(editor.WaitForPlaces(rowLit)) << desktop.Failed(editor, "next row lit again");
   ASSERT_TRUE(Key("Return"));
-  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "page taken");
+  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failed(editor, "page taken");
   ASSERT_TRUE(Key("ctrl+s"));
   ASSERT_TRUE(editor.WaitForPlaces(pageOnSave(1))) << Dump(project);
   editor.Signal(SIGTERM);
@@ -290,11 +260,11 @@ TEST(DesktopHabitsDisplay, EscapeDisarmsAToolAndThePageListWaitsForEnter) {
 // The sample on a model and PLC that have no clock register of their own holds an alarm: it
 // gives the project a clock register, so its alarm list shows it and closes on Escape.
 TEST(DesktopHabitsDisplay, SampleAlarmListCloses) {
-  CKeysDesktop desktop;
+  CEditorDesktop desktop;
   if (!desktop.Start()) return;
   const std::string project = Sample(desktop.Folder(), "3100", "9000");
   CRunningEditor editor(desktop.Program(), desktop.Folder(), {project});
-  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failure(editor, "view");
+  ASSERT_TRUE(editor.WaitForPlaces(ViewHasTheKeys)) << desktop.Failed(editor, "view");
   const auto button = [&]() -> std::optional<RECT> {
     for (const tagShownWindow& window : editor.Windows())
       if (window.parts.count("button " + std::to_string(kAlarmSettings)))
@@ -307,10 +277,10 @@ TEST(DesktopHabitsDisplay, SampleAlarmListCloses) {
     return Lists(places, std::string(kAlarmRtcEdit) + " ") && holder && focused && focused->place.left >= holder->place.left &&
            focused->place.right <= holder->place.right && focused->place.top >= holder->place.top;
   };
-  ASSERT_TRUE(ClickUntil(editor, button, listHasTheKeys)) << desktop.Failure(editor, "alarm list");
+  ASSERT_TRUE(ClickUntil(editor, button, listHasTheKeys)) << desktop.Failed(editor, "alarm list");
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, std::string(kAlarmRtcEdit) + " ") && ViewHasTheKeys(places); }))
-      << desktop.Failure(editor, "alarm list closed");
+      << desktop.Failed(editor, "alarm list closed");
   editor.Signal(SIGTERM);
   EXPECT_GE(editor.WaitForExit(), 0);
 }

@@ -91,7 +91,7 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
     ASSERT_TRUE(ClickUntil(editor, [&] { return PlaceOfWindow(editor, "1", "Button"); },
                            [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
         << Seen(editor, "OK");
-    EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(editor, "save");
+    EXPECT_TRUE(SaveUntil(editor, floatChannelSaved)) << Seen(editor, "save");
     StillRunsThenEnd(editor);
   }
   CRunningEditor reopened(m_program, m_folder.Path(), {m_project});
@@ -102,7 +102,7 @@ TEST_F(DialogsKeptDisplay, FloatCurveChannelIsKeptThroughTheDialogAndASave) {
   ASSERT_TRUE(ClickUntil(reopened, [&] { return PlaceOfWindow(reopened, "1", "Button"); },
                          [](const std::string& places) { return !ShowsWindow(places, kChannelTableId); }))
       << Seen(reopened, "OK again");
-  EXPECT_TRUE(SaveUntil(floatChannelSaved)) << Seen(reopened, "saved again");
+  EXPECT_TRUE(SaveUntil(reopened, floatChannelSaved)) << Seen(reopened, "saved again");
   StillRunsThenEnd(reopened);
 }
 
@@ -122,7 +122,7 @@ TEST_F(DialogsKeptDisplay, DeletingThePageThePaneShows) {
   ASSERT_TRUE(ChooseMenuItem(editor, kPagesMenu, kDeletePageCommand)) << Seen(editor, "Delete Page");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text "); }))
       << Seen(editor, "question");
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << Seen(editor, "keys for the question");
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return !Lists(places, "text ") && Lists(places, "group ") && Lists(places, "menu 0 ");
   })) << Seen(editor, "after the deletion");
@@ -211,14 +211,14 @@ void DialogsKeptDisplay::FreeTheControlThePaneShows(const char* before, const ch
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return PaneRowShows(places, "Text Align").has_value(); }))
       << Seen(editor, "control's rows");
   if (*before) {
-    ASSERT_EQ(test::Shell(std::string("xdotool key ") + before), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, before)) << Seen(editor, std::string("keys ") + before);
     // The pasted copy is selected alone: the text's own number is no longer listed selected.
     ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
       return Lists(places, "selected ") && !Lists(places, "selected " + std::to_string(kTextId) + " ") &&
              PaneRowShows(places, "Text Align").has_value();
     })) << Seen(editor, "pasted");
   }
-  ASSERT_EQ(test::Shell(std::string("xdotool key ") + keys), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, keys)) << Seen(editor, std::string("keys ") + keys);
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) {
     return !Lists(places, "selected ") && !PaneRowShows(places, "Text Align") && Lists(places, "group ");
   })) << Seen(editor, std::string("after ") + keys);
@@ -239,9 +239,8 @@ void DialogsKeptDisplay::KeyAfterPickingInAList(const std::vector<std::string>& 
   CRunningEditor editor(m_program, m_folder.Path(), all);
   ASSERT_TRUE(open(editor)) << Seen(editor, "opened");
   ASSERT_TRUE(PickInDialog(editor, markerId, listId, 1)) << Seen(editor, "entry picked");
-  const std::optional<tagShownWindow> focus = FocusedWindow(editor.Places());
-  EXPECT_TRUE(focus && focus->id == listId) << Seen(editor, "list keeps the keys");
-  ASSERT_EQ(test::Shell("xdotool key " + key), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, key, [&](const tagShownWindow& holder) { return holder.id == listId; }))
+      << Seen(editor, "list keeps the keys");
   if (key == "Escape") {
     EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsWindow(places, markerId); }))
         << Seen(editor, "Escape");

@@ -109,9 +109,9 @@ class CLowPanelRun {
     return shown;
   }
   // Ctrl+S until the saved project shows what `done` wants.
-  bool SavedProjectShows(const std::function<bool(CProject&)>& done) const {
+  bool SavedProjectShows(CRunningEditor& editor, const std::function<bool(CProject&)>& done) const {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (!SendKeysWhenFocused(editor, "ctrl+s")) return false;
       if (test::WaitFor([&] { return SavedProjectIs(done); }, 20)) return true;
     }
     return false;
@@ -161,7 +161,7 @@ TEST_F(DialogsKeptDisplay, AddControlsOnALowPageCompiles) {
       << SeenAtFailure(editor, "add controls");
 
   std::vector<std::string> outside;
-  const bool saved = run.SavedProjectShows([&](CProject& project) {
+  const bool saved = run.SavedProjectShows(editor, [&](CProject& project) {
     CScreenBase* page = project.GetScreensList()->GetScreenAt(0);
     if (!page || page->GetControlCount() < 20) return false;
     outside.clear();
@@ -218,7 +218,7 @@ TEST_F(DialogsKeptDisplay, NewCurveChannelsReadRegistersThePlcHas) {
     ASSERT_EQ(test::Shell("xdotool mousemove " + run.At(40, 30) + " mousedown 1 mousemove " + run.At(200, 130) +
                           " mousemove " + run.At(360, 230) + " mouseup 1"),
               0);
-    done = run.SavedProjectShows(curveSaved);
+    done = run.SavedProjectShows(editor, curveSaved);
   }
   ASSERT_TRUE(done) << SeenAtFailure(editor, "curve saved");
   EXPECT_EQ(addresses, (std::vector<DWORD>{kFirstRegister, kFirstRegister + 1, kFirstRegister + 2}));
@@ -239,14 +239,17 @@ TEST_F(DialogsKeptDisplay, NewBitRecipeVariableStartsOnACoilThePlcHas) {
   ASSERT_TRUE(ChooseRow(editor, "2262", "row 0")) << SeenAtFailure(editor, "bit chosen");
   const std::optional<RECT> name = PlaceOf(editor, "2232", "Edit");
   ASSERT_TRUE(name && editor.HolderShownOnServer(*name)) << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*name) + " click 1 key ctrl+a type --delay 20 Valve"), 0);
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(*name) + " click 1"), 0);
+  ASSERT_TRUE(WaitForKeys(editor, [&](const tagShownWindow& holder) { return Inside(holder.place, *name); }))
+      << SeenAtFailure(editor, "name field");
+  ASSERT_EQ(test::Shell("xdotool key ctrl+a type --delay 20 Valve"), 0);
   ASSERT_TRUE(CLowPanelRun::Press(editor, "1", [](const std::string& places) { return !Showing(places, "2235"); }))
       << SeenAtFailure(editor, "variable stored");
   ASSERT_TRUE(CLowPanelRun::Press(editor, "2", [](const std::string& places) { return !ShowsVariablesPage(places); }))
       << SeenAtFailure(editor, "page closed");
 
   tagFormulaVariable stored;
-  const bool saved = run.SavedProjectShows([&](CProject& project) {
+  const bool saved = run.SavedProjectShows(editor, [&](CProject& project) {
     CFormulaDataList* recipe = project.GetFormulaDataMG()->GetListAt(0);
     if (!recipe || recipe->GetNodeCount() != 1) return false;
     stored = recipe->GetNodeAt(0)->GetRecord();

@@ -25,14 +25,14 @@ TEST_F(EditorDisplay, StartsWithTheSplashAndAnswersAPersonsKeys) {
   ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
 
   // F1: the desktop's opener gets the manual beside the program.
-  ASSERT_EQ(Shell("xdotool key F1"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "F1")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(m_folder / "opened"); }));
   EXPECT_EQ(ReadAll(m_folder / "opened"), m_folder / "bin/Manual.pdf\n");
 
   // Ctrl+O shows the Open dialog; Escape cancels it.
-  ASSERT_EQ(Shell("xdotool key ctrl+o"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+o")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places();
-  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsOpenDialog(p) && ShowsFrame(p); }))
       << editor.Places();
 }
@@ -42,7 +42,7 @@ TEST_F(EditorDisplay, AboutBoxClosesWithEscape) {
   CRunningEditor editor(m_program, m_folder.Path(), {"--do", "about"});
   ASSERT_TRUE(editor.WaitForPlaces(ShowsAbout)) << editor.Places();
   EXPECT_TRUE(ShowsFrame(editor.Places())) << editor.Places();
-  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsAbout(p) && ShowsFrame(p); }))
       << editor.Places();
 }

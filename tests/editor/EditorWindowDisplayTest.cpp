@@ -88,7 +88,7 @@ TEST_P(EditorWindowDisplay, AboutFromTheHelpMenuAndTheCloseButtonEnds) {
   ASSERT_EQ(Shell("xdotool mousemove " + Centre(menu->parts.at(kAboutItem)) + " click 1"), 0);
   ASSERT_TRUE(editor.WaitForPlaces(ShowsAbout)) << editor.Places();
 
-  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& p) { return !ShowsAbout(p) && ShowsFrame(p); }))
       << editor.Places();
   ASSERT_EQ(Shell("xdotool mousemove " + Centre(frame.parts.at("close")) + " click 1"), 0);

@@ -242,7 +242,7 @@ class EditsKeptDisplay : public EditorDisplay {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::optional<tagShownWindow> list = Shown(editor, kObjectListId);
       if (!list || !editor.HolderShownOnServer(list->place)) return false;
-      if (list->parts.count(row) && test::Shell("xdotool key Escape") != 0) return false;
+      if (list->parts.count(row) && !SendKeysWhenFocused(editor, "Escape")) return false;
       if (test::Shell("xdotool mousemove " + Centre(list->place) + " click 1") != 0) return false;
       if (!editor.WaitForPlaces([&](const std::string&) {
             const std::optional<tagShownWindow> open = Shown(editor, kObjectListId);
@@ -396,7 +396,7 @@ TEST_F(EditsKeptDisplay, UndoAfterPaneEditsGivesBackOneFieldAtATime) {
     return RowShows(places, "Y") == std::string("30") && ViewHasFocus(places);
   })) << Seen(editor, "view");
   for (const auto& step : steps) {
-    ASSERT_EQ(test::Shell(std::string("xdotool key ") + step.keys), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, step.keys)) << editor.Places();
     at = RECT{step.x, step.y, step.x + 120, step.y + 30};
     EXPECT_TRUE(ClickAt(editor, [&] { return Middle(at); }, [&](const std::string& places) {
       return RowShows(places, "X") == std::to_string(step.x) && RowShows(places, "Y") == std::to_string(step.y) &&

@@ -83,6 +83,13 @@ std::optional<tagShownWindow> PanelWindow(const std::string& places) {
 
 class FirstHourDisplay : public PagesDisplay {
  protected:
+  // A person's desktop has a window manager: the dialogs of the walk show under one.
+  void SetUp() override {
+    PagesDisplay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    StartWindowManager();
+  }
+
   // Clicks the toolbar button of the insert command, then drags the control out in the view;
   // again until the saved project has `count` controls on `screen`.
   bool Insert(CRunningEditor& editor, int command, RECT place, std::size_t count, int screen = 0) {
@@ -97,7 +104,7 @@ class FirstHourDisplay : public PagesDisplay {
         if (test::Shell("xdotool mousemove " + Centre(bar->parts.at(button)) + " click 1") != 0) return false;
         editor.WaitForPlaces([&](const std::string& places) { return Lists(places, checked + " "); });
       }
-      if (!Lists(editor.Places(), checked + " ")) return false;
+      if (!Lists(editor.Places(), checked + " ") || !WaitForKeys(editor)) return false;
       if (test::Shell("xdotool mousemove " + At(editor, place.left, place.top) + " mousedown 1 mousemove " +
                       At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
                       At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
@@ -122,7 +129,7 @@ class FirstHourDisplay : public PagesDisplay {
     for (int attempt = 0; attempt < 3; ++attempt) {
       const std::optional<tagShownWindow> field = ValueField(editor.Windows(), name);
       if (!field || !editor.HolderShownOnServer(field->place)) return false;
-      if (field->parts.count("row 0") && test::Shell("xdotool key Escape") != 0) return false;
+      if (field->parts.count("row 0") && !SendKeysWhenFocused(editor, "Escape")) return false;
       if (test::Shell("xdotool mousemove " + Centre(field->place) + " click 1") != 0) return false;
       if (!editor.WaitForPlaces([&](const std::string&) {
             const std::optional<tagShownWindow> open = ValueField(editor.Windows(), name);
@@ -173,7 +180,7 @@ TEST_F(FirstHourDisplay, ControlsFromTheToolbarsBindToThePLCAndCompile) {
     ASSERT_TRUE(PickRowEntry(editor, "Coil", 1, entries)) << entries << " entries; " << SeenAtFailure(editor, "coil");
     EXPECT_GE(entries, 2);
   }
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << SeenAtFailure(editor, "keys ctrl+s");
   const std::string package = m_folder / "p.bin";
   tool_test::ToolRun compiled;
   ASSERT_TRUE(test::WaitFor(
@@ -196,10 +203,10 @@ TEST_F(FirstHourDisplay, PagesShowWhatTheyHold) {
             0);
   EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "first window");
   ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "screen 0");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Right")) << SeenAtFailure(editor, "keys ctrl+Right");
   ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "ctrl+Right");
   EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "second window");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Left"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Left")) << SeenAtFailure(editor, "keys ctrl+Left");
   ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "ctrl+Left");
   ASSERT_TRUE(PickPage(editor, 1)) << SeenAtFailure(editor, "page list");
   ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page list");
@@ -218,7 +225,7 @@ TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
   {
     CRunningEditor editor(m_program, m_folder.Path(), {m_project});
     ASSERT_TRUE(Started(editor)) << SeenAtFailure(editor, "open");
-    ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Right")) << SeenAtFailure(editor, "keys ctrl+Right");
     ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return ChosenRow(places, kPageList) == 1; }))
         << SeenAtFailure(editor, "ctrl+Right");
     ASSERT_TRUE(SavedOnScreen(editor, 1)) << SeenAtFailure(editor, "saved");
@@ -240,7 +247,7 @@ TEST_F(FirstHourDisplay, TheProjectComesBackAsItWasLeft) {
   EXPECT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "came back drawn");
   bool told = false;
   for (int attempt = 0; attempt < 3 && !told; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F1")) << SeenAtFailure(editor, "keys F1");
     told = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text The manual is not installed."); });
   }
   EXPECT_TRUE(told) << SeenAtFailure(editor, "F1");
@@ -265,7 +272,7 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
   m_frame = frame->place;
   // Ctrl+N: the project settings (register rows from 6030); the 800 x 480 model is the third
   // of the model list, the Modbus PLC the second of the PLC list.
-  ASSERT_EQ(test::Shell("xdotool key ctrl+n"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+n")) << SeenAtFailure(editor, "keys ctrl+n");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "6030 "); }))
       << SeenAtFailure(editor, "ctrl+n");
   ASSERT_TRUE(ChooseRow(editor, "6001", "row 2")) << SeenAtFailure(editor, "model");
@@ -280,12 +287,14 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
       << SeenAtFailure(editor, "settings OK");
   // The first save asks for the name.
   ASSERT_TRUE(editor.ShownOnServer(m_frame)) << SeenAtFailure(editor, "project made");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << SeenAtFailure(editor, "keys ctrl+s");
   ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << SeenAtFailure(editor, "save dialog");
   const std::optional<tagShownWindow> name = Shown(editor, "1152");
   ASSERT_TRUE(name && editor.HolderShownOnServer(name->place)) << SeenAtFailure(editor, "save dialog shown");
+  ASSERT_TRUE(WaitForKeys(editor, [](const tagShownWindow& holder) { return holder.id == "1152"; }))
+      << SeenAtFailure(editor, "the name field has the keys");
   ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + m_project + "'"), 0);
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << SeenAtFailure(editor, "keys Return");
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !ShowsOpenDialog(places); }))
       << SeenAtFailure(editor, "save dialog closed");
   // The file is written after the dialog closed, and nothing the places file says changes then.
@@ -341,9 +350,9 @@ TEST_F(FirstHourDisplay, NewProjectFromTheDialogAndItsSecondPage) {
             0);
   ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "page 2");
   EXPECT_TRUE(FillsTheClientArea(editor.Windows())) << SeenAtFailure(editor, "page 2 window");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Left"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Left")) << SeenAtFailure(editor, "keys ctrl+Left");
   ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "ctrl+Left");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Right")) << SeenAtFailure(editor, "keys ctrl+Right");
   ASSERT_TRUE(ShowsScreen(editor, 1)) << SeenAtFailure(editor, "ctrl+Right");
   ASSERT_TRUE(PickPage(editor, 0)) << SeenAtFailure(editor, "page list to page 1");
   ASSERT_TRUE(ShowsScreen(editor, 0)) << SeenAtFailure(editor, "page list, page 1");
@@ -388,20 +397,20 @@ TEST_F(FirstHourDisplay, TheKeysGoBackToTheViewWhenADialogCloses) {
     opened = editor.WaitForPlaces(dialogShown);
   }
   ASSERT_TRUE(opened) << SeenAtFailure(editor, "curve dialog");
-  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Escape")) << SeenAtFailure(editor, "keys Escape");
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) { return !dialogShown(places) && ViewHasTheKeys(places); }))
       << SeenAtFailure(editor, "curve dialog closed");
   // The message box of F1 without the manual, answered with Enter.
-  ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "F1")) << SeenAtFailure(editor, "keys F1");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text "); }))
       << SeenAtFailure(editor, "F1");
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << SeenAtFailure(editor, "keys Return");
   EXPECT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "text ") && ViewHasTheKeys(places); }))
       << SeenAtFailure(editor, "message box closed");
   // The view takes Ctrl+A: every control of the page shows selected.
   const std::vector<tagSaved> controls = SavedControls(m_project, m_folder / "scratch.RVLM");
   ASSERT_FALSE(controls.empty());
-  ASSERT_EQ(test::Shell("xdotool key ctrl+a"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+a")) << SeenAtFailure(editor, "keys ctrl+a");
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string& places) {
     return std::all_of(controls.begin(), controls.end(), [&](const tagSaved& control) {
       return Lists(places, "selected " + std::to_string(control.id) + " ");
@@ -423,7 +432,7 @@ TEST_F(FirstHourDisplay, ChineseEditorSaysTheManualIsNotInstalled) {
   const std::string message = "text " + platform::WideToUtf8(u"使用手册未安装。");
   bool told = false;
   for (int attempt = 0; attempt < 3 && !told; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F1"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F1")) << SeenAtFailure(editor, "keys F1");
     told = editor.WaitForPlaces([&](const std::string& places) { return Lists(places, message); });
   }
   EXPECT_TRUE(told) << SeenAtFailure(editor, "F1");
@@ -470,13 +479,13 @@ TEST_F(FirstHourDisplay, DownloadAndSimulateTheProject) {
   // F8: the download window runs to its end.
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F8")) << SeenAtFailure(editor, "keys F8");
     started = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "0 #32770 at="); });
   }
   ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download OK!"); }))
       << SeenAtFailure(editor, "download") << "\nthe panel said:\n" << panel.Output();
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << SeenAtFailure(editor, "keys Return");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "0 #32770 at="); }))
       << SeenAtFailure(editor, "download closed");
   ASSERT_EQ(panel.Finish(30000, true), 0) << panel.Output();

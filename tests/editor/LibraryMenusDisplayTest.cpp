@@ -98,7 +98,7 @@ class LibraryMenusDisplay : public EditorDisplay {
     const std::string item = "item " + std::to_string(id);
     // A menu left open by a try that missed closes first.
     for (int escape = 0; escape < 3 && MenuOpen(m_editor->Places()); ++escape) {
-      test::Shell("xdotool key Escape");
+      SendKeysWhenFocused(*m_editor, "Escape");
       m_editor->WaitForPlaces([](const std::string& places) { return !MenuOpen(places); });
     }
     if (!ListsPart(bar)) return Seen("no " + bar);
@@ -122,7 +122,7 @@ class LibraryMenusDisplay : public EditorDisplay {
   bool ChooseUntilSaved(int barItem, int submenuRow, UINT id, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (!ChooseFromSubmenu(barItem, submenuRow, id)) continue;
-      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (!SendKeysWhenFocused(*m_editor, "ctrl+s")) return false;
       if (test::WaitFor(done, 30)) return true;
     }
     return false;

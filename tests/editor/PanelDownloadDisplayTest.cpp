@@ -63,7 +63,7 @@ TEST_F(PanelDownloadDisplay, F8DownloadsTheProjectToTheFakePanel) {
   // F8; a key that came before the editor took input is pressed again.
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F8")) << editor.Places();
     started = editor.WaitForPlaces(ShowsDialog);
   }
   ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
@@ -79,7 +79,7 @@ TEST_F(PanelDownloadDisplay, F8DownloadsTheProjectToTheFakePanel) {
   }
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download OK!"); }))
       << SeenAtFailure(editor, "download") << "\nthe panel said:\n" << panel.Output();
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsDialog(places); }))
       << SeenAtFailure(editor, "message closed");
   editor.Signal(SIGTERM);

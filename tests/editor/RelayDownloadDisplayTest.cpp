@@ -45,13 +45,13 @@ TEST_F(RelayDownloadDisplay, F8ToABrokerThatNeverAnswersFailsAndTheEditorStillCl
 
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F8")) << editor.Places();
     started = editor.WaitForPlaces(ShowsDialog);
   }
   ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "text Download failed!"); }))
       << SeenAtFailure(editor, "download");
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsDialog(places); }))
       << SeenAtFailure(editor, "message closed");
 

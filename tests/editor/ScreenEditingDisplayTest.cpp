@@ -40,7 +40,7 @@ class ScreenEditingDisplay : public EditorDisplay {
     return frame && editor.ShownOnServer(frame->place);
   }
   bool SaveAndWaitFor(CRunningEditor& editor, const std::function<bool(const std::vector<tagSaved>&)>& condition) {
-    if (test::Shell("xdotool key ctrl+s") != 0) return false;
+    if (!SendKeysWhenFocused(editor, "ctrl+s")) return false;
     return editor.WaitForPlaces([&](const std::string&) { return condition(SavedControls(m_project, m_scratch)); });
   }
 
@@ -109,7 +109,7 @@ TEST_F(ScreenEditingDisplay, DragBandCopyNudgeAndInsertWithTheMouse) {
   })) << Listing() << Screenshot("copy");
 
   // The copy is selected: five presses of the right arrow move it five pixels.
-  ASSERT_EQ(test::Shell("xdotool key Right Right Right Right Right"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Right Right Right Right Right")) << editor.Places();
   ASSERT_TRUE(SaveAndWaitFor(editor, [](const std::vector<tagSaved>& c) { return c.size() == 4 && c[3].x == 305; }))
       << Listing() << Screenshot("nudge");
 

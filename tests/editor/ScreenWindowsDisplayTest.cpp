@@ -73,15 +73,15 @@ TEST_F(ScreenWindowsDisplay, NextScreenAndSaveByKeys) {
   // The screen window (an MDI child, id 65280) and its view show inside the main window.
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "65280 "); }))
       << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Right"), 0);
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  // The keys once the editor has them: sent before, they are lost.
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Right ctrl+s")) << editor.Places();
   auto current = [&](int screen) {
     return [&, screen](const std::string&) {
       return Dump(project).find("(current " + std::to_string(screen) + ",") != std::string::npos;
     };
   };
   ASSERT_TRUE(editor.WaitForPlaces(current(1))) << Dump(project);
-  ASSERT_EQ(test::Shell("xdotool key ctrl+Right ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+Right ctrl+s")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces(current(2))) << Dump(project);
   const tool_test::ToolRun roundtrip = tool_test::RunProgram(TAVOLEX_TVX, "roundtrip '" + project + "'");
   EXPECT_EQ(roundtrip.exitCode, 0) << roundtrip.output;

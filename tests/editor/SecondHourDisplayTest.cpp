@@ -112,7 +112,7 @@ class SecondHourDisplay : public PagesDisplay {
     const bool next = to > from;
     for (int attempt = 0; attempt < 3 && ChosenRow(editor.Places(), kPageList) == from; ++attempt) {
       if (by == By::Keys) {
-        if (test::Shell(std::string("xdotool key ") + (next ? "ctrl+Right" : "ctrl+Left")) != 0) return false;
+        if (!SendKeysWhenFocused(editor, next ? "ctrl+Right" : "ctrl+Left")) return false;
       } else if (by == By::Toolbar) {
         if (!ClickPart(editor, std::string("button ") + (next ? kNextButton : kPreviousButton))) return false;
       } else {
@@ -184,12 +184,12 @@ TEST_F(SecondHourDisplay, SwitchingToThePanelsModelShowsInThePaneAndStatusBar) {
   const std::string question = "text Download failed! The current device type do not match.";
   bool asked = false;
   for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(*editor, "F8")) << editor->Places();
     asked = editor->WaitForPlaces([&](const std::string& places) { return Lists(places, question); });
   }
   ASSERT_TRUE(asked) << SeenAtFailure(*editor, "F8") << "\nthe panel said:\n" << panel.Output();
   // OK: the project settings take the panel's model and close by themselves.
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(*editor, "Return")) << editor->Places();
   ASSERT_TRUE(editor->WaitForPlaces([](const std::string& places) { return !Lists(places, "text ") && !ShowsDialog(places); }))
       << SeenAtFailure(*editor, "switched");
   EXPECT_TRUE(editor->WaitForPlaces([&](const std::string& places) {
@@ -202,7 +202,7 @@ TEST_F(SecondHourDisplay, SwitchingToThePanelsModelShowsInThePaneAndStatusBar) {
   bool done = false;
   std::string dump;
   for (int attempt = 0; attempt < 3 && !done; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(*editor, "ctrl+s")) << editor->Places();
     // The save changes nothing the places file says: the file itself is watched.
     done = test::WaitFor(
         [&] {
@@ -244,7 +244,7 @@ TEST_F(SecondHourDisplay, OneDoubleClickOpensTheEditorOfAControlNotSelected) {
   }
   ASSERT_TRUE(hit) << SeenAtFailure(*editor, "double click");
   ASSERT_TRUE(editor->WaitForPlaces(ShowsDialog)) << SeenAtFailure(*editor, "curve dialog");
-  ASSERT_EQ(test::Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(*editor, "Escape")) << editor->Places();
   EXPECT_TRUE(editor->WaitForPlaces([&](const std::string& places) { return !ShowsDialog(places) && Lists(places, selected); }))
       << SeenAtFailure(*editor, "dialog closed");
   editor->Signal(SIGTERM);

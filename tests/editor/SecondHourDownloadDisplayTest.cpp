@@ -116,7 +116,7 @@ TEST_F(SecondHourDownloadDisplay, F8DownloadsToThePanelTheSettingsName) {
   // F8; a key that came before the editor took input is pressed again.
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-    ASSERT_EQ(test::Shell("xdotool key F8"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F8")) << editor.Places();
     started = editor.WaitForPlaces(ShowsDialog);
   }
   ASSERT_TRUE(started) << SeenAtFailure(editor, "F8");
@@ -125,7 +125,7 @@ TEST_F(SecondHourDownloadDisplay, F8DownloadsToThePanelTheSettingsName) {
   EXPECT_TRUE(Lists(editor.Places(), "text Download OK!")) << SeenAtFailure(editor, "download result")
                                                            << "\nthe panel said:\n" << panel.Output();
   EXPECT_FALSE(guard.WasReached()) << "the download went to 127.0.0.1:" << kPanelPort;
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsDialog(places); }))
       << SeenAtFailure(editor, "message closed");
   editor.Signal(SIGTERM);
@@ -272,7 +272,7 @@ TEST_F(SecondHourDownloadDisplay, F9LabelsEachControlWithTheAddressItUses) {
     const std::string below = std::to_string((client->place.left + client->place.right) / 2) + " " +
                               std::to_string(client->place.bottom - 30);
     ASSERT_EQ(test::Shell("xdotool mousemove " + below + " click 1"), 0);
-    ASSERT_EQ(test::Shell("xdotool key F9"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F9")) << editor.Places();
     shown = test::WaitFor(labelled, attempt == 2 ? kWaitLimitMs / 1000 : 30);
   }
   ASSERT_TRUE(shown) << SeenAtFailure(editor, "F9") << "\nlabels seen:" << Describe(labels);

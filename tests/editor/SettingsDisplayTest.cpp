@@ -91,7 +91,7 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("started");
 
   // Ctrl+N: the project settings (its register rows are 6030 on).
-  ASSERT_EQ(test::Shell("xdotool key ctrl+n"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+n")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "6030 "); }))
       << editor.Places();
   ASSERT_TRUE(ChooseRow(editor, "6001", kModelRow)) << editor.Places();
@@ -107,12 +107,13 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   // Saved under a name: the screen has the chosen model's size. The file dialog proposes a
   // name, selected, which the typed path replaces.
   ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("project-made");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << editor.Places() << ScreenAt("save-dialog");
   const std::optional<tagShownWindow> name = Shown(editor, "1152");
   ASSERT_TRUE(name && editor.HolderShownOnServer(name->place)) << editor.Places() << ScreenAt("save-dialog");
+  ASSERT_TRUE(WaitForKeys(editor)) << editor.Places();
   ASSERT_EQ(test::Shell("xdotool type --delay 20 '" + project + "'"), 0);
-  ASSERT_EQ(test::Shell("xdotool key Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Return")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return std::filesystem::exists(project); }))
       << editor.Places() << ScreenAt("saved");
   const std::string dumped = SettingsDisplayDump(project);
@@ -122,13 +123,14 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
   // Ctrl+J: the first page for entry 0, twelve digits typed, OK, saved.
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !ShowsOpenDialog(places); }));
   ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("saved-as");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+j"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+j")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "2261 "); }))
       << editor.Places();
   ASSERT_TRUE(ChooseRow(editor, "2261", "row 1")) << editor.Places();
   const auto password = Shown(editor, "2231");
   ASSERT_TRUE(password);
   ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(password->place) + " click 1"), 0);
+  ASSERT_TRUE(WaitForKeys(editor)) << editor.Places();
   ASSERT_EQ(test::Shell("xdotool type --delay 20 123456789012"), 0);
   ASSERT_TRUE(ClickUntil(
       editor, [&]() -> std::optional<RECT> {
@@ -138,7 +140,7 @@ TEST_F(SettingsDisplay, NewAsksForThePanelModelAndPasswordPagesAreSaved) {
       [](const std::string& places) { return !Lists(places, "2261 "); }))
       << editor.Places();
   ASSERT_TRUE(FrameShown(editor)) << editor.Places() << ScreenAt("pages-closed");
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return SettingsDisplayDump(project).find("\n112=1\n") != std::string::npos; }))
       << SettingsDisplayDump(project) << ScreenAt("pages-saved");
   std::ifstream file(project, std::ios::binary);
@@ -174,7 +176,7 @@ TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
       },
       [](const std::string& places) { return !Lists(places, "2111 "); }))
       << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << editor.Places();
   const auto order = [&](const std::string&) {
     const std::string dumped = SettingsDisplayDump(project);
     const std::size_t a = dumped.find("\"A\""), b = dumped.find("\"B\""), c = dumped.find("\"C\"");
@@ -192,7 +194,7 @@ TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
     return list ? std::optional<RECT>(list->place) : std::nullopt;
   }, [](const std::string& places) { return Lists(places, "row 1 "); }))
       << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool key Down Return"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "Down Return")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return !Lists(places, "row 1 "); }));
   ASSERT_TRUE(ClickUntil(
       editor, [&]() -> std::optional<RECT> {
@@ -201,7 +203,7 @@ TEST_F(SettingsDisplay, ScreenSortingAndEditUILookWithTheMouse) {
       },
       [](const std::string& places) { return !Lists(places, "6252 "); }))
       << editor.Places();
-  ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
+  ASSERT_TRUE(SendKeysWhenFocused(editor, "ctrl+s")) << editor.Places();
   ASSERT_TRUE(editor.WaitForPlaces([&](const std::string&) { return SettingsDisplayDump(project).find("\n18=1\n") != std::string::npos; }))
       << SettingsDisplayDump(project);
   editor.Signal(SIGTERM);

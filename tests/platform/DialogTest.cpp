@@ -365,6 +365,46 @@ TEST_F(WindowTest, TemplateBuiltByteByByteMakesItsControls) {
   EXPECT_TRUE(platform::ui::CDialogTemplate().Parse(bytes, sizeof bytes));
 }
 
+// The program's own box belongs to the window a person works in and disables it until it is
+// answered, also when no window of the program is active (the waiting window that was active
+// has just closed, or another program is in front): the main window, or the modal dialog that
+// already waits over it.
+TEST_F(WindowTest, AProgramsBoxDisablesTheWindowItBelongsToUntilAnswered) {
+  const std::vector<BYTE> bytes = SettingsTemplate();
+  const HWND main = Top();
+  HWND dialogShown = nullptr;
+  HWND boxOwner = nullptr;
+  bool mainEnabledDuringBox = true;
+  bool ownerEnabledDuringBox = true;
+  CHookScope scope([&](HWND modal) {
+    if (!GetDlgItem(modal, kMessageBoxTextId)) {  // the dialog: its box comes with nothing active
+      dialogShown = modal;
+      SetActiveWindow(nullptr);
+      AfxMessageBox("Please input valid data.", MB_OK);
+      EndDialog(modal, IDCANCEL);
+      return;
+    }
+    boxOwner = GetWindow(modal, GW_OWNER);
+    mainEnabledDuringBox = IsWindowEnabled(main) != FALSE;
+    ownerEnabledDuringBox = boxOwner && IsWindowEnabled(boxOwner);
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+  });
+  SetActiveWindow(nullptr);
+  EXPECT_EQ(AfxMessageBox("Firmware update failed.", MB_OK), IDOK);
+  EXPECT_EQ(boxOwner, main);
+  EXPECT_FALSE(mainEnabledDuringBox);
+  EXPECT_FALSE(ownerEnabledDuringBox);
+  EXPECT_TRUE(IsWindowEnabled(main));
+
+  CSettingsDlg dialog;
+  dialog.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), CWnd::FromHandle(main));
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  ASSERT_NE(dialogShown, nullptr);
+  EXPECT_EQ(boxOwner, dialogShown);
+  EXPECT_FALSE(ownerEnabledDuringBox);
+  EXPECT_TRUE(IsWindowEnabled(main));
+}
+
 // Whatever modal window a person closes (a dialog of the program, a message box, the file
 // dialog), the keys go back to the window that had them before it opened, as on the desktop:
 // the owner's child keeps the focus without a click. Its owner waited disabled meanwhile,

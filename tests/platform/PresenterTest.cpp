@@ -691,6 +691,34 @@ TEST_F(PresenterTest, AQuitFromTheDisplayClosesAsAPersonWould) {
   EXPECT_FALSE(IsWindow(main));  // the main window was sent WM_CLOSE
 }
 
+// A quit while the program starts, its main window still hidden behind a splash it owns: the
+// splash ends at once and the main window is sent WM_CLOSE as soon as it shows, without a
+// second quit.
+TEST_F(PresenterTest, AQuitDuringStartUpClosesTheMainWindowOnceItShows) {
+  const HWND main = Top("Recorder", WS_OVERLAPPEDWINDOW, {500, 100, 700, 300});
+  platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 120, 60}, u"", 9, u"SimSun");
+  const std::vector<BYTE> bytes = writer.Bytes();
+  const UINT_PTR quit = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  });
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndDialog(GetActiveWindow(), 99); });
+  const INT_PTR answer = platform::ui::DialogBoxFromBytes(
+      nullptr, bytes.data(), bytes.size(), main,
+      [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; }, 0);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, quit);
+  EXPECT_EQ(answer, IDCANCEL);
+  window_test::Pump();
+  ASSERT_TRUE(IsWindow(main));  // nothing to close while it is hidden
+  ShowWindow(main, SW_SHOW);
+  window_test::Pump();
+  window_test::Pump();
+  EXPECT_FALSE(IsWindow(main));
+}
+
 // The presenter on an X server of the test's own, where SDL rereads the keyboard when a
 // window takes the focus and hands on the modifiers it finds then, ahead of the display's
 // events still queued (a drag and the Ctrl+S typed after it).

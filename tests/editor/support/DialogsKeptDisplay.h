@@ -103,7 +103,10 @@ class DialogsKeptDisplay : public EditorDisplay {
  protected:
   void SetUp() override {
     EditorDisplay::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
+    // A person's desktop has a window manager: the dialogs show under one.
+    StartWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
     StartEditorServices({.chinese = 0, .displayFactor = 1.0});
   }
 
@@ -127,9 +130,9 @@ class DialogsKeptDisplay : public EditorDisplay {
     return seen;
   }
   // Ctrl+S until the saved project is as `look` wants.
-  bool SaveUntil(const std::function<bool(CProject&)>& look) {
+  bool SaveUntil(CRunningEditor& editor, const std::function<bool(CProject&)>& look) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (!SendKeysWhenFocused(editor, "ctrl+s")) return false;
       if (test::WaitFor([&] { return Saved(look); }, 30)) return true;
     }
     return false;

@@ -187,6 +187,39 @@ class CRunningEditor {
   pid_t m_pid = -1;
 };
 
+// The window that has the keys, as the places say: the one whose line is followed by a
+// "focus" part. The editor writes that part only once the display's keyboard is with one of
+// its windows, so keys sent then are not lost.
+inline std::optional<tagShownWindow> FocusHolder(const std::string& places) {
+  for (const tagShownWindow& window : ParsePlaces(places))
+    if (window.parts.count("focus")) return window;
+  return std::nullopt;
+}
+
+inline bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// Waits until the places show the focus where keys are to go: with a window for which `where`
+// holds, or with any window of the editor without it. False when it never came there.
+inline bool WaitForKeys(CRunningEditor& editor, const std::function<bool(const tagShownWindow&)>& where = {}) {
+  return editor.WaitForPlaces([&](const std::string& places) {
+    const std::optional<tagShownWindow> holder = FocusHolder(places);
+    return holder && (!where || where(*holder));
+  });
+}
+
+// Then sends the keys (xdotool key's arguments); false also when xdotool failed.
+inline bool SendKeysWhenFocused(CRunningEditor& editor, const std::string& keys,
+                                const std::function<bool(const tagShownWindow&)>& where = {}) {
+  return WaitForKeys(editor, where) && test::Shell("xdotool key " + keys) == 0;
+}
+
+// The same for keys that go to a window inside `area` (a dialog, or the main window).
+inline bool SendKeysWithin(CRunningEditor& editor, const RECT& area, const std::string& keys) {
+  return SendKeysWhenFocused(editor, keys, [&](const tagShownWindow& holder) { return Inside(holder.place, area); });
+}
+
 // The first shown window with this id.
 inline std::optional<tagShownWindow> Shown(const CRunningEditor& editor, const std::string& id) {
   for (const tagShownWindow& window : editor.Windows())
@@ -307,6 +340,15 @@ class EditorDisplay : public ::testing::Test {
       std::filesystem::copy_file(screen, kept + "/" + std::filesystem::path(screen).filename().string(), ignored);
     }
     std::printf("The screen at the failed steps (X window dumps): %s\n", kept.c_str());
+  }
+
+  // A window manager (openbox) on the display, as a person's desktop has one, started before
+  // the editor and running once it names its own window on the root: it frames, stacks and
+  // focuses the windows the editor shows from the first. Skips the test without openbox.
+  void StartWindowManager() {
+    for (const char* program : {"openbox", "xprop"})
+      if (!test::OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(test::StartWindowManager(m_server, m_folder / "openbox.txt")) << ReadAll(m_folder / "openbox.txt");
   }
 
   // The whole screen now, as an X window dump in the test's folder, named after the step;

@@ -170,7 +170,7 @@ class PagesDisplay : public EditorDisplay {
   bool SavedOnScreen(CRunningEditor& editor, int screen) {
     const std::string current = "(current " + std::to_string(screen) + ",";
     for (int attempt = 0; attempt < 3; ++attempt) {
-      if (test::Shell("xdotool key ctrl+s") != 0) return false;
+      if (!SendKeysWhenFocused(editor, "ctrl+s")) return false;
       if (editor.WaitForPlaces([&](const std::string&) {
             return tool_test::RunProgram(TAVOLEX_TVX, "dump '" + m_project + "'").output.find(current) != std::string::npos;
           }))
