@@ -384,9 +384,14 @@ bool CTavolexDoc::AskBeforeReplacingChangedFile(CString& path) {
 
 BOOL CTavolexDoc::OnSaveDocument(LPCSTR pathName) {
   const CString target = pathName ? pathName : "";
-  if (!CDocument::OnSaveDocument(target)) return FALSE;
-  RememberFileOnDisk(target);
+  // The file written holds every edit: no automatic save is pending for it, in the file or here.
+  const int pending = m_pProject ? m_pProject->IsAutoSavePending() : 0;
   if (m_pProject) m_pProject->SetAutoSavePending(0);
+  if (!CDocument::OnSaveDocument(target)) {
+    if (m_pProject) m_pProject->SetAutoSavePending(pending);
+    return FALSE;
+  }
+  RememberFileOnDisk(target);
   // The copy of an unnamed project, or of the file it was, is held by the file now.
   ::DeleteFileA(RecoveryPathFor(m_strPathName));
   ::DeleteFileA(RecoveryPathFor(target));
