@@ -490,7 +490,7 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
   std::error_code missing;
   if (!std::filesystem::exists(platform::NativePath(pathName), missing)) {
     CString message;
-    AfxFormatString1(message, AFX_IDP_FILE_NOT_FOUND, pathName);
+    AfxFormatString1(message, AFX_IDP_FILE_NOT_FOUND, AbsolutePathName(pathName));
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }
@@ -500,7 +500,7 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
   if (readable) file.read(reinterpret_cast<char*>(header), kHeaderBytes);
   if (!readable || !IsProjectHeader(header, kHeaderBytes)) {
     CString message;
-    message.Format(Text(kRejectedFileText), pathName);
+    message.Format(Text(kRejectedFileText), AbsolutePathName(pathName).GetString());
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }

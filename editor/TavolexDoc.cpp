@@ -196,7 +196,8 @@ bool CTavolexDoc::AcceptLoad(int used, UINT length, double version) {
       AfxMessageBox(Text(kCorruptFileText), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
     return true;
   CString message;
-  message.Format(Text(kOpenErrorText), m_strPathName.IsEmpty() ? m_strOpeningPath.GetString() : m_strPathName.GetString());
+  const CString path = m_strPathName.IsEmpty() ? AbsolutePathName(m_strOpeningPath) : m_strPathName;
+  message.Format(Text(kOpenErrorText), path.GetString());
   AfxMessageBox(message, MB_OK);
   return false;
 }
