@@ -249,6 +249,8 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   void WritePortRecords();
   void WriteScreenSettings(int screenCount);
   void SetDefaultClockArea();
+  // The person is told what the compile set in their project, and where.
+  void NoteDefaultClockArea(const tagCommAddressRecord& record);
   void WriteSystemArea(int kind, const tagCommAddressRecord& area, BYTE* out, WORD& counter);
   int EncodeAddress(CControlBase* control, BYTE* record, BOOL* isWord, int* wordCount, int variant, int& readAddress);
   void ForgetScreenBlocks();

@@ -361,6 +361,7 @@ const std::vector<EditorCommandName>& EditorCommandNames() {
       {"new", ID_FILE_NEW},        {"open", ID_FILE_OPEN},        {"about", ID_APP_ABOUT},
       {"help", kHelpCommand},      {"chinese", 3500},             {"english", 3501},
       {"firmware-on-download", 12500}, {"compile-quality", 1252}, {"reset-layout", 12510},
+      {"auto-save", 12511},
       {"quit", ID_APP_EXIT},       {"save", ID_FILE_SAVE},       {"save-as", ID_FILE_SAVE_AS},
       {"new-page", 2012},          {"next-page", 2016},           {"previous-page", 2015},
       {"compile", 1260},           {"download", 1261},            {"export-exe", 1270},

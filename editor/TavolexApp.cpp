@@ -34,9 +34,11 @@
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/CommandLineInfo.h"
 #include "platform/framework/CommonDialogError.h"
+#include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/FrameworkIds.h"
+#include "platform/framework/FrameworkTexts.h"
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/framework/MultiDocTemplate.h"
 #include "platform/framework/RecentFileList.h"
@@ -45,6 +47,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/FileOperations.h"
 #include "platform/win/HeapPolicy.h"
 #include "platform/win/PathApi.h"
 #include "platform/win/ShellExecute.h"
@@ -149,13 +152,15 @@ BOOL CTavolexApp::InitInstance() {
 
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
-  ReopenLastProject(commandLine);
+  const bool startsEmpty = commandLine.m_nShellCommand == CCommandLineInfo::FileNew && m_runOptions.commands.empty();
+  const bool recovered = startsEmpty && OfferUnsavedProject();
+  if (!recovered) ReopenLastProject(commandLine);
   FillLibraryMenus();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen && !ProcessShellCommand(commandLine)) {
     commandLine.m_nShellCommand = CCommandLineInfo::FileNew;
     commandLine.m_strFileName.Empty();
   }
-  if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew && m_runOptions.commands.empty()) {
+  if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew && m_runOptions.commands.empty() && !recovered) {
     CAboutDlg splash(TRUE, m_pMainWnd);
     splash.DoModal();
   }
@@ -175,6 +180,27 @@ void CTavolexApp::ReopenLastProject(CCommandLineInfo& commandLine) const {
   if (last.IsEmpty() || !std::filesystem::is_regular_file(last.GetString(), error)) return;
   commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
   commandLine.m_strFileName = last;
+}
+
+bool CTavolexApp::OfferUnsavedProject() {
+  const CString saved = CTavolexDoc::AutoSavePath();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(platform::NativePath(saved), error)) return false;
+  CString question;
+  question.Format(Text(kUnsavedProjectText), saved.GetString());
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    ::DeleteFileA(saved);
+    return false;
+  }
+  // Opened as the new project it was: unnamed, unsaved, and no recent file.
+  m_bReopeningSnapshot = true;
+  CDocument* document = OpenDocumentFile(saved);
+  m_bReopeningSnapshot = false;
+  if (!document) return false;
+  document->ClearPathName();
+  if (CDocTemplate* docTemplate = document->GetDocTemplate()) docTemplate->SetDefaultTitle(document);
+  document->SetModifiedFlag(TRUE);
+  return true;
 }
 
 void CTavolexApp::SetupProfileFile() {
@@ -458,15 +484,23 @@ bool CTavolexApp::IsProjectHeader(const BYTE* bytes, std::size_t size) {
 
 CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
   if (!pathName) return nullptr;
-  ClearFileReadOnly(pathName, TRUE);
+  // A file the person made read-only stays so: the save refuses it rather than the open
+  // taking the protection away.
   BYTE header[kHeaderBytes] = {};
+  std::error_code missing;
+  if (!std::filesystem::exists(platform::NativePath(pathName), missing)) {
+    CString message;
+    AfxFormatString1(message, AFX_IDP_FILE_NOT_FOUND, AbsolutePathName(pathName));
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    return nullptr;
+  }
   // A file that cannot be read is refused like one that is not a project.
   std::ifstream file(platform::NativePath(pathName), std::ios::binary);
   const bool readable = file.is_open();
   if (readable) file.read(reinterpret_cast<char*>(header), kHeaderBytes);
   if (!readable || !IsProjectHeader(header, kHeaderBytes)) {
     CString message;
-    message.Format(Text(kRejectedFileText), pathName);
+    message.Format(Text(kRejectedFileText), AbsolutePathName(pathName).GetString());
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }

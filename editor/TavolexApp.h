@@ -40,6 +40,7 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   static constexpr UINT kOpenFilterText = 300;
   static constexpr UINT kVersionNameText = 5000;
   static constexpr UINT kRejectedFileText = 4502;
+  static constexpr UINT kUnsavedProjectText = 326;
   static constexpr UINT kBrokenRuntimeText = 313;
   static constexpr UINT kAppTitleText = 57344;
   static constexpr int kRecentFiles = 4;
@@ -124,6 +125,10 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
  private:
   void SetupProfileFile();
   void ReopenLastProject(CCommandLineInfo& commandLine) const;
+  // A new project that was never saved and whose editor ended left its automatic save behind:
+  // offered before anything else is opened (and before a new project's automatic save takes
+  // its place). True when it was opened.
+  bool OfferUnsavedProject();
   // Steps that decide whether this executable is a packaged program; TRUE when it was one
   // and its window has run.
   BOOL RunPackagedProgram();

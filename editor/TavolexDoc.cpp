@@ -1,5 +1,11 @@
 #include "editor/TavolexDoc.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -17,6 +23,8 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/File.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/StateFolders.h"
@@ -38,6 +46,38 @@ void PostToMainWindow(UINT message) {
 }
 
 constexpr char kProjectExtension[] = ".RVLM";
+constexpr char kRecoveryFolder[] = "Recovery";
+
+// The project's bytes as a save writes them; empty when the project cannot give them all.
+std::vector<BYTE> ProjectBytes(CProject& project) {
+  const int size = project.Save(nullptr, 0);
+  if (size <= 0) return {};
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  if (project.Save(bytes.data(), static_cast<UINT>(size)) != size) return {};
+  return bytes;
+}
+
+std::vector<BYTE> ReadFileBytes(const CString& path) {
+  std::ifstream file(platform::NativePath(path), std::ios::binary);
+  return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Whole or nothing, private to the user: a copy half written is never offered.
+bool WritePrivateFile(const CString& path, const std::vector<BYTE>& bytes) {
+  platform::CAtomicFile file(platform::NativePath(path));
+  return file.Open(0600) && file.Write(bytes.data(), bytes.size()) && file.Commit(true);
+}
+
+// The last-write time, 0 for a file that is not there.
+std::timespec WrittenAt(const CString& path) {
+  struct stat status {};
+  if (::stat(platform::NativePath(path).c_str(), &status) != 0) return {};
+  return status.st_mtim;
+}
+
+bool IsLater(const std::timespec& a, const std::timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
 
 }  // namespace
 
@@ -45,6 +85,7 @@ IMPLEMENT_DYNCREATE(CTavolexDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CTavolexDoc, CDocument)
   ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+  ON_COMMAND(CTavolexDoc::kAutoSaveNowCommand, AutoSave)
   ON_COMMAND(CTavolexDoc::kCompileCommand, OnCompile)
   ON_COMMAND(CTavolexDoc::kDownloadCommand, OnDownload)
   ON_UPDATE_COMMAND_UI_RANGE(CTavolexDoc::kCompileCommand, CTavolexDoc::kDownloadCommand, OnUpdateAlwaysEnabled)
@@ -155,7 +196,8 @@ bool CTavolexDoc::AcceptLoad(int used, UINT length, double version) {
       AfxMessageBox(Text(kCorruptFileText), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
     return true;
   CString message;
-  message.Format(Text(kOpenErrorText), m_strPathName.IsEmpty() ? m_strOpeningPath.GetString() : m_strPathName.GetString());
+  const CString path = m_strPathName.IsEmpty() ? AbsolutePathName(m_strOpeningPath) : m_strPathName;
+  message.Format(Text(kOpenErrorText), path.GetString());
   AfxMessageBox(message, MB_OK);
   return false;
 }
@@ -170,6 +212,9 @@ void CTavolexDoc::AdoptLoadedProject(std::unique_ptr<CProject> project, double v
     ::CopyFileA(path, backup, TRUE);
   }
   m_pProject = std::move(project);
+  // What the file stored of an earlier automatic save is no edit of this session: a project
+  // only opened is never written.
+  m_pProject->SetAutoSavePending(0);
   m_pProject->RemapFonts();
   theApp.SetCurrentProject(m_pProject.get());
   SendToMainWindow(UWM_REFRESH_PANES);
@@ -182,8 +227,46 @@ BOOL CTavolexDoc::OnOpenDocument(LPCSTR pathName) {
   m_bOpening = true;
   const BOOL opened = CDocument::OnOpenDocument(pathName);
   m_bOpening = false;
+  const CString path = AbsolutePathName(m_strOpeningPath);
   m_strOpeningPath.Empty();
-  return opened && m_nLoadResult == 1 ? TRUE : FALSE;
+  if (!opened || m_nLoadResult != 1) return FALSE;
+  RememberFileOnDisk(path);
+  OfferRecoveredState(path);
+  return TRUE;
+}
+
+void CTavolexDoc::OfferRecoveredState(const CString& path) {
+  const CString recovery = RecoveryPathFor(path);
+  const std::timespec copied = WrittenAt(recovery);
+  if (copied.tv_sec == 0) return;
+  // A copy older than the file holds nothing the file lacks (it was saved later).
+  if (!IsLater(copied, WrittenAt(path))) {
+    ::DeleteFileA(recovery);
+    return;
+  }
+  std::tm local = {};
+  localtime_r(&copied.tv_sec, &local);
+  char when[64] = {};
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+  CString question;
+  question.Format(Text(kRecoveredStateText), path.GetString(), when);
+  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    ::DeleteFileA(recovery);
+    return;
+  }
+  const std::vector<BYTE> bytes = ReadFileBytes(recovery);
+  auto project = std::make_unique<CProject>();
+  const int used = LoadProjectBytes(*project, bytes.data(), static_cast<UINT>(bytes.size()));
+  if (used <= 0 || static_cast<std::size_t>(used) != bytes.size()) {
+    // The copy does not read whole: the file as opened stays, and so does the copy.
+    theApp.SetCurrentProject(m_pProject.get());
+    CString message;
+    message.Format(Text(kOpenErrorText), recovery.GetString());
+    AfxMessageBox(message, MB_OK);
+    return;
+  }
+  AdoptLoadedProject(std::move(project), CGlobalAttributes::GetInstance().GetProjectVersion());
+  SetModifiedFlag(TRUE);
 }
 
 BOOL CTavolexDoc::OnNewDocument() {
@@ -253,13 +336,84 @@ CString CTavolexDoc::CompleteSaveName(const CString& chosen) {
 
 CString CTavolexDoc::AutoSavePath() { return CString((platform::DataFolder() + kAutoSaveFileName).c_str()); }
 
+CString CTavolexDoc::RecoveryPathFor(const CString& path) {
+  if (path.IsEmpty()) return AutoSavePath();
+  // One copy per project file, named after the file and told apart by its whole path.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int i = 0; i < path.GetLength(); ++i) {
+    hash ^= static_cast<BYTE>(path[i]);
+    hash *= 1099511628211ull;
+  }
+  CString name;
+  name.Format("%s/%s.%016llx%s", kRecoveryFolder, path.Mid(path.ReverseFind('/') + 1).GetString(),
+              static_cast<unsigned long long>(hash), kProjectExtension);
+  return CString(platform::DataFolder().c_str()) + name;
+}
+
+CTavolexDoc::tagFileOnDisk CTavolexDoc::FileOnDisk(const CString& path) {
+  tagFileOnDisk file;
+  struct stat status {};
+  if (path.IsEmpty() || ::stat(platform::NativePath(path).c_str(), &status) != 0) return file;
+  file.known = true;
+  file.device = status.st_dev;
+  file.inode = status.st_ino;
+  file.size = static_cast<unsigned long long>(status.st_size);
+  file.seconds = status.st_mtim.tv_sec;
+  file.nanoseconds = status.st_mtim.tv_nsec;
+  return file;
+}
+
+void CTavolexDoc::RememberFileOnDisk(const CString& path) {
+  m_fileOnDisk = FileOnDisk(path);
+  m_strFileOnDiskPath = path;
+}
+
+bool CTavolexDoc::AskBeforeReplacingChangedFile(CString& path) {
+  // Only a file this editor read or wrote under this very name is compared.
+  if (path.IsEmpty() || path != m_strPathName || path != m_strFileOnDiskPath || !m_fileOnDisk.known) return true;
+  const tagFileOnDisk now = FileOnDisk(path);
+  // Gone from the disk: the save puts it back, nobody's work is replaced.
+  if (!now.known || now == m_fileOnDisk) return true;
+  CString question;
+  question.Format(Text(kChangedOnDiskText), path.GetString());
+  switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES: return true;
+    case IDNO: return ChooseSavePath(path);
+    default: return false;
+  }
+}
+
+BOOL CTavolexDoc::OnSaveDocument(LPCSTR pathName) {
+  const CString target = pathName ? pathName : "";
+  // The file written holds every edit: no automatic save is pending for it, in the file or here.
+  const int pending = m_pProject ? m_pProject->IsAutoSavePending() : 0;
+  if (m_pProject) m_pProject->SetAutoSavePending(0);
+  if (!CDocument::OnSaveDocument(target)) {
+    if (m_pProject) m_pProject->SetAutoSavePending(pending);
+    return FALSE;
+  }
+  RememberFileOnDisk(target);
+  // The copy of an unnamed project, or of the file it was, is held by the file now.
+  ::DeleteFileA(RecoveryPathFor(m_strPathName));
+  ::DeleteFileA(RecoveryPathFor(target));
+  return TRUE;
+}
+
+BOOL CTavolexDoc::SaveModified() {
+  if (!IsModified()) return TRUE;
+  if (!CDocument::SaveModified()) return FALSE;
+  if (IsModified()) ::DeleteFileA(RecoveryPathFor(m_strPathName));
+  return TRUE;
+}
+
 void CTavolexDoc::SaveTo(const CString& path) {
   if (OnSaveDocument(path)) SetPathName(path, TRUE);
 }
 
 void CTavolexDoc::OnFileSave() {
   if (!m_strPathName.IsEmpty()) {
-    SaveTo(CString(m_strPathName));
+    CString path(m_strPathName);
+    if (AskBeforeReplacingChangedFile(path)) SaveTo(path);
     return;
   }
   CString path;
@@ -282,7 +436,11 @@ bool CTavolexDoc::ChooseSavePath(CString& path) {
 }
 
 BOOL CTavolexDoc::DoSave(LPCSTR pathName, BOOL replace) {
-  if (pathName && *pathName) return CDocument::DoSave(pathName, replace);
+  if (pathName && *pathName) {
+    CString path(pathName);
+    if (!AskBeforeReplacingChangedFile(path)) return FALSE;
+    return CDocument::DoSave(path, replace);
+  }
   CString path;
   if (!ChooseSavePath(path) || !OnSaveDocument(path)) return FALSE;
   if (replace) SetPathName(path, TRUE);
@@ -292,10 +450,9 @@ BOOL CTavolexDoc::DoSave(LPCSTR pathName, BOOL replace) {
 void CTavolexDoc::AutoSave() {
   if (!m_pProject || !m_pProject->IsAutoSavePending()) return;
   m_pProject->SetAutoSavePending(0);
-  const bool unnamed = m_strPathName.IsEmpty();
-  const CString target = unnamed ? AutoSavePath() : CString(m_strPathName);
-  const BOOL saved = OnSaveDocument(target);
-  // An unnamed project is still to be named by the user; a failed save is still to be done.
-  if (unnamed || !saved) SetModifiedFlag(TRUE);
-  if (!saved) m_pProject->SetAutoSavePending(1);
+  const CString target = RecoveryPathFor(m_strPathName);
+  ::CreateDirectoryA(CString(platform::DataFolder().c_str()) + kRecoveryFolder, nullptr);
+  const std::vector<BYTE> bytes = ProjectBytes(*m_pProject);
+  // Not written this time: the next tick tries again.
+  if (bytes.empty() || !WritePrivateFile(target, bytes)) m_pProject->SetAutoSavePending(1);
 }

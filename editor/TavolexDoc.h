@@ -31,6 +31,10 @@ class CTavolexDoc : public CDocument {
   static constexpr int kMaxVisibleScreenWindows = 5;
   static constexpr int kMaxScreens = 255;
   static constexpr char kAutoSaveFileName[] = "Tavolex.AutoSave.RVLM";
+  static constexpr UINT kRecoveredStateText = 324;
+  static constexpr UINT kChangedOnDiskText = 325;
+  // Runs the automatic save at once (scripted runs and tests; the main frame's clock posts it).
+  static constexpr UINT kAutoSaveNowCommand = 12511;
 
   static constexpr UINT kNewPageCommand = 2012;
   static constexpr UINT kCopyPageCommand = 2013;
@@ -62,10 +66,19 @@ class CTavolexDoc : public CDocument {
   // Without a path (an unnamed project saved, Save As, "Yes" to saving changes) the file is
   // chosen in the editor's save dialog, which starts where Ctrl+S's does.
   BOOL DoSave(LPCSTR pathName, BOOL replace = TRUE) override;
+  // Every save that reached its file: the recovery copy of the edits it holds is no longer
+  // needed, and the file as now written is the one later saves compare against.
+  BOOL OnSaveDocument(LPCSTR pathName) override;
+  // "No" to saving the changes leaves the file as last saved and drops the recovery copy.
+  BOOL SaveModified() override;
 
-  // Saves a changed project without asking: to its file, or, unnamed, to the auto-save file
-  // in the user's data folder (then it still counts as unsaved).
+  // Keeps the edits since the last automatic save in a recovery copy in the user's data
+  // folder: never in the project's own file, whose state only a save of the person's changes.
+  // The modified flag stays as it is.
   void AutoSave();
+  // Where the automatic save keeps a copy of the project of this path (unnamed: the auto-save
+  // file).
+  static CString RecoveryPathFor(const CString& path);
   void MarkProjectModified();
   // The file name a save proposes for an unnamed document of this title, and the name a
   // chosen path is saved under (".RVLM" appended unless it ends so, in any case).
@@ -205,7 +218,15 @@ class CTavolexDoc : public CDocument {
   // Whether the loaded bytes are taken: asks about a newer version or a partly read file.
   bool AcceptLoad(int used, UINT length, double version);
   void AdoptLoadedProject(std::unique_ptr<CProject> project, double version);
+  // After an open: a recovery copy newer than the file (the editor ended before the edits were
+  // saved) is offered; taken, the document holds the recovered state, modified.
+  void OfferRecoveredState(const CString& path);
   void SaveTo(const CString& path);
+  // Before the document's own file is replaced: when it changed on disk since it was opened or
+  // saved here, the person chooses to replace it, to save under another name (`path` becomes
+  // that name) or not to save (false).
+  bool AskBeforeReplacingChangedFile(CString& path);
+  void RememberFileOnDisk(const CString& path);
   // The save dialog: false when cancelled, else the path the project is saved under.
   bool ChooseSavePath(CString& path);
   // A new window for the document, modelled on the main frame's active child.
@@ -237,6 +258,16 @@ class CTavolexDoc : public CDocument {
   // not put back in order.
   bool m_bClosing = false;
   CString m_strOpeningPath;
+  // The document's file as this editor last read or wrote it: identity, size and time.
+  struct tagFileOnDisk {
+    bool known = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long seconds = 0, nanoseconds = 0;
+    bool operator==(const tagFileOnDisk&) const = default;
+  };
+  static tagFileOnDisk FileOnDisk(const CString& path);
+  tagFileOnDisk m_fileOnDisk;
+  CString m_strFileOnDiskPath;
   CTavolexView* m_pCurrentView = nullptr;
   CTavolexView* m_pCloudCoverView = nullptr;
 

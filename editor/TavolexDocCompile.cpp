@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "comm/export/DownloadPackage.h"
 #include "controls/ControlHistoryCurve.h"
 #include "datafeatures/FormulaDataList.h"
 #include "datafeatures/FormulaDataMG.h"
+#include "devices/DeviceBase.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
 #include "devices/compiler/CompileExImageMG.h"
@@ -58,6 +60,15 @@ bool IsSecondGenerationType(int type) {
 
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->PostMessage(message, wParam, lParam);
+}
+
+std::vector<BYTE> DeviceRecord(CProject& project) {
+  CDeviceBase* device = project.GetDevice();
+  const int size = device ? device->Save(nullptr, 0) : 0;
+  if (size <= 0) return {};
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  if (device->Save(bytes.data(), static_cast<UINT>(size)) != size) return {};
+  return bytes;
 }
 
 CString FormatSize(DWORD size) {
@@ -221,7 +232,11 @@ void CTavolexDoc::OnCompile() {
   if (type == kFirstGenerationType) {
     wroteFile = CompileFirstGeneration(compiledPath, error);
   } else if (IsSecondGenerationType(type)) {
+    const std::vector<BYTE> deviceBefore = DeviceRecord(*m_pProject);
     CompileSecondGeneration(compiledPath, error);
+    // What the compile filled in (an unset clock register that the alarms need) stays in the
+    // project: the compile notes say so, and it is a change the person saves or not.
+    if (DeviceRecord(*m_pProject) != deviceBefore) MarkProjectModified();
     maximum = m_pProject->GetMaxPackageSize();
   }
   if (m_nPackageSize == 0 || !wroteFile) {

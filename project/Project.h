@@ -63,7 +63,9 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   CProject& operator=(const CProject&) = delete;
 
   // Bytes used; -1 for a foreign header, a device type the catalogue does not make, or a file
-  // that ends or is damaged before the optional sections. GetLoadReport says where it stopped.
+  // that ends or is damaged before its first screen is whole. A file that stops inside a later
+  // screen or the project fields gives its whole screens (the bytes up to the last of them) and
+  // the defaults for the rest. GetLoadReport says where it stopped.
   int Load(const BYTE* data, UINT length) override;
   // Bytes written; the size needed without a buffer.
   int Save(BYTE* out, UINT capacity) override;
@@ -166,6 +168,8 @@ class CProject : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX::I
   void ClearErrorFocus();
 
  private:
+  // 1 read, -1 refused, 0 stopped inside the screens with the whole ones kept (`position`
+  // after the last of them).
   int LoadFixedParts(const BYTE* data, UINT length, std::size_t& position);
   void LoadSections(const BYTE* data, UINT length, std::size_t& position);
   int Refuse(UINT offset, LPCSTR part);

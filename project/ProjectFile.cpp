@@ -91,7 +91,11 @@ int CProject::Load(const BYTE* data, UINT length) {
   if (!data || length < kHeaderSize) return Refuse(0, "header");
   if (!CheckHeader(data, static_cast<int>(kHeaderSize))) return Refuse(0, "header");
   std::size_t position = kHeaderSize;
-  if (LoadFixedParts(data, length, position) < 0) return -1;
+  const int fixed = LoadFixedParts(data, length, position);
+  if (fixed < 0) return -1;
+  // The file stops inside its screens or the project fields: what was read whole is the
+  // project, the rest defaults.
+  if (fixed == 0) return static_cast<int>(position);
   LoadSections(data, length, position);
   return static_cast<int>(position);
 }
@@ -116,15 +120,23 @@ int CProject::LoadFixedParts(const BYTE* data, UINT length, std::size_t& positio
   m_pScreens = std::make_unique<CScreensList>();
   m_pScreens->SetDevice(m_pDevice.get());
   const int screensUsed = m_pScreens->Load(data + position, static_cast<UINT>(length - position));
-  if (screensUsed < 0) return Refuse(static_cast<UINT>(position + m_pScreens->GetLoadStopOffset()), "screens");
+  if (screensUsed < 0) {
+    const UINT stop = static_cast<UINT>(position + m_pScreens->GetLoadStopOffset());
+    Refuse(stop, "screens");
+    if (!m_pScreens->KeepWholeScreens()) return -1;
+    position = stop;
+    return 0;
+  }
   position += static_cast<std::size_t>(screensUsed);
 
   reader.Seek(position);
   WORD reserved = 0;
   DWORD autoSave = 0;
   BYTE block[sizeof(m_reserved)] = {};
-  if (!reader.ReadU16(reserved) || !reader.ReadU32(autoSave) || !reader.ReadBytes(block, sizeof(block)))
-    return Refuse(static_cast<UINT>(position), "project fields");
+  if (!reader.ReadU16(reserved) || !reader.ReadU32(autoSave) || !reader.ReadBytes(block, sizeof(block))) {
+    Refuse(static_cast<UINT>(position), "project fields");
+    return 0;
+  }
   m_wReserved = reserved;
   m_dwAutoSavePending = autoSave;
   std::memcpy(m_reserved, block, sizeof(block));

@@ -1,5 +1,7 @@
 #include "project/ScreensList.h"
 
+#include <algorithm>
+
 #include "devices/DeviceBase.h"
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
@@ -81,6 +83,7 @@ int CScreensList::Load(const BYTE* data, UINT length) {
     const int used = screen->Load(data + position, static_cast<UINT>(reader.Remaining()));
     if (used < 0 || !reader.Skip(static_cast<std::size_t>(used))) {
       delete screen;
+      // The screens before it stay, for a project that keeps what was read whole.
       return Refuse(static_cast<UINT>(position), static_cast<int>(i));
     }
     screen->SetScreensList(this);
@@ -95,6 +98,23 @@ int CScreensList::Load(const BYTE* data, UINT length) {
   m_nNextScreenNumber = static_cast<int>(nextNumber);
   if (activated) SetCurrentScreen(activated);
   return static_cast<int>(reader.Position());
+}
+
+bool CScreensList::KeepWholeScreens() {
+  if (m_screens.GetCount() == 0) return false;
+  int highest = 0;
+  CScreenBase* startup = nullptr;
+  for (auto* node = m_screens.GetHead(); node; node = node->pNext) {
+    if (const CScrCustomAttributes* custom = node->pItem->GetCustomAttributes())
+      highest = std::max(highest, custom->GetID());
+    if (!startup && node->pItem->IsStartupPage()) startup = node->pItem;
+  }
+  // A file has one start-up page; when it was among the screens lost, the first takes its place.
+  if (!startup) m_screens.GetHead()->pItem->SetStartupPage(1);
+  m_nNextScreenNumber = highest + 1;
+  m_nCurrentIndex = 0;
+  SetCurrentScreen(m_screens.GetHead()->pItem);
+  return true;
 }
 
 int CScreensList::Save(BYTE* out, UINT capacity) {

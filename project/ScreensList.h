@@ -47,6 +47,10 @@ class CScreensList : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // reading there (-1: the count or the trailing words).
   UINT GetLoadStopOffset() const { return m_nLoadStopOffset; }
   int GetLoadStopScreen() const { return m_nLoadStopScreen; }
+  // After a refused load: the screens read whole before the stop (the list holds them until
+  // the next load) become the list, the first of them shown, new screens numbered after the
+  // highest of them. False when none was read whole.
+  bool KeepWholeScreens();
 
   // The list whose pages the page-choice attributes offer: the most recently made one.
   static CScreensList* GetPageNameSource();

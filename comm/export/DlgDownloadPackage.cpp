@@ -167,7 +167,8 @@ void CDlgDownloadPackage::OnOK() {
     ::MessageBoxA(GetSafeHwnd(), Text(kNoPanelText), Text(kDownloadPackageCaptionText), MB_OK | MB_ICONWARNING);
     return;
   }
-  CSystemCommDevMG::GetInstance().SetType(kUsbHid, nullptr, 0);
+  // USB for this download only: the channel the person chose for their own downloads stays.
+  CSystemCommDevMG::GetInstance().UseType(kUsbHid);
   StartDownload(1);
 }
 

@@ -191,8 +191,9 @@ void CDlgMultipleDownloadPackage::OnOK() {
     ::MessageBoxA(GetSafeHwnd(), Text(kBusyText), Text(kMultipleDownloadPackageCaptionText), MB_OK | MB_ICONINFORMATION);
     return;
   }
-  // The panes download over USB whatever channel was used last on this computer.
-  CSystemCommDevMG::GetInstance().SetType(kMultipleDownloadPackageUsbHid, nullptr, 0);
+  // The panes download over USB whatever channel was used last on this computer, and leave
+  // that channel chosen for the person's own downloads.
+  CSystemCommDevMG::GetInstance().UseType(kMultipleDownloadPackageUsbHid);
   m_nRunning = 0;
   for (auto& pane : m_panes) {
     CString path;

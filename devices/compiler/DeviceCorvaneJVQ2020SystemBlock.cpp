@@ -63,6 +63,9 @@ BYTE LoopScreen(WORD number, int screenCount) {
   return static_cast<BYTE>(index);
 }
 
+constexpr UINT kPortNameText = 10114;          // "COM%d"
+constexpr UINT kDefaultClockAreaText = 327;   // the compile set the RTC Control Register
+
 }  // namespace
 
 int CDeviceCorvaneJVQ2020::CompileSystemBlock() {
@@ -181,6 +184,20 @@ void CDeviceCorvaneJVQ2020::SetDefaultClockArea() {
   }
   *clock = record;
   if (GetSystemRegisterCount() <= kRtcControl) SetSystemRegisterCount(kRtcControl + 1);
+  NoteDefaultClockArea(record);
+}
+
+void CDeviceCorvaneJVQ2020::NoteDefaultClockArea(const tagCommAddressRecord& record) {
+  CLanguage& language = CLanguage::GetInstance();
+  CString port;
+  port.Format(language.LoadText(kPortNameText), record.port + 1);
+  CString typeName;
+  if (CPLCBase* plc = GetPLC(record.port)) plc->GetRegisterTypeName(record.type, typeName);
+  CString place;
+  place.Format("%s,%d,%s%d", port.GetString(), record.station, typeName.GetString(), record.index);
+  CString note;
+  note.Format(language.LoadText(kDefaultClockAreaText), place.GetString());
+  m_notes.push_back(note);
 }
 
 int CDeviceCorvaneJVQ2020::CompileSystemAreas() {

@@ -1,6 +1,13 @@
 #include "platform/framework/Document.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
@@ -13,6 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/File.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/LastError.h"
@@ -45,6 +53,71 @@ CString TemporaryPathFor(LPCSTR pathName) {
   return temporary;
 }
 
+// A symbolic link is saved through: the file it names, followed link by link (a dangling
+// link names the file to create), is the one replaced, and the link stays a link.
+std::string FileBehindLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return path;
+    if (target.is_relative()) target = std::filesystem::path(path).parent_path() / target;
+    path = target.lexically_normal().string();
+  }
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+// Where a save writes and what it keeps of the file it replaces. Whatever stops the save is
+// found before anything is written: a folder that is not there (named, not the file), a file
+// this process may not write (a read-only file is refused as a read-only folder is, and stays
+// as it was).
+struct tagSaveTarget {
+  CString path;
+  bool exists = false;
+  struct stat status {};
+};
+
+tagSaveTarget PrepareSaveTarget(LPCSTR pathName) {
+  tagSaveTarget target;
+  const std::string native = FileBehindLinks(platform::NativePath(pathName));
+  target.path = platform::AnsiPathFromNative(native).c_str();
+  const std::string folder = FolderOf(native);
+  struct stat folderStatus {};
+  if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
+    CFileException::ThrowOsError(ERROR_PATH_NOT_FOUND, platform::AnsiPathFromNative(folder).c_str());
+  if (::stat(native.c_str(), &target.status) != 0) return target;
+  target.exists = true;
+  if (!S_ISREG(target.status.st_mode) || ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
+    CFileException::ThrowOsError(ERROR_ACCESS_DENIED, pathName);
+  return target;
+}
+
+// The new file takes the old one's permissions before it holds anything, and its owner where
+// this process may give it (else at least its group).
+void KeepModeAndOwner(const CString& temporary, const tagSaveTarget& target) {
+  if (!target.exists) return;
+  const std::string native = platform::NativePath(temporary);
+  if (::chmod(native.c_str(), target.status.st_mode & 07777) != 0)
+    CFileException::ThrowOsError(static_cast<LONG>(platform::Win32ErrorFromErrno(errno)), temporary);
+  if (::chown(native.c_str(), target.status.st_uid, target.status.st_gid) == 0) return;
+  // Another owner than this process's own cannot be given; the group may still be.
+  if (::chown(native.c_str(), static_cast<uid_t>(-1), target.status.st_gid) != 0) return;
+}
+
+// The rename itself is made lasting too, so a machine that stops right after a save keeps it.
+void SyncFolderOf(const CString& path) {
+  const int folder = ::open(FolderOf(platform::NativePath(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  ::fsync(folder);
+  ::close(folder);
+}
+
 }  // namespace
 
 CDocument::~CDocument() {
@@ -59,8 +132,18 @@ void CDocument::SetTitle(LPCSTR title) {
     if (CFrameWnd* frame = AfxFindParentFrame(m_viewList.GetNext(position)->m_hWnd)) frame->OnUpdateFrameTitle(TRUE);
 }
 
+CString AbsolutePathName(LPCSTR pathName) {
+  if (!pathName || !*pathName) return CString();
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::NativePath(pathName), error);
+  if (error) return CString(pathName);
+  return CString(platform::AnsiPathFromNative(absolute.lexically_normal().string()).c_str());
+}
+
+// The path is kept whole: a name typed relative to one folder names another file once the
+// program runs from elsewhere, and the recent-file list outlives the folder it started in.
 void CDocument::SetPathName(LPCSTR pathName, BOOL addToMRU) {
-  m_strPathName = pathName ? pathName : "";
+  m_strPathName = AbsolutePathName(pathName);
   SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1));
   if (addToMRU && AfxGetApp()) AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
@@ -127,11 +210,12 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
   return TRUE;
 }
 
-void CDocument::SerializeToFile(LPCSTR pathName) {
+void CDocument::SerializeToFile(LPCSTR pathName, const std::function<void()>& opened) {
   CFile file;
   if (!file.Open(pathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
   CFileCloser closer(file);
+  if (opened) opened();
   CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
   archive.m_pDocument = this;
   Serialize(archive);
@@ -139,17 +223,24 @@ void CDocument::SerializeToFile(LPCSTR pathName) {
   if (!file.Flush()) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
 }
 
-// The bytes go to a temporary file beside the target, which replaces the target only once
-// it is complete: a save that fails half way leaves the old file as it was.
+// The bytes go to a temporary file beside the file being replaced (behind any link), which
+// takes the old file's place only once it is complete: a save that fails half way leaves the
+// old file as it was.
 BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
-  const CString temporary = TemporaryPathFor(pathName);
+  CString temporary;
   try {
-    SerializeToFile(temporary);
-    if (!::MoveFileExA(temporary, pathName, MOVEFILE_REPLACE_EXISTING))
+    const tagSaveTarget target = PrepareSaveTarget(pathName);
+    temporary = TemporaryPathFor(target.path);
+    SerializeToFile(temporary, [&] { KeepModeAndOwner(temporary, target); });
+    if (!::MoveFileExA(temporary, target.path, MOVEFILE_REPLACE_EXISTING))
       CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
+    SyncFolderOf(target.path);
   } catch (CException* exception) {
-    ::DeleteFileA(temporary);
-    if (auto* fileException = dynamic_cast<CFileException*>(exception)) fileException->m_strFileName = pathName;
+    if (!temporary.IsEmpty()) ::DeleteFileA(temporary);
+    // The person knows the file by the name they saved it under, not by the temporary's.
+    auto* fileException = dynamic_cast<CFileException*>(exception);
+    if (fileException && (fileException->m_strFileName.IsEmpty() || fileException->m_strFileName == temporary))
+      fileException->m_strFileName = pathName;
     ReportSaveLoadException(pathName, exception, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     exception->Delete();
     return FALSE;

@@ -4,8 +4,12 @@
 // Open and save run Serialize through a CArchive; file and archive exceptions are caught
 // here, so a failed open or save returns FALSE after telling the user why. A save writes a
 // temporary file beside the target and renames it over the target only when complete, so a
-// failed save keeps the old file.
+// failed save keeps the old file; through a symbolic link the file it names is the target,
+// the new file keeps the old one's mode (and owner where it may), and a file this process may
+// not write is refused, as a folder it may not write is.
 #pragma once
+
+#include <functional>
 
 #include "platform/ui/CmdTarget.h"
 #include "platform/win/Collections.h"
@@ -16,6 +20,10 @@ class CDocTemplate;
 class CException;
 class CFrameWnd;
 class CView;
+
+// The path from the root, its "." and ".." resolved by name (symbolic links stay as named);
+// empty stays empty.
+CString AbsolutePathName(LPCSTR pathName);
 
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
@@ -29,8 +37,8 @@ class CDocument : public CCmdTarget {
   const CString& GetTitle() const { return m_strTitle; }
   virtual void SetTitle(LPCSTR title);
   const CString& GetPathName() const { return m_strPathName; }
-  // Takes the file name as title and, when asked, puts the path at the top of the
-  // application's recent-file list.
+  // Takes the path from the root (AbsolutePathName), the file name as title and, when asked,
+  // puts the path at the top of the application's recent-file list.
   virtual void SetPathName(LPCSTR pathName, BOOL addToMRU = TRUE);
   void ClearPathName() { m_strPathName.Empty(); }
   CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
@@ -81,6 +89,7 @@ class CDocument : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void SerializeToFile(LPCSTR pathName);
+  // `opened` runs once the file exists and before anything is written into it.
+  void SerializeToFile(LPCSTR pathName, const std::function<void()>& opened);
   void SerializeFromFile(LPCSTR pathName);
 };

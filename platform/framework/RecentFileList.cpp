@@ -1,10 +1,36 @@
 #include "platform/framework/RecentFileList.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/framework/AppProfile.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/ui/Menu.h"
+
+namespace {
+
+std::vector<std::string> PartsOf(const CString& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (int i = 0; i <= path.GetLength(); ++i) {
+    if (i < path.GetLength() && path[i] != '/') {
+      part += path[i];
+    } else if (!part.empty()) {
+      parts.push_back(part);
+      part.clear();
+    }
+  }
+  return parts;
+}
+
+bool SameTail(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t count) {
+  if (a.size() < count || b.size() < count) return false;
+  for (std::size_t i = 1; i <= count; ++i)
+    if (CString(a[a.size() - i].c_str()).CompareNoCase(b[b.size() - i].c_str()) != 0) return false;
+  return true;
+}
+
+}  // namespace
 
 CRecentFileList::CRecentFileList(UINT start, LPCSTR section, LPCSTR entryFormat, int size, int maxDisplayLength)
     : m_nStart(start),
@@ -28,12 +54,25 @@ void CRecentFileList::Remove(int index) {
   m_files.emplace_back();
 }
 
+// Entries of the same file name show as many of their folders as tell them apart.
 BOOL CRecentFileList::GetDisplayName(CString& name, int index) const {
   if (index < 0 || index >= GetSize() || m_files[static_cast<std::size_t>(index)].IsEmpty()) return FALSE;
-  const CString& path = m_files[static_cast<std::size_t>(index)];
-  name = path.Mid(path.ReverseFind('/') + 1);
-  if (m_nMaxDisplayLength > 3 && name.GetLength() > m_nMaxDisplayLength)
-    name = name.Left(m_nMaxDisplayLength - 3) + "...";
+  const std::vector<std::string> parts = PartsOf(m_files[static_cast<std::size_t>(index)]);
+  if (parts.empty()) return FALSE;
+  std::size_t shown = 1;
+  for (int other = 0; other < GetSize(); ++other) {
+    if (other == index || m_files[static_cast<std::size_t>(other)].IsEmpty()) continue;
+    const std::vector<std::string> otherParts = PartsOf(m_files[static_cast<std::size_t>(other)]);
+    while (shown < parts.size() && SameTail(parts, otherParts, shown)) ++shown;
+  }
+  std::string tail = parts[parts.size() - shown];
+  for (std::size_t i = parts.size() - shown + 1; i < parts.size(); ++i) tail += "/" + parts[i];
+  name = tail.c_str();
+  if (m_nMaxDisplayLength <= 3 || name.GetLength() <= m_nMaxDisplayLength) return TRUE;
+  // Shortened at the front where folders are shown, so the file name stays whole.
+  const int fileLength = static_cast<int>(parts.back().size());
+  if (shown > 1) name = "..." + name.Right(std::max(m_nMaxDisplayLength - 3, fileLength + 1));
+  else name = name.Left(m_nMaxDisplayLength - 3) + "...";
   return TRUE;
 }
 
@@ -85,9 +124,15 @@ CString CRecentFileList::EntryName(int index) const {
   return entry;
 }
 
+// A name kept relative to the folder some earlier run started in is dropped: from here it
+// would name another file.
 void CRecentFileList::ReadList() {
-  for (int i = 0; i < GetSize(); ++i)
-    if (!AfxReadAppProfileString(m_strSectionName, EntryName(i), m_files[static_cast<std::size_t>(i)])) return;
+  int kept = 0;
+  for (int i = 0; i < GetSize(); ++i) {
+    CString file;
+    if (!AfxReadAppProfileString(m_strSectionName, EntryName(i), file)) return;
+    if (!file.IsEmpty() && file[0] == '/') m_files[static_cast<std::size_t>(kept++)] = file;
+  }
 }
 
 // Free slots are not written, and an entry the list no longer has is removed from the

@@ -20,12 +20,14 @@ class CRecentFileList {
   // regard to case, as the desktop platform's file names) and the oldest when full.
   virtual void Add(LPCSTR pathName);
   virtual void Remove(int index);
-  // The file name alone, shortened to the display length; FALSE for a free slot.
+  // The file name, with as many of its folders as tell it from other entries of the same
+  // name ("jobs/plant.RVLM"), shortened to the display length; FALSE for a free slot.
   virtual BOOL GetDisplayName(CString& name, int index) const;
   // In a menu, the item of the first entry's command becomes one item per file ("&1 name"
   // …); with no files it shows its original text, greyed. Outside a menu, the command of
   // entry n is enabled when the entry exists.
   virtual void UpdateMenu(CCmdUI* cmdUI);
+  // Entries that are not whole paths (from the root) are not read.
   virtual void ReadList();
   virtual void WriteList();
 

@@ -154,15 +154,24 @@ TEST(TavolexApp, ProjectFileHeader) {
 
 // A file that is not a project, or that cannot be read at all, is refused with the path
 // named; nothing is thrown and no document comes.
+// A file that is not a project is refused as one; a file that is not there is said to be
+// missing, not damaged.
 TEST(TavolexApp, OpenRefusesFilesThatAreNotProjects) {
   test::TempFolder folder;
   std::ofstream(folder / "notes.RVLM") << "plain text, not a project";
-  const std::string cases[] = {folder / "notes.RVLM", folder / "missing.RVLM", folder.Path()};
-  for (const std::string& path : cases) {
+  const struct {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {folder / "notes.RVLM", "Open file error: (" + folder / "notes.RVLM" + ")"},
+      {folder / "missing.RVLM", folder / "missing.RVLM" + " was not found."},
+      {folder.Path(), "Open file error: (" + folder.Path() + ")"},
+  };
+  for (const auto& c : cases) {
     CMessageBoxRecorder boxes;
-    EXPECT_EQ(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()), nullptr) << path;
-    ASSERT_EQ(boxes.m_texts.size(), 1u) << path;
-    EXPECT_NE(boxes.m_texts[0].find("(" + path + ")"), std::string::npos) << boxes.m_texts[0];
+    EXPECT_EQ(CTavolexApp::GetApp().OpenDocumentFile(c.path.c_str()), nullptr) << c.path;
+    ASSERT_EQ(boxes.m_texts.size(), 1u) << c.path;
+    EXPECT_EQ(boxes.m_texts[0].rfind(c.says, 0), 0u) << boxes.m_texts[0];
   }
 }
 

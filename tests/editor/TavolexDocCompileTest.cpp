@@ -60,6 +60,7 @@
 #include "foundation/gui/GUIKit.h"
 #include "platform/TempFolder.h"
 #include "platform/framework/FileDialogApi.h"
+#include "platform/framework/FrameworkIds.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Message.h"
@@ -74,7 +75,9 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/DlgHistoryCurvesParams.h"
+#include "tests/support/FileText.h"
 #include "tests/support/LanguageText.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
@@ -315,6 +318,37 @@ TEST_F(DocumentCompile, PackageOverTheLimit) {
     EXPECT_EQ(document->GetPackageSize(), size);
     CDownloadPackage::GetInstance().SetExportCompile(0);
   }
+}
+
+// A compile reads the project. The sample of every control type on model 2030 with PLC 9000
+// has alarms and no RTC Control Register, which the compile sets to the panel's clock as alarms
+// need one: the compile notes say where, and the project counts as changed. Compiled again, with
+// the register set, nothing of the project changes: not the file, not the modified state.
+TEST_F(DocumentCompile, CompileChangesTheProjectOnlyWhereItSaysSo) {
+  m_path = m_home / "sample.RVLM";
+  const tool_test::ToolRun made =
+      tool_test::RunProgram(TAVOLEX_TVX, "new --device 2030 --plc 9000 --sample '" + m_path + "'");
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(m_path.c_str()));
+  ASSERT_NE(document, nullptr);
+  CString note;
+  note.Format(Text(327).c_str(), "COM1,10,W10013");
+  {
+    CModals modals;
+    Command(CTavolexDoc::kCompileCommand);
+    EXPECT_EQ(modals.seen, (std::vector<std::string>{Text(303), note.GetString()}));
+  }
+  EXPECT_TRUE(document->IsModified());
+  Command(ID_FILE_SAVE);
+  ASSERT_FALSE(document->IsModified());
+  const std::string saved = test_files::ReadAll(m_path);
+  {
+    CModals modals;
+    Command(CTavolexDoc::kCompileCommand);
+    EXPECT_EQ(modals.seen, std::vector<std::string>{Text(303)});
+  }
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(test_files::ReadAll(m_path), saved);
 }
 
 TEST(ImageQuality, OneStepDown) {

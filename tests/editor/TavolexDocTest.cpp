@@ -225,23 +225,26 @@ TEST_F(TavolexDoc, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(TavolexDocReadBytes(path), original);
 }
 
-// The auto-save writes a changed unnamed project into the data folder and leaves it unsaved
-// and unnamed; a named one goes to its own file and counts as saved; nothing unchanged is
-// written.
+// The automatic save keeps a changed project in a recovery copy in the data folder (an unnamed
+// one in the auto-save file), never in the project's own file, and leaves it modified; nothing
+// unchanged is written; a save of the file drops the copy.
 TEST_F(TavolexDoc, AutoSave) {
   const std::string path = File("named.RVLM", TavolexDocProjectFile(2));
+  const Bytes original = TavolexDocReadBytes(path);
   CTavolexDoc named;
   ASSERT_TRUE(named.OnOpenDocument(path.c_str()));
   named.SetPathName(path.c_str(), FALSE);
-  named.GetProject()->SetAutoSavePending(0);
-  std::remove(path.c_str());
+  const std::string copy = CTavolexDoc::RecoveryPathFor(path.c_str()).GetString();
+  EXPECT_EQ(copy.rfind(m_home / "Recovery/named.RVLM.", 0), 0u) << copy;
   named.AutoSave();
-  EXPECT_TRUE(TavolexDocReadBytes(path).empty()) << "an unchanged project is not written";
+  EXPECT_FALSE(std::filesystem::exists(copy)) << "a project only opened is not written";
   named.MarkProjectModified();
-  EXPECT_TRUE(named.IsModified());
   named.AutoSave();
-  EXPECT_FALSE(named.IsModified());
-  EXPECT_FALSE(TavolexDocReadBytes(path).empty());
+  EXPECT_TRUE(named.IsModified());
+  EXPECT_EQ(TavolexDocReadBytes(path), original);
+  EXPECT_EQ(TavolexDocReadBytes(copy), SaveProject(*named.GetProject()));
+  ASSERT_TRUE(named.OnSaveDocument(path.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(copy));
 
   CTavolexDoc unnamed;
   ASSERT_TRUE(unnamed.OnOpenDocument(path.c_str()));

@@ -1,7 +1,10 @@
 // Documents through the framework's file commands: archives round trip, failed saves keep
 // the old file, damaged files fail cleanly; the recent-file list, the binary profile values
 // and the command line.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "AppTestSupport.h"
 #include "platform/framework/CommandLineInfo.h"
@@ -102,16 +105,18 @@ TEST_F(AppTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     const char* name;
     std::string target;
     const char* words;
+    std::string named;  // what the message names
   };
+  // The folder that is not there is named, not the file that would be in it.
   std::vector<Case> cases = {
-      {"the disk fills half way", path, "not enough room"},
-      {"the folder does not exist", m_folder / "missing/kept.nts", "not found"},
+      {"the disk fills half way", path, "not enough room", path},
+      {"the folder does not exist", m_folder / "missing/kept.nts", "missing was not found", m_folder / "missing"},
   };
   if (::geteuid() != 0) {  // the owner of every file writes anywhere
     ::mkdir((m_folder / "locked").c_str(), 0700);
     test::WriteText(m_folder / "locked/kept.nts", "old bytes");
     ::chmod((m_folder / "locked").c_str(), 0500);
-    cases.push_back({"the folder is read-only", m_folder / "locked/kept.nts", "denied"});
+    cases.push_back({"the folder is read-only", m_folder / "locked/kept.nts", "denied", m_folder / "locked/kept.nts"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +127,7 @@ TEST_F(AppTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_TRUE(document->GetPathName().IsEmpty());
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].find(c.words), std::string::npos) << m_boxes[0];
-    EXPECT_NE(m_boxes[0].find(c.target), std::string::npos) << m_boxes[0];
+    EXPECT_NE(m_boxes[0].find(c.named), std::string::npos) << m_boxes[0];
   }
   EXPECT_EQ(test::ReadText(path), "old bytes");
   // No temporary file is left beside the target.
@@ -130,6 +135,47 @@ TEST_F(AppTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
   for (const char* name : {"kept.nts"}) entries += test::Exists(m_folder / name);
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(::access((m_folder / ("kept.nts." + std::to_string(::getpid()) + ".saving")).c_str(), F_OK), -1);
+}
+
+// A save reaches the file a person keeps: through a link to the file it names (the link
+// stays), with the file's own mode; a file this process may not write is refused like a
+// read-only folder, and stays as it was.
+TEST_F(AppTest, SaveWritesWhereTheFileIsAndKeepsItsMode) {
+  CNotesDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  document->m_text = "new";
+  ::mkdir((m_folder / "real").c_str(), 0700);
+  ::mkdir((m_folder / "lnk").c_str(), 0700);
+  const std::string real = m_folder / "real/kept.nts";
+  const std::string link = m_folder / "lnk/kept.nts";
+  test::WriteText(real, "old bytes");
+  ::chmod(real.c_str(), 0600);
+  ASSERT_EQ(::symlink("../real/kept.nts", link.c_str()), 0);
+
+  ASSERT_TRUE(document->DoSave(link.c_str()));
+  struct stat status {};
+  ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link was replaced by a file";
+  EXPECT_EQ(test::ReadText(real), Bytes({3, 'n', 'e', 'w', 0, 0, 0, 0}));
+  ASSERT_EQ(::stat(real.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(document->GetPathName(), link.c_str());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "real"), {}), 1) << "a temporary is left";
+
+  const std::string locked = m_folder / "locked.nts";
+  test::WriteText(locked, "old bytes");
+  ::chmod(locked.c_str(), 0444);
+  // Root's override writes any file: the refusal is seen where the file is not writable.
+  if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "this process may write read-only files";
+  m_boxes.clear();
+  document->SetModifiedFlag();
+  EXPECT_FALSE(document->DoSave(locked.c_str()));
+  EXPECT_TRUE(document->IsModified());
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], "Access to " + locked + " was denied.");
+  EXPECT_EQ(test::ReadText(locked), "old bytes");
+  ASSERT_EQ(::stat(locked.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 TEST_F(AppTest, DamagedFileFailsToOpenAndLeavesNothingBehind) {
@@ -224,6 +270,38 @@ TEST_F(AppTest, RecentFilesLiveInTheProfile) {
   EXPECT_EQ((*m_app->m_pRecentFileList)[2], "/d/c.nts");
   m_frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
   EXPECT_EQ((*m_app->m_pRecentFileList)[0], "/d/A.NTS");
+}
+
+// A name given relative to the current folder is kept whole; a relative name an older profile
+// kept is not read; entries of one file name show the folders that tell them apart.
+TEST_F(AppTest, RecentFilesKeepWholePathsAndTellSameNamesApart) {
+  std::filesystem::create_directories(m_folder / "home");
+  test::WriteText(m_folder / "home/Notes.INI",
+                  "[Recent File List]\r\nFile1=../jobs/plant.nts\r\nFile2=/a/jobs/plant.nts\r\n"
+                  "File3=/b/old/plant.nts\r\nFile4=/c/jobs/plant.nts\r\nFile5=/d/solo.nts\r\n");
+  m_app->LoadStdProfileSettings(5);
+  const CRecentFileList& list = *m_app->m_pRecentFileList;
+  const char* shown[] = {"a/jobs/plant.nts", "old/plant.nts", "c/jobs/plant.nts", "solo.nts"};
+  for (int i = 0; i < 4; ++i) {
+    CString name;
+    ASSERT_TRUE(list.GetDisplayName(name, i)) << i;
+    EXPECT_EQ(name, shown[i]) << list[i].GetString();
+  }
+  CString name;
+  EXPECT_FALSE(list.GetDisplayName(name, 4));
+
+  CNotesDoc* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directories(m_folder / "jobs");
+  std::filesystem::create_directories(m_folder / "elsewhere");
+  std::filesystem::current_path(m_folder / "elsewhere");
+  const BOOL saved = document->DoSave("../jobs/plant.nts");
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(saved);
+  const std::string whole = m_folder / "jobs/plant.nts";
+  EXPECT_EQ(document->GetPathName(), whole.c_str());
+  EXPECT_EQ(list[0], whole.c_str());
 }
 
 TEST_F(AppTest, BinaryProfileValuesAreTwoLettersAByte) {

@@ -646,7 +646,9 @@ TEST_F(PrintTables, AutomaticPrintHoldsAtMost862DetailsBehindOneSet) {
   Bytes package = Compile();
   ASSERT_FALSE(package.empty()) << m_error.GetString();
   EXPECT_EQ(Section(package, "KSPA"), nullptr);
-  EXPECT_EQ(Device()->GetCompileNotes().size(), 1u);
+  // The alarms' clock, which this first compile set, is told as well.
+  ASSERT_EQ(Device()->GetCompileNotes().size(), 2u);
+  EXPECT_NE(Device()->GetCompileNotes()[0].Find("RTC Control Register"), -1);
   m_project.GetAlarmDataMG()->RemoveNodeAt(862);
   package = Compile();
   const BYTE* section = Section(package, "KSPA");

@@ -20,6 +20,7 @@
 #include "project/AttributeBase.h"
 #include "project/CustomAttributes.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ScrCustomAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontSizeDspF.h"
@@ -227,7 +228,7 @@ TEST_F(ProjectFile, TruncatedAndDamagedFilesStopCleanlyAndSayWhere) {
     const char* name;
     std::size_t length;
     std::size_t damageAt;  // a byte set to 0xEE; past the length for none
-    int result;            // -1 refused, 0 a count of bytes, 1 the whole file
+    int result;            // -1 refused, 0 a count of bytes, 1 the whole file, 2 the whole screens
     const char* part;
     std::size_t offset;
   };
@@ -239,8 +240,8 @@ TEST_F(ProjectFile, TruncatedAndDamagedFilesStopCleanlyAndSayWhere) {
       {"inside the device", 60, none, -1, "device", 50},
       {"unknown device type", file.size(), 51, -1, "device", 50},
       {"inside the screens", screensStart + 100, none, -1, "screens", screensStart + 4},
-      {"before the trailing words", fieldsStart - 4, none, -1, "screens", fieldsStart - 8},
-      {"inside the project fields", fieldsStart + 10, none, -1, "project fields", fieldsStart},
+      {"before the trailing words", fieldsStart - 4, none, 2, "screens", fieldsStart - 8},
+      {"inside the project fields", fieldsStart + 10, none, 2, "project fields", fieldsStart},
       {"after the project fields", sectionsStart, none, 1, "project fields", sectionsStart},
       {"inside the alarms", sectionsStart + 10, none, 0, "alarms", sectionsStart + 4},
       {"alarm tag damaged", file.size(), sectionsStart, 0, "project fields", sectionsStart},
@@ -257,6 +258,10 @@ TEST_F(ProjectFile, TruncatedAndDamagedFilesStopCleanlyAndSayWhere) {
     if (c.result == -1) {
       EXPECT_EQ(used, -1);
       EXPECT_FALSE(report.complete);
+    } else if (c.result == 2) {
+      EXPECT_EQ(used, static_cast<int>(c.offset));
+      EXPECT_FALSE(report.complete);
+      EXPECT_EQ(project.GetScreenCount(), source.GetScreenCount());
     } else {
       EXPECT_GE(used, static_cast<int>(sectionsStart));
       EXPECT_LE(used, static_cast<int>(bytes.size()));
@@ -268,6 +273,35 @@ TEST_F(ProjectFile, TruncatedAndDamagedFilesStopCleanlyAndSayWhere) {
       EXPECT_EQ(report.offset, c.offset);
     }
   }
+}
+
+// A file cut inside a later screen keeps the screens before it, a project of its own: one
+// start-up page shown first, new pages numbered after the kept ones, saved and read again whole.
+TEST_F(ProjectFile, FileCutInsideAScreenKeepsTheWholeScreensBeforeIt) {
+  CProject source;
+  FillProject(source, 2020, m_controls);
+  source.GetScreensList()->GetScreenAt(0)->SetStartupPage(0);
+  source.GetScreensList()->GetScreenAt(2)->SetStartupPage(1);
+  const Bytes file = SaveProject(source);
+  std::size_t thirdStart = CProject::kHeaderSize + static_cast<std::size_t>(source.GetDevice()->Save(nullptr, 0)) + 4;
+  for (int i = 0; i < 2; ++i) thirdStart += static_cast<std::size_t>(source.GetScreensList()->GetScreenAt(i)->Save(nullptr, 0));
+  Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(thirdStart + 12));
+  cut.shrink_to_fit();
+
+  CProject project;
+  ASSERT_EQ(project.Load(cut.data(), static_cast<UINT>(cut.size())), static_cast<int>(thirdStart));
+  CScreensList* screens = project.GetScreensList();
+  ASSERT_EQ(screens->GetScreenCount(), 2);
+  EXPECT_EQ(screens->GetCurrentScreen(), screens->GetScreenAt(0));
+  EXPECT_EQ(screens->GetScreenAt(0)->IsStartupPage() + screens->GetScreenAt(1)->IsStartupPage(), 1);
+  EXPECT_EQ(screens->GetScreenAt(1)->GetControlCount(), source.GetScreensList()->GetScreenAt(1)->GetControlCount());
+  const int keptNumber = screens->GetScreenAt(1)->GetCustomAttributes()->GetID();
+  EXPECT_EQ(screens->AddNewScreen()->GetCustomAttributes()->GetID(), keptNumber + 1);
+
+  const Bytes saved = SaveProject(project);
+  CProject again;
+  EXPECT_EQ(LoadOf(again, saved), static_cast<int>(saved.size()));
+  EXPECT_EQ(again.GetScreenCount(), 3);
 }
 
 TEST_F(ProjectFile, SizeQueryMatchesWhatIsWrittenAndDefaultSectionsWriteNothing) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comm/DeviceCommLogic.h"
+#include "comm/SystemCommDevMG.h"
 #include "comm/ThreadBase.h"
 #include "comm/drivers/KlHidDrive.h"
 #include "comm/export/DlgMultipleDownloadPackage.h"
@@ -22,7 +23,10 @@
 #include "fixtures/fakepanel/FakePanel.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/io/HidLoopback.h"
+#include "platform/framework/WinApp.h"
 #include "platform/ui/DeviceNotification.h"
+#include "platform/win/Profile.h"
+#include "platform/win/StateFolders.h"
 
 namespace {
 
@@ -168,6 +172,31 @@ TEST_F(ProductionDownload, DownloadsRunSideBySideAndCancelWaitsForThem) {
   const fake_panel::Bytes expected(package, package + size);
   delete[] package;
   for (const tagAttachedPanel& attached : m_panels) EXPECT_EQ(attached.panel->Image(), expected);
+}
+
+// The download runs over USB for itself: the channel the person chose for their own downloads
+// (serial here) is what the settings still say afterwards.
+TEST_F(ProductionDownload, DownloadLeavesThePersonsChannelAsItWas) {
+  CWinApp app("Tavolex");
+  const std::string profile = platform::ProfileFilePath();
+  ASSERT_TRUE(WritePrivateProfileStringA("DownloadSettings", "Type", "1", profile.c_str()));
+  CSystemCommDevMG& channels = CSystemCommDevMG::GetInstance();
+  channels.LoadSettings();
+  ASSERT_EQ(channels.GetCurrentType(), kDriveSerial);
+  Attach();
+  CDlgMultipleDownloadPackage dialog;
+  m_driver.script = [&](HWND modal) {
+    SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    EXPECT_EQ(dialog.GetRunningCount(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return dialog.GetRunningCount() == 0; }));
+    EXPECT_STREQ(dialog.GetPane(0)->GetStatusText().GetString(), "Download OK!");
+    SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+  };
+  dialog.DoModal();
+  char stored[16] = {};
+  GetPrivateProfileStringA("DownloadSettings", "Type", "", stored, sizeof stored, profile.c_str());
+  EXPECT_STREQ(stored, "1");
+  channels.UseType(kDriveUsbHid);
 }
 
 TEST_F(ProductionDownload, WithoutPanelsDownloadSaysSo) {
