@@ -42,6 +42,8 @@
 #include "datafeatures/dialogs/DlgFormulaVariable.h"
 #include "datafeatures/dialogs/DlgHistoryDataLists.h"
 #include "datafeatures/dialogs/DlgHistoryDataNodeEdit.h"
+#include "devices/CommAddressRecord.h"
+#include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/CompileError.h"
@@ -320,10 +322,11 @@ TEST_F(DocumentCompile, PackageOverTheLimit) {
   }
 }
 
-// A compile reads the project. The sample of every control type on model 2030 with PLC 9000
-// has alarms and no RTC Control Register, which the compile sets to the panel's clock as alarms
-// need one: the compile notes say where, and the project counts as changed. Compiled again, with
-// the register set, nothing of the project changes: not the file, not the modified state.
+// A compile reads the project. The sample of every control type on model 2030 with PLC 9000,
+// its RTC Control Register taken away, has alarms and no clock register, which the compile sets
+// to the panel's clock as alarms need one: the compile notes say where, and the project counts
+// as changed. Compiled again, with the register set, nothing of the project changes: not the
+// file, not the modified state.
 TEST_F(DocumentCompile, CompileChangesTheProjectOnlyWhereItSaysSo) {
   m_path = m_home / "sample.RVLM";
   const tool_test::ToolRun made =
@@ -331,6 +334,9 @@ TEST_F(DocumentCompile, CompileChangesTheProjectOnlyWhereItSaysSo) {
   ASSERT_EQ(made.exitCode, 0) << made.output;
   auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(m_path.c_str()));
   ASSERT_NE(document, nullptr);
+  tagCommAddressRecord* clock = document->GetProject()->GetDevice()->GetSystemRegister(CDeviceBase::kRtcControl);
+  ASSERT_NE(clock, nullptr);
+  *clock = tagCommAddressRecord::Unset(CDeviceBase::kRtcControl);
   CString note;
   note.Format(Text(327).c_str(), "COM1,10,W10013");
   {
