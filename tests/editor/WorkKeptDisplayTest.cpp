@@ -112,7 +112,7 @@ TEST_F(WorkKeptDisplay, SaveThroughALinkKeepsTheLinkAndThePrivateFile) {
   std::optional<CRunningEditor> editor;
   ASSERT_TRUE(StartOn(editor, link, {"--do", "new-page"})) << Seen(*editor, "start");
   m_project = real;
-  EXPECT_TRUE(SaveUntil([&](CProject& project) { return project.GetScreenCount() == screens + 1; }))
+  EXPECT_TRUE(SaveUntil(*editor, [&](CProject& project) { return project.GetScreenCount() == screens + 1; }))
       << Seen(*editor, "save");
   EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced by a file";
   struct stat status {};
@@ -181,7 +181,7 @@ TEST_F(WorkKeptDisplay, KilledEditorOffersTheRecoveredStateAtTheNextStart) {
   ASSERT_TRUE(Answer(editor, kYes)) << Seen(editor, "Yes");
   ASSERT_TRUE(Started(editor)) << Seen(editor, "recovered");
   EXPECT_EQ(ScreensIn(m_project), screens);
-  EXPECT_TRUE(SaveUntil([&](CProject& project) { return project.GetScreenCount() == screens + 1; }))
+  EXPECT_TRUE(SaveUntil(editor, [&](CProject& project) { return project.GetScreenCount() == screens + 1; }))
       << Seen(editor, "save");
   EXPECT_TRUE(test::WaitFor([&] { return RecoveryCopies().empty(); }, 30));
   StillRunsThenEnd(editor);
