@@ -1,6 +1,7 @@
 // Painting of windows and controls, probed in rendered pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/win/Display.h"
 #include "platform/win/Geometry.h"
+#include "support/BoundedMemory.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace {
@@ -173,6 +175,55 @@ TEST_F(PaintTest, OfOverlappingSiblingsTheTopOneShows) {
     EXPECT_EQ(PixelOf(*picture, middle.x, middle.y), colours[raised]);
   }
   for (HWND sibling : siblings) DestroyWindow(sibling);
+  UnregisterClassA("SolidChild", nullptr);
+}
+
+// A child that hides lets go of its picture and its children's, so that a program showing
+// and hiding many large windows in turn (an editor's pages) holds the pictures of those that
+// show: two hundred children of 1000 x 1000 would keep 800 MB. Shown again, a child paints
+// itself whole, frame and children, as it showed before.
+TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
+  WNDCLASSA info{};
+  info.lpfnWndProc = SolidChildProc;
+  info.lpszClassName = "SolidChild";
+  RegisterClassA(&info);
+  HWND top = Parent();
+  std::size_t budget = std::size_t{192} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+  budget += std::size_t{256} << 20;  // what AddressSanitizer holds back of freed memory
+#endif
+  bounded_memory::ExpectBounded(budget, [&] {
+    constexpr int kChildren = 200;
+    HWND first = nullptr;
+    std::shared_ptr<platform::CSurface> before;
+    for (int i = 0; i < kChildren; ++i) {
+      HWND child = Child(top, "PaintParent", WS_CAPTION, "page", {0, 0, 1000, 1000}, i + 1);
+      HWND inner = Child(child, "SolidChild", 0, "", {20, 20, 120, 120}, 1);
+      SetWindowLongPtrA(inner, GWLP_USERDATA, static_cast<LONG_PTR>(kGreen));
+      window_test::Pump();
+      const std::shared_ptr<platform::CSurface> picture = platform::ui::ComposeWindow(child);
+      const POINT red = InPicture(child, {500, 500});
+      const POINT green = InPicture(child, {50, 50});
+      if (!picture || PixelOf(*picture, red.x, red.y) != kRed || PixelOf(*picture, green.x, green.y) != kGreen) {
+        std::fprintf(stderr, "child %d is not painted\n", i);
+        return false;
+      }
+      if (!first) {
+        first = child;
+        before = platform::ui::ComposeWindow(top);
+      }
+      ShowWindow(child, SW_HIDE);
+    }
+    ShowWindow(first, SW_SHOW);
+    window_test::Pump();
+    const std::shared_ptr<platform::CSurface> after = platform::ui::ComposeWindow(top);
+    if (!before || !after || before->Width() != after->Width() || before->Height() != after->Height()) return false;
+    int differing = 0;
+    for (int y = 0; y < before->Height(); ++y)
+      for (int x = 0; x < before->Width(); ++x) differing += before->PixelAt(x, y) != after->PixelAt(x, y);
+    if (differing) std::fprintf(stderr, "%d pixels differ once the first child shows again\n", differing);
+    return differing == 0;
+  });
   UnregisterClassA("SolidChild", nullptr);
 }
 
