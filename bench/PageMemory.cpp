@@ -6,7 +6,8 @@
 // Report, as counters: the process's resident memory and the heap in use with the first page
 // shown and after the last one, in MiB, and `ratio` (resident after all pages over resident
 // with the first page shown) and `heap_ratio` likewise. The goal is a ratio near 1: what the
-// editor holds follows the windows it shows, not the pages a person has looked at.
+// editor holds follows the windows it shows, not the pages a person has looked at. Beside it,
+// the time to show a page again that was shown before (its pictures are made anew).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -99,44 +100,65 @@ double HeapInUseMiB() {
   return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
 }
 
-void PagingThroughAProject(benchmark::State& state) {
-  StartEditorServices({.chinese = 0, .displayFactor = 1.0});
-  COM_GUI_EX::StartupGUIKit(nullptr);
-  CTavolexApp& app = CTavolexApp::GetApp();
-  if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
-  auto* frame = new CMainFrame;
-  const std::string path = WriteProjectFile();
-  if (path.empty() || !frame->LoadFrame(CMainFrame::kResourceId)) {
-    state.SkipWithError("no main window or project file");
-    return;
+// The editor's main window, shown, with the project open on its first page.
+class CEditorWithProject {
+ public:
+  CEditorWithProject() {
+    StartEditorServices({.chinese = 0, .displayFactor = 1.0});
+    COM_GUI_EX::StartupGUIKit(nullptr);
+    CTavolexApp& app = CTavolexApp::GetApp();
+    if (!app.GetFirstDocTemplatePosition()) app.AddEditorDocTemplate();
+    m_frame = new CMainFrame;
+    m_path = WriteProjectFile();
+    if (m_path.empty() || !m_frame->LoadFrame(CMainFrame::kResourceId)) return;
+    m_frame->ForgetPlacement();
+    m_frame->ActivateFrame(SW_SHOW);
+    app.m_pMainWnd = m_frame;
+    m_document = dynamic_cast<CTavolexDoc*>(app.OpenDocumentFile(m_path.c_str()));
+    if (m_document && !m_document->GetProject()) m_document = nullptr;
+    DispatchPending();
   }
-  frame->ForgetPlacement();
-  frame->ActivateFrame(SW_SHOW);
-  app.m_pMainWnd = frame;
+  ~CEditorWithProject() {
+    CTavolexApp& app = CTavolexApp::GetApp();
+    app.CloseAllDocuments(FALSE);
+    DispatchPending();
+    m_frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    COM_GUI_EX::ShutdownGUIKit();
+    if (!m_path.empty()) std::remove(m_path.c_str());
+  }
+  CEditorWithProject(const CEditorWithProject&) = delete;
+  CEditorWithProject& operator=(const CEditorWithProject&) = delete;
+
+  CTavolexDoc* Document() const { return m_document; }
+  int CurrentPage() const { return m_document->GetProject()->GetCurrentScreenIndex(); }
+
+ private:
+  CMainFrame* m_frame = nullptr;
+  CTavolexDoc* m_document = nullptr;
+  std::string m_path;
+};
+
+void PagingThroughAProject(benchmark::State& state) {
   double firstResident = 0, firstHeap = 0, lastResident = 0, lastHeap = 0;
   int shown = 0;
   for (auto _ : state) {
-    auto* document = dynamic_cast<CTavolexDoc*>(app.OpenDocumentFile(path.c_str()));
-    CProject* project = document ? document->GetProject() : nullptr;
-    if (!project) {
+    CEditorWithProject editor;
+    CTavolexDoc* document = editor.Document();
+    if (!document) {
       state.SkipWithError("the project did not open");
       break;
     }
-    DispatchPending();
     firstResident = ResidentMiB();
     firstHeap = HeapInUseMiB();
     shown = 1;
-    for (int page = 1; page < project->GetScreenCount(); ++page) {
+    for (int page = 1; page < kScreens; ++page) {
       document->OnNextPage();
       DispatchPending();
-      if (project->GetCurrentScreenIndex() == page) ++shown;
+      if (editor.CurrentPage() == page) ++shown;
     }
     lastResident = ResidentMiB();
     lastHeap = HeapInUseMiB();
-    state.PauseTiming();
-    app.CloseAllDocuments(FALSE);
-    DispatchPending();
-    state.ResumeTiming();
   }
   if (shown != kScreens) state.SkipWithError("not every page was shown");
   state.counters["pages"] = shown;
@@ -146,12 +168,29 @@ void PagingThroughAProject(benchmark::State& state) {
   state.counters["heap_first_MiB"] = firstHeap;
   state.counters["heap_last_MiB"] = lastHeap;
   state.counters["heap_ratio"] = firstHeap > 0 ? lastHeap / firstHeap : 0;
-  frame->DestroyWindow();
-  app.m_pMainWnd = nullptr;
-  COM_GUI_EX::ShutdownGUIKit();
-  std::remove(path.c_str());
 }
 // One pass: the figures are of memory, and a second pass would start from the first's.
 BENCHMARK(PagingThroughAProject)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a page costs to show again once seen: Previous Page and Next Page in turn, each
+// painted, between the first two pages.
+void ShowingASeenPageAgain(benchmark::State& state) {
+  CEditorWithProject editor;
+  CTavolexDoc* document = editor.Document();
+  if (!document) {
+    state.SkipWithError("the project did not open");
+    return;
+  }
+  document->OnNextPage();
+  DispatchPending();
+  for (auto _ : state) {
+    if (editor.CurrentPage() == 1)
+      document->OnPreviousPage();
+    else
+      document->OnNextPage();
+    DispatchPending();
+  }
+}
+BENCHMARK(ShowingASeenPageAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
