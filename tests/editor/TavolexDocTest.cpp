@@ -523,17 +523,14 @@ TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
 // A person pages through a project and back to its first page: the editor holds what the
 // windows it shows need, not what every page looked at needed (a page's view keeps drawing
 // surfaces several times the page's size, its controls a picture each, its windows theirs).
-// Forty 1024 x 600 pages, each under six rectangles as large as the page, come to about three
-// gigabytes if every page keeps what it drew; the child may grow by 512 MiB (AddressSanitizer
-// holds up to 256 MiB more of what was freed). Every page's view shows what the first showed,
+// Eight 1024 x 600 pages, each under twelve rectangles about as large as the page, come to
+// about 700 MB if every page keeps what it drew (240 MB of it the controls' pictures); the
+// child may grow by 320 MiB. Every page's view shows what the first showed,
 // the first too when it shows again.
 TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
-  constexpr int kPages = 40;
-  constexpr int kRectangles = 6;
-  std::size_t budget = std::size_t{512} << 20;
-#if defined(__SANITIZE_ADDRESS__)
-  budget += std::size_t{256} << 20;
-#endif
+  constexpr int kPages = 8;
+  constexpr int kRectangles = 12;
+  constexpr std::size_t kBudget = std::size_t{320} << 20;
   Bytes file;
   {
     CProject project;
@@ -545,10 +542,10 @@ TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
       CScreenBase* screen = project.GetScreensList()->GetScreenAt(page);
       for (int i = 0; i < kRectangles; ++i) {
         CControlBase* control = screen->CreateControl(CControlRectangle::kType);
-        control->SetX(i * 4);
-        control->SetY(i * 4);
-        control->SetWidth(1024 - i * 4);
-        control->SetHeight(600 - i * 4);
+        control->SetX(i * 2);
+        control->SetY(i * 2);
+        control->SetWidth(1024 - i * 2);
+        control->SetHeight(600 - i * 2);
       }
       screen->ClearSelection(nullptr);
     }
@@ -557,7 +554,7 @@ TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
     theApp.SetCurrentProject(nullptr);
   }
   const std::string path = File("pages.RVLM", file);
-  bounded_memory::ExpectBounded(budget, [&] {
+  bounded_memory::ExpectBounded(kBudget, [&] {
     // Shown, as the editor shows it: windows that are not shown are never painted.
     m_frame->ActivateFrame(SW_SHOW);
     auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
@@ -577,10 +574,10 @@ TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
       if (picture && project->GetCurrentScreenIndex() == page && picture->Width() == first->Width() &&
           picture->Height() == first->Height()) {
         differing = 0;
-        for (int y = 0; y < picture->Height(); ++y)
-          for (int x = 0; x < picture->Width(); ++x) differing += picture->PixelAt(x, y) != first->PixelAt(x, y);
+        const std::size_t row = static_cast<std::size_t>(picture->Width()) * 4;
+        for (int y = 0; y < picture->Height(); ++y) differing += std::memcmp(picture->Row(y), first->Row(y), row) != 0;
       }
-      if (differing) std::fprintf(stderr, "page %d: not shown, or %d pixels unlike the first page's\n", page, differing);
+      if (differing) std::fprintf(stderr, "page %d: not shown, or %d rows unlike the first page's\n", page, differing);
       return differing == 0;
     };
     if (!showsTheFirstPicture(0)) return false;

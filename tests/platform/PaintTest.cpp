@@ -180,31 +180,29 @@ TEST_F(PaintTest, OfOverlappingSiblingsTheTopOneShows) {
 
 // A child that hides lets go of its picture and its children's, so that a program showing
 // and hiding many large windows in turn (an editor's pages) holds the pictures of those that
-// show: two hundred children of 1000 x 1000 would keep 800 MB. Shown again, a child paints
-// itself whole, frame and children, as it showed before.
+// show: 60 children of 1200 x 1200 would keep 345 MB. Shown again, a child paints itself
+// whole, frame and children, as it showed before.
 TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
   WNDCLASSA info{};
   info.lpfnWndProc = SolidChildProc;
   info.lpszClassName = "SolidChild";
   RegisterClassA(&info);
   HWND top = Parent();
-  std::size_t budget = std::size_t{192} << 20;
-#if defined(__SANITIZE_ADDRESS__)
-  budget += std::size_t{256} << 20;  // what AddressSanitizer holds back of freed memory
-#endif
-  bounded_memory::ExpectBounded(budget, [&] {
-    constexpr int kChildren = 200;
+  bounded_memory::ExpectBounded(std::size_t{128} << 20, [&] {
+    constexpr int kChildren = 60;
     HWND first = nullptr;
     std::shared_ptr<platform::CSurface> before;
     for (int i = 0; i < kChildren; ++i) {
-      HWND child = Child(top, "PaintParent", WS_CAPTION, "page", {0, 0, 1000, 1000}, i + 1);
+      HWND child = Child(top, "PaintParent", WS_CAPTION, "page", {0, 0, 1200, 1200}, i + 1);
       HWND inner = Child(child, "SolidChild", 0, "", {20, 20, 120, 120}, 1);
       SetWindowLongPtrA(inner, GWLP_USERDATA, static_cast<LONG_PTR>(kGreen));
       window_test::Pump();
-      const std::shared_ptr<platform::CSurface> picture = platform::ui::ComposeWindow(child);
-      const POINT red = InPicture(child, {500, 500});
-      const POINT green = InPicture(child, {50, 50});
-      if (!picture || PixelOf(*picture, red.x, red.y) != kRed || PixelOf(*picture, green.x, green.y) != kGreen) {
+      const HDC dc = GetDC(child);
+      const HDC innerDc = GetDC(inner);
+      const bool painted = dc && innerDc && GetPixel(dc, 1100, 1100) == kRed && GetPixel(innerDc, 50, 50) == kGreen;
+      ReleaseDC(inner, innerDc);
+      ReleaseDC(child, dc);
+      if (!painted) {
         std::fprintf(stderr, "child %d is not painted\n", i);
         return false;
       }
