@@ -525,12 +525,14 @@ TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
 // surfaces several times the page's size, its controls a picture each, its windows theirs).
 // Eight 1024 x 600 pages, each under twelve rectangles about as large as the page, come to
 // about 700 MB if every page keeps what it drew (240 MB of it the controls' pictures); the
-// child may grow by 320 MiB. Every page's view shows what the first showed,
-// the first too when it shows again.
+// child's memory may grow by 320 MiB, checked after each page, under a hard limit of 512 MiB
+// (so that a fault shows as this test's message, not as an allocation failing anywhere).
+// Every page's view shows what the first showed, the first too when it shows again.
 TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
   constexpr int kPages = 8;
   constexpr int kRectangles = 12;
-  constexpr std::size_t kBudget = std::size_t{320} << 20;
+  constexpr std::size_t kBound = std::size_t{320} << 20;
+  constexpr std::size_t kLimit = std::size_t{512} << 20;
   Bytes file;
   {
     CProject project;
@@ -554,7 +556,8 @@ TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
     theApp.SetCurrentProject(nullptr);
   }
   const std::string path = File("pages.RVLM", file);
-  bounded_memory::ExpectBounded(kBudget, [&] {
+  bounded_memory::ExpectBounded(kLimit, [&] {
+    const std::size_t start = bounded_memory::AddressSpaceInUse();
     // Shown, as the editor shows it: windows that are not shown are never painted.
     m_frame->ActivateFrame(SW_SHOW);
     auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
@@ -578,7 +581,9 @@ TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
         for (int y = 0; y < picture->Height(); ++y) differing += std::memcmp(picture->Row(y), first->Row(y), row) != 0;
       }
       if (differing) std::fprintf(stderr, "page %d: not shown, or %d rows unlike the first page's\n", page, differing);
-      return differing == 0;
+      const std::size_t grown = bounded_memory::AddressSpaceInUse() - start;
+      if (grown > kBound) std::fprintf(stderr, "page %d: the editor grew by %zu MiB\n", page, grown >> 20);
+      return differing == 0 && grown <= kBound;
     };
     if (!showsTheFirstPicture(0)) return false;
     for (int page = 1; page < kPages; ++page) {

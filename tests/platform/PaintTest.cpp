@@ -180,7 +180,8 @@ TEST_F(PaintTest, OfOverlappingSiblingsTheTopOneShows) {
 
 // A child that hides lets go of its picture and its children's, so that a program showing
 // and hiding many large windows in turn (an editor's pages) holds the pictures of those that
-// show: 60 children of 1200 x 1200 would keep 345 MB. Shown again, a child paints itself
+// show: 60 children of 1200 x 1200 would keep 345 MB, where the process may grow by 128 MiB
+// (checked after each child, under a hard limit of 256 MiB). Shown again, a child paints itself
 // whole, frame and children, as it showed before.
 TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
   WNDCLASSA info{};
@@ -188,8 +189,10 @@ TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
   info.lpszClassName = "SolidChild";
   RegisterClassA(&info);
   HWND top = Parent();
-  bounded_memory::ExpectBounded(std::size_t{128} << 20, [&] {
+  bounded_memory::ExpectBounded(std::size_t{256} << 20, [&] {
     constexpr int kChildren = 60;
+    constexpr std::size_t kBound = std::size_t{128} << 20;
+    const std::size_t start = bounded_memory::AddressSpaceInUse();
     HWND first = nullptr;
     std::shared_ptr<platform::CSurface> before;
     for (int i = 0; i < kChildren; ++i) {
@@ -204,6 +207,10 @@ TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
       ReleaseDC(child, dc);
       if (!painted) {
         std::fprintf(stderr, "child %d is not painted\n", i);
+        return false;
+      }
+      if (const std::size_t grown = bounded_memory::AddressSpaceInUse() - start; grown > kBound) {
+        std::fprintf(stderr, "child %d: the process grew by %zu MiB\n", i, grown >> 20);
         return false;
       }
       if (!first) {
