@@ -31,6 +31,13 @@ CFrameWnd* FrameOf(CView* view) { return view ? view->GetParentFrame() : nullptr
 // The frame's own visibility, whether or not the main window shows yet.
 bool IsFrameVisible(CFrameWnd* frame) { return frame && frame->GetSafeHwnd() && (frame->GetStyle() & WS_VISIBLE) != 0; }
 
+// A hidden window's view keeps nothing it drew: the pages a person looked at cost no memory
+// once their windows hide.
+void HideFrame(CFrameWnd* frame, CTavolexView* view) {
+  frame->ShowWindow(SW_HIDE);
+  if (view) view->ReleasePictures();
+}
+
 // Before a screen is freed: the attribute pane lets go of its pages and of the screen, which a
 // paint or the pane's next rebuild would otherwise read after it went.
 void LetPaneGoOfScreen(CScreenBase* screen) {
@@ -87,7 +94,7 @@ void CTavolexDoc::ActivateScreenWindow(CTavolexView* view) {
     if ((*entry)->GetDocument() != this) break;
     CFrameWnd* frame = FrameOf(*entry);
     if (!IsFrameVisible(frame)) continue;
-    if (++visible > kMaxVisibleScreenWindows) frame->ShowWindow(SW_HIDE);
+    if (++visible > kMaxVisibleScreenWindows) HideFrame(frame, *entry);
   }
 }
 
@@ -123,7 +130,7 @@ void CTavolexDoc::OpenScreenWindows() {
     auto* view = dynamic_cast<CTavolexView*>(GetNextView(position));
     CFrameWnd* frame = FrameOf(view);
     if (!view || !frame || frame == target) continue;
-    frame->ShowWindow(SW_HIDE);
+    HideFrame(frame, view);
     MoveToStart(view);
   }
   auto* shown = target ? dynamic_cast<CTavolexView*>(target->GetActiveView()) : nullptr;
@@ -136,8 +143,8 @@ void CTavolexDoc::OpenScreenWindows() {
 
 void CTavolexDoc::HideScreenWindow(CChildFrame* frame) {
   if (!frame) return;
-  frame->ShowWindow(SW_HIDE);
   auto* view = dynamic_cast<CTavolexView*>(frame->GetActiveView());
+  HideFrame(frame, view);
   if (view) MoveToStart(view);
   if (!m_screenWindows.empty() && m_screenWindows.back() != view) ActivateLastWindow();
 }
@@ -214,6 +221,7 @@ void CTavolexDoc::OnDeletePage() {
   CScreenBase* screen = screens ? screens->GetCurrentScreen() : nullptr;
   CTavolexView* view = FindView(screen);
   LetPaneGoOfScreen(screen);
+  if (view) view->LeaveScreen();
   m_pProject->DeleteCurrentScreen();
   CTavolexApp::GetApp().SetActiveScreen(nullptr);
   // The window that goes is the one of the deleted screen, whichever window is active.

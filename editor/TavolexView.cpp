@@ -13,6 +13,8 @@
 #include "foundation/gui/DesignManagement.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/MDIFrameWnd.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Cursor.h"
@@ -186,6 +188,27 @@ void CTavolexView::PrepareSurfaces(CDC* reference) {
   EnsureSurface(m_pCache, reference, surfaceWidth, surfaceHeight);
 }
 
+void CTavolexView::ReleasePictures() {
+  if (m_bTracking) return;
+  m_pScreenLayer.reset();
+  m_pComposition.reset();
+  m_pCache.reset();
+  if (m_pScreen) m_pScreen->FreeControlPictures();
+}
+
+void CTavolexView::LeaveScreen() {
+  ReleasePictures();
+  m_pScreen = nullptr;
+}
+
+// Without a main window of pages (a view on its own) the view counts as shown.
+bool CTavolexView::IsInFront() {
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  if (!main || !main->GetSafeHwnd()) return true;
+  CMDIChildWnd* active = main->MDIGetActive();
+  return !active || active == GetParentFrame();
+}
+
 void CTavolexView::PaintBackdrop() {
   m_pComposition->Clear(GetStyleColor(kBackdropColor));
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->PaintViewBackdrop(m_pComposition.get(), m_clientRect);
@@ -229,6 +252,9 @@ void CTavolexView::OnDraw(CDC* dc) {
   m_pCache->CopyFrom(composition);
   DrawOverlays();
   m_pComposition->BltTo(dc, 0, 0);
+  // The surfaces are three pictures several times the page's size, and the controls keep one
+  // each: all that is kept for the page being edited; a page behind it drew nothing to keep.
+  if (!IsInFront()) ReleasePictures();
 }
 
 // During a drag or resize the controls are not drawn again: the gesture's outlines go over
@@ -248,7 +274,11 @@ void CTavolexView::PaintTrackedGesture(CDC* dc) {
 }
 
 void CTavolexView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
-  if (!activate) return;
+  // Another page's window came to the front: this one's pictures are drawn anew when it returns.
+  if (!activate) {
+    ReleasePictures();
+    return;
+  }
   CTavolexDoc* document = GetTavolexDoc();
   if (m_bFirstActivation) {
     m_bFirstActivation = false;

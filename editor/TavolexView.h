@@ -45,6 +45,13 @@ class CTavolexView : public CScrollView {
   void RefreshAttributeValues();
   void RecomputeSelectionRects();
 
+  // A view that no one sees lets go of its drawing surfaces and of the pictures its screen's
+  // controls keep (the next paint makes them again); a gesture in progress keeps them, since
+  // its paints copy the picture taken before it.
+  void ReleasePictures();
+  // Before its screen is deleted: the view lets go of it and of what it drew of it.
+  void LeaveScreen();
+
   const CRect& GetScreenRect() const { return m_screenRect; }
   const CRect& GetFullRect() const { return m_fullRect; }
   const CRect& GetEditArea() const { return m_editArea; }
@@ -155,6 +162,8 @@ class CTavolexView : public CScrollView {
  private:
   // Makes or grows the three drawing surfaces for the screen and the client size.
   void PrepareSurfaces(CDC* reference);
+  // The view's window is the one the main window shows in front of the other pages.
+  bool IsInFront();
   void PaintBackdrop();
   void PaintScreenLayer();
   void SetCaption();

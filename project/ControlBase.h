@@ -139,6 +139,8 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // Drawn for a page's or the package's picture: never from the kept design image, and
   // keeping none.
   void DrawAnew(COM_GUI_EX::CGUIEXDC* target);
+  // The kept design and overlay pictures go; the next Draw and DrawOverlay make them again.
+  void FreeCachedImages();
   // Where a drawing of the control changes its target: its rectangle widened by the line
   // margin, cut at the page's right and bottom; nothing is drawn when a side is 0 or less.
   struct tagDrawnArea {
@@ -411,7 +413,6 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   CAttributeBase* DataSlot(int slot) const;
   int DisplayControlMode();
   void DeleteGroups();
-  void FreeCachedImages();
   void DrawHandleMarks(COM_GUI_EX::CGUIEXDC* target);
 
   // Each made by CreateAttributeGroup for its kind, so it is of that kind's class.

@@ -297,6 +297,9 @@ class CScreenBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_EX
   // overlays, on the same surface.
   void DrawBackground(COM_GUI_EX::CGUIEXDC* dc);
   void DrawControls(COM_GUI_EX::CGUIEXDC* dc);
+  // The controls let go of the pictures they keep for the next draw, which makes them again:
+  // a page that no window shows keeps none.
+  void FreeControlPictures();
   // The device's placement area as a dotted frame; only the editor view draws it.
   void DrawGuides(COM_GUI_EX::CGUIEXDC* dc);
   // The page's background picture in the compiled-image cache: the page with its shapes and

@@ -209,6 +209,12 @@ void CScreenBase::DrawControls(CGUIEXDC* dc) {
   for (INT_PTR i = 0; i < overlays.GetSize(); ++i) m_overlayControls.Add(overlays[i]);
 }
 
+void CScreenBase::FreeControlPictures() {
+  for (auto* node = m_controls.GetHead(); node; node = node->pNext)
+    if (node->pItem) node->pItem->FreeCachedImages();
+  if (m_pPending) m_pPending->FreeCachedImages();
+}
+
 CGUIEXDC* CScreenBase::MakeHandleMarker(CGUIEXDC* target) {
   if (m_pHandleMarker || !target) return m_pHandleMarker.get();
   m_pHandleMarker = std::make_unique<CGUIEXDC>(target->GetDC(), 2 * kHandleSize, kHandleSize);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Message.h"
@@ -71,6 +73,22 @@ bool IsHiddenChild(HWND hwnd) {
   for (WindowPtr window = table.Find(hwnd); window && window->parent; window = table.Find(window->parent))
     if (!(window->style & WS_VISIBLE)) return true;
   return false;
+}
+
+void DropHiddenPictures(HWND hwnd) {
+  CWindowTable& table = CWindowTable::Instance();
+  auto lock = table.Lock();
+  const WindowPtr hidden = table.Find(hwnd);
+  if (!hidden || !hidden->IsChild()) return;
+  std::vector<WindowPtr> pending{hidden};
+  while (!pending.empty()) {
+    const WindowPtr window = pending.back();
+    pending.pop_back();
+    window->surface.reset();
+    window->frameInvalid = true;
+    for (HWND child : window->children)
+      if (WindowPtr record = table.Find(child)) pending.push_back(std::move(record));
+  }
 }
 
 std::shared_ptr<CSurface> WindowSurface(HWND hwnd) {

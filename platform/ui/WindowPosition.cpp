@@ -332,7 +332,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
   if (!ReadPlacement(hwnd, after)) return TRUE;
   InvalidateAfterChange(hwnd, before, after, flags, restacked);
   MarkPlacesChanged(before, after, flags);
-  if (flags & SWP_HIDEWINDOW) platform::ui::OnWindowHidden(hwnd);
+  if (flags & SWP_HIDEWINDOW) {
+    platform::ui::OnWindowHidden(hwnd);
+    platform::ui::DropHiddenPictures(hwnd);
+  }
   if (!before.parent && !(flags & SWP_NOACTIVATE) && (after.style & WS_VISIBLE)) platform::ui::ActivateWindow(hwnd);
   position.x = rect.left;
   position.y = rect.top;

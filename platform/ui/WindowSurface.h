@@ -20,6 +20,10 @@ std::shared_ptr<CSurface> WindowSurface(HWND hwnd);
 // nothing for them, and showing a window paints it and all its children. A hidden top-level
 // window keeps its picture, since the render tools draw windows that never show.
 bool IsHiddenChild(HWND hwnd);
+// A child window that was hidden lets go of its picture and of its children's: a program that
+// keeps many windows hidden (an editor's pages) pays nothing for those it showed before. Each
+// one's frame is drawn again in the paint that follows its showing.
+void DropHiddenPictures(HWND hwnd);
 // Makes GetDC(window) answer for the layer's windows; called before the first window exists.
 void EnsureWindowDcProvider();
 

@@ -3,14 +3,17 @@
 // with their page commands and the screen view's layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/ControlRectangle.h"
 #include "devices/DeviceBase.h"
 #include "devices/DeviceCollection.h"
 #include "devices/support/DialogChildren.h"
@@ -31,15 +34,18 @@
 #include "platform/framework/FileDialogApi.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/Render.h"
 #include "platform/ui/Window.h"
 #include "project/ControlBase.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "support/BoundedMemory.h"
 
 namespace {
 
@@ -515,6 +521,81 @@ TEST_F(ScreenWindows, AcceleratorCommandsReachTheDocument) {
   EXPECT_TRUE(probe.enabled);
   m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(CTavolexDoc::kNextPageCommand, 1), 0);
   EXPECT_EQ(document->GetProject()->GetCurrentScreenIndex(), 1);
+}
+
+// A person pages through a project and back to its first page: the editor holds what the
+// windows it shows need, not what every page looked at needed (a page's view keeps drawing
+// surfaces several times the page's size, its controls a picture each, its windows theirs).
+// Eight 1024 x 600 pages, each under twelve rectangles about as large as the page, come to
+// about 700 MB if every page keeps what it drew (240 MB of it the controls' pictures); the
+// child's memory may grow by 320 MiB, checked after each page, under a hard limit of 512 MiB
+// (so that a fault shows as this test's message, not as an allocation failing anywhere).
+// Every page's view shows what the first showed, the first too when it shows again.
+TEST_F(ScreenWindows, PagingThroughAProjectKeepsMemoryBounded) {
+  constexpr int kPages = 8;
+  constexpr int kRectangles = 12;
+  constexpr std::size_t kBound = std::size_t{320} << 20;
+  constexpr std::size_t kLimit = std::size_t{512} << 20;
+  Bytes file;
+  {
+    CProject project;
+    theApp.SetCurrentProject(&project);
+    project.ReplaceDevice(2030);
+    project.AttachDevice();
+    while (project.GetScreenCount() < kPages) project.AddScreen();
+    for (int page = 0; page < kPages; ++page) {
+      CScreenBase* screen = project.GetScreensList()->GetScreenAt(page);
+      for (int i = 0; i < kRectangles; ++i) {
+        CControlBase* control = screen->CreateControl(CControlRectangle::kType);
+        control->SetX(i * 2);
+        control->SetY(i * 2);
+        control->SetWidth(1024 - i * 2);
+        control->SetHeight(600 - i * 2);
+      }
+      screen->ClearSelection(nullptr);
+    }
+    project.GetScreensList()->SetCurrentScreen(project.GetScreensList()->GetScreenAt(0));
+    file = SaveProject(project);
+    theApp.SetCurrentProject(nullptr);
+  }
+  const std::string path = File("pages.RVLM", file);
+  bounded_memory::ExpectBounded(kLimit, [&] {
+    const std::size_t start = bounded_memory::AddressSpaceInUse();
+    // Shown, as the editor shows it: windows that are not shown are never painted.
+    m_frame->ActivateFrame(SW_SHOW);
+    auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
+    CProject* project = document ? document->GetProject() : nullptr;
+    if (!project || project->GetScreenCount() != kPages) {
+      std::fprintf(stderr, "the project did not open\n");
+      return false;
+    }
+    std::shared_ptr<platform::CSurface> first;
+    // The current page's view as the display shows it, the same on every page.
+    auto showsTheFirstPicture = [&](int page) {
+      editor_test::DispatchPending();
+      CTavolexView* view = document->GetCurrentView();
+      const std::shared_ptr<platform::CSurface> picture = view ? platform::ui::ComposeWindow(view->GetSafeHwnd()) : nullptr;
+      if (!first) first = picture;
+      int differing = -1;
+      if (picture && project->GetCurrentScreenIndex() == page && picture->Width() == first->Width() &&
+          picture->Height() == first->Height()) {
+        differing = 0;
+        const std::size_t row = static_cast<std::size_t>(picture->Width()) * 4;
+        for (int y = 0; y < picture->Height(); ++y) differing += std::memcmp(picture->Row(y), first->Row(y), row) != 0;
+      }
+      if (differing) std::fprintf(stderr, "page %d: not shown, or %d rows unlike the first page's\n", page, differing);
+      const std::size_t grown = bounded_memory::AddressSpaceInUse() - start;
+      if (grown > kBound) std::fprintf(stderr, "page %d: the editor grew by %zu MiB\n", page, grown >> 20);
+      return differing == 0 && grown <= kBound;
+    };
+    if (!showsTheFirstPicture(0)) return false;
+    for (int page = 1; page < kPages; ++page) {
+      document->OnNextPage();
+      if (!showsTheFirstPicture(page)) return false;
+    }
+    document->GoToPage(0);
+    return showsTheFirstPicture(0);
+  });
 }
 
 // Screen sorting: moves count as a change however the dialog closes; when the current

@@ -1,6 +1,7 @@
 // Painting of windows and controls, probed in rendered pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/win/Display.h"
 #include "platform/win/Geometry.h"
+#include "support/BoundedMemory.h"
 #include "tests/platform/WindowTestSupport.h"
 
 namespace {
@@ -173,6 +175,60 @@ TEST_F(PaintTest, OfOverlappingSiblingsTheTopOneShows) {
     EXPECT_EQ(PixelOf(*picture, middle.x, middle.y), colours[raised]);
   }
   for (HWND sibling : siblings) DestroyWindow(sibling);
+  UnregisterClassA("SolidChild", nullptr);
+}
+
+// A child that hides lets go of its picture and its children's, so that a program showing
+// and hiding many large windows in turn (an editor's pages) holds the pictures of those that
+// show: 60 children of 1200 x 1200 would keep 345 MB, where the process may grow by 128 MiB
+// (checked after each child, under a hard limit of 256 MiB). Shown again, a child paints itself
+// whole, frame and children, as it showed before.
+TEST_F(PaintTest, HiddenChildrenLetGoOfTheirPictures) {
+  WNDCLASSA info{};
+  info.lpfnWndProc = SolidChildProc;
+  info.lpszClassName = "SolidChild";
+  RegisterClassA(&info);
+  HWND top = Parent();
+  bounded_memory::ExpectBounded(std::size_t{256} << 20, [&] {
+    constexpr int kChildren = 60;
+    constexpr std::size_t kBound = std::size_t{128} << 20;
+    const std::size_t start = bounded_memory::AddressSpaceInUse();
+    HWND first = nullptr;
+    std::shared_ptr<platform::CSurface> before;
+    for (int i = 0; i < kChildren; ++i) {
+      HWND child = Child(top, "PaintParent", WS_CAPTION, "page", {0, 0, 1200, 1200}, i + 1);
+      HWND inner = Child(child, "SolidChild", 0, "", {20, 20, 120, 120}, 1);
+      SetWindowLongPtrA(inner, GWLP_USERDATA, static_cast<LONG_PTR>(kGreen));
+      window_test::Pump();
+      const HDC dc = GetDC(child);
+      const HDC innerDc = GetDC(inner);
+      const bool painted = dc && innerDc && GetPixel(dc, 1100, 1100) == kRed && GetPixel(innerDc, 50, 50) == kGreen;
+      ReleaseDC(inner, innerDc);
+      ReleaseDC(child, dc);
+      if (!painted) {
+        std::fprintf(stderr, "child %d is not painted\n", i);
+        return false;
+      }
+      if (const std::size_t grown = bounded_memory::AddressSpaceInUse() - start; grown > kBound) {
+        std::fprintf(stderr, "child %d: the process grew by %zu MiB\n", i, grown >> 20);
+        return false;
+      }
+      if (!first) {
+        first = child;
+        before = platform::ui::ComposeWindow(top);
+      }
+      ShowWindow(child, SW_HIDE);
+    }
+    ShowWindow(first, SW_SHOW);
+    window_test::Pump();
+    const std::shared_ptr<platform::CSurface> after = platform::ui::ComposeWindow(top);
+    if (!before || !after || before->Width() != after->Width() || before->Height() != after->Height()) return false;
+    int differing = 0;
+    for (int y = 0; y < before->Height(); ++y)
+      for (int x = 0; x < before->Width(); ++x) differing += before->PixelAt(x, y) != after->PixelAt(x, y);
+    if (differing) std::fprintf(stderr, "%d pixels differ once the first child shows again\n", differing);
+    return differing == 0;
+  });
   UnregisterClassA("SolidChild", nullptr);
 }
 

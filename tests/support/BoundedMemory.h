@@ -10,7 +10,9 @@
 //   bounded_memory::ExpectBounded(1 << 30, [&] { ...; return everythingAsExpected; });
 //
 // The body returns true when what it saw was right; it writes what was wrong to stderr,
-// which the failure shows.
+// which the failure shows. Under AddressSanitizer the child holds back little of what it
+// frees (256 MiB by default, for its checks of use after free), so that the budget counts
+// what the work keeps.
 #pragma once
 
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +64,16 @@ template <typename Body>
 template <typename Body>
 void ExpectBounded(std::size_t budget, Body body) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#if defined(__SANITIZE_ADDRESS__)
+  const char* existing = std::getenv("ASAN_OPTIONS");
+  const std::string saved = existing ? existing : "";
+  ::setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=16").c_str(), 1);
+#endif
   EXPECT_EXIT(RunLimited(budget, body), ::testing::ExitedWithCode(0), "");
+#if defined(__SANITIZE_ADDRESS__)
+  if (existing) ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else ::unsetenv("ASAN_OPTIONS");
+#endif
 }
 
 }  // namespace bounded_memory
