@@ -190,6 +190,12 @@ std::string CaptionForFramework() {
 
 }  // namespace
 
+UINT platform::ui::MessageBoxType(HWND window) {
+  if (reinterpret_cast<DLGPROC>(GetWindowLongPtrA(window, DWLP_DLGPROC)) != &MessageBoxProc) return 0;
+  const auto* info = reinterpret_cast<const BoxInfo*>(GetWindowLongPtrA(window, DWLP_USER));
+  return info ? info->type : 0;
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   BoxInfo info{ButtonsOf(type), 0, type, {}};
   info.defaultId = DefaultButton(type, info.buttons);
