@@ -79,6 +79,10 @@ constexpr int kSideMargin = 10;
 constexpr int kTopMargin = 20;
 constexpr int kBottomMargin = 45 + 10;
 constexpr int kRowHeight = 18;
+// The name column holds texts as they are kept: an alarm's or a saved item's text in the marked
+// Unicode form where the code page cannot hold it. The list draws them decoded.
+constexpr int kNameColumn = 2;
+constexpr int kDecodedTextColumnType = 7;
 
 const COM_GUI_EX::tagReportColumn kColumns[] = {
     {11402, 39, LVCFMT_LEFT, true},  {11403, 150, LVCFMT_LEFT, true}, {11404, 330, LVCFMT_LEFT, true},
@@ -382,6 +386,7 @@ BOOL CDlgAllCommDataLists::OnInitDialog() {
                         client.bottom - Scale(kBottomMargin));
   COM_GUI_EX::CreateReportList(*m_pList, listPlace, this, kListId, kRowHeight);
   COM_GUI_EX::AddReportColumns(*m_pList, kColumns, static_cast<int>(std::size(kColumns)));
+  m_pList->SetColumnType(kNameColumn, kDecodedTextColumnType);
   COM_GUI_EX::CreateCloseButton(*m_pClose, this, 10);
   if (!m_pProject) return TRUE;
   std::vector<tagCommListRow> rows;

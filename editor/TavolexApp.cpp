@@ -129,12 +129,14 @@ BOOL CTavolexApp::InitInstance() {
   SetupProfileFile();
   StartEditorServices();
   InstallRelayLink();
-  if (CLanguage::GetInstance().GetLanguage() == 0) {
-    m_strAppTitle = Text(kAppTitleText);
-    m_pszSavedAppName = m_pszAppName;
-    m_pszAppName = m_strAppTitle.GetString();
-    platform::ui::SetApplicationName(m_pszAppName);
-  }
+  // The title captions the framework's message boxes. The framework took its own name from the
+  // resources before the language was chosen, in the language of the environment, so a
+  // Chinese interface started elsewhere would caption its boxes in English: the title is read
+  // again in the interface's language, whichever it is.
+  m_strAppTitle = Text(kAppTitleText);
+  m_pszSavedAppName = m_pszAppName;
+  m_pszAppName = m_strAppTitle.GetString();
+  platform::ui::SetApplicationName(m_pszAppName);
   if (RunPackagedProgram()) return FALSE;
   GetControlsFormat();
   LoadStdProfileSettings(kRecentFiles);

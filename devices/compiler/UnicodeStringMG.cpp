@@ -66,6 +66,18 @@ BOOL CUnicodeStringMG::IsInlineMarker(LPCSTR text) { return HasPrefix(text, kInl
 
 BOOL CUnicodeStringMG::IsMarker(LPCSTR text) { return IsIndexMarker(text) || IsInlineMarker(text); }
 
+int CUnicodeStringMG::MarkerLength(LPCSTR text) {
+  if (IsIndexMarker(text)) return kIndexMarkerLength;
+  if (!IsInlineMarker(text)) return 0;
+  DWORD count = 0;
+  LPCSTR units = text + kMarkerPrefixLength;
+  if (!ParseNumber(units, kInlineCountDigits, 10, count)) return kMarkerPrefixLength;
+  units += kInlineCountDigits;
+  DWORD carried = 0;
+  for (DWORD unit = 0; carried < count && ParseNumber(units + kUnitDigits * carried, kUnitDigits, 16, unit);) ++carried;
+  return static_cast<int>(units - text) + static_cast<int>(carried) * kUnitDigits;
+}
+
 BOOL CUnicodeStringMG::ParseIndexMarker(LPCSTR text, DWORD& id) {
   if (!IsIndexMarker(text)) return FALSE;
   return ParseNumber(text + kMarkerPrefixLength, kIdDigits, 16, id) ? TRUE : FALSE;

@@ -56,6 +56,9 @@ class CUnicodeStringMG : public COM_INTERFACE_EX::ISerialize {
   static BOOL IsMarker(LPCSTR text);
   static BOOL IsIndexMarker(LPCSTR text);
   static BOOL IsInlineMarker(LPCSTR text);
+  // The bytes the marker at the start of `text` takes (its prefix, count and the code units it
+  // carries, never past the text's end); 0 when no marker starts there.
+  static int MarkerLength(LPCSTR text);
   // The id of an index-form marker; FALSE for any other text.
   static BOOL ParseIndexMarker(LPCSTR text, DWORD& id);
   void MarkTextUsed(LPCSTR text);

@@ -144,6 +144,26 @@ TEST_F(UnicodeStrings, InlineDecodingStaysInItsBuffer) {
   }
 }
 
+// Where a marker ends inside a longer text (a printed line carries one among other text):
+// after the units it announces, even when hex digits follow, or after the units it carries.
+TEST_F(UnicodeStrings, MarkerLengthEndsWhereTheMarkersUnitsEnd) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"plain text", "Pump 1", 0},
+      {"inline, hex digits after", kInlinePrefix + "0002" + "0E010E02" + "BEEF | COM1", 16 + 8},
+      {"inline, fewer units than announced", kInlinePrefix + "0005" + "0E01" + " | x", 16 + 4},
+      {"inline, a unit cut short", kInlinePrefix + "0002" + "0E010E0", 16 + 4},
+      {"inline, count not a number", kInlinePrefix + "00x2" + "0E01", 12},
+      {"index, text after", IndexMarker(7) + "0E01", 20},
+      {"prefix too short for a marker", kIndexPrefix + "0000001", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CUnicodeStringMG::MarkerLength(c.text.c_str()), c.expected) << c.what;
+}
+
 TEST_F(UnicodeStrings, IndexMarkersShareEntriesOfEqualText) {
   CString first;
   CString again;

@@ -88,13 +88,14 @@ TEST_F(EditorProgram, EnglishBoxesCarryTheApplicationTitle) {
 }
 
 // Used in Chinese, the line that tells how a box ended reaches the terminal in UTF-8, not in
-// the program's code page.
+// the program's code page, and the box is captioned with the Chinese title.
 TEST_F(EditorProgram, ChineseBoxLinesAreUtf8) {
   std::filesystem::create_directories(m_home / "state");
   std::ofstream(m_home / "state/Tavolex.INI", std::ios::binary) << "[SYSTEM_LANGUANGE]\r\nKEY_LANGUAGE=1\r\n";
   const ProgramRun run = Run(TAVOLEX_EDITOR, "--do english --quit");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  const std::string told = platform::WideToUtf8(u"语言已更改，请重新启动本软件。") + " ends with its default answer";
+  const std::string told =
+      platform::WideToUtf8(u"\"人机界面软件\" 语言已更改，请重新启动本软件。") + " ends with its default answer";
   EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
 }
 

@@ -7,6 +7,7 @@
 #include "editor/TavolexAppState.h"
 #include "project/Project.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 int RunCommList(int argc, char** argv) {
   if (argc != 1) {
@@ -21,8 +22,8 @@ int RunCommList(int argc, char** argv) {
   CDlgAllCommDataLists::CollectRows(project, rows);
   std::printf("rows: %zu\n", rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i)
-    std::printf("%zu | %s | %s | %s | %s\n", i + 1, rows[i].where.GetString(), rows[i].name.GetString(),
-                rows[i].address.GetString(), rows[i].dataType.GetString());
+    PrintText("%zu | %s | %s | %s | %s\n", i + 1, rows[i].where.GetString(), rows[i].name.GetString(),
+              rows[i].address.GetString(), rows[i].dataType.GetString());
   theApp.SetCurrentProject(nullptr);
   return 0;
 }

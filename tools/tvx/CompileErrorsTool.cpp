@@ -15,6 +15,7 @@
 #include "platform/ui/Render.h"
 #include "project/Project.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void PrintEntries(CCompileError& errors) {
     CString message;
     CCompileError::FormatLocation(*entry, location);
     CCompileError::FormatErrorMessage(*entry, message);
-    std::printf("%s: %s\n", location.GetString(), message.GetString());
+    PrintText("%s: %s\n", location.GetString(), message.GetString());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "devices/DeviceCorvaneJVQ2020.h"
 #include "devices/compiler/PackageSections.h"
 #include "platform/win/String.h"
+#include "tools/tvx/TerminalText.h"
 
 void DumpSections(const std::vector<BYTE>& package) {
   CString report;
@@ -35,5 +36,5 @@ const char* PackageNodeName(int type) {
 void PrintCompileNotes(CDeviceBase* device) {
   auto* compiler = dynamic_cast<CDeviceCorvaneJVQ2020*>(device);
   if (!compiler) return;
-  for (const CString& note : compiler->GetCompileNotes()) std::printf("note: %s\n", note.GetString());
+  for (const CString& note : compiler->GetCompileNotes()) PrintText("note: %s\n", note.GetString());
 }

@@ -48,6 +48,7 @@
 #include "project/ScreensList.h"
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choice
   if (index < 0) {
     std::string listed;
     for (const std::string& choice : choices) listed += (listed.empty() ? "" : ", ") + Trimmed(choice);
-    std::fprintf(stderr, "tvx: %s has no choice \"%s\"; its choices (by text or index from 0): %s\n", name, value,
-                 listed.c_str());
+    PrintTextTo(stderr, "tvx: %s has no choice \"%s\"; its choices (by text or index from 0): %s\n", name, value,
+                listed.c_str());
     return false;
   }
   if (attribute.GetType() == CAttributeBase::kTypeBool) {
@@ -162,8 +163,8 @@ bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choice
     attribute.SetValue(chosen);
   }
   if (index != before)
-    std::printf("%s: %s -> %s\n", name, before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]).c_str() : "",
-                Trimmed(choices[static_cast<std::size_t>(index)]).c_str());
+    PrintText("%s: %s -> %s\n", name, before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]).c_str() : "",
+              Trimmed(choices[static_cast<std::size_t>(index)]).c_str());
   return true;
 }
 
@@ -212,7 +213,7 @@ int CompileProject(CProject& project, Bytes& package) {
   const int size = project.Compile(image, error);
   std::unique_ptr<BYTE[]> owned(image);
   if (size <= 0 || !image) {
-    std::fprintf(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
+    PrintTextTo(stderr, "tvx: compile failed%s%s\n", error.IsEmpty() ? "" : ": ", error.GetString());
     return 0;
   }
   package.assign(image, image + size);
@@ -320,20 +321,33 @@ int RunProjectSet(int argc, char** argv) {
   std::vector<CAttributeBase*> chosenAttributes;
   for (int i = next; i < argc; ++i) {
     const char* equals = std::strchr(argv[i], '=');
-    CAttributeBase* attribute = equals ? FindNamed(lists, std::string(argv[i], static_cast<std::size_t>(equals - argv[i]))) : nullptr;
+    const std::string given = equals ? std::string(argv[i], static_cast<std::size_t>(equals - argv[i])) : std::string();
+    std::string name;
+    std::string refused;
+    if (equals && !SystemTextFromArgument(given.c_str(), false, name, refused)) name.clear();
+    CAttributeBase* attribute = name.empty() ? nullptr : FindNamed(lists, name);
     if (!attribute) {
       std::fprintf(stderr, "tvx: no attribute %.*s\n", equals ? static_cast<int>(equals - argv[i]) : 0, argv[i]);
+      status = 1;
+      continue;
+    }
+    // A control's texts take any character, as the attribute pane stores them; the page's are
+    // kept in the code page alone.
+    std::string value;
+    if (!SystemTextFromArgument(equals + 1, attribute->GetOwnerControl() != nullptr, value, refused)) {
+      std::fprintf(stderr, "tvx: %s cannot hold \"%s\" (the project's code page has no such character)\n",
+                   given.c_str(), refused.c_str());
       status = 1;
       continue;
     }
     int current = -1;
     const std::vector<std::string> choices = ChoicesOf(*attribute, scratch, current);
     if (choices.empty()) {
-      attribute->SetFromText(equals + 1);
+      attribute->SetFromText(value.c_str());
       continue;
     }
     chosenAttributes.push_back(attribute);
-    if (!SetChoice(*attribute, choices, current, equals + 1)) status = 1;
+    if (!SetChoice(*attribute, choices, current, value.c_str())) status = 1;
   }
   if (scratch.GetSafeHwnd() != nullptr) scratch.DestroyWindow();
   if (scratchParent.GetSafeHwnd() != nullptr) scratchParent.DestroyWindow();
@@ -343,8 +357,8 @@ int RunProjectSet(int argc, char** argv) {
     // A listed attribute's change was said with its choices' texts.
     if (std::find(chosenAttributes.begin(), chosenAttributes.end(), after[i].attribute) != chosenAttributes.end()) continue;
     const bool secret = IsSecret(after[i].attribute, screen);
-    std::printf("%s: %s -> %s\n", after[i].attribute->GetName() ? after[i].attribute->GetName() : "",
-                secret ? "***" : before[i].text.c_str(), secret ? "***" : after[i].text.c_str());
+    PrintText("%s: %s -> %s\n", after[i].attribute->GetName() ? after[i].attribute->GetName() : "",
+              secret ? "***" : before[i].text.c_str(), secret ? "***" : after[i].text.c_str());
   }
   const Bytes saved = Save(project);
   theApp.SetCurrentProject(nullptr);

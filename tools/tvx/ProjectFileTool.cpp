@@ -27,6 +27,7 @@
 #include "properties/FontNameDspF.h"
 #include "tools/tvx/OutputFile.h"
 #include "tools/tvx/SampleProject.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -115,21 +116,21 @@ namespace {
 
 void DumpScreens(CScreensList* screens, const char* title) {
   if (!screens) return;
-  std::printf("%s: %d (current %d, next number %d)\n", title, screens->GetScreenCount(), screens->GetCurrentIndex(),
+  PrintText("%s: %d (current %d, next number %d)\n", title, screens->GetScreenCount(), screens->GetCurrentIndex(),
               screens->GetNextScreenNumber());
   for (int i = 0; i < screens->GetScreenCount(); ++i) {
     CScreenBase* screen = screens->GetScreenAt(i);
-    std::printf("  %d \"%s\" %dx%d controls %d record %d bytes%s\n", i, screen->GetPageName().GetString(),
+    PrintText("  %d \"%s\" %dx%d controls %d record %d bytes%s\n", i, screen->GetPageName().GetString(),
                 screen->GetWidth(), screen->GetHeight(), screen->GetControlCount(), screen->Save(nullptr, 0),
                 screen->IsStartupPage() ? " start-up" : "");
   }
 }
 
 void DumpSections(CProject& project) {
-  std::printf("sections:\n");
+  PrintText("sections:\n");
   for (int i = 0; i < project.SectionCount(); ++i) {
     COM_INTERFACE_EX::ISerialize* section = project.SectionAt(i);
-    std::printf("  %-13s %d bytes\n", CProject::SectionName(i), section ? section->Save(nullptr, 0) : 0);
+    PrintText("  %-13s %d bytes\n", CProject::SectionName(i), section ? section->Save(nullptr, 0) : 0);
   }
 }
 
@@ -240,21 +241,21 @@ int RunProjectDump(int argc, char** argv) {
   const bool loaded = Load(argv[0], project, bytes);
   theApp.SetCurrentProject(nullptr);
   if (!loaded) return 1;
-  std::printf("header: key \"%.3s\" version %.2f company \"%.39s\"\n", reinterpret_cast<const char*>(bytes.data()),
+  PrintText("header: key \"%.3s\" version %.2f company \"%.39s\"\n", reinterpret_cast<const char*>(bytes.data()),
               CGlobalAttributes::GetInstance().GetProjectVersion(), reinterpret_cast<const char*>(bytes.data()) + 11);
   CString name;
   project.GetDeviceName(name);
   CDeviceBase* device = project.GetDevice();
-  std::printf("device: type %d \"%s\" %ux%u record %d bytes\n", project.GetDeviceType(), name.GetString(),
+  PrintText("device: type %d \"%s\" %ux%u record %d bytes\n", project.GetDeviceType(), name.GetString(),
               device->GetWidth(), device->GetHeight(), device->Save(nullptr, 0));
   CString params;
   device->FormatSysParams(params);
-  std::printf("system parameters:\n%s", params.GetString());
+  PrintText("system parameters:\n%s", params.GetString());
   DumpScreens(project.GetScreensList(), "screens");
   if (project.HasCloudCover())
-    std::printf("cloud cover: \"%s\" record %d bytes\n", project.GetCloudCoverScreen()->GetPageName().GetString(),
+    PrintText("cloud cover: \"%s\" record %d bytes\n", project.GetCloudCoverScreen()->GetPageName().GetString(),
                 project.GetCloudCoverScreen()->Save(nullptr, 0));
-  std::printf("project: auto-save pending %d\n", project.IsAutoSavePending());
+  PrintText("project: auto-save pending %d\n", project.IsAutoSavePending());
   DumpSections(project);
   return 0;
 }

@@ -31,7 +31,7 @@
 #include "simulation/HMIExecuteMG.h"
 #include "datafeatures/AlarmDataNode.h"
 #include "devices/DeviceBase.h"
-#include "devices/compiler/UnicodeStringMG.h"
+#include "tools/tvx/TerminalText.h"
 #include "foundation/common/SystemHelpers.h"
 #include "tools/modbusslave/ModbusSlave.h"
 #include "tools/tvx/PanelLink.h"
@@ -244,14 +244,9 @@ void PrintAlarmEvents(CHMIExecuteLogicProcess& logic, std::size_t& shown) {
   if (shown > events.size()) shown = 0;
   for (; shown < events.size(); ++shown) {
     const tagAlarmEventRecord& event = events[shown];
-    CString text;
-    if (event.alarm != nullptr) {
-      char stored[tagAlarmInfoNode::kTextSize + 1] = {};
-      std::memcpy(stored, event.alarm->Info().text, tagAlarmInfoNode::kTextSize);
-      LPCWSTR decoded = CUnicodeStringMG::GetInstance().DecodeText(stored, TRUE);
-      WideToAnsiString(decoded != nullptr ? decoded : u"", text);
-    }
-    std::printf("alarm %s: %s\n", event.state != 0 ? "on" : "off", text.GetString());
+    char stored[tagAlarmInfoNode::kTextSize + 1] = {};
+    if (event.alarm != nullptr) std::memcpy(stored, event.alarm->Info().text, tagAlarmInfoNode::kTextSize);
+    PrintText("alarm %s: %s\n", event.state != 0 ? "on" : "off", stored);
   }
 }
 
@@ -464,7 +459,7 @@ int RunSimRun(int argc, char** argv) {
         if (status == shownState) continue;
         shownState = status;
         const UINT text = status == CHMICommManager::kCommStatusGood ? kCommSuccessText : kCommErrorText;
-        std::printf("status: %s\n", CLanguage::GetInstance().LoadText(text));
+        PrintText("status: %s\n", CLanguage::GetInstance().LoadText(text));
       }
       g_statuses.clear();
       PrintAlarmEvents(*logic, alarmsShown);
