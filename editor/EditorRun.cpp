@@ -392,23 +392,28 @@ CDocument* OpenProject(CWinApp& app) {
   return nullptr;
 }
 
-// False when the command failed: its file dialog refused the path, it reported an error, or
-// an open left another project open than the one named.
+// False when the command failed: its file dialog refused the path, it reported an error, an
+// open left another project open than the one named (the dialog adds the extension to a name
+// without one), or a quit left the editor open.
 bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   const UINT id = CommandIdOf(command);
   if (id == 0) return true;
   const std::string path = command.name == "component" ? std::string() : FromWorkingFolder(command.path);
-  const bool fileCommand = id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
+  const bool quit = id == ID_APP_EXIT;
+  const bool fileCommand = quit || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
                            command.name.rfind("export-", 0) == 0;
-  Running() = {true, path, false, fileCommand, false};
+  const HWND main = app.m_pMainWnd->GetSafeHwnd();
+  Running() = {true, path, quit, fileCommand, false};
   // A component lands in the active screen window, where the frame routes the command.
   app.m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
   bool done = !Running().failed;
   Running() = {};
   if (done && id == ID_FILE_OPEN && !path.empty()) {
     CDocument* project = OpenProject(app);
-    done = project && SamePath(project->GetPathName().GetString(), path);
+    const std::string opened = project ? project->GetPathName().GetString() : "";
+    done = SamePath(opened, path) || SamePath(opened, path + ".RVLM");
   }
+  if (done && quit) done = !IsWindow(main);
   return done;
 }
 

@@ -366,9 +366,11 @@ TEST_F(EditorProgram, AFailedCommandEndsTheRunWithExitOneAndItsMessage) {
 
   // A changed project whose save at --quit cannot be written (a size limit far below its size).
   const std::string before = ReadAll(work + "/a.RVLM");
-  const int quit = editorIn("ulimit -f 2 && trap '' XFSZ && ", "a.RVLM --do new-page --quit");
-  const std::string said = ReadAll(errors);
-  EXPECT_EQ(quit, 1) << said;
-  EXPECT_NE(said.find("tavolex: --quit failed; the run ends\n"), std::string::npos) << said;
-  EXPECT_TRUE(ReadAll(work + "/a.RVLM") == before);
+  for (const std::string quit : {"--quit", "--do quit"}) {
+    const int exitCode = editorIn("ulimit -f 2 && trap '' XFSZ && ", "a.RVLM --do new-page " + quit);
+    const std::string said = ReadAll(errors);
+    EXPECT_EQ(exitCode, 1) << quit << "\n" << said;
+    EXPECT_NE(said.find("tavolex: " + quit + " failed; the run ends\n"), std::string::npos) << said;
+    EXPECT_TRUE(ReadAll(work + "/a.RVLM") == before) << quit;
+  }
 }
