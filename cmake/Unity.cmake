@@ -41,6 +41,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/RelayDownloadDisplayTest.cpp
     tests/editor/SecondHourDownloadDisplayTest.cpp
     tools/tvx/OutputFile.cpp
+    tests/editor/DesktopHabitsKeysDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -199,7 +199,8 @@ void DrawControlText(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, LPCWS
   const double points = CFontSizeDspF::IndexToPointSize(control->GetFontSizeIndex(), 1);
   surface->SetFontF(face.GetString(), static_cast<float>(points), style);
   surface->SetBrushColor(colour);
-  surface->DrawStringW(text, &rect, align, false);
+  // Nothing of a control's text falls outside its own place, on the canvas and on the panel.
+  surface->DrawStringWithin(text, &rect, align);
 }
 
 }  // namespace control_parts

@@ -6,6 +6,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/DesignManagement.h"
 #include "platform/framework/WinApp.h"
+#include "platform/ui/Input.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
@@ -22,7 +23,9 @@ constexpr UINT kEnglishShiftMetric = 610;
 
 BEGIN_MESSAGE_MAP(CDlgScreensList, CDialogListBar)
   ON_MESSAGE(UWM_REFRESH_PANES, OnRefreshPanes)
-  ON_CBN_SELCHANGE(CDlgScreensList::kListId, OnSelectPage)
+  // The page switches when a row is taken (Enter, a click), not as the arrows go through
+  // the open list's rows.
+  ON_CBN_SELENDOK(CDlgScreensList::kListId, OnSelectPage)
 END_MESSAGE_MAP()
 
 CDlgScreensList::CDlgScreensList() : CDialogListBar(kListId, kWidthMetric, kScreensListCaptionText) {}
@@ -68,6 +71,17 @@ void CDlgScreensList::ShowList(bool show) {
     if (show && m_listFilled) StartReselect();
   }
   if (m_coverButton.GetSafeHwnd()) m_coverButton.ShowWindow(show ? SW_HIDE : SW_SHOW);
+}
+
+BOOL CDlgScreensList::PreTranslateMessage(MSG* message) {
+  // Closed, a drop-down list takes an arrow as a choice at once: here the arrow opens the
+  // list first, and the page changes only once a row is taken.
+  const bool browsingKey = message->wParam == VK_DOWN || message->wParam == VK_UP || message->wParam == VK_PRIOR ||
+                           message->wParam == VK_NEXT || message->wParam == VK_HOME || message->wParam == VK_END;
+  if (message->message == WM_KEYDOWN && browsingKey && message->hwnd == m_list.GetSafeHwnd() &&
+      !m_list.GetDroppedState())
+    m_list.ShowDropDown(TRUE);
+  return CDialogListBar::PreTranslateMessage(message);
 }
 
 void CDlgScreensList::OnSelectPage() {

@@ -18,6 +18,7 @@ class CDlgScreensList : public CDialogListBar {
   // The list again from the current project, its current screen selected.
   void Refill();
   COM_GUI_EX::CGUIEXSmoothBtn& GetCoverButton() { return m_coverButton; }
+  BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
   LRESULT OnRefreshPanes(WPARAM, LPARAM);

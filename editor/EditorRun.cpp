@@ -134,8 +134,13 @@ void AppendWindowParts(std::string& out, HWND window) {
   if ((GetWindowLongA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) out += CaptionButtonLines(window);
   if (const HMENU bar = GetMenu(window)) {
     RECT item{};
-    for (int i = 0; i < GetMenuItemCount(bar); ++i)
-      if (GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) AppendRect(out, "menu " + std::to_string(i), item);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      if (!GetMenuItemRect(window, bar, static_cast<UINT>(i), &item)) continue;
+      AppendRect(out, "menu " + std::to_string(i), item);
+      // The item the keys have selected on the bar, or whose menu is open.
+      if (GetMenuState(bar, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+        AppendRect(out, "highlighted menu " + std::to_string(i), item);
+    }
   }
   const HMENU popup = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
   if (!popup || !IsMenu(popup)) return;
@@ -240,7 +245,7 @@ void AppendPaneParts(std::string& out, HWND child) {
     const HWND button = GetDlgItem(child, CDspAttrList::kCollapseButtonId);
     RECT place{};
     if (caption && button && IsWindowVisible(button) && GetWindowRect(button, &place))
-      AppendRect(out, std::string("group ") + caption, place);
+      AppendRect(out, "group " + platform::AnsiToUtf8(caption), place);
     return;
   }
   const auto* row = dynamic_cast<const CAttributeDspBase*>(window);
@@ -249,8 +254,8 @@ void AppendPaneParts(std::string& out, HWND child) {
   RECT place{};
   GetWindowRect(child, &place);
   std::string line;
-  AppendRect(line, std::string("attribute ") + attribute->GetName(), place);
-  line.insert(line.size() - 1, " shows=" + std::string(row->GetShownValue().GetString()));
+  AppendRect(line, "attribute " + platform::AnsiToUtf8(attribute->GetName()), place);
+  line.insert(line.size() - 1, " shows=" + platform::WideToUtf8(row->GetShownValueW().GetString()));
   out += line;
 }
 
@@ -262,7 +267,7 @@ void AppendStatusText(std::string& out, HWND child) {
   if (GetWindowTextA(child, text, sizeof text) <= 0) return;
   RECT place{};
   GetWindowRect(child, &place);
-  AppendRect(out, std::string("label ") + text, place);
+  AppendRect(out, "label " + platform::AnsiToUtf8(text), place);
 }
 
 BOOL AddVisibleChild(HWND child, LPARAM out) {
@@ -295,7 +300,7 @@ void AppendShownText(std::string& out, HWND window) {
   if (IsMessageBox(window)) GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
   else if (std::strcmp(className, "tooltips_class32") == 0) GetWindowTextA(window, text, sizeof text);
   if (!*text) return;
-  std::string line(text);
+  std::string line = platform::AnsiToUtf8(text);
   std::replace(line.begin(), line.end(), '\n', ' ');
   out += "text " + line + "\n";
 }
@@ -329,7 +334,8 @@ void AnswerModalWindow(HWND window) {
   RunningCommand& command = Running();
   if (command.running && IsFileDialog(window) && !command.path.empty()) {
     const std::string path = command.path;
-    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId, path.c_str());
+    // The path comes from the command line, in the file system's UTF-8.
+    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId, platform::AnsiPathFromNative(path).c_str());
     command.path.clear();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
     // A dialog that refused the name (a file or folder that is not there) stays, and nobody
@@ -410,7 +416,8 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   Running() = {};
   if (done && id == ID_FILE_OPEN && !path.empty()) {
     CDocument* project = OpenProject(app);
-    const std::string opened = project ? project->GetPathName().GetString() : "";
+    // The document keeps its path in the program's code page; the command line's is UTF-8.
+    const std::string opened = project ? platform::NativePath(project->GetPathName().GetString()) : "";
     done = SamePath(opened, path) || SamePath(opened, path + ".RVLM");
   }
   if (done && quit) done = !IsWindow(main);
@@ -544,12 +551,11 @@ void UpdatePlacesFile() {
   if (state.file.empty()) return;
   const std::string places = DescribeVisibleWindows();
   if (places == state.written) return;
-  // Written whole under another name first, so a reader never sees half a list. The windows'
-  // texts are in the program's code page; the file, read by scripts, is UTF-8.
+  // Written whole under another name first, so a reader never sees half a list.
   const std::string partial = state.file + ".part";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << platform::AnsiToUtf8(places);
+    out << places;
     if (!out) return;
   }
   if (std::rename(partial.c_str(), state.file.c_str()) == 0) state.written = places;

@@ -33,7 +33,8 @@ const char* EditorUsage();
 // One "ID CLASS at=L,T,R,B" line for every visible top-level window and every visible
 // window below it, in screen coordinates; after a top-level window's own line, the places of
 // its caption buttons ("close", "maximise", "minimise"), of its menu bar's items ("menu
-// POSITION") and, for an open popup menu, of its items ("item COMMAND").
+// POSITION") and, for an open popup menu, of its items ("item COMMAND"). In UTF-8, as scripts
+// read it: a Unicode edit's text shows whole.
 std::string DescribeVisibleWindows();
 // Rewrites the run's places file when what it would say changed.
 void UpdatePlacesFile();

@@ -14,6 +14,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
+#include "editor/TavolexView.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/gui/ColorStyleBase.h"
@@ -177,6 +178,16 @@ BOOL CMainFrame::BypassesAccelerators(UINT message, WPARAM key, bool ctrlDown, L
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+  // An armed control tool is put down by Escape wherever the keys are (the attribute pane, a
+  // bar), as the tool's button shows it armed whatever has the focus.
+  if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
+    CMDIChildWnd* child = MDIGetActive();
+    auto* view = child ? dynamic_cast<CTavolexView*>(child->GetActiveView()) : nullptr;
+    if (view && view->IsInsertMode()) {
+      view->CancelInsertMode();
+      return TRUE;
+    }
+  }
   if (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) {
     CWnd* target = CWnd::FromHandle(message->hwnd);
     LPCSTR className = target ? target->GetRuntimeClass()->m_lpszClassName : nullptr;

@@ -64,6 +64,8 @@ class CTavolexView : public CScrollView {
   static constexpr int kResizeReach = kEditBorder + 3;
   static constexpr int kNudgesPerStep = 20;
   bool IsInsertMode() const { return m_bInsertMode; }
+  // Escape with a control tool armed, wherever the keys are: the tool is put down.
+  void CancelInsertMode();
   UINT GetCurrentTool() const { return m_nTool; }
   bool IsTracking() const { return m_bTracking; }
   int GetHoveredHandle() const { return m_nHoveredHandle; }

@@ -533,9 +533,7 @@ void CTavolexView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   UpdateCopyCursor();
   m_nNudgeCount = 0;
   if (m_bInsertMode && key == VK_ESCAPE) {
-    EndInsertMode();
-    RefreshAttributeValues();
-    InvalidateRect(&m_editArea, TRUE);
+    CancelInsertMode();
   } else if (!m_bInsertMode && IsArrowKey(key) && m_pScreen->GetSelection().GetCount()) {
     RecomputeSelectionRects();
   }
@@ -543,6 +541,13 @@ void CTavolexView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
 }
 
 // ---- leaving insert mode ----
+
+void CTavolexView::CancelInsertMode() {
+  if (!m_bInsertMode) return;
+  EndInsertMode();
+  RefreshAttributeValues();
+  InvalidateRect(&m_editArea, TRUE);
+}
 
 void CTavolexView::EndInsertMode() {
   if (!m_pScreen) return;

@@ -192,6 +192,15 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // of the panel's own registers and coils); 0 otherwise. Other attributes take any number
   // up to the int range.
   int CanHoldNumber(const CAttributeBase* attribute, long long value);
+  // A real number of the Data group (a limit, a constant, a reset value) of a control that
+  // has a "Var Type" is a value of that type: 1 and the type's range for such an attribute,
+  // 0 for any other.
+  int GetValueTypeRange(const CAttributeBase* attribute, double& low, double& high);
+  // 1 when the attribute can take the value: inside its type's range, or with no type.
+  int CanHoldValue(const CAttributeBase* attribute, double value);
+  // The position of the Data group's shown real number that its type cannot hold (a file
+  // can bring one), from `from` on; -1 when none.
+  int FindValueOutsideType(int from = 0);
   virtual void ConvertAddresses(int /*sourceProtocolId*/, int /*targetProtocolId*/) {}
   // The port's PLC model changed: the register and coil move to the new model's areas.
   virtual void UpdatePortDefaults();

@@ -1,5 +1,6 @@
 // What every control does about its size and place, its addresses and the data attributes a
 // panel model lets it choose.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "project/DeviceChangeRescale.h"
 #include "project/DisplayAttributes.h"
 #include "project/EventBase.h"
+#include "project/events/EventAttributes.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
 #include "properties/PictureEditorBindings.h"
@@ -60,6 +62,21 @@ void AddError(CCompileError* errors, CScreenBase* screen, CControlBase* control,
 
 // A panel keeps a station in one byte.
 constexpr int kHighestStation = 255;
+
+double DoubleValueOf(CAttributeBase& attribute) {
+  const VARIANT& value = attribute.Value();
+  return value.vt == VT_R8 ? value.dblVal : static_cast<double>(attribute.ToInt());
+}
+
+// Positions of the "Var Type" lists.
+enum : int {
+  kUnsignedWordType = 2,
+  kSignedDoubleWordType = 3,
+  kUnsignedDoubleWordType = 4,
+  kFloatType = 5,
+  kHexWordType = 6,
+  kHexDoubleWordType = 7,
+};
 
 }  // namespace
 
@@ -186,7 +203,60 @@ int CControlBase::Validate(CCompileError* errors) {
     tooSmall = true;
   }
   const int addresses = CheckAddresses(errors);
-  return !tooSmall && addresses ? 1 : 0;
+  // A limit or constant past its type would reach the panel held to the type's end, not as
+  // the pane shows it.
+  bool outsideType = false;
+  for (int at = FindValueOutsideType(); at >= 0; at = FindValueOutsideType(at + 1)) {
+    if (errors) errors->AddItem(CCompileError::kValueOutsideType, at, GetOwnerScreen(), this);
+    outsideType = true;
+  }
+  return !tooSmall && addresses && !outsideType ? 1 : 0;
+}
+
+int CControlBase::GetValueTypeRange(const CAttributeBase* attribute, double& low, double& high) {
+  CAttrList* data = GetDataAttributes();
+  if (!attribute || !data || attribute->GetType() != CAttributeBase::kTypeDouble || !data->FindNode(attribute))
+    return 0;
+  CAttributeBase* varType = EventAttributes::FindInList(data, EventNames::kVarType);
+  if (!varType) return 0;
+  switch (varType->ToInt()) {
+    case kUnsignedWordType:
+    case kHexWordType:
+      low = 0, high = 65535.0;
+      break;
+    case kSignedDoubleWordType:
+      low = -2147483648.0, high = 2147483647.0;
+      break;
+    case kUnsignedDoubleWordType:
+    case kHexDoubleWordType:
+      low = 0, high = 4294967295.0;
+      break;
+    case kFloatType:
+      low = -static_cast<double>(FLT_MAX), high = static_cast<double>(FLT_MAX);
+      break;
+    default:  // a bit and anything unknown go to the panel as a signed word
+      low = -32768.0, high = 32767.0;
+      break;
+  }
+  return 1;
+}
+
+int CControlBase::CanHoldValue(const CAttributeBase* attribute, double value) {
+  double low = 0, high = 0;
+  if (!GetValueTypeRange(attribute, low, high)) return 1;
+  return value >= low && value <= high ? 1 : 0;
+}
+
+int CControlBase::FindValueOutsideType(int from) {
+  CAttrList* data = GetDataAttributes();
+  if (!data) return -1;
+  for (int at = from < 0 ? 0 : from; at < data->GetCount(); ++at) {
+    CAttributeBase* attribute = data->GetAttributeAt(at);
+    if (attribute && attribute->IsShown() && attribute->GetType() == CAttributeBase::kTypeDouble &&
+        !CanHoldValue(attribute, DoubleValueOf(*attribute)))
+      return at;
+  }
+  return -1;
 }
 
 int CControlBase::CheckAddresses(CCompileError* errors) {

@@ -1,5 +1,6 @@
 #include "properties/AttributeDspBase.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,9 @@
 #include "platform/ui/EditControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/WideWindow.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/StringW.h"
 #include "project/AttributeBase.h"
 #include "properties/AttrDspCreatorBase.h"
 
@@ -140,24 +144,36 @@ void CAttributeDspBase::WriteQuietly(CWnd* edit, LPCSTR text) {
   m_bNotificationsEnabled = 1;
 }
 
-CString CAttributeDspBase::GetShownValue() const {
+CStringW CAttributeDspBase::GetShownValueW() const {
   // Every kind of row keeps its value in child 2 (an edit) or child 3 (a list).
   constexpr int kValueEdit = 2;
   constexpr int kValueList = 3;
   HWND value = ::GetDlgItem(GetSafeHwnd(), kValueEdit);
   if (!value) value = ::GetDlgItem(GetSafeHwnd(), kValueList);
-  if (!value) return CString();
-  char text[512] = {};
+  if (!value) return CStringW();
   const LRESULT chosen = ::SendMessageA(value, CB_GETCURSEL, 0, 0);
   if (chosen >= 0 && ::SendMessageA(value, CB_GETCOUNT, 0, 0) > chosen) {
-    if (::SendMessageA(value, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0) < static_cast<LRESULT>(sizeof text))
-      ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text));
-    return CString(text);
+    const LRESULT length = ::SendMessageA(value, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0);
+    if (length <= 0) return CStringW();
+    // A Unicode list hands out UTF-16, any other its code-page bytes.
+    if (::IsWindowUnicode(value)) {
+      std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+      ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text.data()));
+      return CStringW(text.c_str());
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    ::SendMessageA(value, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text.data()));
+    return CStringW(platform::AnsiToWide(text.c_str()).c_str());
   }
-  ::GetWindowTextA(value, text, sizeof text);
+  std::u16string text(static_cast<std::size_t>(std::max(::GetWindowTextLengthW(value), 0)) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(value, text.data(), static_cast<int>(text.size()))));
   if (const LRESULT mask = ::SendMessageA(value, EM_GETPASSWORDCHAR, 0, 0))
-    return CString(std::string(std::strlen(text), static_cast<char>(mask)).c_str());
-  return CString(text);
+    return CStringW(std::u16string(text.size(), static_cast<char16_t>(mask)).c_str());
+  return CStringW(text.c_str());
+}
+
+CString CAttributeDspBase::GetShownValue() const {
+  return CString(platform::WideToAnsi(GetShownValueW().GetString()).c_str());
 }
 
 void CAttributeDspBase::ClearIfMulti() {

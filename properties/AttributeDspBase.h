@@ -13,6 +13,7 @@
 #include "foundation/gui/GUIEXWnd.h"
 #include "platform/gdi/Font.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/StringW.h"
 
 class CAttrDspCreatorBase;
 class CAttributeBase;
@@ -63,7 +64,9 @@ class CAttributeDspBase : public COM_GUI_EX::CGUIEXWnd {
   int GetSplitX() const { return m_nSplitX; }
   CFont* GetRowFont() { return &m_font; }
   // What the value field shows a person: a list's chosen entry, an edit's text (a password
-  // as its mask characters); empty without a value field.
+  // as its mask characters); empty without a value field. The narrow form goes through the
+  // code page.
+  CStringW GetShownValueW() const;
   CString GetShownValue() const;
 
  protected:

@@ -1,13 +1,19 @@
 #include "properties/DoubleInputAttrDsp.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "foundation/common/Language.h"
+#include "foundation/common/MNEXList.h"
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
 #include "foundation/gui/GUIEXDC.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichEdit.h"
 #include "project/AttributeBase.h"
+#include "project/ControlBase.h"
 
 namespace {
 
@@ -19,6 +25,13 @@ std::string_view Selected(LPCSTR text, long start, long end) {
   if (end < start || end > length) end = end < start ? start : length;
   return whole.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
+
+double ValueOf(CAttributeBase& attribute) {
+  const VARIANT& value = attribute.Value();
+  return value.vt == VT_R8 ? value.dblVal : static_cast<double>(attribute.ToInt());
+}
+
+constexpr UINT kOutOfRangeText = 802;  // "The value is out of range [%.2f, %.2f], Please re-enter!"
 
 }  // namespace
 
@@ -82,6 +95,11 @@ void CDoubleInputAttrDsp::CreateEditor(int firstTime) {
 void CDoubleInputAttrDsp::ClearValue() { ClearEditIfMixed(m_pEdit.get()); }
 
 BOOL CDoubleInputAttrDsp::PreTranslateMessage(MSG* message) {
+  const bool commitKey = message->wParam == VK_RETURN || message->wParam == VK_TAB;
+  if (message->message == WM_KEYDOWN && commitKey && m_pEdit && message->hwnd == m_pEdit->GetSafeHwnd()) {
+    CommitTyped();
+    return TRUE;
+  }
   const bool typed = message->message == WM_CHAR || message->message == WM_SYSCHAR;
   if (typed && m_pEdit && message->hwnd == m_pEdit->GetSafeHwnd()) {
     CString text;
@@ -94,25 +112,107 @@ BOOL CDoubleInputAttrDsp::PreTranslateMessage(MSG* message) {
   return CAttributeDspBase::PreTranslateMessage(message);
 }
 
+void CDoubleInputAttrDsp::SetAttribute(CAttributeBase* attribute) {
+  // An edit of another attribute has nothing to go back to here.
+  if (attribute != m_pAttribute) {
+    m_bEdited = false;
+    m_beforeEdit.clear();
+  }
+  CAttributeDspBase::SetAttribute(attribute);
+}
+
+bool CDoubleInputAttrDsp::CanHold(const CString& text) const {
+  if (!m_pAttribute) return true;
+  // A number being typed ("-", ".") reads as 0, as the attribute takes it.
+  const double typed = std::strtod(text.GetString(), nullptr);
+  double low = 0, high = 0;
+  return !TypeRange(low, high) || (typed >= low && typed <= high);
+}
+
+bool CDoubleInputAttrDsp::TypeRange(double& low, double& high) const {
+  // A row of several selected controls edits each one's attribute: the narrowest of their
+  // types bounds it.
+  bool typed = false;
+  auto narrow = [&](CAttributeBase* attribute) {
+    CControlBase* control = attribute ? attribute->GetOwnerControl() : nullptr;
+    double from = 0, to = 0;
+    if (!control || !control->GetValueTypeRange(attribute, from, to)) return;
+    low = typed ? std::max(low, from) : from;
+    high = typed ? std::min(high, to) : to;
+    typed = true;
+  };
+  narrow(m_pAttribute);
+  if (COMMON_EX::CMNEXList<CAttributeBase>* linked = m_pAttribute->GetLinkedAttributes()) {
+    for (auto* node = linked->GetHead(); node; node = node->pNext) narrow(node->pItem);
+  }
+  return typed;
+}
+
+CString CDoubleInputAttrDsp::HeldText() const {
+  CString held;
+  if (m_pAttribute) m_pAttribute->ToText(held);
+  return held;
+}
+
 void CDoubleInputAttrDsp::OnEditChange() {
   if (!m_bNotificationsEnabled || !m_pEdit || !m_pAttribute) return;
   CString text;
   m_pEdit->GetWindowText(text);
+  if (!m_bEdited) {
+    m_bEdited = true;
+    RememberBeforeEdit();
+  }
+  // A number past the type is not taken; leaving the field refuses it.
+  if (!CanHold(text)) return;
   m_pAttribute->SetFromText(text);
   m_bUndoBegun = 0;
   PropagateIfMulti();
   NotifyChanged();
 }
 
-void CDoubleInputAttrDsp::OnEditKillFocus() {
+void CDoubleInputAttrDsp::OnEditKillFocus() { CommitTyped(); }
+
+void CDoubleInputAttrDsp::CommitTyped() {
   if (!m_pEdit || !m_pAttribute) return;
   CString text;
   m_pEdit->GetWindowText(text);
+  const bool edited = m_bEdited;
+  m_bEdited = false;
+  // What a file brought and nobody typed is left for the compile to name.
+  if (!CanHold(text) && (edited || text != HeldText())) {
+    if (!edited) RememberBeforeEdit();
+    RefuseTyped();
+    return;
+  }
   m_pAttribute->SetFromText(text);
-  CString held;
-  m_pAttribute->ToText(held);
-  WriteQuietly(m_pEdit.get(), held);
+  WriteQuietly(m_pEdit.get(), HeldText());
   m_bUndoBegun = 0;
   PropagateIfMulti();
   NotifyChanged();
+}
+
+void CDoubleInputAttrDsp::RememberBeforeEdit() {
+  m_beforeEdit.clear();
+  m_wasMixed = m_pAttribute->IsMixed() != 0;
+  m_beforeEdit.push_back({m_pAttribute, ValueOf(*m_pAttribute)});
+  if (COMMON_EX::CMNEXList<CAttributeBase>* linked = m_pAttribute->GetLinkedAttributes()) {
+    for (auto* node = linked->GetHead(); node; node = node->pNext)
+      if (node->pItem) m_beforeEdit.push_back({node->pItem, ValueOf(*node->pItem)});
+  }
+}
+
+void CDoubleInputAttrDsp::RefuseTyped() {
+  // Each selected control gets its own value back: the numbers typed on the way were taken
+  // by all of them.
+  for (const tagHeldValue& held : m_beforeEdit) held.attribute->SetDouble(held.value);
+  m_bUndoBegun = 0;
+  NotifyChanged();
+  WriteQuietly(m_pEdit.get(), m_wasMixed ? CString() : HeldText());
+  double low = 0, high = 0;
+  TypeRange(low, high);
+  // The string table lends one buffer: the pattern is copied before it is filled.
+  const CString pattern(CLanguage::GetInstance().LoadText(kOutOfRangeText));
+  CString message;
+  message.Format(pattern.GetString(), low, high);
+  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
 }

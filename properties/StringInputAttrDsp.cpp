@@ -12,6 +12,7 @@
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/UnicodeEdit.h"
 #include "platform/gdi/GdiDraw.h"
+#include "platform/ui/EditControl.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Resources.h"
@@ -167,7 +168,29 @@ void CStringInputAttrDsp::OnEditChange() {
     NotifyChanged();
     return;
   }
-  Commit(m_pEdit->GetText());
+  const CStringW typed = m_pEdit->GetText();
+  if (!m_pAttribute->GetOwnerControl() && !FitsCodePage(typed)) {
+    RefuseLastChange();
+    return;
+  }
+  Commit(typed);
+}
+
+// Only a control's texts have the project's Unicode strings: any other text (a page name, a
+// merged row) is kept in the code page, so what it cannot hold is refused as typed.
+bool CStringInputAttrDsp::FitsCodePage(const CStringW& text) {
+  bool unheld = false;
+  platform::WideToAnsi(text.GetString(), CP_ACP, &unheld);
+  return !unheld;
+}
+
+// The edit goes back to the text before the keys or the paste that brought the character.
+void CStringInputAttrDsp::RefuseLastChange() {
+  m_bNotificationsEnabled = 0;
+  m_pEdit->SendMessage(EM_UNDO);
+  m_pEdit->SendMessage(EM_EMPTYUNDOBUFFER);
+  m_bNotificationsEnabled = 1;
+  platform::ui::RefuseUnheldCharacters(m_pEdit->GetSafeHwnd());
 }
 
 void CStringInputAttrDsp::Commit(const CStringW& text) {
@@ -198,6 +221,10 @@ void CStringInputAttrDsp::OnOpenDialog() {
   dialog->SetLimit(static_cast<int>(m_pEdit->GetLimitText()));
   dialog->InitModal(nullptr);
   if (dialog->DoModal() != IDOK) return;
+  if (!m_pAttribute->GetOwnerControl() && !FitsCodePage(text)) {
+    platform::ui::RefuseUnheldCharacters(m_pEdit->GetSafeHwnd());
+    return;
+  }
   ShowQuietly(text);
   Commit(text);
 }

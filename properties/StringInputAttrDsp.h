@@ -55,6 +55,8 @@ class CStringInputAttrDsp : public CAttributeDspBase {
   // Shows the text on the row, its lines joined, without taking it as typed.
   void ShowQuietly(const CStringW& text);
   void DestroyChildren();
+  static bool FitsCodePage(const CStringW& text);
+  void RefuseLastChange();
 
   std::unique_ptr<CUnicodeEdit> m_pEdit;
   std::unique_ptr<COM_GUI_EX::CGUIEXSmoothBtn> m_pButton;

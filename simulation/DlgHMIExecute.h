@@ -95,6 +95,7 @@ class CDlgHMIExecute : public CDialog {
   const tagGeometry& GetGeometry() const { return m_geometry; }
   bool IsFrameShown() const { return m_frameShown; }
   int GetStatus() const { return m_status; }
+  const CString& GetStatusText() const { return m_statusText; }
   bool IsStartPending() const { return m_startPending; }
   int GetBlinkPhase() const { return m_blinkPhase; }
   unsigned GetPaintCount() const { return m_paints; }

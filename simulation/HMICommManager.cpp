@@ -63,6 +63,8 @@ void CHMICommManager::Configure(int connectionType, COM_HARDWARE_ATTRIBUTES_EX::
   m_address.store(address);
   m_port.store(port);
   m_closing.store(0);
+  // Another line or other settings: what was silent on the old one says nothing here.
+  for (std::atomic<bool>& silent : m_silent) silent.store(false);
   const int baud = serial != nullptr ? serial->GetBaudRate() : 0;
   m_readLoops.store(std::max(kMinimumReadLoops, baud > 0 ? 576000 / baud : kMinimumReadLoops));
   m_requests.fetch_or(kRequestConnect | kRequestPoll);
@@ -151,12 +153,14 @@ void CHMICommManager::AddControlItem(CControlBase* control, int station, int int
 void CHMICommManager::QueueRegisterWrite(int station, int first, int count, DWORD value) {
   std::lock_guard<std::mutex> hold(m_queueLock);
   m_writeQueue.push_back(tagCommWriteNode{1, station, first, count, value});
+  if (m_writeListener) m_writeListener(m_writeQueue.back());
   m_requests.fetch_or(kRequestWrite);
 }
 
 void CHMICommManager::QueueCoilWrite(int station, int first, int count, DWORD value) {
   std::lock_guard<std::mutex> hold(m_queueLock);
   m_writeQueue.push_back(tagCommWriteNode{0, station, first, count, value});
+  if (m_writeListener) m_writeListener(m_writeQueue.back());
   m_requests.fetch_or(kRequestWrite);
 }
 
@@ -387,7 +391,27 @@ CHMICommManager::tagReadBlock CHMICommManager::NextReadBlock() {
 void CHMICommManager::CountGood(BYTE station) {
   m_failures[station] = 0;
   m_lineFailures = 0;
-  Post(kCommStatusGood, 0);
+  m_silent[station].store(false);
+  m_goodExchanges.fetch_add(1);
+  Post(ShownPageHasSilentStation() ? kCommStatusError : kCommStatusGood, 0);
+}
+
+bool CHMICommManager::ShownPageHasSilentStation() { return !GetSilentStations().empty(); }
+
+std::vector<int> CHMICommManager::GetSilentStations() {
+  std::vector<int> silent;
+  std::lock_guard<std::mutex> hold(m_planLock);
+  const CScreenBase* screen = m_currentScreen.load();
+  for (const auto& entry : m_plan) {
+    if (entry->screen != screen || screen == nullptr) continue;
+    const bool read =
+        (entry->registers && entry->registers->GetCount() > 0) || (entry->coils && entry->coils->GetCount() > 0);
+    const int station = RequestStation(entry->station);
+    if (read && m_silent[static_cast<std::size_t>(station)].load()) silent.push_back(station);
+  }
+  std::sort(silent.begin(), silent.end());
+  silent.erase(std::unique(silent.begin(), silent.end()), silent.end());
+  return silent;
 }
 
 void CHMICommManager::CountFailure(BYTE station) {
@@ -395,6 +419,7 @@ void CHMICommManager::CountFailure(BYTE station) {
   const bool lineDown = ++m_lineFailures >= kFailuresBeforeReconnect;
   const bool stationDown = ++m_failures[station] >= kFailuresBeforeReconnect;
   if (stationDown) m_failures[station] = 0;
+  if (stationDown || lineDown) m_silent[station].store(true);
   if (!lineDown) {
     if (stationDown) Post(kCommStatusError, 0);
     return;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -130,6 +131,11 @@ class CHMICommManager {
   CHMIControlsCommMG* GetControlsCommMG() { return m_controls.get(); }
   const std::vector<std::unique_ptr<tagScreenNumberGroups>>& GetPlan() const { return m_plan; }
   int GetReadLoopCount() const { return m_readLoops.load(); }
+  // The stations the shown screen reads that do not answer now (as they go on the wire),
+  // lowest first.
+  std::vector<int> GetSilentStations();
+  // Good replies and echoed writes since construction, whatever the status said.
+  int GetGoodExchangeCount() const { return m_goodExchanges.load(); }
   bool IsConnected() const { return m_connected.load() != 0; }
   int GetQueuedWriteCount() {
     std::lock_guard<std::mutex> hold(m_queueLock);
@@ -139,6 +145,13 @@ class CHMICommManager {
   std::vector<tagCommWriteNode> GetQueuedWrites() {
     std::lock_guard<std::mutex> hold(m_queueLock);
     return m_writeQueue;
+  }
+  // Told of each write as it is queued, on the queuing thread under the queue lock (so it
+  // must not queue itself); for a tool that says which writes an action made. Null: none.
+  using WriteListener = std::function<void(const tagCommWriteNode&)>;
+  void SetWriteListener(WriteListener listener) {
+    std::lock_guard<std::mutex> hold(m_queueLock);
+    m_writeListener = std::move(listener);
   }
   // Frees the read plan; the memory's runs stay.
   void ClearPlan();
@@ -164,9 +177,13 @@ class CHMICommManager {
   // Counts a failed exchange with the station. The fourth failure in a row on the line asks
   // for a reconnection and reports the error; so does a station's own fourth in a row, but
   // that only reports it: one that is switched off is reported while the others answer.
+  // Either way the station counts as silent until it answers again.
   void CountFailure(BYTE station);
-  // A good exchange with the station: both counts start again and it is reported.
+  // A good exchange with the station: both counts start again, it no longer counts as
+  // silent, and the state of the shown page is reported: the error while another station it
+  // reads is silent, so that the others' answers never show a silent one as live.
   void CountGood(BYTE station);
+  bool ShownPageHasSilentStation();
   BYTE RequestStation(int ownStation) const;
   // Purge and write the request, up to three times.
   bool SendRequest();
@@ -242,6 +259,10 @@ class CHMICommManager {
   // Consecutive failed exchanges on the line, and per station on the wire.
   int m_lineFailures = 0;
   std::array<int, 256> m_failures{};
+  // Stations that failed four times in a row (or were asked when the line failed so) and
+  // have not answered since; read by other threads to name them.
+  std::array<std::atomic<bool>, 256> m_silent{};
+  std::atomic<int> m_goodExchanges{0};
   // Serial line, per station: when its unanswered request went out (0: none may still be
   // answered); and whether stray bytes may lie on the line before the next request.
   std::array<ULONGLONG, 256> m_unansweredSince{};
@@ -254,5 +275,6 @@ class CHMICommManager {
   std::mutex m_localLock;  // the two internal scratch arrays, written by several threads
   std::vector<tagCommWriteNode> m_writeQueue;
   tagCommWriteNode m_currentWrite;
+  WriteListener m_writeListener;  // under m_queueLock
   std::mutex m_queueLock;
 };

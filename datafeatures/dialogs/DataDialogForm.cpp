@@ -1,6 +1,10 @@
 #include "datafeatures/dialogs/DataDialogForm.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +31,7 @@ namespace data_dialog {
 namespace {
 
 constexpr UINT kInvalidDataText = 10930;
+constexpr UINT kOutOfRangeText = 802;  // "The value is out of range [%.2f, %.2f], Please re-enter!"
 constexpr UINT kStationRangeText = 12352;
 constexpr int kHighestStation = 255;
 constexpr UINT kCoilTypeText = 10907;
@@ -437,7 +442,46 @@ bool CTriggerRows::RefusedField() const {
     RefuseField(ValueEdit(), Text(kTriggerText));
     return true;
   }
-  return false;
+  double low = 0, high = 0;
+  if (bit || TriggerFits(DataType(), Trimmed(ValueEdit()), low, high)) return false;
+  // The string table lends one buffer: the pattern is copied before it is filled.
+  const CString pattern(Text(kOutOfRangeText));
+  CString message;
+  message.Format(pattern.GetString(), low, high);
+  AfxMessageBox(message, MB_OK);
+  ValueEdit().SetFocus();
+  ValueEdit().SendMessage(EM_SETSEL, 0, -1);
+  return true;
+}
+
+bool CTriggerRows::TriggerFits(int dataType, const CString& text, double& low, double& high) {
+  switch (dataType) {
+    case kUnsignedWord:
+      low = 0, high = 65535.0;
+      break;
+    case kSignedDoubleWord:
+      low = -2147483648.0, high = 2147483647.0;
+      break;
+    case kUnsignedDoubleWord:
+      low = 0, high = 4294967295.0;
+      break;
+    case kFloat:
+      low = -static_cast<double>(FLT_MAX), high = static_cast<double>(FLT_MAX);
+      break;
+    default:
+      low = -32768.0, high = 32767.0;
+      break;
+  }
+  if (text.IsEmpty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  // A whole number of the type: digits (after a minus sign) only, which the integer field
+  // would otherwise cut at the first other character and wrap into the type's width.
+  const double value = dataType == kFloat ? std::strtod(text.GetString(), &end)
+                                          : static_cast<double>(std::strtoll(text.GetString(), &end, 10));
+  if (end == nullptr || *end != 0 || errno != 0 || !std::isfinite(value)) return false;
+  if (dataType != kFloat && (text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])))) return false;
+  return value >= low && value <= high;
 }
 
 void CTriggerRows::Show(int port, int station, int dataType, int addressType, int address, int comparison) {

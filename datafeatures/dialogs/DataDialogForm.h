@@ -167,7 +167,7 @@ class CPlacesRows {
 // comparisons are shown; a stored data type keeps its ordering of the six number types.
 class CTriggerRows {
  public:
-  enum { kBit = 0, kSignedWord = 1, kUnsignedWord = 2, kUnsignedDoubleWord = 4, kFloat = 5 };
+  enum { kBit = 0, kSignedWord = 1, kUnsignedWord = 2, kSignedDoubleWord = 3, kUnsignedDoubleWord = 4, kFloat = 5 };
   struct tagIds {
     UINT port;
     UINT station;
@@ -201,8 +201,12 @@ class CTriggerRows {
   // A new data type: its rule, then the coil base for the coil type still chosen.
   void OnDataTypeChanged();
   // The first empty field among station, shown address and shown value, refused with the
-  // message and the focus on it.
+  // message and the focus on it; then a value its data type cannot hold, refused with the
+  // type's range.
   bool RefusedField() const;
+  // Whether the text is a number the data type holds (a register type's value, not a bit);
+  // `low` and `high` get the type's range either way.
+  static bool TriggerFits(int dataType, const CString& text, double& low, double& high);
 
   // A stored condition shown: the data type's rule applies before its address is placed.
   void Show(int port, int station, int dataType, int addressType, int address, int comparison);

@@ -4,7 +4,10 @@
 
 #include "foundation/common/Language.h"
 #include "foundation/gui/GUIEXCtrlList.h"
+#include "project/AttrList.h"
+#include "project/AttributeBase.h"
 #include "project/ControlBase.h"
+#include "project/DataAttributes.h"
 #include "project/ControlFactory.h"
 #include "project/ScreenBase.h"
 #include "platform/win/String.h"
@@ -16,6 +19,7 @@ constexpr int kRegisterKindCount = 6;
 constexpr UINT kDisplayControlText = 7018;
 constexpr UINT kPLCStationText = 7023;
 constexpr UINT kInvalidDataText = 10930;  // "Please input valid data. (%s)"
+constexpr UINT kValueOutsideTypeText = 8579;  // "%s (%s) is outside the range of its data type [%s, %s]"
 constexpr UINT kJumpModifyText = 13260;
 constexpr UINT kDeleteDirectlyText = 13261;
 constexpr COLORREF kJumpModifyColor = 0xFFCCAA;
@@ -74,6 +78,25 @@ CString Fill(const CString& pattern, std::initializer_list<CString> values) {
   return out;
 }
 
+CString RealNumber(double value) {
+  CString text;
+  text.Format("%.15g", value);
+  return text;
+}
+
+// "Max (99999999999) is outside the range of its data type [-32768, 32767]".
+CString ValueOutsideTypeMessage(const tagCompileErrorEntry& entry) {
+  CAttrList* data = entry.control ? entry.control->GetDataAttributes() : nullptr;
+  CAttributeBase* attribute = data ? data->GetAttributeAt(entry.value) : nullptr;
+  double low = 0, high = 0;
+  if (!attribute || !entry.control->GetValueTypeRange(attribute, low, high)) return CString();
+  const VARIANT& value = attribute->Value();
+  const double held = value.vt == VT_R8 ? value.dblVal : static_cast<double>(attribute->ToInt());
+  return Fill(Text(kValueOutsideTypeText),
+              {CString(attribute->GetName() ? attribute->GetName() : ""), RealNumber(held), RealNumber(low),
+               RealNumber(high)});
+}
+
 int LowWord(int value) { return value & 0xFFFF; }
 int HighWord(int value) { return (static_cast<unsigned>(value) >> 16) & 0xFFFF; }
 
@@ -96,6 +119,8 @@ CString FilledMessage(const tagCompileErrorEntry& entry) {
       return Text(8553) + Fill(" (%s)", {Text(kDisplayControlText)});
     case CCompileError::kPLCStation:
       return Fill(Text(kInvalidDataText), {Text(kPLCStationText)});
+    case CCompileError::kValueOutsideType:
+      return ValueOutsideTypeMessage(entry);
     case 110:
       return Fill(Text(8557), {Number(value)});
     case 120:

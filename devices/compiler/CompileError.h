@@ -34,6 +34,9 @@ class CCompileError {
     // A station past the one byte a panel keeps (only a file can bring one).
     kPLCStation = 9,
     kControlTooSmall = 10,
+    // A real number of the Data group that its "Var Type" cannot hold (only a file can bring
+    // one); the value is the attribute's position in the Data group.
+    kValueOutsideType = 11,
     kPageControlRegister = 100,
     kBrightControlRegister = 101,
     kRtcControlRegister = 102,

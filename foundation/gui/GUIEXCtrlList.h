@@ -77,6 +77,9 @@ class CGUIEXCtrlList : public CListCtrl {
   int GetUnicodeEditColumn() const { return m_nUnicodeColumn; }
 
   void DrawItem(LPDRAWITEMSTRUCT item) override;
+  // Enter in the UTF-16 cell editor ends that cell's edit, as it does in the label editor,
+  // instead of reaching the dialog as its default button.
+  BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
   void PreSubclassWindow() override;
@@ -101,6 +104,8 @@ class CGUIEXCtrlList : public CListCtrl {
   void OpenUnicodeEditor(int row, int column);
   void PlaceUnicodeEditor(int row, int column);
   void CloseUnicodeEditor();
+  // Stores the open editor's text, tells the parent and gives the keys back to the list.
+  void CommitUnicodeEditor();
   void StoreUnicodeText(int row, int column, const CStringW& text);
   void TakeUnicodeComboChoice();
   void StartLabelEdit(int row);

@@ -113,6 +113,26 @@ void CGUIEXCtrlList::CloseUnicodeEditor() {
   if (m_unicodeEdit.GetSafeHwnd()) m_unicodeEdit.ShowWindow(SW_HIDE);
 }
 
+void CGUIEXCtrlList::CommitUnicodeEditor() {
+  const int row = m_nUnicodeRow;
+  const int column = m_nUnicodeColumn;
+  if (row < 0 || column < 0) return;
+  const CStringW text = m_unicodeEdit.GetText();
+  CloseUnicodeEditor();
+  StoreUnicodeText(row, column, text);
+  NotifyCellChanged(row, column);
+  SetFocus();
+}
+
+BOOL CGUIEXCtrlList::PreTranslateMessage(MSG* message) {
+  if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && m_nUnicodeRow >= 0 &&
+      message->hwnd == m_unicodeEdit.GetSafeHwnd()) {
+    CommitUnicodeEditor();
+    return TRUE;
+  }
+  return CListCtrl::PreTranslateMessage(message);
+}
+
 // Type 5 may keep the code units in the cell itself; type 6 refers to the string table.
 void CGUIEXCtrlList::StoreUnicodeText(int row, int column, const CStringW& text) {
   if (text.IsEmpty()) {

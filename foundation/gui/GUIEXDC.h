@@ -140,6 +140,9 @@ class CGUIEXDC {
   // As DrawText with wrapping, but nothing of the text shows outside the rectangle: lines
   // that do not fit are cut at its edges.
   void DrawClippedText(LPCSTR text, const RECT* r, int align);
+  // As DrawStringW, but nothing of the text shows outside the rectangle; wrapped lines taller
+  // than it show from the first, the rest cut at its bottom.
+  void DrawStringWithin(LPCWSTR text, const RECT* r, int align);
   void DrawAlignedText(LPCSTR text, const RECT* r, int align);
   // Each character centred in a cell of its own; with halfDot a '.' takes half a cell.
   void DrawTextEx(LPCSTR text, const RECT* r, int cellWidth, int cellHeight, int align, bool halfDot);

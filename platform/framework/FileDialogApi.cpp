@@ -18,6 +18,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StaticControl.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/PathApi.h"
@@ -44,11 +45,33 @@ FileDialogSession& SessionOf(HWND dialog) {
   return *reinterpret_cast<FileDialogSession*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-std::string ControlText(HWND dialog, int id) {
-  const HWND control = GetDlgItem(dialog, id);
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-  return text;
+// The name field takes any character the file system does, beyond the code page: the
+// template's edit gives its place, font and tab order to a Unicode edit.
+void MakeNameEditUnicode(HWND dialog) {
+  const HWND templated = GetDlgItem(dialog, kFileDialogNameEditId);
+  if (!templated) return;
+  RECT place{};
+  GetWindowRect(templated, &place);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  const auto style = static_cast<DWORD>(GetWindowLongA(templated, GWL_STYLE));
+  const LRESULT font = SendMessageA(templated, WM_GETFONT, 0, 0);
+  const HWND before = GetWindow(templated, GW_HWNDPREV);
+  DestroyWindow(templated);
+  const HWND edit = CreateWindowExW(0, u"EDIT", nullptr, style, place.left, place.top, place.right - place.left,
+                                    place.bottom - place.top, dialog,
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFileDialogNameEditId)), nullptr, nullptr);
+  if (!edit) return;
+  SendMessageA(edit, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+  SetWindowPos(edit, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The typed name as a path of the system (a character outside the code page kept, as the
+// file system's names are).
+std::string TypedName(HWND dialog) {
+  const HWND edit = GetDlgItem(dialog, kFileDialogNameEditId);
+  std::u16string text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(edit), 0)) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return platform::AnsiPathFromNative(platform::WideToUtf8(text));
 }
 
 // "csv", ".csv" and "*.csv" all mean the extension csv.
@@ -179,7 +202,7 @@ bool StoreResult(HWND dialog, const std::string& path) {
 
 void Confirm(HWND dialog) {
   const FileDialogSession& session = SessionOf(dialog);
-  const std::string typed = ControlText(dialog, kFileDialogNameEditId);
+  const std::string typed = TypedName(dialog);
   if (typed.empty()) return;
   const std::string path = ResolveDialogPath(session.folder, typed);
   if (IsExistingFolder(path)) {
@@ -222,6 +245,7 @@ void OnCommand(HWND dialog, WORD id, WORD code) {
 
 void OnInit(HWND dialog, FileDialogSession& session) {
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&session));
+  MakeNameEditUnicode(dialog);
   FillTypes(dialog);
   FillList(dialog);
   SetDlgItemTextA(dialog, kFileDialogNameEditId, session.initialName.c_str());

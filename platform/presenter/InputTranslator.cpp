@@ -7,6 +7,8 @@
 #include <SDL2/SDL_video.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/presenter/KeyMapping.h"
 #include "platform/presenter/PresentedWindows.h"
@@ -265,8 +267,8 @@ void CInputTranslator::TranslateDrop(const SDL_Event& event) {
     const std::string utf8 = event.drop.file;
     SDL_free(event.drop.file);
     if (event.type == SDL_DROPTEXT) return;
-    const std::string ansi = platform::Utf8ToAnsi(utf8);
-    if (platform::AnsiToUtf8(ansi) != utf8) {
+    const std::string ansi = platform::AnsiPathFromNative(utf8);
+    if (platform::NativePath(ansi.c_str()) != utf8) {
       std::fprintf(stderr, "tavolex: the dropped file %s is left out: the ANSI code page cannot hold its name\n",
                    utf8.c_str());
       return;
@@ -302,7 +304,24 @@ void CInputTranslator::TranslateText(const char* utf8) {
     platform::ui::InjectWideCharacters(wide.c_str());
     return;
   }
-  platform::ui::InjectCharacters(platform::Utf8ToAnsi(utf8).c_str());
+  // A character the code page cannot hold goes as its code point: the window refuses it or
+  // takes it its own way, instead of receiving "?".
+  const std::u16string wide = platform::Utf8ToWide(utf8);
+  for (std::size_t at = 0; at < wide.size();) {
+    const bool pair = wide[at] >= 0xD800 && wide[at] <= 0xDBFF && at + 1 < wide.size() && wide[at + 1] >= 0xDC00 &&
+                      wide[at + 1] <= 0xDFFF;
+    const std::u16string_view character = std::u16string_view(wide).substr(at, pair ? 2 : 1);
+    at += character.size();
+    bool unheld = false;
+    const std::string ansi = platform::WideToAnsi(character, CP_ACP, &unheld);
+    if (!unheld) {
+      platform::ui::InjectCharacters(ansi.c_str());
+      continue;
+    }
+    const UINT codePoint = pair ? 0x10000 + ((static_cast<UINT>(character[0]) - 0xD800) << 10) + (character[1] - 0xDC00)
+                                : character[0];
+    platform::ui::InjectUnicodeCharacter(codePoint);
+  }
 }
 
 void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
@@ -364,6 +383,7 @@ void CInputTranslator::DeactivateIfFocusLeft() {
   } buttons[] = {{VK_LBUTTON, MouseAction::kLeftUp}, {VK_RBUTTON, MouseAction::kRightUp}, {VK_MBUTTON, MouseAction::kMiddleUp}};
   for (const auto& button : buttons)
     if (GetAsyncKeyState(button.key) & 0x8000) InjectMouse(button.up, cursor);
+  if (Held(VK_LMENU) || Held(VK_RMENU)) platform::ui::ForgetLoneMenuKey();
   for (const Modifier& modifier : kModifiers)
     if (Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, false);
   if (const HWND active = GetActiveWindow()) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
@@ -73,6 +75,29 @@ void DrawCheckMark(HDC dc, const RECT& box, bool radio, WPARAM check) {
   DeleteObject(pen);
 }
 
+// The keys' place on a check box or radio button: a dotted frame round its label (round
+// its mark when it has none), so that Space never acts on a control nobody sees chosen.
+void DrawFocusFrame(HDC dc, const ButtonFacts& facts, const RECT& label, const RECT& box) {
+  RECT around = box;
+  if (!facts.text.empty()) {
+    RECT measured = label;
+    DrawTextA(dc, facts.text.c_str(), static_cast<int>(facts.text.size()), &measured, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    const LONG height = measured.bottom - measured.top;
+    const LONG top = (label.top + label.bottom - height) / 2;
+    const LONG width = std::min(measured.right - measured.left, label.right - label.left);
+    around = RECT{label.left, top, label.left + width, top + height};
+  }
+  around = RECT{std::max(around.left - 2, facts.client.left), std::max(around.top - 1, facts.client.top),
+                std::min(around.right + 2, facts.client.right), std::min(around.bottom + 1, facts.client.bottom)};
+  const HPEN pen = CreatePen(PS_DOT, 1, RGB(60, 60, 60));
+  const HGDIOBJ oldPen = SelectObject(dc, pen);
+  const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, around.left, around.top, around.right, around.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 void DrawCheckable(HDC dc, const ButtonFacts& facts, bool radio) {
   const LONG middle = (facts.client.top + facts.client.bottom) / 2;
   const bool leftText = (facts.style & BS_LEFTTEXT) != 0;
@@ -101,6 +126,7 @@ void DrawCheckable(HDC dc, const ButtonFacts& facts, bool radio) {
   else
     text.left = box.right + 4;
   DrawLabel(dc, facts, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (facts.state & BST_FOCUS) DrawFocusFrame(dc, facts, text, box);
 }
 
 void DrawGroupBox(HDC dc, const ButtonFacts& facts) {

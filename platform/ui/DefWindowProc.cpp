@@ -172,7 +172,18 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (const HWND root = GetAncestor(hwnd, GA_ROOT))
         SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      // Alt or F10 pressed and let go alone selects the menu bar, for the arrows and letters.
+      if ((wParam == VK_MENU || wParam == VK_F10) && platform::ui::TakeLoneMenuKey(static_cast<UINT>(wParam)))
+        if (const HWND root = GetAncestor(hwnd, GA_ROOT)) SendMessageA(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_F10 && !(lParam & (LPARAM{1} << 30))) platform::ui::MarkLoneMenuKey(VK_F10);
+      return 0;
     case WM_SYSKEYDOWN:
+      if ((wParam == VK_MENU || wParam == VK_F10) && !(lParam & (LPARAM{1} << 30)))
+        platform::ui::MarkLoneMenuKey(static_cast<UINT>(wParam));
       if (wParam == VK_F4 && !ChildParent(hwnd)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       else if (wParam == VK_F4)
         if (const HWND root = GetAncestor(hwnd, GA_ROOT)) PostMessageA(root, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -358,20 +358,15 @@ void SetDialogFocus(HWND dialog, HWND control) {
   const LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
   SetFocus(control);
   if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
-  DialogState& state = DialogStateOf(dialog);
-  // The default button follows a focused push button and returns when the focus leaves.
-  if (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) {
-    const HWND previous = state.defaultId ? GetDlgItem(dialog, state.defaultId) : nullptr;
-    if (previous && previous != control && (SendMessageA(previous, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
-      SendMessageA(previous, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    SendMessageA(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  } else if (state.defaultId) {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      const bool isDefault = GetDlgCtrlID(child) == state.defaultId;
-      const LRESULT childCode = SendMessageA(child, WM_GETDLGCODE, 0, 0);
-      if (!isDefault && (childCode & DLGC_DEFPUSHBUTTON)) SendMessageA(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      if (isDefault && (childCode & DLGC_UNDEFPUSHBUTTON)) SendMessageA(child, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    }
+  // One button shows the default frame: a focused push button while it has the focus, else
+  // the dialog's default one (none when the dialog has none).
+  const bool pushButton = (code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0;
+  const WORD defaultId = DialogStateOf(dialog).defaultId;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const bool framed = pushButton ? child == control : (defaultId && GetDlgCtrlID(child) == defaultId);
+    const LRESULT childCode = SendMessageA(child, WM_GETDLGCODE, 0, 0);
+    if (!framed && (childCode & DLGC_DEFPUSHBUTTON)) SendMessageA(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (framed && (childCode & DLGC_UNDEFPUSHBUTTON)) SendMessageA(child, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
 }
 

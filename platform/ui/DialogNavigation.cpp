@@ -1,12 +1,16 @@
 // The dialog manager's keyboard: Tab and Shift+Tab between tab stops, arrows within a
 // group, Enter for the default button and Escape for IDCANCEL.
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/ControlDrawing.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/DialogState.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/StaticControl.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 
@@ -93,6 +97,46 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
   }
 }
 
+// The letter a control's text marks with '&' ("&&" is an ampersand), lower case; 0 for none.
+UINT MnemonicOf(HWND control) {
+  const std::string text = platform::ui::WindowTextOf(control);
+  for (std::size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size(); at = text.find('&', at + 2)) {
+    const unsigned char marked = static_cast<unsigned char>(text[at + 1]);
+    if (marked == '&') continue;
+    return marked < 0x80 ? static_cast<UINT>(std::tolower(marked)) : 0;
+  }
+  return 0;
+}
+
+// A letter typed where no control takes it (or with Alt) does what the control it marks
+// does: a button is pressed, a label gives the keys to the control after it. The search
+// starts after the control with the focus, so that a letter two controls share reaches each.
+bool PressMnemonic(HWND dialog, UINT character) {
+  if (character > 0x7F || character <= ' ') return false;
+  const UINT wanted = static_cast<UINT>(std::tolower(static_cast<int>(character)));
+  const std::vector<HWND> children = Children(dialog);
+  const HWND focus = DirectChild(dialog, GetFocus());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i] == focus) start = i + 1;
+  for (std::size_t step = 0; step < children.size(); ++step) {
+    const HWND child = children[(start + step) % children.size()];
+    if (!Usable(child)) continue;
+    const LRESULT code = SendMessageA(child, WM_GETDLGCODE, 0, 0);
+    const bool label = (code & DLGC_STATIC) && !(GetWindowLongA(child, GWL_STYLE) & SS_NOPREFIX);
+    if (!(code & DLGC_BUTTON) && !label) continue;
+    if (MnemonicOf(child) != wanted) continue;
+    if (code & DLGC_BUTTON) {
+      if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) platform::ui::SetDialogFocus(dialog, child);
+      SendMessageA(child, BM_CLICK, 0, 0);
+    } else if (const HWND next = GetNextDlgTabItem(dialog, child, FALSE)) {
+      platform::ui::SetDialogFocus(dialog, next);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
@@ -124,6 +168,9 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG message) {
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
   const LRESULT code = SendMessageA(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
   if (message->message == WM_KEYDOWN && HandleKey(dialog, *message, code)) return TRUE;
+  const bool takesCharacters = (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+  const bool mnemonic = message->message == WM_SYSCHAR || (message->message == WM_CHAR && !takesCharacters);
+  if (mnemonic && PressMnemonic(dialog, static_cast<UINT>(message->wParam))) return TRUE;
   TranslateMessage(message);
   DispatchMessageA(message);
   return TRUE;

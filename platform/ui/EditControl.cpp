@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ui/Beep.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ControlPaint.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/ui/WindowMessages.h"
@@ -165,6 +167,37 @@ LRESULT OnChar(HWND hwnd, WPARAM wParam) {
 using platform::ui::IsPasswordEdit;
 using platform::ui::IsReadOnlyEdit;
 
+platform::ui::UnheldCharactersHandler& UnheldHandler() {
+  static platform::ui::UnheldCharactersHandler handler = nullptr;
+  return handler;
+}
+
+// A character typed as its code point: the code page's bytes go in as typed, a character the
+// code page cannot hold is refused.
+LRESULT OnUnicodeCharacter(HWND hwnd, WPARAM codePoint) {
+  if (codePoint == UNICODE_NOCHAR) return TRUE;
+  if (codePoint > 0x10FFFF || (Style(hwnd) & ES_READONLY)) return FALSE;
+  std::u16string units;
+  if (codePoint >= 0x10000) {
+    units.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+    units.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+  } else {
+    units.push_back(static_cast<char16_t>(codePoint));
+  }
+  if (IsWindowUnicode(hwnd)) {
+    for (const char16_t unit : units) SendMessageA(hwnd, WM_CHAR, unit, 1);
+    return FALSE;
+  }
+  bool unheld = false;
+  const std::string bytes = platform::WideToAnsi(units, CP_ACP, &unheld);
+  if (unheld) {
+    platform::ui::RefuseUnheldCharacters(hwnd);
+    return FALSE;
+  }
+  for (const char byte : bytes) OnChar(hwnd, static_cast<UCHAR>(byte));
+  return FALSE;
+}
+
 // The selection as clipboard text; a password is never copied out.
 bool CopySelection(HWND hwnd) {
   const EditState& state = State(hwnd);
@@ -188,10 +221,28 @@ std::string ClipboardText(HWND hwnd) {
   return std::string(text, strnlen(text, bytes.size()));
 }
 
+// Whether the clipboard's UTF-16 text (as much of it as this edit would take) holds a
+// character the code page cannot.
+bool ClipboardHoldsUnheld(HWND hwnd) {
+  const std::vector<BYTE> bytes = platform::ui::ClipboardBlock(hwnd, CF_UNICODETEXT);
+  std::u16string text(bytes.size() / sizeof(WCHAR), u'\0');
+  if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(WCHAR));
+  text = text.substr(0, text.find(u'\0'));
+  if (!(Style(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of(u"\r\n"));
+  bool unheld = false;
+  platform::WideToAnsi(text, CP_ACP, &unheld);
+  return unheld;
+}
+
 // A single-line edit takes the pasted text up to its first line end; a number edit only its
-// digits; the limit cuts what remains (ReplaceSelection).
+// digits; the limit cuts what remains (ReplaceSelection). A text with a character the code
+// page cannot hold is refused whole.
 void Paste(HWND hwnd) {
   if (!ChangesHere(hwnd)) return;
+  if (!NumbersOnly(hwnd) && ClipboardHoldsUnheld(hwnd)) {
+    platform::ui::RefuseUnheldCharacters(hwnd);
+    return;
+  }
   std::string text = ClipboardText(hwnd);
   if (!(Style(hwnd) & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
   if (NumbersOnly(hwnd)) std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
@@ -365,6 +416,13 @@ LRESULT ReportEditSelection(std::size_t anchor, std::size_t caret, WPARAM wParam
                                        static_cast<WORD>(std::min<DWORD>(last, 0xFFFF))));
 }
 
+void SetUnheldCharactersHandler(UnheldCharactersHandler handler) { UnheldHandler() = handler; }
+
+void RefuseUnheldCharacters(HWND edit) {
+  MessageBeep(MB_ICONWARNING);
+  if (UnheldHandler()) UnheldHandler()(edit);
+}
+
 }  // namespace platform::ui
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -380,6 +438,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return platform::ui::CopyText(State(hwnd).text, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(State(hwnd).text.size());
     case WM_CHAR: return OnChar(hwnd, wParam);
+    case WM_UNICHAR: return OnUnicodeCharacter(hwnd, wParam);
     case WM_COPY: CopySelection(hwnd); return 0;
     case WM_CUT: CutSelection(hwnd); return 0;
     case WM_PASTE: Paste(hwnd); return 0;

@@ -54,3 +54,12 @@ constexpr WORD EN_UPDATE = 0x0400;
 constexpr WORD EN_MAXTEXT = 0x0501;
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace platform::ui {
+// An ANSI edit refuses a typed or pasted character that its code page cannot hold instead of
+// keeping "?" for it. It beeps and calls the handler, with which the application tells the
+// person why; a Unicode edit whose owner keeps its text in the code page refuses the same way.
+using UnheldCharactersHandler = void (*)(HWND edit);
+void SetUnheldCharactersHandler(UnheldCharactersHandler handler);
+void RefuseUnheldCharacters(HWND edit);
+}  // namespace platform::ui

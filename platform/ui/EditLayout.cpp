@@ -23,12 +23,6 @@ HardLine FindHardLine(const std::string& text, std::size_t from, bool lenient) {
   return {text.size(), 0};
 }
 
-int Width(HDC dc, const std::string& text, std::size_t from, std::size_t to) {
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, text.data() + from, static_cast<int>(to - from), &extent);
-  return extent.cx;
-}
-
 // The character boundaries after `from`, up to and including `to`.
 std::vector<std::size_t> Boundaries(const std::string& text, std::size_t from, std::size_t to) {
   std::vector<std::size_t> ends;
@@ -42,13 +36,14 @@ std::vector<std::size_t> Boundaries(const std::string& text, std::size_t from, s
 // Where the first soft line of [from, to) ends: after the last blank that fits (blanks
 // that follow it hang at the line's end), else after the most characters that fit, and
 // never before the first character.
-std::size_t SoftBreak(HDC dc, const std::string& text, std::size_t from, std::size_t to, int width) {
+std::size_t SoftBreak(HDC dc, const EditShownText& shown, std::size_t from, std::size_t to, int width) {
+  const std::string& text = *shown.ansi;
   const std::vector<std::size_t> ends = Boundaries(text, from, to);
   std::size_t low = 0;  // ends[low] always belongs to the line
   std::size_t high = ends.size() - 1;
   while (low < high) {
     const std::size_t middle = (low + high + 1) / 2;
-    if (Width(dc, text, from, ends[middle]) <= width)
+    if (shown.Width(dc, from, ends[middle]) <= width)
       low = middle;
     else
       high = middle - 1;
@@ -61,10 +56,10 @@ std::size_t SoftBreak(HDC dc, const std::string& text, std::size_t from, std::si
   return blank;
 }
 
-void AddWrapped(HDC dc, const std::string& text, std::size_t from, std::size_t to, int width,
+void AddWrapped(HDC dc, const EditShownText& shown, std::size_t from, std::size_t to, int width,
                 std::vector<EditLine>& lines) {
-  while (to - from > 0 && Width(dc, text, from, to) > width) {
-    const std::size_t cut = SoftBreak(dc, text, from, to, width);
+  while (to - from > 0 && shown.Width(dc, from, to) > width) {
+    const std::size_t cut = SoftBreak(dc, shown, from, to, width);
     if (cut >= to) break;
     lines.push_back({from, cut});
     from = cut;
@@ -85,10 +80,11 @@ std::size_t HardLineStart(const std::string& text, std::size_t offset, bool leni
 
 void AddLinesFrom(HDC dc, const std::string& text, const EditLayoutRules& rules, std::size_t start,
                   std::vector<EditLine>& lines) {
+  const EditShownText shown = rules.shown ? *rules.shown : ShownTextOf(text, nullptr, nullptr);
   for (;;) {
     const HardLine hard = FindHardLine(text, start, rules.lenientBreaks);
     if (rules.wrap)
-      AddWrapped(dc, text, start, hard.end, std::max(rules.width, 1), lines);
+      AddWrapped(dc, shown, start, hard.end, std::max(rules.width, 1), lines);
     else
       lines.push_back({start, hard.end});
     if (!hard.next) return;
@@ -97,6 +93,39 @@ void AddLinesFrom(HDC dc, const std::string& text, const EditLayoutRules& rules,
 }
 
 }  // namespace
+
+int EditShownText::Width(HDC dc, std::size_t from, std::size_t to) const {
+  if (to <= from || !ansi) return 0;
+  SIZE extent{};
+  if (!wide || !wideOfAnsi) {
+    GetTextExtentPoint32A(dc, ansi->data() + from, static_cast<int>(to - from), &extent);
+    return extent.cx;
+  }
+  const std::size_t start = (*wideOfAnsi)[from];
+  GetTextExtentPoint32W(dc, wide->data() + start, static_cast<int>((*wideOfAnsi)[to] - start), &extent);
+  return extent.cx;
+}
+
+void EditShownText::Draw(HDC dc, std::size_t from, std::size_t to, RECT rect, UINT format) const {
+  if (to <= from || !ansi) return;
+  if (!wide || !wideOfAnsi) {
+    DrawTextA(dc, ansi->data() + from, static_cast<int>(to - from), &rect, format);
+    return;
+  }
+  const std::size_t start = (*wideOfAnsi)[from];
+  DrawTextW(dc, wide->data() + start, static_cast<int>((*wideOfAnsi)[to] - start), &rect, format);
+}
+
+EditShownText ShownTextOf(const std::string& ansi, const std::u16string* wide, const std::vector<std::size_t>* wideOfAnsi) {
+  EditShownText shown;
+  shown.ansi = &ansi;
+  // A table that does not cover the text (never filled) leaves the ANSI bytes shown.
+  if (wide && wideOfAnsi && wideOfAnsi->size() == ansi.size() + 1) {
+    shown.wide = wide;
+    shown.wideOfAnsi = wideOfAnsi;
+  }
+  return shown;
+}
 
 std::vector<EditLine> LayOutEditText(HDC dc, const std::string& text, const EditLayoutRules& rules) {
   std::vector<EditLine> lines;

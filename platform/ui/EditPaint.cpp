@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 
@@ -47,16 +49,15 @@ struct EditPicture {
   std::size_t selectionEnd = 0;
   std::size_t caret = 0;
   LONG scrollX = 0;  // a single-line edit's text starts this far left of its area
+  // A Unicode edit's characters, which `shown` holds through the code page.
+  const std::u16string* wide = nullptr;
+  const std::vector<std::size_t>* wideOfAnsi = nullptr;
 
   std::size_t Shown(std::size_t offset, const std::string& text) const {
     return masked ? CharactersBefore(text, offset) : std::min(offset, shown.size());
   }
-  int Width(std::size_t from, std::size_t to) const {
-    if (to <= from) return 0;
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, shown.data() + from, static_cast<int>(to - from), &extent);
-    return extent.cx;
-  }
+  EditShownText Text() const { return ShownTextOf(shown, wide, wideOfAnsi); }
+  int Width(std::size_t from, std::size_t to) const { return Text().Width(dc, from, to); }
 };
 
 // Where a line of `width` pixels starts in `rect`: text wider than the room starts at the
@@ -69,9 +70,8 @@ LONG LineLeft(DWORD style, const RECT& rect, int width, LONG scrollX = 0) {
   return rect.left;
 }
 
-void DrawPiece(HDC dc, const std::string& shown, std::size_t from, std::size_t to, RECT rect) {
-  if (to <= from) return;
-  DrawTextA(dc, shown.data() + from, static_cast<int>(to - from), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+void DrawPiece(const EditPicture& picture, std::size_t from, std::size_t to, RECT rect) {
+  picture.Text().Draw(picture.dc, from, to, rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // The caret: a line as tall as the text, centred on the line's rectangle. The thread's caret
@@ -91,7 +91,7 @@ void PlaceCaret(const EditPicture& picture, LONG x, const RECT& rect, bool drawn
 void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, const RECT& rect, bool caretHere) {
   const LONG x = LineLeft(picture.style, rect, picture.Width(from, to), picture.scrollX);
   const RECT textRect{x, rect.top, std::max(rect.right, x + picture.Width(from, to) + 1), rect.bottom};
-  DrawPiece(picture.dc, picture.shown, from, to, textRect);
+  DrawPiece(picture, from, to, textRect);
   if (!picture.focused) return;
   const bool selection = picture.selectionStart != picture.selectionEnd;
   if (caretHere) PlaceCaret(picture, x + picture.Width(from, std::clamp(picture.caret, from, to)), rect, !selection);
@@ -102,7 +102,7 @@ void PaintLine(const EditPicture& picture, std::size_t from, std::size_t to, con
   const RECT band{x + picture.Width(from, bandFrom), rect.top, x + picture.Width(from, bandTo), rect.bottom};
   FillSolid(picture.dc, band, GetSysColor(COLOR_HIGHLIGHT));
   const COLORREF ink = SetTextColor(picture.dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  DrawPiece(picture.dc, picture.shown, bandFrom, bandTo, RECT{band.left, band.top, band.right + 1, band.bottom});
+  DrawPiece(picture, bandFrom, bandTo, RECT{band.left, band.top, band.right + 1, band.bottom});
   SetTextColor(picture.dc, ink);
 }
 
@@ -148,6 +148,10 @@ EditPicture Describe(HWND edit, HDC dc, const EditState& state) {
   picture.selectionStart = picture.Shown(std::min(state.anchor, state.caret), state.text);
   picture.selectionEnd = picture.Shown(std::max(state.anchor, state.caret), state.text);
   picture.caret = picture.Shown(state.caret, state.text);
+  if (!picture.masked && IsWindowUnicode(edit)) {
+    picture.wide = &state.wideText;
+    picture.wideOfAnsi = &state.wideOfAnsi;
+  }
   return picture;
 }
 

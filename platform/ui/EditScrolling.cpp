@@ -11,6 +11,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/RichEditControl.h"
 #include "platform/ui/ScrollInfo.h"
+#include "platform/ui/WideWindow.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 
@@ -52,7 +53,8 @@ void LayOut(HWND edit, EditState& state) {
   const DWORD style = Style(edit);
   CMeasuringDC dc(edit);
   if (style & ES_MULTILINE) {
-    const EditLayoutRules rules{width, !(style & ES_AUTOHSCROLL), state.rich};
+    const EditShownText shown = ShownTextOf(state.text, IsWindowUnicode(edit) ? &state.wideText : nullptr, &state.wideOfAnsi);
+    const EditLayoutRules rules{width, !(style & ES_AUTOHSCROLL), state.rich, &shown};
     const bool onlyTextChanged = state.laidOut && state.laidOutWidth == width && state.laidOutFont == font &&
                                  state.changedFrom != EditState::kUnchanged;
     if (onlyTextChanged)

@@ -52,6 +52,10 @@ struct EditState : CControlState {
   // A Unicode edit keeps its text here, counted in UTF-16 units; `text`, `anchor` and `caret`
   // then hold the same text through the code page for the painter.
   std::u16string wideText;
+  // For each offset of `text`, the offset of `wideText` where the character holding it
+  // starts (one more entry for the end): the painter shows the UTF-16 characters that a
+  // "?" of the code page stands for.
+  std::vector<std::size_t> wideOfAnsi;
   std::size_t wideAnchor = 0;
   std::size_t wideCaret = 0;
   WCHAR pendingHigh = 0;  // the first half of a surrogate pair typed in two WM_CHARs

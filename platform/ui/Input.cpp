@@ -32,6 +32,10 @@ struct ThreadInput {
   HWND focus = nullptr;
   HWND active = nullptr;
   BYTE keys[256]{};
+  // Alt or F10 pressed with no other key or button since: its release selects the menu bar.
+  UINT loneMenuKey = 0;
+  // The next release of Alt is the layer's own, made up as the program lost the keyboard.
+  bool menuKeyReleaseMadeUp = false;
 };
 
 struct LastClick {
@@ -298,10 +302,24 @@ void OnInputRetrieved(const MSG& message) {
     const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     const UINT specific = static_cast<UINT>((message.lParam >> 16) & 0xFF);
     auto lock = CWindowTable::Instance().Lock();
-    BYTE* keys = CurrentThreadInput().keys;
-    UpdateKey(keys, specific ? specific : static_cast<UINT>(message.wParam & 0xFF), down);
-    UpdateKey(keys, static_cast<UINT>(message.wParam & 0xFF), down);
+    ThreadInput& input = CurrentThreadInput();
+    const UINT key = static_cast<UINT>(message.wParam & 0xFF);
+    const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    // Any other key (or the same one again) ends what the last Alt or F10 that reached its
+    // window started.
+    if (down && !(repeat && key == input.loneMenuKey)) input.loneMenuKey = 0;
+    if (!down && key == VK_MENU && input.menuKeyReleaseMadeUp) {
+      input.menuKeyReleaseMadeUp = false;
+      input.loneMenuKey = 0;
+    }
+    UpdateKey(input.keys, specific ? specific : key, down);
+    UpdateKey(input.keys, key, down);
     return;
+  }
+  if (message.message == WM_LBUTTONDOWN || message.message == WM_RBUTTONDOWN || message.message == WM_MBUTTONDOWN ||
+      message.message == WM_NCLBUTTONDOWN || message.message == WM_NCRBUTTONDOWN) {
+    auto lock = CWindowTable::Instance().Lock();
+    CurrentThreadInput().loneMenuKey = 0;
   }
   const bool frame = message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK;
   const bool client = message.message >= WM_MOUSEFIRST && message.message <= WM_MBUTTONDBLCLK;
@@ -474,6 +492,8 @@ void InjectWideCharacters(LPCWSTR text) {
   for (LPCWSTR c = text; *c; ++c) PostKeyboardInput(WM_CHAR, static_cast<WPARAM>(*c), 1);
 }
 
+void InjectUnicodeCharacter(UINT codePoint) { PostKeyboardInput(WM_UNICHAR, static_cast<WPARAM>(codePoint), 1); }
+
 HWND KeyboardFocusOfThread() {
   auto lock = CWindowTable::Instance().Lock();
   const auto it = SharedInputState().threads.find(GetCurrentThreadId());
@@ -494,6 +514,28 @@ void ResetInputState() {
 }
 
 // TranslateMessage's half: the character a key press types, or 0.
+void MarkLoneMenuKey(UINT key) {
+  auto lock = CWindowTable::Instance().Lock();
+  ThreadInput& input = CurrentThreadInput();
+  const bool modified = (input.keys[VK_SHIFT] & 0x80) || (input.keys[VK_CONTROL] & 0x80);
+  input.loneMenuKey = key == VK_MENU || !modified ? key : 0;
+}
+
+bool TakeLoneMenuKey(UINT key) {
+  auto lock = CWindowTable::Instance().Lock();
+  ThreadInput& input = CurrentThreadInput();
+  const bool lone = input.loneMenuKey != 0 && input.loneMenuKey == key;
+  input.loneMenuKey = 0;
+  return lone;
+}
+
+void ForgetLoneMenuKey() {
+  auto lock = CWindowTable::Instance().Lock();
+  ThreadInput& input = CurrentThreadInput();
+  input.loneMenuKey = 0;
+  input.menuKeyReleaseMadeUp = true;
+}
+
 UINT CharacterForKeyMessage(UINT vk) {
   auto lock = CWindowTable::Instance().Lock();
   const BYTE* keys = CurrentThreadInput().keys;

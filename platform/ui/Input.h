@@ -120,6 +120,12 @@ void InjectKeyPress(UINT virtualKey);
 void InjectCharacters(LPCSTR text);
 // Text typed into a wide window: WM_CHAR for each UTF-16 unit (a surrogate pair as two).
 void InjectWideCharacters(LPCWSTR text);
+// The program loses the keyboard with Alt held (Alt+Tab): the release of Alt that the caller
+// makes up next selects no menu bar.
+void ForgetLoneMenuKey();
+// A character given as its code point (WM_UNICHAR), for an ANSI window whose code page
+// cannot hold it.
+void InjectUnicodeCharacter(UINT codePoint);
 // Releases every key and button and forgets the double-click history (between tests).
 void ResetInputState();
 

@@ -166,6 +166,15 @@ DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   return previous == static_cast<DWORD>(-1) ? previous : previous & (MF_GRAYED | MF_DISABLED);
 }
 
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags) {
+  const DWORD previous = ChangeItem(menu, item, flags, [flags](MenuItemData& found) {
+    found.state = (found.state & ~MF_HILITE) | (flags & MF_HILITE);
+  });
+  if (previous == static_cast<DWORD>(-1)) return FALSE;
+  if (hwnd && GetMenu(hwnd) == menu && (previous & MF_HILITE) != (flags & MF_HILITE)) DrawMenuBar(hwnd);
+  return TRUE;
+}
+
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   const DWORD previous = ChangeItem(menu, item, flags, [flags](MenuItemData& found) {
     found.state = (found.state & ~MF_CHECKED) | (flags & MF_CHECKED);

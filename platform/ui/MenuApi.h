@@ -31,6 +31,7 @@ constexpr UINT MF_CHECKED = 0x00000008;
 constexpr UINT MF_STRING = 0x00000000;
 constexpr UINT MF_POPUP = 0x00000010;
 constexpr UINT MF_HILITE = 0x00000080;
+constexpr UINT MF_UNHILITE = 0x00000000;
 constexpr UINT MF_END = 0x00000080;  // the last item of a level, in menu templates
 constexpr UINT MFT_RADIOCHECK = 0x00000200;
 
@@ -73,6 +74,9 @@ inline BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCST
 // previous state, or (DWORD)-1 when there is no such item.
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// MF_HILITE or MF_UNHILITE: an item of the window's menu bar shows selected (by the keys) or
+// not; the bar is drawn again.
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 // Checks `check` with a radio mark and clears the other items from `first` to `last`.
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 

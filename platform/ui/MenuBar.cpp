@@ -1,5 +1,6 @@
 #include "platform/ui/MenuBar.h"
 
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/ControlDrawing.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/Message.h"
@@ -176,7 +178,10 @@ void PaintMenuBar(HWND hwnd, HDC dc) {
     char text[256] = {};
     GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
     const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    SetTextColor(dc, GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    const bool selected = (state & MF_HILITE) != 0;
+    if (selected) FillSolid(dc, rects[i], GetSysColor(COLOR_HIGHLIGHT));
+    const int colour = (state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+    SetTextColor(dc, GetSysColor(colour));
     RECT place = rects[i];
     DrawTextA(dc, text, -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
@@ -198,22 +203,60 @@ void OpenMenuBarAt(HWND hwnd, POINT screen) {
   }
 }
 
-void OpenMenuBarItem(HWND hwnd, UINT index) {
+void OpenMenuBarItem(HWND hwnd, UINT index, bool byKeyboard) {
   const HMENU menu = MenuBarOf(hwnd);
   const std::vector<RECT> rects = MenuBarItemRects(hwnd);
   if (!menu || index >= rects.size()) return;
   const UINT state = GetMenuState(menu, index, MF_BYPOSITION);
   if (state & (MF_GRAYED | MF_DISABLED)) return;
-  RECT outer{};
-  GetWindowRect(hwnd, &outer);
   SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-  const HMENU popup = GetSubMenu(menu, static_cast<int>(index));
-  if (!popup) {  // an item of the bar itself
+  if (!GetSubMenu(menu, static_cast<int>(index))) {  // an item of the bar itself
     SendMessageA(hwnd, WM_COMMAND, GetMenuItemID(menu, static_cast<int>(index)), 0);
     return;
   }
-  const RECT& item = rects[index];
-  TrackMenuFromBar(popup, index, POINT{outer.left + item.left, outer.top + item.bottom}, hwnd);
+  // Left and Right in an open menu go on to the bar's next menu, opened as by the keys.
+  for (int step = 0;; byKeyboard = true) {
+    const HMENU popup = GetSubMenu(menu, static_cast<int>(index));
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    const RECT& item = rects[index];
+    HiliteMenuItem(hwnd, menu, index, MF_BYPOSITION | MF_HILITE);
+    step = TrackMenuFromBar(popup, index, POINT{outer.left + item.left, outer.top + item.bottom}, hwnd, byKeyboard);
+    if (!IsWindow(hwnd) || !IsMenu(menu)) return;
+    HiliteMenuItem(hwnd, menu, index, MF_BYPOSITION | MF_UNHILITE);
+    const int next = NextBarMenu(menu, static_cast<int>(index), step);
+    if (!step || next < 0) return;
+    index = static_cast<UINT>(next);
+  }
+}
+
+// The top-level item of the menu bar whose text marks `character` with '&'; -1 for none.
+int MnemonicItem(HMENU menu, UINT character) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    const std::string item(text);
+    for (std::size_t at = item.find('&'); at != std::string::npos && at + 1 < item.size(); at = item.find('&', at + 2)) {
+      if (item[at + 1] == '&') continue;
+      if (std::tolower(static_cast<unsigned char>(item[at + 1])) == std::tolower(static_cast<int>(character & 0xFF)))
+        return i;
+      break;
+    }
+  }
+  return -1;
+}
+
+int NextBarMenu(HMENU menu, int from, int step) {
+  const int count = GetMenuItemCount(menu);
+  if (count <= 0 || step == 0) return -1;
+  int index = from;
+  for (int tried = 0; tried < count; ++tried) {
+    index = ((index + step) % count + count) % count;
+    const UINT state = GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION);
+    if (!(state & (MF_GRAYED | MF_DISABLED)) && GetSubMenu(menu, index)) return index;
+  }
+  return -1;
 }
 
 void DestroyMenusOfWindow(HWND hwnd) {
@@ -237,6 +280,105 @@ HMENU MakeLayerMenu(std::span<const LayerMenuItem> items) {
     AppendMenuA(menu, MF_STRING, item.command, text.c_str());
   }
   return menu;
+}
+
+}  // namespace platform::ui
+
+namespace {
+
+// The menu bar selected by the keys (Alt or F10 let go alone): a loop of its own takes the
+// keys until a menu opens or the person leaves, so that no key reaches the window with the
+// focus meanwhile (the arrows would move what is selected there).
+struct BarSelection {
+  HWND window = nullptr;
+  bool running = false;
+};
+
+thread_local BarSelection t_selection;
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCLBUTTONDBLCLK;
+}
+
+// What the key asks of the selected item.
+enum class BarKey { kNone, kMove, kOpen, kLeave };
+
+BarKey Meaning(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT: return BarKey::kMove;
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RETURN: return BarKey::kOpen;
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10: return BarKey::kLeave;
+    default: return BarKey::kNone;
+  }
+}
+
+}  // namespace
+
+namespace platform::ui {
+
+void LeaveMenuBarSelection() { t_selection.running = false; }
+
+void SelectMenuBar(HWND hwnd) {
+  const HMENU bar = MenuBarOf(hwnd);
+  int selected = bar ? NextBarMenu(bar, -1, 1) : -1;
+  if (selected < 0 || t_selection.running) return;
+  t_selection = {hwnd, true};
+  HiliteMenuItem(hwnd, bar, static_cast<UINT>(selected), MF_BYPOSITION | MF_HILITE);
+  int open = -1;  // the item to open once the selection has ended
+  MSG message{};
+  while (t_selection.running && IsWindow(hwnd) && IsMenu(bar)) {
+    if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // the program's own loop ends on it
+      break;
+    }
+    const UINT kind = message.message;
+    if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
+      const BarKey meaning = Meaning(message.wParam);
+      if (meaning == BarKey::kMove) {
+        const int next = NextBarMenu(bar, selected, message.wParam == VK_LEFT ? -1 : 1);
+        if (next >= 0 && next != selected) {
+          HiliteMenuItem(hwnd, bar, static_cast<UINT>(selected), MF_BYPOSITION | MF_UNHILITE);
+          selected = next;
+          HiliteMenuItem(hwnd, bar, static_cast<UINT>(selected), MF_BYPOSITION | MF_HILITE);
+        }
+      } else if (meaning == BarKey::kOpen) {
+        open = selected;
+        break;
+      } else if (meaning == BarKey::kLeave) {
+        break;
+      } else {
+        TranslateMessage(&message);  // a letter comes back as a character
+      }
+      continue;
+    }
+    if (kind == WM_CHAR || kind == WM_SYSCHAR) {
+      const int marked = MnemonicItem(bar, static_cast<UINT>(message.wParam));
+      if (marked >= 0) {
+        open = marked;
+        break;
+      }
+      continue;
+    }
+    if (kind == WM_KEYUP || kind == WM_SYSKEYUP) continue;
+    if (IsPress(kind)) {
+      // The click does what it does anyway, the bar no longer selected.
+      HiliteMenuItem(hwnd, bar, static_cast<UINT>(selected), MF_BYPOSITION | MF_UNHILITE);
+      t_selection.running = false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  t_selection = {};
+  if (!IsWindow(hwnd) || !IsMenu(bar)) return;
+  HiliteMenuItem(hwnd, bar, static_cast<UINT>(selected), MF_BYPOSITION | MF_UNHILITE);
+  if (open >= 0) OpenMenuBarItem(hwnd, static_cast<UINT>(open), true);
 }
 
 }  // namespace platform::ui

@@ -20,8 +20,20 @@ void PaintMenuBar(HWND hwnd, HDC windowDc);
 // A click on the bar at a screen point: opens the popup under it (WM_INITMENU,
 // WM_INITMENUPOPUP, modal tracking) and sends the chosen command as WM_COMMAND.
 void OpenMenuBarAt(HWND hwnd, POINT screen);
-// Opens the bar's item at `index` as a click on it would (Alt with its mnemonic).
-void OpenMenuBarItem(HWND hwnd, UINT index);
+// Opens the bar's item at `index` as a click on it would, or as the keys do (Alt with its
+// mnemonic): then no row is lit until the keys ask for one.
+void OpenMenuBarItem(HWND hwnd, UINT index, bool byKeyboard = false);
+// The next enabled item of the bar that opens a menu, `step` (-1, +1) along it round the
+// ends from `from` (-1 for before the first), or -1.
+int NextBarMenu(HMENU menu, int from, int step);
+// The top-level item of the bar whose text marks `character` with '&'; -1 for none.
+int MnemonicItem(HMENU menu, UINT character);
+// Alt or F10 alone: the bar's first menu shows selected and the keys move along the bar
+// (Left, Right), open the selected menu (Down, Up, Enter) or the one a letter marks, or
+// leave (Escape, Alt, F10, a click anywhere) until one of them ends it.
+void SelectMenuBar(HWND hwnd);
+// Ends the selection of the bar by the keys, if one runs on this thread.
+void LeaveMenuBarSelection();
 // The window is going: its menu bar and system menu go with it.
 void DestroyMenusOfWindow(HWND hwnd);
 

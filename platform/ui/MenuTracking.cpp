@@ -2,6 +2,7 @@
 #include "platform/ui/MenuTracking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct Tracking {
   Tracking* child = nullptr;     // the submenu open from this menu's hot row
   int next = -1;                 // the submenu row to open once the open one has closed
   Tracking* parent = nullptr;
+  bool fromBar = false;          // a menu of the bar: Left and Right go on to the next one
+  int move = 0;                  // the step along the bar asked for (-1, +1) as it closed
+  bool byKeyboard = false;       // opened by the keys: no row lit until one is asked for
+  POINT pointerAtOpen{};         // the mouse lights no row before it moves from here
+  bool pointerMoved = true;
 };
 
 thread_local std::vector<Tracking*> t_open;
@@ -175,7 +181,17 @@ void PaintMenu(HWND hwnd, HMENU menu, int hot) {
 
 bool Choosable(UINT state) { return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP)); }
 
-UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, Tracking* parent = nullptr);
+// How a menu opens: from where, and whether by the keys or from the bar.
+struct MenuStart {
+  UINT flags = 0;
+  POINT anchor{};
+  HWND owner = nullptr;
+  Tracking* parent = nullptr;
+  bool byKeyboard = false;
+  bool fromBar = false;
+};
+
+UINT RunMenu(HMENU menu, const MenuStart& start, int* move = nullptr);
 
 // The row under a point of the menu's client area, or -1.
 int RowAtPoint(HWND hwnd, const Tracking& tracking, POINT client) {
@@ -214,7 +230,7 @@ POINT SubmenuAnchor(const Tracking& tracking, int row, HMENU submenu) {
 
 // Runs the row's submenu, and the next one the mouse asks for while it is open, until one
 // closes without a new row asked for. A choice in a submenu is this menu's choice too.
-void OpenSubmenus(Tracking& tracking, int row) {
+void OpenSubmenus(Tracking& tracking, int row, bool byKeyboard = false) {
   if (tracking.child && row == tracking.hot) return;  // open already
   if (tracking.child) {
     tracking.next = row;
@@ -227,9 +243,13 @@ void OpenSubmenus(Tracking& tracking, int row) {
     const HMENU submenu = GetSubMenu(tracking.menu, row);
     if (!(tracking.flags & TPM_NONOTIFY))
       SendMessageA(tracking.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), MAKELPARAM(row, 0));
-    const UINT chosen = RunMenu(submenu, tracking.flags & ~(TPM_RIGHTALIGN | TPM_CENTERALIGN | TPM_BOTTOMALIGN |
-                                                            TPM_VCENTERALIGN),
-                                SubmenuAnchor(tracking, row, submenu), tracking.owner, &tracking);
+    MenuStart start;
+    start.flags = tracking.flags & ~(TPM_RIGHTALIGN | TPM_CENTERALIGN | TPM_BOTTOMALIGN | TPM_VCENTERALIGN);
+    start.anchor = SubmenuAnchor(tracking, row, submenu);
+    start.owner = tracking.owner;
+    start.parent = &tracking;
+    start.byKeyboard = byKeyboard;
+    const UINT chosen = RunMenu(submenu, start);
     if (platform::ui::IsDialogEnded(tracking.window)) return;
     if (chosen) {
       EndDialog(tracking.window, chosen);
@@ -239,13 +259,14 @@ void OpenSubmenus(Tracking& tracking, int row) {
     SetFocus(tracking.window);
     SetCapture(tracking.window);
     row = tracking.next;
+    byKeyboard = false;  // the next one is asked for by the mouse
   }
 }
 
-void ChooseOrOpen(Tracking& tracking, int row) {
+void ChooseOrOpen(Tracking& tracking, int row, bool byKeyboard = false) {
   if (row < 0) return;
   if (OpensSubmenu(tracking, row)) {
-    OpenSubmenus(tracking, row);
+    OpenSubmenus(tracking, row, byKeyboard);
     return;
   }
   platform::ui::ChooseMenuPosition(tracking.window, static_cast<UINT>(row));
@@ -281,18 +302,63 @@ int StepRow(const Tracking& tracking, int step) {
   return tracking.hot;
 }
 
+// A menu of the bar (or a submenu of one) closes, and the bar's next menu that way opens.
+void MoveAlongBar(Tracking& tracking, int step) {
+  Tracking* root = &tracking;
+  while (root->parent) root = root->parent;
+  if (!root->fromBar) return;
+  root->move = step;
+  EndMenu();
+}
+
+// The letter after the row's '&' (not "&&"), or 0.
+UINT MnemonicOf(const std::string& label) {
+  for (std::size_t at = label.find('&'); at != std::string::npos && at + 1 < label.size(); at = label.find('&', at + 2))
+    if (label[at + 1] != '&') return static_cast<unsigned char>(label[at + 1]);
+  return 0;
+}
+
+// A letter chooses the row it marks; where several rows share it, each press lights the next.
+void ChooseByMnemonic(Tracking& tracking, UINT character) {
+  const UINT wanted = static_cast<UINT>(std::tolower(static_cast<int>(character & 0xFF)));
+  if (character > 0x7F || wanted <= ' ') return;
+  const std::vector<Row> rows = RowsOf(tracking.menu);
+  std::vector<int> marked;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const UINT mnemonic = MnemonicOf(rows[i].label);
+    const bool usable = !rows[i].separator && !(rows[i].state & (MF_GRAYED | MF_DISABLED));
+    if (usable && mnemonic < 0x80 && static_cast<UINT>(std::tolower(static_cast<int>(mnemonic))) == wanted)
+      marked.push_back(static_cast<int>(i));
+  }
+  if (marked.empty()) return;
+  if (marked.size() == 1) {
+    SetHot(tracking, marked.front());
+    ChooseOrOpen(tracking, marked.front(), true);
+    return;
+  }
+  const auto after = std::find_if(marked.begin(), marked.end(), [&](int row) { return row > tracking.hot; });
+  SetHot(tracking, after == marked.end() ? marked.front() : *after);
+}
+
 // Up and down move between rows, Right and Enter open the lit row's submenu, Left and
-// Escape close a submenu and go back to the menu it opened from; Enter chooses an item.
+// Escape close a submenu and go back to the menu it opened from; Enter chooses an item. In a
+// menu of the bar, Left and Right that open or close no submenu go on to the bar's next menu.
 void KeyDown(Tracking& tracking, WPARAM key) {
   switch (key) {
     case VK_UP: SetHot(tracking, StepRow(tracking, -1)); break;
     case VK_DOWN: SetHot(tracking, StepRow(tracking, 1)); break;
     case VK_RIGHT:
-      if (OpensSubmenu(tracking, tracking.hot)) OpenSubmenus(tracking, tracking.hot);
+      if (OpensSubmenu(tracking, tracking.hot))
+        OpenSubmenus(tracking, tracking.hot, true);
+      else
+        MoveAlongBar(tracking, 1);
       break;
-    case VK_RETURN: ChooseOrOpen(tracking, tracking.hot); break;
+    case VK_RETURN: ChooseOrOpen(tracking, tracking.hot, true); break;
     case VK_LEFT:
-      if (tracking.parent) EndDialog(tracking.window, 0);
+      if (tracking.parent)
+        EndDialog(tracking.window, 0);
+      else
+        MoveAlongBar(tracking, -1);
       break;
     case VK_ESCAPE: EndDialog(tracking.window, 0); break;
     default: break;
@@ -328,6 +394,12 @@ void MouseMessage(HWND hwnd, UINT message, LPARAM lParam) {
     if (IsButtonPress(message)) EndMenu();
     return;
   }
+  // A menu opened by the keys under a pointer that stays where it was keeps its rows to the
+  // keys: the window showing up under the pointer is no move of the mouse.
+  if (message == WM_MOUSEMOVE && !under->pointerMoved) {
+    if (screen.x == under->pointerAtOpen.x && screen.y == under->pointerAtOpen.y) return;
+    under->pointerMoved = true;
+  }
   POINT client = screen;
   ScreenToClient(under->window, &client);
   if (message == WM_MOUSEMOVE) HoverAt(*under, client);
@@ -359,6 +431,10 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const POINT at = PlaceMenu(tracking->anchor, size, tracking->flags);
       SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
       SetCapture(hwnd);
+      if (tracking->byKeyboard) {
+        GetCursorPos(&tracking->pointerAtOpen);
+        tracking->pointerMoved = false;
+      }
       return FALSE;
     }
     case WM_DESTROY: HandOnMouseInput(*tracking); return FALSE;
@@ -366,6 +442,12 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: PaintMenu(hwnd, tracking->menu, tracking->hot); return TRUE;
     case WM_GETDLGCODE: SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, DLGC_WANTALLKEYS); return TRUE;
     case WM_KEYDOWN: KeyDown(*tracking, wParam); return TRUE;
+    case WM_CHAR:
+    case WM_SYSCHAR: ChooseByMnemonic(*tracking, static_cast<UINT>(wParam)); return TRUE;
+    case WM_SYSKEYDOWN:
+      // Alt or F10 again leaves the menus, as it entered them.
+      if ((wParam == VK_MENU || wParam == VK_F10) && !(lParam & (LPARAM{1} << 30))) EndMenu();
+      return TRUE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_LBUTTONDOWN:
@@ -381,9 +463,13 @@ INT_PTR MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The modal run; the chosen command or 0. A submenu's run is owned by the window that owns
 // the whole menu, so that the menu it opened from still follows the mouse.
-UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, Tracking* parent) {
-  Tracking tracking{menu, owner, flags, anchor};
-  tracking.parent = parent;
+UINT RunMenu(HMENU menu, const MenuStart& start, int* move) {
+  Tracking tracking{menu, start.owner, start.flags, start.anchor};
+  tracking.parent = start.parent;
+  tracking.fromBar = start.fromBar;
+  tracking.byKeyboard = start.byKeyboard;
+  const HWND owner = start.owner;
+  Tracking* parent = start.parent;
   // A popup menu takes no keyboard focus for good: the keys after it (Ctrl+Z after the menu's
   // Delete) go to the window that had the focus, not to the frame the closing menu's
   // activation falls back to; after a submenu, that is the menu it opened from.
@@ -396,6 +482,7 @@ UINT RunMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, Tracking* parent)
   std::erase(t_open, &tracking);
   if (parent) parent->child = nullptr;
   if (focused && IsWindow(focused) && IsWindowVisible(focused) && GetFocus() != focused) SetFocus(focused);
+  if (move) *move = chosen > 0 ? 0 : tracking.move;
   return chosen > 0 ? static_cast<UINT>(chosen) : 0;
 }
 
@@ -415,7 +502,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
     SendMessageA(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 0));
   }
-  const UINT chosen = RunMenu(menu, flags, POINT{x, y}, owner);
+  MenuStart start;
+  start.flags = flags;
+  start.anchor = POINT{x, y};
+  start.owner = owner;
+  const UINT chosen = RunMenu(menu, start);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && notify) PostMessageA(owner, WM_COMMAND, chosen, 0);
   return chosen != 0;
@@ -449,6 +540,7 @@ BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT position, RECT* rect) {
 }
 
 BOOL EndMenu() {
+  platform::ui::LeaveMenuBarSelection();
   if (t_open.empty()) return FALSE;
   // A submenu's menus close with it.
   for (Tracking* tracking : t_open) EndDialog(tracking->window, 0);
@@ -488,10 +580,18 @@ RECT MenuItemRect(HWND menuWindow, UINT position) {
   return RowRect(tracking->menu, position, client.right);
 }
 
-void TrackMenuFromBar(HMENU popup, UINT index, POINT screen, HWND owner) {
+int TrackMenuFromBar(HMENU popup, UINT index, POINT screen, HWND owner, bool byKeyboard) {
   SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, 0));
-  const UINT chosen = RunMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, screen, owner);
+  MenuStart start;
+  start.flags = TPM_LEFTALIGN | TPM_TOPALIGN;
+  start.anchor = screen;
+  start.owner = owner;
+  start.byKeyboard = byKeyboard;
+  start.fromBar = true;
+  int move = 0;
+  const UINT chosen = RunMenu(popup, start, &move);
   if (chosen) PostMessageA(owner, WM_COMMAND, chosen, 0);
+  return move;
 }
 
 }  // namespace platform::ui

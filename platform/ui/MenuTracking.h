@@ -19,9 +19,10 @@ bool IsMenuWindow(HWND hwnd);
 // The rectangles of the menu's items in the window's client coordinates.
 RECT MenuItemRect(HWND menuWindow, UINT position);
 
-// The popup of a menu bar item, opened by a click on the bar: the chosen command is posted
-// to `owner` as WM_COMMAND.
-void TrackMenuFromBar(HMENU popup, UINT index, POINT screen, HWND owner);
+// The popup of a menu bar item, opened by a click on the bar or by the keys: the chosen
+// command is posted to `owner` as WM_COMMAND. Returns the step along the bar (-1, +1) that
+// Left or Right asked for as the menu closed, else 0.
+int TrackMenuFromBar(HMENU popup, UINT index, POINT screen, HWND owner, bool byKeyboard);
 
 }  // namespace platform::ui
 

@@ -45,16 +45,42 @@ std::size_t Next(const std::u16string& text, std::size_t at) {
 
 std::size_t Previous(const std::u16string& text, std::size_t at) { return at == 0 ? 0 : UnitBoundary(text, at - 1); }
 
+// The text through the code page, character by character, and where each of its bytes
+// lies in the UTF-16 text.
+void MirrorText(const std::u16string& wide, std::string& text, std::vector<std::size_t>& wideOfAnsi) {
+  text.clear();
+  wideOfAnsi.clear();
+  for (std::size_t at = 0; at < wide.size();) {
+    const std::size_t next = Next(wide, at);
+    if (next == at + 1 && wide[at] < 0x80) {
+      text.push_back(static_cast<char>(wide[at]));
+    } else {
+      text += platform::WideToAnsi(std::u16string_view(wide).substr(at, next - at));
+    }
+    wideOfAnsi.resize(text.size(), at);
+    at = next;
+  }
+  wideOfAnsi.push_back(wide.size());
+}
+
+std::size_t AnsiOffset(const EditState& state, std::size_t wideOffset) {
+  const auto found = std::lower_bound(state.wideOfAnsi.begin(), state.wideOfAnsi.end(), wideOffset);
+  return static_cast<std::size_t>(found - state.wideOfAnsi.begin());
+}
+
 // The painter reads the ANSI fields: they follow the wide text after every change.
 void Mirror(EditState& state) {
-  std::string text = platform::WideToAnsi(state.wideText);
+  std::string text;
+  std::vector<std::size_t> wideOfAnsi;
+  MirrorText(state.wideText, text, wideOfAnsi);
+  state.wideOfAnsi = std::move(wideOfAnsi);
   if (text != state.text) {  // a multi-line layout is made again from the new text
     state.text = std::move(text);
     ++state.revision;
     state.changedFrom = 0;
   }
-  state.anchor = platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, state.wideAnchor)).size();
-  state.caret = platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, state.wideCaret)).size();
+  state.anchor = AnsiOffset(state, state.wideAnchor);
+  state.caret = AnsiOffset(state, state.wideCaret);
 }
 
 void Changed(HWND hwnd) {
@@ -275,18 +301,10 @@ bool HandleWideEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 std::size_t WideOffsetOfAnsi(const EditState& state, std::size_t ansiOffset) {
-  std::size_t units = 0;
-  for (std::size_t bytes = 0; units < state.wideText.size();) {
-    const std::size_t next = Next(state.wideText, units);
-    bytes += platform::WideToAnsi(std::u16string_view(state.wideText).substr(units, next - units)).size();
-    if (bytes > ansiOffset) break;
-    units = next;
-  }
-  return units;
+  if (state.wideOfAnsi.empty()) return 0;
+  return state.wideOfAnsi[std::min(ansiOffset, state.wideOfAnsi.size() - 1)];
 }
 
-std::size_t AnsiOffsetOfWide(const EditState& state, std::size_t wideOffset) {
-  return platform::WideToAnsi(std::u16string_view(state.wideText).substr(0, std::min(wideOffset, state.wideText.size()))).size();
-}
+std::size_t AnsiOffsetOfWide(const EditState& state, std::size_t wideOffset) { return AnsiOffset(state, wideOffset); }
 
 }  // namespace platform::ui

@@ -244,23 +244,6 @@ void GreyWindowMenu(HMENU menu, const FrameFacts& facts) {
     EnableMenuItem(menu, item.command, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-// The top-level item of the menu bar whose text marks `character` with '&'; -1 for none.
-int MnemonicItem(HMENU menu, UINT character) {
-  const int count = GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    char text[256] = {};
-    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    const std::string item(text);
-    for (std::size_t at = item.find('&'); at != std::string::npos && at + 1 < item.size(); at = item.find('&', at + 2)) {
-      if (item[at + 1] == '&') continue;
-      if (std::tolower(static_cast<unsigned char>(item[at + 1])) == std::tolower(static_cast<int>(character & 0xFF)))
-        return i;
-      break;
-    }
-  }
-  return -1;
-}
-
 void DrawGlyphLine(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -386,7 +369,12 @@ void DefaultSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
       RunSizeMoveLoop(hwnd, 0, CurrentCursorPosition());
       break;
     }
-    case SC_KEYMENU: SystemCharacter(hwnd, static_cast<UINT>(lParam)); break;
+    case SC_KEYMENU:
+      if (lParam)
+        SystemCharacter(hwnd, static_cast<UINT>(lParam));
+      else
+        SelectMenuBar(GetAncestor(hwnd, GA_ROOT));
+      break;
     default: break;
   }
 }
@@ -431,7 +419,7 @@ bool SystemCharacter(HWND hwnd, UINT character) {
   const HMENU bar = MenuBarOf(root);
   const int item = bar ? MnemonicItem(bar, character) : -1;
   if (item < 0) return false;
-  OpenMenuBarItem(root, static_cast<UINT>(item));
+  OpenMenuBarItem(root, static_cast<UINT>(item), true);
   return true;
 }
 

@@ -52,6 +52,11 @@ LRESULT DefaultTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void BringToTop(HWND hwnd);
 // The hover time of TrackMouseEvent has passed and WM_MOUSEHOVER went out.
 void OnHoverDelivered(HWND hwnd);
+// Alt or F10 went down and reached its window's default handling (no accelerator took it).
+void MarkLoneMenuKey(UINT key);
+// Whether that key is the one marked, with no other key or button after it, as its release
+// selects the menu bar; asking forgets it.
+bool TakeLoneMenuKey(UINT key);
 // The character that a key press types with the keys now held, or 0 (TranslateMessage).
 UINT CharacterForKeyMessage(UINT virtualKey);
 

@@ -63,6 +63,10 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
+// A typed character as a Unicode code point, posted to an ANSI window when its code page
+// cannot hold the character; UNICODE_NOCHAR asks whether the window takes the message.
+constexpr UINT WM_UNICHAR = 0x0109;
+constexpr WPARAM UNICODE_NOCHAR = 0xFFFF;
 constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;

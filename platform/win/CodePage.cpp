@@ -202,6 +202,26 @@ bool IsAsciiUnits(const char16_t* text, std::size_t length) {
   return true;
 }
 
+// A four-byte GB18030 sequence: the form a file name keeps a character that GBK lacks in
+// (AnsiPathFromNative). GBK text never holds one (its trail bytes are 0x40 and above), so
+// reading it as such only shows what would otherwise be "??".
+bool IsFourByteSequence(const char* at, std::size_t left) {
+  if (left < 4) return false;
+  const auto byte = [&](int i) { return static_cast<unsigned char>(at[i]); };
+  const auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+  const auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+  return lead(byte(0)) && digit(byte(1)) && lead(byte(2)) && digit(byte(3));
+}
+
+// The UTF-16LE bytes of a four-byte sequence, or nothing when it names no character.
+std::string FourByteSequenceUnits(const char* at) {
+  iconv_t converter = Converter("UTF-16LE", "GB18030");
+  if (converter == kNoConverter) return {};
+  std::string units;
+  if (!Convert(converter, at, 4, units, [](const char*, std::size_t, std::string&) { return std::size_t{0}; })) return {};
+  return units;
+}
+
 bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t size, std::u16string& result) {
   if (KeepsAscii(codePage) && IsAsciiBytes(text, size)) {
     result.assign(text, text + size);
@@ -217,6 +237,13 @@ bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t s
   std::string bytes;
   const bool converted =
       Convert(converter, text, size, bytes, [&](const char* at, std::size_t left, std::string& output) -> std::size_t {
+        if (codePage == 936 && IsFourByteSequence(at, left)) {
+          const std::string units = FourByteSequenceUnits(at);
+          if (!units.empty()) {
+            output += units;
+            return std::size_t{4};
+          }
+        }
         if (strict) return 0;
         AppendUnit(output, replacement);
         return InvalidSequenceLength(codePage, at, left);
@@ -230,8 +257,12 @@ bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t s
   return true;
 }
 
+// How a character the code page cannot hold is written: as the default character, or for a
+// file name in GBK as its four-byte GB18030 sequence.
+enum class Unheld { kDefaultChar, kFourByteSequence };
+
 bool WideToMultiByte(UINT codePage, const char16_t* text, std::size_t length, const std::string& defaultChar,
-                     std::string& result, bool& usedDefault) {
+                     std::string& result, bool& usedDefault, Unheld unheld = Unheld::kDefaultChar) {
   if (KeepsAscii(codePage) && IsAsciiUnits(text, length)) {
     result.assign(text, text + length);
     return true;
@@ -246,15 +277,26 @@ bool WideToMultiByte(UINT codePage, const char16_t* text, std::size_t length, co
   for (std::size_t i = 0; i < length; ++i) AppendUnit(units, text[i]);
   const std::string replacement = codePage == CP_UTF8 ? std::string("\xEF\xBF\xBD") : defaultChar;
   Convert(converter, units.data(), units.size(), result, [&](const char* at, std::size_t left, std::string& output) {
-    usedDefault = true;
-    output += replacement;
     // A whole surrogate pair is one character; a lone surrogate is one unit.
+    std::size_t character = 2;
     const auto unit = static_cast<char16_t>(static_cast<unsigned char>(at[0]) | (static_cast<unsigned char>(at[1]) << 8));
     if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
       const auto next = static_cast<char16_t>(static_cast<unsigned char>(at[2]) | (static_cast<unsigned char>(at[3]) << 8));
-      if (next >= 0xDC00 && next <= 0xDFFF) return std::size_t{4};
+      if (next >= 0xDC00 && next <= 0xDFFF) character = 4;
     }
-    return std::size_t{2};
+    if (unheld == Unheld::kFourByteSequence && codePage == 936) {
+      iconv_t wide = Converter("GB18030", "UTF-16LE");
+      std::string bytes;
+      if (wide != kNoConverter &&
+          Convert(wide, at, character, bytes, [](const char*, std::size_t, std::string&) { return std::size_t{0}; }) &&
+          bytes.size() == 4) {
+        output += bytes;
+        return character;
+      }
+    }
+    usedDefault = true;
+    output += replacement;
+    return character;
   });
   return true;
 }
@@ -368,6 +410,13 @@ std::string Utf8ToAnsi(std::string_view text) {
 
 std::string NativePath(LPCSTR ansiPath) { return ansiPath ? AnsiToUtf8(ansiPath) : std::string(); }
 
-std::string AnsiPathFromNative(std::string_view nativePath) { return Utf8ToAnsi(nativePath); }
+std::string AnsiPathFromNative(std::string_view nativePath) {
+  if (IsAscii(nativePath) || GetACP() == CP_UTF8) return std::string(nativePath);
+  const std::u16string wide = Utf8ToWide(nativePath);
+  std::string bytes;
+  bool usedDefault = false;
+  WideToMultiByte(GetACP(), wide.data(), wide.size(), "?", bytes, usedDefault, Unheld::kFourByteSequence);
+  return bytes;
+}
 
 }  // namespace platform

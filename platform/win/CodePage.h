@@ -49,7 +49,10 @@ std::u16string Utf8ToWide(std::string_view text);
 
 // A file name as the operating system takes it (UTF-8), from the system's ANSI path.
 std::string NativePath(LPCSTR ansiPath);
-// The system's ANSI path, from a name the operating system gave.
+// The system's ANSI path, from a name the operating system gave. In GBK (936) a character
+// it lacks is kept as its four-byte GB18030 sequence, which the conversions from the code
+// page read back: the file keeps its name through the system's narrow paths. Other code
+// pages put "?" there.
 std::string AnsiPathFromNative(std::string_view nativePath);
 
 std::size_t WideLength(LPCWSTR text);

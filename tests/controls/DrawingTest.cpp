@@ -1,6 +1,8 @@
 // What the controls look like in the editor, probed pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/gui/BasicColours.h"
@@ -13,10 +15,12 @@
 #include "controls/ControlPicture.h"
 #include "controls/ControlSLight.h"
 #include "controls/ControlText.h"
+#include "controls/ControlTextList.h"
 #include "controls/PictureListSet.h"
 #include "foundation/common/Language.h"
 #include "project/EventBase.h"
 #include "project/ScreenBase.h"
+#include "platform/win/CodePage.h"
 #include "project/ScreensList.h"
 
 using namespace controls_test;
@@ -267,4 +271,40 @@ TEST_F(DrawingTest, SimpleLightIsRedWhenOnGreenWhenOffAndShapelessForUnknownStyl
   SetNamed(*light, "Light Style", 7);
   light->DrawDesign(shapeless.get(), kArea.left, kArea.top);
   EXPECT_EQ(shapeless.InkIn(kArea), 0);
+}
+
+// A control's text wrapped past its height shows from its first line and nothing of it falls
+// outside the control: the lines after the second change nothing, and the page around the
+// 60 x 26 button stays white.
+TEST_F(DrawingTest, LongTextShowsItsFirstLinesInsideTheControl) {
+  const RECT button{40, 40, 100, 66};
+  const std::u16string first = u"\u6CE8\u610F\u6570\u636E\u9519\u8BEF";  // 注意数据错误
+  CProbeSurface shorter, longer;
+  for (auto [surface, tail] : {std::pair{&shorter, u"\u8BF7\u68C0\u67E5"}, {&longer, u"\u8BF7\u5148\u68C0\u67E5\u8BBE\u5907\u7535\u6E90"}}) {
+    auto control = Make<CControlBButton>(button.left, button.top, button.right - button.left, button.bottom - button.top);
+    control->SetCurrentItem(1);
+    control->SetOffTextW((first + tail).c_str());
+    control->DrawDesign(surface->get(), button.left, button.top);
+  }
+  EXPECT_EQ(PixelsOf(shorter, button), PixelsOf(longer, button));
+  EXPECT_EQ(longer.InkIn(RECT{0, 0, 200, button.top}), 0);
+  EXPECT_EQ(longer.InkIn(RECT{0, button.bottom, 200, 120}), 0);
+}
+
+// The text list's error text that wraps in a low list starts below the list's top border:
+// the rows down to the border are those of the list with a one-character text.
+TEST_F(DrawingTest, TextListTextStaysBelowItsTopBorder) {
+  const RECT area{40, 40, 120, 66};
+  CProbeSurface wrapped, single;
+  for (auto [surface, text] : {std::pair{&wrapped, u"\u6CE8\u610F\uFF0C\u6570\u636E\u9519\u8BEF\uFF01"}, {&single, u"\u6CE8"}}) {
+    auto list = Make<CControlTextList>(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    CStringArray texts;
+    texts.Add(CString(platform::WideToAnsi(text).c_str()));
+    texts.Add(CString(platform::WideToAnsi(text).c_str()));
+    list->SetListTexts(texts);
+    list->SetCurrentItem(-1);
+    list->DrawDesign(surface->get(), area.left, area.top);
+  }
+  EXPECT_EQ(PixelsOf(wrapped, RECT{area.left, 0, area.right, area.top + 3}), PixelsOf(single, RECT{area.left, 0, area.right, area.top + 3}));
+  EXPECT_EQ(wrapped.InkIn(RECT{0, area.bottom, 200, 120}), single.InkIn(RECT{0, area.bottom, 200, 120}));
 }

@@ -360,7 +360,7 @@ TEST_F(MainFrameBars, StatusBarKeepsItsTextsWholeAndApartAtEveryWidth) {
   }
 }
 
-// Pages A, B, C with B current: B selected; choosing C asks the main window for page 2; the
+// Pages A, B, C with B current: B selected; taking C asks the main window for page 2; the
 // cloud cover's window puts the close-cover button in the list's place.
 TEST_F(MainFrameBars, PageList) {
   CDlgScreensList* pages = m_frame->GetPageListBar();
@@ -377,7 +377,11 @@ TEST_F(MainFrameBars, PageList) {
   EXPECT_EQ(list.GetCurSel(), 1);
   EXPECT_TRUE(pages->IsListFilled());
   list.SetCurSel(2);
+  // A row lit in the open list is no choice yet; taking it (Enter, a click) is.
   pages->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgScreensList::kListId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+  EXPECT_TRUE(Pump().empty());
+  pages->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgScreensList::kListId, CBN_SELENDOK),
                      reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
   const std::vector<Posted> posted = Pump();
   ASSERT_EQ(posted.size(), 1u);

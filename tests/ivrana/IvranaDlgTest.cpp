@@ -23,6 +23,7 @@
 #include "ivrana/ivranadlg/IvranaDlg.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiText.h"
+#include "platform/gdi/Surface.h"
 #include "platform/io/HidLoopback.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/ControlClasses.h"
@@ -215,6 +216,31 @@ TEST_F(IvranaDlgTest, PortListFollowsTheAttachedPanels) {
   EXPECT_EQ(Selected(Item(1002)), -1);
   EXPECT_EQ(Text(Item(1015)), "");
   first->Remove();
+}
+
+// The status line shows the chosen port's text as it is: the '&' of a USB path is drawn, not
+// taken for a mnemonic (which would hide it and underline the letter after it).
+TEST_F(IvranaDlgTest, StatusLineDrawsAUsbPathsAmpersand) {
+  auto panel = AddPanel("0003:0483:70d8.0001");
+  Open();
+  SendMessageA(m_dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(1002, CBN_DROPDOWN), reinterpret_cast<LPARAM>(Item(1002)));
+  SelectPort(0);
+  const std::string shown = Text(Item(1015));
+  ASSERT_NE(shown.find("vid_0483&pid_70d8"), std::string::npos) << shown;
+  const auto asData = platform::ui::RenderWindow(Item(1015));
+  // The same line drawn by a label that takes '&&' for an ampersand.
+  const LONG style = GetWindowLongA(Item(1015), GWL_STYLE);
+  SetWindowLongA(Item(1015), GWL_STYLE, style & ~static_cast<LONG>(SS_NOPREFIX));
+  std::string doubled;
+  for (char c : shown) doubled += c == '&' ? std::string("&&") : std::string(1, c);
+  SetWindowTextA(Item(1015), doubled.c_str());
+  const auto asCaption = platform::ui::RenderWindow(Item(1015));
+  ASSERT_TRUE(asData && asCaption);
+  int differing = 0;
+  for (int y = 0; y < asData->Height(); ++y)
+    for (int x = 0; x < asData->Width(); ++x) differing += asData->PixelAt(x, y) != asCaption->PixelAt(x, y);
+  EXPECT_EQ(differing, 0) << "the status line did not draw \"" << shown << "\" as it is";
+  panel->Remove();
 }
 
 TEST_F(IvranaDlgTest, FileNameFixesTheCatalogueRow) {

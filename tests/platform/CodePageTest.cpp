@@ -75,3 +75,25 @@ TEST(CodePage, PathsReachTheSystemAsUtf8) {
   EXPECT_EQ(platform::NativePath(("/tmp/" + kSongTiGbk).c_str()), "/tmp/\xE5\xAE\x8B\xE4\xBD\x93");
   EXPECT_EQ(platform::AnsiPathFromNative("/tmp/\xE5\xAE\x8B\xE4\xBD\x93"), "/tmp/" + kSongTiGbk);
 }
+
+// A file name with characters GBK lacks keeps them through the system's narrow path: as
+// GB18030 sequences, read back by every conversion from the code page, while plain texts
+// still show the loss ("?" and the flag) that the project's Unicode strings rely on.
+TEST(CodePage, FileNamesKeepCharactersGbkLacks) {
+  const std::string native = "/tmp/\xE6\xB5\x8B\xE8\xAF\x95\xE9\xBF\x8F\xF0\x9F\x98\x80.RVLM";  // 测试鿏😀
+  const std::string ansi = platform::AnsiPathFromNative(native);
+  EXPECT_EQ(ansi.find('?'), std::string::npos);
+  EXPECT_EQ(ansi.rfind("/tmp/\xB2\xE2\xCA\xD4", 0), 0u);  // 测试 in GBK
+  EXPECT_EQ(platform::NativePath(ansi.c_str()), native);
+  EXPECT_EQ(platform::AnsiToWide(ansi), u"/tmp/\u6D4B\u8BD5\u9FCF\U0001F600.RVLM");
+  EXPECT_EQ(platform::AnsiToUtf8(ansi), native);
+
+  bool lost = false;
+  EXPECT_EQ(platform::WideToAnsi(u"\u9FCF", CP_ACP, &lost), "?");
+  EXPECT_TRUE(lost);
+
+  platform::SetAnsiCodePage(1252);
+  const std::string latin = platform::AnsiPathFromNative(native);
+  platform::SetAnsiCodePage(0);
+  EXPECT_EQ(latin, "/tmp/????.RVLM");
+}

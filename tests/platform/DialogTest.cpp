@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "WindowTestSupport.h"
+#include "platform/gdi/Surface.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -17,6 +18,8 @@
 #include "platform/win/MulDiv.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/Render.h"
+#include "platform/win/Locale.h"
 
 using platform::ui::CDialogTemplateWriter;
 using window_test::WindowTest;
@@ -222,6 +225,86 @@ TEST_F(WindowTest, TheKeyboardMovesBetweenTabStopsAndPressesButtons) {
       EXPECT_EQ(dialog.m_name, c.name);
       EXPECT_EQ(dialog.m_auto, c.automatic);
     }
+  }
+}
+
+// A message box takes its buttons' letters, typed alone or with Alt, in both languages; a
+// letter no button has changes nothing.
+TEST_F(WindowTest, MessageBoxButtonsAreChosenByTheirLetters) {
+  struct Case {
+    LANGID language;
+    std::vector<UINT> keys;
+    bool withAlt;
+    int expected;
+  } const cases[] = {
+      {LANG_ENGLISH_US, {'N'}, false, IDNO},          {LANG_ENGLISH_US, {'Y'}, false, IDYES},
+      {LANG_ENGLISH_US, {'N'}, true, IDNO},           {LANG_CHINESE_SIMPLIFIED, {'N'}, false, IDNO},
+      {LANG_CHINESE_SIMPLIFIED, {'Y'}, true, IDYES}, {LANG_ENGLISH_US, {'Q'}, false, IDCANCEL},
+  };
+  const LANGID before = GetThreadUILanguage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.keys.front())) + (c.withAlt ? " with Alt" : "") +
+                 (c.language == LANG_ENGLISH_US ? " en" : " zh"));
+    SetThreadUILanguage(c.language);
+    CHookScope scope([&](HWND) {
+      for (UINT key : c.keys) {
+        if (c.withAlt) platform::ui::InjectKey(VK_MENU, true);
+        platform::ui::InjectKeyPress(key);
+        if (c.withAlt) platform::ui::InjectKey(VK_MENU, false);
+      }
+      platform::ui::InjectKeyPress(VK_ESCAPE);  // Cancel, for a box the letters left open
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "Save changes?", "Editor", MB_YESNOCANCEL | MB_ICONQUESTION), c.expected);
+    platform::ui::PumpMessages();
+  }
+  SetThreadUILanguage(before);
+}
+
+// As the keys move through a dialog, one button shows the default frame: the push button
+// with the focus, else the dialog's default one, or none where the dialog has none; a check
+// box with the focus draws a mark round its label, so that Space acts on a control seen.
+TEST_F(WindowTest, OneButtonShowsTheDefaultFrameAndACheckBoxShowsTheFocus) {
+  for (const bool withDefault : {true, false}) {
+    SCOPED_TRACE(withDefault ? "a default button" : "no default button");
+    CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 220, 60}, u"Tool", 9, u"SimSun");
+    writer.AddItem(WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, RECT{7, 7, 67, 19}, kAuto, 0x80, u"Auto");
+    const int buttons[] = {IDOK, IDCANCEL, IDRETRY};
+    for (int i = 0; i < 3; ++i)
+      writer.AddItem(WS_VISIBLE | WS_TABSTOP | (withDefault && i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
+                     RECT{7 + 60 * i, 30, 57 + 60 * i, 44}, static_cast<WORD>(buttons[i]), 0x80, u"Step");
+    const std::vector<BYTE> bytes = writer.Bytes();
+    const HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), nullptr,
+                                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    ASSERT_NE(dialog, nullptr);
+    m_windows.push_back(dialog);
+    ShowWindow(dialog, SW_SHOW);
+    const auto framed = [&] {
+      std::vector<int> ids;
+      for (int id : buttons)
+        if ((GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) ids.push_back(id);
+      return ids;
+    };
+    const std::vector<int> whenNoButtonHasTheKeys = withDefault ? std::vector<int>{IDOK} : std::vector<int>{};
+    const HWND check = GetDlgItem(dialog, kAuto);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(check), TRUE);
+    const auto focusedBox = platform::ui::RenderWindow(check);
+    EXPECT_EQ(framed(), whenNoButtonHasTheKeys);
+    for (int id : buttons) {  // Tab through the buttons
+      SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
+      ASSERT_EQ(GetFocus(), GetDlgItem(dialog, id));
+      EXPECT_EQ(framed(), std::vector<int>{id});
+    }
+    SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);  // round to the check box
+    ASSERT_EQ(GetFocus(), check);
+    EXPECT_EQ(framed(), whenNoButtonHasTheKeys);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    const auto unfocusedBox = platform::ui::RenderWindow(check);
+    ASSERT_TRUE(focusedBox && unfocusedBox);
+    int differing = 0;
+    for (int y = 0; y < focusedBox->Height(); ++y)
+      for (int x = 0; x < focusedBox->Width(); ++x) differing += focusedBox->PixelAt(x, y) != unfocusedBox->PixelAt(x, y);
+    EXPECT_GT(differing, 10) << "the focused check box looks as the other";
+    DestroyWindow(dialog);
   }
 }
 

@@ -339,20 +339,23 @@ TEST_F(FileDialogTest, APathLongerThanTheCallersBufferFails) {
   EXPECT_EQ(m_dialogs, 1);
 }
 
-TEST_F(FileDialogTest, NamesTheCodePageCannotCarryAreLeftOutOfTheList) {
+// A name beyond GBK is listed and chosen under its own name; only a name that is no UTF-8
+// (no character at all) is left out.
+TEST_F(FileDialogTest, NamesOutsideTheCodePageAreListedAndChosenWhole) {
   test::WriteText(m_folder / "\xff\xfe.txt", "not UTF-8");
   test::WriteText(m_folder / "\xF0\x9F\x98\x80.txt", "outside the code page");
   test::WriteText(m_folder / "\xE4\xB8\xAD.txt", "a Chinese name");
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFilter);
   std::vector<std::string> listed;
   const std::string chinese = platform::Utf8ToAnsi("\xE4\xB8\xAD.txt");
+  const std::string emoji = platform::AnsiPathFromNative("\xF0\x9F\x98\x80.txt");
   ASSERT_EQ(Run(dialog, [&](HWND modal) {
               listed = ListedNames(modal);
-              TypeAndConfirm(modal, chinese);
+              TypeAndConfirm(modal, emoji);
             }),
             IDOK);
-  EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt", "B.TXT", chinese}));
-  EXPECT_EQ(std::string(dialog.GetPathName()), platform::AnsiPathFromNative(m_folder / "\xE4\xB8\xAD.txt"));
+  EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt", "B.TXT", emoji, chinese}));
+  EXPECT_EQ(platform::NativePath(dialog.GetPathName()), m_folder / "\xF0\x9F\x98\x80.txt");
 }
 
 }  // namespace

@@ -370,3 +370,118 @@ TEST_F(MenuTrackingTest, APressOutsideTheMenusClosesThemAllAndGoesNoFurther) {
     EXPECT_EQ(owner.presses, 0) << "the press that closed the menus reached the window under them";
   }
 }
+
+// The menu bar from the keys: Alt pressed and let go alone selects it, and the keys after it
+// go through the menus, never to the window with the focus; a menu opened by the keys has no
+// row lit, so that the first Down lights its first item; Left and Right go on to the next
+// menu of the bar; a letter chooses the item it marks.
+TEST_F(MenuTrackingTest, AltAloneSelectsTheBarAndTheKeysGoThroughItsMenus) {
+  CMenu bar;
+  bar.LoadMenu(5000);  // "File(&F)" with "New(&N)", "Open(&O)" ...; "View(&V)" with 200, 201
+  ASSERT_TRUE(owner.SetMenu(&bar));
+  const HMENU menu = bar.Detach();  // the window owns it now
+  const HWND focused = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner.m_hWnd,
+                                       nullptr, nullptr, nullptr);
+  const auto press = [](std::vector<UINT> keys) {
+    for (UINT key : keys) platform::ui::InjectKeyPress(key);
+  };
+  const auto withAlt = [](UINT key) {
+    platform::ui::InjectKey(VK_MENU, true);
+    platform::ui::InjectKeyPress(key);
+    platform::ui::InjectKey(VK_MENU, false);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;                   // the keys before any menu opens
+    std::vector<std::function<void()>> inMenus;     // the keys in each menu as it opens
+    std::vector<HMENU> opened;
+    std::vector<UINT> commands;
+  } const cases[] = {
+      {"Alt, Right, Down opens View; Left goes to File, whose second item Down Down reaches",
+       [&] { press({VK_MENU, VK_RIGHT, VK_DOWN}); },
+       {[&] { press({VK_LEFT}); }, [&] { press({VK_DOWN, VK_DOWN, VK_RETURN}); }},
+       {GetSubMenu(menu, 1), GetSubMenu(menu, 0)},
+       {101}},
+      {"Left and Right come round the ends of the bar", [&] { press({VK_MENU, VK_LEFT, VK_RETURN}); },
+       {[&] { press({VK_RIGHT}); }, [&] { press({VK_DOWN, VK_RETURN}); }},
+       {GetSubMenu(menu, 1), GetSubMenu(menu, 0)},
+       {100}},
+      {"a letter opens the menu it marks on the bar and chooses the item it marks in it",
+       [&] { press({VK_MENU, 'F'}); }, {[&] { press({'O'}); }}, {GetSubMenu(menu, 0)}, {101}},
+      {"Alt with the bar's letter opens its menu as well", [&] { withAlt('F'); }, {[&] { press({'X'}); }},
+       {GetSubMenu(menu, 0)}, {102}},
+      {"Alt in an open menu leaves the menus", [&] { press({VK_MENU, 'F'}); }, {[&] { press({VK_MENU}); }},
+       {GetSubMenu(menu, 0)}, {}},
+      {"Escape leaves the bar with no menu opened", [&] { press({VK_MENU, VK_ESCAPE}); }, {}, {}, {}},
+      {"Alt again leaves it too", [&] { press({VK_MENU, VK_MENU}); }, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner.commands.clear();
+    window_test::Log().clear();
+    SetActiveWindow(owner.m_hWnd);
+    SetFocus(focused);
+    std::vector<HMENU> opened;
+    bool barShowsTheMenu = true;
+    CHookScope hook([&](HWND w) {
+      const auto shown = reinterpret_cast<HMENU>(SendMessageA(w, MN_GETHMENU, 0, 0));
+      opened.push_back(shown);
+      const int index = shown == GetSubMenu(menu, 0) ? 0 : 1;
+      barShowsTheMenu = barShowsTheMenu && (GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION) & MF_HILITE);
+      if (opened.size() <= c.inMenus.size()) c.inMenus[opened.size() - 1]();
+      else EndMenu();
+    });
+    c.before();
+    window_test::Pump();
+    press({VK_DOWN});  // after the menus: this one reaches the window with the focus
+    window_test::Pump();
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(owner.commands, c.commands);
+    EXPECT_TRUE(barShowsTheMenu) << "the bar's item of an open menu is drawn selected";
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) << i;
+    std::vector<WPARAM> keysSeen;
+    for (const window_test::Recorded& entry : window_test::Log())
+      if (entry.hwnd == focused && entry.message == WM_KEYDOWN) keysSeen.push_back(entry.wParam);
+    EXPECT_EQ(keysSeen, std::vector<WPARAM>{VK_DOWN}) << "only the key after the menus reaches the focus";
+  }
+}
+
+// Alt or F10 selects the bar only alone: with a key between its press and its release (an
+// Alt+letter accelerator) the keys stay where they are, and so they do when an accelerator
+// takes F10 itself.
+TEST_F(MenuTrackingTest, AltWithAnotherKeyOrATakenF10SelectsNoBar) {
+  CMenu bar;
+  bar.LoadMenu(5000);
+  ASSERT_TRUE(owner.SetMenu(&bar));
+  bar.Detach();
+  const HWND focused = CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner.m_hWnd,
+                                       nullptr, nullptr, nullptr);
+  SetActiveWindow(owner.m_hWnd);
+  SetFocus(focused);
+  int opened = 0;
+  CHookScope hook([&](HWND) {
+    ++opened;
+    EndMenu();
+  });
+  platform::ui::InjectKey(VK_MENU, true);
+  platform::ui::InjectKeyPress(VK_SHIFT);
+  platform::ui::InjectKey(VK_MENU, false);
+  platform::ui::InjectKeyPress(VK_RIGHT);
+  window_test::Pump();
+  // F10 taken on its way (as an accelerator takes it) never reaches the window's default
+  // handling: its release selects nothing.
+  platform::ui::InjectKeyPress(VK_F10);
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F10) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  platform::ui::InjectKeyPress(VK_LEFT);
+  window_test::Pump();
+  EXPECT_EQ(opened, 0);
+  std::vector<WPARAM> keysSeen;
+  for (const window_test::Recorded& entry : window_test::Log())
+    if (entry.hwnd == focused && entry.message == WM_KEYDOWN) keysSeen.push_back(entry.wParam);
+  EXPECT_EQ(keysSeen, (std::vector<WPARAM>{VK_RIGHT, VK_LEFT}));
+}

@@ -562,11 +562,13 @@ TEST_F(PresenterTest, FilesDroppedTogetherArriveAsOneDropInTheirOrder) {
   Push(Motion(top, 20, 30));
   Push(Drop(top, SDL_DROPBEGIN, nullptr));
   Push(Drop(top, SDL_DROPFILE, "/tmp/first project.RVLM"));
-  Push(Drop(top, SDL_DROPFILE, "/tmp/\xF0\x9F\x98\x80.RVLM"));  // no code page 936 name: left out
+  Push(Drop(top, SDL_DROPFILE, "/tmp/\xF0\x9F\x98\x80.RVLM"));  // beyond GBK: kept whole
+  Push(Drop(top, SDL_DROPFILE, "/tmp/\xFF.RVLM"));  // no UTF-8: names no file the system can open
   Push(Drop(top, SDL_DROPFILE, "/tmp/第二.RVLM"));
   Push(Drop(top, SDL_DROPCOMPLETE, nullptr));
   window_test::Pump();
-  EXPECT_EQ(DroppedFiles(), (std::vector<std::string>{"/tmp/first project.RVLM", "/tmp/第二.RVLM"}));
+  EXPECT_EQ(DroppedFiles(),
+            (std::vector<std::string>{"/tmp/first project.RVLM", "/tmp/\xF0\x9F\x98\x80.RVLM", "/tmp/第二.RVLM"}));
   int drops = 0;
   for (const auto& entry : Log()) drops += entry.message == WM_DROPFILES;
   EXPECT_EQ(drops, 1);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ResourceTestSupport.h"
@@ -57,6 +58,36 @@ class TvxSampleTest : public ::testing::Test {
         types.insert(std::stoi((*it)[1]));
     }
     return types;
+  }
+
+  // The clock register row of the address list and every row that lies in the clock's six
+  // registers besides it; empty first when the list has no clock.
+  std::pair<std::string, std::vector<std::string>> ClockAndRowsInIt(const std::string& project) {
+    const resource_test::RunResult list = Tvx({"comm-list", project});
+    const std::regex address("@([A-Z]+)([0-9]+) \\| (.*)$");
+    std::string clock;
+    std::string clockType;
+    long clockFirst = -1;
+    std::istringstream rows(list.out);
+    std::vector<std::string> all;
+    for (std::string row; std::getline(rows, row);) {
+      all.push_back(row);
+      std::smatch match;
+      if (row.find("RTC Control Register") == std::string::npos || !std::regex_search(row, match, address)) continue;
+      clock = row;
+      clockType = match[1];
+      clockFirst = std::stol(match[2]);
+    }
+    std::vector<std::string> inside;
+    for (const std::string& row : all) {
+      std::smatch match;
+      if (row == clock || !std::regex_search(row, match, address) || match[1] != clockType || match[3] == "Bit") continue;
+      const long at = std::stol(match[2]);
+      const std::string type = match[3];
+      const long words = type.find("Double") != std::string::npos || type.find("Float") != std::string::npos ? 2 : 1;
+      if (at + words > clockFirst && at < clockFirst + 6) inside.push_back(row);
+    }
+    return {clock, inside};
   }
 
   resource_test::CTemporaryFolder m_folder;
@@ -271,6 +302,39 @@ TEST_F(TvxSampleTest, FirstGenerationImageIsNamedNotRead) {
   EXPECT_NE(shorter.out.find("not a package"), std::string::npos) << shorter.out;
 }
 
+// A limit or constant that its control's data type cannot hold comes only from a file (the
+// pane refuses it): the compile names each one with its type's range instead of holding it
+// to the type's end, and compiles once they fit.
+TEST_F(TvxSampleTest, LimitsAndConstantsPastTheirTypeAreNamedByTheCompile) {
+  ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", "--sample", Path("s.RVLM")}).exitCode, 0);
+  ASSERT_EQ(Tvx({"set", Path("s.RVLM"), Path("past.RVLM"), "--screen", "0", "--control", "14", "Max=99999999999"})
+                .exitCode,
+            0);
+  ASSERT_EQ(Tvx({"set", Path("past.RVLM"), Path("past.RVLM"), "--screen", "0", "--control", "9", "Set Value=2",
+                 "Operate Value=40000"})
+                .exitCode,
+            0);
+  const resource_test::RunResult past = Tvx({"compile", Path("past.RVLM"), Path("past.bin")});
+  EXPECT_EQ(past.exitCode, 1);
+  EXPECT_NE(past.out.find("Control:[Number Set_14]: Max (99999999999) is outside the range of its data type "
+                          "[-32768, 32767]\n"),
+            std::string::npos)
+      << past.out;
+  EXPECT_NE(past.out.find("Control:[Word Button_9]: Operate Value (40000) is outside the range of its data type "
+                          "[-32768, 32767]\n"),
+            std::string::npos)
+      << past.out;
+  EXPECT_FALSE(std::filesystem::exists(Path("past.bin")));
+  ASSERT_EQ(Tvx({"set", Path("past.RVLM"), Path("fits.RVLM"), "--screen", "0", "--control", "9", "Var Type=2"})
+                .exitCode,
+            0);
+  ASSERT_EQ(Tvx({"set", Path("fits.RVLM"), Path("fits.RVLM"), "--screen", "0", "--control", "14", "Max=32767"})
+                .exitCode,
+            0);
+  const resource_test::RunResult fits = Tvx({"compile", Path("fits.RVLM"), Path("fits.bin")});
+  EXPECT_EQ(fits.exitCode, 0) << fits.out << fits.err;
+}
+
 TEST_F(TvxSampleTest, WrongCommandLines) {
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"new", "--sample", Path("a.RVLM")},
@@ -295,6 +359,10 @@ TEST_P(TvxSampleOnEveryPlc, CompilesOnEveryKindOfModel) {
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const resource_test::RunResult compiled = Tvx({"compile", sample, Path("sample.bin")});
     EXPECT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+    // The alarm and the saved data need a clock: without one their list dialogs do not close.
+    const auto [clock, rowsInIt] = ClockAndRowsInIt(sample);
+    EXPECT_FALSE(clock.empty()) << "no clock register";
+    EXPECT_TRUE(rowsInIt.empty()) << clock << "\nshares its registers with\n" << rowsInIt.front();
   }
 }
 

@@ -322,6 +322,101 @@ TEST_F(GridTest, IntegerRowCommitsOnReturnAndTabAndKeepsTheKey) {
   }
 }
 
+// A real-number row refuses a limit or constant that the control's data type cannot hold,
+// with that type's range, on leaving the field and on Return; the value from before the edit
+// comes back and is what the row shows when the control is selected again. A real number of
+// a control without a data type takes any number.
+TEST_F(GridTest, RealRowRefusesWhatTheControlsTypeCannotHold) {
+  SelectUI(0);
+  CProject project;
+  ASSERT_NE(project.ReplaceDevice(2020), 0);
+  project.AttachDevice();
+  CScreenBase* screen = project.AddScreen();
+  ASSERT_NE(screen, nullptr);
+  std::unique_ptr<CControlBase> input(CreateControl(14, screen, 1, 0));
+  std::unique_ptr<CControlBase> button(CreateControl(9, screen, 1, 0));
+  ASSERT_TRUE(input && button);
+  CAttributeBase* max = input->GetDataAttributes()->FindAttribute("Max");
+  CAttributeBase* operate = button->GetDataAttributes()->FindAttribute("Operate Value");
+  CAttributeBase* buttonType = button->GetDataAttributes()->FindAttribute("Var Type");
+  ASSERT_TRUE(max && operate && buttonType);
+  CAttributeDouble untyped;
+  constexpr char kSignedWord[] = "The value is out of range [-32768.00, 32767.00], Please re-enter!";
+  constexpr char kUnsignedWord[] = "The value is out of range [0.00, 65535.00], Please re-enter!";
+  const struct {
+    CAttributeBase* attribute;
+    int varType;  // of the word button
+    const char* typed;
+    WPARAM key;  // 0: the field loses the focus
+    double after;  // 7 (the value before) when refused
+    const char* message;
+  } cases[] = {
+      {max, 1, "99999999999", 0, 7, kSignedWord},
+      {max, 1, "-32769", VK_RETURN, 7, kSignedWord},
+      {max, 1, "32767", 0, 32767, nullptr},
+      {operate, 1, "40000", VK_RETURN, 7, kSignedWord},
+      {operate, 2, "40000", 0, 40000, nullptr},
+      {operate, 2, "-1", 0, 7, kUnsignedWord},
+      {operate, 4, "99999999999", 0, 7, "The value is out of range [0.00, 4294967295.00], Please re-enter!"},
+      {&untyped, 1, "99999999999", 0, 99999999999.0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    buttonType->SetInt(c.varType);
+    c.attribute->SetDouble(7);
+    auto row = MakeRow<CDoubleInputAttrDsp>(c.attribute, &m_page);
+    ASSERT_NE(row, nullptr);
+    const HWND edit = row->GetEdit()->GetSafeHwnd();
+    CBoxRecorder boxes;
+    row->GetEdit()->SetSel(0, -1);
+    // Backspace first: a minus sign is taken in front of a number, not over a selection.
+    Type(edit, std::string("\b") + c.typed);
+    if (c.key != 0) {
+      MSG key{};
+      key.hwnd = edit;
+      key.message = WM_KEYDOWN;
+      key.wParam = c.key;
+      EXPECT_TRUE(row->PreTranslateMessage(&key)) << "the key stays in the row";
+    } else {
+      LoseFocus(*row, CDoubleInputAttrDsp::kEditId, edit);
+    }
+    EXPECT_DOUBLE_EQ(c.attribute->Value().dblVal, c.after);
+    EXPECT_EQ(boxes.Boxes(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_TRUE(boxes.Saw(c.message)) << c.message;
+    }
+    CString held;
+    c.attribute->ToText(held);
+    EXPECT_EQ(WindowText(edit), held.GetString()) << "the field shows what the attribute holds";
+    auto again = MakeRow<CDoubleInputAttrDsp>(c.attribute, &m_page);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(WindowText(again->GetEdit()->GetSafeHwnd()), held.GetString());
+  }
+
+  // Two word buttons selected, a signed and an unsigned word: what one of them cannot hold
+  // reaches neither.
+  std::unique_ptr<CControlBase> unsignedButton(CreateControl(9, screen, 1, 0));
+  ASSERT_NE(unsignedButton, nullptr);
+  CAttributeBase* otherOperate = unsignedButton->GetDataAttributes()->FindAttribute("Operate Value");
+  ASSERT_NE(otherOperate, nullptr);
+  buttonType->SetInt(1);
+  unsignedButton->GetDataAttributes()->FindAttribute("Var Type")->SetInt(2);
+  operate->SetDouble(7);
+  otherOperate->SetDouble(8);
+  std::unique_ptr<CAttributeBase> merged(operate->Clone(nullptr));
+  Link(*merged, {operate, otherOperate});
+  merged->SetMixed();
+  auto row = MakeRow<CDoubleInputAttrDsp>(merged.get(), &m_page);
+  ASSERT_NE(row, nullptr);
+  const HWND edit = row->GetEdit()->GetSafeHwnd();
+  CBoxRecorder boxes;
+  Type(edit, "40000");
+  LoseFocus(*row, CDoubleInputAttrDsp::kEditId, edit);
+  EXPECT_TRUE(boxes.Saw("The value is out of range [0.00, 32767.00], Please re-enter!"));
+  EXPECT_DOUBLE_EQ(operate->Value().dblVal, 7);
+  EXPECT_DOUBLE_EQ(otherOperate->Value().dblVal, 8);
+}
+
 TEST_F(GridTest, RealRowTakesOneMinusInFrontAndOnePoint) {
   const struct {
     const char* text;

@@ -543,6 +543,60 @@ TEST_F(SimulationWindow, TouchesWriteToTheSlave) {
   slave.Stop();
 }
 
+// Four stations over Modbus/TCP (the sample's page on a Modbus PLC, three of its controls moved
+// to stations 255, 3 and 7), station 3 silent for a while: the status line shows the error
+// while the other three answer, and "Communication Successful" once station 3 answers again.
+TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
+  const std::string folder = g_sampleFolder->Path().string();
+  const std::string file = folder + "/stations.RVLM";
+  ASSERT_EQ(resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "9000", "--sample", file}, folder)
+                .exitCode,
+            0);
+  for (const auto& [control, station] : {std::pair{"8", "255"}, {"13", "3"}, {"14", "7"}}) {
+    const auto set = resource_test::Run(
+        {TAVOLEX_TVX, "set", file, file, "--screen", "0", "--control", control, std::string("PLC Station=") + station},
+        folder);
+    ASSERT_EQ(set.exitCode, 0) << set.out << set.err;
+  }
+  const std::string bytes = resource_test::ReadFile(file);
+  ASSERT_TRUE(CHMIExecuteMG::GetInstance().LoadRuntimeProject(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                              static_cast<DWORD>(bytes.size())));
+  ASSERT_NE(CHMIExecuteMG::GetInstance().UsesSeveralStations(), 0);
+  CModbusSlave slave;
+  slave.OnlyOwnStation();
+  ASSERT_TRUE(slave.StartTcp(0, 10));
+  slave.SetStations({10, 255, 3, 7});
+  Run(
+      2020,
+      [&](HWND, CDlgHMIExecute& dialog) {
+        ASSERT_TRUE(WaitForStart(dialog));
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+        slave.SetStations({10, 255, 7});
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusError; }))
+            << "station 3's silence was never shown";
+        // Station 10 answers twice more: the first answer's report is in the queue by then.
+        const int asked = slave.GetRequestCount(10);
+        bool stayed = true;
+        ASSERT_TRUE(PumpUntil([&] {
+          stayed = stayed && dialog.GetStatus() == Dlg::kStatusError;
+          return slave.GetRequestCount(10) >= asked + 2;
+        }));
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        EXPECT_TRUE(stayed && dialog.GetStatus() == Dlg::kStatusError) << "a silent station was shown as live";
+        EXPECT_STREQ(dialog.GetStatusText().GetString(), CLanguage::GetInstance().LoadText(711));
+        slave.SetStations({10, 255, 3, 7});
+        EXPECT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+      },
+      [&](CDlgHMIExecute& dialog) {
+        COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+        const BYTE loopback[4] = {127, 0, 0, 1};
+        dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));
+      });
+  slave.Stop();
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+}
+
 // An unsigned word number input refuses what its type cannot hold, and says its own range.
 TEST_F(SimulationWindow, NumberInputRefusesWhatItsTypeCannotHold) {
   LoadSample();

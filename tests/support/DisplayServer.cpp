@@ -208,6 +208,12 @@ pid_t CDisplayServer::StartInside(const std::vector<std::string>& arguments, con
   return pid;
 }
 
+bool StartWindowManager(CDisplayServer& server, const std::string& output) {
+  if (server.StartInside({"openbox", "--sm-disable"}, output) <= 0) return false;
+  const std::string ask = "DISPLAY='" + server.Display() + "' xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+  return WaitFor([&] { return Shell(ask) == 0; }, 60);
+}
+
 CDisplayServer::~CDisplayServer() {
   for (pid_t pid : m_inside) EndAndReap(pid);
   EndAndReap(m_pid);

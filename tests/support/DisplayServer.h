@@ -61,6 +61,11 @@ class CDisplayServer {
   std::vector<pid_t> m_inside;
 };
 
+// openbox on the server's display, as a person's desktop has a window manager, waited for
+// until it manages the display (it names itself on the root window); false when it did not
+// come. It ends with the server.
+bool StartWindowManager(CDisplayServer& server, const std::string& output);
+
 struct Picture {
   int width = 0;
   int height = 0;

@@ -49,6 +49,8 @@ constexpr UINT kAnswerRegisterAddrName = 9323;
 constexpr UINT kAnswerCoilName = 9324;
 constexpr UINT kAnswerCoilAddrName = 9325;
 constexpr int kAlarmListType = 22;
+// The panel reads its clock from six registers in a row (year to second).
+constexpr int kClockRegisters = 6;
 constexpr UINT kWrapsDisplayName = 7783;
 
 // A size at which each type shows what it is, its default texts whole in the editor's default
@@ -222,6 +224,22 @@ void AddAlarm(CAlarmDataMG& alarms, CAddressPool& pool) {
   alarms.AppendNode(std::move(alarm));
 }
 
+// Alarms and saved data carry the time: without a clock register their list dialogs refuse to
+// close. An all-in-one model has its built-in clock set already; elsewhere the clock takes
+// registers of its own from the PLC the sample's other addresses come from.
+void SetClockRegister(CDeviceBase& device, CPLCBase& plc, CAddressPool& pool) {
+  tagCommAddressRecord* clock = device.GetSystemRegister(CDeviceBase::kRtcControl);
+  if (!clock || clock->IsSet()) return;
+  clock->kind = CDeviceBase::kRtcControl;
+  clock->port = kPort;
+  clock->station = pool.Station();
+  clock->type = pool.RegisterType();
+  clock->index = pool.TakeRegisters(kClockRegisters);
+  clock->protocolId = static_cast<WORD>(plc.GetProtocolId());
+  if (device.GetSystemRegisterCount() <= CDeviceBase::kRtcControl)
+    device.SetSystemRegisterCount(CDeviceBase::kRtcControl + 1);
+}
+
 void AddRecipe(CFormulaDataMG& recipes, CAddressPool& pool) {
   auto recipe = std::make_unique<CFormulaDataList>();
   recipe->SetName("Mixing");
@@ -296,6 +314,7 @@ int FillSampleProject(CProject& project) {
   CAddressPool pool(*plc);
   AddSavingItem(*project.GetHistoryDataMG(), pool);
   AddAlarm(*project.GetAlarmDataMG(), pool);
+  SetClockRegister(*device, *plc, pool);
   AddRecipe(*project.GetFormulaDataMG(), pool);
 
   RECT area{};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/EditorStartup.h"
@@ -220,8 +221,8 @@ void PrintOperable(CScreenBase& screen, int page) {
   }
 }
 
-void PrintWrites(CHMICommManager& master) {
-  for (const CHMICommManager::tagCommWriteNode& write : master.GetQueuedWrites())
+void PrintWrites(const std::vector<CHMICommManager::tagCommWriteNode>& writes) {
+  for (const CHMICommManager::tagCommWriteNode& write : writes)
     std::printf("  write %s station %d first %d count %d value %u\n", write.kind != 0 ? "registers" : "coils",
                 write.station, write.first, write.count, static_cast<unsigned>(write.value));
 }
@@ -234,9 +235,28 @@ void Touch(CHMIExecuteDrawMG& screens, CHMICommManager& master, POINT point) {
   }
   CControlBase* control = screens.GetPressedControl();
   std::printf(" control %d (type %d)\n", control->GetID(), control->GetType());
+  // The writes this touch queued, not the queue: on a slow or noisy line earlier writes
+  // still wait there, and the logic worker queues its own meanwhile.
+  std::vector<CHMICommManager::tagCommWriteNode> made;
+  const std::thread::id touching = std::this_thread::get_id();
+  master.SetWriteListener([&made, touching](const CHMICommManager::tagCommWriteNode& write) {
+    if (std::this_thread::get_id() == touching) made.push_back(write);
+  });
   screens.OnPress(point);
   screens.OnRelease(point);
-  PrintWrites(master);
+  master.SetWriteListener(nullptr);
+  PrintWrites(made);
+}
+
+// The window's status text; an error names the stations of the shown page that do not answer.
+std::string StatusText(WPARAM status, CHMICommManager& master) {
+  if (status == CHMICommManager::kCommStatusGood) return CLanguage::GetInstance().LoadText(kCommSuccessText);
+  std::string text = CLanguage::GetInstance().LoadText(kCommErrorText);
+  const std::vector<int> silent = master.GetSilentStations();
+  for (std::size_t i = 0; i < silent.size(); ++i)
+    text += (i == 0 ? (silent.size() == 1 ? " (station " : " (stations ") : ", ") + std::to_string(silent[i]);
+  if (!silent.empty()) text += ")";
+  return text;
 }
 
 void PrintAlarmEvents(CHMIExecuteLogicProcess& logic, std::size_t& shown) {
@@ -446,7 +466,7 @@ int RunSimRun(int argc, char** argv) {
     clock.SetRunning(true);
     logic->Start();
     CatchStopSignals();
-    WPARAM shownState = 0;
+    std::string shownStatus;
     std::size_t alarmsShown = 0, touched = 0;
     const ULONGLONG start = GetTickCount64();
     ULONGLONG nextPrint = start + 1000;
@@ -454,12 +474,11 @@ int RunSimRun(int argc, char** argv) {
       MSG message;
       while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
       for (WPARAM status : g_statuses) {
-        if (status == CHMICommManager::kCommStatusGood) ++good;
         if (status != CHMICommManager::kCommStatusGood && status != CHMICommManager::kCommStatusError) continue;
-        if (status == shownState) continue;
-        shownState = status;
-        const UINT text = status == CHMICommManager::kCommStatusGood ? kCommSuccessText : kCommErrorText;
-        PrintText("status: %s\n", CLanguage::GetInstance().LoadText(text));
+        const std::string now = StatusText(status, master);
+        if (now == shownStatus) continue;
+        shownStatus = now;
+        PrintText("status: %s\n", now.c_str());
       }
       g_statuses.clear();
       PrintAlarmEvents(*logic, alarmsShown);
@@ -478,6 +497,7 @@ int RunSimRun(int argc, char** argv) {
       }
       Sleep(10);
     }
+    good = master.GetGoodExchangeCount();
     if (!csv.empty()) ExportCsv(*logic, csv);
     clock.SetRunning(false);
     logic->Stop();

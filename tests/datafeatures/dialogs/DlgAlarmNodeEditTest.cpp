@@ -200,6 +200,54 @@ TEST_F(AlarmEditor, StationPastAByteIsRefusedWithItsRange) {
   }
 }
 
+// A trigger its data type cannot hold is refused with that type's range, the focus on the
+// value and the alarm untouched, instead of keeping the low bits of the digits it has.
+TEST_F(AlarmEditor, TriggerPastItsTypeIsRefusedWithTheTypesRange) {
+  constexpr char kSignedWord[] = "The value is out of range [-32768.00, 32767.00], Please re-enter!";
+  const struct {
+    int dataType;
+    const char* typed;
+    const char* box;  // null: taken
+  } cases[] = {
+      {1, "abc99999999999", kSignedWord},
+      {1, "9999999999", kSignedWord},
+      {1, "32768", kSignedWord},
+      {1, "-32768", nullptr},
+      {2, "-1", "The value is out of range [0.00, 65535.00], Please re-enter!"},
+      {4, "4294967296", "The value is out of range [0.00, 4294967295.00], Please re-enter!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CAlarmDataNode alarm = SignedWordAlarm();
+    m_driver.boxes.clear();
+    m_driver.answers = {IDOK};
+    bool ended = false;
+    HWND value = nullptr, focused = nullptr;
+    m_driver.script = [&](HWND window) {
+      ChooseInList(Item(window, AlarmNodeEditDlg::kDataTypeId), c.dataType);
+      value = Item(window, AlarmNodeEditDlg::kIntegerValueId);
+      SetWindowTextA(value, c.typed);
+      Click(window, IDOK);
+      ended = IsEnded(window);
+      focused = GetFocus();
+      if (!ended) Click(window, IDCANCEL);
+    };
+    AlarmNodeEditDlg dialog(&alarm);
+    EXPECT_EQ(dialog.DoModal(), c.box ? IDCANCEL : IDOK);
+    if (c.box) {
+      ASSERT_EQ(m_driver.boxes.size(), 1u);
+      EXPECT_EQ(m_driver.boxes[0], c.box);
+      EXPECT_EQ(focused, value);
+      EXPECT_EQ(alarm.Info().triggerValue[0], 0x34) << "the alarm keeps its trigger";
+      EXPECT_EQ(alarm.Info().triggerValue[1], 0x12);
+    } else {
+      EXPECT_TRUE(m_driver.boxes.empty());
+      EXPECT_EQ(alarm.Info().triggerValue[0], 0x00);
+      EXPECT_EQ(alarm.Info().triggerValue[1], 0x80);
+    }
+  }
+}
+
 // A new alarm opens on the project's default port and station, which a model with its PLC
 // built in does not let the user change.
 TEST(AlarmEditorAllInOne, NewAlarmShowsTheDefaultsDisabled) {
