@@ -40,6 +40,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/io/SocketSendQueue.cpp
     tests/editor/RelayDownloadDisplayTest.cpp
     tests/editor/SecondHourDownloadDisplayTest.cpp
+    tools/tvx/OutputFile.cpp
     tests/editor/DesktopHabitsKeysDisplayTest.cpp
     tests/editor/DesktopHabitsDisplayTest.cpp
 )

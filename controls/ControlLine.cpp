@@ -103,6 +103,7 @@ int CControlLine::SetBounds(int x1, int y1, int x2, int y2) {
 
 // Files before 2.18 kept a flat line at no height; the panel needs at least one pixel.
 void CControlLine::FixAfterLoad() {
+  shape_drawing::HoldLineWidth(this);
   HoldPointsToPage();
   if (CGlobalAttributes::GetInstance().IsProjectVersionAbove(kSizesKeptBefore)) return;
   if (GetWidth() <= 0) SetWidth(1);

@@ -115,6 +115,7 @@ int CControlPolygon::SetPathPoints(const POINT* points, int count, int closed) {
 // on the page: one further from the corner than a page's length comes from a damaged or
 // hostile record and is pulled in to that distance. All others are kept as stored.
 void CControlPolygon::FixAfterLoad() {
+  shape_drawing::HoldLineWidth(this);
   int width = 0, height = 0;
   if (!shape_drawing::PageReach(this, width, height)) return;
   std::vector<POINT> points = GetPathPoints();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/ControlParts.h"
 #include "foundation/gui/GUIEXDC.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Pen.h"
 #include "project/ControlBase.h"
+#include "project/DisplayAttributes.h"
 #include "project/ScreenBase.h"
 
 namespace shape_drawing {
@@ -34,6 +36,15 @@ int HoldWithinReach(long long value, int pageSize) {
   const long long size = std::max(pageSize, 1);
   const long long low = std::max<long long>(-size, INT_MIN), high = std::min<long long>(2 * size, INT_MAX);
   return static_cast<int>(std::clamp(value, low, high));
+}
+
+void HoldLineWidth(CControlBase* control) {
+  CDisplayAttributes* group = control ? control->GetDisplayAttributes() : nullptr;
+  CAttributeBase* width = group ? group->GetBound(CDisplayAttributes::kLineWidth) : nullptr;
+  if (!width) return;
+  const int stored = control_parts::IntOf(width);
+  const int held = std::clamp(stored, 0, kWidestLine);
+  if (held != stored) control_parts::SetIntOf(width, held);
 }
 
 CShapeTools::CShapeTools(COM_GUI_EX::CGUIEXDC* surface, CControlBase* control, bool hollow)

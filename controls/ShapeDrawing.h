@@ -31,6 +31,11 @@ void HideUnusedAppearance(CControlBase* control, int kept);
 // is drawn stays about the page). False when the control is on no page.
 bool PageReach(CControlBase* control, int& width, int& height);
 int HoldWithinReach(long long value, int pageSize);
+// Line Width is stored as the pen's width less one; the pane offers 0 to 8, a file may say
+// anything. No control picture is wider than kWidestLine, so a wider pen draws nothing more:
+// a file's width is held to 0 .. kWidestLine (on no page as well).
+constexpr int kWidestLine = 8192;
+void HoldLineWidth(CControlBase* control);
 
 class CShapeTools {
  public:

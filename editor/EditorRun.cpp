@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "editor/DlgCustomStatus.h"
 #include "editor/EditorMessages.h"
 #include "editor/TavolexView.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
 #include "platform/framework/FileDialogApi.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/presenter/Presenter.h"
@@ -55,10 +58,15 @@ PlacesState& Places() {
   return state;
 }
 
-// The `--do` command running now, and the path it gives the file dialog it opens.
+// The `--do` command running now (or the close of `--quit`), the path it gives the file dialog
+// it opens, and whether it failed: its file dialog refused the path, or, for a command that
+// reads or writes a file, a box reported an error.
 struct RunningCommand {
   bool running = false;
   std::string path;
+  bool closing = false;
+  bool fileCommand = false;
+  bool failed = false;
 };
 
 RunningCommand& Running() {
@@ -311,19 +319,41 @@ BOOL AddVisibleTopLevel(HWND window, LPARAM out) {
   return TRUE;
 }
 
+// A box with only OK and the error or warning picture tells of something that went wrong;
+// questions and notes do not.
+bool ReportsAnError(HWND box) {
+  const UINT type = platform::ui::MessageBoxType(box);
+  const UINT picture = type & MB_ICONMASK;
+  return (type & MB_TYPEMASK) == MB_OK && (picture == MB_ICONERROR || picture == MB_ICONWARNING);
+}
+
 // Every modal window of a run: the places are written once it shows; a `--do` command's file
 // dialog gets its path and its message boxes answer by default, saying what they said;
 // without a display nobody can answer, so every window takes its default answer. Otherwise
-// the person at the display answers.
+// the person at the display answers, but for a file dialog of the close that `--quit` asks
+// for: nobody gave it a name, and the run must end.
 void AnswerModalWindow(HWND window) {
   UpdatePlacesFile();
   RunningCommand& command = Running();
   if (command.running && IsFileDialog(window) && !command.path.empty()) {
+    const std::string path = command.path;
     // The path comes from the command line, in the file system's UTF-8.
-    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId,
-                    platform::AnsiPathFromNative(command.path).c_str());
+    SetDlgItemTextA(window, platform::framework::kFileDialogNameEditId, platform::AnsiPathFromNative(path).c_str());
     command.path.clear();
     SendMessageA(window, WM_COMMAND, IDOK, 0);
+    // A dialog that refused the name (a file or folder that is not there) stays, and nobody
+    // else will answer it.
+    if (!platform::ui::IsDialogEnded(window)) {
+      std::fprintf(stderr, "tavolex: the file dialog did not take %s\n", path.c_str());
+      command.failed = true;
+      EndDialog(window, IDCANCEL);
+    }
+    return;
+  }
+  if (command.closing && IsFileDialog(window)) {
+    std::fprintf(stderr, "tavolex: closing asked for a file name, which the run does not give\n");
+    command.failed = true;
+    EndDialog(window, IDCANCEL);
     return;
   }
   const bool byDefault = !platform::presenter::PresenterRunning() || (command.running && IsMessageBox(window));
@@ -335,6 +365,7 @@ void AnswerModalWindow(HWND window) {
   // The terminal reads UTF-8; the box's texts are in the program's code page.
   std::fprintf(stderr, "tavolex: \"%s\"%s%s ends with its default answer\n", platform::AnsiToUtf8(caption).c_str(),
                *text ? " " : "", platform::AnsiToUtf8(text).c_str());
+  if (command.running && command.fileCommand && ReportsAnError(window)) command.failed = true;
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
@@ -345,13 +376,79 @@ UINT CommandIdOf(const EditorRunOptions::Command& command) {
   return id >= 2500 && id <= 2599 ? static_cast<UINT>(id) : 0;
 }
 
-void RunCommand(CWnd* frame, const EditorRunOptions::Command& command) {
+// A name given to a command is the person's, relative to the folder the run started in (the
+// file dialog would take it relative to the folder it shows).
+std::string FromWorkingFolder(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.lexically_normal().string();
+}
+
+bool SamePath(const std::string& first, const std::string& second) {
+  std::error_code failed;
+  return std::filesystem::equivalent(first, second, failed);
+}
+
+// The project open in the editor, or null.
+CDocument* OpenProject(CWinApp& app) {
+  POSITION templates = app.GetFirstDocTemplatePosition();
+  while (templates) {
+    CDocTemplate* docTemplate = app.GetNextDocTemplate(templates);
+    POSITION documents = docTemplate ? docTemplate->GetFirstDocPosition() : nullptr;
+    if (documents) return docTemplate->GetNextDoc(documents);
+  }
+  return nullptr;
+}
+
+// False when the command failed: its file dialog refused the path, it reported an error, an
+// open left another project open than the one named (the dialog adds the extension to a name
+// without one), or a quit left the editor open.
+bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   const UINT id = CommandIdOf(command);
-  if (id == 0) return;
-  Running() = {true, command.name == "component" ? std::string() : command.path};
+  if (id == 0) return true;
+  const std::string path = command.name == "component" ? std::string() : FromWorkingFolder(command.path);
+  const bool quit = id == ID_APP_EXIT;
+  const bool fileCommand = quit || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
+                           command.name.rfind("export-", 0) == 0;
+  const HWND main = app.m_pMainWnd->GetSafeHwnd();
+  Running() = {true, path, quit, fileCommand, false};
   // A component lands in the active screen window, where the frame routes the command.
-  frame->SendMessage(WM_COMMAND, id, 0);
+  app.m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
+  bool done = !Running().failed;
   Running() = {};
+  if (done && id == ID_FILE_OPEN && !path.empty()) {
+    CDocument* project = OpenProject(app);
+    // The document keeps its path in the program's code page; the command line's is UTF-8.
+    const std::string opened = project ? platform::NativePath(project->GetPathName().GetString()) : "";
+    done = SamePath(opened, path) || SamePath(opened, path + ".RVLM");
+  }
+  if (done && quit) done = !IsWindow(main);
+  return done;
+}
+
+// The close `--quit` asks for, its boxes answered by default; false when the editor stays.
+bool CloseForQuit(CWinApp& app) {
+  const HWND main = app.m_pMainWnd->GetSafeHwnd();
+  Running() = {true, std::string(), true, true, false};
+  app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+  const bool failed = Running().failed;
+  Running() = {};
+  return !failed && !IsWindow(main);
+}
+
+// A run whose command failed ends there, with exit 1, without asking anything more: what the
+// run changed and did not save stays unsaved, and the files on disk are as they were.
+int EndFailedRun(CWinApp& app, const std::string& what) {
+  std::fprintf(stderr, "tavolex: %s failed; the run ends\n", what.c_str());
+  app.CloseAllDocuments(FALSE);
+  if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+  app.Run();
+  return 1;
+}
+
+std::string Spelled(const EditorRunOptions::Command& command) {
+  return "--do " + command.name + (command.path.empty() ? "" : "=" + command.path);
 }
 
 }  // namespace
@@ -502,9 +599,16 @@ int RunEditor(CTavolexApp& app) {
     return 0;
   }
   UpdatePlacesFile();
-  for (const EditorRunOptions::Command& command : options.commands) RunCommand(app.m_pMainWnd, command);
-  if (options.quit && app.m_pMainWnd) app.m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
-  const int code = app.Run();
+  std::string failed;
+  for (const EditorRunOptions::Command& command : options.commands) {
+    if (!app.m_pMainWnd) break;
+    if (!RunCommand(app, command)) {
+      failed = Spelled(command);
+      break;
+    }
+  }
+  if (failed.empty() && options.quit && app.m_pMainWnd && !CloseForQuit(app)) failed = "--quit";
+  const int code = failed.empty() ? app.Run() : EndFailedRun(app, failed);
   if (placesTimer) KillTimer(nullptr, placesTimer);
   platform::ui::SetModalHook({});
   return code;

@@ -14,6 +14,7 @@ namespace {
 constexpr BYTE kData = 0x00;
 constexpr BYTE kEndOfFile = 0x01;
 constexpr BYTE kExtendedSegment = 0x02;
+constexpr BYTE kStartSegment = 0x03;
 constexpr BYTE kExtendedLinear = 0x04;
 constexpr BYTE kStartLinear = 0x05;
 
@@ -21,6 +22,19 @@ constexpr BYTE kStartLinear = 0x05;
 std::size_t RecordCharacters(std::size_t count) { return 2 * (count + 5); }
 
 constexpr std::uint64_t kAddressSpace = 1ull << 32;
+
+// A record whose digits stop (at a line end, the next ':' or the text's end) before the length
+// its count gives: read on as if whole, its checksum would be taken from the next line.
+bool CutShort(const char* record, std::size_t available) {
+  const auto ended = [&](std::size_t i) {
+    return i >= available || record[i] == '\r' || record[i] == '\n' || record[i] == ':';
+  };
+  if (ended(0) || ended(1)) return true;
+  const std::size_t needed = RecordCharacters(CHexConverter::ParseHex(record, 2));
+  for (std::size_t i = 2; i < needed; ++i)
+    if (ended(i)) return true;
+  return false;
+}
 
 // A data record found on the first pass: its full address and where its digits begin.
 struct DataRecord {
@@ -90,8 +104,17 @@ bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image)
   return Convert(text, size, image, LargestFlashBytes());
 }
 
+bool CHexConverter::TextSizeTaken(unsigned long long size, HexImage& image) {
+  if (size <= kLargestText) return true;
+  image.tooLarge = true;
+  image.failure = "the file has " + std::to_string(size) + " bytes; a HEX file here has at most " +
+                  std::to_string(kLargestText);
+  return false;
+}
+
 bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image, std::size_t largest) {
   image = HexImage{};
+  if (!TextSizeTaken(size, image)) return false;
   std::size_t line = 1;
   std::size_t counted = 0;  // the text up to here has been searched for line ends
   const auto fail = [&](const std::string& cause, std::size_t at) {
@@ -108,9 +131,8 @@ bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image,
     if (text[at] != ':') continue;
     const char* record = text + at + 1;
     const std::size_t available = size - at - 1;
-    if (!CheckRecord(record, available))
-      return fail(available < 2 || available < RecordCharacters(ParseHex(record, 2)) ? "record cut short" : "bad checksum",
-                  at);
+    if (CutShort(record, available)) return fail("record cut short", at);
+    if (!CheckRecord(record, available)) return fail("bad checksum", at);
     const std::size_t count = ParseHex(record, 2);
     const std::size_t address = ParseHex(record + 2, 4);
     const BYTE type = static_cast<BYTE>(ParseHex(record + 6, 2));
@@ -149,6 +171,10 @@ bool CHexConverter::Convert(const char* text, std::size_t size, HexImage& image,
         break;
       case kStartLinear:
         break;
+      case kStartSegment:
+        // Other tools take it and ignore it; the panel's loader has no use for an 8086 start
+        // address, and a file that gives one was not made for it.
+        return fail("record type 03 (start segment address) is not taken", at);
       default:
         return fail("unsupported record type " + std::string(record + 6, 2), at);
     }

@@ -32,6 +32,11 @@ class CHexConverter {
   // HEX file or spans more than `largest`.
   static bool Convert(const char* text, std::size_t size, HexImage& image, std::size_t largest);
   static bool Convert(const char* text, std::size_t size, HexImage& image);
+  // A HEX file of the largest flash has well under a tenth of this; a longer text is refused
+  // before it is read (the tools) or converted.
+  static constexpr std::size_t kLargestText = 256u * 1024 * 1024;
+  // False with `image` refused as too large when a text of `size` bytes is past kLargestText.
+  static bool TextSizeTaken(unsigned long long size, HexImage& image);
   // Converts `length` bytes of text into `output`, an area of as many bytes. Returns the image
   // length (from the lowest address to the end of the highest record), or 0 when the text does
   // not convert or its image would not fit the area. On success `length` holds the base

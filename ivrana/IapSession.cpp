@@ -1,5 +1,7 @@
 #include "ivrana/IapSession.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -926,11 +928,18 @@ bool CIapSession::LoadBinaryFile(const char* path, DWORD& length) {
 bool CIapSession::LoadFirmwareFile(const char* path, DWORD& length) {
   if (m_command.load() != IAP_CMD_IDLE) return false;
   std::vector<BYTE> text;
+  HexImage image;
+  // Refused by its size before a byte of it is read, as the converter would refuse its text.
+  struct stat status {};
+  if (path != nullptr && ::stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+      !CHexConverter::TextSizeTaken(static_cast<unsigned long long>(status.st_size), image)) {
+    ReportStatus("HEX file too large: " + image.failure, 0);
+    return false;
+  }
   if (!ReadWholeFile(path, text)) {
     ReportStatus("File not found!", 0);
     return false;
   }
-  HexImage image;
   if (text.empty()) image.failure = "the file is empty";
   // A refused conversion has no image to write: the loaded buffer stays as it was, and no
   // download of zeros can follow.

@@ -1,6 +1,8 @@
 #include "project/ControlBase.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 
@@ -30,6 +32,10 @@ using COMMON_EX::CByteWriter;
 namespace {
 
 constexpr int kHandleMargin = 7;  // the handles drawn around a selected control
+
+// A control of a damaged record, brought back by an undo as it was, may stand at the edge of
+// the numbers: its rectangle and handles end there instead of wrapping round.
+LONG Saturated(long long value) { return static_cast<LONG>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 constexpr int kDisplayControlRecordSize = 8;
 constexpr UINT kCopyFromStylesText = 7255;  // "Copy from styles"
 // Search order of the by-name setters.
@@ -173,15 +179,18 @@ void CControlBase::WriteFields(CByteWriter& writer) {
 }
 
 void CControlBase::GetRect(CRect& out) {
-  const int x = GetX();
-  const int y = GetY();
-  out = CRect(x, y, x + GetWidth(), y + GetHeight());
+  const long long x = GetX();
+  const long long y = GetY();
+  out = CRect(static_cast<LONG>(x), static_cast<LONG>(y), Saturated(x + GetWidth()), Saturated(y + GetHeight()));
 }
 
 void CControlBase::GetHandleRect(CRect& out) {
   GetRect(out);
   if (m_pOwnerScreen) m_pOwnerScreen->ScreenToViewRect(out);
-  out.InflateRect(kHandleMargin, kHandleMargin);
+  out.SetRect(Saturated(static_cast<long long>(out.left) - kHandleMargin),
+              Saturated(static_cast<long long>(out.top) - kHandleMargin),
+              Saturated(static_cast<long long>(out.right) + kHandleMargin),
+              Saturated(static_cast<long long>(out.bottom) + kHandleMargin));
 }
 
 CControlBase* CControlBase::Clone(CScreenBase* owner, int newNumber) {

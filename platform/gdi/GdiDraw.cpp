@@ -71,8 +71,9 @@ RECT Normalized(int left, int top, int right, int bottom) {
 
 using Window = PixelWindow;
 
-// The logical area a stroke can reach: the clip widened by the pen's reach.
-Window StrokeWindow(const CPixelPainter& painter, const CPenStroke& stroke) {
+// The logical area a stroke can reach: the clip widened by the pen's reach, which the clip bounds.
+Window StrokeWindow(const CPixelPainter& painter, CPenStroke& stroke) {
+  stroke.HoldToClip(painter);
   RECT clip{};
   painter.LogicalRows(clip.top, clip.bottom);
   painter.LogicalColumns(clip.left, clip.right);
@@ -256,6 +257,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     for (LONG y = first; y < last; ++y) painter.Span(y, box.left + inset, box.right - 1, brush);
   }
   if (box.right <= box.left || box.bottom <= box.top) return TRUE;
+  stroke.HoldToClip(painter);
   const std::int64_t reach = stroke.Reach();
   AddRectangleOutline(stroke, box,
                       {window.left - reach, window.top - reach, window.right + reach, window.bottom + reach});

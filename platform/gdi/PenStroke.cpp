@@ -68,9 +68,25 @@ void CPenStroke::Add(POINT point) {
 
 void CPenStroke::Skip(long count) { m_position += count; }
 
+// A nib whose radius is twice the clip's half perimeter covers all of the clip from anywhere
+// within a half perimeter of it, as every wider nib does. Only a path that stays further off
+// than that would show a wider pen differently, as the edge of a band reaching into the clip:
+// that edge is given up, so that a stroke's work and memory are the clip's, never the pen's.
+void CPenStroke::HoldToClip(const CPixelPainter& painter) {
+  if (m_width <= 1) return;
+  LONG top = 0, bottom = 0, left = 0, right = 0;
+  painter.LogicalRows(top, bottom);
+  painter.LogicalColumns(left, right);
+  const std::int64_t halfPerimeter = std::max<std::int64_t>(std::int64_t{right} - left, 0) +
+                                     std::max<std::int64_t>(std::int64_t{bottom} - top, 0);
+  const std::int64_t widest = 4 * halfPerimeter + 2;
+  if (m_width > widest) m_width = static_cast<int>(widest);
+}
+
 LONG CPenStroke::Reach() const { return m_width > 1 ? PenNibReach(m_width) : 0; }
 
 void CPenStroke::Paint(CPixelPainter& painter) {
+  HoldToClip(painter);
   if (!m_centres.empty()) PaintNibs(painter);
   if (m_dots.empty()) return;
   const std::uint32_t pen = painter.PenPixel(m_color), gap = painter.PenPixel(m_gapColor);
@@ -112,23 +128,59 @@ void CPenStroke::Paint(CPixelPainter& painter) {
   m_dots.clear();
 }
 
+bool CPenStroke::NibCoversClip(POINT centre, LONG top, LONG bottom, LONG left, LONG right) const {
+  // A nib's rows narrow away from its centre row and are centred on its column, so the clip's
+  // first and last rows are the narrowest it meets.
+  for (const LONG y : {top, bottom - 1}) {
+    LONG from = 0, to = 0;
+    if (!PenNibRow(m_width, y - centre.y, from, to)) return false;
+    if (std::int64_t{centre.x} + from > left || std::int64_t{centre.x} + to < right) return false;
+  }
+  return true;
+}
+
 void CPenStroke::PaintNibs(CPixelPainter& painter) {
   struct Run {
     LONG y, left, right;
   };
-  LONG top = 0, bottom = 0;
+  LONG top = 0, bottom = 0, left = 0, right = 0;
   painter.LogicalRows(top, bottom);
+  painter.LogicalColumns(left, right);
+  if (top >= bottom || left >= right) {
+    m_centres.clear();
+    return;
+  }
   const LONG reach = PenNibReach(m_width);
+  // Each clip row keeps the run it is growing; the nibs of a path overlap their neighbours', so
+  // a row's run is set aside only where the path leaves a gap, and memory stays that of the clip.
+  std::vector<Run> growing(static_cast<std::size_t>(bottom - top), Run{0, 0, -1});
   std::vector<Run> runs;
   for (const POINT& centre : m_centres) {
+    if (NibCoversClip(centre, top, bottom, left, right)) {
+      for (LONG y = top; y < bottom; ++y) painter.Span(y, left, right, m_color);
+      m_centres.clear();
+      return;
+    }
     const LONG firstRow = std::max<LONG>(-reach, top - centre.y);
     const LONG lastRow = std::min<LONG>(reach, bottom - 1 - centre.y);
     for (LONG dy = firstRow; dy <= lastRow; ++dy) {
-      LONG left = 0, right = 0;
-      if (PenNibRow(m_width, dy, left, right)) runs.push_back({centre.y + dy, centre.x + left, centre.x + right});
+      LONG from = 0, to = 0;
+      if (!PenNibRow(m_width, dy, from, to)) continue;
+      const Run run{centre.y + dy, centre.x + from, centre.x + to};
+      Run& row = growing[static_cast<std::size_t>(run.y - top)];
+      if (row.right < row.left) {
+        row = run;
+      } else if (run.left <= row.right && run.right >= row.left) {
+        row.left = std::min(row.left, run.left), row.right = std::max(row.right, run.right);
+      } else {
+        runs.push_back(row);
+        row = run;
+      }
     }
   }
   m_centres.clear();
+  for (const Run& row : growing)
+    if (row.right >= row.left) runs.push_back(row);
   std::sort(runs.begin(), runs.end(),
             [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
   // Overlapping runs of a row become one, so that every pixel is painted once.

@@ -23,12 +23,16 @@ class CPenStroke {
   void Add(POINT point);
   // Path pixels that can paint nothing: the pen's pattern moves on as if they were drawn.
   void Skip(long count);
+  // A nib wider than the clip can show is drawn as the widest that shows the same from within
+  // it (see the .cpp): a damaged file's pen millions of pixels wide costs what the clip does.
+  void HoldToClip(const CPixelPainter& painter);
   // How far from a path pixel the pen can paint.
   LONG Reach() const;
   void Paint(CPixelPainter& painter);
 
  private:
   void PaintNibs(CPixelPainter& painter);
+  bool NibCoversClip(POINT centre, LONG top, LONG bottom, LONG left, LONG right) const;
 
   struct Dot {
     POINT point;

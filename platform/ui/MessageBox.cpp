@@ -214,6 +214,12 @@ HWND FrameworkBoxOwner() {
 
 }  // namespace
 
+UINT platform::ui::MessageBoxType(HWND window) {
+  if (reinterpret_cast<DLGPROC>(GetWindowLongPtrA(window, DWLP_DLGPROC)) != &MessageBoxProc) return 0;
+  const auto* info = reinterpret_cast<const BoxInfo*>(GetWindowLongPtrA(window, DWLP_USER));
+  return info ? info->type : 0;
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   BoxInfo info{ButtonsOf(type), 0, type, {}};
   info.defaultId = DefaultButton(type, info.buttons);

@@ -45,4 +45,6 @@ int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UI
 namespace platform::ui {
 // The caption of AfxMessageBox (the application object sets its name here).
 void SetApplicationName(LPCSTR name);
+// The type (MB_… buttons and picture) a shown message box was made with; 0 for any other window.
+UINT MessageBoxType(HWND window);
 }  // namespace platform::ui

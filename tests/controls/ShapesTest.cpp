@@ -326,3 +326,90 @@ TEST_F(ShapesTest, FarPointsDrawFromALoadOrAPasteAtThePagesCost) {
     return right;
   });
 }
+
+namespace {
+
+// A polygon record whose points are (0, 0), (20, 0) and one far below, with a pen from a file.
+Bytes FarPolygonRecord(CControlPolygon& polygon, int lineWidth, int closed) {
+  polygon.SetLineColor(RGB(0, 0, 0));
+  const POINT points[] = {{0, 0}, {20, 0}, {10, 40}};
+  polygon.SetPathPoints(points, 3, closed);
+  const int path[] = {0, 0, 20, 0, 10, kFarAway};
+  Bytes bytes;
+  for (int value : path)
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<BYTE>(static_cast<unsigned>(value) >> (8 * b)));
+  polygon.SetPolygonPath(bytes.data(), static_cast<UINT>(bytes.size()));
+  SetNamed(polygon, "Line Width", lineWidth);
+  return SaveOf(polygon);
+}
+
+Bytes LineRecordWithWidth(CControlLine& line, int lineWidth) {
+  line.SetLineColor(RGB(0, 0, 0));
+  line.SetBounds(10, 10, 100, 60);
+  SetNamed(line, "Line Width", lineWidth);
+  return SaveOf(line);
+}
+
+}  // namespace
+
+// Line Width is the pen's width less one. The pane offers 0 to 8 and a file may say anything:
+// what a picture can show is kept, a width past the widest picture or below 0 is held, on a
+// page or on none.
+TEST_F(ShapesTest, AFilesLineWidthIsHeldToWhatThePictureShows) {
+  auto line = Make<CControlLine>();
+  auto polygon = Make<CControlPolygon>();
+  const struct {
+    const char* what;
+    int type;
+    Bytes record;
+    int held;
+  } cases[] = {
+      {"line, widest in the pane", CControlLine::kType, LineRecordWithWidth(*line, 8), 8},
+      {"line, wider than the pane", CControlLine::kType, LineRecordWithWidth(*line, 300), 300},
+      {"line, below nothing", CControlLine::kType, LineRecordWithWidth(*line, -7), 0},
+      {"line, largest number", CControlLine::kType, LineRecordWithWidth(*line, 0x7FFFFFFF), 8192},
+      {"polygon, millions", CControlPolygon::kType, FarPolygonRecord(*polygon, 6778445, 1), 8192},
+      {"open polyline", CControlPolygon::kType, FarPolygonRecord(*polygon, 196608, 0), 8192},
+  };
+  for (const auto& c : cases) {
+    for (CScreenBase* page : {Page(), static_cast<CScreenBase*>(nullptr)}) {
+      auto loaded = LoadControl(c.type, c.record, page);
+      ASSERT_TRUE(loaded) << c.what;
+      EXPECT_EQ(loaded->GetLineWidth(), c.held) << c.what << (page ? " on a page" : " on no page");
+    }
+  }
+}
+
+// The two records a fuzzer found, drawn after a load on no page (where the far point stays as
+// stored), after a load on the page and after a paste: the work is that of the surface (the
+// child has 256 MB to spare; the pen's nib set down at each pixel of its reach would need
+// gigabytes), and the pen covers the surface at the figure's first point.
+TEST_F(ShapesTest, PensMillionsWideWithAFarPointDrawAtTheSurfacesCost) {
+  auto polygon = Make<CControlPolygon>();
+  const Bytes records[] = {FarPolygonRecord(*polygon, 6778445, 1), FarPolygonRecord(*polygon, 196608, 0)};
+  bounded_memory::ExpectBounded(std::size_t{256} << 20, [&] {
+    bool right = true;
+    for (const Bytes& record : records) {
+      std::vector<std::unique_ptr<CControlBase>> loaded;
+      loaded.push_back(LoadControl(CControlPolygon::kType, record, nullptr));
+      loaded.push_back(LoadControl(CControlPolygon::kType, record, Page()));
+      const Bytes payload = PayloadOf(record);
+      const int used = Page()->PasteControls(payload.data(), static_cast<UINT>(payload.size()));
+      CControlBase* pasted = Page()->GetZOrder().GetTail() ? Page()->GetZOrder().GetTail()->pItem : nullptr;
+      if (!loaded[0] || !loaded[1] || used != static_cast<int>(payload.size()) || !pasted) {
+        std::fprintf(stderr, "not loaded or not pasted (%d bytes used)\n", used);
+        return false;
+      }
+      for (CControlBase* control : {loaded[0].get(), loaded[1].get(), pasted}) {
+        CProbeSurface surface(96, 96);
+        control->DrawDesign(surface.get(), 2, 2);
+        const int ink = surface.CountOf(RECT{0, 0, 96, 96}, RGB(0, 0, 0));
+        if (ink != 96 * 96) {
+          std::fprintf(stderr, "width %d: %d of the surface's pixels inked\n", control->GetLineWidth(), ink);
+          right = false;
+        }
+      }
+    }
+    return right;
+  });
+}

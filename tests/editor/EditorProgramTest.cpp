@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,9 +217,9 @@ TEST_F(EditorProgram, SavesTheOpenProjectWithItsPageCommands) {
 }
 
 // A file that is not a whole project, opened over the open project, loses nothing: the
-// project stays open as it was (a save after it writes it elsewhere whole), its own file is
-// not written, the scratch copy it came back through is no recent file, and the error is
-// said once.
+// project's own file is not written, the scratch copy it came back through is no recent
+// file, and the error is said once. The open failed, so the run ends there with exit 1 and
+// the save after it does not run.
 TEST_F(EditorProgram, OpeningABadFileKeepsTheOpenProject) {
   const std::string project = m_home / "p.RVLM";
   ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + project + "'").exitCode, 0);
@@ -229,20 +230,15 @@ TEST_F(EditorProgram, OpeningABadFileKeepsTheOpenProject) {
   const std::string after = m_home / "after.RVLM";
   const ProgramRun run =
       Run(TAVOLEX_EDITOR, "'" + project + "' --do open='" + bad + "' --do save-as='" + after + "' --quit");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("tavolex: --do open=" + bad + " failed; the run ends\n"), std::string::npos) << run.output;
   std::size_t told = 0;
   for (std::size_t at = run.output.find("Open file error"); at != std::string::npos;
        at = run.output.find("Open file error", at + 1))
     ++told;
   EXPECT_EQ(told, 1u) << run.output;
   EXPECT_TRUE(ReadAll(project) == before);
-  ASSERT_TRUE(std::filesystem::exists(after)) << run.output;
-  const auto pages = [&](const std::string& file) {
-    const std::string dump = Run(TAVOLEX_TVX, "dump '" + file + "'").output;
-    std::smatch match;
-    return std::regex_search(dump, match, std::regex("screens: [0-9]+ ")) ? match.str() : dump;
-  };
-  EXPECT_EQ(pages(after), pages(project));
+  EXPECT_FALSE(std::filesystem::exists(after)) << run.output;
   const std::string profile = ReadAll(m_home / "state/Tavolex.INI");
   EXPECT_EQ(profile.find("Reopen"), std::string::npos) << profile;
   EXPECT_NE(profile.find("p.RVLM"), std::string::npos) << profile;
@@ -320,4 +316,61 @@ TEST_F(EditorProgram, RegisterFileTypesInstallsTheEntryTypeAndIconForTheUser) {
   EXPECT_NE(ReadAll(data + "/mime/globs2").find("application/x-tavolex-project:*.rvlm"), std::string::npos);
   EXPECT_NE(ReadAll(data + "/applications/mimeinfo.cache").find("application/x-tavolex-project=tavolex.desktop;"),
             std::string::npos);
+}
+
+// A script's command that fails ends the run with exit 1 and says so on stderr, instead of
+// leaving a dialog up that nobody answers: a name given to a command is taken from the folder
+// the run started in (not the file dialog's own), and one that is not there, given relative
+// or absolute, is refused by the file dialog. A save at --quit that fails ends the run the
+// same way, the file on disk as it was.
+TEST_F(EditorProgram, AFailedCommandEndsTheRunWithExitOneAndItsMessage) {
+  const std::string work = m_home / "work";
+  std::filesystem::create_directories(work);
+  std::filesystem::create_directories(m_home / "state/Documents");
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + work + "/a.RVLM'").exitCode, 0);
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + work + "/b.RVLM'").exitCode, 0);
+  // The dialog's start folder holds a c.RVLM of its own, which a relative name must not find.
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + (m_home / "state/Documents/c.RVLM") + "'").exitCode, 0);
+  const std::string errors = m_home / "errors.txt";
+  // The editor started from the work folder, under the shell's `limits`; its exit code.
+  const auto editorIn = [&](const std::string& limits, const std::string& arguments) {
+    const std::string command = "cd '" + work + "' && " + limits + "'" + TAVOLEX_EDITOR + "' " + arguments +
+                                " > /dev/null 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const struct {
+    const char* what;
+    std::string arguments;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"relative names", "a.RVLM --do open=b.RVLM --do save-as=copy.RVLM --quit", 0, ""},
+      {"a relative name that is not there", "a.RVLM --do open=c.RVLM --quit", 1,
+       "tavolex: --do open=c.RVLM failed; the run ends\n"},
+      {"an absolute name that is not there", "a.RVLM --do open=" + work + "/none/d.RVLM --do save --quit", 1,
+       "tavolex: --do open=" + work + "/none/d.RVLM failed; the run ends\n"},
+      {"a save into a folder that is not there", "a.RVLM --do save-as=none/e.RVLM --quit", 1,
+       "tavolex: --do save-as=none/e.RVLM failed; the run ends\n"},
+  };
+  for (const auto& c : cases) {
+    const int exitCode = editorIn("", c.arguments);
+    const std::string said = ReadAll(errors);
+    EXPECT_EQ(exitCode, c.exitCode) << c.what << "\n" << said;
+    if (!c.says.empty()) {
+      EXPECT_NE(said.find(c.says), std::string::npos) << c.what << "\n" << said;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(work + "/copy.RVLM"));
+  EXPECT_FALSE(std::filesystem::exists(m_home / "state/Documents/copy.RVLM"));
+
+  // A changed project whose save at --quit cannot be written (a size limit far below its size).
+  const std::string before = ReadAll(work + "/a.RVLM");
+  for (const std::string quit : {"--quit", "--do quit"}) {
+    const int exitCode = editorIn("ulimit -f 2 && trap '' XFSZ && ", "a.RVLM --do new-page " + quit);
+    const std::string said = ReadAll(errors);
+    EXPECT_EQ(exitCode, 1) << quit << "\n" << said;
+    EXPECT_NE(said.find("tavolex: " + quit + " failed; the run ends\n"), std::string::npos) << said;
+    EXPECT_TRUE(ReadAll(work + "/a.RVLM") == before) << quit;
+  }
 }

@@ -105,7 +105,9 @@ TEST_F(ScreenWindowsDisplay, ShellOpenHandsProjectsToTheRunningEditor) {
       << editor.Places();
   std::map<DWORD, HWND> frames;
   ASSERT_TRUE(Eventually([&] { return (frames = EditorFrames()).size() == 1; }));
-  const auto [firstProcess, firstFrame] = *frames.begin();
+  // Named one by one: clang before 16 cannot capture a structured binding in the lambdas below.
+  const auto firstProcess = frames.begin()->first;
+  const auto firstFrame = frames.begin()->second;
 
   // Hidden first, so that being brought back shows. A call into another process gives up
   // when that process does not answer in time (ERROR_TIMEOUT), as a busy editor on a loaded

@@ -13,6 +13,8 @@
 #include "platform/io/HidLoopback.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
+#include "platform/win/SystemTime.h"
 #include "platform/win/Thread.h"
 #include "support/FakeIapLoader.h"
 

@@ -162,6 +162,24 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.output.find("line 2: bad checksum"), std::string::npos) << broken.output;
   EXPECT_FALSE(std::filesystem::exists(folder / "broken.bin"));
+  // A record cut short, at a line end, the next record or the end of the file, is said so; a
+  // start segment address record is named.
+  struct {
+    const char* text;
+    const char* says;
+  } const wrong[] = {
+      {":020000040800F2\n:1010000000010203\n:00000001FF\n", "line 2: record cut short"},
+      {":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F:00000001FF\n", "line 2: record cut short"},
+      {":020000040800F2\n:1010000000010203", "line 2: record cut short"},
+      {":020000040800F2\n:0", "line 2: record cut short"},
+      {":0400000300001000E9\n:00000001FF\n", "line 1: record type 03 (start segment address) is not taken"},
+  };
+  for (const auto& file : wrong) {
+    std::ofstream(folder / "wrong.hex", std::ios::binary) << file.text;
+    const ToolRun run = RunTvx("hex2bin " + (folder / "wrong.hex").string() + " " + (folder / "wrong.bin").string());
+    EXPECT_EQ(run.exitCode, 1) << file.text;
+    EXPECT_NE(run.output.find(file.says), std::string::npos) << file.text << run.output;
+  }
   // Far apart is no fault of the file; farther than any flash is said as such.
   std::ofstream(folder / "far.hex") << ":020000040800F2\n:10100000000102030405060708090A0B0C0D0E0F68\n"
                                        ":020000040820D2\n:10100000000102030405060708090A0B0C0D0E0F68\n:00000001FF\n";
@@ -179,7 +197,7 @@ TEST(TvxHexToBin, WritesTheImageAndPrintsBaseAndLength) {
   } const unreadable[] = {
       {folder.string(), "cannot read it: it is a folder"},
       {(folder / "missing.hex").string(), "cannot read it: No such file or directory"},
-      {(folder / "huge.hex").string(), "it is too large (1073741824 bytes"},
+      {(folder / "huge.hex").string(), "it is too large: the file has 1073741824 bytes; a HEX file here has at most"},
   };
   for (const auto& item : unreadable) {
     const ToolRun run = RunTvx("hex2bin " + item.in + " " + (folder / "out.bin").string());
@@ -222,6 +240,16 @@ TEST(TvxIap, DownloadsAPanelImageAndReadsItBack) {
   std::ifstream out(folder / "out.bin", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, image.substr(0, 16));
+  // A read-out that cannot be written says why; past a size limit the old file stays whole.
+  const ToolRun full = RunTvx(line + "read 0 16 /dev/full");
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_NE(full.output.find("tvx iap: cannot write /dev/full: No space left on device"), std::string::npos) << full.output;
+  const ToolRun limited = tool_test::RunProgram("ulimit -f 1; trap '' XFSZ; exec " + std::string(TAVOLEX_TVX),
+                                                line + "read 0 2000 " + (folder / "out.bin").string());
+  EXPECT_EQ(limited.exitCode, 1) << limited.output;
+  EXPECT_NE(limited.output.find("File too large"), std::string::npos) << limited.output;
+  std::ifstream kept(folder / "out.bin", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), image.substr(0, 16));
 
   const ToolRun enter = RunTvx(line + "enter");
   EXPECT_EQ(enter.exitCode, 0) << enter.output;
@@ -314,9 +342,12 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
   } const refused[] = {
       {"checksum", badChecksum, "line 3: bad checksum"},
       {"no-end", good.substr(0, good.rfind(':')), "no end record"},
-      {"type-03", typeThree, "line 2: unsupported record type 03"},
+      {"type-03", typeThree, "line 2: record type 03 (start segment address) is not taken"},
       {"below-flash", HexText(0x4000, Pattern(64, 9)), "below the device's flash"},
-      {"in-first-page", HexText(0x08001800, Pattern(64, 9)), "a file is written at 0 or above 4096"},
+      {"in-first-page", HexText(0x08001800, Pattern(64, 9)),
+       "begins 2048 bytes into the flash: a file must begin at the flash's start or more than 4096 bytes into it "
+       "(offset 0, or 4097 or more)"},
+      {"at-4096", HexText(0x08002000, Pattern(64, 9)), "begins 4096 bytes into the flash: a file must begin"},
       {"larger-than-flash", good.substr(0, good.rfind(':')) + HexText(0x08201000, Pattern(16, 9)),
        "HEX file too large: line 7: the data span 2097168 bytes from 0x08001000 to 0x0820100F, larger than the "
        "device's flash (1048576 bytes)"},
@@ -329,6 +360,14 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
     EXPECT_NE(load.output.find(file.says), std::string::npos) << file.name << load.output;
     EXPECT_EQ(load.output.find("Initiate data write"), std::string::npos) << file.name << load.output;
   }
+  // Past the converter's size, refused by it before the file is read, as hex2bin refuses it.
+  std::ofstream(folder / "huge.hex").close();
+  std::filesystem::resize_file(folder / "huge.hex", 300ull << 20);
+  const ToolRun huge = RunTvx(line + "load-hex " + (folder / "huge.hex").string());
+  EXPECT_EQ(huge.exitCode, 1) << huge.output;
+  EXPECT_NE(huge.output.find("HEX file too large: the file has 314572800 bytes; a HEX file here has at most 268435456"),
+            std::string::npos)
+      << huge.output;
   const ToolRun read = RunTvx(line + "read 0 5000 " + (folder / "after.bin").string());
   ASSERT_EQ(read.exitCode, 0) << read.output;
   EXPECT_TRUE(FileBytes(folder / "after.bin") == Pattern(5000, 1));

@@ -14,6 +14,7 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/framework/CommonDialogError.h"
 #include "platform/ui/DialogApi.h"
+#include "platform/ui/EditControl.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/ui/ListBoxControl.h"
 #include "platform/ui/MessageBox.h"

@@ -339,6 +339,14 @@ TEST(GdiDraw, FiguresWithFarPointsCostWhatTheSurfaceShows) {
          {"near polygon", PS_SOLID, 1, true, {{2, 2}, {30, 2}, {30, 35}, {2, 35}}}},
         {{"far wide triangle", PS_SOLID, 3, true, {{-kFar / 2, -kFar / 2}, {kFar / 2, kFar / 2}, {-kFar / 2, kFar / 2}}},
          {"near wide triangle", PS_SOLID, 3, true, {{-10, -10}, {50, 50}, {-10, 50}}}},
+        // Pens millions of pixels wide, as a damaged file asks for: the surface is covered as
+        // by any pen wider than it, at the surface's cost.
+        {{"far polygon, pen millions wide", PS_SOLID, 6778446, true, {{0, 0}, {20, 0}, {10, 1766588416}}},
+         {"near polygon, pen wider than the surface", PS_SOLID, 101, true, {{0, 0}, {20, 0}, {10, 40}}}},
+        {{"far polyline, pen 196609 wide", PS_SOLID, 196609, false, {{0, 0}, {20, 0}, {10, 1766588416}}},
+         {"near polyline, pen wider than the surface", PS_SOLID, 101, false, {{0, 0}, {20, 0}, {10, 40}}}},
+        {{"far line passing the surface, pen 200001 wide", PS_SOLID, 200001, false, {{-60, -kFar}, {-60, kFar}}},
+         {"near line passing the surface, pen 201 wide", PS_SOLID, 201, false, {{-60, -10}, {-60, 40}}}},
     };
     bool right = true;
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "GridTestSupport.h"
 #include "devices/DeviceBase.h"
+#include "devices/plc/PLCBase.h"
 #include "devices/compiler/UnicodeStringMG.h"
 #include "devices/plc/PLCCollection.h"
 #include "editor/EditorMessages.h"

@@ -497,7 +497,9 @@ Bytes Exchange(int connection, const Bytes& request) {
 }
 
 // What a slave does: a function it does not serve gets exception 01, a count no slave takes
-// exception 03, both on the connection that stays open, and over a serial line the same.
+// exception 03, both on the connection that stays open, and over a serial line the same. The
+// exception's function is the request's with bit 7 set, for functions that have it already
+// too (0x81 answered as 0x01 would read as a coil reply).
 TEST(TvxSimulation, ModbusSlaveAnswersRequestsItDoesNotServeWithExceptions) {
   resource_test::CTemporaryFolder folder;
   CSlaveProcess slave;
@@ -517,6 +519,10 @@ TEST(TvxSimulation, ModbusSlaveAnswersRequestsItDoesNotServeWithExceptions) {
   } cases[] = {
       {"unknown function", {0, 1, 0, 0, 0, 4, 1, 0x41, 0, 0}, {0, 1, 0, 0, 0, 3, 1, 0xC1, 1}},
       {"exception status", {0, 2, 0, 0, 0, 2, 1, 7}, {0, 2, 0, 0, 0, 3, 1, 0x87, 1}},
+      {"function 0x80", {0, 5, 0, 0, 0, 2, 1, 0x80}, {0, 5, 0, 0, 0, 3, 1, 0x80, 1}},
+      {"function 0x81", {0x12, 0x34, 0, 0, 0, 4, 1, 0x81, 0, 1}, {0x12, 0x34, 0, 0, 0, 3, 1, 0x81, 1}},
+      {"function 0xC3", {0, 6, 0, 0, 0, 6, 1, 0xC3, 0, 0, 0, 1}, {0, 6, 0, 0, 0, 3, 1, 0xC3, 1}},
+      {"function 0xFF", {0, 7, 0, 0, 0, 2, 1, 0xFF}, {0, 7, 0, 0, 0, 3, 1, 0xFF, 1}},
       {"124 registers", writeMany, {0, 3, 0, 0, 0, 3, 1, 0x90, 3}},
       {"read after them", {0, 4, 0, 0, 0, 6, 1, 3, 0, 0, 0, 1}, {0, 4, 0, 0, 0, 5, 1, 3, 2}},
   };
@@ -532,7 +538,8 @@ TEST(TvxSimulation, ModbusSlaveAnswersRequestsItDoesNotServeWithExceptions) {
   CSlaveProcess serial({"--rtu", line.EndA(), "--station", "10"});
   ASSERT_TRUE(serial.Serving());
   const std::pair<const char*, const char*> frames[] = {
-      {"0A4100000000", "0A C1 01 "}, {"0A07", "0A 87 01 "}, {"0A0300000001", "0A 03 02 "}};
+      {"0A4100000000", "0A C1 01 "}, {"0A07", "0A 87 01 "}, {"0A0300000001", "0A 03 02 "},
+      {"0A81", "0A 81 01 "},         {"0A80", "0A 80 01 "}, {"0AC300000001", "0A C3 01 "}};
   for (const auto& [frame, start] : frames) {
     const resource_test::RunResult run =
         resource_test::Run({TAVOLEX_TVX, "rtu", "--serial", line.EndB(), frame}, folder.Path());

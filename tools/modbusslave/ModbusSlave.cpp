@@ -225,9 +225,44 @@ bool CModbusSlave::Answer(const uint8_t* request, int length) {
   m_requests.fetch_add(1);
   ++m_answered[request[header - 1]];
   const uint8_t exception = ExceptionFor(pdu, pduLength, m_coils, m_registers);
-  const int sent = exception != 0 ? modbus_reply_exception(m_context, request, exception)
+  const int sent = exception != 0 ? ReplyException(request, exception)
                                   : modbus_reply(m_context, request, length, m_mapping);
   return sent >= 0 || (errno != EPIPE && errno != ECONNRESET);
+}
+
+// An exception's function is the request's with bit 7 set. The library adds 0x80 in a byte,
+// which turns a function of 0x80 and above into another (0x81 would come back as 0x01, read
+// as a coil reply), so the reply is framed here.
+int CModbusSlave::ReplyException(const uint8_t* request, uint8_t code) {
+  uint8_t reply[kMbapSize + 2];
+  int length = 0;
+  if (m_tcp) {
+    std::copy(request, request + 4, reply);  // transaction and protocol, as asked
+    reply[4] = 0;
+    reply[5] = 3;  // unit, function, code
+    reply[6] = request[6];
+    reply[7] = static_cast<uint8_t>(request[kMbapSize] | 0x80);
+    reply[8] = code;
+    length = kMbapSize + 2;
+  } else {
+    reply[0] = request[0];
+    reply[1] = static_cast<uint8_t>(request[1] | 0x80);
+    reply[2] = code;
+    const uint16_t crc = Crc16(reply, 3);
+    reply[3] = static_cast<uint8_t>(crc & 0xFF);
+    reply[4] = static_cast<uint8_t>(crc >> 8);
+    length = 5;
+  }
+  const int fd = modbus_get_socket(m_context);
+  for (int sent = 0; sent < length;) {
+    const std::size_t rest = static_cast<std::size_t>(length - sent);
+    // A client gone away is an error here, not a signal that ends the slave.
+    const ssize_t n = m_tcp ? ::send(fd, reply + sent, rest, MSG_NOSIGNAL) : ::write(fd, reply + sent, rest);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    sent += static_cast<int>(n);
+  }
+  return length;
 }
 
 void CModbusSlave::ServeTcp(int listener) {

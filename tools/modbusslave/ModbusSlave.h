@@ -69,6 +69,8 @@ class CModbusSlave {
   int ReceiveRtu(uint8_t* request, int size);
   // Answers one framed request; false when the connection is gone.
   bool Answer(const uint8_t* request, int length);
+  // The exception reply to a request, framed as the request was; the count sent, -1 on failure.
+  int ReplyException(const uint8_t* request, uint8_t code);
   // Whether a request's station or unit id is for this slave.
   bool IsForThisUnit(int unit, int function) const;
 

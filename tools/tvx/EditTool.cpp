@@ -225,6 +225,6 @@ int RunEdit(int argc, char** argv) {
   if (png && DrawPage(*screen, png) != 0) status = 1;
   const Bytes saved = Save(project);
   theApp.SetCurrentProject(nullptr);
-  if (saved.empty() || !WriteFile(argv[1], saved)) return 1;
+  if (!WriteProject(argv[1], saved)) return 1;
   return status;
 }

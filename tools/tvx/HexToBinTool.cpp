@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ivrana/HexConverter.h"
+#include "tools/tvx/OutputFile.h"
 
 namespace {
 
-// The converter takes the text's length in 32 bits; real HEX files are far smaller.
-constexpr std::size_t kLargestText = 256u * 1024 * 1024;
+constexpr std::size_t kLargestText = ivrana::CHexConverter::kLargestText;
 
 // The whole text, or why it cannot be had, in words for the one line of the failure.
 bool ReadText(const char* path, std::vector<char>& text, std::string& reason) {
@@ -26,9 +26,9 @@ bool ReadText(const char* path, std::vector<char>& text, std::string& reason) {
     reason = S_ISDIR(status.st_mode) ? "cannot read it: it is a folder" : "cannot read it: not a regular file";
     return false;
   }
-  if (static_cast<unsigned long long>(status.st_size) > kLargestText) {
-    reason = "it is too large (" + std::to_string(status.st_size) + " bytes; a HEX file here has at most " +
-             std::to_string(kLargestText) + ")";
+  ivrana::HexImage refused;
+  if (!ivrana::CHexConverter::TextSizeTaken(static_cast<unsigned long long>(status.st_size), refused)) {
+    reason = "it is too large: " + refused.failure;
     return false;
   }
   FILE* file = std::fopen(path, "rb");
@@ -70,11 +70,9 @@ int RunHexToBin(int argc, char** argv) {
   }
   const DWORD base = image.base;
   const DWORD length = static_cast<DWORD>(image.bytes.size());
-  FILE* out = std::fopen(argv[1], "wb");
-  const bool written = out != nullptr && std::fwrite(image.bytes.data(), 1, length, out) == length;
-  if (out != nullptr && std::fclose(out) != 0) return 1;
-  if (!written) {
-    std::fprintf(stderr, "tvx hex2bin: cannot write %s\n", argv[1]);
+  std::string failure;
+  if (!WriteOutputFile(argv[1], image.bytes.data(), length, failure)) {
+    std::fprintf(stderr, "tvx hex2bin: cannot write %s: %s\n", argv[1], failure.c_str());
     return 1;
   }
   std::printf("base 0x%08X\nlength %u\n", static_cast<unsigned>(base), static_cast<unsigned>(length));

@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "platform/win/SystemTime.h"
 #include "tools/tvx/IapLine.h"
+#include "tools/tvx/OutputFile.h"
 
 namespace {
 
@@ -102,13 +103,6 @@ bool OutputWritable(const std::string& path, std::string& reason) {
   return true;
 }
 
-bool WriteFile(const std::string& path, const BYTE* bytes, size_t count) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = count == 0 || std::fwrite(bytes, 1, count, file) == count;
-  return std::fclose(file) == 0 && written;
-}
-
 // The controls the session reports into, never shown.
 struct HiddenDialog {
   HiddenDialog() {
@@ -151,8 +145,9 @@ void WaitUntilIdle(ivrana::CIapSession& session) {
 bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
 // A loaded file is written at its base address less the flash's origin, and a file download
-// starts either at 0 or above the first 4096 bytes: any other base would land elsewhere than it
-// says, so it is refused before anything is sent.
+// starts at offset 0 or at an offset above 4096 (the loader takes 1 to 4096 for 0): a file that
+// begins 1 to 4096 bytes into the flash would land elsewhere than it says, so it is refused
+// before anything is sent.
 bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
   const DWORD base = session.BaseAddress();
   const DWORD origin = session.FlashOrigin();
@@ -163,8 +158,11 @@ bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
   }
   const DWORD offset = base - origin;
   if (offset != 0 && offset <= ivrana::CIapSession::kRawFileBase) {
-    std::fprintf(stderr, "tvx iap: %s begins %u bytes into the flash; a file is written at 0 or above %u\n",
-                 path.c_str(), static_cast<unsigned>(offset), static_cast<unsigned>(ivrana::CIapSession::kRawFileBase));
+    const unsigned above = static_cast<unsigned>(ivrana::CIapSession::kRawFileBase);
+    std::fprintf(stderr,
+                 "tvx iap: %s begins %u bytes into the flash: a file must begin at the flash's start or more than "
+                 "%u bytes into it (offset 0, or %u or more)\n",
+                 path.c_str(), static_cast<unsigned>(offset), above, above + 1);
     return false;
   }
   return true;
@@ -262,8 +260,9 @@ int RunIap(int argc, char** argv) {
     std::fprintf(stderr, "tvx iap: %s failed: %s\n", operation.c_str(), lastText.c_str());
     return 1;
   }
-  if (operation == "read" && !WriteFile(command.words[3], session.Buffer(), session.ImageLength())) {
-    std::fprintf(stderr, "tvx iap: cannot write %s\n", command.words[3].c_str());
+  std::string failure;
+  if (operation == "read" && !WriteOutputFile(command.words[3], session.Buffer(), session.ImageLength(), failure)) {
+    std::fprintf(stderr, "tvx iap: cannot write %s: %s\n", command.words[3].c_str(), failure.c_str());
     return 1;
   }
   return 0;

@@ -362,6 +362,6 @@ int RunProjectSet(int argc, char** argv) {
   }
   const Bytes saved = Save(project);
   theApp.SetCurrentProject(nullptr);
-  if (saved.empty() || !WriteFile(argv[1], saved)) return 1;
+  if (!WriteProject(argv[1], saved)) return 1;
   return status;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datafeatures/GlobalAttributes.h"
@@ -24,6 +25,7 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/SampleProject.h"
 #include "tools/tvx/TerminalText.h"
 
@@ -72,9 +74,16 @@ bool ReadFile(const char* path, Bytes& bytes) {
 }
 
 bool WriteFile(const char* path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  std::string reason;
+  if (WriteOutputFile(path, bytes.data(), bytes.size(), reason)) return true;
+  std::fprintf(stderr, "tvx: cannot write %s: %s\n", path, reason.c_str());
+  return false;
+}
+
+bool WriteProject(const char* path, const Bytes& saved) {
+  if (!saved.empty()) return WriteFile(path, saved);
+  std::fprintf(stderr, "tvx: the project could not be saved; %s is left as it was\n", path);
+  return false;
 }
 
 Bytes Save(CProject& project) {
@@ -218,7 +227,7 @@ int RunProjectNew(int argc, char** argv) {
   }
   const Bytes bytes = Save(project);
   theApp.SetCurrentProject(nullptr);
-  return !bytes.empty() && WriteFile(out, bytes) ? 0 : 1;
+  return WriteProject(out, bytes) ? 0 : 1;
 }
 
 int RunProjectDump(int argc, char** argv) {

@@ -24,7 +24,10 @@ void PrepareForNewControls();
 bool HasControlClass(int type);
 // The whole file; false for a file that cannot be opened or read (a folder among them).
 bool ReadFile(const char* path, Bytes& bytes);
+// Both say on stderr what failed; OUT is written as the editor saves (tools/tvx/OutputFile.h).
 bool WriteFile(const char* path, const Bytes& bytes);
+// A project's saved bytes, none when its save failed.
+bool WriteProject(const char* path, const Bytes& saved);
 Bytes Save(CProject& project);
 // As the document loads a file; a refused or partly read file is reported on stderr. The
 // project is the current one afterwards, unless it was refused.

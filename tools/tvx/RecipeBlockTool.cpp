@@ -116,7 +116,7 @@ int PlaceBlock(const tagArguments& arguments, CProject& project) {
   PrintBlock(project, *screen);
   if (arguments.png && DrawPage(*screen, arguments.png) != 0) return 1;
   const Bytes saved = Save(project);
-  return !saved.empty() && WriteFile(arguments.out, saved) ? 0 : 1;
+  return WriteProject(arguments.out, saved) ? 0 : 1;
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void DrawText(Graphics& g, REAL top) {
   g.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
   Font english(u"Tahoma", 12, FontStyleBold, UnitPoint);
   Font chinese(u"宋体", 16, FontStyleRegular, UnitPixel);
-  SolidBrush ink(Color(Color::Black));
+  SolidBrush ink{Color(Color::Black)};
   Pen box(Color(0xFF90A4AE), 1);
   StringFormat centred(StringFormat::GenericTypographic());
   centred.SetFormatFlags(StringFormatFlagsNoClip | StringFormatFlagsNoWrap);
