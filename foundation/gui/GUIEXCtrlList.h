@@ -77,8 +77,8 @@ class CGUIEXCtrlList : public CListCtrl {
   int GetUnicodeEditColumn() const { return m_nUnicodeColumn; }
 
   void DrawItem(LPDRAWITEMSTRUCT item) override;
-  // Enter in the UTF-16 cell editor ends that cell's edit, as it does in the label editor,
-  // instead of reaching the dialog as its default button.
+  // Enter in the UTF-16 cell editor ends that cell's edit and Escape takes it back, as they do
+  // in the label editor, instead of reaching the dialog as its default or cancel button.
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
@@ -106,6 +106,8 @@ class CGUIEXCtrlList : public CListCtrl {
   void CloseUnicodeEditor();
   // Stores the open editor's text, tells the parent and gives the keys back to the list.
   void CommitUnicodeEditor();
+  // Closes the open editor and puts back the text the cell had when it opened.
+  void CancelUnicodeEditor();
   void StoreUnicodeText(int row, int column, const CStringW& text);
   void TakeUnicodeComboChoice();
   void StartLabelEdit(int row);
@@ -130,6 +132,7 @@ class CGUIEXCtrlList : public CListCtrl {
   int m_nRowHeight = -1;
   int m_nUnicodeRow = -1;
   int m_nUnicodeColumn = -1;
+  CString m_unicodeCellBefore;  // the edited cell's text as it opened: typing stores as it goes
   std::unique_ptr<CDC> m_pCacheDC;
   std::unique_ptr<CBitmap> m_pCacheBitmap;
   CBitmap* m_pCacheOldBitmap = nullptr;

@@ -103,6 +103,7 @@ void CGUIEXCtrlList::OpenUnicodeEditor(int row, int column) {
   if (!m_unicodeEdit.GetSafeHwnd()) return;
   m_nUnicodeRow = row;
   m_nUnicodeColumn = column;
+  m_unicodeCellBefore = GetItemText(row, column);
   m_unicodeEdit.SetFocus();
   m_unicodeEdit.SetSel(0, -1);
   m_unicodeEdit.SendMessage(EM_SCROLLCARET);
@@ -124,10 +125,23 @@ void CGUIEXCtrlList::CommitUnicodeEditor() {
   SetFocus();
 }
 
+void CGUIEXCtrlList::CancelUnicodeEditor() {
+  const int row = m_nUnicodeRow;
+  const int column = m_nUnicodeColumn;
+  if (row < 0 || column < 0) return;
+  CloseUnicodeEditor();
+  SetCellText(row, column, m_unicodeCellBefore);
+  SetFocus();
+}
+
 BOOL CGUIEXCtrlList::PreTranslateMessage(MSG* message) {
-  if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN && m_nUnicodeRow >= 0 &&
-      message->hwnd == m_unicodeEdit.GetSafeHwnd()) {
+  const bool inEditor = message->message == WM_KEYDOWN && m_nUnicodeRow >= 0 && message->hwnd == m_unicodeEdit.GetSafeHwnd();
+  if (inEditor && message->wParam == VK_RETURN) {
     CommitUnicodeEditor();
+    return TRUE;
+  }
+  if (inEditor && message->wParam == VK_ESCAPE) {
+    CancelUnicodeEditor();
     return TRUE;
   }
   return CListCtrl::PreTranslateMessage(message);

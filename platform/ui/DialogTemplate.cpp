@@ -41,7 +41,9 @@ class CTemplateReader {
       if (unit == 0) break;
       wide.push_back(static_cast<char16_t>(unit));
     }
-    text = WideToAnsi(wide);
+    // A box's text may name a file whose name the code page cannot hold: it is kept so that
+    // the control shows it whole.
+    text = WideToAnsiKeepingNames(wide);
     return true;
   }
   // sz_Or_Ord: 0 for none, 0xFFFF and a number, or a text.

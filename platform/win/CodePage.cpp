@@ -412,10 +412,14 @@ std::string NativePath(LPCSTR ansiPath) { return ansiPath ? AnsiToUtf8(ansiPath)
 
 std::string AnsiPathFromNative(std::string_view nativePath) {
   if (IsAscii(nativePath) || GetACP() == CP_UTF8) return std::string(nativePath);
-  const std::u16string wide = Utf8ToWide(nativePath);
+  return WideToAnsiKeepingNames(Utf8ToWide(nativePath));
+}
+
+std::string WideToAnsiKeepingNames(std::u16string_view text) {
   std::string bytes;
   bool usedDefault = false;
-  WideToMultiByte(GetACP(), wide.data(), wide.size(), "?", bytes, usedDefault, Unheld::kFourByteSequence);
+  if (!text.empty())
+    WideToMultiByte(ResolveCodePage(CP_ACP), text.data(), text.size(), "?", bytes, usedDefault, Unheld::kFourByteSequence);
   return bytes;
 }
 

@@ -54,6 +54,9 @@ std::string NativePath(LPCSTR ansiPath);
 // page read back: the file keeps its name through the system's narrow paths. Other code
 // pages put "?" there.
 std::string AnsiPathFromNative(std::string_view nativePath);
+// Text in the code page with a character it lacks kept as AnsiPathFromNative keeps it, so that
+// a file name inside the text reads back whole.
+std::string WideToAnsiKeepingNames(std::u16string_view text);
 
 std::size_t WideLength(LPCWSTR text);
 

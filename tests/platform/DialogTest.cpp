@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "WindowTestSupport.h"
 #include "platform/gdi/Surface.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
+#include "platform/ui/WideWindow.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Locale.h"
 
 using platform::ui::CDialogTemplateWriter;
@@ -192,6 +195,20 @@ TEST_F(WindowTest, MessageBoxesShowTheirTextAndButtons) {
   EXPECT_EQ(MessageBoxA(nullptr, "Delete the screen?", "Editor", MB_YESNOCANCEL | MB_DEFBUTTON2), IDYES);
   EXPECT_EQ(text, "Delete the screen?");
   EXPECT_EQ(ids, (std::vector<int>{IDCANCEL, IDYES, IDNO}));
+
+  // A file name with a character GBK lacks, as the narrow paths keep it, is shown whole.
+  platform::SetAnsiCodePage(936);
+  const std::string prompt = "Save changes to " + platform::AnsiPathFromNative("/tmp/\xE6\xB5\x8B\xE9\xBF\x8F.RVLM") + "?";
+  std::u16string shown(64, u'\0');
+  {
+    CHookScope named([&](HWND box) {
+      shown.resize(static_cast<std::size_t>(GetWindowTextW(GetDlgItem(box, kMessageBoxTextId), shown.data(), 64)));
+      SendDlgItemMessageA(box, IDOK, BM_CLICK, 0, 0);
+    });
+    MessageBoxA(nullptr, prompt.c_str(), "Editor", MB_OK);
+  }
+  platform::SetAnsiCodePage(0);
+  EXPECT_EQ(shown, u"Save changes to /tmp/\u6D4B\u9FCF.RVLM?");
 }
 
 TEST_F(WindowTest, TheKeyboardMovesBetweenTabStopsAndPressesButtons) {

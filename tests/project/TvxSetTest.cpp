@@ -2,6 +2,7 @@
 // value that names no choice is refused by name with exit 1, never taken silently.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,14 +50,31 @@ TEST_F(TvxSet, ListAttributesTakeTheirShownTextOrIndex) {
   EXPECT_NE(back.out.find("Bold: Yes -> No\n"), std::string::npos) << back.out;
 }
 
-TEST_F(TvxSet, AValueThatNamesNoChoiceIsRefusedByName) {
+// A refused set writes nothing: a new output is not made, an existing one keeps its bytes, and
+// the values given beside the refused one are not taken either.
+TEST_F(TvxSet, ARefusedSetIsNamedAndWritesNothing) {
   for (const char* value : {"Var Type=Quad Word", "Bold=maybe", "Set Value=99"}) {
-    const resource_test::RunResult set = Set("s.RVLM", "c.RVLM", {value});
+    const resource_test::RunResult set = Set("s.RVLM", "c.RVLM", {"Font Size=12", value});
     EXPECT_EQ(set.exitCode, 1) << value;
     const std::string name(value, std::string(value).find('='));
     EXPECT_NE(set.err.find("tvx: " + name + " has no choice"), std::string::npos) << set.err;
     EXPECT_EQ(set.out, "") << "nothing changed";
+    EXPECT_FALSE(std::filesystem::exists(Path("c.RVLM"))) << value;
   }
+  // An unknown name is refused with the names this control has, so the right one can be typed.
+  ASSERT_EQ(Set("s.RVLM", "d.RVLM", {"Bold=Yes"}).exitCode, 0);
+  const auto written = std::filesystem::last_write_time(Path("d.RVLM"));
+  const resource_test::RunResult unknown = Set("s.RVLM", "d.RVLM", {"Bold=No", "Boldness=Yes"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.err.find("tvx: no attribute Boldness\n"), std::string::npos) << unknown.err;
+  std::smatch names;
+  ASSERT_TRUE(std::regex_search(unknown.err, names, std::regex("tvx: the control has: (.*)\n"))) << unknown.err;
+  const std::string listed = ", " + names[1].str() + ", ";
+  for (const char* known : {"Var Type", "Bold", "Font Size"})
+    EXPECT_NE(listed.find(std::string(", ") + known + ", "), std::string::npos) << known << listed;
+  EXPECT_EQ(std::filesystem::last_write_time(Path("d.RVLM")), written);
+  const resource_test::RunResult still = Set("d.RVLM", "e.RVLM", {"Bold=Yes"});
+  EXPECT_EQ(still.out, "") << "d.RVLM still holds Bold=Yes";
 }
 
 }  // namespace

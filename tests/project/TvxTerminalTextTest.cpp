@@ -4,6 +4,8 @@
 // characters.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -59,11 +61,9 @@ TEST_F(TvxTerminalText, AChinesePageNameGoesInAsTypedAndComesBackInUtf8) {
 }
 
 // A page name is kept in the code page: a character beyond it is refused with its name and
-// exit 1, as a bad value is, and the name stays as it was.
+// exit 1, as a bad value is, and nothing is written.
 TEST_F(TvxTerminalText, APageNameCharacterTheCodePageCannotHoldIsRefused) {
   ASSERT_EQ(Tvx({"new", "--device", "2020", "--plc", "2001", Path("s.RVLM")}).exitCode, 0);
-  const resource_test::RunResult before = Tvx({"dump", Path("s.RVLM")});
-  ASSERT_EQ(before.exitCode, 0) << before.err;
   for (const char* refused : {"鿏", "😀", "𠀀"}) {
     const resource_test::RunResult set = Tvx(
         {"set", Path("s.RVLM"), Path("r.RVLM"), "--screen", "0", std::string("Page Name=参数") + refused + "设置"});
@@ -71,8 +71,7 @@ TEST_F(TvxTerminalText, APageNameCharacterTheCodePageCannotHoldIsRefused) {
     EXPECT_NE(set.err.find(std::string("tvx: Page Name cannot hold \"") + refused + "\""), std::string::npos)
         << set.err;
     EXPECT_EQ(set.out, "") << "nothing changed";
-    const resource_test::RunResult after = Tvx({"dump", Path("r.RVLM")});
-    EXPECT_EQ(after.out, before.out) << refused;
+    EXPECT_FALSE(std::filesystem::exists(Path("r.RVLM"))) << refused;
   }
 }
 

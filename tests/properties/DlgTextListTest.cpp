@@ -223,6 +223,39 @@ TEST_F(TextListDialog, ColourCellsAndAllColor) {
   EXPECT_EQ(Of(m_colours), (Colours{RGB(9, 9, 9), RGB(9, 9, 9), green}));
 }
 
+// Keys in a text cell's editor, routed as the dialog's loop routes them: Enter keeps the cell,
+// Escape takes back only the cell being edited; Escape with no cell open cancels the dialog.
+TEST_F(TextListDialog, EnterAndEscapeEndOnlyTheCellEdit) {
+  Fill({"a", "b", "err"}, {1, 2, 3});
+  INT_PTR ended = 0;
+  const INT_PTR result = Run(false, [&](CDlgTextList& dialog, HWND window) {
+    COM_GUI_EX::CGUIEXCtrlList& states = *dialog.GetStateTable();
+    const HWND editor = states.GetUnicodeEdit().GetSafeHwnd();
+    const auto key = [&](HWND to, WPARAM code) {
+      MSG message{};
+      message.hwnd = to;
+      message.message = WM_KEYDOWN;
+      message.wParam = code;
+      if (!CWnd::WalkPreTranslateTree(window, &message)) IsDialogMessageA(window, &message);
+    };
+    states.BeginCellEdit(0, CDlgTextList::kTextColumn);
+    states.GetUnicodeEdit().SetText(u"one");
+    key(editor, VK_RETURN);
+    states.BeginCellEdit(1, CDlgTextList::kTextColumn);
+    states.GetUnicodeEdit().SetText(u"two");
+    ASSERT_EQ(Rows(states)[1].text, "two");  // typing stores as it goes
+    key(editor, VK_ESCAPE);
+    EXPECT_FALSE(IsEnded(window));
+    EXPECT_FALSE(::IsWindowVisible(editor));
+    EXPECT_EQ(Rows(states)[0].text, "one");
+    EXPECT_EQ(Rows(states)[1].text, "b");
+    key(states.GetSafeHwnd(), VK_ESCAPE);
+    EXPECT_TRUE(IsEnded(window, &ended));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(ended, IDCANCEL);
+}
+
 // The "List Value" row's filler on real controls.
 class TextListFiller : public TextListDialog {
  protected:

@@ -101,6 +101,21 @@ CAttributeBase* FindNamed(const std::vector<CAttrList*>& lists, const std::strin
   return nullptr;
 }
 
+// The names `tvx set` takes for these lists, in the interface's language, comma-separated.
+std::string KnownNames(const std::vector<CAttrList*>& lists) {
+  std::string names;
+  for (CAttrList* list : lists) {
+    if (!list) continue;
+    for (CAttrList::Node* node = list->GetHeadNode(); node; node = node->pNext) {
+      const char* name = node->pItem->GetName();
+      if (!name || !*name || FindNamed(lists, name) != node->pItem) continue;  // unnamed or found first elsewhere
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
+  }
+  return names;
+}
+
 // The choices the attribute pane lists for an attribute chosen from a list (an Enum, a Bool,
 // or a number picked by its place in a list), in their order; empty for one that is typed in.
 std::vector<std::string> ChoicesOf(CAttributeBase& attribute, CComboBox& scratch, int& chosen) {
@@ -141,9 +156,10 @@ int FindChoice(const std::vector<std::string>& choices, const char* value) {
   return static_cast<int>(index);
 }
 
-// Sets a listed attribute as its list in the pane would; false (with the reason said) when
-// the value names none of its choices.
-bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choices, int before, const char* value) {
+// Sets a listed attribute as its list in the pane would, adding the change to `changes`; false
+// (with the reason said) when the value names none of its choices.
+bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choices, int before, const char* value,
+               std::string& changes) {
   const int index = FindChoice(choices, value);
   const char* name = attribute.GetName() ? attribute.GetName() : "";
   if (index < 0) {
@@ -163,8 +179,8 @@ bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choice
     attribute.SetValue(chosen);
   }
   if (index != before)
-    PrintText("%s: %s -> %s\n", name, before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]).c_str() : "",
-              Trimmed(choices[static_cast<std::size_t>(index)]).c_str());
+    changes += std::string(name) + ": " + (before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]) : "") +
+               " -> " + Trimmed(choices[static_cast<std::size_t>(index)]) + "\n";
   return true;
 }
 
@@ -319,6 +335,7 @@ int RunProjectSet(int argc, char** argv) {
   if (scratchParent.CreateEx(0, nullptr, "choices", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr))
     scratch.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 200, 300), &scratchParent, 100);
   std::vector<CAttributeBase*> chosenAttributes;
+  std::string chosenChanges;  // said once the whole set is taken
   for (int i = next; i < argc; ++i) {
     const char* equals = std::strchr(argv[i], '=');
     const std::string given = equals ? std::string(argv[i], static_cast<std::size_t>(equals - argv[i])) : std::string();
@@ -328,6 +345,7 @@ int RunProjectSet(int argc, char** argv) {
     CAttributeBase* attribute = name.empty() ? nullptr : FindNamed(lists, name);
     if (!attribute) {
       std::fprintf(stderr, "tvx: no attribute %.*s\n", equals ? static_cast<int>(equals - argv[i]) : 0, argv[i]);
+      PrintTextTo(stderr, "tvx: the %s has: %s\n", control ? "control" : "screen", KnownNames(lists).c_str());
       status = 1;
       continue;
     }
@@ -347,10 +365,17 @@ int RunProjectSet(int argc, char** argv) {
       continue;
     }
     chosenAttributes.push_back(attribute);
-    if (!SetChoice(*attribute, choices, current, value.c_str())) status = 1;
+    if (!SetChoice(*attribute, choices, current, value.c_str(), chosenChanges)) status = 1;
   }
   if (scratch.GetSafeHwnd() != nullptr) scratch.DestroyWindow();
   if (scratchParent.GetSafeHwnd() != nullptr) scratchParent.DestroyWindow();
+  // A refused name or value leaves the output as it was: no half of what was asked is written.
+  if (status != 0) {
+    std::fprintf(stderr, "tvx: %s not written\n", argv[1]);
+    theApp.SetCurrentProject(nullptr);
+    return status;
+  }
+  PrintText("%s", chosenChanges.c_str());
   const std::vector<tagShownValue> after = Snapshot(lists);
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i].text == after[i].text) continue;
