@@ -107,14 +107,18 @@ class FirstHourDisplay : public PagesDisplay {
       if (!Lists(editor.Places(), checked + " ") || !WaitForKeys(editor)) return false;
       if (test::Shell("xdotool mousemove " + At(editor, place.left, place.top) + " mousedown 1 mousemove " +
                       At(editor, (place.left + place.right) / 2, (place.top + place.bottom) / 2) + " mousemove " +
-                      At(editor, place.right, place.bottom) + " mouseup 1 key ctrl+s") != 0)
+                      At(editor, place.right, place.bottom) + " mouseup 1") != 0)
         return false;
-      // The save follows the insertion by a while on a loaded machine; a second insertion would
-      // make one control too many.
+      // The save follows the insertion by a while on a loaded machine, and its keys may be
+      // lost while the view takes the drag's end: Ctrl+S again, never a second insertion (one
+      // control too many), until the file shows the control or the insertion is plainly lost.
       std::size_t saved = 0;
-      if (test::WaitFor([&] { return (saved = SavedControlCount(m_project, m_scratch, screen)) >= count; },
-                        kWaitLimitMs / 1000))
-        return saved == count;
+      for (int save = 0; save < 3; ++save) {
+        if (!SendKeysWhenFocused(editor, "ctrl+s")) return false;
+        if (test::WaitFor([&] { return (saved = SavedControlCount(m_project, m_scratch, screen)) >= count; },
+                          kWaitLimitMs / 3000))
+          return saved == count;
+      }
     }
     return false;
   }
