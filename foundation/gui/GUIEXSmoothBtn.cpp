@@ -1,9 +1,13 @@
 #include "foundation/gui/GUIEXSmoothBtn.h"
 
+#include <string_view>
+
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/FontResolver.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/Input.h"
 
 namespace COM_GUI_EX {
@@ -16,6 +20,12 @@ constexpr COLORREF kHighlightFace = 0xD2BDB6;
 constexpr COLORREF kHighlightBorder = 0x6A240A;
 // "黑体" in the system code page.
 constexpr const char* kBoldFace = "\xBA\xDA\xCC\xE5";
+constexpr COLORREF kDefaultFrame = RGB(0, 0, 0);
+
+bool IsDialog(HWND window) {
+  char className[16] = {};
+  return window && ::GetClassNameA(window, className, sizeof className) && std::string_view(className) == "#32770";
+}
 
 }  // namespace
 
@@ -46,7 +56,12 @@ BOOL CGUIEXSmoothBtn::Create(LPCSTR text, const RECT* rect, CWnd* parent, UINT i
                              LPCSTR imageType, UINT normalId, UINT pressedId, UINT hoverId, UINT disabledId,
                              UINT focusedId) {
   if (!rect) return FALSE;
-  if (!CreateEx(0, "BUTTON", text, WS_CHILD | WS_VISIBLE, *rect, parent, id)) return FALSE;
+  // A push button is a tab stop, as a dialog script's push buttons are: the keys reach it.
+  if (!CreateEx(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, *rect, parent, id)) return FALSE;
+  // Enter presses OK where the dialog names no default button; naming it gives it the frame.
+  const HWND dialog = parent ? parent->GetSafeHwnd() : nullptr;
+  if (id == IDOK && IsDialog(dialog) && HIWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)) != DC_HASDEFID)
+    ::SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
   for (int key : {BUTTON_STATE_PRESSED, BUTTON_STATE_HOVER, BUTTON_STATE_DISABLED, BUTTON_STATE_FOCUSED})
     AddState(key);
   if (!imageModule || !imageType || !normalId) return TRUE;
@@ -104,6 +119,14 @@ void CGUIEXSmoothBtn::DrawItem(LPDRAWITEMSTRUCT item) {
   const int before = GetCurrentState();
   CControlMultiStyle::SetState(ChooseStateKey(item->itemState, m_bHover));
   CControlMultiStyle::Draw(&memory, this);
+  // The dialog manager's default push button (or the focused one) wears a black rim.
+  if (::SendMessageA(m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+    CBrush frame(kDefaultFrame);
+    CRect outline(0, 0, rect.Width(), rect.Height());
+    memory.FrameRect(&outline, &frame);
+    outline.DeflateRect(1, 1);
+    memory.FrameRect(&outline, &frame);
+  }
   target->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memory, 0, 0, SRCCOPY);
   CControlMultiStyle::SetState(before);
   ::SelectObject(memory.GetSafeHdc(), previous);

@@ -17,6 +17,7 @@ struct ButtonState : platform::ui::CControlState {
   bool pushed = false;
   bool focused = false;
   bool tracking = false;  // the left button went down on us
+  bool isDefault = false;  // an owner-drawn button the dialog manager made its default one
   HFONT font = nullptr;
 };
 
@@ -73,8 +74,8 @@ void Click(HWND hwnd) {
 LRESULT DialogCode(HWND hwnd) {
   switch (Type(hwnd)) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_OWNERDRAW: return DLGC_BUTTON | (State(hwnd).isDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
@@ -162,9 +163,11 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case BM_SETSTYLE: {
       const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
       // The dialog manager makes a focused push button its default one; an owner-drawn
-      // button stays owner-drawn (as a default push button it would lose its own look).
+      // button stays owner-drawn (as a default push button it would lose its own look) and
+      // keeps the state for the dialog manager and its owner to read (WM_GETDLGCODE).
       const bool defaultChange = (wParam & BS_TYPEMASK) == BS_PUSHBUTTON || (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
       if (Type(hwnd) == BS_OWNERDRAW && defaultChange) {
+        State(hwnd).isDefault = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (lParam) Redraw(hwnd);
         return 0;
       }

@@ -140,7 +140,7 @@ TEST_F(ControlsTest, ButtonStateFollowsFocusAndPressing) {
   EnableWindow(button, FALSE);  // loses the focus, and with it the press
   EXPECT_EQ(platform::ui::ButtonDrawState(button), ODS_DISABLED | ODS_GRAYED);
   // Made the default button (as a dialog does when it gets the focus) and back, it stays
-  // owner-drawn, still pressed by Enter as a push button; a push button does change.
+  // owner-drawn and reports the default state for its owner to draw; a push button changes.
   HWND plain = Make("Button", BS_PUSHBUTTON, 12);
   for (HWND each : {button, plain}) {
     SendMessageA(each, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
@@ -148,8 +148,10 @@ TEST_F(ControlsTest, ButtonStateFollowsFocusAndPressing) {
     SendMessageA(each, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
   EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
-  EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
   EXPECT_EQ(GetWindowLongA(plain, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  SendMessageA(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
   HWND group = Make("Button", BS_GROUPBOX, 11, "Group", {0, 0, 300, 200});
   EXPECT_EQ(SendMessageA(group, WM_NCHITTEST, 0, MAKELPARAM(20, 20)), HTTRANSPARENT);
 }

@@ -3,6 +3,11 @@
 #include "KitWindowSupport.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogApi.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
 #include "platform/win/Clock.h"
 
 using COM_GUI_EX::CGUIEXImageLbl;
@@ -128,6 +133,55 @@ TEST_F(KitControlsTest, TextButtonsTakeTheirColoursPerState) {
   picture = Render();
   EXPECT_EQ(PixelOf(*picture, 153, 23), RGB(182, 189, 210));
   EXPECT_EQ(PixelOf(*picture, 150, 20), RGB(10, 36, 106));
+}
+
+// The editor's dialogs make their buttons with the kit once the template's controls stand:
+// the keys reach every control in the order it was made and go round, and OK, which Enter
+// presses, shows the default frame (a black rim) while no button has the focus.
+TEST_F(KitControlsTest, KitButtonsInADialogTakeTheKeysAndOkShowsTheDefaultFrame) {
+  constexpr WORD kName = 1000, kMode = 1001;
+  platform::ui::CDialogTemplateWriter writer(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, RECT{0, 0, 200, 80}, u"Kit", 9,
+                                             u"SimSun");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, RECT{7, 7, 107, 19}, kName, 0x81, u"");
+  writer.AddItem(WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, RECT{7, 25, 107, 80}, kMode, 0x85, u"");
+  struct CKitDialog : CDialog {
+    CGUIEXSmoothBtn ok, cancel;
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      const CRect okPlace(20, 100, 90, 124), cancelPlace(100, 100, 170, 124);
+      ok.CreateText("OK", &okPlace, this, IDOK, nullptr, false);
+      cancel.CreateText("Cancel", &cancelPlace, this, IDCANCEL, nullptr, false);
+      return TRUE;
+    }
+  } dialog;
+  ASSERT_TRUE(dialog.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(writer.Bytes().data()), nullptr));
+  const HWND hwnd = dialog.GetSafeHwnd();
+  ::ShowWindow(hwnd, SW_SHOW);
+  Pump();
+  const HWND name = ::GetDlgItem(hwnd, kName), ok = dialog.ok.GetSafeHwnd(), cancel = dialog.cancel.GetSafeHwnd();
+  ASSERT_EQ(::GetFocus(), name);
+  const auto framed = [&] {
+    std::vector<HWND> buttons;
+    for (HWND button : {ok, cancel}) {
+      const bool rim = PixelOf(*platform::ui::RenderWindow(button), 0, 0) == RGB(0, 0, 0);
+      const bool reported = (::SendMessageA(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+      EXPECT_EQ(rim, reported) << "the drawn frame and the reported state differ";
+      if (rim) buttons.push_back(button);
+    }
+    return buttons;
+  };
+  EXPECT_EQ(::SendMessageA(hwnd, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+  EXPECT_EQ(framed(), std::vector<HWND>{ok});
+
+  const HWND forward[] = {::GetDlgItem(hwnd, kMode), ok, cancel, name};
+  for (HWND expected : forward) {
+    ::SendMessageA(hwnd, WM_NEXTDLGCTL, 0, 0);  // Tab
+    ASSERT_EQ(::GetFocus(), expected);
+    EXPECT_EQ(framed(), expected == ok || expected == cancel ? std::vector<HWND>{expected} : std::vector<HWND>{ok});
+  }
+  ::SendMessageA(hwnd, WM_NEXTDLGCTL, 1, 0);  // Shift+Tab goes round the other way
+  EXPECT_EQ(::GetFocus(), cancel);
+  dialog.DestroyWindow();
 }
 
 TEST_F(KitControlsTest, LabelsNotifyClicksRepaintOnResizeAndKeepTheirVisibility) {
