@@ -351,7 +351,10 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(hwnd); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: m_focusLost = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
+      // An owned window goes down with its owner (a manager iconifies them together, and the
+      // owner hears of it too): minimised on its own it would take its owner down with it
+      // again each time it showed, and a dialog whose owner comes back would stay away.
+      if (!IsIconic(hwnd) && !GetWindow(hwnd, GW_OWNER)) ShowWindow(hwnd, SW_MINIMIZE);
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (!IsZoomed(hwnd)) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
