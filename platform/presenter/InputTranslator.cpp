@@ -360,7 +360,10 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
       if (!IsZoomed(hwnd)) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+      if (!IsIconic(hwnd) && !IsZoomed(hwnd)) break;
+      ShowWindow(hwnd, SW_RESTORE);
+      // The restore activates the window; a dialog waiting over it keeps the activation.
+      ReachedForModal(hwnd);
       break;
     case SDL_WINDOWEVENT_CLOSE: PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     default: break;

@@ -716,9 +716,11 @@ TEST_F(PresenterTest, ADialogGoesDownAndComesBackWithItsMinimisedOwner) {
   EXPECT_EQ(platform::presenter::PresentedWindowId(dialog), shownAs);
   EXPECT_TRUE(SDL_GetWindowFlags(Shown(dialog)) & SDL_WINDOW_HIDDEN);
 
-  Push(WindowEvent(main, SDL_WINDOWEVENT_RESTORED));
+  // The manager gives the dialog the keyboard as it maps the two again; the main window's
+  // restore comes after that.
   Push(WindowEvent(dialog, SDL_WINDOWEVENT_RESTORED));
-  Push(WindowEvent(main, SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(WindowEvent(dialog, SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(WindowEvent(main, SDL_WINDOWEVENT_RESTORED));
   window_test::Pump();
   window_test::Pump();
   EXPECT_FALSE(IsIconic(main));
