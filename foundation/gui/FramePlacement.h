@@ -31,10 +31,12 @@ class CFramePlacement {
   static bool ParseRect(LPCSTR text, RECT* rect);
   static CString FormatRect(const RECT& rect);
 
-  // `current` is the frame's window size, which the default placement centres.
+  // `current` is the frame's window size, which the default placement centres. A frame closed
+  // while minimised (`icon`) opens as it would have been restored: a program that starts
+  // minimised is out of sight, and on a desktop without a task bar, out of reach.
   static Decision Decide(LPCSTR savedRect, int icon, int max, const Screen& screen, SIZE current);
 
  private:
   static bool IsPlausible(const RECT& rect, const Screen& screen);
-  static void ChooseShowState(Decision& decision, int icon, int max);
+  static void ChooseShowState(Decision& decision, int max);
 };

@@ -351,13 +351,19 @@ void CInputTranslator::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(hwnd); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: m_focusLost = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
+      // An owned window goes down with its owner (a manager iconifies them together, and the
+      // owner hears of it too): minimised on its own it would take its owner down with it
+      // again each time it showed, and a dialog whose owner comes back would stay away.
+      if (!IsIconic(hwnd) && !GetWindow(hwnd, GW_OWNER)) ShowWindow(hwnd, SW_MINIMIZE);
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (!IsZoomed(hwnd)) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
       break;
     case SDL_WINDOWEVENT_RESTORED:
-      if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+      if (!IsIconic(hwnd) && !IsZoomed(hwnd)) break;
+      ShowWindow(hwnd, SW_RESTORE);
+      // The restore activates the window; a dialog waiting over it keeps the activation.
+      ReachedForModal(hwnd);
       break;
     case SDL_WINDOWEVENT_CLOSE: PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     default: break;

@@ -52,12 +52,13 @@ BOOL CollectTopLevel(HWND hwnd, LPARAM parameter) {
 
 // A minimised window stays on the display, minimised there too; the windows it owns hide
 // with it and come back with it.
-bool ShowsOnDisplay(HWND hwnd) {
-  if (!IsWindowVisible(hwnd)) return false;
+bool OwnerMinimised(HWND hwnd) {
   for (HWND owner = GetWindow(hwnd, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
-    if (IsIconic(owner)) return false;
-  return true;
+    if (IsIconic(owner)) return true;
+  return false;
 }
+
+bool ShowsOnDisplay(HWND hwnd) { return IsWindowVisible(hwnd) && !OwnerMinimised(hwnd); }
 
 // The icon the desktop shows: the window's big icon, else its class's, else the picture the
 // window gives for itself while minimised.
@@ -179,8 +180,17 @@ void CPresentedWindows::Synchronise() {
   // Bottom of the z-order first, so that a window shown later opens above its owner.
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     const HWND hwnd = *it;
-    if (!ShowsOnDisplay(hwnd)) continue;
+    if (!IsWindowVisible(hwnd)) continue;
     auto shown = m_shown.find(hwnd);
+    if (OwnerMinimised(hwnd)) {
+      // Its display window is kept, not closed: a manager has iconified it with its owner (it
+      // is transient for it) and maps it again with it; a modal loop still waits on it.
+      if (shown == m_shown.end()) continue;
+      showing.insert(hwnd);
+      HideWithOwner(shown->second, true);
+      continue;
+    }
+    if (shown != m_shown.end()) HideWithOwner(shown->second, false);
     if (shown == m_shown.end()) {
       Shown opened;
       if (!Open(hwnd, opened)) continue;
@@ -263,6 +273,17 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
       SDL_SetWindowInputFocus(owner->second.window);
   }
   return true;
+}
+
+// Without a manager nothing hides an owned window with its minimised owner: the layer does.
+void CPresentedWindows::HideWithOwner(Shown& shown, bool hide) {
+  if (hide == shown.hiddenWithOwner) return;
+  if (hide && WindowManagerRuns(shown.window)) return;
+  shown.hiddenWithOwner = hide;
+  if (hide)
+    SDL_HideWindow(shown.window);
+  else
+    SDL_ShowWindow(shown.window);
 }
 
 // A window closed (a dialog ended, or the window of another program this one waited for):

@@ -73,6 +73,7 @@ class CPresentedWindows {
     BYTE alpha = 255;
     bool popup = false;
     bool minimised = false;
+    bool hiddenWithOwner = false;        // hidden by the layer while its owner is minimised
     HICON icon = nullptr;                // what the desktop shows for the window
     bool sizable = false;                // a window manager's border may size it
     bool maximised = false;              // then it does not: the window fills the screen
@@ -85,6 +86,7 @@ class CPresentedWindows {
 
   bool Open(HWND hwnd, Shown& shown);
   void Follow(HWND hwnd, Shown& shown);
+  static void HideWithOwner(Shown& shown, bool hide);
   void OweKeyboardTo(HWND hwnd);
   void GiveOwedKeyboard();
   static void FollowIcon(HWND hwnd, Shown& shown);

@@ -691,6 +691,47 @@ TEST_F(PresenterTest, AQuitFromTheDisplayClosesAsAPersonWould) {
   EXPECT_FALSE(IsWindow(main));  // the main window was sent WM_CLOSE
 }
 
+// A manager iconifies a dialog with the main window it stands over (each hears of it), and
+// maps both again when the main window is restored from outside: the dialog keeps its
+// display window, is not minimised on its own, and has the activation back. Without a
+// manager the layer hides the dialog's display window itself while its owner is down.
+TEST_F(PresenterTest, ADialogGoesDownAndComesBackWithItsMinimisedOwner) {
+  const HWND main = Top("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+  window_test::Pump();
+  const HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, "Recorder", "dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200,
+                                      150, 200, 120, main, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(dialog);
+  EnableWindow(main, FALSE);
+  SetActiveWindow(dialog);
+  window_test::Pump();
+  const std::uint32_t shownAs = platform::presenter::PresentedWindowId(dialog);
+  ASSERT_NE(shownAs, 0u);
+
+  Push(WindowEvent(dialog, SDL_WINDOWEVENT_MINIMIZED));
+  Push(WindowEvent(main, SDL_WINDOWEVENT_MINIMIZED));
+  window_test::Pump();
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_FALSE(IsIconic(dialog));
+  ASSERT_TRUE(IsWindow(dialog));
+  EXPECT_EQ(platform::presenter::PresentedWindowId(dialog), shownAs);
+  EXPECT_TRUE(SDL_GetWindowFlags(Shown(dialog)) & SDL_WINDOW_HIDDEN);
+
+  // The manager gives the dialog the keyboard as it maps the two again; the main window's
+  // restore comes after that.
+  Push(WindowEvent(dialog, SDL_WINDOWEVENT_RESTORED));
+  Push(WindowEvent(dialog, SDL_WINDOWEVENT_FOCUS_GAINED));
+  Push(WindowEvent(main, SDL_WINDOWEVENT_RESTORED));
+  window_test::Pump();
+  window_test::Pump();
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_FALSE(IsIconic(dialog));
+  EXPECT_EQ(platform::presenter::PresentedWindowId(dialog), shownAs);
+  EXPECT_TRUE(SDL_GetWindowFlags(Shown(dialog)) & SDL_WINDOW_SHOWN);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EnableWindow(main, TRUE);
+  DestroyWindow(dialog);
+}
+
 // A quit while the program starts, its main window still hidden behind a splash it owns: the
 // splash ends at once and the main window is sent WM_CLOSE as soon as it shows, without a
 // second quit.
