@@ -67,7 +67,7 @@ bool CFramePlacement::IsPlausible(const RECT& rect, const Screen& screen) {
   return rect.bottom - rect.top >= screen.minHeight;
 }
 
-CFramePlacement::Decision CFramePlacement::Decide(LPCSTR savedRect, int /*icon*/, int max, const Screen& screen,
+CFramePlacement::Decision CFramePlacement::Decide(LPCSTR savedRect, int icon, int max, const Screen& screen,
                                                   SIZE current) {
   Decision decision;
   RECT rect{};
@@ -78,14 +78,17 @@ CFramePlacement::Decision CFramePlacement::Decide(LPCSTR savedRect, int /*icon*/
     decision.normal = RECT{x, y, x + current.cx, y + current.cy};
     decision.defaultPlacement = true;
   }
-  ChooseShowState(decision, max);
+  ChooseShowState(decision, icon, max);
   return decision;
 }
 
-void CFramePlacement::ChooseShowState(Decision& decision, int max) {
+void CFramePlacement::ChooseShowState(Decision& decision, int icon, int max) {
   if (decision.defaultPlacement) {
     decision.showCmd = SW_SHOWMAXIMIZED;
     decision.flags = WPF_RESTORETOMAXIMIZED;
+  } else if (icon) {
+    decision.showCmd = SW_SHOWMINNOACTIVE;
+    decision.flags = max ? WPF_RESTORETOMAXIMIZED : WPF_SETMINPOSITION;
   } else if (max) {
     decision.showCmd = SW_SHOWMAXIMIZED;
     decision.flags = WPF_RESTORETOMAXIMIZED;

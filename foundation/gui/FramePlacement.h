@@ -31,12 +31,10 @@ class CFramePlacement {
   static bool ParseRect(LPCSTR text, RECT* rect);
   static CString FormatRect(const RECT& rect);
 
-  // `current` is the frame's window size, which the default placement centres. A frame closed
-  // while minimised (`icon`) opens as it would have been restored: a program that starts
-  // minimised is out of sight, and on a desktop without a task bar, out of reach.
+  // `current` is the frame's window size, which the default placement centres.
   static Decision Decide(LPCSTR savedRect, int icon, int max, const Screen& screen, SIZE current);
 
  private:
   static bool IsPlausible(const RECT& rect, const Screen& screen);
-  static void ChooseShowState(Decision& decision, int max);
+  static void ChooseShowState(Decision& decision, int icon, int max);
 };

@@ -75,10 +75,9 @@ TEST(FramePlacementDecision, PlausibilityAndShowStates) {
       {"normal", "0100 0100 1500 0900", 0, 0, false, {100, 100, 1500, 900}, SW_SHOWNORMAL, WPF_SETMINPOSITION},
       {"maximised", "0100 0100 1500 0900", 0, 1, false, {100, 100, 1500, 900}, SW_SHOWMAXIMIZED,
        WPF_RESTORETOMAXIMIZED},
-      // Closed minimised: opens as it would have been restored, never minimised.
-      {"minimised from maximised", "0100 0100 1500 0900", 1, 1, false, {100, 100, 1500, 900}, SW_SHOWMAXIMIZED,
+      {"minimised from maximised", "0100 0100 1500 0900", 1, 1, false, {100, 100, 1500, 900}, SW_SHOWMINNOACTIVE,
        WPF_RESTORETOMAXIMIZED},
-      {"minimised from normal", "0100 0100 1500 0900", 1, 0, false, {100, 100, 1500, 900}, SW_SHOWNORMAL,
+      {"minimised from normal", "0100 0100 1500 0900", 1, 0, false, {100, 100, 1500, 900}, SW_SHOWMINNOACTIVE,
        WPF_SETMINPOSITION},
       {"commas", "100,100,1500,900", 0, 0, false, {100, 100, 1500, 900}, SW_SHOWNORMAL, WPF_SETMINPOSITION},
       {"too narrow", "0100 0100 1300 0900", 0, 0, true, centred, SW_SHOWMAXIMIZED, WPF_RESTORETOMAXIMIZED},
