@@ -236,8 +236,13 @@ int CFormulaDataList::Check(const CDeviceBase* device, CCompileError* errors, UL
     const int address = static_cast<int>(record.address);
     const BOOL valid = record.IsBit() ? device->CheckCoilAddress(port, type, address, nullptr)
                                       : device->CheckRegisterAddress(port, type, address, nullptr);
-    if (valid && addressed_nodes::IsStationKept(record.station)) continue;
-    if (errors) errors->AddItem(CCompileError::kFormulaEntry, static_cast<int>(record.number), nullptr, nullptr);
+    if (!valid || !addressed_nodes::IsStationKept(record.station)) {
+      if (errors) errors->AddItem(CCompileError::kFormulaEntry, static_cast<int>(record.number), nullptr, nullptr);
+      return 0;
+    }
+    // A new recipe row would reach the panel with a value other than the one the pages show.
+    if (record.Holds(record.defaultValue)) continue;
+    if (errors) errors->AddItem(CCompileError::kFormulaDefault, static_cast<int>(record.number), nullptr, nullptr);
     return 0;
   }
   wordTotal += CountWords();

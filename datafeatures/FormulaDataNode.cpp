@@ -146,6 +146,25 @@ bool WordHolds(DWORD dataType, double scaled) {
 
 }  // namespace
 
+void tagFormulaVariable::GetRange(double& low, double& high) const {
+  low = 0.0, high = 1.0;
+  if (IsBit()) return;
+  switch (dataType) {
+    case kFormulaSignedWord: low = -32768.0, high = 32767.0; break;
+    case kFormulaUnsignedWord: high = 65535.0; break;
+    case kFormulaSignedDoubleWord: low = -2147483648.0, high = 2147483647.0; break;
+    case kFormulaUnsignedDoubleWord: high = 4294967295.0; break;
+    case kFormulaFloat: low = -static_cast<double>(FLT_MAX), high = static_cast<double>(FLT_MAX); break;
+    default: return;
+  }
+  const double step = 1.0 / PowerOfTen(decimalPlaces);
+  if (dataType != kFormulaFloat) low *= step, high *= step;
+  if (integerPlaces > 0) {
+    const double widest = PowerOfTen(integerPlaces) - step;
+    low = std::max(low, -widest), high = std::min(high, widest);
+  }
+}
+
 bool tagFormulaVariable::Holds(double value) const {
   if (!std::isfinite(value)) return false;
   if (IsBit()) return value == 0.0 || value == 1.0;

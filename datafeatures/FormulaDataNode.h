@@ -44,6 +44,9 @@ struct tagFormulaVariable {
   // decimals than its decimal places, and, for the word types, the value times ten to the
   // decimal places within the word's range.
   bool Holds(double value) const;
+  // The lowest and highest value the variable holds as the panel shows it: [0, 1] for a Bit;
+  // else its type's range over ten to the decimal places, within its integer places.
+  void GetRange(double& low, double& high) const;
 };
 
 // Where the compiler's recipe layout placed a variable; owned by the compiler and valid only

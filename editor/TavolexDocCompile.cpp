@@ -331,7 +331,7 @@ void CTavolexDoc::GoToErrorLocation() {
     OnAlarmSettings();
   } else if (code == 120 || code == 200) {
     OnSaveDataSettings();
-  } else if (code == 121) {
+  } else if (code == CCompileError::kFormulaEntry || code == CCompileError::kFormulaDefault) {
     // The variables page shows the faulty recipe and opens the variable the location names;
     // it clears the location itself.
     ShowFaultyRecipe();

@@ -148,6 +148,16 @@ void RefuseField(CWnd& field, LPCSTR name) {
   field.SetFocus();
 }
 
+void RefuseOutOfRange(CWnd& field, double low, double high) {
+  // The string table lends one buffer: the pattern is copied before it is filled.
+  const CString pattern(Text(kOutOfRangeText));
+  CString message;
+  message.Format(pattern.GetString(), low, high);
+  AfxMessageBox(message, MB_OK);
+  field.SetFocus();
+  field.SendMessage(EM_SETSEL, 0, -1);
+}
+
 namespace {
 
 // Digits only, three at most after leading zeros, so that a long run of them cannot wrap
@@ -444,13 +454,7 @@ bool CTriggerRows::RefusedField() const {
   }
   double low = 0, high = 0;
   if (bit || TriggerFits(DataType(), Trimmed(ValueEdit()), low, high)) return false;
-  // The string table lends one buffer: the pattern is copied before it is filled.
-  const CString pattern(Text(kOutOfRangeText));
-  CString message;
-  message.Format(pattern.GetString(), low, high);
-  AfxMessageBox(message, MB_OK);
-  ValueEdit().SetFocus();
-  ValueEdit().SendMessage(EM_SETSEL, 0, -1);
+  RefuseOutOfRange(ValueEdit(), low, high);
   return true;
 }
 

@@ -69,6 +69,9 @@ int Scale(int n);
 CString Trimmed(const CWnd& window);
 // "Please input valid data. (<name>)" in a box, then the focus on the field.
 void RefuseField(CWnd& field, LPCSTR name);
+// A number past what the field's data type holds, refused with that range and the field's
+// text selected for typing over.
+void RefuseOutOfRange(CWnd& field, double low, double high);
 // An empty station field is refused naming the field, a station past the one byte a panel
 // keeps of it with the range it must lie in; true when refused.
 bool RefusedStation(CWnd& station, LPCSTR name);

@@ -30,6 +30,16 @@ constexpr data_dialog::tagFormGrid kVariableGrid{20, 130, 160, 360, 16, 31};
 
 enum VariableRow { kNameRow, kFormulaDataNodeEditPortRow, kFormulaDataNodeEditStationRow, kFormulaDataNodeEditDataTypeRow, kFormulaDataNodeEditTypeRow, kFormulaDataNodeEditAddressRow, kFormulaDataNodeEditIntegerRow, kFormulaDataNodeEditDecimalRow, kDefaultRow };
 
+// The whole text as a decimal number, an empty one as 0; false for text with anything else.
+bool ReadDefault(const CString& text, double& value) {
+  value = 0.0;
+  if (text.IsEmpty()) return true;
+  const char* start = text.GetString();
+  char* end = nullptr;
+  value = std::strtod(start, &end);
+  return end != start && *end == '\0';
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFormulaDataNodeEdit, CDialogEx)
@@ -132,7 +142,19 @@ bool CDlgFormulaDataNodeEdit::RefusedField() {
     data_dialog::RefuseField(*empty, Text(addressName));
     return true;
   }
-  return false;
+  // The default is what every new recipe row starts with: a value the recipe cells would
+  // refuse, or text with letters, is refused here too rather than cut to the type or read as 0.
+  // An empty field is 0.
+  tagFormulaVariable probe;
+  probe.dataType = static_cast<DWORD>(DataType());
+  probe.integerPlaces = static_cast<DWORD>(m_places.IntegerPlaces());
+  probe.decimalPlaces = static_cast<DWORD>(m_places.DecimalPlaces());
+  double value = 0.0;
+  if (ReadDefault(data_dialog::Trimmed(*m_default), value) && probe.Holds(value)) return false;
+  double low = 0.0, high = 0.0;
+  probe.GetRange(low, high);
+  data_dialog::RefuseOutOfRange(*m_default, low, high);
+  return true;
 }
 
 void CDlgFormulaDataNodeEdit::StoreFields() {
@@ -150,7 +172,9 @@ void CDlgFormulaDataNodeEdit::StoreFields() {
   record.address = static_cast<DWORD>(m_address->Address(bit));
   record.integerPlaces = static_cast<DWORD>(m_places.IntegerPlaces());
   record.decimalPlaces = static_cast<DWORD>(m_places.DecimalPlaces());
-  record.defaultValue = std::strtod(data_dialog::Trimmed(*m_default), nullptr);
+  double value = 0.0;
+  ReadDefault(data_dialog::Trimmed(*m_default), value);
+  record.defaultValue = value;
 }
 
 void CDlgFormulaDataNodeEdit::OnOK() {

@@ -102,11 +102,13 @@ BOOL CDlgFormulaVariable::OnInitDialog() {
 
 int CDlgFormulaVariable::FaultyVariableNumber() const {
   CProject* project = theApp.GetCurrentProject();
-  if (project == nullptr || project->GetErrorFocus()[2] != CCompileError::kFormulaEntry) return 0;
+  if (project == nullptr) return 0;
+  const DWORD code = project->GetErrorFocus()[2];
+  if (code != CCompileError::kFormulaEntry && code != CCompileError::kFormulaDefault) return 0;
   return static_cast<int>(project->GetErrorFocus()[3]);
 }
 
-// The compile's Jump to a variable whose address the PLC cannot have: its row is selected
+// The compile's Jump to a variable whose address the PLC cannot have, or whose default it cannot hold: its row is selected
 // and its editor opened, as a double click on it would.
 LRESULT CDlgFormulaVariable::OnOpenFaultyVariable(WPARAM, LPARAM) {
   const int number = FaultyVariableNumber();

@@ -45,7 +45,7 @@ struct LocatedCode {
 };
 
 constexpr LocatedCode kLocatedCodes[] = {
-    {110, 13203}, {120, 13204}, {121, 13205}, {130, 13205}, {140, 11411}, {150, 12800}, {151, 12800}, {200, 13204},
+    {110, 13203}, {120, 13204}, {121, 13205}, {122, 13205}, {130, 13205}, {140, 11411}, {150, 12800}, {151, 12800}, {200, 13204},
 };
 
 CString Text(UINT id) { return CString(CLanguage::GetInstance().LoadText(id)); }
@@ -127,6 +127,8 @@ CString FilledMessage(const tagCompileErrorEntry& entry) {
       return Fill(Text(8558), {Number(value)});
     case 121:
       return Fill(Text(8578), {Number(value)});
+    case CCompileError::kFormulaDefault:
+      return Fill(Text(8580), {Number(value)});
     case 130:
       return Fill(Text(8560), {Number(value), Number(CCompileError::kFormulaMaxLength)});
     case 140:

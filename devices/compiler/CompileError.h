@@ -48,6 +48,9 @@ class CCompileError {
     // A recipe variable's address: told apart from a data saving entry, whose text and dialog
     // it would otherwise share.
     kFormulaEntry = 121,
+    // A recipe variable's default value that the variable cannot hold (only a file can bring
+    // one); the value is the variable's number, as for its address.
+    kFormulaDefault = 122,
     kFormulaTooLong = 130,
     kSharedControlRegister = 140,
     kCustomPrintTrigger = 150,

@@ -558,6 +558,46 @@ TEST_F(FormulaData, CheckRefusesAStationPastAByte) {
   }
 }
 
+// A default the variable cannot hold, as a file can bring one, stops the compile at that
+// variable with its own message; the ends of the type and of the places pass.
+TEST_F(FormulaData, CheckRefusesADefaultTheVariableCannotHold) {
+  data_test::CDataFeatureWorld world;
+  const struct {
+    DWORD dataType, integerPlaces, decimalPlaces;
+    double value;
+    bool kept;
+  } cases[] = {
+      {kFormulaSignedWord, 0, 0, 99999, false},  {kFormulaSignedWord, 0, 0, -32768, true},
+      {kFormulaSignedWord, 0, 1, 3276.7, true},  {kFormulaSignedWord, 0, 1, 3276.8, false},
+      {kFormulaUnsignedWord, 0, 0, -1, false},   {kFormulaSignedWord, 3, 0, 1000, false},
+      {kFormulaBit, 0, 0, 2, false},             {kFormulaUnsignedDoubleWord, 0, 0, 4294967295.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CFormulaDataMG table;
+    auto* list = new CFormulaDataList;
+    list->AppendNode(Variable(kFormulaSignedWord, 0, 100));
+    CFormulaDataNode* faulty = Variable(c.dataType, c.value, c.dataType == kFormulaBit ? 10 : 101);
+    faulty->GetRecord().integerPlaces = c.integerPlaces;
+    faulty->GetRecord().decimalPlaces = c.decimalPlaces;
+    list->AppendNode(faulty);
+    table.AddList(list);
+    CCompileError errors;
+    EXPECT_EQ(table.Check(&world.Device(), &errors), c.kept ? 1 : 0);
+    ASSERT_EQ(errors.GetCount(), c.kept ? 0 : 1);
+    if (c.kept) continue;
+    POSITION position = errors.GetHeadPosition();
+    const tagCompileErrorEntry* entry = errors.GetNext(position);
+    EXPECT_EQ(entry->code, CCompileError::kFormulaDefault);
+    EXPECT_EQ(entry->value, 2);
+    CString location, message;
+    CCompileError::FormatLocation(*entry, location);
+    CCompileError::FormatErrorMessage(*entry, message);
+    EXPECT_STREQ(location.GetString(), "Formula");
+    EXPECT_STREQ(message.GetString(), "Formula settings (variable 2, default value outside the range of its data type)");
+  }
+}
+
 TEST_F(FormulaData, AddressText) {
   data_test::CDataFeatureWorld world;
   struct Case {

@@ -108,8 +108,8 @@ TEST_F(RecipeVariableEditor, NewVariableStartsOnTheFirstAddressThePlcTakes) {
 }
 
 // An existing Bit variable on an octal coil type shows its coil fields, the address in octal,
-// and stores it back as the number it is; its default shows with "%g" and text that is no
-// number stores 0.
+// and stores it back as the number it is; its default shows with "%g", text that is no number
+// is refused with the Bit's range, and the 1 typed over it is stored.
 TEST_F(RecipeVariableEditor, ExistingBitVariableOnAnOctalCoil) {
   tagFormulaVariable stored;
   stored.number = 2;
@@ -122,22 +122,78 @@ TEST_F(RecipeVariableEditor, ExistingBitVariableOnAnOctalCoil) {
   CFormulaDataNode variable(stored);
   std::string address, shownDefault;
   BOOL registerShown = TRUE, coilShown = FALSE;
+  bool refusedOnTheField = false;
+  m_driver.answers = {IDOK};
   m_driver.script = [&](HWND window) {
     address = WindowText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kCoilAddressId));
     shownDefault = WindowText(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId));
     coilShown = IsWindowVisible(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kCoilAddressId));
     registerShown = IsWindowVisible(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId));
-    SetWindowTextA(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId), "on");
+    const HWND defaultBox = FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId);
+    SetWindowTextA(defaultBox, "on");
+    Click(window, IDOK);
+    refusedOnTheField = !IsEnded(window) && GetFocus() == defaultBox;
+    SetWindowTextA(defaultBox, "1");
     Click(window, IDOK);
   };
   EXPECT_EQ(Run(variable), IDOK);
+  EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{"The value is out of range [0.00, 1.00], Please re-enter!"}));
+  EXPECT_TRUE(refusedOnTheField);
   EXPECT_EQ(address, "10");
   EXPECT_EQ(shownDefault, "1.5");
   EXPECT_TRUE(coilShown);
   EXPECT_FALSE(registerShown);
   EXPECT_EQ(variable.GetRecord().address, 8u);
   EXPECT_EQ(variable.GetRecord().addressType, static_cast<DWORD>(data_test::kFX2NCoilX));
-  EXPECT_EQ(variable.GetRecord().defaultValue, 0.0);
+  EXPECT_EQ(variable.GetRecord().defaultValue, 1.0);
+}
+
+// A default its type cannot hold, or with anything besides the number, is refused with the
+// type's range and the dialog stays open, the variable unchanged; a type's ends are taken.
+TEST_F(RecipeVariableEditor, DefaultsTheTypeCannotHoldAreRefusedWithItsRange) {
+  enum { kUnsignedWord = 2 };
+  const char* const signedWord = "The value is out of range [-32768.00, 32767.00], Please re-enter!";
+  const struct {
+    int type;
+    const char* text;
+    const char* refusal;  // null: stored
+    double stored;
+  } cases[] = {
+      {FormulaDataNodeEditDlg::kSignedWord, "99999", signedWord, 0},
+      {FormulaDataNodeEditDlg::kSignedWord, "x99999", signedWord, 0},
+      {FormulaDataNodeEditDlg::kSignedWord, "12abc", signedWord, 0},
+      {FormulaDataNodeEditDlg::kSignedWord, "-32768", nullptr, -32768},
+      {kUnsignedWord, "-1", "The value is out of range [0.00, 65535.00], Please re-enter!", 0},
+      {kUnsignedWord, " 65535 ", nullptr, 65535},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_driver.boxes.clear();
+    m_driver.answers = {IDOK};
+    bool stayedOpen = false;
+    m_driver.script = [&](HWND window) {
+      ChooseInList(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDataTypeId), c.type);
+      SetWindowTextA(NameBox(window), "Sugar");
+      SetWindowTextA(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kRegisterAddressId), "120");
+      SetWindowTextA(FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId), c.text);
+      Click(window, IDOK);
+      stayedOpen = !IsEnded(window) &&
+                   GetFocus() == FormulaDataNodeEditItem(window, FormulaDataNodeEditDlg::kDefaultId);
+      if (!IsEnded(window)) Click(window, IDCANCEL);
+    };
+    CFormulaDataNode variable;
+    const int ended = Run(variable);
+    if (c.refusal) {
+      EXPECT_EQ(ended, IDCANCEL);
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_EQ(m_driver.boxes, (std::vector<std::string>{c.refusal}));
+      EXPECT_EQ(variable.GetRecord().name[0], '\0') << "the variable is left as it was";
+    } else {
+      EXPECT_EQ(ended, IDOK);
+      EXPECT_TRUE(m_driver.boxes.empty());
+      EXPECT_EQ(variable.GetRecord().defaultValue, c.stored);
+    }
+  }
 }
 
 // Empty fields are refused in order with their label, the focus on the field and the dialog
