@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -338,14 +339,20 @@ CString CTavolexDoc::AutoSavePath() { return CString((platform::DataFolder() + k
 
 CString CTavolexDoc::RecoveryPathFor(const CString& path) {
   if (path.IsEmpty()) return AutoSavePath();
-  // One copy per project file, named after the file and told apart by its whole path.
+  // One copy per project file, named after the file and told apart by its whole path. The
+  // path is the file's own, links and dots resolved as the save follows them: opened under
+  // any of its names, the file finds the copy made under another.
+  std::error_code error;
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(platform::NativePath(path), error), error);
+  const CString file = error ? path : CString(platform::AnsiPathFromNative(resolved.string()).c_str());
   std::uint64_t hash = 14695981039346656037ull;
-  for (int i = 0; i < path.GetLength(); ++i) {
-    hash ^= static_cast<BYTE>(path[i]);
+  for (int i = 0; i < file.GetLength(); ++i) {
+    hash ^= static_cast<BYTE>(file[i]);
     hash *= 1099511628211ull;
   }
   CString name;
-  name.Format("%s/%s.%016llx%s", kRecoveryFolder, path.Mid(path.ReverseFind('/') + 1).GetString(),
+  name.Format("%s/%s.%016llx%s", kRecoveryFolder, file.Mid(file.ReverseFind('/') + 1).GetString(),
               static_cast<unsigned long long>(hash), kProjectExtension);
   return CString(platform::DataFolder().c_str()) + name;
 }

@@ -3,6 +3,7 @@
 // with their page commands and the screen view's layout.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -261,6 +262,44 @@ TEST_F(TavolexDoc, AutoSave) {
   EXPECT_EQ(TavolexDocReadBytes(target), SaveProject(*unnamed.GetProject()));
   EXPECT_TRUE(unnamed.IsModified());
   EXPECT_TRUE(unnamed.GetPathName().IsEmpty());
+}
+
+// The copy belongs to the file, not to the name it was opened by: made through a link, it is
+// offered when the file is opened under its own name (the copy still named after the file).
+TEST_F(TavolexDoc, RecoveryCopyFoundUnderEveryNameOfTheFile) {
+  std::filesystem::create_directory(m_home / "real");
+  const std::string real = File("real/p.RVLM", TavolexDocProjectFile(2));
+  // The file predates its copy by far more than the clock's step.
+  std::filesystem::last_write_time(real, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::filesystem::create_directory_symlink("real", m_home / "lnk");
+  std::filesystem::create_symlink("real/p.RVLM", m_home / "alias.RVLM");
+  const std::string link = m_home / "lnk/p.RVLM";
+  const std::string copy = CTavolexDoc::RecoveryPathFor(real.c_str()).GetString();
+  EXPECT_EQ(copy.rfind(m_home / "Recovery/p.RVLM.", 0), 0u) << copy;
+  for (const std::string& name : {link, m_home / "alias.RVLM", m_home / "lnk/../real/./p.RVLM",
+                                  std::filesystem::relative(real).string()})
+    EXPECT_EQ(CTavolexDoc::RecoveryPathFor(name.c_str()).GetString(), copy) << name;
+  EXPECT_NE(CTavolexDoc::RecoveryPathFor((m_home / "p.RVLM").c_str()).GetString(), copy);
+
+  {
+    CTavolexDoc edited;
+    ASSERT_TRUE(edited.OnOpenDocument(link.c_str()));
+    edited.SetPathName(link.c_str(), FALSE);
+    edited.MarkProjectModified();
+    edited.AutoSave();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+  }
+  CBoxes boxes;
+  boxes.answers = {IDYES};
+  CTavolexDoc reopened;
+  ASSERT_TRUE(reopened.OnOpenDocument(real.c_str()));
+  ASSERT_EQ(boxes.texts.size(), 1u) << "no offer of the recovered state";
+  EXPECT_NE(boxes.texts[0].find(real), std::string::npos) << boxes.texts[0];
+  EXPECT_TRUE(reopened.IsModified()) << "the recovered state is not in the file yet";
+  reopened.SetPathName(real.c_str(), FALSE);
+  ASSERT_TRUE(reopened.OnSaveDocument(real.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(copy)) << "the save through the real name drops the copy made through the link";
+  EXPECT_TRUE(std::filesystem::is_symlink(m_home / "alias.RVLM"));
 }
 
 // "Yes" to saving the changes of an unnamed project asks for its file in the dialog that
