@@ -1,6 +1,7 @@
 #include "editor/TavolexApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@
 #include "platform/presenter/Presenter.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/HeapPolicy.h"
@@ -127,6 +129,7 @@ CTavolexApp& CTavolexApp::GetApp() { return g_tavolexApp; }
 BOOL CTavolexApp::InitInstance() {
   // The display (when there is one) before the first window, so every window shows on it.
   platform::presenter::StartPresenter();
+  platform::ui::SetSessionEndHandler([this] { EndForSession(); });
   COM_GUI_EX::StartupGUIKit(AfxGetInstanceHandle());
   CWinApp::InitInstance();
   SetupProfileFile();
@@ -336,6 +339,24 @@ LPCSTR CTavolexApp::GetVersionTitle() {
 }
 
 std::unique_ptr<CProject> CTavolexApp::TakeNewProject() { return std::move(m_pNewProject); }
+
+void CTavolexApp::EndForSession() {
+  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  // Every edit not yet in the recovery copy goes there, whatever the timer says; a project
+  // with nothing unsaved, or a new one nobody edited, leaves nothing behind.
+  auto* document = dynamic_cast<CTavolexDoc*>(frame ? frame->GetActiveDocument() : nullptr);
+  if (document && document->IsModified()) document->AutoSave();
+  // What the frame's end and ExitInstance keep for the next start.
+  if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd)) main->SavePlacement();
+  SaveStdProfileSettings();
+  // A backup being zipped is finished whole.
+  CAutoBackupMG::GetInstance().Stop();
+  std::fflush(nullptr);
+  // The nested loops are not unwound: each would go on to its own answer (a "Save changes?"
+  // box that a close then shows again). The desktop likewise ends a program after the session's
+  // end was told to it.
+  std::_Exit(0);
+}
 
 BOOL CTavolexApp::IsActiveDocumentModified() {
   CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;

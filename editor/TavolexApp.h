@@ -123,6 +123,10 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The session ends the editor (SIGTERM, the desktop logging out): it asks nobody, keeps
+  // unsaved changes in the recovery copy that the next start offers, and ends at once, from
+  // inside whatever dialog or message box is open.
+  void EndForSession();
   void SetupProfileFile();
   void ReopenLastProject(CCommandLineInfo& commandLine) const;
   // A new project that was never saved and whose editor ended left its automatic save behind:

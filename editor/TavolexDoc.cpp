@@ -274,6 +274,8 @@ BOOL CTavolexDoc::OnNewDocument() {
   std::unique_ptr<CProject> project = CTavolexApp::GetApp().TakeNewProject();
   if (!project) return FALSE;
   m_pProject = std::move(project);
+  // Nothing of a new project is worth a recovery copy until it is edited.
+  m_pProject->SetAutoSavePending(0);
   theApp.SetCurrentProject(m_pProject.get());
   if (!CDocument::OnNewDocument()) return FALSE;
   SetModifiedFlag(TRUE);

@@ -18,6 +18,8 @@ class CGUIEXFrameWnd : public CMDIFrameWnd {
 
   // The saved placement is applied on the first activation only.
   void ActivateFrame(int cmdShow = -1) override;
+  // Keeps the placement and the bars for the next start (as the frame's end does).
+  void SavePlacement();
 
  protected:
   void OnDestroy();
@@ -25,7 +27,6 @@ class CGUIEXFrameWnd : public CMDIFrameWnd {
 
  private:
   int RestorePlacement();
-  void SavePlacement();
 
   BOOL m_bFirstActivation = TRUE;
   BOOL m_bForgetPlacement = FALSE;

@@ -95,7 +95,9 @@ void FollowTextInput(PresenterState& state) {
   platform::ui::SetCharactersFromTextInput(wanted);
 }
 
-// The display turns SIGINT and SIGTERM into a quit event. The first closes the program as a
+// The display turns SIGINT and SIGTERM into a quit event: the session asks the program to
+// end. A program that answers the session itself keeps its work and ends, from inside any
+// modal loop, since this pump runs in every one. Otherwise the first closes the program as a
 // person's close would, so that it saves what it must and ends within moments; the signals
 // then act as they do without the display, so a second one ends the program at once. While
 // the program starts (a splash over a main window not yet shown) there is nothing to close:
@@ -105,6 +107,7 @@ void AnswerQuit(PresenterState& state) {
   state.quitAsked = true;
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  if (platform::ui::AnswerSessionEnd()) return;
   state.quitPending = !platform::ui::CloseProgramAsAPerson();
 }
 

@@ -24,6 +24,10 @@ ModalHook& Hook() {
   return *hook;
 }
 bool g_presenterAttached = false;
+SessionEndHandler& SessionEnd() {
+  static auto* handler = new SessionEndHandler;
+  return *handler;
+}
 
 ModalHook CurrentHook() {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -104,6 +108,22 @@ bool CloseProgramAsAPerson() {
     }
   }
   return asked;
+}
+
+void SetSessionEndHandler(SessionEndHandler handler) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  SessionEnd() = std::move(handler);
+}
+
+bool AnswerSessionEnd() {
+  SessionEndHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    handler = SessionEnd();
+  }
+  if (!handler) return false;
+  handler();
+  return true;
 }
 
 HWND ModalWindowBlocking(HWND window) {

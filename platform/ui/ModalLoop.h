@@ -38,6 +38,14 @@ struct ModalLoopCallbacks {
 // asks again once that window shows.
 bool CloseProgramAsAPerson();
 
+// The session asks the program to end (SIGTERM, SIGINT) and waits for no person: a program
+// that installs an answer keeps its work there without asking anyone and ends, whatever
+// modal window is open. Without one the program is closed as a person would close it.
+using SessionEndHandler = std::function<void()>;
+void SetSessionEndHandler(SessionEndHandler handler);
+// Gives the request to the installed answer; false when there is none.
+bool AnswerSessionEnd();
+
 // The window a person must answer first when `window` is disabled by a modal window: the
 // topmost shown and enabled window of the calling thread that `window`'s top-level window
 // owns, directly or through other owned windows (a message box over a dialog over the main

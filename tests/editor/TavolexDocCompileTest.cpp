@@ -253,6 +253,29 @@ TEST_F(DocumentCompile, UnsavedProjectAsksForANameAndCancelStops) {
   EXPECT_TRUE(document->GetPackageSizeText().IsEmpty());
 }
 
+// A new project nobody edited leaves no recovery copy behind (the editor ending at once on the
+// session's end would otherwise offer it at the next start); its first edit does.
+TEST_F(DocumentCompile, NewProjectIsKeptForRecoveryOnlyOnceEdited) {
+  {
+    CModals settings;
+    settings.onWindow = [](const std::string&, HWND modal) {
+      SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+      return true;
+    };
+    CTavolexApp::GetApp().OnFileNew();
+  }
+  auto* document = dynamic_cast<CTavolexDoc*>(m_frame->GetActiveDocument());
+  ASSERT_NE(document, nullptr);
+  const std::string copy = CTavolexDoc::AutoSavePath().GetString();
+  std::filesystem::remove(copy);
+  document->AutoSave();
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  document->MarkProjectModified();
+  document->AutoSave();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  std::filesystem::remove(copy);
+}
+
 // The size limit holds only for a download: one byte over asks 307 (OK lowers the quality one
 // step and downloads again from the start), at quality 60 only 308 is shown; a plain compile of
 // the same project succeeds and an export's compile says nothing.

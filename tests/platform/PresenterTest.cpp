@@ -27,6 +27,8 @@
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/LayeredWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Render.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
@@ -730,6 +732,42 @@ TEST_F(PresenterTest, ADialogGoesDownAndComesBackWithItsMinimisedOwner) {
   EXPECT_EQ(GetActiveWindow(), dialog);
   EnableWindow(main, TRUE);
   DestroyWindow(dialog);
+}
+
+// A program that answers the session's end itself gets the quit from inside a message box,
+// while the box still shows and once only: nothing is closed for it and nothing waits for the
+// box's answer. The answer here ends the box so that the test goes on; a program ends there.
+TEST_F(PresenterTest, AQuitGoesToTheProgramsSessionEndFromInsideAMessageBox) {
+  const HWND main = Plain("Recorder", {500, 100, 700, 300});
+  window_test::Pump();
+  static HWND s_main = nullptr;
+  static std::vector<HWND> s_boxesShown;
+  s_main = main;
+  s_boxesShown.clear();
+  platform::ui::SetSessionEndHandler([] {
+    const HWND box = platform::ui::ModalWindowBlocking(s_main);
+    s_boxesShown.push_back(box);
+    if (box) EndDialog(box, IDRETRY);
+  });
+  const UINT_PTR quit = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    SDL_PushEvent(&event);  // a second signal asks nothing more
+  });
+  const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND box = platform::ui::ModalWindowBlocking(s_main)) EndDialog(box, 99);
+  });
+  const int answer = MessageBoxA(main, "Save changes?", "Recorder", MB_YESNOCANCEL);
+  KillTimer(nullptr, guard);
+  KillTimer(nullptr, quit);
+  window_test::Pump();
+  platform::ui::SetSessionEndHandler(nullptr);
+  EXPECT_EQ(answer, IDRETRY);
+  ASSERT_EQ(s_boxesShown.size(), 1u);
+  EXPECT_NE(s_boxesShown[0], nullptr);
+  EXPECT_TRUE(IsWindow(main));  // no WM_CLOSE, which would ask again
 }
 
 // A quit while the program starts, its main window still hidden behind a splash it owns: the
