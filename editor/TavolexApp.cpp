@@ -57,6 +57,7 @@
 #include "project/DefaultAttributes.h"
 #include "project/NotifyWindow.h"
 #include "project/Project.h"
+#include "simulation/DlgGeneratePkgWaiting.h"
 #include "simulation/HMIExecuteMG.h"
 #include "simulation/QuickSave.h"
 
@@ -349,8 +350,9 @@ void CTavolexApp::EndForSession() {
   // What the frame's end and ExitInstance keep for the next start.
   if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd)) main->SavePlacement();
   SaveStdProfileSettings();
-  // A backup being zipped is finished whole.
+  // A backup being zipped is finished whole, and a simulated panel's copy is ended and removed.
   CAutoBackupMG::GetInstance().Stop();
+  CDlgGeneratePkgWaiting::EndRunningCopies();
   std::fflush(nullptr);
   // The nested loops are not unwound: each would go on to its own answer (a "Save changes?"
   // box that a close then shows again). The desktop likewise ends a program after the session's

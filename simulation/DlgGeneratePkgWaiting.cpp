@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/common/DialogText.h"
 #include "foundation/gui/DesignManagement.h"
@@ -64,10 +65,27 @@ BEGIN_MESSAGE_MAP(CDlgGeneratePkgWaiting, CDialog)
   ON_MESSAGE(UWM_SIM_EXE_ENDED, OnRuntimeEnded)
 END_MESSAGE_MAP()
 
-CDlgGeneratePkgWaiting::CDlgGeneratePkgWaiting(COM_INTERFACE_EX::ISerialize* project, int mode, CWnd* parent)
-    : CDialog(kTemplateId, parent), m_pProject(project), m_nMode(mode) {}
+namespace {
+// The waiting windows that exist, on the interface's thread.
+std::vector<CDlgGeneratePkgWaiting*>& LiveWindows() {
+  static std::vector<CDlgGeneratePkgWaiting*> windows;
+  return windows;
+}
+}  // namespace
 
-CDlgGeneratePkgWaiting::~CDlgGeneratePkgWaiting() { StopWorker(); }
+CDlgGeneratePkgWaiting::CDlgGeneratePkgWaiting(COM_INTERFACE_EX::ISerialize* project, int mode, CWnd* parent)
+    : CDialog(kTemplateId, parent), m_pProject(project), m_nMode(mode) {
+  LiveWindows().push_back(this);
+}
+
+CDlgGeneratePkgWaiting::~CDlgGeneratePkgWaiting() {
+  std::erase(LiveWindows(), this);
+  StopWorker();
+}
+
+void CDlgGeneratePkgWaiting::EndRunningCopies() {
+  for (CDlgGeneratePkgWaiting* window : LiveWindows()) window->StopWorker();
+}
 
 void CDlgGeneratePkgWaiting::MakeRuntimePath(const CString& folder, CString& out) {
   SYSTEMTIME now{};

@@ -51,6 +51,9 @@ class CDlgGeneratePkgWaiting : public CDialog {
   // "FOLDER~HMIR_yymmddHHMMSS_TICKS.exe" in the folder given (ending in '/'): a fresh name for
   // every run, so that two editors never share one.
   static void MakeRuntimePath(const CString& folder, CString& out);
+  // Ends the copies that waiting windows run and removes them, as each window's end does: for
+  // a program that ends without unwinding its windows (the session's end).
+  static void EndRunningCopies();
   // The folder the copies go into; the private run folder unless changed before the run. An
   // empty folder is one that could not be made: the run is refused.
   void SetRuntimeFolder(const CString& folder) {

@@ -258,5 +258,16 @@ TEST_F(SimulationDisplay, StopEndsTheRunningPanelAndLeavesNoCopy) {
   EXPECT_EQ(editor.WaitForExit(), 0);
 }
 
+// The session ends while the panel runs: the editor ends at once, and takes its copy with it.
+TEST_F(SimulationDisplay, SigtermWhileThePanelRunsEndsTheCopyAndLeavesNoFile) {
+  CRunningEditor editor(m_program, m_folder.Path(), {m_sample});
+  tagRunningPanel panel;
+  ASSERT_NO_FATAL_FAILURE(PressF5(editor, panel));
+  editor.Signal(SIGTERM);
+  EXPECT_EQ(editor.WaitForExit(), 0);
+  EXPECT_TRUE(test::WaitFor([&] { return Ended(panel.pid); }, kSimulationWaitSeconds)) << "the runtime copy still runs";
+  EXPECT_FALSE(std::filesystem::exists(panel.copy)) << panel.copy;
+}
+
 }  // namespace
 }  // namespace editor_test
