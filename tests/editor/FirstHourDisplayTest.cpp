@@ -508,7 +508,9 @@ TEST_F(FirstHourDisplay, DownloadAndSimulateTheProject) {
   for (int attempt = 0; attempt < 3 && !running; ++attempt) {
     const std::optional<tagShownWindow> client = Shown(editor, "59648");
     ASSERT_TRUE(client) << editor.Places();
-    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(client->place) + " key F5"), 0);
+    // A click gives the editor the keyboard where the box's end left it elsewhere, then F5.
+    ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(client->place) + " click 1"), 0);
+    ASSERT_TRUE(SendKeysWhenFocused(editor, "F5")) << SeenAtFailure(editor, "keys F5");
     running = editor.WaitForPlaces([](const std::string& places) { return Lists(places, "100 "); });
   }
   ASSERT_TRUE(running) << SeenAtFailure(editor, "F5");
