@@ -240,6 +240,13 @@ void CDynamicLoadFnCtrls::BuildMenus(const CXmlDocument& document, CMenu* menu) 
   }
 }
 
+bool CDynamicLoadFnCtrls::HasItem(UINT id) const {
+  for (const Items* items : {&m_landscape, &m_portrait})
+    for (const auto& item : *items)
+      if (item->GetId() == id) return true;
+  return false;
+}
+
 int CDynamicLoadFnCtrls::InsertItem(UINT id, CScreenBase* screen) const {
   if (!screen) return 0;
   const Items& items = screen->GetWidth() < screen->GetHeight() ? m_portrait : m_landscape;

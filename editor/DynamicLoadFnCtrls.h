@@ -126,6 +126,8 @@ class CDynamicLoadFnCtrls {
   // 1 when the library for the screen's shape has a component with that command and it made
   // at least one control; the screen's selection is then the new controls.
   int InsertItem(UINT id, CScreenBase* screen) const;
+  // Whether either library has a component with that command.
+  bool HasItem(UINT id) const;
 
   const Items& GetLandscapeItems() const { return m_landscape; }
   const Items& GetPortraitItems() const { return m_portrait; }

@@ -11,7 +11,11 @@
 #include "editor/DlgAttributesSet.h"
 #include "editor/DlgCustomStatus.h"
 #include "editor/EditorMessages.h"
+#include "editor/DynamicLoadFnCtrls.h"
+#include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
+#include "devices/compiler/CompileError.h"
+#include "devices/compiler/DlgCompileErrorMsg.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/FileDialogApi.h"
@@ -67,6 +71,10 @@ struct RunningCommand {
   bool closing = false;
   bool fileCommand = false;
   bool failed = false;
+  // The command as the command line spelled it, for what the run says of it.
+  std::string spelled;
+  // A script's run opening its project at the start: nobody answers what the open asks.
+  bool startingScript = false;
 };
 
 RunningCommand& Running() {
@@ -295,6 +303,26 @@ bool IsMessageBox(HWND window) {
 }
 bool IsFileDialog(HWND window) { return GetDlgItem(window, platform::framework::kFileDialogNameEditId) != nullptr; }
 
+CDlgCompileErrorMsg* AsCompileErrors(HWND window) {
+  return dynamic_cast<CDlgCompileErrorMsg*>(CWnd::FromHandlePermanent(window));
+}
+
+// The errors that stop a compile, one "location: message" line each on stderr, as `tvx
+// compile-errors` prints them: a script's log says what to mend.
+void PrintCompileErrors(CDlgCompileErrorMsg& dialog) {
+  CCompileError* errors = dialog.GetErrors();
+  if (!errors) return;
+  for (POSITION position = errors->GetHeadPosition(); position;) {
+    const tagCompileErrorEntry* entry = errors->GetNext(position);
+    CString location;
+    CString message;
+    CCompileError::FormatLocation(*entry, location);
+    CCompileError::FormatErrorMessage(*entry, message);
+    std::fprintf(stderr, "%s: %s\n", platform::AnsiToUtf8(location.GetString()).c_str(),
+                 platform::AnsiToUtf8(message.GetString()).c_str());
+  }
+}
+
 // What a person reads on a message box or a tool tip, on one line after the window's.
 void AppendShownText(std::string& out, HWND window) {
   char className[64] = {};
@@ -356,7 +384,22 @@ void AnswerModalWindow(HWND window) {
     EndDialog(window, IDCANCEL);
     return;
   }
-  const bool byDefault = !platform::presenter::PresenterRunning() || (command.running && IsMessageBox(window));
+  // The compile's error list waits for a person to pick an error to go to; a script's run has
+  // its errors printed and ends it.
+  if (command.running && !command.closing) {
+    if (CDlgCompileErrorMsg* errors = AsCompileErrors(window)) {
+      std::fprintf(stderr, "tavolex: %s: the project has compile errors:\n", command.spelled.c_str());
+      PrintCompileErrors(*errors);
+      command.failed = true;
+      EndDialog(window, IDCANCEL);
+      return;
+    }
+  }
+  const bool byDefault = !platform::presenter::PresenterRunning() ||
+                         ((command.running || command.startingScript) && IsMessageBox(window));
+  if (byDefault && command.running && IsFileDialog(window))
+    std::fprintf(stderr, "tavolex: %s opened a file dialog and gave it no PATH (NAME=PATH gives one)\n",
+                 command.spelled.c_str());
   if (!byDefault) return;
   char text[1024] = {};
   GetDlgItemTextA(window, kMessageBoxTextId, text, sizeof text);
@@ -369,12 +412,28 @@ void AnswerModalWindow(HWND window) {
   EndDialog(window, platform::ui::DefaultAnswer(window));
 }
 
+std::string Spelled(const EditorRunOptions::Command& command) {
+  return "--do " + command.name + (command.path.empty() ? "" : "=" + command.path);
+}
+
 // "component=ID" names the component's own command; every other command has its fixed id.
 UINT CommandIdOf(const EditorRunOptions::Command& command) {
   if (command.name != "component") return FindEditorCommand(command.name);
-  const long id = std::strtol(command.path.c_str(), nullptr, 10);
-  return id >= 2500 && id <= 2599 ? static_cast<UINT>(id) : 0;
+  const char* text = command.path.c_str();
+  char* end = nullptr;
+  const long id = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0') return 0;
+  return id >= CDynamicLoadFnCtrls::kFirstCommand && id <= CDynamicLoadFnCtrls::kLastCommand ? static_cast<UINT>(id)
+                                                                                              : 0;
 }
+
+// The commands whose PATH a file dialog takes (component: its ID); the others take none.
+bool TakesPath(const std::string& name) {
+  return name == "open" || name == "save" || name == "save-as" || name == "component" || name.rfind("export-", 0) == 0;
+}
+
+// The commands that build something: a compile makes the package, an export its file.
+bool BuildsSomething(const std::string& name) { return name == "compile" || name.rfind("export-", 0) == 0; }
 
 // A name given to a command is the person's, relative to the folder the run started in (the
 // file dialog would take it relative to the folder it shows).
@@ -401,6 +460,14 @@ CDocument* OpenProject(CWinApp& app) {
   return nullptr;
 }
 
+// Whether the project open is the file the command line named.
+bool IsOpen(CWinApp& app, const std::string& file) {
+  CDocument* project = OpenProject(app);
+  if (!project || project->GetPathName().IsEmpty()) return false;
+  // The document keeps its path in the program's code page; the command line's is UTF-8.
+  return SamePath(platform::NativePath(project->GetPathName().GetString()), FromWorkingFolder(file));
+}
+
 // False when the command failed: its file dialog refused the path, it reported an error, an
 // open left another project open than the one named (the dialog adds the extension to a name
 // without one), or a quit left the editor open.
@@ -412,11 +479,29 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   const bool fileCommand = quit || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
                            command.name.rfind("export-", 0) == 0;
   const HWND main = app.m_pMainWnd->GetSafeHwnd();
-  Running() = {true, path, quit, fileCommand, false};
+  const bool builds = BuildsSomething(command.name);
+  Running() = {true, path, quit, fileCommand, false, Spelled(command)};
+  auto* project = dynamic_cast<CTavolexDoc*>(OpenProject(app));
+  if (builds && !project) {
+    std::fprintf(stderr, "tavolex: %s has no project to build\n", Spelled(command).c_str());
+    Running() = {};
+    return false;
+  }
+  if (command.name == "component" && !CDynamicLoadFnCtrls::GetInstance().HasItem(id)) {
+    std::fprintf(stderr, "tavolex: there is no built-in component %u\n", id);
+    Running() = {};
+    return false;
+  }
   // A component lands in the active screen window, where the frame routes the command.
   app.m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
   bool done = !Running().failed;
   Running() = {};
+  // A run that built nothing says so, whatever the boxes said: a script must not take it for
+  // a package or a file made.
+  if (done && builds && !(project && OpenProject(app) == project && project->LastBuildDone())) {
+    std::fprintf(stderr, "tavolex: %s built nothing\n", Spelled(command).c_str());
+    done = false;
+  }
   if (done && id == ID_FILE_OPEN && !path.empty()) {
     CDocument* project = OpenProject(app);
     // The document keeps its path in the program's code page; the command line's is UTF-8.
@@ -430,7 +515,7 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
 // The close `--quit` asks for, its boxes answered by default; false when the editor stays.
 bool CloseForQuit(CWinApp& app) {
   const HWND main = app.m_pMainWnd->GetSafeHwnd();
-  Running() = {true, std::string(), true, true, false};
+  Running() = {true, std::string(), true, true, false, "--quit"};
   app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
   const bool failed = Running().failed;
   Running() = {};
@@ -445,10 +530,6 @@ int EndFailedRun(CWinApp& app, const std::string& what) {
   if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
   app.Run();
   return 1;
-}
-
-std::string Spelled(const EditorRunOptions::Command& command) {
-  return "--do " + command.name + (command.path.empty() ? "" : "=" + command.path);
 }
 
 }  // namespace
@@ -485,6 +566,13 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.size() < 2 || argument[0] != '-') {
+      // An editor holds one project: a second file is said not to open rather than dropped
+      // without a word.
+      if (!options.file.empty()) {
+        std::fprintf(stderr, "tavolex: one project opens at a time; %s is not opened\n", argument.c_str());
+        continue;
+      }
+      options.file = argument;
       rest.push_back(argv[i]);
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
@@ -505,6 +593,7 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       if (argument == "--shell-open") {
         // With no editor to take it, this run opens the file as if it had been named alone.
         options.shellOpen = value;
+        if (options.file.empty()) options.file = value;
         rest.push_back(argv[i]);
         continue;
       }
@@ -517,6 +606,10 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       }
       if (command.name == "component" && CommandIdOf(command) == 0) {
         problem = "component needs a command from 2500 to 2599";
+        return false;
+      }
+      if (equals != std::string::npos && !TakesPath(command.name)) {
+        problem = command.name + " takes no PATH: --do " + value;
         return false;
       }
       options.commands.push_back(command);
@@ -592,7 +685,10 @@ int RunEditor(CTavolexApp& app) {
   // which every loop dispatches; from the start, as a box of the start-up (a project that
   // does not open) takes the keys a moment after it shows.
   const UINT_PTR placesTimer = options.placesFile.empty() ? 0 : SetTimer(nullptr, 0, kPlacesRefreshMs, RefreshPlacesFile);
-  if (!app.InitInstance()) {
+  Running().startingScript = options.IsScriptRun();
+  const BOOL started = app.InitInstance();
+  Running() = {};
+  if (!started) {
     if (placesTimer) KillTimer(nullptr, placesTimer);
     app.ExitInstance();
     platform::ui::SetModalHook({});
@@ -600,7 +696,14 @@ int RunEditor(CTavolexApp& app) {
   }
   UpdatePlacesFile();
   std::string failed;
+  // A script's commands are meant for the project it named: on another (a new one, since the
+  // file did not open) they would build something else, or nothing.
+  if (options.IsScriptRun() && !options.file.empty() && !IsOpen(app, options.file)) {
+    std::fprintf(stderr, "tavolex: %s did not open\n", options.file.c_str());
+    failed = "opening " + options.file;
+  }
   for (const EditorRunOptions::Command& command : options.commands) {
+    if (!failed.empty()) break;
     if (!app.m_pMainWnd) break;
     if (!RunCommand(app, command)) {
       failed = Spelled(command);

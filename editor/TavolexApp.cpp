@@ -528,6 +528,13 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
     return nullptr;
   }
   CDocument* document = CWinApp::OpenDocumentFile(pathName);
+  if (auto* damaged = dynamic_cast<CTavolexDoc*>(document); damaged && damaged->WasOpenedDamaged()) {
+    // What was read of a damaged file is a project of its own: unnamed, so the damaged
+    // original stays as it is unless the person saves over it by name.
+    document->ClearPathName();
+    if (CDocTemplate* docTemplate = document->GetDocTemplate()) docTemplate->SetDefaultTitle(document);
+    document->SetModifiedFlag(TRUE);
+  }
   if (m_pMainWnd) m_pMainWnd->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
   if (auto* opened = dynamic_cast<CTavolexDoc*>(document)) opened->OpenScreenWindows();
   return document;

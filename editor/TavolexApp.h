@@ -33,6 +33,10 @@ struct EditorRunOptions {
   std::vector<Command> commands;
   bool quit = false;
   std::string placesFile;
+  // The project file named on the command line (one: an editor holds one project).
+  std::string file;
+  // A script's run: commands to run or a quit, which nobody at the display follows.
+  bool IsScriptRun() const { return quit || !commands.empty(); }
 };
 
 class CTavolexApp : public CWinApp, public CTavolexAppState {

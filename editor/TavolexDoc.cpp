@@ -193,9 +193,13 @@ bool CTavolexDoc::AcceptLoad(int used, UINT length, double version) {
     return AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
   }
   if (used > 0 && static_cast<UINT>(used) == length) return true;
+  // Going on may lose what the file held past the damage: the question's default keeps it
+  // closed, so a script's run that nobody answers does not build from a part of it.
   if (used > 0 && static_cast<UINT>(used) > (length >> 1) &&
-      AfxMessageBox(Text(kCorruptFileText), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+      AfxMessageBox(Text(kCorruptFileText), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK) {
+    m_bOpenedDamaged = true;
     return true;
+  }
   CString message;
   const CString path = m_strPathName.IsEmpty() ? AbsolutePathName(m_strOpeningPath) : m_strPathName;
   message.Format(Text(kOpenErrorText), path.GetString());
@@ -224,6 +228,7 @@ void CTavolexDoc::AdoptLoadedProject(std::unique_ptr<CProject> project, double v
 
 BOOL CTavolexDoc::OnOpenDocument(LPCSTR pathName) {
   m_nLoadResult = 0;
+  m_bOpenedDamaged = false;
   m_strOpeningPath = pathName ? pathName : "";
   m_bOpening = true;
   const BOOL opened = CDocument::OnOpenDocument(pathName);

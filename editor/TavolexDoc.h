@@ -133,6 +133,12 @@ class CTavolexDoc : public CDocument {
   DWORD GetPackageSize() const { return m_nPackageSize; }
   BOOL IsPackageInFile() const { return m_bPackageInFile; }
   int GetDownloadMode() const { return m_nDownloadMode; }
+  // Whether the last compile or export made its package or its file: one cancelled, refused
+  // or failed made nothing, whatever it showed.
+  bool LastBuildDone() const { return m_bLastBuildDone; }
+  // The open went on with a damaged file (the pages read whole): the project is not that
+  // file's, so a save asks where rather than writing over what is left of it.
+  bool WasOpenedDamaged() const { return m_bOpenedDamaged; }
   // The picture quality one step down for an oversized package: 100 → 90, 90 → 80, else 60.
   static void ReduceImageQuality();
   static int ReducedImageQuality(int quality);
@@ -252,6 +258,7 @@ class CTavolexDoc : public CDocument {
   std::unique_ptr<CProject> m_pProject;
   std::vector<CTavolexView*> m_screenWindows;
   int m_nLoadResult = 0;
+  bool m_bOpenedDamaged = false;
   // While a file is read: its path (the document takes it once the read succeeded).
   bool m_bOpening = false;
   // While the document closes, the windows that the framework activates as others go are
@@ -272,6 +279,7 @@ class CTavolexDoc : public CDocument {
   CTavolexView* m_pCloudCoverView = nullptr;
 
   int m_nDownloadMode = 0;
+  bool m_bLastBuildDone = false;
   BOOL m_bPackageInFile = FALSE;
   std::unique_ptr<BYTE[]> m_pPackage;
   DWORD m_nPackageSize = 0;

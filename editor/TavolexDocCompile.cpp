@@ -216,6 +216,7 @@ void CTavolexDoc::ShowCompileNotes() {
 }
 
 void CTavolexDoc::OnCompile() {
+  m_bLastBuildDone = false;
   if (!m_pProject || !CheckProject()) return;
   if (IsModified()) m_pProject->RenewHistoryId();
   OnFileSave();
@@ -245,6 +246,7 @@ void CTavolexDoc::OnCompile() {
     AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return;
   }
+  m_bLastBuildDone = true;
   const bool quiet = CDownloadPackage::GetInstance().IsExportCompile() != 0;
   if (m_nDownloadMode == 0 && !quiet) AfxMessageBox(Text(kCompileSuccessText), MB_OK);
   if (!quiet) ShowCompileNotes();

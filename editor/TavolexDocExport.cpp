@@ -60,7 +60,10 @@ bool CTavolexDoc::CompileForExport() {
   exporter.SetExportCompile(1);
   OnCompile();
   exporter.SetExportCompile(0);
-  return m_pPackage && m_nPackageSize > 0;
+  // The package is the export's means; the export is built once its file is written.
+  const bool compiled = m_bLastBuildDone && m_pPackage && m_nPackageSize > 0;
+  m_bLastBuildDone = false;
+  return compiled;
 }
 
 void CTavolexDoc::ExportDownloadProgram(int production) {
@@ -75,6 +78,7 @@ void CTavolexDoc::ExportDownloadProgram(int production) {
   if (path.IsEmpty()) return;
   const bool written = CDownloadPackage::GetInstance().ExportDownloadExe(
       name, path, m_pPackage.get(), m_nPackageSize, m_pProject->GetDeviceType(), production);
+  m_bLastBuildDone = written;
   TellExportResult(written, kDownloadExeDoneText, path);
 }
 
@@ -88,11 +92,12 @@ void CTavolexDoc::OnExportBinFile() {
   defaultName.Format("Export(%s).bin", GetExportProjectName().GetString());
   const CString path = AskExportPath(defaultName, "Export bin file(*.bin)|*.bin||", "*.bin");
   if (path.IsEmpty()) return;
-  TellExportResult(CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize), kBinDoneText,
-                   path);
+  m_bLastBuildDone = CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize);
+  TellExportResult(m_bLastBuildDone, kBinDoneText, path);
 }
 
 void CTavolexDoc::OnExportUpgradeFile() {
+  m_bLastBuildDone = false;
   CDlgExportUSBUpgradeCondition condition(AfxGetMainWnd());
   if (condition.DoModal() != IDOK) return;
   CString password;
@@ -103,16 +108,19 @@ void CTavolexDoc::OnExportUpgradeFile() {
   const bool written = !path.IsEmpty() && CDownloadPackage::GetInstance().ExportUsbUpgradeFile(
                                               path, m_pPackage.get(), m_nPackageSize, password);
   password.Empty();
+  m_bLastBuildDone = written;
   if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path);
 }
 
 void CTavolexDoc::OnExportRuntime() {
+  m_bLastBuildDone = false;
   if (!m_pProject) return;
   CString defaultName;
   defaultName.Format("PCHMI(%s).exe", GetExportProjectName().GetString());
   const CString path = AskExportPath(defaultName, "PC HMI(*.exe)|*.exe||", "*.exe");
   if (path.IsEmpty()) return;
-  TellExportResult(CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject.get(), path), kRuntimeDoneText, path);
+  m_bLastBuildDone = CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject.get(), path);
+  TellExportResult(m_bLastBuildDone, kRuntimeDoneText, path);
 }
 
 void CTavolexDoc::OnSimulation() {

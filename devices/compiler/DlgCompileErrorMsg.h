@@ -26,6 +26,7 @@ class CDlgCompileErrorMsg : public CDialogEx {
   BOOL OnInitDialog() override;
   COM_GUI_EX::CGUIEXCtrlList& GetList() { return *m_pList; }
   int GetHighlightedRow() const { return m_nHighlighted; }
+  CCompileError* GetErrors() const { return m_pErrors; }
 
  protected:
   void OnPaint();

@@ -19,14 +19,14 @@
 
 namespace {
 
-void PrintEntries(CCompileError& errors) {
+void PrintEntries(CCompileError& errors, std::FILE* stream) {
   for (POSITION position = errors.GetHeadPosition(); position;) {
     const tagCompileErrorEntry* entry = errors.GetNext(position);
     CString location;
     CString message;
     CCompileError::FormatLocation(*entry, location);
     CCompileError::FormatErrorMessage(*entry, message);
-    PrintText("%s: %s\n", location.GetString(), message.GetString());
+    PrintTextTo(stream, "%s: %s\n", location.GetString(), message.GetString());
   }
 }
 
@@ -35,7 +35,8 @@ void PrintEntries(CCompileError& errors) {
 bool CheckAndPrintErrors(CProject& project) {
   CCompileError errors;
   const int valid = project.CheckAll(&errors);
-  PrintEntries(errors);
+  // What stops a build goes where a script looks for failures.
+  PrintEntries(errors, stderr);
   return valid != 0 && errors.IsEmpty();
 }
 
@@ -58,7 +59,7 @@ int RunCompileErrors(int argc, char** argv) {
   if (!Load(argv[0], project, bytes)) return 1;
   CCompileError errors;
   project.CheckAll(&errors);
-  PrintEntries(errors);
+  PrintEntries(errors, stdout);
   if (errors.IsEmpty()) {
     std::printf("no compile errors: the dialog is not shown\n");
     theApp.SetCurrentProject(nullptr);

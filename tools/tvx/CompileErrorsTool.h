@@ -4,7 +4,7 @@
 
 class CProject;
 
-// Runs the project check and prints its entries, one "location: message" a line on stdout;
+// Runs the project check and prints its entries, one "location: message" a line on stderr;
 // answers whether the check passed (a failed check may hold no entry).
 bool CheckAndPrintErrors(CProject& project);
 int RunCompileErrors(int argc, char** argv);

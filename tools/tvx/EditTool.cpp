@@ -223,7 +223,7 @@ int RunEdit(int argc, char** argv) {
   }
   PrintPage(*screen);
   if (png && DrawPage(*screen, png) != 0) status = 1;
-  const Bytes saved = Save(project);
+  const Bytes saved = SaveAsTheEditorLeavesIt(project);
   theApp.SetCurrentProject(nullptr);
   if (!WriteProject(argv[1], saved)) return 1;
   return status;

@@ -11,9 +11,11 @@
 
 #include "comm/export/DownloadPackage.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/PackageReader.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
+#include "platform/win/CodePage.h"
 #include "project/Project.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tools/tvx/CompileErrorsTool.h"
@@ -86,7 +88,7 @@ bool IsProjectFile(const std::string& path) {
 // current one, as in the editor while an export runs.
 bool PrepareProject(const tagExportArguments& arguments, CProject& project, Bytes& package) {
   Bytes bytes;
-  if (!Load(arguments.file.c_str(), project, bytes)) return false;
+  if (!LoadWhole(arguments.file.c_str(), project, bytes)) return false;
   if (*arguments.kind == ExportKind::kRuntime) return true;
   if (!CheckAndPrintErrors(project)) return false;
   CCompileExImageMG::GetInstance().SetProjectPath(arguments.file.c_str());
@@ -96,7 +98,7 @@ bool PrepareProject(const tagExportArguments& arguments, CProject& project, Byte
   return size > 0;
 }
 
-bool WriteExport(const tagExportArguments& arguments, CProject* project, const Bytes& package) {
+bool WriteExport(const tagExportArguments& arguments, int model, const Bytes& package, CProject* project) {
   CDownloadPackage& exporter = CDownloadPackage::GetInstance();
   const char* out = arguments.out.c_str();
   const DWORD size = static_cast<DWORD>(package.size());
@@ -105,9 +107,10 @@ bool WriteExport(const tagExportArguments& arguments, CProject* project, const B
     case ExportKind::kProduct: {
       CString name;
       CDownloadPackage::GetProjectName(arguments.file.c_str(), name);
+      // The program keeps the name in the code page, as the editor's exports do; the command
+      // line gave it in UTF-8.
+      name = CString(platform::Utf8ToAnsi(name.GetString()).c_str());
       if (name.IsEmpty()) name = CLanguage::GetInstance().LoadText(11700);
-      // A package alone does not say its panel model; it goes out as the base model.
-      const int model = project ? project->GetDeviceType() : 2020;
       return exporter.ExportDownloadExe(name, out, package.data(), size, model,
                                         *arguments.kind == ExportKind::kProduct ? 1 : 0);
     }
@@ -118,6 +121,16 @@ bool WriteExport(const tagExportArguments& arguments, CProject* project, const B
     case ExportKind::kUpt:
       return exporter.ExportUsbUpgradeFile(out, package.data(), size, arguments.password.c_str());
   }
+  return false;
+}
+
+// A download program builds its panel from the model it carries, so it takes the model the
+// package was compiled for; a file that is no whole package has none to give.
+bool PackageModel(const tagExportArguments& arguments, const Bytes& package, int& model) {
+  if (*arguments.kind != ExportKind::kExe && *arguments.kind != ExportKind::kProduct) return true;
+  if (CheckPackage(package.data(), static_cast<UINT>(package.size()), model)) return true;
+  std::fprintf(stderr, "tvx export: %s is not a whole download package (tvx dump-package tells why)\n",
+               arguments.file.c_str());
   return false;
 }
 
@@ -186,7 +199,9 @@ int DescribeExecutable(const std::string& path) {
   std::string nameText;
   if (name) {
     const std::size_t bounded = std::min<std::size_t>(name->size, CDownloadPackage::kNameResourceSize);
-    nameText.assign(reinterpret_cast<const char*>(name->data), strnlen(reinterpret_cast<const char*>(name->data), bounded));
+    // Stored in the code page, as the program shows it; the terminal reads UTF-8.
+    nameText = platform::AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(name->data),
+                                                     strnlen(reinterpret_cast<const char*>(name->data), bounded)));
   }
   std::printf("kind: %s\nmodel: %d\nsize: %lu\nname: %s\nproduction: %d\n", isProduction ? "production" : "download",
               model, static_cast<unsigned long>(declared), nameText.c_str(), isProduction ? 1 : 0);
@@ -228,24 +243,29 @@ bool DescribeUpgradeFile(const BYTE* data, std::size_t size, std::string& text) 
 int RunExport(int argc, char** argv) {
   tagExportArguments arguments;
   if (!ParseExportArguments(argc, argv, arguments)) return ExportUsage();
+  if (IsDashForStandardOutput(arguments.out.c_str())) return kExitUsage;
   const bool isProject = IsProjectFile(arguments.file);
   if (*arguments.kind == ExportKind::kRuntime && !isProject) return ExportUsage();
   Prepare();
   CProject project;
   Bytes package;
+  int model = 0;
   if (isProject) {
     if (!PrepareProject(arguments, project, package)) {
       theApp.SetCurrentProject(nullptr);
       return kExitFailed;
     }
+    model = project.GetDeviceType();
   } else if (!ReadFile(arguments.file.c_str(), package)) {
     std::fprintf(stderr, "tvx export: cannot read %s\n", arguments.file.c_str());
     return kExitFailed;
   } else if (package.empty()) {
     std::fprintf(stderr, "tvx export: %s is empty\n", arguments.file.c_str());
     return kExitUsage;
+  } else if (!PackageModel(arguments, package, model)) {
+    return kExitFailed;
   }
-  const bool written = WriteExport(arguments, isProject ? &project : nullptr, package);
+  const bool written = WriteExport(arguments, model, package, isProject ? &project : nullptr);
   theApp.SetCurrentProject(nullptr);
   if (!written) {
     std::fprintf(stderr, "tvx export: %s was not written\n", arguments.out.c_str());

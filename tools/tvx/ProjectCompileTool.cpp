@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,8 @@
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/TerminalText.h"
+#include "tools/tvx/WholeNumber.h"
+#include "foundation/common/Language.h"
 
 namespace {
 
@@ -94,10 +97,43 @@ std::vector<tagShownValue> Snapshot(const std::vector<CAttrList*>& lists) {
   return values;
 }
 
-CAttributeBase* FindNamed(const std::vector<CAttrList*>& lists, const std::string& name) {
+CAttributeBase* FindNamedAs(const std::vector<CAttrList*>& lists, const std::string& name) {
   for (CAttrList* list : lists) {
     if (CAttributeBase* found = list ? list->FindAttribute(name.c_str()) : nullptr) return found;
   }
+  return nullptr;
+}
+
+constexpr UINT kLastTextId = 0xFFFF;
+
+// The interface's texts whose English text is `text`, so that a script written with the
+// English names and choices runs the same under a Chinese interface. Empty under the English
+// interface, where the text is taken as it is.
+std::vector<std::string> InterfaceTextsOfEnglish(const std::string& text) {
+  CLanguage& language = CLanguage::GetInstance();
+  if (!language.IsChinese()) return {};
+  static const std::multimap<std::string, UINT> kIdsByEnglish = [&] {
+    std::multimap<std::string, UINT> ids;
+    for (UINT id = 1; id <= kLastTextId; ++id) {
+      CString english;
+      if (language.LoadEnglishText(english, id)) ids.emplace(english.GetString(), id);
+    }
+    return ids;
+  }();
+  std::vector<std::string> texts;
+  const auto [first, last] = kIdsByEnglish.equal_range(text);
+  for (auto at = first; at != last; ++at) {
+    CString chinese;
+    if (language.LoadChineseText(chinese, at->second)) texts.emplace_back(chinese.GetString());
+  }
+  return texts;
+}
+
+// An attribute by its name in the interface's language or, failing that, in English.
+CAttributeBase* FindNamed(const std::vector<CAttrList*>& lists, const std::string& name) {
+  if (CAttributeBase* found = FindNamedAs(lists, name)) return found;
+  for (const std::string& translated : InterfaceTextsOfEnglish(name))
+    if (CAttributeBase* found = FindNamedAs(lists, translated)) return found;
   return nullptr;
 }
 
@@ -108,7 +144,7 @@ std::string KnownNames(const std::vector<CAttrList*>& lists) {
     if (!list) continue;
     for (CAttrList::Node* node = list->GetHeadNode(); node; node = node->pNext) {
       const char* name = node->pItem->GetName();
-      if (!name || !*name || FindNamed(lists, name) != node->pItem) continue;  // unnamed or found first elsewhere
+      if (!name || !*name || FindNamedAs(lists, name) != node->pItem) continue;  // unnamed or found first elsewhere
       if (!names.empty()) names += ", ";
       names += name;
     }
@@ -144,15 +180,21 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The choice a value names: its shown text (any case, without the spaces around it) first,
-// then its index.
-int FindChoice(const std::vector<std::string>& choices, const char* value) {
-  const std::string wanted = Trimmed(value);
+int FindChoiceText(const std::vector<std::string>& choices, const std::string& wanted) {
   for (std::size_t i = 0; i < choices.size(); ++i)
     if (strcasecmp(Trimmed(choices[i]).c_str(), wanted.c_str()) == 0) return static_cast<int>(i);
-  char* end = nullptr;
-  const long index = std::strtol(value, &end, 10);
-  if (end == value || *end != 0 || index < 0 || index >= static_cast<long>(choices.size())) return -1;
+  return -1;
+}
+
+// The choice a value names: its shown text (any case, without the spaces around it; in
+// English too) first, then its index.
+int FindChoice(const std::vector<std::string>& choices, const char* value) {
+  const std::string wanted = Trimmed(value);
+  if (const int found = FindChoiceText(choices, wanted); found >= 0) return found;
+  for (const std::string& translated : InterfaceTextsOfEnglish(wanted))
+    if (const int found = FindChoiceText(choices, Trimmed(translated)); found >= 0) return found;
+  long index = -1;
+  if (!ParseWholeNumber(value, index) || index < 0 || index >= static_cast<long>(choices.size())) return -1;
   return static_cast<int>(index);
 }
 
@@ -182,6 +224,22 @@ bool SetChoice(CAttributeBase& attribute, const std::vector<std::string>& choice
     changes += std::string(name) + ": " + (before >= 0 ? Trimmed(choices[static_cast<std::size_t>(before)]) : "") +
                " -> " + Trimmed(choices[static_cast<std::size_t>(index)]) + "\n";
   return true;
+}
+
+// A number attribute takes a number typed whole: "1,5", "zz" or nothing would be stored as 1
+// or 0 by the attribute's own reading of the text.
+bool TakesTypedValue(CAttributeBase& attribute, const char* value) {
+  long whole = 0;
+  double number = 0;
+  switch (attribute.GetType()) {
+    case CAttributeBase::kTypeBool:
+    case CAttributeBase::kTypeInt:
+      return ParseWholeNumber(value, whole);
+    case CAttributeBase::kTypeDouble:
+      return ParseDecimalNumber(value, number);
+    default:
+      return true;
+  }
 }
 
 CControlBase* FindControl(CScreenBase* screen, int id) {
@@ -264,7 +322,7 @@ int RunProjectCompile(int argc, char** argv) {
   Prepare();
   CProject project;
   Bytes bytes;
-  if (!Load(argv[0], project, bytes)) return 1;
+  if (!LoadWhole(argv[0], project, bytes)) return 1;
   // As the document does: the compile runs only when the project check finds nothing.
   if (!CheckAndPrintErrors(project)) {
     theApp.SetCurrentProject(nullptr);
@@ -304,22 +362,30 @@ int RunProjectSet(int argc, char** argv) {
     return 2;
   }
   int next = 4;
-  const int screenIndex = std::atoi(argv[3]);
-  int controlId = -1;
+  long screenIndex = -1;
+  if (!ParseWholeNumber(argv[3], screenIndex) || screenIndex < 0 || screenIndex > 0xFFFF) {
+    std::fprintf(stderr, "tvx: --screen %s is not a screen number\n", argv[3]);
+    return 1;
+  }
+  long controlId = -1;
   if (std::strcmp(argv[next], "--control") == 0) {
     if (argc < 7) {
       std::fprintf(stderr, "usage: tvx set IN.RVLM OUT.RVLM --screen N [--control ID] NAME=VALUE...\n");
       return 2;
     }
-    controlId = std::atoi(argv[next + 1]);
+    if (!ParseWholeNumber(argv[next + 1], controlId) || controlId < 0 || controlId > 0x7FFFFFFF) {
+      std::fprintf(stderr, "tvx: --control %s is not a control number\n", argv[next + 1]);
+      return 1;
+    }
     next += 2;
   }
   Prepare();
   CProject project;
   Bytes bytes;
   if (!Load(argv[0], project, bytes)) return 1;
-  CScreenBase* screen = project.GetScreensList() ? project.GetScreensList()->GetScreenAt(screenIndex) : nullptr;
-  CControlBase* control = screen && controlId >= 0 ? FindControl(screen, controlId) : nullptr;
+  CScreenBase* screen =
+      project.GetScreensList() ? project.GetScreensList()->GetScreenAt(static_cast<int>(screenIndex)) : nullptr;
+  CControlBase* control = screen && controlId >= 0 ? FindControl(screen, static_cast<int>(controlId)) : nullptr;
   if (!screen || (controlId >= 0 && !control)) {
     std::fprintf(stderr, "tvx: no screen %s%s%s\n", argv[3], controlId >= 0 ? " or no control " : "",
                  controlId >= 0 ? argv[5] : "");
@@ -352,6 +418,12 @@ int RunProjectSet(int argc, char** argv) {
     // A control's texts take any character, as the attribute pane stores them; the page's are
     // kept in the code page alone.
     std::string value;
+    if (const std::string bad = BytesNotUtf8(equals + 1); !bad.empty()) {
+      std::fprintf(stderr, "tvx: the value of %s is not UTF-8: %s (the terminal must send UTF-8)\n", given.c_str(),
+                   bad.c_str());
+      status = 1;
+      continue;
+    }
     if (!SystemTextFromArgument(equals + 1, attribute->GetOwnerControl() != nullptr, value, refused)) {
       std::fprintf(stderr, "tvx: %s cannot hold \"%s\" (the project's code page has no such character)\n",
                    given.c_str(), refused.c_str());
@@ -361,6 +433,11 @@ int RunProjectSet(int argc, char** argv) {
     int current = -1;
     const std::vector<std::string> choices = ChoicesOf(*attribute, scratch, current);
     if (choices.empty()) {
+      if (!TakesTypedValue(*attribute, value.c_str())) {
+        PrintTextTo(stderr, "tvx: %s takes a number; \"%s\" is none\n", given.c_str(), equals + 1);
+        status = 1;
+        continue;
+      }
       attribute->SetFromText(value.c_str());
       continue;
     }
@@ -385,7 +462,7 @@ int RunProjectSet(int argc, char** argv) {
     PrintText("%s: %s -> %s\n", after[i].attribute->GetName() ? after[i].attribute->GetName() : "",
               secret ? "***" : before[i].text.c_str(), secret ? "***" : after[i].text.c_str());
   }
-  const Bytes saved = Save(project);
+  const Bytes saved = SaveAsTheEditorLeavesIt(project);
   theApp.SetCurrentProject(nullptr);
   if (!WriteProject(argv[1], saved)) return 1;
   return status;

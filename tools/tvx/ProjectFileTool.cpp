@@ -28,6 +28,7 @@
 #include "tools/tvx/OutputFile.h"
 #include "tools/tvx/SampleProject.h"
 #include "tools/tvx/TerminalText.h"
+#include "tools/tvx/WholeNumber.h"
 
 namespace {
 
@@ -74,10 +75,19 @@ bool ReadFile(const char* path, Bytes& bytes) {
 }
 
 bool WriteFile(const char* path, const Bytes& bytes) {
+  if (IsDashForStandardOutput(path)) return false;
   std::string reason;
   if (WriteOutputFile(path, bytes.data(), bytes.size(), reason)) return true;
   std::fprintf(stderr, "tvx: cannot write %s: %s\n", path, reason.c_str());
   return false;
+}
+
+bool IsDashForStandardOutput(const char* path) {
+  if (std::strcmp(path, "-") != 0) return false;
+  // A shell's tools read "-" as standard output, where this command prints its report: it is
+  // refused rather than written as a file of that name or mixed with the report.
+  std::fprintf(stderr, "tvx: OUT - is refused: /dev/stdout is standard output, ./- a file named -\n");
+  return true;
 }
 
 bool WriteProject(const char* path, const Bytes& saved) {
@@ -91,6 +101,16 @@ Bytes Save(CProject& project) {
   Bytes bytes(static_cast<std::size_t>(size > 0 ? size : 0));
   if (!bytes.empty() && project.Save(bytes.data(), static_cast<UINT>(bytes.size())) != size) bytes.clear();
   return bytes;
+}
+
+Bytes SaveAsTheEditorLeavesIt(CProject& project) {
+  // The editor shows the first page of a project that names no current one, and what an
+  // earlier automatic save left pending is no edit of its session: its save writes both so.
+  CScreensList* screens = project.GetScreensList();
+  if (screens && screens->GetCurrentIndex() < 0 && screens->GetScreenCount() > 0)
+    screens->SetCurrentScreen(screens->GetScreenAt(0));
+  project.SetAutoSavePending(0);
+  return Save(project);
 }
 
 // Loads the file as the document does; the report of a refused or partly read file goes to
@@ -108,6 +128,16 @@ bool Load(const char* path, CProject& project, Bytes& bytes) {
                  bytes.size());
   if (used > 0) return true;
   // The refused project is about to go out of scope: nothing may find it as the current one.
+  theApp.SetCurrentProject(nullptr);
+  return false;
+}
+
+bool LoadWhole(const char* path, CProject& project, Bytes& bytes) {
+  if (!Load(path, project, bytes)) return false;
+  if (project.GetLoadReport().complete) return true;
+  // A package of the pages that were read would pass for the project's: what was lost would
+  // be missing on the panel without a word.
+  std::fprintf(stderr, "tvx: %s did not load whole; nothing is built from it\n", path);
   theApp.SetCurrentProject(nullptr);
   return false;
 }
@@ -205,16 +235,26 @@ int RunProjectNew(int argc, char** argv) {
     std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM\n");
     return 2;
   }
+  long model = 0;
+  long protocolId = 0;
+  if (!ParseWholeNumber(type, model)) {
+    std::fprintf(stderr, "tvx: the panel model %s is not a whole number\n", type);
+    return 1;
+  }
+  if (protocol && !ParseWholeNumber(protocol, protocolId)) {
+    std::fprintf(stderr, "tvx: the PLC protocol %s is not a whole number\n", protocol);
+    return 1;
+  }
   Prepare();
   CProject project;
   theApp.SetCurrentProject(&project);
-  if (!project.ReplaceDevice(std::atoi(type))) {
+  if (model < 0 || model > 0xFFFF || !project.ReplaceDevice(static_cast<int>(model))) {
     std::fprintf(stderr, "tvx: no panel model of type %s\n", type);
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
   TakeEditorDefaultPortAndStation(*project.GetDevice());
-  if (protocol && !InstallPLC(project, std::atoi(protocol))) {
+  if (protocol && (protocolId < 0 || protocolId > 0xFFFF || !InstallPLC(project, static_cast<int>(protocolId)))) {
     std::fprintf(stderr, "tvx: no PLC of protocol %s\n", protocol);
     theApp.SetCurrentProject(nullptr);
     return 1;
@@ -225,7 +265,7 @@ int RunProjectNew(int argc, char** argv) {
     theApp.SetCurrentProject(nullptr);
     return 1;
   }
-  const Bytes bytes = Save(project);
+  const Bytes bytes = SaveAsTheEditorLeavesIt(project);
   theApp.SetCurrentProject(nullptr);
   return WriteProject(out, bytes) ? 0 : 1;
 }

@@ -24,14 +24,22 @@ void PrepareForNewControls();
 bool HasControlClass(int type);
 // The whole file; false for a file that cannot be opened or read (a folder among them).
 bool ReadFile(const char* path, Bytes& bytes);
-// Both say on stderr what failed; OUT is written as the editor saves (tools/tvx/OutputFile.h).
+// OUT "-" is refused, said on stderr (true then).
+bool IsDashForStandardOutput(const char* path);
+// Both say on stderr what failed (OUT "-" is refused); OUT is written as the editor saves (tools/tvx/OutputFile.h).
 bool WriteFile(const char* path, const Bytes& bytes);
 // A project's saved bytes, none when its save failed.
 bool WriteProject(const char* path, const Bytes& saved);
 Bytes Save(CProject& project);
+// The bytes the editor writes when it saves the project as opened: what the tools write
+// opens and saves again in the editor without a change.
+Bytes SaveAsTheEditorLeavesIt(CProject& project);
 // As the document loads a file; a refused or partly read file is reported on stderr. The
 // project is the current one afterwards, unless it was refused.
 bool Load(const char* path, CProject& project, Bytes& bytes);
+// As Load, for the commands that build from the project: one that did not load whole (a file
+// cut short) is refused on stderr, and is no longer the current one.
+bool LoadWhole(const char* path, CProject& project, Bytes& bytes);
 
 // The project `tvx new --device TYPE --plc PROTOCOL --sample` writes, made in `project` (the
 // application's current one); false when the model or the PLC is unknown.

@@ -115,7 +115,7 @@ int PlaceBlock(const tagArguments& arguments, CProject& project) {
   std::printf("%d controls added:\n", screen->GetSelection().GetCount());
   PrintBlock(project, *screen);
   if (arguments.png && DrawPage(*screen, arguments.png) != 0) return 1;
-  const Bytes saved = Save(project);
+  const Bytes saved = SaveAsTheEditorLeavesIt(project);
   return WriteProject(arguments.out, saved) ? 0 : 1;
 }
 

@@ -110,18 +110,28 @@ const Subcommand kSubcommands[] = {
     {"render-kit-demo", "render-kit-demo OUT.png   draws through the kit's drawing surface: shapes, pictures, GIF, text", RunRenderKitDemo},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: tvx SUBCOMMAND [ARGUMENTS]\n");
-  for (const Subcommand& subcommand : kSubcommands) std::fprintf(stderr, "  tvx %s\n", subcommand.usage);
-  return 2;
+int Usage(std::FILE* stream = stderr) {
+  std::fprintf(stream, "usage: tvx SUBCOMMAND [ARGUMENTS]\n");
+  for (const Subcommand& subcommand : kSubcommands) std::fprintf(stream, "  tvx %s\n", subcommand.usage);
+  return stream == stderr ? 2 : 0;
 }
+
+bool AsksForHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
-  for (const Subcommand& subcommand : kSubcommands)
-    if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 2, argv + 2);
+  if (argc == 2 && AsksForHelp(argv[1])) return Usage(stdout);
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (std::strcmp(argv[1], subcommand.name) != 0) continue;
+    // Asked for, the usage is the answer, not a wrong command line.
+    if (argc == 3 && AsksForHelp(argv[2])) {
+      std::printf("usage: tvx %s\n", subcommand.usage);
+      return 0;
+    }
+    return subcommand.run(argc - 2, argv + 2);
+  }
   std::fprintf(stderr, "tvx: unknown subcommand '%s'\n", argv[1]);
   return Usage();
 }
