@@ -43,6 +43,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/OutputFile.cpp
     tests/editor/DesktopHabitsKeysDisplayTest.cpp
     tests/editor/DesktopHabitsDisplayTest.cpp
+    tools/tvx/WholeNumber.cpp
+    tests/editor/ComponentsOnEveryPlcTest.cpp
+    tests/editor/ScriptsTruthDisplayTest.cpp
+    tests/project/TvxScriptsTruthTest.cpp
 )
 
 function(tavolex_unity target)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/common/Language.h"
 #include "foundation/common/ResourceHelpers.h"
@@ -11,9 +12,15 @@
 #include "platform/ui/MessageBox.h"
 #include "project/AttrList.h"
 #include "project/AttributeEnum.h"
-#include "project/DisplayAttributes.h"
 #include "project/ControlBase.h"
+#include "project/CustomAttributes.h"
+#include "project/DataAttributes.h"
+#include "project/DisplayAttributes.h"
+#include "project/HideAttributes.h"
+#include "project/LayoutAttributes.h"
+#include "project/OtherAttributes.h"
 #include "project/ScreenBase.h"
+#include "properties/AttrDspCreators.h"
 
 namespace {
 
@@ -128,15 +135,121 @@ void CDynamicLoadFnCtrlsDetailControl::LoadListItems(CControlBase* control) {
   if (holder.GetSafeHwnd()) holder.DestroyWindow();
 }
 
+namespace {
+
+// The attributes the pane offers as a list of texts: a list, a yes/no, or a number chosen by
+// its place in a list (a register or coil area, a data type, a button mode, a permission).
+bool IsChosenFromAList(CAttributeBase& attribute) {
+  const int type = attribute.GetType();
+  return type == CAttributeBase::kTypeEnum || type == CAttributeBase::kTypeBool ||
+         attribute.GetEditorCreator() == CAttrDspSelectCreator::GetInstance();
+}
+
+bool IsNumberText(LPCSTR text) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  std::strtol(text, &end, 10);
+  return *end == '\0';
+}
+
+CString Trimmed(const CString& text) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed;
+}
+
+// A hidden drop-down list that the attributes' fillers fill, as the pane's lists are filled
+// with the control's own choices (the areas of its PLC among them).
+class CChoiceList {
+ public:
+  ~CChoiceList() {
+    if (m_list.GetSafeHwnd()) m_list.DestroyWindow();
+    if (m_holder.GetSafeHwnd()) m_holder.DestroyWindow();
+  }
+  CComboBox* Get() {
+    if (m_list.GetSafeHwnd()) return &m_list;
+    if (!m_holder.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr) ||
+        !m_list.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 100), &m_holder, 1))
+      return nullptr;
+    return &m_list;
+  }
+
+ private:
+  CWnd m_holder;
+  CComboBox m_list;
+};
+
+// Sets a list attribute to the choice its text names, as a pick in the pane's list does;
+// false when the attribute lists no choice of that text.
+bool SetChoiceByText(CAttributeBase& attribute, LPCSTR text, CChoiceList& choices) {
+  CComboBox* list = choices.Get();
+  if (!list) return false;
+  list->ResetContent();
+  attribute.FillEditor(list, 1);
+  if (list->GetCount() == 0 && attribute.GetType() == CAttributeBase::kTypeEnum)
+    static_cast<CAttributeEnum&>(attribute).FillCombo(list);
+  const CString wanted = Trimmed(CString(text));
+  int found = -1;
+  int panelArea = -1;
+  for (int index = 0; index < list->GetCount() && found < 0; ++index) {
+    CString shown;
+    list->GetLBText(index, shown);
+    shown = Trimmed(shown);
+    if (shown.CompareNoCase(wanted) == 0) found = index;
+    if (panelArea < 0 && shown.GetLength() > 0 && shown[0] == '$') panelArea = index;
+  }
+  // An area the project's PLC does not have (the maker PLC's D or M on a Modbus PLC) is one
+  // whose addresses would not be the PLC's: the control goes to the panel's own area, which
+  // every PLC's project has, with the component's address.
+  if (found < 0 && wanted.GetLength() > 0) found = panelArea;
+  if (found < 0) return false;
+  if (attribute.GetType() == CAttributeBase::kTypeBool) {
+    attribute.SetBool(static_cast<SHORT>(found));
+    return true;
+  }
+  VARIANT chosen;
+  VariantInit(&chosen);
+  chosen.vt = VT_I4;
+  chosen.lVal = found;
+  attribute.SetValue(chosen);
+  return true;
+}
+
+// The control's attributes of that name, in the order the control searches its lists.
+std::vector<CAttributeBase*> NamedAttributes(CControlBase& control, const CString& name) {
+  std::vector<CAttributeBase*> found;
+  CAttrList* lists[] = {control.GetLayoutAttributes(), control.GetDisplayAttributes(), control.GetCustomAttributes(),
+                        control.GetDataAttributes(),   control.GetOtherAttributes(),   control.GetHideAttributes()};
+  for (CAttrList* list : lists) {
+    for (CAttrList::Node* node = list ? list->GetHeadNode() : nullptr; node; node = node->pNext) {
+      LPCSTR own = node->pItem->GetName();
+      if (own && name == own) found.push_back(node->pItem);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+// A choice given by its text (an area "$W", a data type "Unsigned Word") is picked from the
+// attribute's own list, as the pane does; a number or any other text is taken as written.
 void CDynamicLoadFnCtrlsDetailControl::ApplyToControl(CControlBase* control) const {
   if (!control) return;
   LoadListItems(control);
+  CChoiceList choices;
   for (const Assignment& assignment : m_assignments) {
     if (assignment.kind == kByteArrayKind) {
       control->SetAttributeBytes(assignment.name.GetString(), assignment.value.data(), assignment.length);
-    } else {
-      control->SetAttributeText(assignment.name.GetString(), reinterpret_cast<LPCSTR>(assignment.value.data()));
+      continue;
     }
+    const LPCSTR text = reinterpret_cast<LPCSTR>(assignment.value.data());
+    bool chosen = false;
+    if (!IsNumberText(text)) {
+      for (CAttributeBase* attribute : NamedAttributes(*control, assignment.name))
+        if (IsChosenFromAList(*attribute) && SetChoiceByText(*attribute, text, choices)) chosen = true;
+    }
+    if (chosen) control->MarkModified();
+    else control->SetAttributeText(assignment.name.GetString(), text);
   }
 }
 

@@ -407,6 +407,24 @@ TEST_F(ScreenWindows, OpenMakesOneWindowPerScreen) {
   EXPECT_FALSE(document->IsModified());
 }
 
+// A damaged file opened all the same (OK to going on) is a project of its own: without the
+// file's name, changed, so a save asks where to put it and the damaged file stays as it was.
+TEST_F(ScreenWindows, ADamagedFileOpensAsAProjectWithoutItsName) {
+  Bytes damaged = TavolexDocProjectFile(2);
+  damaged.resize(damaged.size() + damaged.size() / 4, 0xA5);
+  const std::string path = File("damaged.RVLM", damaged);
+  CBoxes boxes;
+  boxes.answers = {IDOK};
+  auto* document = dynamic_cast<CTavolexDoc*>(CTavolexApp::GetApp().OpenDocumentFile(path.c_str()));
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("The current file is corrupted!", 0), 0u) << boxes.texts[0];
+  EXPECT_TRUE(document->GetPathName().IsEmpty()) << document->GetPathName().GetString();
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(document->GetProject()->GetScreenCount(), 2);
+  EXPECT_TRUE(TavolexDocReadBytes(path) == damaged);
+}
+
 // The five windows activated last stay visible; activating a hidden one shows it again and
 // hides the oldest visible one. The cloud cover's window never counts.
 TEST_F(ScreenWindows, AtMostFiveStayVisible) {

@@ -15,6 +15,7 @@
 #include "devices/plc/PLCCollection.h"
 #include "editor/EditorStartup.h"
 #include "editor/TavolexAppState.h"
+#include "editor/TavolexView.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ParametersBase.h"
 #include "project/ControlBase.h"
@@ -22,6 +23,7 @@
 #include "project/DefaultAttributes.h"
 #include "project/Project.h"
 #include "project/ProjectLoad.h"
+#include "project/ScrHideAttributes.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
@@ -104,9 +106,16 @@ Bytes Save(CProject& project) {
 }
 
 Bytes SaveAsTheEditorLeavesIt(CProject& project) {
-  // The editor shows the first page of a project that names no current one, and what an
-  // earlier automatic save left pending is no edit of its session: its save writes both so.
+  // The editor opens a window on every page, which places the page in it; it shows the first
+  // page of a project that names no current one; and what an earlier automatic save left
+  // pending is no edit of its session. Its save writes all three so.
   CScreensList* screens = project.GetScreensList();
+  for (int i = 0; screens && i < screens->GetScreenCount(); ++i) {
+    if (CScrHideAttributes* placed = screens->GetScreenAt(i)->GetHideAttributes()) {
+      placed->SetScreenX(CTavolexView::kMargin);
+      placed->SetScreenY(CTavolexView::kMargin);
+    }
+  }
   if (screens && screens->GetCurrentIndex() < 0 && screens->GetScreenCount() > 0)
     screens->SetCurrentScreen(screens->GetScreenAt(0));
   project.SetAutoSavePending(0);
@@ -228,7 +237,7 @@ int RunProjectNew(int argc, char** argv) {
     if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc && !type) type = argv[++i];
     else if (std::strcmp(argv[i], "--plc") == 0 && i + 1 < argc && !protocol) protocol = argv[++i];
     else if (std::strcmp(argv[i], "--sample") == 0 && !sample) sample = true;
-    else if (argv[i][0] != '-' && !out) out = argv[i];
+    else if ((argv[i][0] != '-' || argv[i][1] == '\0') && !out) out = argv[i];
     else wrong = true;
   }
   if (wrong || !type || !out) {
