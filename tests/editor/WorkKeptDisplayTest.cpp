@@ -245,8 +245,8 @@ TEST_F(WorkKeptDisplay, FileSavedElsewhereIsNotSilentlyReplaced) {
 }
 
 // A file cut short inside its later pages: the damaged-file question, and OK opens the pages
-// read whole, which a save writes as a whole file again. A file that is not there is said to be
-// missing, not damaged.
+// read whole as a project without the file's name, so a save asks where and the damaged file
+// stays as it was. A file that is not there is said to be missing, not damaged.
 TEST_F(WorkKeptDisplay, CutFileOpensWithItsWholePagesAndAMissingFileIsSaidMissing) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(true));
   const std::string whole = ReadAll(m_project);
@@ -268,8 +268,10 @@ TEST_F(WorkKeptDisplay, CutFileOpensWithItsWholePagesAndAMissingFileIsSaidMissin
     ASSERT_TRUE(Answer(editor, kOk)) << Seen(editor, "OK");
     ASSERT_TRUE(Started(editor)) << Seen(editor, "opened");
     ASSERT_EQ(test::Shell("xdotool key ctrl+s"), 0);
-    EXPECT_TRUE(test::WaitFor([&] { return ScreensIn(m_project) == kept; }, 30)) << Seen(editor, "saved whole");
-    StillRunsThenEnd(editor);
+    EXPECT_TRUE(editor.WaitForPlaces(ShowsOpenDialog)) << Seen(editor, "save asks for a name");
+    EXPECT_TRUE(ReadAll(m_project) == cut) << "the damaged file was written over";
+    editor.Signal(SIGKILL);
+    editor.WaitForExit();
   }
   const std::string missing = m_folder / "gone.RVLM";
   CRunningEditor editor(m_program, m_folder.Path(), {missing});

@@ -316,14 +316,14 @@ TEST_F(TvxSampleTest, LimitsAndConstantsPastTheirTypeAreNamedByTheCompile) {
             0);
   const resource_test::RunResult past = Tvx({"compile", Path("past.RVLM"), Path("past.bin")});
   EXPECT_EQ(past.exitCode, 1);
-  EXPECT_NE(past.out.find("Control:[Number Set_14]: Max (99999999999) is outside the range of its data type "
+  EXPECT_NE(past.err.find("Control:[Number Set_14]: Max (99999999999) is outside the range of its data type "
                           "[-32768, 32767]\n"),
             std::string::npos)
-      << past.out;
-  EXPECT_NE(past.out.find("Control:[Word Button_9]: Operate Value (40000) is outside the range of its data type "
+      << past.err;
+  EXPECT_NE(past.err.find("Control:[Word Button_9]: Operate Value (40000) is outside the range of its data type "
                           "[-32768, 32767]\n"),
             std::string::npos)
-      << past.out;
+      << past.err;
   EXPECT_FALSE(std::filesystem::exists(Path("past.bin")));
   ASSERT_EQ(Tvx({"set", Path("past.RVLM"), Path("fits.RVLM"), "--screen", "0", "--control", "9", "Var Type=2"})
                 .exitCode,
