@@ -29,7 +29,7 @@ class ScriptsTruthDisplay : public editor_test::EditorDisplay {
   resource_test::RunResult RunEditor(std::vector<std::string> arguments, bool onDisplay) {
     if (onDisplay) m_environment.Unset("TAVOLEX_NO_WINDOWS");
     else m_environment.Set("TAVOLEX_NO_WINDOWS", "1");
-    arguments.insert(arguments.begin(), {"timeout", "-k", "10", "240", m_program});
+    arguments.insert(arguments.begin(), {"timeout", "-k", "10", "120", m_program});
     return resource_test::Run(arguments, m_folder.Path());
   }
   resource_test::RunResult Tvx(std::vector<std::string> arguments) {
