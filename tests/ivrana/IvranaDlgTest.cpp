@@ -617,10 +617,10 @@ TEST_F(IvranaDlgTest, ALoadersRefusalShowsOnTheStatusLine) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Text(Item(1015)), "Data download refused by the device (Modbus exception 02: illegal data address)...");
     EXPECT_FALSE(m_device->Heard().empty());
-    if (keep)
-      EXPECT_TRUE(platform::ui::RenderWindowToPng(
-          m_dialog->m_hWnd, (std::filesystem::path(keep) / (std::string("ivrana-refused-") +
-                                                               (language == 1033 ? "en" : "zh") + ".png")).string()));
+    if (keep) {
+      const std::string name = std::string("ivrana-refused-") + (language == 1033 ? "en" : "zh") + ".png";
+      EXPECT_TRUE(platform::ui::RenderWindowToPng(m_dialog->m_hWnd, (std::filesystem::path(keep) / name).string()));
+    }
     m_dialog->DestroyWindow();
     m_dialog.reset();
     SetThreadUILanguage(before);
