@@ -23,7 +23,12 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
   set(entries "")
   # No regular expression in here: a match would overwrite the CMAKE_MATCH_1 that the caller's
   # loop reads after calling it.
-  macro(add_entry name filter disabled timeout)
+  # `cost` orders the start: CTest starts the costlier entries first, so that a long one does
+  # not begin last and run alone at the end. The times of its last run replace it; until there
+  # are any (a fresh clone) an entry that runs programs on a display or the system's tools
+  # counts as long, a test of a suite run test by test as less so, a batch of short suites as
+  # short.
+  macro(add_entry name filter disabled timeout cost)
     set(lock "")
     string(FIND "${name}" "." entry_dot)
     if(entry_dot GREATER -1)
@@ -45,7 +50,7 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
     string(APPEND entries
            "add_test([==[${name}]==] \"${program}\" [==[--gtest_filter=${filter}]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${working}\" TIMEOUT ${timeout}"
-           " ENVIRONMENT \"${environment}\" DISABLED ${disabled}${lock})\n")
+           " COST ${cost} ENVIRONMENT \"${environment}\" DISABLED ${disabled}${lock})\n")
   endmacro()
 
   # Short suites run a few to a process: each start and end of a sanitized program costs a
@@ -56,14 +61,14 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
   set(batch_size 0)
   macro(flush_batch)
     if(batch_size EQUAL 1)
-      add_entry("${batch}" "${batch}.*" FALSE 900)
+      add_entry("${batch}" "${batch}.*" FALSE 900 10)
     elseif(batch_size GREATER 1)
       list(GET batch 0 batch_first)
       math(EXPR batch_more "${batch_size} - 1")
       list(TRANSFORM batch APPEND ".*" OUTPUT_VARIABLE batch_filters)
       string(JOIN ":" batch_filter ${batch_filters})
       math(EXPR batch_timeout "900 + 300 * ${batch_more}")
-      add_entry("${batch_first}+${batch_more}" "${batch_filter}" FALSE ${batch_timeout})
+      add_entry("${batch_first}+${batch_more}" "${batch_filter}" FALSE ${batch_timeout} 20)
     endif()
     set(batch "")
     set(batch_size 0)
@@ -82,7 +87,7 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
       endif()
     endforeach()
     if(suite_alone)
-      add_entry("${name}" "${name}.*" FALSE 900)
+      add_entry("${name}" "${name}.*" FALSE 900 60)
     else()
       list(APPEND batch "${name}")
       math(EXPR batch_size "${batch_size} + 1")
@@ -112,9 +117,9 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
     elseif(line MATCHES "^  (.+)$" AND NOT suite STREQUAL "")
       set(test "${CMAKE_MATCH_1}")
       if(suite_disabled OR test MATCHES "^DISABLED_")
-        add_entry("${suite}.${test}" "${suite}.${test}" TRUE 900)
+        add_entry("${suite}.${test}" "${suite}.${test}" TRUE 900 0)
       elseif("${suite}" IN_LIST isolated)
-        add_entry("${suite}.${test}" "${suite}.${test}" FALSE 900)
+        add_entry("${suite}.${test}" "${suite}.${test}" FALSE 900 40)
       else()
         set(suite_has_enabled TRUE)
       endif()
