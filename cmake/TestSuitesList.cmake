@@ -1,6 +1,7 @@
 # Run by CTest as it starts (see TestSuites.cmake): lists the program's suites and adds one
 # test per suite. Set by the caller: program, script (the caller, whose settings the list
-# follows), listing (the cached list), isolated (suites run test by test), environment,
+# follows), listing (the cached list), isolated (suites run test by test), long (suites known
+# to run long), environment,
 # working (the folder the tests run in), locks (suite=resource pairs).
 cmake_policy(VERSION 3.25)
 
@@ -25,9 +26,9 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
   # loop reads after calling it.
   # `cost` orders the start: CTest starts the costlier entries first, so that a long one does
   # not begin last and run alone at the end. The times of its last run replace it; until there
-  # are any (a fresh clone) an entry that runs programs on a display or the system's tools
-  # counts as long, a test of a suite run test by test as less so, a batch of short suites as
-  # short.
+  # are any (a fresh clone) a suite known to be long counts most, then an entry that runs
+  # programs on a display or the system's tools, a test of a suite run test by test, and a
+  # batch of short suites last.
   macro(add_entry name filter disabled timeout cost)
     set(lock "")
     string(FIND "${name}" "." entry_dot)
@@ -77,8 +78,13 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
     string(FIND "${name}" "Display" suite_display_at)
     string(FIND "${name}" "Tvx" suite_tvx_at)
     set(suite_alone FALSE)
+    set(suite_cost 60)
     if(suite_display_at GREATER -1 OR suite_tvx_at EQUAL 0)
       set(suite_alone TRUE)
+    endif()
+    if("${name}" IN_LIST long)
+      set(suite_alone TRUE)
+      set(suite_cost 100)
     endif()
     foreach(pair IN LISTS locks)
       string(FIND "${pair}" "${name}=" pair_at)
@@ -87,7 +93,7 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}"
       endif()
     endforeach()
     if(suite_alone)
-      add_entry("${name}" "${name}.*" FALSE 900 60)
+      add_entry("${name}" "${name}.*" FALSE 900 ${suite_cost})
     else()
       list(APPEND batch "${name}")
       math(EXPR batch_size "${batch_size} + 1")
