@@ -1,6 +1,7 @@
 #include "tools/tvx/ExportTool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "comm/export/DownloadPackage.h"
 #include "devices/compiler/CompileExImageMG.h"
+#include "devices/compiler/PackageReader.h"
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
@@ -289,7 +291,18 @@ int RunPackageInfo(int argc, char** argv) {
     return kExitFailed;
   }
   CDownloadPackage::ScrambleBin(bytes.data(), bytes.size());
-  std::printf("kind: bin\nsize: %zu\ncrc32: %08lx\n", bytes.size(),
+  // Any bytes unscramble to something: only a whole package behind the key is a BIN export.
+  int model = 0;
+  const UINT size = static_cast<UINT>(std::min<std::size_t>(bytes.size(), UINT_MAX));
+  const bool whole = size == bytes.size() && (CheckPackage(bytes.data(), size, model) ||
+                                              CheckFirstGenerationImage(bytes.data(), size));
+  if (!whole) {
+    std::printf("kind: not a BIN export (its unscrambled bytes are no whole package)\n");
+    return kExitFailed;
+  }
+  std::printf("kind: bin\n");
+  if (model != 0) std::printf("model: %d\n", model);
+  std::printf("size: %zu\ncrc32: %08lx\n", bytes.size(),
               static_cast<unsigned long>(platform::Crc32(bytes.data(), bytes.size())));
   return kExitDone;
 }

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/EditorRun.h"
+#include "editor/TavolexApp.h"
 #include "tools/tvx/CloudTools.h"
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
@@ -119,6 +121,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The programs `tvx export` writes are copies of tvx: such a copy is the download,
+  // production or PC runtime program it was made as, never the tool.
+  if (CTavolexApp::IsExportedProgram()) return EditorMain(argc, argv);
   if (argc < 2) return Usage();
   for (const Subcommand& subcommand : kSubcommands)
     if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 2, argv + 2);
