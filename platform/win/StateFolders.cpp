@@ -139,9 +139,13 @@ OwnProgramFolder UseOwnProgramFolder(const std::string& nativeProgramPath) {
   OwnProgramFolder chosen;
   std::string nativeFolder = folder;
   if (!CanWriteInto(folder, folder + "/" + name + ".INI")) {
-    nativeFolder = NativePath(ProfileFolder().c_str()) + name;
-    CreateFolderTree(nativeFolder, 0700);
-    chosen.fellBack = true;
+    // With no folder of its own to be had in the user's either, the program stays with its
+    // own folder: what cannot be written is then said of the file the person looks for.
+    const std::string fallBack = NativePath(ProfileFolder().c_str()) + name;
+    if (CreateFolderTree(fallBack, 0700) && CanWriteInto(fallBack, fallBack + "/" + name + ".INI")) {
+      nativeFolder = fallBack;
+      chosen.fellBack = true;
+    }
   }
   chosen.folder = AnsiFolder(nativeFolder);
   chosen.profilePath = chosen.folder + AnsiPathFromNative(name) + ".INI";

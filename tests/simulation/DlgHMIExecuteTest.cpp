@@ -23,6 +23,7 @@
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/win/LastError.h"
 #include "platform/ui/Paint.h"
 #include "platform/win/StateFolders.h"
 #include "platform/win/SystemTime.h"
