@@ -189,7 +189,7 @@ TEST_F(EditorProgram, DamagedExportsSaySoAndEnd) {
   ASSERT_TRUE(exporter.WritePackageResources(2020, download.c_str(), 0));
   const std::string sample = m_home / "s.RVLM";
   ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + sample + "'").exitCode, 0);
-  const std::string runtime = m_home / "runtime";
+  const std::string runtime = m_home / "runtime.exe";
   ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-runtime='" + runtime + "' --quit").exitCode, 0);
 
   struct Damage {

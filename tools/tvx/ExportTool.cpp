@@ -16,6 +16,7 @@
 #include "editor/TavolexAppState.h"
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
+#include "platform/win/CodePage.h"
 #include "project/Project.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tools/tvx/CompileErrorsTool.h"
@@ -100,13 +101,16 @@ bool PrepareProject(const tagExportArguments& arguments, CProject& project, Byte
 
 bool WriteExport(const tagExportArguments& arguments, CProject* project, const Bytes& package) {
   CDownloadPackage& exporter = CDownloadPackage::GetInstance();
-  const char* out = arguments.out.c_str();
+  // The command line is the file system's UTF-8; the writers take paths (and the project's
+  // name) in the program's code page, as the editor's file dialogs give them.
+  const std::string ansiOut = platform::AnsiPathFromNative(arguments.out);
+  const char* out = ansiOut.c_str();
   const DWORD size = static_cast<DWORD>(package.size());
   switch (*arguments.kind) {
     case ExportKind::kExe:
     case ExportKind::kProduct: {
       CString name;
-      CDownloadPackage::GetProjectName(arguments.file.c_str(), name);
+      CDownloadPackage::GetProjectName(platform::AnsiPathFromNative(arguments.file).c_str(), name);
       if (name.IsEmpty()) name = CLanguage::GetInstance().LoadText(11700);
       // A package alone does not say its panel model; it goes out as the base model.
       const int model = project ? project->GetDeviceType() : 2020;
