@@ -12,7 +12,7 @@ constexpr const char* kOwnExecutable = "/proc/self/exe";
 
 void ReportDamagedAppendedResources(const std::string& problem) {
   std::fprintf(stderr,
-               "tavolex: this program's file is damaged: the resources appended to it are not whole (%s)\n",
+               "tavolex: the resources appended to this executable are damaged (%s)\n",
                problem.c_str());
 }
 
