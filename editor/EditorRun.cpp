@@ -12,6 +12,7 @@
 #include "editor/DlgCustomStatus.h"
 #include "editor/EditorMessages.h"
 #include "editor/DynamicLoadFnCtrls.h"
+#include "editor/ShellOpen.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
 #include "devices/compiler/CompileError.h"
@@ -476,8 +477,8 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   if (id == 0) return true;
   const std::string path = command.name == "component" ? std::string() : FromWorkingFolder(command.path);
   const bool quit = id == ID_APP_EXIT;
-  const bool fileCommand = quit || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS ||
-                           command.name.rfind("export-", 0) == 0;
+  const bool isExport = command.name.rfind("export-", 0) == 0;
+  const bool fileCommand = quit || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || isExport;
   const HWND main = app.m_pMainWnd->GetSafeHwnd();
   const bool builds = BuildsSomething(command.name);
   Running() = {true, path, quit, fileCommand, false, Spelled(command)};
@@ -495,6 +496,13 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
   // A component lands in the active screen window, where the frame routes the command.
   app.m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
   bool done = !Running().failed;
+  // An export that ended before its file dialog took the path (a box before it answered
+  // by default, a compile that failed) wrote nothing: the run must not pass for done.
+  if (done && isExport && !path.empty() && !Running().path.empty()) {
+    std::fprintf(stderr, "tavolex: --do %s wrote nothing: the command ended before it asked for the file\n",
+                 command.name.c_str());
+    done = false;
+  }
   Running() = {};
   // A run that built nothing says so, whatever the boxes said: a script must not take it for
   // a package or a file made.
@@ -692,7 +700,7 @@ int RunEditor(CTavolexApp& app) {
     if (placesTimer) KillTimer(nullptr, placesTimer);
     app.ExitInstance();
     platform::ui::SetModalHook({});
-    return 0;
+    return app.GetRuntimeLoadFailed() ? 1 : 0;
   }
   UpdatePlacesFile();
   std::string failed;
@@ -715,4 +723,25 @@ int RunEditor(CTavolexApp& app) {
   if (placesTimer) KillTimer(nullptr, placesTimer);
   platform::ui::SetModalHook({});
   return code;
+}
+
+int EditorMain(int argc, char** argv) {
+  EditorRunOptions options;
+  std::vector<char*> rest;
+  std::string problem;
+  if (!ParseEditorRunOptions(argc, argv, options, rest, problem)) {
+    std::fprintf(stderr, "tavolex: %s\n%s", problem.c_str(), EditorUsage());
+    return 2;
+  }
+  // Answered before the display or the profile is touched, so it works anywhere.
+  if (options.help) {
+    std::fputs(EditorUsage(), stdout);
+    return 0;
+  }
+  if (options.registerFileTypes) return RegisterFileTypes();
+  if (!options.shellOpen.empty() && HandOverToRunningEditor(options.shellOpen)) return 0;
+  CWinApp::SetCommandLine(static_cast<int>(rest.size()), rest.data());
+  CTavolexApp& app = CTavolexApp::GetApp();
+  app.SetRunOptions(std::move(options));
+  return RunEditor(app);
 }

@@ -49,3 +49,8 @@ UINT_PTR StartRuntimePlacesFile();
 // Start-up, the commands of the command line, the message loop, shut-down; the process's
 // exit code.
 int RunEditor(CTavolexApp& app);
+
+// The whole `tavolex` program from its command line: the usage, the desktop's hand-over and
+// the run; the process's exit code. A program that another program exported as a copy of
+// itself starts here too.
+int EditorMain(int argc, char** argv);

@@ -52,6 +52,7 @@
 #include "platform/win/FileOperations.h"
 #include "platform/win/HeapPolicy.h"
 #include "platform/win/PathApi.h"
+#include "platform/win/Resources.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/StateFolders.h"
 #include "project/DefaultAttributes.h"
@@ -133,6 +134,7 @@ BOOL CTavolexApp::InitInstance() {
   platform::ui::SetSessionEndHandler([this] { EndForSession(); });
   COM_GUI_EX::StartupGUIKit(AfxGetInstanceHandle());
   CWinApp::InitInstance();
+  UseOwnFolderWhenExported();
   SetupProfileFile();
   StartEditorServices();
   InstallRelayLink();
@@ -230,7 +232,32 @@ void CTavolexApp::UninstallRelayLink() {
   m_pRelayLink.reset();
 }
 
+bool CTavolexApp::IsExportedProgram() {
+  int production = 0;
+  return platform::OwnAppendedResourcesDamaged() || CDownloadPackage::GetInstance().CheckPackageMode(production) ||
+         CHMIExecuteMG::IsRuntimeProgram();
+}
+
+void CTavolexApp::UseOwnFolderWhenExported() {
+  if (!IsExportedProgram() || platform::OwnAppendedResourcesDamaged()) return;
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  const platform::OwnProgramFolder own = platform::UseOwnProgramFolder(platform::NativePath(program));
+  if (!own.fellBack) return;
+  // The person who handed the program out expects its settings beside it.
+  std::fprintf(stderr, "tavolex: the folder of %s cannot be written; its settings and exports are kept in %s\n",
+               platform::AnsiToUtf8(program).c_str(), platform::AnsiToUtf8(own.folder.c_str()).c_str());
+}
+
 BOOL CTavolexApp::RunPackagedProgram() {
+  // A changed byte or a cut end: the file is no longer the program it was made as, and it
+  // must not open as the editor either.
+  std::string damage;
+  if (platform::OwnAppendedResourcesDamaged(&damage)) {
+    m_nRuntimeLoadFailed = 1;
+    AfxMessageBox(Text(kBrokenRuntimeText), MB_OK | MB_ICONERROR);
+    return TRUE;
+  }
   int production = 0;
   if (CDownloadPackage::GetInstance().CheckPackageMode(production)) {
     m_nProductionMode = production;
@@ -255,7 +282,7 @@ BOOL CTavolexApp::RunPackagedProgram() {
   }
   if (failed) {
     m_nRuntimeLoadFailed = 1;
-    AfxMessageBox(Text(kBrokenRuntimeText), MB_OK);
+    AfxMessageBox(Text(kBrokenRuntimeText), MB_OK | MB_ICONERROR);
     return TRUE;
   }
   return FALSE;

@@ -57,6 +57,9 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
 
   // The process's application object.
   static CTavolexApp& GetApp();
+  // Whether this executable is an exported program (a download, production or PC runtime
+  // program), whole or damaged: it then starts as that program, whichever program wrote it.
+  static bool IsExportedProgram();
 
   BOOL InitInstance() override;
   int ExitInstance() override;
@@ -84,7 +87,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   void SetRunOptions(EditorRunOptions options) { m_runOptions = std::move(options); }
   const EditorRunOptions& GetRunOptions() const { return m_runOptions; }
 
-  // Outputs of the start-up's package tests.
+  // Outputs of the start-up's package tests; an exported program that could not start
+  // (damaged, or its project refused) ends the process with exit 1.
   int GetProductionMode() const { return m_nProductionMode; }
   int GetRuntimeLoadFailed() const { return m_nRuntimeLoadFailed; }
 
@@ -132,6 +136,9 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // inside whatever dialog or message box is open.
   void EndForSession();
   void SetupProfileFile();
+  // An exported program keeps its settings in a folder of its own (StateFolders.h); where it
+  // had to fall back to the user's folder, it says so.
+  void UseOwnFolderWhenExported();
   void ReopenLastProject(CCommandLineInfo& commandLine) const;
   // A new project that was never saved and whose editor ended left its automatic save behind:
   // offered before anything else is opened (and before a new project's automatic save takes

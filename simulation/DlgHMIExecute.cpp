@@ -1,5 +1,7 @@
 #include "simulation/DlgHMIExecute.h"
 
+#include "platform/win/LastError.h"
+
 #include <algorithm>
 
 #include "cloud/MQTTDataTransMG.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Display.h"
+#include "platform/win/LastError.h"
 #include "platform/win/Resources.h"
 #include "platform/win/StateFolders.h"
 #include "project/ControlBase.h"
@@ -42,6 +45,7 @@ constexpr UINT kWindowDisconnectedText = 710;
 constexpr UINT kWindowErrorText = 711;
 constexpr UINT kWindowCommunicatingText = 712;
 constexpr UINT kWindowExportDoneText = 11960;
+constexpr UINT kWindowExportFailedText = 322;
 constexpr UINT kWindowLogoPicture = 260;
 constexpr UINT kWindowStatusPictures[3] = {257, 258, 259};
 constexpr UINT kWindowStartupPicture = 278;
@@ -186,7 +190,7 @@ void CDlgHMIExecute::OverrideConnection(int type, COM_HARDWARE_ATTRIBUTES_EX::CH
 BOOL CDlgHMIExecute::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(SimulationText(kWindowWindowTitleText));
-  std::string folder = platform::ProfileFolder();
+  std::string folder = platform::ProgramFilesFolder();
   if (folder.empty() || folder.back() != '/') folder += '/';
   m_folder = folder.c_str();
   m_savedExportPath.Format("%sDataExport.csv", m_folder.GetString());
@@ -461,11 +465,19 @@ LRESULT CDlgHMIExecute::OnCommStatus(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CDlgHMIExecute::OnExportFinished(WPARAM wParam, LPARAM) {
+LRESULT CDlgHMIExecute::OnExportFinished(WPARAM wParam, LPARAM lParam) {
   const CString* path = wParam == CHMIExecuteLogicProcess::kRequestSavedExport  ? &m_savedExportPath
                         : wParam == CHMIExecuteLogicProcess::kRequestPageExport ? &m_pageExportPath
                                                                                 : nullptr;
   if (path == nullptr) return 0;
+  if (lParam != 0) {
+    // The file that could not be written and why; the last export there is still whole.
+    CString message;
+    message.Format(SimulationText(kWindowExportFailedText), path->GetString(),
+                   platform::LastErrorText(static_cast<DWORD>(lParam)).c_str());
+    AfxMessageBox(message, MB_OK | MB_ICONERROR);
+    return 0;
+  }
   CString message(SimulationText(kWindowExportDoneText));
   message += *path;
   AfxMessageBox(message, MB_OK);

@@ -179,7 +179,11 @@ class CHMIExecuteLogicProcess {
   CHMICommManager& Master() const;
   ULONGLONG NowTick() const;
   LONGLONG NowTime() const;
-  void PostDone(WPARAM which);
+  // The end of an export, told to the window: lParam 0 when the file was written, else the
+  // last error of the write.
+  void PostDone(WPARAM which, DWORD error);
+  // The export's whole text into its file; ERROR_SUCCESS, or the error that stopped it.
+  static DWORD WriteExportFile(const std::string& path, const std::string& text);
 
   CHMIExecuteDrawMG* m_screens;
   CHMICommManager* m_master;

@@ -19,6 +19,9 @@
 #include "foundation/common/Language.h"
 #include "foundation/common/SystemHelpers.h"
 #include "platform/ui/Message.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/LastError.h"
 #include "project/ControlBase.h"
 #include "project/Project.h"
 #include "project/ScreenBase.h"
@@ -278,9 +281,18 @@ void CHMIExecuteLogicProcess::AppendAutoSave(const tagDataSaveNode& record) {
   SetFileReadOnly(path.c_str());
 }
 
-void CHMIExecuteLogicProcess::PostDone(WPARAM which) {
+void CHMIExecuteLogicProcess::PostDone(WPARAM which, DWORD error) {
   const HWND window = m_notifyWindow.load();
-  if (window != nullptr) PostMessageA(window, UWM_SIM_EXPORT_DONE, which, 0);
+  if (window != nullptr) PostMessageA(window, UWM_SIM_EXPORT_DONE, which, static_cast<LPARAM>(error));
+}
+
+DWORD CHMIExecuteLogicProcess::WriteExportFile(const std::string& path, const std::string& text) {
+  // Written whole beside the old file and put in its place only then: a folder that cannot
+  // be written or a full disk leaves the last export as it was.
+  platform::CAtomicFile file(platform::NativePath(path.c_str()));
+  if (file.Open(0644) && file.Write(text.data(), text.size()) && file.Commit(true)) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
 }
 
 void CHMIExecuteLogicProcess::ExportSavedData() {
@@ -294,12 +306,13 @@ void CHMIExecuteLogicProcess::ExportSavedData() {
     std::lock_guard<std::mutex> guard(m_lock);
     records = m_records;
   }
+  DWORD error = ERROR_SUCCESS;
   if (!path.empty()) {
-    if (FileExists(path.c_str())) RemoveFile(path.c_str());
-    AppendLineToFile(path.c_str(), SavedDataHeader().c_str());
-    for (const DataSaveRecord& record : records) AppendLineToFile(path.c_str(), SavedDataLine(*record).c_str());
+    std::string text = SavedDataHeader() + "\r\n";
+    for (const DataSaveRecord& record : records) text += SavedDataLine(*record) + "\r\n";
+    error = WriteExportFile(path, text);
   }
-  PostDone(kRequestSavedExport);
+  PostDone(kRequestSavedExport, error);
 }
 
 std::string CHMIExecuteLogicProcess::ItemLine(int port, int station, int dataType, int area, int address,
@@ -397,11 +410,10 @@ void CHMIExecuteLogicProcess::ExportCurrentPage() {
     path = m_exportPath;
   }
   CScreenBase* page = Screens().GetCurrentScreen();
+  DWORD error = ERROR_SUCCESS;
   if (!path.empty()) {
-    if (FileExists(path.c_str())) RemoveFile(path.c_str());
     m_exported.clear();
-    AppendLineToFile(path.c_str(), m_pageHeader.c_str());
-    std::string text;
+    std::string text = m_pageHeader + "\r\n";
     bool alarms = false, history = false;
     for (auto* node = page != nullptr ? page->GetZOrder().GetHead() : nullptr; node; node = node->pNext) {
       CControlBase* control = node->pItem;
@@ -411,13 +423,11 @@ void CHMIExecuteLogicProcess::ExportCurrentPage() {
       history = history || type == 23 || type == 24 || type == 33;
       AppendItemLines(control, text);
     }
-    AppendTextToFile(path.c_str(), text.c_str());
-    text.clear();
     if (alarms) AppendJobLines(kJobAlarm, text);
     if (history) AppendJobLines(kJobDataSaving, text);
-    if (!text.empty()) AppendTextToFile(path.c_str(), text.c_str());
+    error = WriteExportFile(path, text);
   }
-  PostDone(kRequestPageExport);
+  PostDone(kRequestPageExport, error);
 }
 
 void CHMIExecuteLogicProcess::ImportData() {

@@ -96,14 +96,19 @@ bool CHMIExecuteMG::WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR pat
   return false;
 }
 
-bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
+bool CHMIExecuteMG::IsRuntimeProgram() {
   BYTE* block = nullptr;
   DWORD size = 0;
   if (!LoadResourceData(nullptr, kMarkerResource, kPackageResourceType, block, size)) return false;
   const bool marked = IsRuntimeMarker(block, size);
   delete[] block;
-  if (!marked) return false;
-  block = nullptr;
+  return marked;
+}
+
+bool CHMIExecuteMG::LoadPackagedProject(int* failed) {
+  if (!IsRuntimeProgram()) return false;
+  BYTE* block = nullptr;
+  DWORD size = 0;
   bool loaded = false;
   if (LoadResourceData(nullptr, kProjectResource, kPackageResourceType, block, size)) {
     loaded = LoadRuntimeProject(block, size);

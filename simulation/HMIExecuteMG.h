@@ -50,6 +50,8 @@ class CHMIExecuteMG {
   // `failed` set to 1 when it is one whose project cannot be loaded; false and `failed`
   // untouched for any other program.
   bool LoadPackagedProject(int* failed);
+  // Whether this program carries the runtime marker, whatever its project.
+  static bool IsRuntimeProgram();
   // Builds the host's project from the bytes. A load that stopped early is still accepted
   // when it used more than three quarters of them. The loaded project goes on the full-screen
   // display when the run settings ask for it, and to the screen manager.

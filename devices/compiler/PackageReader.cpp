@@ -184,7 +184,7 @@ int ReportFonts(const BYTE* data, UINT size, const BYTE* system, CString& report
 // it, with its screen count and whether its CRC matches, rather than calling it no package.
 // False when the bytes do not have that image's frame (its own size first, whole words, a
 // screen table inside the image that ends in 0).
-bool ReportFirstGenerationImage(const BYTE* data, UINT size, CString& report) {
+bool ReportFirstGenerationImage(const BYTE* data, UINT size, CString& report, bool* crcMatches = nullptr) {
   using namespace first_generation;
   if (!data || size < kHeaderSize + 2 * kCrcSize || size % 4 != 0 || GetPackageU32(data) != size) return false;
   const DWORD base = GetPackageU32(data + kPortRecordAddressOffset) - kPortRecordOffset;
@@ -196,6 +196,7 @@ bool ReportFirstGenerationImage(const BYTE* data, UINT size, CString& report) {
   std::vector<BYTE> counted(data, data + size);
   std::fill(counted.end() - kCrcSize, counted.end(), BYTE{0});
   const bool crc = platform::Crc32(counted.data(), counted.size()) == GetPackageU32(data + tableEnd);
+  if (crcMatches) *crcMatches = crc;
   report.AppendFormat("first-generation image (panel model %d): %u bytes, %u screen%s, crc %s\n", kDeviceType, size,
                       screens, screens == 1 ? "" : "s", crc ? "ok" : "WRONG");
   report += "not read further: this reader unpacks 2020-generation packages only\n";
@@ -247,4 +248,10 @@ bool CheckPackage(const BYTE* data, UINT size, int& model) {
   if (ReadPackage(data, size, report) != 1) return false;
   model = GetPackageU16(data + Device::kTypeOffset);
   return true;
+}
+
+bool CheckFirstGenerationImage(const BYTE* data, UINT size) {
+  CString report;
+  bool crc = false;
+  return ReportFirstGenerationImage(data, size, report, &crc) && crc;
 }

@@ -27,3 +27,5 @@ int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary*
 // Whether the bytes are a whole 2020-generation package (as ReadPackage finds it), and then
 // the panel model its system block was compiled for.
 bool CheckPackage(const BYTE* data, UINT size, int& model);
+// Whether the bytes are a whole first-generation image: its length, screen table and CRC.
+bool CheckFirstGenerationImage(const BYTE* data, UINT size);

@@ -106,6 +106,20 @@ SIZE WrappedTextSize(HWND label, LONG widest) {
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Where a box of this size sits: over the middle of the window it belongs to, so that with
+// several programs on the screen it shows over its own (the screen's middle for a box
+// without a shown owner), and never off the screen.
+POINT CentredOverOwner(HWND box, LONG width, LONG height) {
+  const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const LONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  RECT area{0, 0, screenWidth, screenHeight};
+  const HWND owner = GetWindow(box, GW_OWNER);
+  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
+  const LONG left = area.left + (area.right - area.left - width) / 2;
+  const LONG top = area.top + (area.bottom - area.top - height) / 2;
+  return POINT{std::max<LONG>(std::min(left, screenWidth - width), 0), std::max<LONG>(std::min(top, screenHeight - height), 0)};
+}
+
 // Sizes the box to its text: it grows in width up to its widest line (never wider than
 // 400 dialog units nor the screen) and then in height, so that no text is ever cut; the
 // picture sits left of the text and the buttons are right-aligned below both.
@@ -140,8 +154,8 @@ void LayOutBox(HWND box, BoxInfo& info) {
   GetClientRect(box, &client);
   const LONG width = clientWidth + (window.right - window.left) - client.right;
   const LONG height = clientHeight + (window.bottom - window.top) - client.bottom;
-  MoveWindow(box, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, std::max<LONG>((GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0),
-             width, height, FALSE);
+  const POINT place = CentredOverOwner(box, width, height);
+  MoveWindow(box, place.x, place.y, width, height, FALSE);
 }
 
 void PaintBox(HWND box, const BoxInfo& info) {

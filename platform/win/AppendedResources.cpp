@@ -74,6 +74,37 @@ bool HasDisplacedTrailer(const std::uint8_t* data, std::size_t size) {
   return false;
 }
 
+// Where the ELF image itself ends: its header tables, its segments and its sections with
+// bytes in the file. 0 when the bytes are no 64-bit little-endian ELF image or its tables
+// lie outside them.
+std::uint64_t ElfImageEnd(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeaderSize = 64;
+  if (!StartsWithElfMagic(data, size) || size < kHeaderSize || data[4] != 2 || data[5] != 1) return 0;
+  const std::uint64_t programTable = ReadLittleEndian(data + 0x20, 8);
+  const std::uint64_t sectionTable = ReadLittleEndian(data + 0x28, 8);
+  const std::uint64_t programEntry = ReadLittleEndian(data + 0x36, 2);
+  const std::uint64_t programCount = ReadLittleEndian(data + 0x38, 2);
+  const std::uint64_t sectionEntry = ReadLittleEndian(data + 0x3A, 2);
+  const std::uint64_t sectionCount = ReadLittleEndian(data + 0x3C, 2);
+  const auto fits = [size](std::uint64_t at, std::uint64_t length) { return at <= size && length <= size - at; };
+  if ((programCount && (programEntry < 56 || !fits(programTable, programEntry * programCount))) ||
+      (sectionCount && (sectionEntry < 64 || !fits(sectionTable, sectionEntry * sectionCount))))
+    return 0;
+  std::uint64_t end = std::max<std::uint64_t>(kHeaderSize, programTable + programEntry * programCount);
+  end = std::max(end, sectionTable + sectionEntry * sectionCount);
+  for (std::uint64_t i = 0; i < programCount; ++i) {
+    const std::uint8_t* entry = data + programTable + i * programEntry;
+    end = std::max(end, ReadLittleEndian(entry + 8, 8) + ReadLittleEndian(entry + 32, 8));
+  }
+  constexpr std::uint64_t kNoBits = 8;
+  for (std::uint64_t i = 0; i < sectionCount; ++i) {
+    const std::uint8_t* entry = data + sectionTable + i * sectionEntry;
+    if (ReadLittleEndian(entry + 4, 4) == kNoBits) continue;
+    end = std::max(end, ReadLittleEndian(entry + 24, 8) + ReadLittleEndian(entry + 32, 8));
+  }
+  return end;
+}
+
 AppendedResources Damaged(std::string problem) {
   AppendedResources result;
   result.state = AppendedResources::State::Damaged;
@@ -88,6 +119,9 @@ AppendedResources ParseAppendedResources(const std::uint8_t* data, std::size_t s
   const std::uint8_t* trailer = data + size - std::min(size, kResourceTrailerSize);
   if (size < kResourceTrailerSize || std::memcmp(trailer, kTrailerMagic, sizeof kTrailerMagic) != 0) {
     if (HasDisplacedTrailer(data, size)) return Damaged("the trailer is cut short or followed by other bytes");
+    // Bytes behind the program without a trailer: a section whose end was cut off.
+    const std::uint64_t imageEnd = ElfImageEnd(data, size);
+    if (imageEnd != 0 && imageEnd < size) return Damaged("bytes follow the program without a trailer: the file was cut short");
     return {};
   }
 

@@ -1,6 +1,7 @@
 #include "platform/win/LastError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;
@@ -50,6 +51,21 @@ DWORD SetLastErrorFromErrno() {
   const DWORD error = Win32ErrorFromErrno(errno);
   SetLastError(error);
   return error;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string LastErrorText(DWORD error) {
+  // Several errno values share a number; these are the ones a file operation means by it.
+  if (error == ERROR_ACCESS_DENIED) return std::strerror(EACCES);
+  if (error == ERROR_GEN_FAILURE) return std::strerror(EIO);
+  if (error == ERROR_PATH_NOT_FOUND) return std::strerror(ENOENT);
+  for (int candidate = 1; candidate < 256; ++candidate) {
+    if (Win32ErrorFromErrno(candidate) == error) return std::strerror(candidate);
+  }
+  return "error " + std::to_string(error);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // system stores, compares or shows read as they would there.
 #pragma once
 
+#include <string>
+
 #include "platform/win/WinTypes.h"
 
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -65,5 +67,8 @@ namespace platform {
 DWORD Win32ErrorFromErrno(int error);
 // Sets the last error from errno and returns it.
 DWORD SetLastErrorFromErrno();
+// What a person reads for a last error of a file operation: the C library's text of the
+// errno it came from ("Permission denied", "No space left on device").
+std::string LastErrorText(DWORD error);
 
 }  // namespace platform

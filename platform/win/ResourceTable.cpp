@@ -12,8 +12,7 @@ constexpr const char* kOwnExecutable = "/proc/self/exe";
 
 void ReportDamagedAppendedResources(const std::string& problem) {
   std::fprintf(stderr,
-               "tavolex: the resources appended to this executable are damaged (%s); "
-               "using the built-in resources only\n",
+               "tavolex: the resources appended to this executable are damaged (%s)\n",
                problem.c_str());
 }
 
@@ -51,6 +50,8 @@ void CResourceTable::LoadAppendedOnce() {
     if (!ReadAppendedResources(kOwnExecutable, file)) return;
     if (file.section.state == AppendedResources::State::Damaged) {
       ReportDamagedAppendedResources(file.section.problem);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_appendedProblem = file.section.problem;
       return;
     }
     if (file.section.state != AppendedResources::State::Valid) return;
@@ -104,6 +105,13 @@ const ResourceImageEntry* CResourceTable::FindPreferred(const CResourceName& typ
     if (const ResourceImageEntry* entry = FindExactLocked(Key(type, name, candidate))) return entry;
   }
   return FindAnyLanguageLocked(type, name);
+}
+
+bool CResourceTable::AppendedDamaged(std::string* problem) {
+  LoadAppendedOnce();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (problem) *problem = m_appendedProblem;
+  return !m_appendedProblem.empty();
 }
 
 DWORD CResourceTable::MissingError(const CResourceName& type, const CResourceName& name) {

@@ -31,6 +31,8 @@ class CResourceTable {
   const ResourceImageEntry* FindPreferred(const CResourceName& type, const CResourceName& name, LANGID language);
   // The error a failed look-up reports: no such type, no such name, or not in that language.
   DWORD MissingError(const CResourceName& type, const CResourceName& name);
+  // The executable's appended resources were there but damaged, and are not used.
+  bool AppendedDamaged(std::string* problem);
 
  private:
   using Key = std::tuple<CResourceName, CResourceName, LANGID>;
@@ -47,6 +49,7 @@ class CResourceTable {
   Entries m_builtIn;
   Entries m_appended;
   bool m_appendedReplacesBuiltIn = false;
+  std::string m_appendedProblem;  // set when the appended resources are damaged
   std::vector<std::unique_ptr<std::vector<BYTE>>> m_ownedBytes;
   std::atomic<std::size_t> m_builtInImages{0};
 };

@@ -162,4 +162,8 @@ bool RegisterResourceImage(const void* data, std::size_t size) {
 
 std::size_t RegisteredResourceImages() { return CResourceTable::Instance().BuiltInImageCount(); }
 
+bool OwnAppendedResourcesDamaged(std::string* problem) {
+  return CResourceTable::Instance().AppendedDamaged(problem);
+}
+
 }  // namespace platform

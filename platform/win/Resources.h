@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/win/WinTypes.h"
 
@@ -58,5 +59,9 @@ bool RegisterResourceImage(const void* data, std::size_t size);
 // Counts the images registered so far: a cache of looked-up resources is current while the
 // count it saw stays the same.
 std::size_t RegisteredResourceImages();
+// True when the running executable's file carries resources behind its image that are
+// damaged (a changed byte, a cut end); `problem` then says what is wrong with them. Such a
+// file is an exported program that cannot be trusted to be what it says.
+bool OwnAppendedResourcesDamaged(std::string* problem = nullptr);
 
 }  // namespace platform

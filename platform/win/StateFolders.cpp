@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -97,7 +98,69 @@ std::string ProfileFolder() { return StateFolder("XDG_CONFIG_HOME", "/.config");
 
 std::string DataFolder() { return StateFolder("XDG_DATA_HOME", "/.local/share"); }
 
-std::string ProfileFilePath() { return ProfileFolder() + "Tavolex.INI"; }
+namespace {
+
+std::mutex g_ownFolderLock;
+OwnProgramFolder g_ownFolder;
+
+bool CanWriteInto(const std::string& nativeFolder, const std::string& nativeFile) {
+  if (::access(nativeFolder.c_str(), W_OK | X_OK) != 0) return false;
+  return ::access(nativeFile.c_str(), F_OK) != 0 || ::access(nativeFile.c_str(), W_OK) == 0;
+}
+
+// The editor's private run folders: "tavolex-run-XXXXXX" right under the run parent.
+bool IsPrivateRunFolder(const std::string& nativeFolder) {
+  const std::size_t slash = nativeFolder.find_last_of('/');
+  if (slash == std::string::npos || nativeFolder.compare(slash + 1, 12, "tavolex-run-") != 0) return false;
+  struct stat folder {};
+  struct stat parent {};
+  return ::stat(nativeFolder.substr(0, slash).c_str(), &folder) == 0 &&
+         ::stat(PrivateRunParent().c_str(), &parent) == 0 && folder.st_dev == parent.st_dev &&
+         folder.st_ino == parent.st_ino;
+}
+
+}  // namespace
+
+std::string ProfileFilePath() {
+  {
+    const std::lock_guard<std::mutex> lock(g_ownFolderLock);
+    if (!g_ownFolder.profilePath.empty()) return g_ownFolder.profilePath;
+  }
+  return ProfileFolder() + "Tavolex.INI";
+}
+
+OwnProgramFolder UseOwnProgramFolder(const std::string& nativeProgramPath) {
+  const std::size_t slash = nativeProgramPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : nativeProgramPath.substr(0, std::max<std::size_t>(slash, 1));
+  std::string name = slash == std::string::npos ? nativeProgramPath : nativeProgramPath.substr(slash + 1);
+  if (name.empty() || IsPrivateRunFolder(folder)) return {};
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  OwnProgramFolder chosen;
+  std::string nativeFolder = folder;
+  if (!CanWriteInto(folder, folder + "/" + name + ".INI")) {
+    // With no folder of its own to be had in the user's either, the program stays with its
+    // own folder: what cannot be written is then said of the file the person looks for.
+    const std::string fallBack = NativePath(ProfileFolder().c_str()) + name;
+    if (CreateFolderTree(fallBack, 0700) && CanWriteInto(fallBack, fallBack + "/" + name + ".INI")) {
+      nativeFolder = fallBack;
+      chosen.fellBack = true;
+    }
+  }
+  chosen.folder = AnsiFolder(nativeFolder);
+  chosen.profilePath = chosen.folder + AnsiPathFromNative(name) + ".INI";
+  const std::lock_guard<std::mutex> lock(g_ownFolderLock);
+  g_ownFolder = chosen;
+  return chosen;
+}
+
+std::string ProgramFilesFolder() {
+  {
+    const std::lock_guard<std::mutex> lock(g_ownFolderLock);
+    if (!g_ownFolder.folder.empty()) return g_ownFolder.folder;
+  }
+  return ProfileFolder();
+}
 
 std::string PrivateRunParent() {
   std::string parent = TavolexHomeFolder();

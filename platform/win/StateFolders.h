@@ -16,8 +16,26 @@ namespace platform {
 
 std::string ProfileFolder();
 std::string DataFolder();
-// The profile folder's "Tavolex.INI".
+// The profile folder's "Tavolex.INI"; for an exported program that chose a folder of its
+// own (UseOwnProgramFolder), its own profile there.
 std::string ProfileFilePath();
+
+// An exported program (a download, production or PC runtime program handed to a customer)
+// keeps its settings and the files it writes for the user apart from the editor's and from
+// other such programs: in its own folder, in a profile named after its file ("Line1.exe"
+// keeps "Line1.INI"). Where its folder cannot be written, the user's profile folder holds a
+// folder named after it instead. The editor's own temporary runtime copies (started from its
+// private run folder) stay with the editor's profile.
+struct OwnProgramFolder {
+  std::string folder;       // ANSI, ending in '/'; empty when the program keeps the editor's
+  std::string profilePath;  // ANSI
+  bool fellBack = false;    // its own folder could not be written
+};
+// Chooses and keeps the folder for the program at `nativeProgramPath` for this process.
+OwnProgramFolder UseOwnProgramFolder(const std::string& nativeProgramPath);
+// The folder the program writes the user's files into (data exports): its own folder when
+// one was chosen, else the profile folder. ANSI, ending in '/'.
+std::string ProgramFilesFolder();
 // A private folder of this process for executables the system writes and starts; made once
 // (mode 0700), and removed with its contents when the process exits. Empty when it cannot be
 // made: nothing is then written or started anywhere else.

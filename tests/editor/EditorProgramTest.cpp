@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -173,8 +174,91 @@ TEST_F(EditorProgram, DamagedRuntimeSaysSoAndEnds) {
                               kPackageResourceLanguage, marker, CHMIExecuteMG::kMarkerSize));
   ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
   const ProgramRun run = Run(copy, "--quit");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("This executable file is not functioning properly"), std::string::npos) << run.output;
+}
+
+// A download program or PC runtime damaged on its way to the customer (a byte changed, its
+// end cut off) is no longer the program it was made as: it says so and ends, and never opens
+// as the editor.
+TEST_F(EditorProgram, DamagedExportsSaySoAndEnd) {
+  const std::string download = CopyOfEditor("download");
+  const std::vector<BYTE> package(4096, 0x5A);
+  CDownloadPackage exporter;
+  exporter.SetPackage("plant", package.data(), static_cast<DWORD>(package.size()));
+  ASSERT_TRUE(exporter.WritePackageResources(2020, download.c_str(), 0));
+  const std::string sample = m_home / "s.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + sample + "'").exitCode, 0);
+  const std::string runtime = m_home / "runtime.exe";
+  ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-runtime='" + runtime + "' --quit").exitCode, 0);
+
+  struct Damage {
+    const char* name;
+    bool cut;
+  } const damages[] = {{"a byte changed", false}, {"its last 100 bytes cut", true}};
+  for (const std::string& program : {download, runtime}) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(program + ": " + damage.name);
+      const std::string damaged = program + "-damaged";
+      std::filesystem::copy_file(program, damaged, std::filesystem::copy_options::overwrite_existing);
+      const auto size = std::filesystem::file_size(damaged);
+      if (damage.cut) {
+        std::filesystem::resize_file(damaged, size - 100);
+      } else {
+        std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(size - 400));
+        const char byte = static_cast<char>(file.get() ^ 0x10);
+        file.seekp(static_cast<std::streamoff>(size - 400));
+        file.put(byte);
+      }
+      const std::string places = m_home / "places.txt";
+      std::filesystem::remove(places);
+      const ProgramRun run = Run(damaged, "--places '" + places + "' --quit");
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_NE(run.output.find("This executable file is not functioning properly"), std::string::npos) << run.output;
+      EXPECT_EQ(ReadAll(places).find("MDIClient"), std::string::npos) << "the editor opened";
+    }
+  }
+}
+
+// Runtimes handed to a customer keep their settings apart, each in a profile named after it
+// in its own folder, and not in the user's (and so the editor's) profile; a runtime whose
+// folder cannot be written falls back to a folder named after it in the user's profile
+// folder, and says so.
+TEST_F(EditorProgram, ExportedRuntimesKeepTheirSettingsApart) {
+  const std::string sample = m_home / "s.RVLM";
+  ASSERT_EQ(Run(TAVOLEX_TVX, "new --device 2020 --plc 2001 '" + sample + "'").exitCode, 0);
+  const std::filesystem::path customer = m_home / "customer";
+  const struct {
+    const char* folder;
+    const char* name;
+  } runtimes[] = {{"line one", "Line1"}, {"压机", "Press2"}, {"mounted", "Line1"}};
+  for (const auto& runtime : runtimes) {
+    std::filesystem::create_directories(customer / runtime.folder);
+    const std::string path = (customer / runtime.folder / runtime.name).string() + ".exe";
+    ASSERT_EQ(Run(TAVOLEX_EDITOR, "'" + sample + "' --do export-runtime='" + path + "' --quit").exitCode, 0);
+  }
+  m_environment.Unset("TAVOLEX_HOME");
+  m_environment.Set("HOME", customer.string());
+  const std::filesystem::path users = customer / ".config/tavolex";
+  for (const auto& runtime : runtimes) {
+    if (std::string(runtime.folder) == "mounted") continue;
+    const std::filesystem::path folder = customer / runtime.folder;
+    const ProgramRun run = Run((folder / runtime.name).string() + ".exe", "--quit");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string(runtime.name) + ".INI"))) << runtime.folder;
+  }
+  EXPECT_FALSE(std::filesystem::exists(users / "Tavolex.INI")) << "a runtime wrote the user's profile";
+
+  if (::geteuid() != 0) GTEST_SKIP() << "a read-only mount of the runtime's folder needs root";
+  const std::string mounted = (customer / "mounted").string();
+  const ProgramRun run = Run("unshare", "--mount sh -c \"mount --bind '" + mounted + "' '" + mounted +
+                                            "' && mount -o remount,bind,ro '" + mounted + "' && exec '" + mounted +
+                                            "/Line1.exe' --quit\"");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("kept in " + (users / "Line1").string() + "/"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(users / "Line1/Line1.INI"));
+  EXPECT_FALSE(std::filesystem::exists(customer / "line one/Line1" / "Line1.INI"));
 }
 
 // A project opens headless and the page and file commands run on it: the copy it saves is a
@@ -352,6 +436,9 @@ TEST_F(EditorProgram, AFailedCommandEndsTheRunWithExitOneAndItsMessage) {
        "tavolex: --do open=" + work + "/none/d.RVLM failed; the run ends\n"},
       {"a save into a folder that is not there", "a.RVLM --do save-as=none/e.RVLM --quit", 1,
        "tavolex: --do save-as=none/e.RVLM failed; the run ends\n"},
+      // Nobody answers the upgrade file's password box without a display: nothing is written.
+      {"an export that never asked for its file", "a.RVLM --do export-upt=HMI_DAT.UPT --quit", 1,
+       "tavolex: --do export-upt wrote nothing: the command ended before it asked for the file\n"},
   };
   for (const auto& c : cases) {
     const int exitCode = editorIn("", c.arguments);
@@ -363,6 +450,7 @@ TEST_F(EditorProgram, AFailedCommandEndsTheRunWithExitOneAndItsMessage) {
   }
   EXPECT_TRUE(std::filesystem::exists(work + "/copy.RVLM"));
   EXPECT_FALSE(std::filesystem::exists(m_home / "state/Documents/copy.RVLM"));
+  EXPECT_FALSE(std::filesystem::exists(work + "/HMI_DAT.UPT"));
 
   // A changed project whose save at --quit cannot be written (a size limit far below its size).
   const std::string before = ReadAll(work + "/a.RVLM");

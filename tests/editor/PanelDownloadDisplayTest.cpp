@@ -3,7 +3,8 @@
 // download window runs to "Download OK!" and the panel then holds the package `tvx compile`
 // makes of the same project. The editor's Modbus/TCP channel always talks to port 502 of this
 // machine, so the fake panel listens there: that needs root (CI has it), and the CTest entry
-// holds a lock on the port so no other test takes it meanwhile.
+// holds a lock on the port so no other test takes it meanwhile. And the download program
+// an integrator exports, as its customer starts it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,9 +16,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "comm/export/DlgDownloadPackage.h"
 #include "editor/support/EditorOnDisplay.h"
 #include "support/ToolChild.h"
 #include "support/ToolRun.h"
@@ -94,6 +97,41 @@ TEST_F(PanelDownloadDisplay, F8DownloadsTheProjectToTheFakePanel) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) differing += received[i] != expected[i] ? 1 : 0;
   EXPECT_LE(differing, 16u) << "more than the time fields differ";
+}
+
+// The programs an integrator hands a customer, started as the customer starts them: on the
+// customer's display, as another user's home with nothing of the editor's in it, from a folder
+// whose name has blanks and Chinese letters, without arguments but the places file the test
+// reads.
+using ExportedProgramsDisplay = EditorDisplay;
+
+// `tvx export --exe` writes a copy of tvx; the copy is the download program it says it is:
+// its download window shows (never tvx's usage), it keeps its settings beside itself, and
+// its close button ends it.
+TEST_F(ExportedProgramsDisplay, TvxExportedDownloadProgramShowsItsWindowToACustomer) {
+  const std::string project = m_folder / "Line1.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2030 '" + project + "'").exitCode, 0);
+  const std::filesystem::path handedOver = m_folder / "customer/交付 line 1";
+  std::filesystem::create_directories(handedOver);
+  const std::string program = (handedOver / "TavolexDN(Line1).exe").string();
+  const auto exported = tool_test::RunProgram(TAVOLEX_TVX, "export --exe '" + project + "' '" + program + "'");
+  ASSERT_EQ(exported.exitCode, 0) << exported.output;
+
+  m_environment.Unset("TAVOLEX_HOME");
+  m_environment.Set("HOME", m_folder / "customer");
+  CRunningEditor download(program, m_folder.Path());
+  const std::string deviceList = std::to_string(CDlgDownloadPackage::kDeviceListId) + " ";
+  ASSERT_TRUE(download.WaitForPlaces([&](const std::string& places) { return Lists(places, deviceList); }))
+      << SeenAtFailure(download, "the download window");
+  const std::optional<tagShownWindow> window = WindowWithPart(download.Windows(), "close");
+  ASSERT_TRUE(window && download.ShownOnServer(window->place)) << SeenAtFailure(download, "shown");
+  EXPECT_FALSE(ShowsFrame(download.Places()));
+  ScreenAt("download-window");
+
+  ASSERT_EQ(test::Shell("xdotool mousemove " + Centre(window->parts.at("close")) + " click 1"), 0);
+  EXPECT_EQ(download.WaitForExit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(handedOver / "TavolexDN(Line1).INI"));
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "customer/.config/tavolex/Tavolex.INI"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // modal window closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "platform/ui/Render.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Display.h"
 #include "platform/win/Locale.h"
 
 using platform::ui::CDialogTemplateWriter;
@@ -420,6 +423,37 @@ TEST_F(WindowTest, AProgramsBoxDisablesTheWindowItBelongsToUntilAnswered) {
   EXPECT_EQ(boxOwner, dialogShown);
   EXPECT_FALSE(ownerEnabledDuringBox);
   EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+// With several programs on the screen, a box shows over the middle of its own window, not
+// the screen's; a window near the edge keeps its box on the screen; without an owner the box
+// takes the screen's middle.
+TEST_F(WindowTest, ABoxShowsOverTheWindowItBelongsTo) {
+  const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const LONG screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    RECT owner;  // empty: no owner
+  } const cases[] = {{"a window to the left", {100, 100, 700, 500}},
+                     {"a window at the bottom right edge", {screenWidth - 150, screenHeight - 80, screenWidth + 400, screenHeight + 300}},
+                     {"no owner", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool owned = c.owner.right > c.owner.left;
+    const HWND owner = owned ? Top("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner) : nullptr;
+    RECT box{};
+    CHookScope scope([&](HWND modal) {
+      GetWindowRect(modal, &box);
+      SendDlgItemMessageA(modal, IDOK, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(MessageBoxA(owner, "Download OK!", "Download", MB_OK), IDOK);
+    const RECT area = owned ? c.owner : RECT{0, 0, screenWidth, screenHeight};
+    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    const LONG left = std::clamp<LONG>((area.left + area.right - width) / 2, 0, screenWidth - width);
+    const LONG top = std::clamp<LONG>((area.top + area.bottom - height) / 2, 0, screenHeight - height);
+    EXPECT_LE(std::abs(box.left - left), 1);
+    EXPECT_LE(std::abs(box.top - top), 1);
+  }
 }
 
 // Whatever modal window a person closes (a dialog of the program, a message box, the file

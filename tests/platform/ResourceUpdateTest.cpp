@@ -139,7 +139,8 @@ TEST_F(ResourceUpdate, ADamagedSectionIsReportedOnceAndTheBuiltInResourcesStand)
     std::string bytes;
   };
   std::vector<Case> cases = {{"a flipped section byte", updated},
-                             {"the trailer cut short", updated.substr(0, updated.size() - 5)}};
+                             {"the trailer cut short", updated.substr(0, updated.size() - 5)},
+                             {"the trailer and the section's end cut off", updated.substr(0, updated.size() - 40)}};
   cases[0].bytes[sectionStart + 20] ^= 0x40;
 
   for (const Case& c : cases) {

@@ -15,6 +15,8 @@
 #include "datafeatures/HistoryDataNode.h"
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Window.h"
 #include "simulation/DataImportReader.h"
 #include "simulation/HMICombinScrsNumberGroup.h"
 #include "simulation/HMICommManager.h"
@@ -23,6 +25,7 @@
 #include "simulation/HMIExecuteLogicProcess.h"
 #include "support/ImportAreas.h"
 #include "support/SimulatedProject.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -157,6 +160,86 @@ TEST_F(DataSaving, AutoSaveAppendsAndLeavesTheFileReadOnly) {
   m_logic.RequestSavedExport(exported.string());
   m_logic.RunRequests();
   EXPECT_EQ(ReadText(exported), text);
+}
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> g_exportsTold;
+
+LRESULT RecordExportDone(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UWM_SIM_EXPORT_DONE) g_exportsTold.emplace_back(wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window that keeps what the logic tells it of its exports.
+HWND MakeExportWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = RecordExportDone;
+  windowClass.lpszClassName = "DataSavingExportTold";
+  RegisterClassA(&windowClass);
+  g_exportsTold.clear();
+  return CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+void TakePostedMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+}  // namespace
+
+// Both exports are written whole and then put in place of the last one: into a folder that
+// cannot be written they say why (the window names the file and the reason) and the last
+// export stays as it was, with no piece of the new one beside it.
+TEST_F(DataSaving, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheLastOne) {
+  AddItem("Level", 2, 0, 100);
+  Collect();
+  StoreRegisters(m_sample.Register(100), {7});
+  const HWND told = MakeExportWindow();
+  m_logic.SetNotifyWindow(told);
+  const std::filesystem::path folder = m_folder.Path() / "exports";
+  std::filesystem::create_directory(folder);
+  for (const char* name : {"DataExport.csv", "Main.csv"}) std::ofstream(folder / name) << "the last export\r\n";
+
+  struct Case {
+    const char* name;
+    WPARAM request;
+  } const cases[] = {{"DataExport.csv", CHMIExecuteLogicProcess::kRequestSavedExport},
+                     {"Main.csv", CHMIExecuteLogicProcess::kRequestPageExport}};
+  {
+    test::CReadOnlyFolder readOnly(folder);
+    ASSERT_EQ(readOnly.Failure(), "");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      g_exportsTold.clear();
+      const std::string path = (readOnly.Path() / c.name).string();
+      if (c.request == CHMIExecuteLogicProcess::kRequestSavedExport) m_logic.RequestSavedExport(path);
+      else m_logic.RequestPageExport(path);
+      m_logic.RunRequests();
+      TakePostedMessages();
+      ASSERT_EQ(g_exportsTold.size(), 1u);
+      EXPECT_EQ(g_exportsTold[0].first, c.request);
+      EXPECT_NE(g_exportsTold[0].second, 0) << "a failed export is told as a success";
+      EXPECT_EQ(ReadText(folder / c.name), "the last export\r\n");
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+
+  // Where it can be written, the export takes the last one's place and says it is done.
+  for (const Case& c : cases) {
+    g_exportsTold.clear();
+    const std::string path = (folder / c.name).string();
+    if (c.request == CHMIExecuteLogicProcess::kRequestSavedExport) m_logic.RequestSavedExport(path);
+    else m_logic.RequestPageExport(path);
+    m_logic.RunRequests();
+    TakePostedMessages();
+    ASSERT_EQ(g_exportsTold.size(), 1u);
+    EXPECT_EQ(g_exportsTold[0].second, 0);
+    EXPECT_NE(ReadText(folder / c.name), "the last export\r\n") << c.name;
+  }
+  m_logic.SetNotifyWindow(nullptr);
+  DestroyWindow(told);
 }
 
 class PageData : public DataSaving {

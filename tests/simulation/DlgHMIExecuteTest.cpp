@@ -23,6 +23,7 @@
 #include "foundation/common/Language.h"
 #include "platform/ResourceTestSupport.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/win/LastError.h"
 #include "platform/ui/Paint.h"
 #include "platform/win/StateFolders.h"
 #include "platform/win/SystemTime.h"
@@ -299,6 +300,25 @@ TEST_F(SimulationWindow, PageExportStaysInTheProfileFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "b.csv"));
   ASSERT_EQ(m_driver.boxes.size(), 1u);
   EXPECT_EQ(m_driver.boxes[0], std::string(CLanguage::GetInstance().LoadText(11960)) + path);
+}
+
+// An export that could not be written is told as such, naming its file and the reason, in
+// the error box; only a written one is told as a success.
+TEST_F(SimulationWindow, AFailedExportNamesItsFileAndWhy) {
+  LoadSample();
+  std::string path;
+  m_driver.answers = {IDOK};
+  Run(2020, [&](HWND window, CDlgHMIExecute& dialog) {
+    ASSERT_TRUE(WaitForStart(dialog));
+    path = dialog.GetSavedExportPath().GetString();
+    PostMessageA(window, UWM_SIM_EXPORT_DONE, CHMIExecuteLogicProcess::kRequestSavedExport, ERROR_WRITE_PROTECT);
+    ASSERT_TRUE(PumpUntil([&] { return !m_driver.boxes.empty(); }));
+  });
+  ASSERT_EQ(m_driver.boxes.size(), 1u);
+  CString expected;
+  expected.Format(CLanguage::GetInstance().LoadText(322), path.c_str(), "Read-only file system");
+  EXPECT_EQ(m_driver.boxes[0], expected.GetString());
+  EXPECT_EQ(m_driver.boxes[0].find(CLanguage::GetInstance().LoadText(11960)), std::string::npos);
 }
 
 // The data saving settings open with the remembered choice; confirmed, they reach the run

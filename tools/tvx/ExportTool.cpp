@@ -1,6 +1,7 @@
 #include "tools/tvx/ExportTool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -100,16 +101,17 @@ bool PrepareProject(const tagExportArguments& arguments, CProject& project, Byte
 
 bool WriteExport(const tagExportArguments& arguments, int model, const Bytes& package, CProject* project) {
   CDownloadPackage& exporter = CDownloadPackage::GetInstance();
-  const char* out = arguments.out.c_str();
+  // The command line is the file system's UTF-8; the writers take paths (and the project's
+  // name) in the program's code page, as the editor's file dialogs give them.
+  const std::string ansiOut = platform::AnsiPathFromNative(arguments.out);
+  const char* out = ansiOut.c_str();
   const DWORD size = static_cast<DWORD>(package.size());
   switch (*arguments.kind) {
     case ExportKind::kExe:
     case ExportKind::kProduct: {
       CString name;
-      CDownloadPackage::GetProjectName(arguments.file.c_str(), name);
-      // The program keeps the name in the code page, as the editor's exports do; the command
-      // line gave it in UTF-8.
-      name = CString(platform::Utf8ToAnsi(name.GetString()).c_str());
+      // The program keeps the name in the code page, as the editor's exports do.
+      CDownloadPackage::GetProjectName(platform::AnsiPathFromNative(arguments.file).c_str(), name);
       if (name.IsEmpty()) name = CLanguage::GetInstance().LoadText(11700);
       return exporter.ExportDownloadExe(name, out, package.data(), size, model,
                                         *arguments.kind == ExportKind::kProduct ? 1 : 0);
@@ -309,7 +311,18 @@ int RunPackageInfo(int argc, char** argv) {
     return kExitFailed;
   }
   CDownloadPackage::ScrambleBin(bytes.data(), bytes.size());
-  std::printf("kind: bin\nsize: %zu\ncrc32: %08lx\n", bytes.size(),
+  // Any bytes unscramble to something: only a whole package behind the key is a BIN export.
+  int model = 0;
+  const UINT size = static_cast<UINT>(std::min<std::size_t>(bytes.size(), UINT_MAX));
+  const bool whole = size == bytes.size() && (CheckPackage(bytes.data(), size, model) ||
+                                              CheckFirstGenerationImage(bytes.data(), size));
+  if (!whole) {
+    std::printf("kind: not a BIN export (its unscrambled bytes are no whole package)\n");
+    return kExitFailed;
+  }
+  std::printf("kind: bin\n");
+  if (model != 0) std::printf("model: %d\n", model);
+  std::printf("size: %zu\ncrc32: %08lx\n", bytes.size(),
               static_cast<unsigned long>(platform::Crc32(bytes.data(), bytes.size())));
   return kExitDone;
 }

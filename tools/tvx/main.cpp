@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/EditorRun.h"
+#include "editor/TavolexApp.h"
 #include "tools/tvx/CloudTools.h"
 #include "tools/tvx/CommListTool.h"
 #include "tools/tvx/CompileErrorsTool.h"
@@ -121,6 +123,9 @@ bool AsksForHelp(const char* argument) { return std::strcmp(argument, "--help") 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The programs `tvx export` writes are copies of tvx: such a copy is the download,
+  // production or PC runtime program it was made as, never the tool.
+  if (CTavolexApp::IsExportedProgram()) return EditorMain(argc, argv);
   if (argc < 2) return Usage();
   if (argc == 2 && AsksForHelp(argv[1])) return Usage(stdout);
   for (const Subcommand& subcommand : kSubcommands) {

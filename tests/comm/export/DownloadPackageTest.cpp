@@ -398,3 +398,42 @@ TEST_F(ExportedProbe, TvxExportsEveryKindAndReadsItBack) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "kind: program without an export\n");
 }
+
+// A BIN export is the package behind the key: bytes that do not unscramble to a whole package
+// (cut short, a byte changed, or never a package at all) are not taken for one.
+TEST_F(ExportedProbe, PkginfoTakesOnlyAWholePackageForABin) {
+  const std::string tvx = TAVOLEX_TVX;
+  const auto project = m_folder / "Line1.rvlm";
+  ASSERT_EQ(std::system((tvx + " new --device 2030 --plc 2001 --sample '" + project.string() + "' >/dev/null 2>&1").c_str()),
+            0);
+  const auto bin = m_folder / "Line1.bin";
+  auto run = resource_test::Run({tvx, "export", "--bin", project.string(), bin.string()}, m_folder.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  run = resource_test::Run({tvx, "pkginfo", bin.string()}, m_folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("model: 2030\n"), std::string::npos) << run.out;
+
+  const Bytes whole = ReadBytes(bin);
+  ASSERT_GT(whole.size(), 2000u);
+  Bytes changed = whole;
+  changed[changed.size() / 2] ^= 0x01;
+  Bytes noise(whole.size());
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<BYTE>(i * 7919 + 13);
+  const std::string text = "http\t80/tcp\twww\t# WorldWideWeb HTTP\n";
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"cut", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4))},
+      {"a byte changed", changed},
+      {"noise", noise},
+      {"a text file", Bytes(text.begin(), text.end())},
+  };
+  for (const auto& c : cases) {
+    const auto path = m_folder / "damaged.bin";
+    resource_test::WriteFile(path, std::string(c.bytes.begin(), c.bytes.end()));
+    run = resource_test::Run({tvx, "pkginfo", path.string()}, m_folder.Path());
+    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out.find("kind: bin"), std::string::npos) << c.name << ": " << run.out;
+  }
+}
