@@ -43,6 +43,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/OutputFile.cpp
     tests/editor/DesktopHabitsKeysDisplayTest.cpp
     tests/editor/DesktopHabitsDisplayTest.cpp
+    editor/RecoveryCopies.cpp
+    platform/ui/SessionSignals.cpp
+    platform/presenter/X11DisplayLoss.cpp
+    tests/editor/RecoveryKeptDisplayTest.cpp
 )
 
 function(tavolex_unity target)
