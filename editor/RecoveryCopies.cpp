@@ -142,7 +142,11 @@ tagCopy ReadCopy(const fs::path& copy) {
   return found;
 }
 
-bool Left(const tagCopy& copy) { return !copy.ownerKnown || !IsRunning(copy.owner); }
+// A copy of this very editor is one it made for a project it has closed since: as left as one
+// of an editor that has ended.
+bool Left(const tagCopy& copy) {
+  return !copy.ownerKnown || SameEditor(copy.owner, ThisEditor()) || !IsRunning(copy.owner);
+}
 
 bool IsCopyName(const std::string& name) {
   return name.size() > sizeof kExtension && name.compare(name.size() - (sizeof kExtension - 1), std::string::npos, kExtension) == 0;
@@ -218,8 +222,10 @@ CString CopyPathFor(const CString& file) {
 }
 
 bool WriteCopy(const CString& copyPath, const CString& file, const tagFileStamp& base, const std::string& bytes) {
+  // The folder is the user's alone, as the copies in it are.
   std::error_code error;
-  fs::create_directories(Native(Folder()), error);
+  fs::create_directories(fs::path(platform::DataFolder()), error);
+  ::mkdir(Native(Folder()).c_str(), 0700);
   std::ostringstream note;
   PutEditor(note, ThisEditor());
   note << "based=" << (base.known ? 1 : 0) << "\ndevice=" << base.device << "\ninode=" << base.inode

@@ -207,6 +207,13 @@ void CTavolexDoc::AdoptLoadedProject(std::unique_ptr<CProject> project, double v
     backup.Format(Text(kBackupNameText), path.GetString(), version);
     ::CopyFileA(path, backup, TRUE);
   }
+  if (m_pProject) {
+    // A window that drew a page of the project being replaced (under a question asked meanwhile)
+    // takes its page from the new one.
+    for (POSITION position = GetFirstViewPosition(); position;)
+      if (auto* view = dynamic_cast<CTavolexView*>(GetNextView(position))) view->LeaveScreen();
+    theApp.SetActiveScreen(nullptr);
+  }
   m_pProject = std::move(project);
   // What the file stored of an earlier automatic save is no edit of this session: a project
   // only opened is never written.
