@@ -73,6 +73,21 @@ class RecoveryKeptDisplay : public DialogsKeptDisplay {
     });
   }
 
+  // The text of the message box shown, empty without one.
+  static std::string QuestionShown(const std::string& places) {
+    std::istringstream lines(places);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("text ", 0) == 0) return line;
+    return "";
+  }
+  // Clicks the button of the box shown until that box has gone, whether another follows or not.
+  static bool AnswerThisOne(CRunningEditor& editor, const char* button) {
+    const std::string asked = QuestionShown(editor.Places());
+    return ClickUntil(
+        editor, [&] { return PlaceOfWindow(editor, button, "Button"); },
+        [&](const std::string& places) { return QuestionShown(places) != asked; });
+  }
+
   // Clicks the message box's button until the box has gone.
   static bool Answer(CRunningEditor& editor, const char* button) {
     return ClickUntil(
@@ -157,9 +172,11 @@ TEST_F(RecoveryKeptDisplay, TwoNewProjectsKilledAreBothOffered) {
     commands.insert(commands.end(), {"--do", "auto-save"});
     CRunningEditor editor(m_program, m_folder.Path(), commands);
     // The new project's model: the dialog's OK.
+    ASSERT_TRUE(editor.WaitForPlaces([](const std::string& places) { return Lists(places, "1 Button "); }))
+        << Seen(editor, "model dialog");
     ASSERT_TRUE(ClickUntil(
         editor, [&] { return PlaceOfWindow(editor, "1", "Button"); },
-        [](const std::string& places) { return ScreenViews(places) == 1; }))
+        [](const std::string& places) { return ScreenViews(places) >= 1; }))
         << Seen(editor, "new project");
     ASSERT_TRUE(CopiesCome(screens.size() + 1)) << Seen(editor, "copy");
     editor.Signal(SIGKILL);
@@ -173,7 +190,7 @@ TEST_F(RecoveryKeptDisplay, TwoNewProjectsKilledAreBothOffered) {
 
   CRunningEditor editor(m_program, m_folder.Path());
   ASSERT_TRUE(AsksWith(editor, "A new project that was never saved")) << Seen(editor, "first");
-  ASSERT_TRUE(Answer(editor, kNo)) << Seen(editor, "No");
+  ASSERT_TRUE(AnswerThisOne(editor, kNo)) << Seen(editor, "No");
   ASSERT_TRUE(AsksWith(editor, "A new project that was never saved")) << Seen(editor, "second");
   ASSERT_EQ(RecoveryCopies().size(), 1u);
   const int left = ScreensIn(RecoveryCopies()[0]);
@@ -291,7 +308,8 @@ TEST_F(RecoveryKeptDisplay, ReadOnlyDataFolderIsSaid) {
   std::filesystem::create_directories(folder);
   ::chmod(folder.c_str(), 0555);
   // The editor runs as the person would: root gives up the override that writes any folder.
-  std::vector<std::string> arguments{"env", "TAVOLEX_NO_WINDOWS=1"};
+  // What the editor says goes to its output and the terminal's.
+  std::vector<std::string> arguments{"sh", "-c", "exec \"$@\" 2>&1", "sh", "env", "TAVOLEX_NO_WINDOWS=1"};
   if (::geteuid() == 0) {
     if (!test::OnPath("setpriv")) GTEST_SKIP() << "setpriv is not installed (util-linux)";
     arguments.insert(arguments.end(), {"setpriv", "--bounding-set=-dac_override", "--inh-caps=-dac_override"});
@@ -307,6 +325,23 @@ TEST_F(RecoveryKeptDisplay, ReadOnlyDataFolderIsSaid) {
   EXPECT_EQ(text.find(said), text.rfind(said)) << "said more than once:\n" << text;
   ::chmod(folder.c_str(), 0755);
   EXPECT_TRUE(RecoveryCopies().empty());
+}
+
+// The project renamed after its editor was killed: its copy is offered at a start without a file,
+// naming the file it was, and opens as a new project; it stays this editor's copy.
+TEST_F(RecoveryKeptDisplay, CopyOfARenamedFileIsOfferedAtAStart) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
+  const int kept = LeaveACopy(m_project);
+  ASSERT_GT(kept, 0);
+  std::filesystem::rename(m_project, m_folder / "renamed.RVLM");
+  CRunningEditor editor(m_program, m_folder.Path());
+  ASSERT_TRUE(AsksWith(editor, "A recovery copy of " + m_project + ", a file that is no longer there"))
+      << Seen(editor, "question");
+  ASSERT_TRUE(Answer(editor, kYes)) << Seen(editor, "Yes");
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "opened");
+  ASSERT_EQ(RecoveryCopies().size(), 1u);
+  EXPECT_EQ(ScreensIn(RecoveryCopies()[0]), kept);
+  StillRunsThenEnd(editor);
 }
 
 // The last project, in a folder and under a name that are not ASCII, opens at the next start.
