@@ -47,6 +47,10 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/editor/ComponentsOnEveryPlcTest.cpp
     tests/editor/ScriptsTruthDisplayTest.cpp
     tests/project/TvxScriptsTruthTest.cpp
+    editor/RecoveryCopies.cpp
+    platform/ui/SessionSignals.cpp
+    platform/presenter/X11DisplayLoss.cpp
+    tests/editor/RecoveryKeptDisplayTest.cpp
 )
 
 function(tavolex_unity target)

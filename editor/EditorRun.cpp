@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -568,6 +569,14 @@ UINT FindEditorCommand(const std::string& name) {
   return 0;
 }
 
+namespace {
+// The names given after "--" that the command line receives rewritten; they live as long as the run.
+std::deque<std::string>& DashedNames() {
+  static auto* names = new std::deque<std::string>;
+  return *names;
+}
+}  // namespace
+
 bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std::vector<char*>& rest,
                            std::string& problem) {
   rest.assign(argv, argv + (argc > 0 ? 1 : 0));
@@ -582,6 +591,17 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
       }
       options.file = argument;
       rest.push_back(argv[i]);
+    } else if (argument == "--") {
+      // What follows is files, whatever they start with; the framework's command line takes a
+      // leading '-' for a switch, so such a name goes to it from the current folder.
+      for (++i; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+          DashedNames().push_back(std::string("./") + argv[i]);
+          rest.push_back(DashedNames().back().data());
+        } else {
+          rest.push_back(argv[i]);
+        }
+      }
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--quit") {
@@ -634,7 +654,7 @@ bool ParseEditorRunOptions(int argc, char** argv, EditorRunOptions& options, std
 const char* EditorUsage() {
   return "usage: tavolex [FILE] [--do NAME[=PATH]]... [--quit] [--places FILE]\n"
          "       tavolex --shell-open FILE | --register-file-types | --help\n"
-         "  FILE               the project to open (./-NAME for a name that starts with -)\n"
+         "  FILE               the project to open (after --, or as ./-NAME, a name that starts with -)\n"
          "  --do NAME[=PATH]   runs the editor's command NAME once the main window is up;\n"
          "                     a file dialog it opens takes PATH (component=ID: 2500 to 2599)\n"
          "  --quit             closes the editor after the commands\n"

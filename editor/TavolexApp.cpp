@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "cloud/CloudAccessManage.h"
 #include "cloud/MQTTDataTransLink.h"
@@ -22,6 +24,7 @@
 #include "editor/EditorRun.h"
 #include "editor/EditorStartup.h"
 #include "editor/ChildFrame.h"
+#include "editor/RecoveryCopies.h"
 #include "editor/MainFrame.h"
 #include "editor/settings/DlgDeviceSelect.h"
 #include "editor/SystemCtrlsStyleMG.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/SessionSignals.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/HeapPolicy.h"
@@ -132,6 +136,9 @@ BOOL CTavolexApp::InitInstance() {
   // The display (when there is one) before the first window, so every window shows on it.
   platform::presenter::StartPresenter();
   platform::ui::SetSessionEndHandler([this] { EndForSession(); });
+  // A closed terminal, an interrupt or SIGTERM end the editor as the session's end does, on a
+  // display or without one.
+  platform::ui::WatchSessionSignals();
   COM_GUI_EX::StartupGUIKit(AfxGetInstanceHandle());
   CWinApp::InitInstance();
   UseOwnFolderWhenExported();
@@ -183,29 +190,43 @@ void CTavolexApp::ReopenLastProject(CCommandLineInfo& commandLine) const {
   if (m_pRecentFileList->GetSize() == 0) return;
   const CString& last = (*m_pRecentFileList)[0];
   std::error_code error;
-  if (last.IsEmpty() || !std::filesystem::is_regular_file(last.GetString(), error)) return;
+  if (last.IsEmpty() || !std::filesystem::is_regular_file(platform::NativePath(last), error)) return;
   commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
   commandLine.m_strFileName = last;
 }
 
 bool CTavolexApp::OfferUnsavedProject() {
-  const CString saved = CTavolexDoc::AutoSavePath();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(platform::NativePath(saved), error)) return false;
-  CString question;
-  question.Format(Text(kUnsavedProjectText), saved.GetString());
-  if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    ::DeleteFileA(saved);
-    return false;
+  for (const recovery::tagCopy& copy : recovery::LeftCopiesWithoutFile()) {
+    CString question;
+    if (copy.file.IsEmpty())
+      question.Format(Text(kUnsavedProjectText), copy.path.GetString());
+    else
+      question.Format(Text(kFileGoneCopyText), copy.file.GetString(), copy.path.GetString());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      recovery::RemoveCopy(copy.path);
+      continue;
+    }
+    if (OpenUnsavedCopy(copy)) return true;
   }
+  return false;
+}
+
+bool CTavolexApp::OpenUnsavedCopy(const recovery::tagCopy& copy) {
   // Opened as the new project it was: unnamed, unsaved, and no recent file.
   m_bReopeningSnapshot = true;
-  CDocument* document = OpenDocumentFile(saved);
+  CDocument* document = OpenDocumentFile(copy.path);
   m_bReopeningSnapshot = false;
   if (!document) return false;
   document->ClearPathName();
   if (CDocTemplate* docTemplate = document->GetDocTemplate()) docTemplate->SetDefaultTitle(document);
+  // The windows named themselves after the copy they were read from.
+  for (POSITION position = document->GetFirstViewPosition(); position;) {
+    CView* view = document->GetNextView(position);
+    if (view && view->GetSafeHwnd()) view->PostMessage(UWM_TITLE_CHANGED, 0, 0);
+  }
   document->SetModifiedFlag(TRUE);
+  // From now on the copy is this editor's, kept as its new project's.
+  recovery::AdoptCopy(copy, CString());
   return true;
 }
 
@@ -373,7 +394,8 @@ void CTavolexApp::EndForSession() {
   // Every edit not yet in the recovery copy goes there, whatever the timer says; a project
   // with nothing unsaved, or a new one nobody edited, leaves nothing behind.
   auto* document = dynamic_cast<CTavolexDoc*>(frame ? frame->GetActiveDocument() : nullptr);
-  if (document && document->IsModified()) document->AutoSave();
+  if (!document) document = dynamic_cast<CTavolexDoc*>(OpenDocument());
+  if (document) document->KeepForEnd();
   // What the frame's end and ExitInstance keep for the next start.
   if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd)) main->SavePlacement();
   SaveStdProfileSettings();
@@ -515,6 +537,7 @@ void CTavolexApp::ReopenProjectSnapshot(const tagProjectSnapshot& snapshot) {
   std::filesystem::remove(platform::NativePath(scratch.c_str()), ignored);
   if (!document) return;
   document->SetPathName(snapshot.path, FALSE);
+  if (auto* reopened = dynamic_cast<CTavolexDoc*>(document)) reopened->HoldFile(snapshot.path);
   document->SetTitle(snapshot.title);
   document->SetModifiedFlag(snapshot.modified);
 }
@@ -554,6 +577,7 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }
+  if (!m_bReopeningSnapshot && !AgreedToOpenHeldFile(pathName)) return nullptr;
   CDocument* document = CWinApp::OpenDocumentFile(pathName);
   if (auto* damaged = dynamic_cast<CTavolexDoc*>(document); damaged && damaged->WasOpenedDamaged()) {
     // What was read of a damaged file is a project of its own: unnamed, so the damaged
@@ -563,8 +587,24 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
     document->SetModifiedFlag(TRUE);
   }
   if (m_pMainWnd) m_pMainWnd->PostMessage(UWM_RESET_ATTR_PANE, 0, 0);
-  if (auto* opened = dynamic_cast<CTavolexDoc*>(document)) opened->OpenScreenWindows();
+  auto* opened = dynamic_cast<CTavolexDoc*>(document);
+  if (opened && !m_bReopeningSnapshot) opened->HoldFile(opened->GetPathName());
+  if (opened) opened->OpenScreenWindows();
   return document;
+}
+
+bool CTavolexApp::AgreedToOpenHeldFile(LPCSTR pathName) {
+  const std::optional<recovery::tagLock> lock = recovery::HeldByAnother(pathName);
+  if (!lock) return true;
+  const std::time_t since = static_cast<std::time_t>(lock->since);
+  std::tm local = {};
+  localtime_r(&since, &local);
+  char when[64] = {};
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+  CString question;
+  question.Format(Text(kHeldFileText), AbsolutePathName(pathName).GetString(), lock->user.c_str(),
+                  lock->editor.host.c_str(), lock->editor.pid, when);
+  return AfxMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void CTavolexApp::OnHelp() {

@@ -13,6 +13,9 @@
 #include "platform/framework/WinApp.h"
 
 class CMQTTDataTransLink;
+namespace recovery {
+struct tagCopy;
+}
 class CProject;
 class CScreenBase;
 
@@ -45,6 +48,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   static constexpr UINT kVersionNameText = 5000;
   static constexpr UINT kRejectedFileText = 4502;
   static constexpr UINT kUnsavedProjectText = 326;
+  static constexpr UINT kHeldFileText = 3280;
+  static constexpr UINT kFileGoneCopyText = 3282;
   static constexpr UINT kBrokenRuntimeText = 313;
   static constexpr UINT kAppTitleText = 57344;
   static constexpr int kRecentFiles = 4;
@@ -140,10 +145,13 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // had to fall back to the user's folder, it says so.
   void UseOwnFolderWhenExported();
   void ReopenLastProject(CCommandLineInfo& commandLine) const;
-  // A new project that was never saved and whose editor ended left its automatic save behind:
-  // offered before anything else is opened (and before a new project's automatic save takes
-  // its place). True when it was opened.
+  // The copies that ended editors left of new projects never saved, and of files that are no
+  // longer there: offered one by one before anything else is opened, until one is taken. True
+  // when one was opened.
   bool OfferUnsavedProject();
+  bool OpenUnsavedCopy(const recovery::tagCopy& copy);
+  // A file another running editor holds: the person is told who and since when, and decides.
+  bool AgreedToOpenHeldFile(LPCSTR pathName);
   // Steps that decide whether this executable is a packaged program; TRUE when it was one
   // and its window has run.
   BOOL RunPackagedProgram();

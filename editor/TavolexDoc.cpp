@@ -47,7 +47,6 @@ void PostToMainWindow(UINT message) {
 }
 
 constexpr char kProjectExtension[] = ".RVLM";
-constexpr char kRecoveryFolder[] = "Recovery";
 
 // The project's bytes as a save writes them; empty when the project cannot give them all.
 std::vector<BYTE> ProjectBytes(CProject& project) {
@@ -63,22 +62,17 @@ std::vector<BYTE> ReadFileBytes(const CString& path) {
   return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Whole or nothing, private to the user: a copy half written is never offered.
-bool WritePrivateFile(const CString& path, const std::vector<BYTE>& bytes) {
-  platform::CAtomicFile file(platform::NativePath(path));
-  return file.Open(0600) && file.Write(bytes.data(), bytes.size()) && file.Commit(true);
+CString LocalTimeText(long long seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local = {};
+  localtime_r(&time, &local);
+  char text[64] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return CString(text);
 }
 
-// The last-write time, 0 for a file that is not there.
-std::timespec WrittenAt(const CString& path) {
-  struct stat status {};
-  if (::stat(platform::NativePath(path).c_str(), &status) != 0) return {};
-  return status.st_mtim;
-}
-
-bool IsLater(const std::timespec& a, const std::timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
+// The first copy that could not be written is said; the later ones would say nothing new.
+bool g_recoveryFailureTold = false;
 
 }  // namespace
 
@@ -146,6 +140,7 @@ END_MESSAGE_MAP()
 CTavolexDoc::CTavolexDoc() { RebuildStorageText(); }
 
 CTavolexDoc::~CTavolexDoc() {
+  ReleaseHeldFile();
   // Nothing may reach the project once it is gone: neither the backup nor the application.
   if (m_pProject) CAutoBackupMG::GetInstance().CancelPending();
   if (m_pProject && theApp.GetCurrentProject() == m_pProject.get()) {
@@ -216,6 +211,13 @@ void CTavolexDoc::AdoptLoadedProject(std::unique_ptr<CProject> project, double v
     backup.Format(Text(kBackupNameText), path.GetString(), version);
     ::CopyFileA(path, backup, TRUE);
   }
+  if (m_pProject) {
+    // A window that drew a page of the project being replaced (under a question asked meanwhile)
+    // takes its page from the new one.
+    for (POSITION position = GetFirstViewPosition(); position;)
+      if (auto* view = dynamic_cast<CTavolexView*>(GetNextView(position))) view->LeaveScreen();
+    theApp.SetActiveScreen(nullptr);
+  }
   m_pProject = std::move(project);
   // What the file stored of an earlier automatic save is no edit of this session: a project
   // only opened is never written.
@@ -242,37 +244,43 @@ BOOL CTavolexDoc::OnOpenDocument(LPCSTR pathName) {
 }
 
 void CTavolexDoc::OfferRecoveredState(const CString& path) {
-  const CString recovery = RecoveryPathFor(path);
-  const std::timespec copied = WrittenAt(recovery);
-  if (copied.tv_sec == 0) return;
-  // A copy older than the file holds nothing the file lacks (it was saved later).
-  if (!IsLater(copied, WrittenAt(path))) {
-    ::DeleteFileA(recovery);
-    return;
-  }
-  std::tm local = {};
-  localtime_r(&copied.tv_sec, &local);
-  char when[64] = {};
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+  for (const recovery::tagCopy& copy : recovery::LeftCopiesOf(path))
+    if (OfferRecoveryCopy(path, copy)) return;
+}
+
+bool CTavolexDoc::OfferRecoveryCopy(const CString& path, const recovery::tagCopy& copy) {
+  const recovery::tagFileStamp now = recovery::StampOf(path);
+  // A copy of an earlier version knows no file it was made from: a file written after it was
+  // changed after its edits began.
+  const bool changed = copy.base.known ? !(now == copy.base) : now.known && now.seconds > copy.written;
   CString question;
-  question.Format(Text(kRecoveredStateText), path.GetString(), when);
+  if (changed)
+    question.Format(Text(kRecoveredAfterChangeText), path.GetString(), LocalTimeText(copy.written).GetString(),
+                    LocalTimeText(now.seconds).GetString());
+  else
+    question.Format(Text(kRecoveredStateText), path.GetString(), LocalTimeText(copy.written).GetString());
   if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    ::DeleteFileA(recovery);
-    return;
+    recovery::RemoveCopy(copy.path);
+    return false;
   }
-  const std::vector<BYTE> bytes = ReadFileBytes(recovery);
+  const std::vector<BYTE> bytes = ReadFileBytes(copy.path);
   auto project = std::make_unique<CProject>();
   const int used = LoadProjectBytes(*project, bytes.data(), static_cast<UINT>(bytes.size()));
   if (used <= 0 || static_cast<std::size_t>(used) != bytes.size()) {
     // The copy does not read whole: the file as opened stays, and so does the copy.
     theApp.SetCurrentProject(m_pProject.get());
     CString message;
-    message.Format(Text(kOpenErrorText), recovery.GetString());
+    message.Format(Text(kOpenErrorText), copy.path.GetString());
     AfxMessageBox(message, MB_OK);
-    return;
+    return true;
   }
   AdoptLoadedProject(std::move(project), CGlobalAttributes::GetInstance().GetProjectVersion());
+  // Saving the recovered state replaces the file as the copy's edits found it; a change made
+  // since then is asked about.
+  if (copy.base.known) m_fileOnDisk = copy.base;
+  recovery::AdoptCopy(copy, path);
   SetModifiedFlag(TRUE);
+  return true;
 }
 
 BOOL CTavolexDoc::OnNewDocument() {
@@ -289,6 +297,7 @@ BOOL CTavolexDoc::OnNewDocument() {
 
 void CTavolexDoc::OnCloseDocument() {
   CAutoBackupMG::GetInstance().CancelPending();
+  ReleaseHeldFile();
   if (theApp.GetCurrentProject() == m_pProject.get()) theApp.SetCurrentProject(nullptr);
   theApp.SetActiveScreen(nullptr);
   // The attribute pane lets go of the project's attributes while they still exist.
@@ -342,50 +351,30 @@ CString CTavolexDoc::CompleteSaveName(const CString& chosen) {
   return ending == kProjectExtension ? chosen : chosen + kProjectExtension;
 }
 
-CString CTavolexDoc::AutoSavePath() { return CString((platform::DataFolder() + kAutoSaveFileName).c_str()); }
+CString CTavolexDoc::AutoSavePath() { return recovery::CopyPathFor(CString()); }
 
-CString CTavolexDoc::RecoveryPathFor(const CString& path) {
-  if (path.IsEmpty()) return AutoSavePath();
-  // One copy per project file, named after the file and told apart by its whole path. The
-  // path is the file's own, links and dots resolved as the save follows them: opened under
-  // any of its names, the file finds the copy made under another.
-  std::error_code error;
-  const std::filesystem::path resolved =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(platform::NativePath(path), error), error);
-  const CString file = error ? path : CString(platform::AnsiPathFromNative(resolved.string()).c_str());
-  std::uint64_t hash = 14695981039346656037ull;
-  for (int i = 0; i < file.GetLength(); ++i) {
-    hash ^= static_cast<BYTE>(file[i]);
-    hash *= 1099511628211ull;
-  }
-  CString name;
-  name.Format("%s/%s.%016llx%s", kRecoveryFolder, file.Mid(file.ReverseFind('/') + 1).GetString(),
-              static_cast<unsigned long long>(hash), kProjectExtension);
-  return CString(platform::DataFolder().c_str()) + name;
+CString CTavolexDoc::RecoveryPathFor(const CString& path) { return recovery::CopyPathFor(path); }
+
+void CTavolexDoc::HoldFile(const CString& path) {
+  if (path == m_strHeldFile) return;
+  ReleaseHeldFile();
+  if (!path.IsEmpty() && recovery::TakeLock(path)) m_strHeldFile = path;
 }
 
-CTavolexDoc::tagFileOnDisk CTavolexDoc::FileOnDisk(const CString& path) {
-  tagFileOnDisk file;
-  struct stat status {};
-  if (path.IsEmpty() || ::stat(platform::NativePath(path).c_str(), &status) != 0) return file;
-  file.known = true;
-  file.device = status.st_dev;
-  file.inode = status.st_ino;
-  file.size = static_cast<unsigned long long>(status.st_size);
-  file.seconds = status.st_mtim.tv_sec;
-  file.nanoseconds = status.st_mtim.tv_nsec;
-  return file;
+void CTavolexDoc::ReleaseHeldFile() {
+  recovery::ReleaseLock(m_strHeldFile);
+  m_strHeldFile.Empty();
 }
 
 void CTavolexDoc::RememberFileOnDisk(const CString& path) {
-  m_fileOnDisk = FileOnDisk(path);
+  m_fileOnDisk = recovery::StampOf(path);
   m_strFileOnDiskPath = path;
 }
 
 bool CTavolexDoc::AskBeforeReplacingChangedFile(CString& path) {
   // Only a file this editor read or wrote under this very name is compared.
   if (path.IsEmpty() || path != m_strPathName || path != m_strFileOnDiskPath || !m_fileOnDisk.known) return true;
-  const tagFileOnDisk now = FileOnDisk(path);
+  const recovery::tagFileStamp now = recovery::StampOf(path);
   // Gone from the disk: the save puts it back, nobody's work is replaced.
   if (!now.known || now == m_fileOnDisk) return true;
   CString question;
@@ -408,15 +397,16 @@ BOOL CTavolexDoc::OnSaveDocument(LPCSTR pathName) {
   }
   RememberFileOnDisk(target);
   // The copy of an unnamed project, or of the file it was, is held by the file now.
-  ::DeleteFileA(RecoveryPathFor(m_strPathName));
-  ::DeleteFileA(RecoveryPathFor(target));
+  recovery::RemoveCopy(RecoveryPathFor(m_strPathName));
+  recovery::RemoveCopy(RecoveryPathFor(target));
+  HoldFile(target);
   return TRUE;
 }
 
 BOOL CTavolexDoc::SaveModified() {
   if (!IsModified()) return TRUE;
   if (!CDocument::SaveModified()) return FALSE;
-  if (IsModified()) ::DeleteFileA(RecoveryPathFor(m_strPathName));
+  if (IsModified()) recovery::RemoveCopy(RecoveryPathFor(m_strPathName));
   return TRUE;
 }
 
@@ -461,12 +451,27 @@ BOOL CTavolexDoc::DoSave(LPCSTR pathName, BOOL replace) {
   return TRUE;
 }
 
-void CTavolexDoc::AutoSave() {
+void CTavolexDoc::AutoSave() { KeepRecoveryCopy(true); }
+
+void CTavolexDoc::KeepForEnd() {
+  if (IsModified()) KeepRecoveryCopy(false);
+  ReleaseHeldFile();
+}
+
+void CTavolexDoc::KeepRecoveryCopy(bool mayAsk) {
   if (!m_pProject || !m_pProject->IsAutoSavePending()) return;
   m_pProject->SetAutoSavePending(0);
-  const CString target = RecoveryPathFor(m_strPathName);
-  ::CreateDirectoryA(CString(platform::DataFolder().c_str()) + kRecoveryFolder, nullptr);
   const std::vector<BYTE> bytes = ProjectBytes(*m_pProject);
+  const recovery::tagFileStamp base = m_strPathName.IsEmpty() ? recovery::tagFileStamp{} : m_fileOnDisk;
+  if (!bytes.empty() &&
+      recovery::WriteCopy(RecoveryPathFor(m_strPathName), m_strPathName, base,
+                          std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    return;
   // Not written this time: the next tick tries again.
-  if (bytes.empty() || !WritePrivateFile(target, bytes)) m_pProject->SetAutoSavePending(1);
+  m_pProject->SetAutoSavePending(1);
+  if (bytes.empty() || !mayAsk || g_recoveryFailureTold) return;
+  g_recoveryFailureTold = true;
+  CString message;
+  message.Format(Text(kRecoveryNotWrittenText), recovery::Folder().GetString());
+  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
 }

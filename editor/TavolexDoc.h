@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/RecoveryCopies.h"
 #include "platform/framework/Document.h"
 
 class CChildFrame;
@@ -33,6 +34,8 @@ class CTavolexDoc : public CDocument {
   static constexpr char kAutoSaveFileName[] = "Tavolex.AutoSave.RVLM";
   static constexpr UINT kRecoveredStateText = 324;
   static constexpr UINT kChangedOnDiskText = 325;
+  static constexpr UINT kRecoveredAfterChangeText = 3281;
+  static constexpr UINT kRecoveryNotWrittenText = 3283;
   // Runs the automatic save at once (scripted runs and tests; the main frame's clock posts it).
   static constexpr UINT kAutoSaveNowCommand = 12511;
 
@@ -76,9 +79,15 @@ class CTavolexDoc : public CDocument {
   // folder: never in the project's own file, whose state only a save of the person's changes.
   // The modified flag stays as it is.
   void AutoSave();
-  // Where the automatic save keeps a copy of the project of this path (unnamed: the auto-save
-  // file).
+  // The same when the editor ends: nobody is asked anything, and the file is let go.
+  void KeepForEnd();
+  // Where this editor's automatic save keeps its copy of the project of this path (unnamed: its
+  // auto-save file).
   static CString RecoveryPathFor(const CString& path);
+  // The file this editor holds, as the lock beside it says: the one it has just opened or saved
+  // under a new name (nothing when another running editor holds it).
+  void HoldFile(const CString& path);
+  void ReleaseHeldFile();
   void MarkProjectModified();
   // The file name a save proposes for an unnamed document of this title, and the name a
   // chosen path is saved under (".RVLM" appended unless it ends so, in any case).
@@ -224,9 +233,14 @@ class CTavolexDoc : public CDocument {
   // Whether the loaded bytes are taken: asks about a newer version or a partly read file.
   bool AcceptLoad(int used, UINT length, double version);
   void AdoptLoadedProject(std::unique_ptr<CProject> project, double version);
-  // After an open: a recovery copy newer than the file (the editor ended before the edits were
-  // saved) is offered; taken, the document holds the recovered state, modified.
+  // After an open: the recovery copies that editors which have ended left of the file are
+  // offered, newest first, saying so when the file changed after their edits began; the one
+  // taken becomes this editor's copy and the document holds its state, modified, compared on a
+  // save with the file it was made from. No deletes a copy; nothing else does.
   void OfferRecoveredState(const CString& path);
+  bool OfferRecoveryCopy(const CString& path, const recovery::tagCopy& copy);
+  // Writes the recovery copy; the first that cannot be written is said once (`mayAsk`).
+  void KeepRecoveryCopy(bool mayAsk);
   void SaveTo(const CString& path);
   // Before the document's own file is replaced: when it changed on disk since it was opened or
   // saved here, the person chooses to replace it, to save under another name (`path` becomes
@@ -266,15 +280,9 @@ class CTavolexDoc : public CDocument {
   bool m_bClosing = false;
   CString m_strOpeningPath;
   // The document's file as this editor last read or wrote it: identity, size and time.
-  struct tagFileOnDisk {
-    bool known = false;
-    unsigned long long device = 0, inode = 0, size = 0;
-    long long seconds = 0, nanoseconds = 0;
-    bool operator==(const tagFileOnDisk&) const = default;
-  };
-  static tagFileOnDisk FileOnDisk(const CString& path);
-  tagFileOnDisk m_fileOnDisk;
+  recovery::tagFileStamp m_fileOnDisk;
   CString m_strFileOnDiskPath;
+  CString m_strHeldFile;
   CTavolexView* m_pCurrentView = nullptr;
   CTavolexView* m_pCloudCoverView = nullptr;
 

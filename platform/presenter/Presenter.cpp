@@ -18,6 +18,7 @@
 #include "platform/presenter/SystemCursors.h"
 #include "platform/presenter/X11Clipboard.h"
 #include "platform/presenter/X11Desktop.h"
+#include "platform/presenter/X11DisplayLoss.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalLoop.h"
@@ -179,6 +180,7 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   SDL_StopTextInput();
   // On X the selection has a connection of its own; Wayland keeps SDL's text clipboard.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+    WatchDisplayLoss();
     state->clipboard.UseDisplaySelection(CX11Clipboard::Open());
     ListenToDisplayEvents();
     state->input.SetDisplayEventsKnown(true);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/PresenterHooks.h"
+#include "platform/ui/SessionSignals.h"
 #include "platform/ui/WindowInternals.h"
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/Clock.h"
@@ -237,6 +238,7 @@ Retrieved CMessageQueue::Retrieve(MSG& message, const MessageFilter& filter, boo
   for (;;) {
     ProcessSentMessages();
     RunEventPump();
+    AnswerAskedSessionEnd();
     const HWND focus = KeyboardFocusOfThread();
     ULONGLONG stamp = 0;
     {

@@ -258,7 +258,7 @@ TEST_F(TavolexDoc, AutoSave) {
   unnamed.MarkProjectModified();
   unnamed.AutoSave();
   const std::string target = CTavolexDoc::AutoSavePath().GetString();
-  EXPECT_EQ(target, m_home / "Tavolex.AutoSave.RVLM");
+  EXPECT_EQ(target.rfind(m_home / "Recovery/Tavolex.AutoSave.", 0), 0u) << target;
   EXPECT_EQ(TavolexDocReadBytes(target), SaveProject(*unnamed.GetProject()));
   EXPECT_TRUE(unnamed.IsModified());
   EXPECT_TRUE(unnamed.GetPathName().IsEmpty());

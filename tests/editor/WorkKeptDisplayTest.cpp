@@ -44,12 +44,13 @@ class WorkKeptDisplay : public DialogsKeptDisplay {
     return screens;
   }
 
-  // The recovery copies the automatic save has left in the user's data folder.
+  // The recovery copies the automatic save has left in the user's data folder (without the notes
+  // that say whose they are).
   std::vector<std::string> RecoveryCopies() const {
     std::vector<std::string> copies;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder / "state/Recovery", error))
-      copies.push_back(entry.path().string());
+      if (entry.path().extension() == ".RVLM") copies.push_back(entry.path().string());
     return copies;
   }
 

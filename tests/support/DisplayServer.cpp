@@ -214,9 +214,13 @@ bool StartWindowManager(CDisplayServer& server, const std::string& output) {
   return WaitFor([&] { return Shell(ask) == 0; }, 60);
 }
 
-CDisplayServer::~CDisplayServer() {
+CDisplayServer::~CDisplayServer() { End(); }
+
+void CDisplayServer::End() {
   for (pid_t pid : m_inside) EndAndReap(pid);
+  m_inside.clear();
   EndAndReap(m_pid);
+  m_pid = -1;
 }
 
 bool ReadWindowDump(const std::string& path, Picture& picture) {

@@ -48,6 +48,8 @@ class CDisplayServer {
   const std::string& Display() const { return m_display; }
   // The server still runs and takes connections on its display.
   bool Answers() const;
+  // Ends the server, as a person's logout does; what was started inside ends with it.
+  void End();
   // Starts a program on this display (a window manager, a second client) that ends with it.
   pid_t StartInside(const std::vector<std::string>& arguments, const std::string& output);
 
