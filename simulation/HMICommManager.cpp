@@ -12,6 +12,7 @@
 #include "comm/drivers/SerialComm.h"
 #include "foundation/common/HADEXSerialAttri.h"
 #include "foundation/common/Language.h"
+#include "platform/io/Socket.h"
 #include "platform/ui/Message.h"
 #include "project/ControlBase.h"
 #include "platform/ui/Window.h"
@@ -586,6 +587,19 @@ void CHMICommManager::Poll() {
   }
   if (m_closing.load() != 0) return;
   CountFailure(station);
+  NoteClosedConnection();
+}
+
+void CHMICommManager::NoteClosedConnection() {
+  if (m_connectionType.load() != kConnectModbusTcp || m_current == nullptr) return;
+  const int error = m_current->GetLastError();
+  const bool closed = error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENOTCONN ||
+                      error == WSAESHUTDOWN || error == WSAENOTSOCK;
+  if (!closed) return;
+  // The peer has gone: no station behind it can answer, whatever the counts say.
+  m_connectionDown.store(true);
+  m_requests.fetch_or(kRequestConnect);
+  Post(kCommStatusError, 0);
 }
 
 bool CHMICommManager::IsSerialLine() const {
@@ -709,7 +723,9 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
     return;
   }
   if (m_closing.load() != 0) return;
+  m_failedWrites.fetch_add(1);
   CountFailure(station);
+  NoteClosedConnection();
   // The touch did not take: shown at once, not only at the fourth failure.
   Post(kCommStatusError, 0);
 }

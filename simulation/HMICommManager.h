@@ -152,8 +152,10 @@ class CHMICommManager {
   int GetGoodExchangeCount() const { return m_goodExchanges.load(); }
   // Failed exchanges (reads and writes) since construction.
   int GetFailedExchangeCount() const { return m_failedExchanges.load(); }
-  // Writes dropped unsent because their time had passed.
+  // Writes dropped unsent because their time had passed, and writes sent that no echo
+  // confirmed.
   int GetDroppedWriteCount() const { return m_droppedWrites.load(); }
+  int GetFailedWriteCount() const { return m_failedWrites.load(); }
   // The longest one exchange waits for its reply on the configured line: the read loop's
   // attempts, each waiting a few characters' time (serial) or a short moment (TCP).
   DWORD GetReadWindowMs() const { return ReadWindowMs(); }
@@ -208,6 +210,9 @@ class CHMICommManager {
   // The request stations the shown page reads; under the plan lock.
   std::vector<int> ShownStationsLocked() const;
   BYTE RequestStation(int ownStation) const;
+  // After a failed exchange over TCP: when the peer has closed the connection, the error
+  // names the connection and a new one is asked for at once.
+  void NoteClosedConnection();
   // Purge and write the request, up to three times.
   bool SendRequest();
   bool IsSerialLine() const;
@@ -294,6 +299,7 @@ class CHMICommManager {
   std::atomic<int> m_goodExchanges{0};
   std::atomic<int> m_failedExchanges{0};
   std::atomic<int> m_droppedWrites{0};
+  std::atomic<int> m_failedWrites{0};
   // Serial line: requests whose late reply may still come; and whether stray bytes may lie
   // on the line before the next request.
   std::vector<tagLateRequest> m_lateRequests;

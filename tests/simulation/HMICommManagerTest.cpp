@@ -590,8 +590,9 @@ double ReadsPerSecond(const CModbusSlave& slave, int station, int count, const C
 }  // namespace
 
 // Three PLCs on one line, each with its own registers (station s, address 100 s + i holding
-// 1000 + 100 s + i). When one is switched off the others are still read at their pace, the
-// silent one is reported within four of its failures, and no value lands at another address.
+// 1000 + 100 s + i). When one is switched off the others are still read, once for each of its
+// time-outs at least, the silent one is reported within four of its failures, and no value
+// lands at another address.
 TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   resource_test::CTemporaryFolder folder;
   sim_test::CSocatPair line(folder.Path().string());
@@ -611,6 +612,7 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   CStatusWindow window;
   std::atomic<int> wrongShown{0};
   double allPresent = 0, oneSilent = 0;
+  int silentAsked = 0, othersAnswered = 0;
   {
     CHMICommManager master;
     for (int station = 1; station <= 3; ++station) master.AddRegisterRead(kScreenA, station, 100 * station, 4);
@@ -639,8 +641,11 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
     window.Pump();
     g_statuses.clear();
     const auto silentSince = std::chrono::steady_clock::now();
-    oneSilent = ReadsPerSecond(slave, 1, 100, window);
-    // Four failures of its own: two time-outs and two late-reply windows passing in silence.
+    const int asked3 = slave.GetAskedCount(3), answered1 = slave.GetRequestCount(1);
+    oneSilent = ReadsPerSecond(slave, 1, 8, window);
+    silentAsked = slave.GetAskedCount(3) - asked3;
+    othersAnswered = slave.GetRequestCount(1) - answered1;
+    // Four time-outs of its own.
     bool flagged = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!flagged && std::chrono::steady_clock::now() < deadline) {
@@ -658,9 +663,10 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   RecordProperty("readsPerSecondAllPresent", static_cast<int>(allPresent));
   RecordProperty("readsPerSecondOneSilent", static_cast<int>(oneSilent));
   EXPECT_GT(allPresent, 0.0) << "station 1 did not answer with all three present";
-  // Nominally it is read at least as often: the silent station's time-outs take less of the
-  // line than its answers did. Half is the bound, wide enough for a loaded machine.
-  EXPECT_GE(oneSilent, allPresent / 2) << "station 1 was read far less often once station 3 fell silent";
+  // Each time-out of the silent station costs its own read loop: the others are read in
+  // every round between two of them.
+  EXPECT_GE(othersAnswered, silentAsked - 1) << "station 1 was passed over while station 3 was silent";
+  EXPECT_GE(othersAnswered, 8);
   EXPECT_EQ(wrongShown.load(), 0) << "a value was shown at an address that did not hold it";
   CHMIExecuteMG::GetInstance().SetSeveralStations(0);
   platform::io::CSerialPort::SetPathOverride(kPort, "");

@@ -455,7 +455,7 @@ int RunSimRun(int argc, char** argv) {
     CatchStopSignals();
     std::string shownStatus;
     std::size_t alarmsShown = 0, touched = 0;
-    int dropped = 0;
+    int lost = 0;
     const ULONGLONG start = GetTickCount64();
     ULONGLONG nextPrint = start + 1000;
     while (g_stop == 0 && GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
@@ -469,9 +469,10 @@ int RunSimRun(int argc, char** argv) {
         PrintText("status: %s\n", now.c_str());
       }
       g_statuses.clear();
-      if (master.GetDroppedWriteCount() != dropped) {
-        dropped = master.GetDroppedWriteCount();
-        PrintText("writes dropped unsent: %d\n", dropped);
+      // Writes that did not act: sent without an echo, or dropped unsent when their time passed.
+      if (master.GetFailedWriteCount() + master.GetDroppedWriteCount() != lost) {
+        lost = master.GetFailedWriteCount() + master.GetDroppedWriteCount();
+        PrintText("writes lost: %d\n", lost);
       }
       PrintAlarmEvents(*logic, alarmsShown);
       if (GetTickCount64() >= nextPrint) {
