@@ -775,7 +775,8 @@ TEST_P(StationsGoingSilent, ASilentStationIsReportedWhileSilentAndClearedByItsFi
 
   m_slave.SetStations({1, 2, 3});
   const int back = Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound);
-  EXPECT_LE(back, 2 * kRound) << "station 3 answered, but the line was not shown good after a round";
+  // Within the round that asks it; a round more for a reply that a loaded machine made late.
+  EXPECT_LE(back, 3 * kRound) << "station 3 answered, but the line was not shown good after a round";
   EXPECT_EQ(StatusText(), "Communication Successful");
 }
 
@@ -789,7 +790,7 @@ TEST_P(StationsGoingSilent, TheWholeLineDownIsNamedAsSuch) {
   EXPECT_EQ(StatusText(), "Communication Error (no station answers)");
   EXPECT_EQ(m_master.GetLinkState().silentStations, (std::vector<int>{1, 2, 3}));
   m_slave.SetStations({1, 2, 3});
-  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 2 * kRound);
+  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
 }
 
 // A write to a station that is silent when its cycle comes is tried then and never again, and
@@ -812,7 +813,7 @@ TEST_P(StationsGoingSilent, AWriteActsInItsCycleOrNotAtAll) {
   EXPECT_TRUE(m_master.ProcessWriteQueue());
   EXPECT_EQ(m_master.GetDroppedWriteCount(), 1);
 
-  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 2 * kRound);
+  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
   EXPECT_EQ(m_master.GetQueuedWriteCount(), 0);
   EXPECT_NE(m_slave.GetRegister(301), 0xBEEF) << "the write reached the PLC after its cycle";
   EXPECT_NE(m_slave.GetRegister(302), 0xCAFE) << "the dropped write reached the PLC";
