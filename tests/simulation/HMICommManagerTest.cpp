@@ -377,6 +377,41 @@ TEST(MasterOverTcpPeer, InterleavedHalfRepliesShowNoWrongValue) {
   EXPECT_EQ(wrongShown.load(), -1) << "address " << wrongShown.load() << " showed another address's value";
 }
 
+// A peer that answers every request 2.5 s late: later than the read loop, so each exchange
+// fails within it, and the station is reported at the fourth; no late reply is taken.
+TEST(MasterOverTcpPeer, RepliesLaterThanTheReadLoopAreFailures) {
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  std::atomic<int> stop{0};
+  comm_test::CLoopbackServer server([&](int connection) {
+    while (stop.load() == 0) {
+      const Bytes request = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+      if (request.size() < 12) return;
+      for (int i = 0; i < 250 && stop.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      comm_test::CLoopbackServer::Send(connection, {request[0], request[1], 0, 0, 0, 5, request[6], 3, 2, 0x12, 0x34});
+    }
+  });
+  CStatusWindow window;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  {
+    CHMICommManager master(false);
+    master.AddRegisterRead(kScreenA, 1, 100, 1);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = htonl(INADDR_LOOPBACK);
+    const WORD port = server.Port();
+    master.Configure(CHMICommManager::kConnectModbusTcp, &serial, 248, address, port);
+    ASSERT_LT(master.GetReadWindowMs(), 2500u);
+    // One run: a request every other cycle.
+    for (int cycle = 0; cycle < 2 * CHMICommManager::kFailuresBeforeReconnect; ++cycle) master.Poll();
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 1);
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusGood), 0) << "a reply later than the read loop was taken";
+    EXPECT_FALSE(MemoryHolds(master, 1, true, 100, 0x1234));
+    master.Stop();
+  }
+  stop.store(1);
+  server.Join();
+}
+
 TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   CHMICommManager master;
   master.AddRegisterRead(kScreenA, 1, 100, 4);
