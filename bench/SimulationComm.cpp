@@ -2,6 +2,10 @@
 // to back (no worker, so no cycle pause), against modbus_read_registers of the same 32
 // registers from the same libmodbus slave in the same run; ratio = Poll's requests per second
 // / the library's. Over loopback Modbus/TCP, and over a socat pty pair with an RTU slave.
+// Then, with its worker running against three stations (RTU at 9600 baud, and TCP): the delay
+// from a station falling silent to its error, and from a touch (a queued write) to the write
+// reaching the PLC, with every station answering and with one silent; each as a ratio to the
+// master's read loop (the longest one exchange waits for its reply) of the same run.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <modbus.h>
@@ -13,6 +17,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -174,5 +180,122 @@ void PollAgainstLibraryPty(benchmark::State& state) {
   Report(state, ours, theirs, failures);
 }
 BENCHMARK(PollAgainstLibraryPty)->Unit(benchmark::kMillisecond);
+
+// Three stations, station s reading 100 s..100 s + 3, its worker running.
+struct tagStationsLine {
+  static constexpr int kStations = 3;
+  CModbusSlave slave;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri settings;
+  std::unique_ptr<CSocatLine> line;
+  std::unique_ptr<CHMICommManager> master;
+
+  bool Start(bool tcp) {
+    CHMIExecuteMG::GetInstance().SetSeveralStations(1);
+    DWORD address = 0;
+    WORD port = 0;
+    if (tcp) {
+      slave.OnlyOwnStation();
+      if (!slave.StartTcp(0, 1)) return false;
+      address = htonl(INADDR_LOOPBACK);
+      port = static_cast<WORD>(slave.GetPort());
+    } else {
+      line = std::make_unique<CSocatLine>();
+      if (!line->Ready() || !slave.StartRtu(line->m_a, 9600, 1)) return false;
+      platform::io::CSerialPort::SetPathOverride(kBenchPort, line->m_b);
+      settings.SetPortName(("COM" + std::to_string(kBenchPort)).c_str());
+      settings.SetBaudRate(9600);
+      settings.SetParity(2);
+    }
+    slave.SetStations({1, 2, 3});
+    master = std::make_unique<CHMICommManager>();
+    for (int station = 1; station <= kStations; ++station)
+      master->AddRegisterRead(kScreen, station, static_cast<DWORD>(100 * station), 4);
+    master->SetCurrentScreen(kScreen);
+    master->Configure(tcp ? CHMICommManager::kConnectModbusTcp : CHMICommManager::kConnectSerial, &settings, 1,
+                      address, port);
+    return WaitFor([&] { return master->GetGoodExchangeCount() >= 2 * kStations; });
+  }
+  ~tagStationsLine() {
+    if (master) master->Stop();
+    master.reset();
+    slave.Stop();
+    platform::io::CSerialPort::SetPathOverride(kBenchPort, "");
+  }
+  // Seconds until the condition held; negative when it did not within 30 s.
+  static double WaitFor(const std::function<bool()>& condition) {
+    const auto start = Clock::now();
+    while (!condition()) {
+      if (Clock::now() - start > std::chrono::seconds(30)) return -1;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+};
+
+void SilenceToError(benchmark::State& state) {
+  tagStationsLine stations;
+  if (!stations.Start(state.range(0) != 0)) {
+    state.SkipWithError("no line or slave");
+    return;
+  }
+  CHMICommManager& master = *stations.master;
+  double delay = 0, back = 0;
+  int failures = 0;
+  for (auto _ : state) {
+    stations.slave.SetStations({1, 2});
+    const double reported = tagStationsLine::WaitFor([&] { return !master.GetLinkState().silentStations.empty(); });
+    stations.slave.SetStations({1, 2, 3});
+    const double cleared = tagStationsLine::WaitFor([&] { return master.GetLinkState().silentStations.empty(); });
+    if (reported < 0 || cleared < 0) ++failures;
+    delay += reported;
+    back += cleared;
+  }
+  const double loop = master.GetReadWindowMs() / 1000.0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_loop_ms"] = loop * 1000;
+  state.counters["silence_to_error_ms"] = 1000 * delay / n;
+  state.counters["silence_to_error_ratio"] = delay / n / loop;
+  state.counters["answer_to_clear_ratio"] = back / n / loop;
+  state.counters["failures"] = failures;
+}
+BENCHMARK(SilenceToError)->Arg(0)->Arg(1)->ArgName("tcp")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void TouchToWrite(benchmark::State& state) {
+  tagStationsLine stations;
+  if (!stations.Start(state.range(0) != 0)) {
+    state.SkipWithError("no line or slave");
+    return;
+  }
+  CHMICommManager& master = *stations.master;
+  // With station 3 silent, a touch on station 1 may come while a read of station 3 waits.
+  if (state.range(1) != 0) {
+    stations.slave.SetStations({1, 2});
+    tagStationsLine::WaitFor([&] { return !master.GetLinkState().silentStations.empty(); });
+  }
+  double delay = 0;
+  int failures = 0;
+  uint16_t value = 1;
+  for (auto _ : state) {
+    ++value;
+    master.QueueRegisterWrite(1, 103, 1, value);
+    const double written = tagStationsLine::WaitFor([&] { return stations.slave.GetRegister(103) == value; });
+    if (written < 0) ++failures;
+    delay += written;
+  }
+  const double loop = master.GetReadWindowMs() / 1000.0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_loop_ms"] = loop * 1000;
+  state.counters["touch_to_write_ms"] = 1000 * delay / n;
+  state.counters["touch_to_write_ratio"] = delay / n / loop;
+  state.counters["failures"] = failures;
+}
+BENCHMARK(TouchToWrite)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"tcp", "one_silent"})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

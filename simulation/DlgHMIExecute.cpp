@@ -42,8 +42,6 @@ namespace {
 
 constexpr UINT kWindowWindowTitleText = 720;
 constexpr UINT kWindowDisconnectedText = 710;
-constexpr UINT kWindowErrorText = 711;
-constexpr UINT kWindowCommunicatingText = 712;
 constexpr UINT kWindowExportDoneText = 11960;
 constexpr UINT kWindowExportFailedText = 322;
 constexpr UINT kWindowLogoPicture = 260;
@@ -450,17 +448,18 @@ void CDlgHMIExecute::OnMouseMove(UINT, CPoint point) {
 
 LRESULT CDlgHMIExecute::OnCommStatus(WPARAM wParam, LPARAM) {
   int status = m_status;
-  UINT text = 0;
   if (wParam == CHMICommManager::kCommStatusError) {
     status = kStatusError;
-    text = kWindowErrorText;
   } else if (wParam == CHMICommManager::kCommStatusGood) {
     status = kStatusCommunicating;
-    text = kWindowCommunicatingText;
+  } else {
+    return 0;
   }
-  if (text == 0 || status == m_status) return 0;
+  // An error names what does not answer, which may change while the status stays.
+  const std::string text = CommStatusText(wParam, Master());
+  if (status == m_status && m_statusText == text.c_str()) return 0;
   m_status = status;
-  m_statusText = SimulationText(text);
+  m_statusText = text.c_str();
   if (m_frameShown) InvalidateRect(&m_geometry.statusText, FALSE);
   return 0;
 }

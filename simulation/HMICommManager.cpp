@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 #include "comm/ModbusRtuCodec.h"
 #include "comm/drivers/KLNETDriver.h"
@@ -9,6 +11,8 @@
 #include "comm/drivers/NetTCPDrive.h"
 #include "comm/drivers/SerialComm.h"
 #include "foundation/common/HADEXSerialAttri.h"
+#include "foundation/common/Language.h"
+#include "platform/io/Socket.h"
 #include "platform/ui/Message.h"
 #include "project/ControlBase.h"
 #include "platform/ui/Window.h"
@@ -65,6 +69,7 @@ void CHMICommManager::Configure(int connectionType, COM_HARDWARE_ATTRIBUTES_EX::
   m_closing.store(0);
   // Another line or other settings: what was silent on the old one says nothing here.
   for (std::atomic<bool>& silent : m_silent) silent.store(false);
+  m_connectionDown.store(false);
   const int baud = serial != nullptr ? serial->GetBaudRate() : 0;
   m_readLoops.store(std::max(kMinimumReadLoops, baud > 0 ? 576000 / baud : kMinimumReadLoops));
   m_requests.fetch_or(kRequestConnect | kRequestPoll);
@@ -153,6 +158,7 @@ void CHMICommManager::AddControlItem(CControlBase* control, int station, int int
 void CHMICommManager::QueueRegisterWrite(int station, int first, int count, DWORD value) {
   std::lock_guard<std::mutex> hold(m_queueLock);
   m_writeQueue.push_back(tagCommWriteNode{1, station, first, count, value});
+  m_writeQueuedAt.push_back(GetTickCount64());
   if (m_writeListener) m_writeListener(m_writeQueue.back());
   m_requests.fetch_or(kRequestWrite);
 }
@@ -160,6 +166,7 @@ void CHMICommManager::QueueRegisterWrite(int station, int first, int count, DWOR
 void CHMICommManager::QueueCoilWrite(int station, int first, int count, DWORD value) {
   std::lock_guard<std::mutex> hold(m_queueLock);
   m_writeQueue.push_back(tagCommWriteNode{0, station, first, count, value});
+  m_writeQueuedAt.push_back(GetTickCount64());
   if (m_writeListener) m_writeListener(m_writeQueue.back());
   m_requests.fetch_or(kRequestWrite);
 }
@@ -233,8 +240,11 @@ int CHMICommManager::Connect() {
       break;
     case kConnectModbusTcp:
       if (!m_tcp) {
-        m_tcp = std::make_unique<NetTCPDrive>();
-        m_tcp->SetAddress(m_address.load(), m_port.load());
+        auto tcp = std::make_unique<NetTCPDrive>();
+        // Each exchange is bounded by the read loop here, not by the driver's long wait.
+        tcp->SetShortestReadWait(static_cast<int>(ReadWindowMs()));
+        tcp->SetAddress(m_address.load(), m_port.load());
+        m_tcp = std::move(tcp);
       }
       slot = &m_tcp;
       break;
@@ -257,9 +267,11 @@ int CHMICommManager::Connect() {
   if (driver->Open() != 0) {
     m_current = driver;
     m_connected.store(1);
+    m_connectionDown.store(false);
     return 0;
   }
   const int error = driver->GetLastError();
+  m_connectionDown.store(true);
   // Made again on the next attempt, so a changed address takes effect then.
   slot->reset();
   return error;
@@ -391,6 +403,7 @@ CHMICommManager::tagReadBlock CHMICommManager::NextReadBlock() {
 void CHMICommManager::CountGood(BYTE station) {
   m_failures[station] = 0;
   m_lineFailures = 0;
+  m_failedSinceGood.fill(false);
   m_silent[station].store(false);
   m_goodExchanges.fetch_add(1);
   Post(ShownPageHasSilentStation() ? kCommStatusError : kCommStatusGood, 0);
@@ -398,35 +411,65 @@ void CHMICommManager::CountGood(BYTE station) {
 
 bool CHMICommManager::ShownPageHasSilentStation() { return !GetSilentStations().empty(); }
 
-std::vector<int> CHMICommManager::GetSilentStations() {
-  std::vector<int> silent;
-  std::lock_guard<std::mutex> hold(m_planLock);
+std::vector<int> CHMICommManager::ShownStationsLocked() const {
+  std::vector<int> stations;
   const CScreenBase* screen = m_currentScreen.load();
+  if (screen == nullptr) return stations;
   for (const auto& entry : m_plan) {
-    if (entry->screen != screen || screen == nullptr) continue;
+    if (entry->screen != screen) continue;
     const bool read =
         (entry->registers && entry->registers->GetCount() > 0) || (entry->coils && entry->coils->GetCount() > 0);
-    const int station = RequestStation(entry->station);
-    if (read && m_silent[static_cast<std::size_t>(station)].load()) silent.push_back(station);
+    if (read) stations.push_back(RequestStation(entry->station));
   }
-  std::sort(silent.begin(), silent.end());
-  silent.erase(std::unique(silent.begin(), silent.end()), silent.end());
+  std::sort(stations.begin(), stations.end());
+  stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+  return stations;
+}
+
+std::vector<int> CHMICommManager::GetSilentStations() {
+  std::vector<int> shown;
+  {
+    std::lock_guard<std::mutex> hold(m_planLock);
+    shown = ShownStationsLocked();
+  }
+  std::vector<int> silent;
+  for (int station : shown)
+    if (m_silent[static_cast<std::size_t>(station)].load()) silent.push_back(station);
   return silent;
 }
 
+CHMICommManager::tagLinkState CHMICommManager::GetLinkState() {
+  tagLinkState state;
+  state.noConnection = m_connectionDown.load();
+  std::vector<int> shown;
+  {
+    std::lock_guard<std::mutex> hold(m_planLock);
+    shown = ShownStationsLocked();
+  }
+  for (int station : shown)
+    if (m_silent[static_cast<std::size_t>(station)].load()) state.silentStations.push_back(station);
+  state.noStationAnswers = !shown.empty() && state.silentStations.size() == shown.size();
+  return state;
+}
+
 void CHMICommManager::CountFailure(BYTE station) {
+  m_failedExchanges.fetch_add(1);
+  m_failedSinceGood[station] = true;
   // A new connection helps only a line on which nothing answers any more.
   const bool lineDown = ++m_lineFailures >= kFailuresBeforeReconnect;
   const bool stationDown = ++m_failures[station] >= kFailuresBeforeReconnect;
-  if (stationDown) m_failures[station] = 0;
-  if (stationDown || lineDown) m_silent[station].store(true);
-  if (!lineDown) {
-    if (stationDown) Post(kCommStatusError, 0);
-    return;
+  if (stationDown) {
+    m_failures[station] = 0;
+    m_silent[station].store(true);
   }
-  m_lineFailures = 0;
-  m_requests.fetch_or(kRequestConnect);
-  Post(kCommStatusError, 0);
+  if (lineDown) {
+    // Nothing answered between these failures: every station asked meanwhile is silent.
+    for (std::size_t each = 0; each < m_failedSinceGood.size(); ++each)
+      if (m_failedSinceGood[each]) m_silent[each].store(true);
+    m_lineFailures = 0;
+    m_requests.fetch_or(kRequestConnect);
+  }
+  if (stationDown || lineDown) Post(kCommStatusError, 0);
 }
 
 bool CHMICommManager::SendRequest() {
@@ -452,7 +495,10 @@ DWORD CHMICommManager::AttemptWaitMs() const {
   return std::max<DWORD>(2, static_cast<DWORD>(10 * kCharacterBits * 1000 / baud + 1));
 }
 
-DWORD CHMICommManager::ReadWindowMs() const { return static_cast<DWORD>(kMaximumReadAttempts) * AttemptWaitMs(); }
+DWORD CHMICommManager::ReadWindowMs() const {
+  const DWORD attempt = m_connectionType.load() == kConnectModbusTcp ? kTcpAttemptWaitMs : AttemptWaitMs();
+  return static_cast<DWORD>(kMaximumReadAttempts) * attempt;
+}
 
 void CHMICommManager::ReadReply(int expected, int attempts, bool waitForRelay, BYTE function) {
   m_received = 0;
@@ -463,14 +509,16 @@ void CHMICommManager::ReadReply(int expected, int attempts, bool waitForRelay, B
     m_current->WaitForData(kRelayWaitMs);
     attempts = 1;
   }
-  // The TCP driver's read itself waits for one whole reply.
-  if (type == kConnectModbusTcp) attempts = 1;
+  // The TCP driver's read itself waits for one whole reply, as long as the read loop lasts.
+  const bool tcp = type == kConnectModbusTcp;
+  if (tcp) attempts = 1;
   const bool serial = IsSerialLine();
   const DWORD attemptWaitMs = AttemptWaitMs();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (m_closing.load() != 0) return;
     if (serial && attempt > 0 && m_current->WaitForData(attemptWaitMs) == 0) continue;
-    const int got = m_current->Read(m_reply + m_received, kBufferSize - m_received, 6);
+    const int got = m_current->Read(m_reply + m_received, kBufferSize - m_received,
+                                    tcp ? static_cast<int>(ReadWindowMs()) : 6);
     if (got > 0) m_received = std::min(kBufferSize, m_received + got);
     if (m_received >= expected || IsWholeException(m_reply, m_received, function)) return;
     if (!serial) Sleep(1);
@@ -504,18 +552,6 @@ bool CHMICommManager::TakeReadReply(const tagReadBlock& block, BYTE requestStati
   return true;
 }
 
-CHMICommManager::tagReadBlock CHMICommManager::NextSendableBlock(bool& held) {
-  // Bounds the blocks passed over in one cycle; the rest wait for the next.
-  constexpr int kMostPassedOver = 64;
-  held = false;
-  for (int i = 0; i < kMostPassedOver; ++i) {
-    const tagReadBlock block = NextReadBlock();
-    if (block.function == 0 || !LateReplyMayCome(RequestStation(block.station))) return block;
-    held = true;
-  }
-  return tagReadBlock{};
-}
-
 void CHMICommManager::Poll() {
   if (m_connected.load() == 0) {
     const int result = Connect();
@@ -525,30 +561,45 @@ void CHMICommManager::Poll() {
     }
   }
   if (m_current == nullptr) return;
-  EndPassedLateReplyWindows();
   m_requestLength = 0;
-  bool held = false;
-  m_block = NextSendableBlock(held);
-  if (m_block.function == 0) {
-    // Only stations whose late reply may still come were due: the line is listened to for it.
-    if (held) ListenForLateReply();
-    return;
-  }
+  m_block = NextReadBlock();
+  if (m_block.function == 0) return;
   const BYTE station = RequestStation(m_block.station);
+  ForgetPassedLateRequests();
+  m_block = AvoidLateReplies(m_block, station);
   m_requestLength = BuildReadRequest(m_block, station, m_request);
   const int expected = (m_block.function == 3 ? 2 * m_block.count : (m_block.count + 7) / 8) + kReplyOverhead;
-  if (m_lineUnsettled) SettleLine();
+  if (m_lineUnsettled || !m_lateRequests.empty()) {
+    // What still comes from a station whose late reply may come shows that its replies lag
+    // its requests: its window starts again.
+    const int strayFrom = SettleLine();
+    for (tagLateRequest& late : m_lateRequests)
+      if (late.station == strayFrom) late.sentAt = GetTickCount64();
+  }
   const ULONGLONG sentAt = GetTickCount64();
   const bool sent = SendRequest();
   if (sent) ReadReply(expected, ReadAttemptsFor(expected), true, m_block.function);
   const bool taken = sent && TakeReadReply(m_block, station);
-  NoteExchange(station, sent, taken, expected, sentAt);
+  NoteReadExchange(station, sent, taken, expected, sentAt);
   if (taken) {
     CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;
   CountFailure(station);
+  NoteClosedConnection();
+}
+
+void CHMICommManager::NoteClosedConnection() {
+  if (m_connectionType.load() != kConnectModbusTcp || m_current == nullptr) return;
+  const int error = m_current->GetLastError();
+  const bool closed = error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENOTCONN ||
+                      error == WSAESHUTDOWN || error == WSAENOTSOCK;
+  if (!closed) return;
+  // The peer has gone: no station behind it can answer, whatever the counts say.
+  m_connectionDown.store(true);
+  m_requests.fetch_or(kRequestConnect);
+  Post(kCommStatusError, 0);
 }
 
 bool CHMICommManager::IsSerialLine() const {
@@ -563,27 +614,25 @@ DWORD CHMICommManager::FrameGapMs() const {
   return std::max<DWORD>(2, static_cast<DWORD>((7 * kCharacterBits * 1000 / 2 + baud - 1) / baud));
 }
 
-bool CHMICommManager::LateReplyMayCome(BYTE station) {
-  if (m_unansweredSince[station] == 0 || !IsSerialLine()) return false;
-  if (GetTickCount64() - m_unansweredSince[station] < kLateReplyWindowMs) return true;
-  // The whole window passed in silence: the slave did not answer at all.
-  m_unansweredSince[station] = 0;
-  if (m_closing.load() == 0) CountFailure(station);
-  return false;
+namespace {
+
+int ReplyLength(const CHMICommManager::tagReadBlock& block) {
+  return (block.function == 3 ? 2 * block.count : (block.count + 7) / 8) + kReplyOverhead;
 }
 
-void CHMICommManager::EndPassedLateReplyWindows() {
-  for (int station = 0; station < static_cast<int>(m_unansweredSince.size()); ++station)
-    LateReplyMayCome(static_cast<BYTE>(station));
+}  // namespace
+
+CHMICommManager::tagReadBlock CHMICommManager::AvoidLateReplies(const tagReadBlock& block, BYTE station) {
+  for (const tagLateRequest& late : m_lateRequests) {
+    if (late.station != station || late.block.function != block.function) continue;
+    if (ReplyLength(late.block) == ReplyLength(block)) return late.block;
+  }
+  return block;
 }
 
-void CHMICommManager::ListenForLateReply() {
-  // A glance each cycle: the other stations, the writes and the stop are not held up.
-  constexpr DWORD kListenMs = 1;
-  if (m_current->WaitForData(kListenMs) == 0) return;
-  // It came: thrown away with whatever follows it, and its station may be asked again.
-  const int station = SettleLine();
-  if (station >= 0) m_unansweredSince[static_cast<std::size_t>(station)] = 0;
+void CHMICommManager::ForgetPassedLateRequests() {
+  const ULONGLONG now = GetTickCount64();
+  std::erase_if(m_lateRequests, [now](const tagLateRequest& late) { return now - late.sentAt >= kLateReplyWindowMs; });
 }
 
 int CHMICommManager::SettleLine() {
@@ -602,35 +651,55 @@ int CHMICommManager::SettleLine() {
   return first;
 }
 
-void CHMICommManager::NoteExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt) {
+void CHMICommManager::NoteReadExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt) {
   if (!IsSerialLine()) return;
-  m_unansweredSince[station] = 0;
   m_lineUnsettled = !taken;
   if (!sent || taken) return;
   // A whole frame came, even a wrong one: this request will not be answered again.
   const bool whole = m_received >= expected || IsWholeException(m_reply, m_received, m_request[1]);
-  if (!whole) m_unansweredSince[station] = std::max<ULONGLONG>(sentAt, 1);
+  if (whole) return;
+  const tagLateRequest late{std::max<ULONGLONG>(sentAt, 1), station, m_block};
+  for (tagLateRequest& open : m_lateRequests) {
+    if (open.station != station || open.block.function != m_block.function) continue;
+    if (ReplyLength(open.block) != ReplyLength(m_block)) continue;
+    open = late;
+    return;
+  }
+  m_lateRequests.push_back(late);
+}
+
+bool CHMICommManager::DropLateWrite(const tagCommWriteNode& node, ULONGLONG queuedAt) {
+  if (GetTickCount64() - queuedAt < kWriteLifetimeMs) return false;
+  // Never sent late: the touch it came from is long past. Counted, and shown, as a failure.
+  if (m_connected.load() != 0 && m_closing.load() == 0) {
+    m_droppedWrites.fetch_add(1);
+    CountFailure(RequestStation(node.station));
+    Post(kCommStatusError, 0);
+  }
+  return true;
 }
 
 bool CHMICommManager::ProcessWriteQueue() {
+  ULONGLONG queuedAt = 0;
   {
     std::lock_guard<std::mutex> hold(m_queueLock);
     if (m_writeQueue.empty()) return true;
     m_currentWrite = m_writeQueue.front();
+    queuedAt = m_writeQueuedAt.empty() ? GetTickCount64() : m_writeQueuedAt.front();
   }
   const tagCommWriteNode& node = m_currentWrite;
-  if (node.count > 0 && node.count <= 2 && m_memory) {
-    // Shown at once, whatever the PLC answers.
-    const WORD words[2] = {static_cast<WORD>(node.value), static_cast<WORD>(node.value >> 16)};
-    m_memory->Store(static_cast<BYTE>(node.station), node.kind != 0, static_cast<WORD>(node.first), words,
-                    static_cast<DWORD>(node.count));
+  if (!DropLateWrite(node, queuedAt)) {
+    if (node.count > 0 && node.count <= 2 && m_memory) {
+      // Shown at once, whatever the PLC answers.
+      const WORD words[2] = {static_cast<WORD>(node.value), static_cast<WORD>(node.value >> 16)};
+      m_memory->Store(static_cast<BYTE>(node.station), node.kind != 0, static_cast<WORD>(node.first), words,
+                      static_cast<DWORD>(node.count));
+    }
+    SendWrite(node);
   }
-  // The write waits until a late reply of its station can no longer be taken for its echo.
-  const BYTE station = RequestStation(node.station);
-  if (m_connected.load() != 0 && m_current != nullptr && LateReplyMayCome(station)) return false;
-  SendWrite(node);
   std::lock_guard<std::mutex> hold(m_queueLock);
   if (!m_writeQueue.empty()) m_writeQueue.erase(m_writeQueue.begin());
+  if (!m_writeQueuedAt.empty()) m_writeQueuedAt.erase(m_writeQueuedAt.begin());
   return m_writeQueue.empty();
 }
 
@@ -641,17 +710,52 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
   m_requestLength = BuildWriteFrame(node, station, m_request);
   if (m_requestLength == 0) return;
   if (m_lineUnsettled) SettleLine();
-  const ULONGLONG sentAt = GetTickCount64();
   const bool sent = SendRequest();
-  if (sent) ReadReply(kWriteReplyLength, m_readLoops.load(), false, m_request[1]);
+  // Bounded as a read is: a write acts within its cycle or not at all.
+  if (sent) ReadReply(kWriteReplyLength, std::min(m_readLoops.load(), kMaximumReadAttempts), false, m_request[1]);
   const bool framed = sent && m_received >= kWriteReplyLength && m_reply[0] == m_request[0] &&
                       m_reply[1] == m_request[1] && ModbusCheckCrc(m_reply, kWriteReplyLength);
-  NoteExchange(station, sent, framed, kWriteReplyLength, sentAt);
+  // A late echo has a write's function: no read takes it, and a write takes only its own.
+  if (IsSerialLine()) m_lineUnsettled = !framed;
   if (framed) {
     // A valid reply that does not echo the request is dropped without counting.
     if (std::equal(m_reply, m_reply + 6, m_request)) CountGood(station);
     return;
   }
   if (m_closing.load() != 0) return;
+  m_failedWrites.fetch_add(1);
   CountFailure(station);
+  NoteClosedConnection();
+  // The touch did not take: shown at once, not only at the fourth failure.
+  Post(kCommStatusError, 0);
+}
+
+namespace {
+
+constexpr UINT kCommErrorText = 711;
+constexpr UINT kSuccessText = 712;
+constexpr UINT kOneStationText = 715;
+constexpr UINT kStationsText = 716;
+constexpr UINT kNoStationText = 717;
+constexpr UINT kNoConnectionText = 718;
+
+std::string FormatStations(UINT id, const std::string& stations) {
+  const char* pattern = CLanguage::GetInstance().LoadText(id);
+  std::vector<char> text(std::char_traits<char>::length(pattern) + stations.size() + 1);
+  std::snprintf(text.data(), text.size(), pattern, stations.c_str());
+  return text.data();
+}
+
+}  // namespace
+
+std::string CommStatusText(WPARAM status, CHMICommManager& master) {
+  if (status == CHMICommManager::kCommStatusGood) return CLanguage::GetInstance().LoadText(kSuccessText);
+  if (status != CHMICommManager::kCommStatusError) return std::string();
+  const CHMICommManager::tagLinkState state = master.GetLinkState();
+  if (state.noConnection) return CLanguage::GetInstance().LoadText(kNoConnectionText);
+  if (state.noStationAnswers) return CLanguage::GetInstance().LoadText(kNoStationText);
+  if (state.silentStations.empty()) return CLanguage::GetInstance().LoadText(kCommErrorText);
+  std::string stations;
+  for (int station : state.silentStations) stations += (stations.empty() ? "" : ", ") + std::to_string(station);
+  return FormatStations(state.silentStations.size() == 1 ? kOneStationText : kStationsText, stations);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,9 +51,13 @@ class CHMICommManager {
   static constexpr int kMinimumReadLoops = 22;
   static constexpr int kMaximumReadAttempts = 50;
   static constexpr int kFailuresBeforeReconnect = 4;
-  // How long a reply to a timed-out request on a serial line is still expected; no reply is
+  // How long a reply to a timed-out request on a serial line may still come; no reply is
   // waited for longer anywhere in the system.
   static constexpr ULONGLONG kLateReplyWindowMs = 3000;
+  // Over Modbus/TCP each of the read loop's attempts waits this long for the reply.
+  static constexpr DWORD kTcpAttemptWaitMs = 10;
+  // A write still queued this long after its touch is dropped: it would act too late.
+  static constexpr ULONGLONG kWriteLifetimeMs = 1000;
   // The most one request may ask for: no slave answers more.
   static constexpr DWORD kMaxRegistersPerRequest = 125;
   static constexpr DWORD kMaxCoilsPerRequest = 2000;
@@ -80,6 +85,14 @@ class CHMICommManager {
     BYTE station = 0;
     WORD first = 0;
     WORD count = 0;
+  };
+
+  // What the error is about: the connection could not be made, no station of the shown page
+  // answers, or some of them (by the station their requests carry, lowest first).
+  struct tagLinkState {
+    bool noConnection = false;
+    bool noStationAnswers = false;
+    std::vector<int> silentStations;
   };
 
   static CHMICommManager& GetInstance();
@@ -134,8 +147,18 @@ class CHMICommManager {
   // The stations the shown screen reads that do not answer now (as they go on the wire),
   // lowest first.
   std::vector<int> GetSilentStations();
+  tagLinkState GetLinkState();
   // Good replies and echoed writes since construction, whatever the status said.
   int GetGoodExchangeCount() const { return m_goodExchanges.load(); }
+  // Failed exchanges (reads and writes) since construction.
+  int GetFailedExchangeCount() const { return m_failedExchanges.load(); }
+  // Writes dropped unsent because their time had passed, and writes sent that no echo
+  // confirmed.
+  int GetDroppedWriteCount() const { return m_droppedWrites.load(); }
+  int GetFailedWriteCount() const { return m_failedWrites.load(); }
+  // The longest one exchange waits for its reply on the configured line: the read loop's
+  // attempts, each waiting a few characters' time (serial) or a short moment (TCP).
+  DWORD GetReadWindowMs() const { return ReadWindowMs(); }
   bool IsConnected() const { return m_connected.load() != 0; }
   int GetQueuedWriteCount() {
     std::lock_guard<std::mutex> hold(m_queueLock);
@@ -174,43 +197,51 @@ class CHMICommManager {
   void Disconnect();
   void CloseAll();
   void Post(WPARAM code, LPARAM value);
-  // Counts a failed exchange with the station. The fourth failure in a row on the line asks
-  // for a reconnection and reports the error; so does a station's own fourth in a row, but
-  // that only reports it: one that is switched off is reported while the others answer.
-  // Either way the station counts as silent until it answers again.
+  // Counts a failed exchange with the station. Its fourth failure in a row reports it silent;
+  // the fourth failure in a row on the line asks for a reconnection and reports every
+  // station that failed since the line last answered. Either way a station counts as silent
+  // until it answers again.
   void CountFailure(BYTE station);
-  // A good exchange with the station: both counts start again, it no longer counts as
-  // silent, and the state of the shown page is reported: the error while another station it
-  // reads is silent, so that the others' answers never show a silent one as live.
+  // A good exchange with the station: the counts start again, it no longer counts as silent,
+  // and the state of the shown page is reported: the error while another station it reads
+  // is silent, so that the others' answers never show a silent one as live.
   void CountGood(BYTE station);
   bool ShownPageHasSilentStation();
+  // The request stations the shown page reads; under the plan lock.
+  std::vector<int> ShownStationsLocked() const;
   BYTE RequestStation(int ownStation) const;
+  // After a failed exchange over TCP: when the peer has closed the connection, the error
+  // names the connection and a new one is asked for at once.
+  void NoteClosedConnection();
   // Purge and write the request, up to three times.
   bool SendRequest();
   bool IsSerialLine() const;
   // A serial line carries no transaction number: a reply that comes after its request timed
-  // out looks like the answer to the next request of the same shape to that station. After
-  // such a time-out nothing more is sent to the station until that reply came (it is thrown
-  // away) or cannot come any more; a reply names its station, so the other stations on the
-  // line are asked meanwhile. Before any request the line must have been quiet for the gap
-  // between two frames, so that a reply still on the wire has ended.
-  bool LateReplyMayCome(BYTE station);
-  // Ends the late-reply windows that passed in silence; each counts as one more failure.
-  void EndPassedLateReplyWindows();
-  // The next block whose station may be asked now; `held` tells that some were passed over.
-  tagReadBlock NextSendableBlock(bool& held);
-  void ListenForLateReply();
+  // out looks like the answer to the next request of the same shape to that station. So
+  // while such a reply may still come, the station is asked the timed-out block again in
+  // place of another block of the same shape: whichever reply comes, its values belong to
+  // the addresses they are stored at. Other shapes and other stations are asked as usual;
+  // the purge before each request and the checks of every reply keep the rest apart.
+  struct tagLateRequest {
+    ULONGLONG sentAt = 0;
+    BYTE station = 0;
+    tagReadBlock block;
+  };
+  tagReadBlock AvoidLateReplies(const tagReadBlock& block, BYTE station);
+  void ForgetPassedLateRequests();
   // Waits until the line is quiet and throws away what came; the station byte of what came
   // first, -1 when nothing came.
   int SettleLine();
-  // After an exchange: remembers whether its reply may still be on its way.
-  void NoteExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt);
+  // After a read: remembers a request whose reply may still be on its way.
+  void NoteReadExchange(BYTE station, bool sent, bool taken, int expected, ULONGLONG sentAt);
   DWORD FrameGapMs() const;
   // How long one read attempt on a serial line waits for bytes, and the longest reply wait.
   DWORD AttemptWaitMs() const;
   DWORD ReadWindowMs() const;
   // Reads into the reply buffer until `expected` bytes arrived, within `attempts` tries.
   void ReadReply(int expected, int attempts, bool waitForRelay, BYTE function);
+  // Drops a write that waited too long; true when the front write was taken away so.
+  bool DropLateWrite(const tagCommWriteNode& node, ULONGLONG queuedAt);
   int ReadAttemptsFor(int expected) const;
   bool TakeReadReply(const tagReadBlock& block, BYTE requestStation);
   void SendWrite(const tagCommWriteNode& node);
@@ -256,16 +287,22 @@ class CHMICommManager {
   int m_received = 0;
   BYTE m_request[kBufferSize] = {};
   int m_requestLength = 0;
-  // Consecutive failed exchanges on the line, and per station on the wire.
+  // Consecutive failed exchanges on the line, and per station on the wire; the stations
+  // that failed since the line last answered (worker only).
   int m_lineFailures = 0;
   std::array<int, 256> m_failures{};
-  // Stations that failed four times in a row (or were asked when the line failed so) and
-  // have not answered since; read by other threads to name them.
+  std::array<bool, 256> m_failedSinceGood{};
+  // Stations reported silent that have not answered since; read by other threads to name
+  // them. And whether the last connection attempt failed.
   std::array<std::atomic<bool>, 256> m_silent{};
+  std::atomic<bool> m_connectionDown{false};
   std::atomic<int> m_goodExchanges{0};
-  // Serial line, per station: when its unanswered request went out (0: none may still be
-  // answered); and whether stray bytes may lie on the line before the next request.
-  std::array<ULONGLONG, 256> m_unansweredSince{};
+  std::atomic<int> m_failedExchanges{0};
+  std::atomic<int> m_droppedWrites{0};
+  std::atomic<int> m_failedWrites{0};
+  // Serial line: requests whose late reply may still come; and whether stray bytes may lie
+  // on the line before the next request.
+  std::vector<tagLateRequest> m_lateRequests;
   bool m_lineUnsettled = false;
   tagReadBlock m_block;
   WORD m_registers[kWordScratch] = {};
@@ -274,7 +311,14 @@ class CHMICommManager {
   WORD m_localRegisters[kWordScratch] = {};
   std::mutex m_localLock;  // the two internal scratch arrays, written by several threads
   std::vector<tagCommWriteNode> m_writeQueue;
+  std::vector<ULONGLONG> m_writeQueuedAt;  // beside m_writeQueue, when each was queued
   tagCommWriteNode m_currentWrite;
   WriteListener m_writeListener;  // under m_queueLock
   std::mutex m_queueLock;
 };
+
+// The text the simulation shows for a status message (kCommStatusGood or kCommStatusError)
+// as the master stands now: "Communication Successful", or the error with what it is about:
+// the connection, every station of the shown page, or the stations that do not answer.
+// Empty for any other message.
+std::string CommStatusText(WPARAM status, CHMICommManager& master);

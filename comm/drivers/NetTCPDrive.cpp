@@ -98,7 +98,8 @@ void NetTCPDrive::DropWhatIsComing() {
 int NetTCPDrive::Read(BYTE* buffer, int size, int timeoutMs) {
   if (!m_socket->IsOpen()) return Fail(WSAENOTSOCK);
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, kMinimumReadWaitMs));
+  const int shortest = m_shortestReadWaitMs > 0 ? m_shortestReadWaitMs : kMinimumReadWaitMs;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, shortest));
   auto restDeadline = Clock::time_point::max();
   // A reply may come in several segments: collect until one whole frame that answers the
   // last request is there; frames of other transactions (late replies) are dropped, and so

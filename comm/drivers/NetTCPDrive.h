@@ -27,8 +27,12 @@ class NetTCPDrive : public DriveInterface {
   int Write(const BYTE* data, int length, int timeoutMs) override;
   int WriteCommand(const BYTE*, int, BYTE, BYTE, int) override { return 0; }
   int WaitForData(DWORD) override { return 1; }
-  // One whole reply to the last request, waited for at least 3000 ms.
+  // One whole reply to the last request, waited for at least 3000 ms (or the shortest wait
+  // set below).
   int Read(BYTE* buffer, int size, int timeoutMs) override;
+  // The least a Read waits for a reply: a poller that bounds each exchange on its own gives
+  // a shorter one. 0 keeps the 3000 ms.
+  void SetShortestReadWait(int milliseconds) { m_shortestReadWaitMs = milliseconds; }
   void Purge() override {}
   int GetLastError() override { return m_lastError; }
   int GetType() override { return kDriveModbusTcp; }
@@ -50,5 +54,6 @@ class NetTCPDrive : public DriveInterface {
   WORD m_transactionId = 0;
   WORD m_lastSentId = 0;
   int m_lastError = 0;
+  int m_shortestReadWaitMs = 0;
   CMbapReplyAssembler m_replies;
 };

@@ -566,7 +566,8 @@ TEST_F(SimulationWindow, TouchesWriteToTheSlave) {
 // Four stations over Modbus/TCP (the sample's page on a Modbus PLC, three of its controls moved
 // to stations 255, 3 and 7), station 3 silent for a while: the status line shows the error
 // while the other three answer, and "Communication Successful" once station 3 answers again.
-TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
+// The sample's page on a Modbus PLC, three of its controls moved to stations 255, 3 and 7.
+void LoadStationsProject() {
   const std::string folder = g_sampleFolder->Path().string();
   const std::string file = folder + "/stations.RVLM";
   ASSERT_EQ(resource_test::Run({TAVOLEX_TVX, "new", "--device", "2020", "--plc", "9000", "--sample", file}, folder)
@@ -582,6 +583,11 @@ TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
   ASSERT_TRUE(CHMIExecuteMG::GetInstance().LoadRuntimeProject(reinterpret_cast<const BYTE*>(bytes.data()),
                                                               static_cast<DWORD>(bytes.size())));
   ASSERT_NE(CHMIExecuteMG::GetInstance().UsesSeveralStations(), 0);
+}
+
+TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
+  LoadStationsProject();
+  if (HasFatalFailure()) return;
   CModbusSlave slave;
   slave.OnlyOwnStation();
   ASSERT_TRUE(slave.StartTcp(0, 10));
@@ -604,7 +610,7 @@ TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
         MSG message{};
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         EXPECT_TRUE(stayed && dialog.GetStatus() == Dlg::kStatusError) << "a silent station was shown as live";
-        EXPECT_STREQ(dialog.GetStatusText().GetString(), CLanguage::GetInstance().LoadText(711));
+        EXPECT_STREQ(dialog.GetStatusText().GetString(), "Communication Error (station 3)");
         slave.SetStations({10, 255, 3, 7});
         EXPECT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
       },
@@ -614,6 +620,58 @@ TEST_F(SimulationWindow, StatusShowsASilentStationUntilItAnswersAgain) {
         dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));
       });
   slave.Stop();
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+}
+
+// Every station silent: the status line says that none answers, and a touch meanwhile is
+// tried in its cycle and lost, never sent once the stations answer again; the PLC's process
+// gone: the status line names the connection.
+TEST_F(SimulationWindow, StatusNamesTheWholeLineDownAndATouchActsNowOrNotAtAll) {
+  LoadStationsProject();
+  if (HasFatalFailure()) return;
+  sim_test::SetData(*CHMIExecuteMG::GetInstance().GetProject()->GetScreensList()->GetScreenAt(0)->HitTestControl(
+                        kWordButton),
+                    {"Set Value"}, 2);
+  sim_test::SetData(*CHMIExecuteMG::GetInstance().GetProject()->GetScreensList()->GetScreenAt(0)->HitTestControl(
+                        kWordButton),
+                    {"Operate Value"}, 42);
+  CModbusSlave slave;
+  slave.OnlyOwnStation();
+  ASSERT_TRUE(slave.StartTcp(0, 10));
+  const std::vector<int> all = {10, 255, 3, 7};
+  slave.SetStations(all);
+  Run(
+      2020,
+      [&](HWND window, CDlgHMIExecute& dialog) {
+        ASSERT_TRUE(WaitForStart(dialog));
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+        CControlBase* button = m_screens.GetCurrentScreen()->HitTestControl(kWordButton);
+        ASSERT_NE(button, nullptr);
+        BYTE station = 0, internal = 0;
+        DWORD first = 0, last = 0;
+        ASSERT_NE(button->GetCommNode(), nullptr);
+        button->GetCommNode()->GetItem(0, station, internal, first, last);
+        slave.SetStations({});
+        EXPECT_TRUE(PumpUntil([&] {
+          return dialog.GetStatusText() == CString("Communication Error (no station answers)");
+        })) << dialog.GetStatusText().GetString();
+        const int lost = m_master.GetFailedWriteCount() + m_master.GetDroppedWriteCount();
+        Click(window, dialog, kWordButton);
+        EXPECT_TRUE(PumpUntil([&] { return m_master.GetFailedWriteCount() + m_master.GetDroppedWriteCount() > lost; }));
+        slave.SetStations(all);
+        EXPECT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
+        const int asked = slave.GetRequestCount(station);
+        EXPECT_TRUE(PumpUntil([&] { return slave.GetRequestCount(station) >= asked + 2; }));
+        EXPECT_NE(slave.GetRegister(static_cast<int>(first)), 42) << "the touch reached the PLC after its cycle";
+        slave.Stop();
+        EXPECT_TRUE(PumpUntil([&] { return dialog.GetStatusText() == CString("Communication Error (no connection)"); }))
+            << dialog.GetStatusText().GetString();
+      },
+      [&](CDlgHMIExecute& dialog) {
+        COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+        const BYTE loopback[4] = {127, 0, 0, 1};
+        dialog.OverrideConnection(Dlg::kConnectTcp, serial, 1, loopback, static_cast<WORD>(slave.GetPort()));
+      });
   CHMIExecuteMG::GetInstance().SetSeveralStations(0);
 }
 

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -375,6 +377,41 @@ TEST(MasterOverTcpPeer, InterleavedHalfRepliesShowNoWrongValue) {
   EXPECT_EQ(wrongShown.load(), -1) << "address " << wrongShown.load() << " showed another address's value";
 }
 
+// A peer that answers every request 2.5 s late: later than the read loop, so each exchange
+// fails within it, and the station is reported at the fourth; no late reply is taken.
+TEST(MasterOverTcpPeer, RepliesLaterThanTheReadLoopAreFailures) {
+  CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+  std::atomic<int> stop{0};
+  comm_test::CLoopbackServer server([&](int connection) {
+    while (stop.load() == 0) {
+      const Bytes request = comm_test::CLoopbackServer::ReadBytes(connection, 12);
+      if (request.size() < 12) return;
+      for (int i = 0; i < 250 && stop.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      comm_test::CLoopbackServer::Send(connection, {request[0], request[1], 0, 0, 0, 5, request[6], 3, 2, 0x12, 0x34});
+    }
+  });
+  CStatusWindow window;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri serial;
+  {
+    CHMICommManager master(false);
+    master.AddRegisterRead(kScreenA, 1, 100, 1);
+    master.SetCurrentScreen(kScreenA);
+    master.SetNotifyWindow(window.Handle());
+    const DWORD address = htonl(INADDR_LOOPBACK);
+    const WORD port = server.Port();
+    master.Configure(CHMICommManager::kConnectModbusTcp, &serial, 248, address, port);
+    ASSERT_LT(master.GetReadWindowMs(), 2500u);
+    // One run: a request every other cycle.
+    for (int cycle = 0; cycle < 2 * CHMICommManager::kFailuresBeforeReconnect; ++cycle) master.Poll();
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusError), 1);
+    EXPECT_EQ(window.Count(CHMICommManager::kCommStatusGood), 0) << "a reply later than the read loop was taken";
+    EXPECT_FALSE(MemoryHolds(master, 1, true, 100, 0x1234));
+    master.Stop();
+  }
+  stop.store(1);
+  server.Join();
+}
+
 TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   CHMICommManager master;
   master.AddRegisterRead(kScreenA, 1, 100, 4);
@@ -392,6 +429,25 @@ TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   EXPECT_TRUE(g_statuses.empty());
   EXPECT_EQ(m_slave.GetRequestCount(), served) << "nothing reached the wire";
   EXPECT_NE(m_slave.GetRegister(101), 9);
+}
+
+// The PLC's process ends: the error names the connection, and the link comes back with it.
+TEST_F(MasterOverTcp, AGonePeerIsNamedAsTheConnection) {
+  CHMICommManager master;
+  master.AddRegisterRead(kScreenA, 1, 100, 4);
+  master.SetCurrentScreen(kScreenA);
+  Configure(master);
+  ASSERT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 100, 1000); }, &m_window));
+  m_slave.Stop();
+  EXPECT_TRUE(WaitUntil([&] {
+    return !g_statuses.empty() && g_statuses.back() == CHMICommManager::kCommStatusError &&
+           CommStatusText(g_statuses.back(), master) == "Communication Error (no connection)";
+  }, &m_window));
+  ASSERT_TRUE(m_slave.StartTcp(m_port, 1));
+  EXPECT_TRUE(WaitUntil([&] {
+    return !g_statuses.empty() && CommStatusText(g_statuses.back(), master) == "Communication Successful";
+  }, &m_window));
+  master.Stop();
 }
 
 TEST(MasterOverSerial, RunsAndWritesGoThroughALibmodbusSlaveOnAPtyLine) {
@@ -569,8 +625,9 @@ double ReadsPerSecond(const CModbusSlave& slave, int station, int count, const C
 }  // namespace
 
 // Three PLCs on one line, each with its own registers (station s, address 100 s + i holding
-// 1000 + 100 s + i). When one is switched off the others are still read at their pace, the
-// silent one is reported within four of its failures, and no value lands at another address.
+// 1000 + 100 s + i). When one is switched off the others are still read, once for each of its
+// time-outs at least, the silent one is reported within four of its failures, and no value
+// lands at another address.
 TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   resource_test::CTemporaryFolder folder;
   sim_test::CSocatPair line(folder.Path().string());
@@ -590,6 +647,7 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   CStatusWindow window;
   std::atomic<int> wrongShown{0};
   double allPresent = 0, oneSilent = 0;
+  int silentAsked = 0, othersAnswered = 0;
   {
     CHMICommManager master;
     for (int station = 1; station <= 3; ++station) master.AddRegisterRead(kScreenA, station, 100 * station, 4);
@@ -618,8 +676,11 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
     window.Pump();
     g_statuses.clear();
     const auto silentSince = std::chrono::steady_clock::now();
-    oneSilent = ReadsPerSecond(slave, 1, 100, window);
-    // Four failures of its own: two time-outs and two late-reply windows passing in silence.
+    const int asked3 = slave.GetAskedCount(3), answered1 = slave.GetRequestCount(1);
+    oneSilent = ReadsPerSecond(slave, 1, 8, window);
+    silentAsked = slave.GetAskedCount(3) - asked3;
+    othersAnswered = slave.GetRequestCount(1) - answered1;
+    // Four time-outs of its own.
     bool flagged = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!flagged && std::chrono::steady_clock::now() < deadline) {
@@ -637,10 +698,169 @@ TEST(MasterOverSerial, ASilentStationDoesNotHoldUpTheOthers) {
   RecordProperty("readsPerSecondAllPresent", static_cast<int>(allPresent));
   RecordProperty("readsPerSecondOneSilent", static_cast<int>(oneSilent));
   EXPECT_GT(allPresent, 0.0) << "station 1 did not answer with all three present";
-  // Nominally it is read at least as often: the silent station's time-outs take less of the
-  // line than its answers did. Half is the bound, wide enough for a loaded machine.
-  EXPECT_GE(oneSilent, allPresent / 2) << "station 1 was read far less often once station 3 fell silent";
+  // Each time-out of the silent station costs its own read loop: the others are read in
+  // every round between two of them.
+  EXPECT_GE(othersAnswered, silentAsked - 1) << "station 1 was passed over while station 3 was silent";
+  EXPECT_GE(othersAnswered, 8);
   EXPECT_EQ(wrongShown.load(), 0) << "a value was shown at an address that did not hold it";
   CHMIExecuteMG::GetInstance().SetSeveralStations(0);
   platform::io::CSerialPort::SetPathOverride(kPort, "");
 }
+
+namespace {
+
+// Three PLCs (stations 1, 2 and 3, station s holding 1000 + a at 100 s + a), reached over a
+// socat line or over Modbus/TCP, whose stations fall silent and come back as a test says. The
+// master has no worker: the test takes it through its cycles one by one, so what is checked
+// is the exchanges made, whatever the machine's load.
+enum class Transport { kRtu, kTcp };
+
+class StationsGoingSilent : public testing::TestWithParam<Transport> {
+ protected:
+  static constexpr int kPort = 45;
+  static constexpr int kStations = 3;
+  // Cycles of one round over the page: each station's run, then a cycle that moves on.
+  static constexpr int kRound = 2 * kStations;
+
+  void SetUp() override {
+    for (int station = 1; station <= kStations; ++station)
+      for (int i = 0; i < 4; ++i) m_slave.SetRegister(100 * station + i, static_cast<uint16_t>(1000 + 100 * station + i));
+    CHMIExecuteMG::GetInstance().SetSeveralStations(1);
+    DWORD address = 0;
+    WORD port = 0;
+    int type = CHMICommManager::kConnectSerial;
+    if (GetParam() == Transport::kRtu) {
+      m_line = std::make_unique<sim_test::CSocatPair>(m_folder.Path().string());
+      ASSERT_TRUE(m_line->Ready()) << "socat did not make the pair";
+      ASSERT_TRUE(m_slave.StartRtu(m_line->EndA(), 9600, 1));
+      platform::io::CSerialPort::SetPathOverride(kPort, m_line->EndB());
+      m_settings.SetPortName("COM45");
+      m_settings.SetBaudRate(9600);
+      m_settings.SetParity(2);
+    } else {
+      m_slave.OnlyOwnStation();
+      ASSERT_TRUE(m_slave.StartTcp(0, 1));
+      address = htonl(INADDR_LOOPBACK);
+      port = static_cast<WORD>(m_slave.GetPort());
+      type = CHMICommManager::kConnectModbusTcp;
+    }
+    m_slave.SetStations({1, 2, 3});
+    for (int station = 1; station <= kStations; ++station)
+      m_master.AddRegisterRead(kScreenA, station, static_cast<DWORD>(100 * station), 4);
+    m_master.SetCurrentScreen(kScreenA);
+    m_master.SetNotifyWindow(m_window.Handle());
+    m_master.Configure(type, &m_settings, 10, address, port);
+    ASSERT_LE(Cycles([&] { return MemoryHolds(m_master, 3, true, 300, 1300); }, 20 * kRound), 20 * kRound)
+        << "the stations were never read";
+  }
+  void TearDown() override {
+    m_master.Stop();
+    m_slave.Stop();
+    CHMIExecuteMG::GetInstance().SetSeveralStations(0);
+    platform::io::CSerialPort::SetPathOverride(kPort, "");
+  }
+
+  // One cycle of the worker: the front write, then one read.
+  void Cycle() {
+    m_master.ProcessWriteQueue();
+    m_master.Poll();
+    m_window.Pump();
+  }
+  // Cycles until the condition holds; how many it took, `most` + 1 when it never held.
+  int Cycles(const std::function<bool()>& condition, int most) {
+    for (int cycles = 1; cycles <= most; ++cycles) {
+      Cycle();
+      if (condition()) return cycles;
+    }
+    return most + 1;
+  }
+  bool Reported(WPARAM code) {
+    m_window.Pump();
+    return !g_statuses.empty() && g_statuses.back() == code;
+  }
+  std::string StatusText() { return CommStatusText(g_statuses.empty() ? 0 : g_statuses.back(), m_master); }
+
+  resource_test::CTemporaryFolder m_folder;
+  std::unique_ptr<sim_test::CSocatPair> m_line;
+  CModbusSlave m_slave;
+  COM_HARDWARE_ATTRIBUTES_EX::CHADEXSerialAttri m_settings;
+  CStatusWindow m_window;
+  CHMICommManager m_master{false};
+};
+
+// The silent station is reported at its fourth failed exchange, a round each, while the
+// others are read on; its first answer again reports the line good.
+TEST_P(StationsGoingSilent, ASilentStationIsReportedWhileSilentAndClearedByItsFirstAnswer) {
+  m_slave.SetStations({1, 2});
+  g_statuses.clear();
+  const int answered1 = m_slave.GetRequestCount(1), answered2 = m_slave.GetRequestCount(2);
+  const int asked3 = m_slave.GetAskedCount(3), failed = m_master.GetFailedExchangeCount();
+  const int cycles = Cycles([&] { return Reported(CHMICommManager::kCommStatusError); }, 40 * kRound);
+  ASSERT_LE(cycles, 5 * kRound) << "station 3 was not reported within four rounds of its silence";
+  EXPECT_EQ(StatusText(), "Communication Error (station 3)");
+  EXPECT_LE(m_slave.GetAskedCount(3) - asked3, 4);
+  EXPECT_GE(m_master.GetFailedExchangeCount() - failed, 4) << "reported before its fourth failure";
+  EXPECT_GE(m_slave.GetRequestCount(1) - answered1, 3) << "station 1 was not read on meanwhile";
+  EXPECT_GE(m_slave.GetRequestCount(2) - answered2, 3) << "station 2 was not read on meanwhile";
+  // Each round of its silence reads the others and reports the error again.
+  g_statuses.clear();
+  Cycles([] { return false; }, kRound);
+  EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError));
+  EXPECT_EQ(m_window.Count(CHMICommManager::kCommStatusGood), 0) << "a silent station was shown as live";
+
+  m_slave.SetStations({1, 2, 3});
+  const int back = Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound);
+  // Within the round that asks it; a round more for a reply that a loaded machine made late.
+  EXPECT_LE(back, 3 * kRound) << "station 3 answered, but the line was not shown good after a round";
+  EXPECT_EQ(StatusText(), "Communication Successful");
+}
+
+// Nothing answers: the error says so rather than naming the last station asked.
+TEST_P(StationsGoingSilent, TheWholeLineDownIsNamedAsSuch) {
+  m_slave.SetStations({});
+  g_statuses.clear();
+  const int cycles = Cycles([&] { return m_master.GetLinkState().noStationAnswers; }, 40 * kRound);
+  EXPECT_LE(cycles, 4 * kRound + 1) << "every station failed four times, yet not all were named";
+  EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError));
+  EXPECT_EQ(StatusText(), "Communication Error (no station answers)");
+  EXPECT_EQ(m_master.GetLinkState().silentStations, (std::vector<int>{1, 2, 3}));
+  m_slave.SetStations({1, 2, 3});
+  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
+}
+
+// A write to a station that is silent when its cycle comes is tried then and never again, and
+// shown at once; one that waited past its time is dropped unsent. Neither reaches the PLC
+// once it answers again.
+TEST_P(StationsGoingSilent, AWriteActsInItsCycleOrNotAtAll) {
+  m_slave.SetStations({1, 2});
+  g_statuses.clear();
+  const int asked3 = m_slave.GetAskedCount(3);
+  m_master.QueueRegisterWrite(3, 301, 1, 0xBEEF);
+  EXPECT_TRUE(m_master.ProcessWriteQueue()) << "the write stayed queued";
+  EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError)) << "the failed write was not shown";
+  EXPECT_TRUE(WaitUntil([&] { return m_slave.GetAskedCount(3) > asked3; })) << "the write never went out";
+
+  // Its time passes while nothing is sent: it is dropped, unsent.
+  m_master.QueueRegisterWrite(3, 302, 1, 0xCAFE);
+  const ULONGLONG queued = GetTickCount64();
+  while (GetTickCount64() - queued <= CHMICommManager::kWriteLifetimeMs) m_master.Poll();
+  m_slave.SetStations({1, 2, 3});
+  EXPECT_TRUE(m_master.ProcessWriteQueue());
+  EXPECT_EQ(m_master.GetDroppedWriteCount(), 1);
+
+  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
+  EXPECT_EQ(m_master.GetQueuedWriteCount(), 0);
+  EXPECT_NE(m_slave.GetRegister(301), 0xBEEF) << "the write reached the PLC after its cycle";
+  EXPECT_NE(m_slave.GetRegister(302), 0xCAFE) << "the dropped write reached the PLC";
+  // A write in time to an answering station still acts.
+  m_master.QueueRegisterWrite(3, 303, 1, 0x1234);
+  EXPECT_TRUE(m_master.ProcessWriteQueue());
+  EXPECT_EQ(m_slave.GetRegister(303), 0x1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, StationsGoingSilent, testing::Values(Transport::kRtu, Transport::kTcp),
+                         [](const testing::TestParamInfo<Transport>& info) {
+                           return info.param == Transport::kRtu ? std::string("Rtu") : std::string("Tcp");
+                         });
+
+}  // namespace

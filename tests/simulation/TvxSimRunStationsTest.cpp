@@ -169,6 +169,79 @@ TEST(TvxSimRunStations, ASilentStationIsShownUntilItAnswersAgain) {
   EXPECT_EQ(run.Finish(), 0) << run.Text();
 }
 
+// Nothing answers: the status says so instead of naming one station, on a serial line when
+// every station falls silent and over TCP when the PLC's process ends.
+TEST(TvxSimRunStations, TheWholeLineDownIsNamedAsSuch) {
+  resource_test::CTemporaryFolder folder;
+  const std::string file = SaveStationsProject(folder);
+  ASSERT_FALSE(file.empty());
+  const std::regex good("status: Communication Successful\n");
+  {
+    sim_test::CSocatPair line(folder.Path().string());
+    ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+    CModbusSlave slave;
+    ASSERT_TRUE(slave.StartRtu(line.EndA(), 9600, 10));
+    slave.SetStations({10, 255, 3, 7});
+    CSimRun run({file, "--serial", line.EndB(), "--baud", "9600", "--parity", "E", "--seconds", "300"});
+    std::size_t at = run.WaitFor(good);
+    ASSERT_NE(at, std::string::npos) << run.Text();
+    slave.SetStations({});
+    at = run.WaitFor(std::regex("status: Communication Error \\(no station answers\\)\n"), at);
+    EXPECT_NE(at, std::string::npos) << run.Text();
+    slave.SetStations({10, 255, 3, 7});
+    EXPECT_NE(run.WaitFor(good, at), std::string::npos) << run.Text();
+    EXPECT_EQ(run.Finish(), 0);
+  }
+  CModbusSlave slave;
+  slave.OnlyOwnStation();
+  ASSERT_TRUE(slave.StartTcp(0, 10));
+  slave.SetStations({10, 255, 3, 7});
+  CSimRun run({file, "--tcp", "127.0.0.1:" + std::to_string(slave.GetPort()), "--seconds", "300"});
+  std::size_t at = run.WaitFor(good);
+  ASSERT_NE(at, std::string::npos) << run.Text();
+  slave.Stop();
+  at = run.WaitFor(std::regex("status: Communication Error \\(no connection\\)\n"), at);
+  EXPECT_NE(at, std::string::npos) << run.Text();
+  ASSERT_TRUE(slave.StartTcp(slave.GetPort(), 10));
+  slave.SetStations({10, 255, 3, 7});
+  EXPECT_NE(run.WaitFor(good, at), std::string::npos) << run.Text();
+  EXPECT_EQ(run.Finish(), 0);
+}
+
+// A touch on a station that is silent is tried in its cycle, said to be lost, and does not
+// reach the PLC once it answers again.
+TEST(TvxSimRunStations, ATouchOnASilentStationIsNotSentWhenItAnswersAgain) {
+  resource_test::CTemporaryFolder folder;
+  const std::string file = SaveStationsProject(folder);
+  ASSERT_FALSE(file.empty());
+  sim_test::CSocatPair line(folder.Path().string());
+  ASSERT_TRUE(line.Ready()) << "socat did not make the pair";
+  CModbusSlave slave;
+  ASSERT_TRUE(slave.StartRtu(line.EndA(), 9600, 10));
+  slave.SetStations({10, 3, 7});
+  CSimRun run({file, "--serial", line.EndB(), "--baud", "9600", "--parity", "E", "--seconds", "300", "--touch",
+               "15,305"});
+  const std::size_t touched = run.WaitFor(std::regex("write coils station 255 first [0-9]+ count 1 value 1\n"));
+  ASSERT_NE(touched, std::string::npos) << run.Text();
+  std::smatch first;
+  const std::string touch = run.Text().substr(0, touched);
+  ASSERT_TRUE(std::regex_search(touch, first, std::regex("station 255 first ([0-9]+)")));
+  const int coil = std::stoi(first[1]);
+  const std::size_t lost = run.WaitFor(std::regex("writes lost: 1\n"), touched);
+  ASSERT_NE(lost, std::string::npos) << run.Text().substr(touched);
+  slave.SetStations({10, 255, 3, 7});
+  const std::size_t good = run.WaitFor(std::regex("status: Communication Successful\n"), lost);
+  ASSERT_NE(good, std::string::npos) << run.Text().substr(lost);
+  // A round more for a write held back to arrive.
+  const int asked = slave.GetRequestCount(255);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+  while (slave.GetRequestCount(255) < asked + 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(slave.GetRequestCount(255), asked + 2);
+  EXPECT_FALSE(slave.GetCoil(coil)) << "the touch reached the PLC after its cycle";
+  EXPECT_EQ(run.Finish(), 0);
+}
+
 // A line that loses and repeats bytes (station 255's replies always lose their last byte, the
 // others' every third repeats one): each touch prints the writes it made, a touch on the
 // function button none, although the bit button's writes still wait to be sent; and what

@@ -177,6 +177,11 @@ int CModbusSlave::GetRequestCount(int station) const {
   return station >= 0 && station < static_cast<int>(m_answered.size()) ? m_answered[station] : 0;
 }
 
+int CModbusSlave::GetAskedCount(int station) const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return station >= 0 && station < static_cast<int>(m_asked.size()) ? m_asked[station] : 0;
+}
+
 int CModbusSlave::ReceiveTcp(uint8_t* request, int size) {
   const int fd = modbus_get_socket(m_context);
   if (!WaitReadable(fd, kIndicationWaitMs)) return 0;
@@ -221,6 +226,7 @@ bool CModbusSlave::Answer(const uint8_t* request, int length) {
   const int pduLength = length - header - (m_tcp ? 0 : 2);
   const uint8_t* pdu = request + header;
   std::lock_guard<std::mutex> hold(m_lock);
+  ++m_asked[request[header - 1]];
   if (!IsForThisUnit(request[header - 1], pdu[0])) return true;
   m_requests.fetch_add(1);
   ++m_answered[request[header - 1]];

@@ -49,6 +49,8 @@ class CModbusSlave {
   int GetRequestCount() const { return m_requests.load(); }
   // Requests answered per station over a serial line, 0 for a station never asked.
   int GetRequestCount(int station) const;
+  // Requests that named the station, answered or left unanswered.
+  int GetAskedCount(int station) const;
 
   uint16_t GetRegister(int address) const;
   void SetRegister(int address, uint16_t value);
@@ -85,6 +87,7 @@ class CModbusSlave {
   bool m_tcp = false;
   std::vector<int> m_stations;  // under m_lock
   std::vector<int> m_answered = std::vector<int>(256, 0);  // under m_lock
+  std::vector<int> m_asked = std::vector<int>(256, 0);     // under m_lock
   mutable std::mutex m_lock;
   std::thread m_thread;
   std::atomic<int> m_stop{0};

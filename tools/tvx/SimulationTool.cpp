@@ -41,8 +41,6 @@ namespace {
 
 // The serial device of the command line is reached through this COM number.
 constexpr int kSimulationPort = 9998;
-constexpr UINT kCommErrorText = 711;
-constexpr UINT kCommSuccessText = 712;
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnStopSignal(int) { g_stop = 1; }
@@ -246,17 +244,6 @@ void Touch(CHMIExecuteDrawMG& screens, CHMICommManager& master, POINT point) {
   screens.OnRelease(point);
   master.SetWriteListener(nullptr);
   PrintWrites(made);
-}
-
-// The window's status text; an error names the stations of the shown page that do not answer.
-std::string StatusText(WPARAM status, CHMICommManager& master) {
-  if (status == CHMICommManager::kCommStatusGood) return CLanguage::GetInstance().LoadText(kCommSuccessText);
-  std::string text = CLanguage::GetInstance().LoadText(kCommErrorText);
-  const std::vector<int> silent = master.GetSilentStations();
-  for (std::size_t i = 0; i < silent.size(); ++i)
-    text += (i == 0 ? (silent.size() == 1 ? " (station " : " (stations ") : ", ") + std::to_string(silent[i]);
-  if (!silent.empty()) text += ")";
-  return text;
 }
 
 void PrintAlarmEvents(CHMIExecuteLogicProcess& logic, std::size_t& shown) {
@@ -468,6 +455,7 @@ int RunSimRun(int argc, char** argv) {
     CatchStopSignals();
     std::string shownStatus;
     std::size_t alarmsShown = 0, touched = 0;
+    int lost = 0;
     const ULONGLONG start = GetTickCount64();
     ULONGLONG nextPrint = start + 1000;
     while (g_stop == 0 && GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
@@ -475,12 +463,17 @@ int RunSimRun(int argc, char** argv) {
       while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
       for (WPARAM status : g_statuses) {
         if (status != CHMICommManager::kCommStatusGood && status != CHMICommManager::kCommStatusError) continue;
-        const std::string now = StatusText(status, master);
+        const std::string now = CommStatusText(status, master);
         if (now == shownStatus) continue;
         shownStatus = now;
         PrintText("status: %s\n", now.c_str());
       }
       g_statuses.clear();
+      // Writes that did not act: sent without an echo, or dropped unsent when their time passed.
+      if (master.GetFailedWriteCount() + master.GetDroppedWriteCount() != lost) {
+        lost = master.GetFailedWriteCount() + master.GetDroppedWriteCount();
+        PrintText("writes lost: %d\n", lost);
+      }
       PrintAlarmEvents(*logic, alarmsShown);
       if (GetTickCount64() >= nextPrint) {
         nextPrint += 1000;
