@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -353,8 +354,17 @@ CString CTavolexDoc::RecoveryPathFor(const CString& path) {
     hash ^= static_cast<BYTE>(file[i]);
     hash *= 1099511628211ull;
   }
+  // The name is cut where the copy's own name would pass the file system's longest name; the
+  // whole path's hash still tells the copies apart.
+  std::string stem = platform::NativePath(file.Mid(file.ReverseFind('/') + 1));
+  const std::size_t room = NAME_MAX - (1 + 16 + sizeof kProjectExtension - 1);
+  if (stem.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
   CString name;
-  name.Format("%s/%s.%016llx%s", kRecoveryFolder, file.Mid(file.ReverseFind('/') + 1).GetString(),
+  name.Format("%s/%s.%016llx%s", kRecoveryFolder, platform::AnsiPathFromNative(stem).c_str(),
               static_cast<unsigned long long>(hash), kProjectExtension);
   return CString(platform::DataFolder().c_str()) + name;
 }

@@ -47,6 +47,7 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "tools/tvx/CompileErrorsTool.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/TerminalText.h"
 
@@ -261,6 +262,7 @@ int RunProjectCompile(int argc, char** argv) {
     std::fprintf(stderr, "usage: tvx compile IN.RVLM OUT.bin\n");
     return 2;
   }
+  if (OutputIsInput("compile", argv[0], argv[1])) return 1;
   Prepare();
   CProject project;
   Bytes bytes;

@@ -18,6 +18,7 @@
 #include "tools/tvx/IapTool.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/PanelDownload.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
@@ -121,7 +122,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   for (const Subcommand& subcommand : kSubcommands)
-    if (std::strcmp(argv[1], subcommand.name) == 0) return subcommand.run(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], subcommand.name) == 0) {
+      KeepReportsOffOutput(argc - 2, argv + 2);
+      return subcommand.run(argc - 2, argv + 2);
+    }
   std::fprintf(stderr, "tvx: unknown subcommand '%s'\n", argv[1]);
   return Usage();
 }
