@@ -119,6 +119,10 @@ bool UnnamedFilesCanBeLinked() {
 }  // namespace
 
 std::string FileBehindLinks(const std::string& nativePath) {
+  // A pipe, a terminal or a device is written where it is, by the name it was given: the
+  // kernel's own links to them (/dev/stdout) name no file.
+  struct stat reached {};
+  if (::stat(nativePath.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) return nativePath;
   std::string path = nativePath;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat status {};

@@ -108,7 +108,8 @@ bool PrepareProject(const tagExportArguments& arguments, CProject& project, Byte
 
 bool WriteExport(const tagExportArguments& arguments, CProject* project, const Bytes& package) {
   CDownloadPackage& exporter = CDownloadPackage::GetInstance();
-  const char* out = arguments.out.c_str();
+  const std::string outPath = OutputPath(arguments.out);
+  const char* out = outPath.c_str();
   const DWORD size = static_cast<DWORD>(package.size());
   switch (*arguments.kind) {
     case ExportKind::kExe:
@@ -240,7 +241,8 @@ int RunExport(int argc, char** argv) {
   if (!ParseExportArguments(argc, argv, arguments)) return ExportUsage();
   const bool isProject = IsProjectFile(arguments.file);
   if (*arguments.kind == ExportKind::kRuntime && !isProject) return ExportUsage();
-  if (OutputIsInput("export", arguments.file, arguments.out)) return kExitFailed;
+  if (!OutputPlaceExists("export", arguments.out) || OutputIsInput("export", arguments.file, arguments.out))
+    return kExitFailed;
   Prepare();
   CProject project;
   Bytes package;

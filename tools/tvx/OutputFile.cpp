@@ -72,6 +72,25 @@ void KeepReportsOffOutput(int argc, char** argv) {
   if (g_dataOutput < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) g_namesOfDataOutput.clear();
 }
 
+std::string OutputPath(const std::string& out) {
+  for (const std::string& name : g_namesOfDataOutput)
+    if (name == out) return "/proc/self/fd/" + std::to_string(g_dataOutput);
+  return out;
+}
+
+bool OutputPlaceExists(const char* command, const std::string& out) {
+  std::string why;
+  struct stat status {};
+  const std::string folder = platform::ParentFolder(out);
+  if (::stat(out.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    why = "it is a folder";
+  else if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    why = "its folder " + folder + " is not there";
+  if (why.empty()) return true;
+  std::fprintf(stderr, "tvx %s: %s cannot be written: %s\n", command, out.c_str(), why.c_str());
+  return false;
+}
+
 bool OutputIsInput(const char* command, const std::string& in, const std::string& out) {
   struct stat input {};
   struct stat output {};

@@ -262,7 +262,7 @@ int RunProjectCompile(int argc, char** argv) {
     std::fprintf(stderr, "usage: tvx compile IN.RVLM OUT.bin\n");
     return 2;
   }
-  if (OutputIsInput("compile", argv[0], argv[1])) return 1;
+  if (!OutputPlaceExists("compile", argv[1]) || OutputIsInput("compile", argv[0], argv[1])) return 1;
   Prepare();
   CProject project;
   Bytes bytes;
