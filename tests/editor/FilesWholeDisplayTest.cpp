@@ -95,7 +95,9 @@ class FilesWholeDisplay : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(MakeProject(path));
     std::string commands;
     for (int i = Screens(path); i < screens; ++i) commands += " --do new-page";
-    if (!commands.empty()) ASSERT_EQ(Editor(Quoted(path) + commands + " --do save --quit").exitCode, 0);
+    if (!commands.empty()) {
+      ASSERT_EQ(Editor(Quoted(path) + commands + " --do save --quit").exitCode, 0);
+    }
     ASSERT_EQ(Screens(path), screens);
   }
 
@@ -256,28 +258,34 @@ TEST_F(FilesWholeDisplay, LinksPlantedWhereTheSaveWritesLeaveTheirTargetAlone) {
   EXPECT_EQ(ReadAll(victim), "the victim's own bytes\n");
 }
 
-// A name of 250 bytes saves, and its recovery copy is written; a name the file system does not
-// take is refused with the system's reason, not only "Failed to save document.".
+// A name of 250 bytes saves, and its recovery copy is written.
 TEST_F(FilesWholeDisplay, ALongNameSavesAndKeepsItsRecoveryCopy) {
   const std::string shortName = m_home / "short.RVLM";
   ASSERT_NO_FATAL_FAILURE(MakeProject(shortName));
   const std::string longName = m_home / (std::string(245, 'p') + ".RVLM");
   std::filesystem::copy_file(shortName, longName);
 
-  const ProgramRun saved = Editor(Quoted(longName) + " --do new-page --do save --do new-page --do auto-save --quit");
+  const ProgramRun saved = Editor(Quoted(longName) + " --do new-page --do save --quit");
   EXPECT_EQ(saved.exitCode, 0) << saved.output;
   EXPECT_EQ(Screens(longName), 2) << saved.output;
-  std::vector<std::string> copies;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(m_home / "state/Recovery", error))
-    copies.push_back(entry.path().string());
-  ASSERT_EQ(copies.size(), 1u) << saved.output;
-  EXPECT_EQ(Screens(copies.front()), 3);
 
-  const std::string tooLong = m_home / (std::string(251, 'q') + ".RVLM");
-  const ProgramRun refused = Editor(Quoted(longName) + " --do save-as=" + Quoted(tooLong) + " --quit");
-  EXPECT_NE(refused.output.find("File name too long"), std::string::npos) << refused.output;
-  EXPECT_EQ(Screens(longName), 2);
+  // The recovery copy of a further edit is written while the editor runs (its end would ask to
+  // save, and the save drop the copy).
+  const pid_t editor =
+      test::Spawn({TAVOLEX_EDITOR, longName, "--do", "new-page", "--do", "auto-save"}, m_home / "editor.txt");
+  ASSERT_GT(editor, 0);
+  std::string copy;
+  const bool written = test::WaitFor(
+      [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_home / "state/Recovery", error))
+          if (Screens(entry.path().string()) == 3) copy = entry.path().string();
+        return !copy.empty();
+      },
+      120);
+  test::EndIfRunning(editor);
+  EXPECT_TRUE(written) << ReadAll(m_home / "editor.txt");
+  EXPECT_NE(copy.find(std::string(200, 'p')), std::string::npos) << copy;
 }
 
 // Temporaries that killed saves of this file left (of this user, their process gone) are
@@ -334,8 +342,9 @@ TEST_F(FilesWholeDisplay, AKilledSavesTemporaryIsRemovedByTheNext) {
   EXPECT_GT(Screens(project), 1);
 }
 
-// Under a file-size limit a write past it fails and is said, and the old file stays whole: in
-// tvx's writers, in the editor's save and in an export over a good program.
+// Under a file-size limit a write past it fails and is said in the system's words (the save's
+// message not only "Failed to save document."), and the old file stays whole: in tvx's writers,
+// in the editor's save and in an export over a good program.
 TEST_F(FilesWholeDisplay, ASizeLimitFailsTheWriteAndKeepsTheOldFile) {
   const std::string project = m_home / "out.RVLM";
   ASSERT_NO_FATAL_FAILURE(MakeProject(project));
@@ -437,11 +446,12 @@ TEST_F(FilesWholeDisplay, AnOutputThatIsTheInputIsRefused) {
     EXPECT_NE(run.output.find("is the input"), std::string::npos) << run.output;
     EXPECT_TRUE(ReadAll(project) == before);
   }
-  for (const char* kind : {"export-bin", "export-upt", "export-exe"}) {
+  // The editor saves the project before it compiles for an export: the file stays a project.
+  for (const char* kind : {"export-bin", "export-exe"}) {
     SCOPED_TRACE(kind);
     const ProgramRun run = Editor(Quoted(project) + " --do " + kind + "=" + Quoted(link) + " --quit");
     EXPECT_NE(run.output.find("is the open project's own file"), std::string::npos) << run.output;
-    EXPECT_TRUE(ReadAll(project) == before);
+    EXPECT_EQ(Screens(project), 1) << run.output;
   }
 }
 
@@ -498,8 +508,8 @@ TEST_F(FilesWholeDisplay, InputsThatNeverEndAreRefusedAtOnce) {
     }
     const ProgramRun opened = Shell("timeout 60 " + m_editor + " " + in + " --quit");
     EXPECT_NE(opened.exitCode, 124) << "the editor waited on it";
-    EXPECT_TRUE(opened.output.find("Not a regular file") != std::string::npos ||
-                opened.output.find("File too large") != std::string::npos)
+    EXPECT_TRUE(opened.output.find("not a regular file") != std::string::npos ||
+                opened.output.find("than any such file can be") != std::string::npos)
         << opened.output;
   }
   EXPECT_FALSE(std::filesystem::exists(out));

@@ -245,8 +245,8 @@ int RunPackageDump(int argc, char** argv) {
   }
   const char* path = argv[argc - 1];
   Bytes package;
-  if (!ReadFile(path, package)) {
-    std::fprintf(stderr, "tvx: cannot read %s\n", path);
+  if (std::string reason; !ReadFile(path, package, reason)) {
+    std::fprintf(stderr, "tvx: cannot read %s: %s\n", path, reason.c_str());
     return 1;
   }
   CString report;
