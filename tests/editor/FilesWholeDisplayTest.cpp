@@ -220,10 +220,9 @@ TEST_F(FilesWholeDisplay, LinksPlantedWhereTheSaveWritesLeaveTheirTargetAlone) {
   const std::string victim = m_home / "victim.conf";
   std::ofstream(victim) << "the victim's own bytes\n";
 
-  // The shell's process is the editor's: exec keeps it.
+  // The shell's process is the editor's: exec keeps it (no time-out between them).
   const ProgramRun planted = Shell("cd " + Quoted(folder) + " && ln -s " + Quoted(victim) +
-                                   " \"v.RVLM.$$.saving\" && exec timeout 300 " + m_editor +
-                                   " v.RVLM --do new-page --do save --quit");
+                                   " \"v.RVLM.$$.saving\" && exec " + m_editor + " v.RVLM --do new-page --do save --quit");
   EXPECT_EQ(planted.exitCode, 0) << planted.output;
   EXPECT_EQ(ReadAll(victim), "the victim's own bytes\n");
   EXPECT_FALSE(std::filesystem::is_symlink(project)) << "the project became a link";
