@@ -51,6 +51,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/ui/SessionSignals.cpp
     platform/presenter/X11DisplayLoss.cpp
     tests/editor/RecoveryKeptDisplayTest.cpp
+    tests/editor/FilesWholeDisplayTest.cpp
 )
 
 function(tavolex_unity target)

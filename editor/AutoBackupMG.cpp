@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "foundation/common/FileHelpers.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/ShellFolder.h"
 #include "platform/win/StateFolders.h"
@@ -22,7 +23,8 @@ constexpr int kZipLevel = 9;
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
-std::size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+// A backslash is a character of a name here, not a separator.
+std::size_t LastSeparator(const std::string& path) { return path.rfind('/'); }
 
 bool EndsWithZip(const std::string& name) {
   return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".zip") == 0;
@@ -49,8 +51,11 @@ std::vector<std::string> ListZipsOf(const std::string& historyFolder, const std:
 
 std::string Key(const std::string& name) { return name.substr(name.size() - CAutoBackupMG::kStampLength); }
 
+// The History folder beside a project is the project folder's: it takes the default rights
+// (the umask) and, in a shared folder, the folder's group, so that whoever works there next
+// finds and adds to it.
 bool EnsureFolder(const std::string& folder) {
-  return platform::CreateFolderTree(platform::NativePath(folder.c_str()), 0700);
+  return platform::CreateFolderTree(platform::NativePath(folder.c_str()), 0777);
 }
 
 }  // namespace
@@ -194,8 +199,11 @@ std::string CAutoBackupMG::MakeZipPath(const std::string& historyFolder, const s
 
 bool CAutoBackupMG::WriteZip(const std::string& zipPath, const std::string& entryName,
                              const std::vector<BYTE>& bytes) {
-  const std::string nativePath = platform::NativePath(zipPath.c_str());
-  zipFile zip = zipOpen(nativePath.c_str(), APPEND_STATUS_CREATE);
+  // The zip's name can be foreseen to the millisecond: it is made by the platform's writer, and
+  // the zip library writes into that new file before it takes the name.
+  platform::CAtomicFile file(platform::NativePath(zipPath.c_str()));
+  if (!file.Open(platform::NewFileMode())) return false;
+  zipFile zip = zipOpen(file.ReopenPath().c_str(), APPEND_STATUS_CREATE);
   if (!zip) return false;
   zip_fileinfo info{};
   bool written = zipOpenNewFileInZip(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -206,8 +214,7 @@ bool CAutoBackupMG::WriteZip(const std::string& zipPath, const std::string& entr
     written = zipCloseFileInZip(zip) == ZIP_OK && written;
   }
   written = zipClose(zip, nullptr) == ZIP_OK && written;
-  if (!written) std::remove(nativePath.c_str());
-  return written;
+  return written && file.Commit(false);
 }
 
 void CAutoBackupMG::PruneHistory(const std::string& historyFolder, const std::string& fileName, int keepCount) {

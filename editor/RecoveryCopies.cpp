@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -44,6 +45,21 @@ fs::path ResolvedPath(const CString& file) {
   return error ? absolute : resolved;
 }
 
+// A name cut to at most `room` bytes, never inside a character, so that the names made from it
+// stay within the file system's longest name; the whole path's hash still tells them apart.
+std::string FitName(std::string name, std::size_t room) {
+  if (name.size() <= room) return name;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  name.resize(cut);
+  return name;
+}
+
+// Room for the file's name in a copy's name: the hash (18), the editor's tag (a process number
+// of at most 7 digits, "-" and its start in clock ticks, at most 20), the extension and the
+// note's suffix.
+constexpr std::size_t kLongestCopyStem = NAME_MAX - 18 - 28 - 5 - 5;
+
 // "<name>.<hash of the whole path>.": every copy of one file starts so, whichever editor made it.
 std::string CopyPrefixOf(const CString& file) {
   const CString resolved = Ansi(ResolvedPath(file));
@@ -54,7 +70,7 @@ std::string CopyPrefixOf(const CString& file) {
   }
   char text[32];
   std::snprintf(text, sizeof text, ".%016llx.", static_cast<unsigned long long>(hash));
-  return ResolvedPath(file).filename().string() + text;
+  return FitName(ResolvedPath(file).filename().string(), kLongestCopyStem) + text;
 }
 
 std::string EditorTag(const tagEditor& editor) {
@@ -158,7 +174,8 @@ void NewestFirst(std::vector<tagCopy>& copies) {
 
 fs::path LockPathOf(const CString& file) {
   const fs::path resolved = ResolvedPath(file);
-  return resolved.parent_path() / ("." + resolved.filename().string() + ".lock");
+  // ".NAME.lock" for every name the file system takes: a name near the longest is cut for it.
+  return resolved.parent_path() / ("." + FitName(resolved.filename().string(), NAME_MAX - 6) + ".lock");
 }
 
 std::optional<tagLock> ReadLock(const fs::path& path) {

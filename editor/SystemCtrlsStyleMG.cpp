@@ -11,6 +11,8 @@
 #include "foundation/common/XmlHelpers.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/FileOperations.h"
 #include "platform/win/StateFolders.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
@@ -36,13 +38,15 @@ bool HasXmlExtension(const std::filesystem::path& path) {
   return extension == ".XML";
 }
 
-// The style files of the folder in name order, so the menus of every run list them alike.
+// The style files of the folder in name order, so the menus of every run list them alike. The
+// folder and the names are the system's (code page) paths; the file system is asked in its own.
 std::vector<std::string> ListStyleFiles(const std::string& folder, const std::string& favouriteName) {
   std::vector<std::string> names;
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+  for (std::filesystem::directory_iterator entry(platform::NativePath(folder.c_str()), error), end;
+       !error && entry != end; entry.increment(error)) {
     if (!entry->is_regular_file(error) || !HasXmlExtension(entry->path())) continue;
-    const std::string name = entry->path().filename().string();
+    const std::string name = platform::AnsiPathFromNative(entry->path().filename().string());
     if (name != favouriteName) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -82,7 +86,7 @@ void CSystemCtrlsStyleMG::Load() {
 void CSystemCtrlsStyleMG::LoadFrom(LPCSTR folder) {
   m_folder = folder ? folder : "";
   m_styles.clear();
-  platform::CreateFolderTree(m_folder.GetString(), 0700);
+  platform::CreateFolderTree(platform::NativePath(m_folder), 0700);
   LoadFavourite();
 
   const std::string favouriteName = CLanguage::GetInstance().LoadText(kFavouriteFileText);
@@ -172,9 +176,8 @@ int CSystemCtrlsStyleMG::RenameFavourite(LPCSTR name) { return m_pFavourite->Ren
 BOOL CSystemCtrlsStyleMG::SaveFavouriteAs(LPCSTR path) const {
   std::error_code error;
   const CString favourite = GetFavouritePath();
-  if (!path || !std::filesystem::exists(favourite.GetString(), error)) return FALSE;
-  return std::filesystem::copy_file(favourite.GetString(), path, std::filesystem::copy_options::overwrite_existing, error) &&
-         !error;
+  if (!path || !std::filesystem::exists(platform::NativePath(favourite), error)) return FALSE;
+  return CopyFileA(favourite, path, FALSE) != FALSE;
 }
 
 void CSystemCtrlsStyleMG::GetFavouriteName(CString& out) const { out = m_pFavourite->GetName(); }

@@ -1,5 +1,8 @@
 #include "editor/TavolexApp.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +59,7 @@
 #include "platform/win/FileOperations.h"
 #include "platform/win/HeapPolicy.h"
 #include "platform/win/PathApi.h"
+#include "platform/win/RegularFile.h"
 #include "platform/win/Resources.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/StateFolders.h"
@@ -555,6 +559,13 @@ bool CTavolexApp::IsProjectHeader(const BYTE* bytes, std::size_t size) {
          std::memcmp(bytes + kCompanyTextOffset, company.GetString(), companyBytes) == 0;
 }
 
+namespace {
+
+// A project's bytes are counted in an int.
+constexpr std::uint64_t kLargestProject = 0x7FFFFFFF;
+
+}  // namespace
+
 CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
   if (!pathName) return nullptr;
   // A file the person made read-only stays so: the save refuses it rather than the open
@@ -567,13 +578,17 @@ CDocument* CTavolexApp::OpenDocumentFile(LPCSTR pathName) {
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }
-  // A file that cannot be read is refused like one that is not a project.
-  std::ifstream file(platform::NativePath(pathName), std::ios::binary);
-  const bool readable = file.is_open();
-  if (readable) file.read(reinterpret_cast<char*>(header), kHeaderBytes);
+  // A file that cannot be read is refused like one that is not a project; so, at once and with
+  // the reason, is a pipe or a device (which may never end, or never begin) and a file larger
+  // than any project can be.
+  std::string reason;
+  const int file = platform::OpenRegularFile(platform::NativePath(pathName), kLargestProject, reason);
+  const bool readable = file >= 0 && ::read(file, header, kHeaderBytes) >= 0;
+  if (file >= 0) ::close(file);
   if (!readable || !IsProjectHeader(header, kHeaderBytes)) {
     CString message;
     message.Format(Text(kRejectedFileText), AbsolutePathName(pathName).GetString());
+    if (!reason.empty()) message += CString("\n") + reason.c_str();
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     return nullptr;
   }

@@ -2,6 +2,10 @@
 // program, a production program, a BIN file or a USB upgrade file; the project itself into a
 // PC runtime, or into a temporary one that runs at once. Also the download settings and the
 // PLC BIN download.
+#include <sys/stat.h>
+
+#include <string>
+
 #include "comm/DlgHMICommSettings.h"
 #include "comm/export/DlgDownloadPLC.h"
 #include "comm/export/DlgExportUSBUpgradeCondition.h"
@@ -15,6 +19,9 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/LastError.h"
+#include "platform/win/PathErrors.h"
 #include "project/Project.h"
 #include "simulation/DlgGeneratePkgWaiting.h"
 #include "simulation/HMIExecuteMG.h"
@@ -27,6 +34,7 @@ constexpr UINT kBinDoneText = 11740;
 constexpr UINT kUpgradeFileDoneText = 11741;
 constexpr UINT kRuntimeDoneText = 11950;
 constexpr UINT kExportWriteFailedText = 323;
+constexpr UINT kOutputIsProjectText = 338;
 
 using dialog_text::Text;
 
@@ -38,11 +46,28 @@ CString AskExportPath(const CString& defaultName, LPCSTR filter, LPCSTR extensio
   return dialog.GetPathName();
 }
 
-// The success text only for a file written whole; else the path that could not be.
+// The success text only for a file written whole; else the path that could not be, and why.
 void TellExportResult(bool written, UINT doneText, const CString& path) {
+  const std::string reason = written ? std::string() : platform::SystemReason(GetLastError());
   CString message;
   message.Format(Text(written ? doneText : kExportWriteFailedText), path.GetString());
+  if (!reason.empty()) message += CString("\n") + reason.c_str();
   AfxMessageBox(message, written ? MB_OK : MB_OK | MB_ICONERROR);
+}
+
+// An export over the open project's own file (by any of its names) would replace the project
+// with the export: it is refused before anything is written.
+bool IsOpenProject(const CString& path, const CString& project) {
+  struct stat output {};
+  struct stat open {};
+  if (project.IsEmpty() || ::stat(platform::NativePath(path).c_str(), &output) != 0 ||
+      ::stat(platform::NativePath(project).c_str(), &open) != 0)
+    return false;
+  if (output.st_dev != open.st_dev || output.st_ino != open.st_ino) return false;
+  CString message;
+  message.Format(Text(kOutputIsProjectText), path.GetString());
+  AfxMessageBox(message, MB_OK | MB_ICONERROR);
+  return true;
 }
 
 }  // namespace
@@ -75,7 +100,7 @@ void CTavolexDoc::ExportDownloadProgram(int production) {
                                      production ? "Corvane HMI Production Version file(*.exe)|*.exe||"
                                                 : "Corvane HMI Download file(*.exe)|*.exe||",
                                      "*.exe");
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty() || IsOpenProject(path, m_strPathName)) return;
   const bool written = CDownloadPackage::GetInstance().ExportDownloadExe(
       name, path, m_pPackage.get(), m_nPackageSize, m_pProject->GetDeviceType(), production);
   m_bLastBuildDone = written;
@@ -91,7 +116,7 @@ void CTavolexDoc::OnExportBinFile() {
   CString defaultName;
   defaultName.Format("Export(%s).bin", GetExportProjectName().GetString());
   const CString path = AskExportPath(defaultName, "Export bin file(*.bin)|*.bin||", "*.bin");
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty() || IsOpenProject(path, m_strPathName)) return;
   m_bLastBuildDone = CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize);
   TellExportResult(m_bLastBuildDone, kBinDoneText, path);
 }
@@ -104,6 +129,7 @@ void CTavolexDoc::OnExportUpgradeFile() {
   condition.GetPassword(password);
   if (!CompileForExport()) return;
   const CString path = AskExportPath("HMI_DAT.UPT", "USB update file(*.upt)|*.upt||", "*.upt");
+  if (!path.IsEmpty() && IsOpenProject(path, m_strPathName)) return;
   // The password is needed no longer than for the write.
   const bool written = !path.IsEmpty() && CDownloadPackage::GetInstance().ExportUsbUpgradeFile(
                                               path, m_pPackage.get(), m_nPackageSize, password);
@@ -118,7 +144,7 @@ void CTavolexDoc::OnExportRuntime() {
   CString defaultName;
   defaultName.Format("PCHMI(%s).exe", GetExportProjectName().GetString());
   const CString path = AskExportPath(defaultName, "PC HMI(*.exe)|*.exe||", "*.exe");
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty() || IsOpenProject(path, m_strPathName)) return;
   m_bLastBuildDone = CHMIExecuteMG::GetInstance().WriteRuntimeExe(m_pProject.get(), path);
   TellExportResult(m_bLastBuildDone, kRuntimeDoneText, path);
 }

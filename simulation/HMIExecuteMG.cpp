@@ -85,15 +85,16 @@ bool CHMIExecuteMG::WriteRuntimeExe(COM_INTERFACE_EX::ISerialize* project, LPCST
 }
 
 bool CHMIExecuteMG::WriteRuntimeExe(const std::vector<BYTE>& project, LPCSTR path) {
-  if (!CopyModuleFile(path)) return false;
   if (project.empty()) return false;
-  Sleep(kFileSettleMs);
-  const DWORD copiedLength = GetFileLength(path);
-  for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
+  // The copy is completed before it takes the path's name: an old program there stays until then.
+  return WriteExportedProgram(path, [&](LPCSTR copy, DWORD copiedLength) {
     Sleep(kFileSettleMs);
-    if (WriteProjectResources(project, path, m_markerBlock) && GetFileLength(path) > copiedLength) return true;
-  }
-  return false;
+    for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
+      Sleep(kFileSettleMs);
+      if (WriteProjectResources(project, copy, m_markerBlock) && GetFileLength(copy) > copiedLength) return true;
+    }
+    return false;
+  });
 }
 
 bool CHMIExecuteMG::IsRuntimeProgram() {

@@ -1,6 +1,11 @@
 #include "comm/export/DownloadPackage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -13,7 +18,9 @@
 #include "foundation/common/FileHelpers.h"
 #include "foundation/common/Language.h"
 #include "foundation/common/ResourceHelpers.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/LastError.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/Rand.h"
 #include "platform/win/ResourceUpdate.h"
@@ -74,18 +81,64 @@ bool UpdateBin(HANDLE update, UINT name, const void* data, DWORD size) {
 
 }  // namespace
 
-int CopyModuleFile(LPCSTR targetPath) {
+namespace {
+
+bool CopyOwnImage(platform::CAtomicFile& file) {
   // The kernel's link to the running image: it names the program even when its file was
   // moved or replaced since it started.
-  static const char kOwnImage[] = "/proc/self/exe";
-  if (GetFileAttributesA(targetPath) != INVALID_FILE_ATTRIBUTES) {
-    ClearFileReadOnly(targetPath, TRUE);
-    DeleteFileA(targetPath);
+  const int image = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (image < 0) {
+    platform::SetLastErrorFromErrno();
+    return false;
   }
-  const BOOL copied = CopyFileA(kOwnImage, targetPath, FALSE);
-  if (copied) ClearFileReadOnly(targetPath, TRUE);
+  char buffer[1 << 16];
+  bool copied = true;
+  for (;;) {
+    const ssize_t got = ::read(image, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) platform::SetLastErrorFromErrno();
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    if (!file.Write(buffer, static_cast<std::size_t>(got))) {
+      copied = false;
+      break;
+    }
+  }
+  ::close(image);
   return copied;
 }
+
+}  // namespace
+
+bool WriteExportedProgram(LPCSTR targetPath, const std::function<bool(LPCSTR copyPath, DWORD copiedLength)>& complete) {
+  if (!targetPath || !*targetPath) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  const std::string target = platform::FileBehindLinks(platform::NativePath(targetPath));
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    // A program is completed on the disk: it cannot go into a pipe or a device, nor over a folder.
+    SetLastError(S_ISDIR(status.st_mode) ? ERROR_ACCESS_DENIED : ERROR_FILE_INVALID);
+    return false;
+  }
+  platform::CAtomicFile file(target);
+  if (!file.Open(platform::NewFileMode(0777)) || !CopyOwnImage(file)) return false;
+  struct stat copied {};
+  if (::fstat(file.Descriptor(), &copied) != 0) {
+    platform::SetLastErrorFromErrno();
+    return false;
+  }
+  if (complete && !complete(file.ReopenPath().c_str(), static_cast<DWORD>(copied.st_size))) {
+    if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_GEN_FAILURE);
+    return false;
+  }
+  return file.Commit(true);
+}
+
+int CopyModuleFile(LPCSTR targetPath) { return WriteExportedProgram(targetPath, nullptr) ? 1 : 0; }
 
 CDownloadPackage& CDownloadPackage::GetInstance() {
   static CDownloadPackage instance;
@@ -127,15 +180,15 @@ bool CDownloadPackage::ExportDownloadExe(LPCSTR projectName, LPCSTR targetPath, 
                                          int deviceModel, int production) {
   SetPackage(projectName, package, packageSize);
   if (!package || packageSize == 0) return false;
-  if (!CopyModuleFile(targetPath)) return false;
-  Sleep(kFileSettleMs);
-  const DWORD copiedLength = GetFileLength(targetPath);
-  for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
+  // The copy is completed before it takes the target's name: an old file there stays until then.
+  return WriteExportedProgram(targetPath, [&](LPCSTR copy, DWORD copiedLength) {
     Sleep(kFileSettleMs);
-    if (WritePackageResources(deviceModel, targetPath, production) && GetFileLength(targetPath) > copiedLength)
-      return true;
-  }
-  return false;
+    for (int attempt = 0; attempt < kUpdateTries; ++attempt) {
+      Sleep(kFileSettleMs);
+      if (WritePackageResources(deviceModel, copy, production) && GetFileLength(copy) > copiedLength) return true;
+    }
+    return false;
+  });
 }
 
 bool CDownloadPackage::WritePackageResources(int deviceModel, LPCSTR targetPath, int production) {

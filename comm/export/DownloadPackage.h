@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@
 
 class CDeviceBase;
 
-// Copies the running program's own file to `targetPath`, replacing what is there, and clears
-// the copy's read-only and hidden attributes. Non-zero on success; the copy stays executable.
+// Copies the running program's own file to `targetPath`, replacing what is there once the
+// copy is whole. Non-zero on success; the copy is executable.
 int CopyModuleFile(LPCSTR targetPath);
+// An exported program, whole or not at all: a copy of the running program, completed by
+// `complete` (given a path that opens the copy and the copy's length), takes `targetPath`'s
+// place only once complete. The old file there stays until then; nothing is left of a copy that
+// failed or was killed. False with the reason in GetLastError.
+bool WriteExportedProgram(LPCSTR targetPath, const std::function<bool(LPCSTR copyPath, DWORD copiedLength)>& complete);
 
 // Resource names of an exported executable (type "BIN", language 2052).
 constexpr UINT kPackageResourceData = 230;

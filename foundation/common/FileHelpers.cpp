@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/win/AtomicFile.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/FileApi.h"
 #include "platform/win/FileFind.h"
 #include "platform/win/FileMapping.h"
@@ -246,22 +248,11 @@ BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra, ULON
   return TRUE;
 }
 
+// Written whole or not at all, through the platform's one writer: the old file stays until
+// the new one is complete, and a file written again keeps its permissions. A pipe or a device
+// is written where it is.
 BOOL WriteFileMapped(LPCSTR path, const BYTE* data, DWORD size) {
-  if (!data || size == 0) return FALSE;
-  ScopedHandle file(
-      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return FALSE;
-  {
-    ScopedHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READWRITE, 0, size, nullptr));
-    if (!mapping.IsValid()) return FALSE;
-    ScopedView view(MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, size));
-    if (!view.Get()) return FALSE;
-    std::memcpy(view.Get(), data, size);
-  }
-  // A longer old file would otherwise keep its stale tail behind the new data.
-  LONG high = 0;
-  if (SetFilePointer(file.Get(), static_cast<LONG>(size), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-      GetLastError() != NO_ERROR)
-    return FALSE;
-  return SetEndOfFile(file.Get());
+  if (!data || size == 0 || !path) return FALSE;
+  platform::CAtomicFile file(platform::FileBehindLinks(platform::NativePath(path)));
+  return file.OpenReplacing(platform::NewFileMode()) && file.Write(data, size) && file.Commit(true) ? TRUE : FALSE;
 }

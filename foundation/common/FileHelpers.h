@@ -74,6 +74,7 @@ BOOL GetSpecialFolder(int folderId, LPSTR out);
 // for) is refused, the buffer untouched. A non-zero extra puts a zero after the data.
 // Returns 0 for a missing, locked or empty file.
 BOOL ReadFileMapped(LPCSTR path, BYTE*& buffer, BOOL allocate, DWORD extra, ULONGLONG capacity = 0);
-// Writes exactly the data as the whole file (created or replaced in place; a longer old
-// file is cut to the new length). Returns 0 when it cannot be opened or for a size of 0.
+// Writes exactly the data as the whole file, which takes the old file's place only once it is
+// complete (a pipe or a device is written where it is). Returns 0 when it cannot be written
+// (the reason in GetLastError) or for a size of 0.
 BOOL WriteFileMapped(LPCSTR path, const BYTE* data, DWORD size);

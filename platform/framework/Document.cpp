@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,6 +26,10 @@
 #include "platform/win/File.h"
 #include "platform/win/FileOperations.h"
 #include "platform/win/LastError.h"
+#include "platform/win/AtomicFile.h"
+#include "platform/win/FileStatus.h"
+#include "platform/win/PathErrors.h"
+#include "platform/win/RegularFile.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -34,6 +40,9 @@ BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 END_MESSAGE_MAP()
 
 namespace {
+
+// A document's bytes are counted in an int.
+constexpr std::uint64_t kLargestDocument = 0x7FFFFFFF;
 
 // Closes the file when the archive is done with it, whatever happened.
 class CFileCloser {
@@ -47,75 +56,56 @@ class CFileCloser {
   CFile& m_file;
 };
 
-CString TemporaryPathFor(LPCSTR pathName) {
-  CString temporary;
-  temporary.Format("%s.%d.saving", pathName, static_cast<int>(::getpid()));
-  return temporary;
-}
+// A file of the framework's kind whose bytes go into the new file of a save.
+class CNewFileWriter : public CFile {
+ public:
+  CNewFileWriter(platform::CAtomicFile& file, LPCSTR pathName) : m_file(file) { m_strFileName = pathName; }
+  BOOL Write(const void* buffer, UINT count) override { return m_file.Write(buffer, count) ? TRUE : FALSE; }
+  BOOL Flush() override { return TRUE; }
 
-// A symbolic link is saved through: the file it names, followed link by link (a dangling
-// link names the file to create), is the one replaced, and the link stays a link.
-std::string FileBehindLinks(std::string path) {
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::error_code error;
-    std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) return path;
-    if (target.is_relative()) target = std::filesystem::path(path).parent_path() / target;
-    path = target.lexically_normal().string();
-  }
-  return path;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
-}
-
-// Where a save writes and what it keeps of the file it replaces. Whatever stops the save is
-// found before anything is written: a folder that is not there (named, not the file), a file
-// this process may not write (a read-only file is refused as a read-only folder is, and stays
-// as it was).
-struct tagSaveTarget {
-  CString path;
-  bool exists = false;
-  struct stat status {};
+ private:
+  platform::CAtomicFile& m_file;
 };
+
+// Where a save writes: the file behind any links, found as the kernel finds it. Whatever
+// stops the save is found before anything is written: a folder that is not there (named, not
+// the file), a folder where no file may be made or replaced (named: it is what refuses the
+// save, though the file itself be writable), a file this process may not write. A file whose
+// mode gives its owner no write is refused to the superuser too: the mode is the person's
+// word that the file stays as it is.
+struct tagSaveTarget {
+  std::string native;
+};
+
+void RefuseUnwritableFolder(const std::string& folder, const struct stat& folderStatus, const struct stat* file) {
+  const CString name = platform::AnsiPathFromNative(folder).c_str();
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    CFileException::ThrowOsError(errno == EROFS ? ERROR_WRITE_PROTECT : ERROR_ACCESS_DENIED, name);
+  // In a folder with the sticky bit only the file's owner (or the folder's) may replace it.
+  const uid_t self = ::geteuid();
+  if (file && (folderStatus.st_mode & S_ISVTX) && self != 0 && file->st_uid != self && folderStatus.st_uid != self)
+    CFileException::ThrowOsError(ERROR_ACCESS_DENIED, name);
+}
 
 tagSaveTarget PrepareSaveTarget(LPCSTR pathName) {
   tagSaveTarget target;
-  const std::string native = FileBehindLinks(platform::NativePath(pathName));
-  target.path = platform::AnsiPathFromNative(native).c_str();
-  const std::string folder = FolderOf(native);
+  target.native = platform::FileBehindLinks(platform::NativePath(pathName));
+  const std::string folder = platform::ParentFolder(target.native);
   struct stat folderStatus {};
   if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
     CFileException::ThrowOsError(ERROR_PATH_NOT_FOUND, platform::AnsiPathFromNative(folder).c_str());
-  if (::stat(native.c_str(), &target.status) != 0) return target;
-  target.exists = true;
-  if (!S_ISREG(target.status.st_mode) || ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0)
+  if (platform::LastPathComponent(target.native).size() > NAME_MAX)
+    CFileException::ThrowOsError(ERROR_FILENAME_EXCED_RANGE, pathName);
+  struct stat status {};
+  if (::stat(target.native.c_str(), &status) != 0) {
+    RefuseUnwritableFolder(folder, folderStatus, nullptr);
+    return target;
+  }
+  if (!S_ISREG(status.st_mode) || ::faccessat(AT_FDCWD, target.native.c_str(), W_OK, AT_EACCESS) != 0 ||
+      !(status.st_mode & S_IWUSR))
     CFileException::ThrowOsError(ERROR_ACCESS_DENIED, pathName);
+  RefuseUnwritableFolder(folder, folderStatus, &status);
   return target;
-}
-
-// The new file takes the old one's permissions before it holds anything, and its owner where
-// this process may give it (else at least its group).
-void KeepModeAndOwner(const CString& temporary, const tagSaveTarget& target) {
-  if (!target.exists) return;
-  const std::string native = platform::NativePath(temporary);
-  if (::chmod(native.c_str(), target.status.st_mode & 07777) != 0)
-    CFileException::ThrowOsError(static_cast<LONG>(platform::Win32ErrorFromErrno(errno)), temporary);
-  if (::chown(native.c_str(), target.status.st_uid, target.status.st_gid) == 0) return;
-  // Another owner than this process's own cannot be given; the group may still be.
-  if (::chown(native.c_str(), static_cast<uid_t>(-1), target.status.st_gid) != 0) return;
-}
-
-// The rename itself is made lasting too, so a machine that stops right after a save keeps it.
-void SyncFolderOf(const CString& path) {
-  const int folder = ::open(FolderOf(platform::NativePath(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return;
-  ::fsync(folder);
-  ::close(folder);
 }
 
 }  // namespace
@@ -137,7 +127,18 @@ CString AbsolutePathName(LPCSTR pathName) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(platform::NativePath(pathName), error);
   if (error) return CString(pathName);
-  return CString(platform::AnsiPathFromNative(absolute.lexically_normal().string()).c_str());
+  // ".." climbs from where the kernel is, which behind a folder link is not the folder the
+  // name shows: a path that climbs is taken from the folder it really leads to.
+  bool climbs = false;
+  for (const auto& part : absolute) climbs = climbs || part == "..";
+  std::string whole = absolute.lexically_normal().string();
+  if (climbs) {
+    std::filesystem::path folder = absolute.parent_path();
+    std::filesystem::path name = absolute.filename();
+    const std::filesystem::path real = std::filesystem::canonical(folder, error);
+    if (!error && !name.empty() && name != "." && name != "..") whole = (real / name).string();
+  }
+  return CString(platform::AnsiPathFromNative(whole).c_str());
 }
 
 // The path is kept whole: a name typed relative to one folder names another file once the
@@ -184,7 +185,13 @@ BOOL CDocument::OnNewDocument() {
   return TRUE;
 }
 
+// A document is read from a regular file only, refused by its size when no document can be
+// that large: a pipe or a device would be waited on or read for ever.
 void CDocument::SerializeFromFile(LPCSTR pathName) {
+  std::string reason;
+  const int checked = platform::OpenRegularFile(platform::NativePath(pathName), kLargestDocument, reason);
+  if (checked < 0) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
+  ::close(checked);
   CFile file;
   if (!file.Open(pathName, CFile::modeRead | CFile::shareDenyWrite))
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
@@ -210,37 +217,30 @@ BOOL CDocument::OnOpenDocument(LPCSTR pathName) {
   return TRUE;
 }
 
-void CDocument::SerializeToFile(LPCSTR pathName, const std::function<void()>& opened) {
-  CFile file;
-  if (!file.Open(pathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-    CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
-  CFileCloser closer(file);
-  if (opened) opened();
-  CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+void CDocument::SerializeToFile(platform::CAtomicFile& file, LPCSTR pathName) {
+  CNewFileWriter writer(file, pathName);
+  CArchive archive(&writer, CArchive::store | CArchive::bNoFlushOnDelete);
   archive.m_pDocument = this;
   Serialize(archive);
   archive.Close();
-  if (!file.Flush()) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
 }
 
-// The bytes go to a temporary file beside the file being replaced (behind any link), which
-// takes the old file's place only once it is complete: a save that fails half way leaves the
-// old file as it was.
+// The bytes go to a new file in the folder of the file being replaced (behind any link),
+// which takes the old file's place only once it is complete: a save that fails half way
+// leaves the old file as it was. The new file has the old one's permissions and owner from
+// the start.
 BOOL CDocument::OnSaveDocument(LPCSTR pathName) {
-  CString temporary;
   try {
     const tagSaveTarget target = PrepareSaveTarget(pathName);
-    temporary = TemporaryPathFor(target.path);
-    SerializeToFile(temporary, [&] { KeepModeAndOwner(temporary, target); });
-    if (!::MoveFileExA(temporary, target.path, MOVEFILE_REPLACE_EXISTING))
+    platform::CAtomicFile file(target.native);
+    if (!file.OpenReplacing(platform::NewFileMode()))
       CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
-    SyncFolderOf(target.path);
+    SerializeToFile(file, pathName);
+    if (!file.Commit(true)) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), pathName);
   } catch (CException* exception) {
-    if (!temporary.IsEmpty()) ::DeleteFileA(temporary);
-    // The person knows the file by the name they saved it under, not by the temporary's.
+    // The person knows the file by the name they saved it under.
     auto* fileException = dynamic_cast<CFileException*>(exception);
-    if (fileException && (fileException->m_strFileName.IsEmpty() || fileException->m_strFileName == temporary))
-      fileException->m_strFileName = pathName;
+    if (fileException && fileException->m_strFileName.IsEmpty()) fileException->m_strFileName = pathName;
     ReportSaveLoadException(pathName, exception, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     exception->Delete();
     return FALSE;
@@ -256,6 +256,13 @@ void CDocument::ReportSaveLoadException(LPCSTR pathName, CException* exception, 
     message = reason;
   else
     AfxFormatString1(message, defaultPromptId, pathName);
+  // A failure the framework has no words for is told in the system's: the name too long, the
+  // file too large for the limit, the disk's own error.
+  auto* fileException = dynamic_cast<CFileException*>(exception);
+  if (fileException && fileException->GetPromptId() == 0) {
+    const std::string system = platform::SystemReason(static_cast<DWORD>(fileException->m_lOsError));
+    if (!system.empty()) message += CString("\n") + fileException->m_strFileName + ": " + system.c_str();
+  }
   AfxMessageBox(message, MB_ICONEXCLAMATION);
 }
 

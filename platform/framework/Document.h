@@ -16,6 +16,9 @@
 #include "platform/win/String.h"
 
 class CArchive;
+namespace platform {
+class CAtomicFile;
+}
 class CDocTemplate;
 class CException;
 class CFrameWnd;
@@ -89,7 +92,6 @@ class CDocument : public CCmdTarget {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // `opened` runs once the file exists and before anything is written into it.
-  void SerializeToFile(LPCSTR pathName, const std::function<void()>& opened);
+  void SerializeToFile(platform::CAtomicFile& file, LPCSTR pathName);
   void SerializeFromFile(LPCSTR pathName);
 };

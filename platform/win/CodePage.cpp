@@ -222,6 +222,16 @@ std::string FourByteSequenceUnits(const char* at) {
   return units;
 }
 
+// `bytes` converted whole, empty when any of them does not convert.
+std::string ConvertWhole(const char* to, const char* from, std::string_view bytes) {
+  iconv_t converter = Converter(to, from);
+  if (converter == kNoConverter) return {};
+  std::string out;
+  if (!Convert(converter, bytes.data(), bytes.size(), out, [](const char*, std::size_t, std::string&) { return std::size_t{0}; }))
+    return {};
+  return out;
+}
+
 bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t size, std::u16string& result) {
   if (KeepsAscii(codePage) && IsAsciiBytes(text, size)) {
     result.assign(text, text + size);
@@ -242,6 +252,14 @@ bool MultiByteToWide(UINT codePage, DWORD flags, const char* text, std::size_t s
           if (!units.empty()) {
             output += units;
             return std::size_t{4};
+          }
+        }
+        // A character GBK lacks that a name keeps in GB18030's two bytes.
+        if (codePage == 936 && left >= 2) {
+          const std::string units = ConvertWhole("UTF-16LE", "GB18030", std::string_view(at, 2));
+          if (!units.empty()) {
+            output += units;
+            return std::size_t{2};
           }
         }
         if (strict) return 0;
@@ -289,7 +307,7 @@ bool WideToMultiByte(UINT codePage, const char16_t* text, std::size_t length, co
       std::string bytes;
       if (wide != kNoConverter &&
           Convert(wide, at, character, bytes, [](const char*, std::size_t, std::string&) { return std::size_t{0}; }) &&
-          bytes.size() == 4) {
+          (bytes.size() == 4 || (bytes.size() == 2 && ConvertWhole("UTF-8", "CP936", bytes).empty()))) {
         output += bytes;
         return character;
       }
@@ -408,10 +426,156 @@ std::string Utf8ToAnsi(std::string_view text) {
   return WideToAnsi(Utf8ToWide(text));
 }
 
-std::string NativePath(LPCSTR ansiPath) { return ansiPath ? AnsiToUtf8(ansiPath) : std::string(); }
+namespace {
+
+// A name's byte that is no UTF-8 (a name from another system's encoding) is kept in a GBK
+// path as a four-byte sequence beyond the last character GB18030 gives (FE 39 xx xx): no
+// character reads so, and the path reads back to that very byte.
+constexpr unsigned char kByteEscapeLead = 0xFE;
+constexpr unsigned char kByteEscapeSecond = 0x39;
+
+void AppendByteEscape(std::string& ansi, unsigned char byte) {
+  ansi.push_back(static_cast<char>(kByteEscapeLead));
+  ansi.push_back(static_cast<char>(kByteEscapeSecond));
+  ansi.push_back(static_cast<char>(0x81 + byte / 10));
+  ansi.push_back(static_cast<char>(0x30 + byte % 10));
+}
+
+bool ReadByteEscape(std::string_view ansi, std::size_t at, unsigned char& byte) {
+  if (ansi.size() - at < 4) return false;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(ansi[at + i]); };
+  if (b(0) != kByteEscapeLead || b(1) != kByteEscapeSecond || b(2) < 0x81 || b(3) < 0x30 || b(3) > 0x39) return false;
+  const unsigned value = (b(2) - 0x81u) * 10u + (b(3) - 0x30u);
+  if (value > 0xFF) return false;
+  byte = static_cast<unsigned char>(value);
+  return true;
+}
+
+// The length of the well-formed UTF-8 character at `at` (no overlong form, no surrogate,
+// nothing past U+10FFFF), 0 when the bytes there are none.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const std::size_t left = text.size() - at;
+  const unsigned char lead = b(0);
+  const auto trail = [&](std::size_t i) { return i < left && (b(i) & 0xC0) == 0x80; };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return trail(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!trail(1) || !trail(2)) return 0;
+    if (lead == 0xE0 && b(1) < 0xA0) return 0;
+    if (lead == 0xED && b(1) >= 0xA0) return 0;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!trail(1) || !trail(2) || !trail(3)) return 0;
+    if (lead == 0xF0 && b(1) < 0x90) return 0;
+    if (lead == 0xF4 && b(1) >= 0x90) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+// The GBK path's character at `at` as the file system's bytes, and how many bytes it spans
+// (0: none starts there). GBK first; what GBK lacks, GB18030 gives in two or four bytes.
+std::size_t NativeCharacterFromGbk(std::string_view ansi, std::size_t at, std::string& native) {
+  unsigned char byte = 0;
+  if (ReadByteEscape(ansi, at, byte)) {
+    native.push_back(static_cast<char>(byte));
+    return 4;
+  }
+  const std::size_t left = ansi.size() - at;
+  if (left >= 4 && IsFourByteSequence(ansi.data() + at, left)) {
+    const std::string utf8 = ConvertWhole("UTF-8", "GB18030", ansi.substr(at, 4));
+    if (!utf8.empty()) {
+      native += utf8;
+      return 4;
+    }
+  }
+  for (std::size_t length : {std::size_t{2}, std::size_t{1}}) {
+    if (length > left) continue;
+    for (const char* codePage : {"CP936", "GB18030"}) {
+      const std::string utf8 = ConvertWhole("UTF-8", codePage, ansi.substr(at, length));
+      if (utf8.empty()) continue;
+      native += utf8;
+      return length;
+    }
+  }
+  return 0;
+}
+
+std::string NativePathFromGbk(std::string_view ansi) {
+  std::string native;
+  native.reserve(ansi.size() * 3 / 2);
+  for (std::size_t at = 0; at < ansi.size();) {
+    const unsigned char byte = static_cast<unsigned char>(ansi[at]);
+    if (byte < 0x80) {
+      native.push_back(static_cast<char>(byte));
+      ++at;
+      continue;
+    }
+    const std::size_t used = NativeCharacterFromGbk(ansi, at, native);
+    if (used > 0) {
+      at += used;
+      continue;
+    }
+    // A byte that starts no character stays the byte it is.
+    native.push_back(static_cast<char>(byte));
+    ++at;
+  }
+  return native;
+}
+
+// The bytes that hold one character in the GBK path: GBK's own, else GB18030's, each only
+// where it reads back to that character; else each of its UTF-8 bytes kept as a byte.
+std::string GbkCharacter(std::string_view utf8) {
+  for (const char* codePage : {"CP936", "GB18030"}) {
+    const std::string bytes = ConvertWhole(codePage, "UTF-8", utf8);
+    if (bytes.empty()) continue;
+    std::string back;
+    if (NativeCharacterFromGbk(bytes, 0, back) == bytes.size() && back == utf8) return bytes;
+  }
+  std::string escaped;
+  for (char byte : utf8) AppendByteEscape(escaped, static_cast<unsigned char>(byte));
+  return escaped;
+}
+
+std::string GbkPathFromNative(std::string_view native) {
+  std::string ansi;
+  ansi.reserve(native.size());
+  for (std::size_t at = 0; at < native.size();) {
+    const unsigned char byte = static_cast<unsigned char>(native[at]);
+    if (byte < 0x80) {
+      ansi.push_back(static_cast<char>(byte));
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8CharacterLength(native, at);
+    if (length == 0) {
+      AppendByteEscape(ansi, byte);
+      ++at;
+      continue;
+    }
+    ansi += GbkCharacter(native.substr(at, length));
+    at += length;
+  }
+  return ansi;
+}
+
+}  // namespace
+
+// In GBK every name the file system can hold keeps its bytes through the system's narrow
+// paths, in both directions; other code pages convert as their text does.
+std::string NativePath(LPCSTR ansiPath) {
+  if (!ansiPath) return std::string();
+  const std::string_view ansi(ansiPath);
+  if (IsAscii(ansi) || GetACP() == CP_UTF8) return std::string(ansi);
+  if (GetACP() == 936) return NativePathFromGbk(ansi);
+  return AnsiToUtf8(ansi);
+}
 
 std::string AnsiPathFromNative(std::string_view nativePath) {
   if (IsAscii(nativePath) || GetACP() == CP_UTF8) return std::string(nativePath);
+  if (GetACP() == 936) return GbkPathFromNative(nativePath);
   return WideToAnsiKeepingNames(Utf8ToWide(nativePath));
 }
 

@@ -11,6 +11,10 @@ namespace platform {
 // Sets the last error from errno for an operation on the native path and returns it.
 DWORD SetLastErrorForPath(const std::string& nativePath);
 
+// The system's own words for a file error ("No space left on device", "File name too long"),
+// empty for an error that has none.
+std::string SystemReason(DWORD win32Error);
+
 // The folder part of a native path ("." when it has none, "/" for the root).
 std::string ParentFolder(const std::string& nativePath);
 

@@ -339,8 +339,8 @@ TEST_F(FileDialogTest, APathLongerThanTheCallersBufferFails) {
   EXPECT_EQ(m_dialogs, 1);
 }
 
-// A name beyond GBK is listed and chosen under its own name; only a name that is no UTF-8
-// (no character at all) is left out.
+// A name beyond GBK is listed and chosen under its own name, and so is a name that is no UTF-8:
+// the system's path keeps its bytes.
 TEST_F(FileDialogTest, NamesOutsideTheCodePageAreListedAndChosenWhole) {
   test::WriteText(m_folder / "\xff\xfe.txt", "not UTF-8");
   test::WriteText(m_folder / "\xF0\x9F\x98\x80.txt", "outside the code page");
@@ -349,13 +349,15 @@ TEST_F(FileDialogTest, NamesOutsideTheCodePageAreListedAndChosenWhole) {
   std::vector<std::string> listed;
   const std::string chinese = platform::Utf8ToAnsi("\xE4\xB8\xAD.txt");
   const std::string emoji = platform::AnsiPathFromNative("\xF0\x9F\x98\x80.txt");
+  const std::string bytes = platform::AnsiPathFromNative("\xff\xfe.txt");
   ASSERT_EQ(Run(dialog, [&](HWND modal) {
               listed = ListedNames(modal);
               TypeAndConfirm(modal, emoji);
             }),
             IDOK);
-  EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt", "B.TXT", emoji, chinese}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt", "B.TXT", emoji, chinese, bytes}));
   EXPECT_EQ(platform::NativePath(dialog.GetPathName()), m_folder / "\xF0\x9F\x98\x80.txt");
+  EXPECT_EQ(platform::NativePath(bytes.c_str()), "\xff\xfe.txt");
 }
 
 }  // namespace

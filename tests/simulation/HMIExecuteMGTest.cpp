@@ -105,8 +105,10 @@ TEST_F(RuntimeExecutable, CopiesReportTheirProjectOrTheirFault) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("runtime=0 failed=1 device-type=2020\n"), std::string::npos) << run.out;
 
-  // Without a project the copy stays a plain program and the export says it failed.
-  run = ExportAndReport("-", "none");
-  EXPECT_EQ(run.exitCode, 10);
-  EXPECT_NE(run.out.find("runtime=0 failed=0"), std::string::npos) << run.out;
+  // Without a project the export says it failed and writes nothing: no plain program is left
+  // where a runtime was asked for.
+  const auto exported =
+      resource_test::Run({TAVOLEX_EXPORT_PROBE, "runtime", "-", (m_folder / "none").string()}, m_folder.Path());
+  EXPECT_EQ(exported.exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "none"));
 }

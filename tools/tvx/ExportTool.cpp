@@ -1,9 +1,12 @@
 #include "tools/tvx/ExportTool.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -17,9 +20,13 @@
 #include "foundation/common/Language.h"
 #include "platform/win/AppendedResources.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/LastError.h"
+#include "platform/win/PathErrors.h"
+#include "platform/win/RegularFile.h"
 #include "project/Project.h"
 #include "simulation/HMIExecuteMG.h"
 #include "tools/tvx/CompileErrorsTool.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
 
@@ -28,6 +35,9 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// An exported program carries the editor: its size is bounded by what a file of the kind can
+// be, not by a project's.
+constexpr std::uint64_t kLargestExport = std::uint64_t{1} << 32;
 
 enum class ExportKind { kExe, kProduct, kRuntime, kBin, kUpt };
 
@@ -103,7 +113,7 @@ bool WriteExport(const tagExportArguments& arguments, int model, const Bytes& pa
   CDownloadPackage& exporter = CDownloadPackage::GetInstance();
   // The command line is the file system's UTF-8; the writers take paths (and the project's
   // name) in the program's code page, as the editor's file dialogs give them.
-  const std::string ansiOut = platform::AnsiPathFromNative(arguments.out);
+  const std::string ansiOut = platform::AnsiPathFromNative(OutputPath(arguments.out));
   const char* out = ansiOut.c_str();
   const DWORD size = static_cast<DWORD>(package.size());
   switch (*arguments.kind) {
@@ -248,6 +258,8 @@ int RunExport(int argc, char** argv) {
   if (IsDashForStandardOutput(arguments.out.c_str())) return kExitUsage;
   const bool isProject = IsProjectFile(arguments.file);
   if (*arguments.kind == ExportKind::kRuntime && !isProject) return ExportUsage();
+  if (!OutputPlaceExists("export", arguments.out) || OutputIsInput("export", arguments.file, arguments.out))
+    return kExitFailed;
   Prepare();
   CProject project;
   Bytes package;
@@ -258,8 +270,8 @@ int RunExport(int argc, char** argv) {
       return kExitFailed;
     }
     model = project.GetDeviceType();
-  } else if (!ReadFile(arguments.file.c_str(), package)) {
-    std::fprintf(stderr, "tvx export: cannot read %s\n", arguments.file.c_str());
+  } else if (std::string reason; !ReadFile(arguments.file.c_str(), package, reason)) {
+    std::fprintf(stderr, "tvx export: cannot read %s: %s\n", arguments.file.c_str(), reason.c_str());
     return kExitFailed;
   } else if (package.empty()) {
     std::fprintf(stderr, "tvx export: %s is empty\n", arguments.file.c_str());
@@ -270,7 +282,9 @@ int RunExport(int argc, char** argv) {
   const bool written = WriteExport(arguments, model, package, isProject ? &project : nullptr);
   theApp.SetCurrentProject(nullptr);
   if (!written) {
-    std::fprintf(stderr, "tvx export: %s was not written\n", arguments.out.c_str());
+    const std::string reason = platform::SystemReason(GetLastError());
+    std::fprintf(stderr, "tvx export: %s was not written%s%s\n", arguments.out.c_str(), reason.empty() ? "" : ": ",
+                 reason.c_str());
     return kExitFailed;
   }
   return kExitDone;
@@ -285,18 +299,21 @@ int RunPackageInfo(int argc, char** argv) {
   // ELF image says nothing about the export.
   BYTE start[4] = {};
   {
-    std::ifstream in(argv[0], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
+    // Only a regular file is looked at: a pipe or a device would be waited on or read for ever.
+    std::string reason;
+    const int in = platform::OpenRegularFile(argv[0], kLargestExport, reason);
+    if (in < 0) {
+      std::fprintf(stderr, "tvx pkginfo: cannot read %s: %s\n", argv[0], reason.c_str());
       return kExitFailed;
     }
-    in.read(reinterpret_cast<char*>(start), sizeof start);
+    if (::read(in, start, sizeof start) < 0) start[0] = 0;
+    ::close(in);
   }
   static const BYTE kElf[4] = {0x7F, 'E', 'L', 'F'};
   if (std::memcmp(start, kElf, 4) == 0) return DescribeExecutable(argv[0]);
   Bytes bytes;
-  if (!ReadFile(argv[0], bytes)) {
-    std::fprintf(stderr, "tvx pkginfo: cannot read %s\n", argv[0]);
+  if (std::string reason; !ReadFile(argv[0], bytes, reason)) {
+    std::fprintf(stderr, "tvx pkginfo: cannot read %s: %s\n", argv[0], reason.c_str());
     return kExitFailed;
   }
   if (bytes.size() >= 4 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24) ==

@@ -48,6 +48,7 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "tools/tvx/CompileErrorsTool.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/ProjectFileTool.h"
 #include "tools/tvx/TerminalText.h"
 #include "tools/tvx/WholeNumber.h"
@@ -302,8 +303,8 @@ int RunPackageDump(int argc, char** argv) {
   }
   const char* path = argv[argc - 1];
   Bytes package;
-  if (!ReadFile(path, package)) {
-    std::fprintf(stderr, "tvx: cannot read %s\n", path);
+  if (std::string reason; !ReadFile(path, package, reason)) {
+    std::fprintf(stderr, "tvx: cannot read %s: %s\n", path, reason.c_str());
     return 1;
   }
   CString report;
@@ -319,6 +320,7 @@ int RunProjectCompile(int argc, char** argv) {
     std::fprintf(stderr, "usage: tvx compile IN.RVLM OUT.bin\n");
     return 2;
   }
+  if (!OutputPlaceExists("compile", argv[1]) || OutputIsInput("compile", argv[0], argv[1])) return 1;
   Prepare();
   CProject project;
   Bytes bytes;

@@ -1,5 +1,6 @@
 #include "tools/tvx/ProjectFileTool.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "properties/FontNameDspF.h"
+#include "platform/win/RegularFile.h"
 #include "tools/tvx/OutputFile.h"
 #include "tools/tvx/SampleProject.h"
 #include "tools/tvx/TerminalText.h"
@@ -63,17 +65,21 @@ bool HasControlClass(int type) {
   return maker && maker != MakeRecordControl;
 }
 
+namespace {
+
+// No project or package is larger than its length field can count.
+constexpr std::uint64_t kLargestInput = 0x7FFFFFFF;
+
+}  // namespace
+
+bool ReadFile(const char* path, Bytes& bytes, std::string& reason) {
+  // A pipe, a device or a file larger than any project or package can be is refused at once.
+  return platform::ReadRegularFile(path, kLargestInput, bytes, reason);
+}
+
 bool ReadFile(const char* path, Bytes& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  // A folder opens like a file, and the stream throws when its first read fails.
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  std::string reason;
+  return ReadFile(path, bytes, reason);
 }
 
 bool WriteFile(const char* path, const Bytes& bytes) {
@@ -125,8 +131,8 @@ Bytes SaveAsTheEditorLeavesIt(CProject& project) {
 // Loads the file as the document does; the report of a refused or partly read file goes to
 // stderr.
 bool Load(const char* path, CProject& project, Bytes& bytes) {
-  if (!ReadFile(path, bytes)) {
-    std::fprintf(stderr, "tvx: cannot read %s\n", path);
+  if (std::string reason; !ReadFile(path, bytes, reason)) {
+    std::fprintf(stderr, "tvx: cannot read %s: %s\n", path, reason.c_str());
     return false;
   }
   const int used = LoadProjectBytes(project, bytes.data(), static_cast<UINT>(bytes.size()));

@@ -7,6 +7,7 @@
 // tvx roundtrip FILE.RVLM: loads and saves again; exit 0 when the bytes are identical.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -24,6 +25,8 @@ void PrepareForNewControls();
 bool HasControlClass(int type);
 // The whole file; false for a file that cannot be opened or read (a folder among them).
 bool ReadFile(const char* path, Bytes& bytes);
+// The same, with why a file was refused (not a regular file, too large, the system's reason).
+bool ReadFile(const char* path, Bytes& bytes, std::string& reason);
 // OUT "-" is refused, said on stderr (true then).
 bool IsDashForStandardOutput(const char* path);
 // Both say on stderr what failed (OUT "-" is refused); OUT is written as the editor saves (tools/tvx/OutputFile.h).

@@ -20,6 +20,7 @@
 #include "tools/tvx/IapTool.h"
 #include "tools/tvx/KlpcTool.h"
 #include "tools/tvx/ModbusFrame.h"
+#include "tools/tvx/OutputFile.h"
 #include "tools/tvx/PanelDownload.h"
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/PlcAddr.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
       std::printf("usage: tvx %s\n", subcommand.usage);
       return 0;
     }
+    KeepReportsOffOutput(argc - 2, argv + 2);
     return subcommand.run(argc - 2, argv + 2);
   }
   std::fprintf(stderr, "tvx: unknown subcommand '%s'\n", argv[1]);
