@@ -19,6 +19,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/ClipboardTransfer.cpp
     tests/platform/ClipboardTransferTest.cpp
     platform/presenter/X11Desktop.cpp
+    platform/presenter/DesktopDpi.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
