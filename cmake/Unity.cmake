@@ -44,6 +44,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tools/tvx/OutputFile.cpp
     tests/editor/DesktopHabitsKeysDisplayTest.cpp
     tests/editor/DesktopHabitsDisplayTest.cpp
+    tests/editor/DesktopsDisplayTest.cpp
 )
 
 function(tavolex_unity target)
