@@ -105,7 +105,13 @@ bool CAdvEdit::Accepts(UINT c, UINT flags) const {
 void CAdvEdit::OnChar(UINT character, UINT repeat, UINT flags) {
   // The keypad's decimal key types the layout's decimal sign, a comma on many keyboards; in a
   // decimal field it is the point.
-  if (character == ',' && m_mode == kDecimal && (GetKeyState(VK_DECIMAL) & 0x8000)) character = '.';
+  if (character == ',' && m_mode == kDecimal && (GetKeyState(VK_DECIMAL) & 0x8000)) {
+    if (Accepts('.', flags))
+      DefWindowProc(WM_CHAR, '.', MAKELPARAM(static_cast<WORD>(repeat), static_cast<WORD>(flags)));
+    else if (m_beep)
+      MessageBeep(kRejectedBeep);
+    return;
+  }
   if (Accepts(character, flags)) {
     CEdit::OnChar(character, repeat, flags);
     return;

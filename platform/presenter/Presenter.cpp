@@ -165,6 +165,9 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   // A click into an inactive window activates it and clicks, as on the desktop platform.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The layer draws every frame itself: on Wayland no decoration library is wanted (without
+  // its plug-ins it fails inside SDL's event handling).
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   // Which path the pictures take is chosen once the driver is known (UsePicturePath).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -553,6 +553,10 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (reinterpret_cast<HWND>(lParam) == State(hwnd).edit) return OnEditCommand(hwnd, wParam);
       return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+    // With Alt held the arrows come as system keys: Alt+Down and Alt+Up open and close the list.
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) return OnKeyDown(hwnd, wParam);
+      break;
     case WM_CHAR: return OnChar(hwnd, wParam);
     case WM_MOUSEWHEEL: return OnWheel(hwnd, wParam, lParam);
     case WM_LBUTTONDOWN:

@@ -18,6 +18,8 @@
 #include "platform/ui/SysColors.h"
 #include "support/ToolRun.h"
 
+#include <X11/Xlib.h>  // last: its macros (None, Status…) would rename what follows it
+
 namespace editor_test {
 namespace {
 
@@ -212,10 +214,39 @@ TEST(DesktopsDisplay, MainWindowWithinTheWorkAreaOfASmallScreen) {
 // (which a manager that places windows itself does, and the program's own moves it may
 // refuse), and the program then has its window where the server shows it.
 
+// The client messages sent to the root window that a window manager receives (a program's
+// requests of it), heard beside the manager on a connection of the test's own.
+class CRootRequests {
+ public:
+  ~CRootRequests() {
+    if (m_display) XCloseDisplay(m_display);
+  }
+  bool Open() {
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) return false;
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    XSync(m_display, False);
+    return true;
+  }
+  // Whether a request of that name has come by now.
+  bool Seen(const char* name) {
+    const Atom wanted = XInternAtom(m_display, name, False);
+    while (XPending(m_display) > 0) {
+      XEvent event{};
+      XNextEvent(m_display, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == wanted) m_seen = true;
+    }
+    return m_seen;
+  }
+
+ private:
+  Display* m_display = nullptr;
+  bool m_seen = false;
+};
+
 TEST(DesktopsDisplay, CaptionDragIsTheWindowManagers) {
   CDesktop desktop;
   if (!desktop.Start() || !desktop.StartManager()) return;
-  if (!test::OnPath("xev")) GTEST_SKIP() << "xev is not installed (scripts/setup installs x11-utils)";
   CRunningEditor editor(desktop.Program(), desktop.Folder());
   ASSERT_TRUE(editor.WaitForPlaces(ShowsFrame)) << editor.Places();
   tagShownWindow frame = *MainWindow(editor);
@@ -232,10 +263,8 @@ TEST(DesktopsDisplay, CaptionDragIsTheWindowManagers) {
   ASSERT_TRUE(editor.ShownOnServer(frame.place)) << desktop.Failed(editor, "restored on the server");
 
   // The requests sent to the root window's manager, as the manager receives them.
-  const std::string requests = desktop.In("requests.txt");
-  const pid_t watch = test::Spawn({"xev", "-root", "-event", "substructure"}, requests);
-  ASSERT_GT(watch, 0);
-  ASSERT_TRUE(test::WaitFor([&] { return ReadAll(requests).find("Outer window") != std::string::npos; }, 30));
+  CRootRequests requests;
+  ASSERT_TRUE(requests.Open());
 
   const POINT grab{frame.place.left + Width(frame.place) / 2, frame.place.top + 8};
   const POINT drop{grab.x + 120, grab.y + 90};
@@ -243,7 +272,7 @@ TEST(DesktopsDisplay, CaptionDragIsTheWindowManagers) {
                         " mousedown 1 mousemove_relative -- 40 30 mousemove_relative -- 40 30 mousemove " +
                         std::to_string(drop.x) + " " + std::to_string(drop.y) + " sleep 0.3 mouseup 1"),
             0);
-  EXPECT_TRUE(test::WaitFor([&] { return ReadAll(requests).find("_NET_WM_MOVERESIZE") != std::string::npos; }, 30))
+  EXPECT_TRUE(test::WaitFor([&] { return requests.Seen("_NET_WM_MOVERESIZE"); }, 30))
       << "no move asked of the window manager";
   const RECT moved{frame.place.left + 120, frame.place.top + 90, frame.place.right + 120, frame.place.bottom + 90};
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string&) {
@@ -251,7 +280,6 @@ TEST(DesktopsDisplay, CaptionDragIsTheWindowManagers) {
     return now && now->place.left == moved.left && now->place.top == moved.top;
   })) << desktop.Failed(editor, "moved");
   EXPECT_TRUE(editor.ShownOnServer(moved)) << desktop.Failed(editor, "moved on the server");
-  test::EndIfRunning(watch);
 
   // Where the program believes the window is, a click there reaches it: File opens.
   const RECT file = *PartOf(*MainWindow(editor), "menu 0");
