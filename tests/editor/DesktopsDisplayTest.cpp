@@ -266,14 +266,15 @@ TEST(DesktopsDisplay, CaptionDragIsTheWindowManagers) {
   CRootRequests requests;
   ASSERT_TRUE(requests.Open());
 
+  // The button goes down on the caption and stays down until the manager has the request: a
+  // person's drag goes on for longer than the program takes to ask.
   const POINT grab{frame.place.left + Width(frame.place) / 2, frame.place.top + 8};
-  const POINT drop{grab.x + 120, grab.y + 90};
-  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(grab.x) + " " + std::to_string(grab.y) +
-                        " mousedown 1 mousemove_relative -- 40 30 mousemove_relative -- 40 30 mousemove " +
-                        std::to_string(drop.x) + " " + std::to_string(drop.y) + " sleep 0.3 mouseup 1"),
+  ASSERT_EQ(test::Shell("xdotool mousemove " + std::to_string(grab.x) + " " + std::to_string(grab.y) + " mousedown 1"), 0);
+  const bool asked = test::WaitFor([&] { return requests.Seen("_NET_WM_MOVERESIZE"); }, 30);
+  EXPECT_TRUE(asked) << "no move asked of the window manager";
+  ASSERT_EQ(test::Shell("xdotool mousemove_relative -- 40 30 sleep 0.2 mousemove_relative -- 40 30 sleep 0.2 "
+                        "mousemove_relative -- 40 30 sleep 0.2 mouseup 1"),
             0);
-  EXPECT_TRUE(test::WaitFor([&] { return requests.Seen("_NET_WM_MOVERESIZE"); }, 30))
-      << "no move asked of the window manager";
   const RECT moved{frame.place.left + 120, frame.place.top + 90, frame.place.right + 120, frame.place.bottom + 90};
   EXPECT_TRUE(editor.WaitForPlaces([&](const std::string&) {
     const std::optional<tagShownWindow> now = MainWindow(editor);
