@@ -17,6 +17,7 @@
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/CRuntime.h"
+#include "platform/win/DisplayModel.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ struct ComboState : platform::ui::CControlState {
   bool dropped = false;
   bool selectionAtDrop = false;
   int selectionBeforeDrop = -1;
-  UINT itemHeight = kDefaultItemHeight;
-  UINT fieldHeight = kDefaultItemHeight + 2;
+  // The heights grow with the interface's resolution, as its font does.
+  UINT itemHeight = static_cast<UINT>(platform::ScaledToDesktop(kDefaultItemHeight));
+  UINT fieldHeight = static_cast<UINT>(platform::ScaledToDesktop(kDefaultItemHeight + 2));
   UINT droppedWidth = 0;
   // A drop-down box is as tall as its field; the height it is given, at creation or later,
   // is how far the field and its open list reach.
