@@ -20,6 +20,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     tests/platform/ClipboardTransferTest.cpp
     platform/presenter/X11Desktop.cpp
     platform/presenter/DesktopDpi.cpp
+    tests/platform/DesktopDpiTest.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
