@@ -19,6 +19,8 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/ClipboardTransfer.cpp
     tests/platform/ClipboardTransferTest.cpp
     platform/presenter/X11Desktop.cpp
+    platform/presenter/DesktopDpi.cpp
+    tests/platform/DesktopDpiTest.cpp
     foundation/gui/DrawingMemo.cpp
     tests/foundation/gui/DrawingMemoTest.cpp
     tests/controls/DrawingReuseTest.cpp
@@ -52,6 +54,7 @@ set(TAVOLEX_UNITY_EXCLUDED
     platform/presenter/X11DisplayLoss.cpp
     tests/editor/RecoveryKeptDisplayTest.cpp
     tests/editor/FilesWholeDisplayTest.cpp
+    tests/editor/DesktopsDisplayTest.cpp
 )
 
 function(tavolex_unity target)

@@ -65,7 +65,7 @@ void CDlgRenameStyle::CreateRow(int row, COM_GUI_EX::CGUIEXImageLbl* label, UINT
 BOOL CDlgRenameStyle::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(Text(kTitleText));
-  COM_GUI_EX::PlaceCentred(*this, kRenameStyleWidth, kRenameStyleHeight);
+  COM_GUI_EX::PlaceCentred(*this, dialog_text::Scale(kRenameStyleWidth), dialog_text::Scale(kRenameStyleHeight));
   CRect client;
   GetClientRect(&client);
   const CRect header(0, 0, client.right, Scale(kRenameStyleHeaderHeight));

@@ -77,7 +77,7 @@ CDlgCustomPrintSettings::~CDlgCustomPrintSettings() {
 BOOL CDlgCustomPrintSettings::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetWindowText(data_dialog::Text(kPrintListCaptionText));
-  COM_GUI_EX::PlaceCentred(*this, kPrintListWidth, kPrintListHeight);
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kPrintListWidth), data_dialog::Scale(kPrintListHeight));
   CreateControls();
   Refresh();
   SetTimer(kErrorTimer, kErrorTimerDelay);

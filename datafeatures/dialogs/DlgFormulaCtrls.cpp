@@ -89,7 +89,7 @@ CDlgFormulaCtrls::~CDlgFormulaCtrls() = default;
 BOOL CDlgFormulaCtrls::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetWindowText(data_dialog::Text(kControlsCaptionText));
-  COM_GUI_EX::PlaceCentred(*this, kControlsWidth, kControlsHeight);
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kControlsWidth), data_dialog::Scale(kControlsHeight));
   CreateControls();
   ShowRange();
   BuildChoices();

@@ -93,7 +93,7 @@ CDlgFormulaParam::~CDlgFormulaParam() = default;
 BOOL CDlgFormulaParam::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetWindowText(data_dialog::Text(kParamsCaptionText));
-  COM_GUI_EX::PlaceCentred(*this, kParamsWidth, kParamsHeight);
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kParamsWidth), data_dialog::Scale(kParamsHeight));
   CreateControls();
   if (m_table != nullptr) recipe_page::FillRecipeChoice(*m_recipes, *m_table, m_shown);
   ShowCount();

@@ -91,7 +91,7 @@ CDlgFormulaVariable::~CDlgFormulaVariable() = default;
 BOOL CDlgFormulaVariable::OnInitDialog() {
   CDialogEx::OnInitDialog();
   SetWindowText(data_dialog::Text(kVariablePageCaptionText));
-  COM_GUI_EX::PlaceCentred(*this, kVariablePageWidth, kVariablePageHeight);
+  COM_GUI_EX::PlaceCentred(*this, data_dialog::Scale(kVariablePageWidth), data_dialog::Scale(kVariablePageHeight));
   CreateControls();
   Refresh();
   if (m_table != nullptr && m_table->GetListCount() == 0) NewFormula();

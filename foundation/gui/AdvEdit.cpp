@@ -7,6 +7,7 @@
 
 #include "foundation/common/SystemHelpers.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Input.h"
 #include "platform/framework/WinApp.h"
 
 namespace {
@@ -94,12 +95,23 @@ bool CAdvEdit::AcceptsByMode(UINT c) const {
 }
 
 bool CAdvEdit::Accepts(UINT c, UINT flags) const {
+  // A comma in a number field would be read as the number's end: "2,5" would be taken as 2.
+  if (c == ',' && (m_mode == kInteger || m_mode == kDecimal)) return false;
   if (c >= 1 && c <= kLastAlwaysAccepted) return true;
   if (flags & kAltOrExtendedKey) return false;
   return AcceptsByMode(c);
 }
 
 void CAdvEdit::OnChar(UINT character, UINT repeat, UINT flags) {
+  // The keypad's decimal key types the layout's decimal sign, a comma on many keyboards; in a
+  // decimal field it is the point.
+  if (character == ',' && m_mode == kDecimal && (GetKeyState(VK_DECIMAL) & 0x8000)) {
+    if (Accepts('.', flags))
+      DefWindowProc(WM_CHAR, '.', MAKELPARAM(static_cast<WORD>(repeat), static_cast<WORD>(flags)));
+    else if (m_beep)
+      MessageBeep(kRejectedBeep);
+    return;
+  }
   if (Accepts(character, flags)) {
     CEdit::OnChar(character, repeat, flags);
     return;

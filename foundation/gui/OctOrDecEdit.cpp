@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/ui/Beep.h"
+
+namespace {
+constexpr UINT kRefusedBeep = 0x80;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(COctOrDecEdit, CRichEditCtrl)
   ON_WM_CHAR()
   ON_WM_SETFOCUS()
@@ -41,7 +47,13 @@ bool COctOrDecEdit::Accepts(UINT c) const {
 }
 
 void COctOrDecEdit::OnChar(UINT character, UINT repeat, UINT flags) {
-  if (Accepts(character)) CRichEditCtrl::OnChar(character, repeat, flags);
+  if (Accepts(character)) {
+    CRichEditCtrl::OnChar(character, repeat, flags);
+    return;
+  }
+  // A refused character is heard: a comma or point dropped without a sign would leave another
+  // number than the one typed ("2,5" becomes 25) for the person to find later.
+  if (character >= ' ') MessageBeep(kRefusedBeep);
 }
 
 void COctOrDecEdit::OnSetFocus(CWnd* oldWnd) {

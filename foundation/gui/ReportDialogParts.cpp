@@ -108,9 +108,7 @@ void PaintWhiteBackground(CWnd& window, CDC* dc) {
   dc->FillSolidRect(&client, RGB(255, 255, 255));
 }
 
-void PlaceCentred(CWnd& window, int width, int height) {
-  const int w = Scale(width);
-  const int h = Scale(height);
+void PlaceCentred(CWnd& window, int w, int h) {
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
   window.MoveWindow((screenWidth - w) / 2, (screenHeight - h) / 2, w, h);

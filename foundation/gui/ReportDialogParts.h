@@ -39,7 +39,8 @@ BOOL IsCellOfList(CGUIEXCtrlList& list, int row, int column);
 std::unique_ptr<CImageList> CreateRowMarkers();
 // The dialogs' white background over the whole client area.
 void PaintWhiteBackground(CWnd& window, CDC* dc);
-// Sizes the window to width x height (scaled) and centres it on the screen.
+// Sizes the window to width x height pixels (already scaled for the screen) and centres it on
+// the screen.
 void PlaceCentred(CWnd& window, int width, int height);
 
 }  // namespace COM_GUI_EX

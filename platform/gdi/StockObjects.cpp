@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/DisplayModel.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ HGDIOBJ StockFont(bool gui) {
   bool chinese = GetACP() == 936;
   font.lfCharSet = chinese ? GB2312_CHARSET : ANSI_CHARSET;
   if (gui) {
-    font.lfHeight = chinese ? -12 : -11;
+    font.lfHeight = -platform::ScaledToDesktop(chinese ? 12 : 11);
     font.lfWeight = FW_NORMAL;
     std::strcpy(font.lfFaceName, chinese ? "\xCB\xCE\xCC\xE5" : kInterfaceFace);  // 宋体
   } else {

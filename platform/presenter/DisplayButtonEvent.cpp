@@ -5,6 +5,10 @@
 #include <SDL2/SDL_video.h>
 #include <SDL2/SDL_syswm.h>  // last: it brings Xlib's macros
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/keysym.h>
+#endif
+
 namespace platform::presenter {
 
 void ListenToDisplayEvents() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
@@ -45,6 +49,22 @@ bool DisplayMotionEventOf(const SDL_Event& event, int& rootX, int& rootY) {
   (void)event;
   (void)rootX;
   (void)rootY;
+  return false;
+#endif
+}
+
+bool DisplayKeyEventOf(const SDL_Event& event, bool& altGr) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  XEvent raw = event.syswm.msg->msg.x11.event;
+  if (raw.type != KeyPress && raw.type != KeyRelease) return false;
+  const KeySym symbol = XLookupKeysym(&raw.xkey, 0);
+  altGr = symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch;
+  return true;
+#else
+  (void)event;
+  (void)altGr;
   return false;
 #endif
 }

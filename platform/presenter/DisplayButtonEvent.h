@@ -34,6 +34,11 @@ bool DisplayButtonEventOf(const SDL_Event& event, DisplayButtonEvent& button);
 // the mouse as it is now would see every queued move of a drag at the drag's end, or beyond.
 bool DisplayMotionEventOf(const SDL_Event& event, int& rootX, int& rootY);
 
+// Whether one of the display's own events is a key going down or up, and if so whether that
+// key is the layout's AltGr (the third level's shift, or the mode switch of older layouts):
+// SDL names it the right Alt on every layout.
+bool DisplayKeyEventOf(const SDL_Event& event, bool& altGr);
+
 // Whether one of the display's own events says the mouse came into one of the windows.
 bool DisplayEnterEventOf(const SDL_Event& event);
 // While a button is held the mouse stays with the window that holds it, wherever it goes.

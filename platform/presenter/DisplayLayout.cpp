@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/presenter/DesktopDpi.h"
+
 namespace platform::presenter {
 
 namespace {
@@ -41,6 +43,13 @@ DisplayLayout ReadDisplayLayout() {
       monitor.dpiY = PlausibleDpi(vertical);
     }
     layout.monitors.push_back(monitor);
+  }
+  // The interface follows the desktop's one resolution on every screen; SDL's own reading of
+  // it is the screen's size alone, and X servers without a size (Xvfb under RandR) give none.
+  const DesktopDpiSources sources = ReadDesktopDpiSources();
+  if (sources.editorDpi || sources.gdkScale || sources.xftDpi || sources.screenDpi) {
+    const UINT dpi = ChooseDesktopDpi(sources);
+    for (DisplayMonitor& monitor : layout.monitors) monitor.dpiX = monitor.dpiY = dpi;
   }
   return layout;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/presenter/KeyMapping.h"
 #include "platform/presenter/PresentedWindows.h"
+#include "platform/presenter/WindowDecorations.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuTracking.h"
@@ -50,9 +51,11 @@ bool IsModifier(UINT virtualKey) {
 bool Held(UINT virtualKey) { return (GetAsyncKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0; }
 
 // Modifiers pressed or released while another program had the keyboard: the layer's key
-// state follows what the display says is held with this key.
-void MatchModifiers(Uint16 held) {
+// state follows what the display says is held with this key. A right Alt that is the
+// layout's AltGr is no Alt: it only chooses the characters the keys type.
+void MatchModifiers(Uint16 held, bool rightAltIsAltGr) {
   for (const Modifier& modifier : kModifiers) {
+    if (rightAltIsAltGr && modifier.virtualKey == VK_RMENU) continue;
     const bool down = (held & modifier.mask) != 0;
     if (down != Held(modifier.virtualKey)) InjectKey(modifier.virtualKey, down);
   }
@@ -118,6 +121,7 @@ void CInputTranslator::Translate(const SDL_Event& event) {
       // It comes just before SDL's own event of the same press, release or move; a move SDL
       // drops (the same place again) is forgotten at the display's next event.
       if (DisplayButtonEventOf(event, m_displayButton)) m_displayButtonPending = true;
+      if (DisplayKeyEventOf(event, m_displayKeyIsAltGr)) m_displayKeyPending = true;
       if (m_buttonsDown > 0 && DisplayEnterEventOf(event)) {
         SDL_Window* holder = SDL_GetKeyboardFocus();
         HoldPointerForHeldButtons(holder ? holder : SDL_GetMouseFocus());
@@ -301,8 +305,13 @@ void CInputTranslator::TranslateKey(const SDL_Event& event, bool down) {
   // drag a copy. Such a press is left out; each press and release of a button brings the
   // modifiers the display says were held with it, and each other key those SDL says. A key
   // SDL finds let go is let go here too: SDL drops the display's own release that follows.
+  if (virtualKey == VK_RMENU && m_displayKeyPending) m_rightAltIsAltGr = m_displayKeyIsAltGr;
+  m_displayKeyPending = false;
+  // AltGr types the characters of the keys' third level; the program hears it as no key at
+  // all, so that alone it does not open the menu bar and with a key it is no Alt shortcut.
+  if (virtualKey == VK_RMENU && m_rightAltIsAltGr) return;
   if (down && m_keyboardReread && m_displayEventsKnown && IsModifier(virtualKey)) return;
-  if (!IsModifier(virtualKey)) MatchModifiers(event.key.keysym.mod);
+  if (!IsModifier(virtualKey)) MatchModifiers(event.key.keysym.mod, m_rightAltIsAltGr);
   InjectKey(virtualKey, down);
 }
 
@@ -441,6 +450,11 @@ void CInputTranslator::BeginCaptionMove(HWND hwnd, POINT screen) {
   // A maximised window fills its screen and stays there, as on the desktop platform.
   if (IsZoomed(hwnd) || !LeftButtonHeld(hwnd)) return;
   if (!m_windows.DisplayIdOf(hwnd) || !GetWindowRect(hwnd, &place)) return;
+  // A window manager moves the window where one runs: it may place windows itself and refuse
+  // the program's own moves. The window's place then comes from the display as it moves.
+  const POINT origin = m_windows.DisplayOrigin();
+  if (AskManagerToMove(SDL_GetWindowFromID(m_windows.DisplayIdOf(hwnd)), screen.x + origin.x, screen.y + origin.y))
+    return;
   m_moving = hwnd;
   m_grab = POINT{screen.x - place.left, screen.y - place.top};
   SDL_CaptureMouse(SDL_TRUE);

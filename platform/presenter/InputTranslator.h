@@ -56,7 +56,10 @@ class CInputTranslator {
   POINT m_grab{};  // the mouse from the moving window's top left corner
   bool m_globalMouseKnown = false;
   bool m_displayEventsKnown = false;
-  bool m_keyboardReread = false;  // SDL has just read the keyboard anew (a window took the focus)
+  bool m_keyboardReread = false;
+  bool m_displayKeyPending = false;  // the display's own event of the next key came
+  bool m_displayKeyIsAltGr = false;
+  bool m_rightAltIsAltGr = false;  // the layout's AltGr sits where SDL sees the right Alt  // SDL has just read the keyboard anew (a window took the focus)
   int m_buttonsDown = 0;
   DisplayButtonEvent m_displayButton;  // the display's own event of the next button event
   bool m_displayButtonPending = false;

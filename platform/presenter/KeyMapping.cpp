@@ -46,6 +46,9 @@ UINT VirtualKeyOf(const SDL_Keysym& key) {
     const UINT digit = KeyByPlace(key.scancode);
     if (digit) return digit;
   }
+  // So is the keypad's decimal key, which types the layout's decimal sign (a comma on a
+  // German keyboard): a number field takes what it types as the decimal point.
+  if (key.scancode == SDL_SCANCODE_KP_PERIOD || key.scancode == SDL_SCANCODE_KP_COMMA) return VK_DECIMAL;
   if (key.sym >= 'a' && key.sym <= 'z') return static_cast<UINT>('A' + (key.sym - 'a'));
   if (key.sym >= '0' && key.sym <= '9') return static_cast<UINT>(key.sym);
   for (const KeyPair& pair : kNamedKeys)

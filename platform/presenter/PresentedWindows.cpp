@@ -83,9 +83,14 @@ BYTE OpacityOf(HWND hwnd) {
 
 // Owned popups without a caption (menus, drop-down lists) show above everything and take
 // no focus; the rest are ordinary windows whose frame and caption the layer draws itself.
+// A dialog drawn without a caption of its own (the simulation's settings) is still a dialog:
+// it takes the keyboard (Escape, Tab), and a manager may move and close it.
 bool ShowsAsPopup(HWND hwnd) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-  return GetWindow(hwnd, GW_OWNER) && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+  if (!GetWindow(hwnd, GW_OWNER) || !(style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION) return false;
+  char className[16] = {};
+  GetClassNameA(hwnd, className, sizeof className);
+  return std::strcmp(className, "#32770") != 0;
 }
 
 WindowRole RoleOf(HWND hwnd, bool popup) {
@@ -104,6 +109,34 @@ WindowRole RoleOf(HWND hwnd, bool popup) {
 HWND OwnerOf(HWND hwnd) {
   const HWND owner = GetWindow(hwnd, GW_OWNER);
   return owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+bool OnWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+// Where a press on a window moves or sizes it, as the layer's own hit test says: the places a
+// Wayland compositor takes the move or the sizing from (a window cannot move itself there).
+SDL_HitTestResult ManagerHitTest(SDL_Window* window, const SDL_Point* area, void* data) {
+  const auto* windows = static_cast<const CPresentedWindows*>(data);
+  const HWND hwnd = windows->WindowOfDisplayId(SDL_GetWindowID(window));
+  RECT place{};
+  if (!hwnd || !IsWindowEnabled(hwnd) || IsZoomed(hwnd) || !GetWindowRect(hwnd, &place)) return SDL_HITTEST_NORMAL;
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(place.left + area->x), static_cast<WORD>(place.top + area->y));
+  const bool sizable = (GetWindowLongA(hwnd, GWL_STYLE) & WS_THICKFRAME) != 0;
+  switch (SendMessageA(hwnd, WM_NCHITTEST, 0, at)) {
+    case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
+    case HTLEFT: return sizable ? SDL_HITTEST_RESIZE_LEFT : SDL_HITTEST_NORMAL;
+    case HTRIGHT: return sizable ? SDL_HITTEST_RESIZE_RIGHT : SDL_HITTEST_NORMAL;
+    case HTTOP: return sizable ? SDL_HITTEST_RESIZE_TOP : SDL_HITTEST_NORMAL;
+    case HTBOTTOM: return sizable ? SDL_HITTEST_RESIZE_BOTTOM : SDL_HITTEST_NORMAL;
+    case HTTOPLEFT: return sizable ? SDL_HITTEST_RESIZE_TOPLEFT : SDL_HITTEST_NORMAL;
+    case HTTOPRIGHT: return sizable ? SDL_HITTEST_RESIZE_TOPRIGHT : SDL_HITTEST_NORMAL;
+    case HTBOTTOMLEFT: return sizable ? SDL_HITTEST_RESIZE_BOTTOMLEFT : SDL_HITTEST_NORMAL;
+    case HTBOTTOMRIGHT: return sizable ? SDL_HITTEST_RESIZE_BOTTOMRIGHT : SDL_HITTEST_NORMAL;
+    default: return SDL_HITTEST_NORMAL;
+  }
 }
 
 }  // namespace
@@ -261,6 +294,7 @@ bool CPresentedWindows::Open(HWND hwnd, Shown& shown) {
                       modal);
   TitleWindow(shown.window, shown.title.c_str());
   FollowIcon(hwnd, shown);
+  if (!shown.popup && OnWayland()) SDL_SetWindowHitTest(shown.window, &ManagerHitTest, this);
   SDL_ShowWindow(shown.window);
   if (!shown.popup && GetForegroundWindow() == hwnd) SDL_RaiseWindow(shown.window);
   // Without a window manager the display gives every window it shows the keyboard, and the

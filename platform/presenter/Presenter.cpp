@@ -138,6 +138,16 @@ bool IsHeadlessDriver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+bool IsX11Driver(const char* driver) { return driver && std::strcmp(driver, "x11") == 0; }
+
+// X gives every window a picture of its own that the program writes into (shared memory),
+// the quickest way there. Other drivers (Wayland) have none: their windows' pictures go
+// through a texture the display's renderer draws, which SDL makes when it is not forbidden.
+// The hint is read at the first window's picture, so it is set before any window shows.
+void UsePicturePath(const char* driver) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, IsX11Driver(driver) || IsHeadlessDriver(driver) ? "0" : nullptr);
+}
+
 }  // namespace
 
 bool DisplayWanted() {
@@ -156,8 +166,11 @@ bool StartPresenterOnDriver(const char* videoDriver) {
   // A click into an inactive window activates it and clicks, as on the desktop platform.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // Pictures go to the display's own window surfaces, without a 3D renderer in between.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The layer draws every frame itself: on Wayland no decoration library is wanted (without
+  // its plug-ins it fails inside SDL's event handling).
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+  // Which path the pictures take is chosen once the driver is known (UsePicturePath).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "tavolex: no display (%s); running without windows\n", SDL_GetError());
     SDL_Quit();  // what the attempt started (the session bus) goes again
@@ -173,10 +186,13 @@ bool StartPresenterOnDriver(const char* videoDriver) {
     SDL_Quit();
     return false;
   }
+  UsePicturePath(SDL_GetCurrentVideoDriver());
   auto state = std::make_unique<PresenterState>();
   state->thread = GetCurrentThreadId();
   TakeDisplayLayout(*state);
-  state->input.SetGlobalMouseKnown(!IsHeadlessDriver(SDL_GetCurrentVideoDriver()));
+  // Only X says where the mouse is on the whole desktop; elsewhere a window knows the mouse
+  // within itself alone.
+  state->input.SetGlobalMouseKnown(IsX11Driver(SDL_GetCurrentVideoDriver()));
   SDL_StopTextInput();
   // On X the selection has a connection of its own; Wayland keeps SDL's text clipboard.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {

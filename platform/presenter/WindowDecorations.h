@@ -22,4 +22,10 @@ void AskForNoDecorations(SDL_Window* window, WindowRole role, SDL_Window* owner,
 // carry the UTF-8 bytes labelled as Latin-1, which every reader shows garbled.
 void TitleWindow(SDL_Window* window, const char* utf8Title);
 
+// A window manager that moves windows itself is asked to move `window` with the mouse from
+// the press of the left button at (rootX, rootY) on the desktop: the manager takes the mouse
+// until the button goes up, and tells the window's new place as it moves it. False where no
+// manager runs that takes such a request (the program then moves its window itself).
+bool AskManagerToMove(SDL_Window* window, int rootX, int rootY);
+
 }  // namespace platform::presenter

@@ -17,6 +17,7 @@
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/CRuntime.h"
+#include "platform/win/DisplayModel.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ struct ComboState : platform::ui::CControlState {
   bool dropped = false;
   bool selectionAtDrop = false;
   int selectionBeforeDrop = -1;
-  UINT itemHeight = kDefaultItemHeight;
-  UINT fieldHeight = kDefaultItemHeight + 2;
+  // The heights grow with the interface's resolution, as its font does.
+  UINT itemHeight = static_cast<UINT>(platform::ScaledToDesktop(kDefaultItemHeight));
+  UINT fieldHeight = static_cast<UINT>(platform::ScaledToDesktop(kDefaultItemHeight + 2));
   UINT droppedWidth = 0;
   // A drop-down box is as tall as its field; the height it is given, at creation or later,
   // is how far the field and its open list reach.
@@ -553,6 +555,10 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (reinterpret_cast<HWND>(lParam) == State(hwnd).edit) return OnEditCommand(hwnd, wParam);
       return 0;
     case WM_KEYDOWN: return OnKeyDown(hwnd, wParam);
+    // With Alt held the arrows come as system keys: Alt+Down and Alt+Up open and close the list.
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) return OnKeyDown(hwnd, wParam);
+      break;
     case WM_CHAR: return OnChar(hwnd, wParam);
     case WM_MOUSEWHEEL: return OnWheel(hwnd, wParam, lParam);
     case WM_LBUTTONDOWN:

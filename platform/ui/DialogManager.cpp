@@ -24,6 +24,7 @@
 #include "platform/win/Display.h"
 #include "platform/win/LastError.h"
 #include "platform/win/Resources.h"
+#include "platform/win/DisplayModel.h"
 
 namespace platform::ui {
 
@@ -42,8 +43,10 @@ SIZE DialogBaseUnitsOfFont(const std::string& faceName, WORD pointSize) {
 }
 
 HFONT CreateTemplateFont(const std::string& faceName, WORD pointSize) {
-  // Points at 96 DPI, as a character height (negative): what the template asks for.
-  const int height = -((pointSize * 96 + 36) / 72);
+  // Points at the interface's resolution, as a character height (negative): what the template
+  // asks for. Every dialog unit follows it, so the whole dialog grows with the desktop's scale.
+  const int dpi = static_cast<int>(platform::InterfaceDpi());
+  const int height = -((pointSize * dpi + 36) / 72);
   // A dialog is interface: its Latin sans face is drawn in the interface's own face.
   const std::string face = platform::InterfaceFace(faceName.c_str());
   return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());

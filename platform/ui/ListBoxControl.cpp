@@ -18,6 +18,7 @@
 #include "platform/ui/WindowRecord.h"
 #include "platform/win/CRuntime.h"
 #include "platform/win/LastError.h"
+#include "platform/win/DisplayModel.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct ListState : platform::ui::CControlState {
   std::vector<Item> items;
   int selection = -1;
   int top = 0;
-  UINT itemHeight = kDefaultItemHeight;
+  UINT itemHeight = static_cast<UINT>(platform::ScaledToDesktop(kDefaultItemHeight));  // grows with the font
   HFONT font = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/win/DisplayModel.h"
 
 namespace platform::ui {
 
@@ -30,7 +31,7 @@ struct ListViewState : CControlState {
   COLORREF textColor = CLR_DEFAULT;
   COLORREF textBackground = CLR_DEFAULT;
   HFONT font = nullptr;
-  int rowHeight = 16;
+  int rowHeight = platform::ScaledToDesktop(16);  // grows with the interface font
   HWND edit = nullptr;  // the label editor
   int editItem = -1;
   WNDPROC editProcedure = nullptr;

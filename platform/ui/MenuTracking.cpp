@@ -24,16 +24,18 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Display.h"
+#include "platform/win/DisplayModel.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/LastError.h"
 
 namespace {
 
-constexpr int kRowHeight = 20;
-constexpr int kSeparatorHeight = 7;
-constexpr int kCheckColumn = 22;
-constexpr int kTextPadding = 8;
-constexpr int kShortcutGap = 24;
+// Sizes given at 96 DPI: the menus grow with the interface's resolution.
+int RowHeight() { return platform::ScaledToDesktop(20); }
+int SeparatorHeight() { return platform::ScaledToDesktop(7); }
+int CheckColumn() { return platform::ScaledToDesktop(22); }
+int TextPadding() { return platform::ScaledToDesktop(8); }
+int ShortcutGap() { return platform::ScaledToDesktop(24); }
 
 struct Tracking {
   HMENU menu = nullptr;
@@ -105,11 +107,11 @@ SIZE MenuSize(HMENU menu) {
     shortcuts = std::max(shortcuts, TextWidth(dc, row.shortcut));
     // A submenu's arrow stands where a shortcut would, clear of the label.
     if (row.submenu) shortcuts = std::max(shortcuts, TextWidth(dc, ">"));
-    height += row.separator ? kSeparatorHeight : kRowHeight;
+    height += row.separator ? SeparatorHeight() : RowHeight();
   }
   SelectObject(dc, previous);
   DeleteDC(dc);
-  const LONG width = kCheckColumn + labels + (shortcuts ? kShortcutGap + shortcuts : 0) + 2 * kTextPadding;
+  const LONG width = CheckColumn() + labels + (shortcuts ? ShortcutGap() + shortcuts : 0) + 2 * TextPadding();
   return SIZE{width + 2, height + 2};  // a one-pixel border around the rows
 }
 
@@ -117,7 +119,7 @@ RECT RowRect(HMENU menu, UINT position, LONG width) {
   LONG top = 1;
   const std::vector<Row> rows = RowsOf(menu);
   for (UINT i = 0; i < rows.size(); ++i) {
-    const LONG height = rows[i].separator ? kSeparatorHeight : kRowHeight;
+    const LONG height = rows[i].separator ? SeparatorHeight() : RowHeight();
     if (i == position) return RECT{1, top, width - 1, top + height};
     top += height;
   }
@@ -141,7 +143,7 @@ POINT PlaceMenu(POINT anchor, SIZE size, UINT flags) {
 void PaintRow(HDC dc, const Row& row, const RECT& rect, bool hot) {
   if (row.separator) {
     const LONG middle = (rect.top + rect.bottom) / 2;
-    platform::ui::FillSolid(dc, RECT{rect.left + kCheckColumn, middle, rect.right - 4, middle + 1},
+    platform::ui::FillSolid(dc, RECT{rect.left + CheckColumn(), middle, rect.right - 4, middle + 1},
                             GetSysColor(COLOR_BTNSHADOW));
     return;
   }
@@ -152,11 +154,11 @@ void PaintRow(HDC dc, const Row& row, const RECT& rect, bool hot) {
   if (row.state & MF_CHECKED) {
     // A square mark for a check, a smaller one for a radio choice.
     const LONG half = (row.state & MFT_RADIOCHECK) ? 2 : 4;
-    const LONG x = rect.left + kCheckColumn / 2;
+    const LONG x = rect.left + CheckColumn() / 2;
     const LONG y = (rect.top + rect.bottom) / 2;
     platform::ui::FillSolid(dc, RECT{x - half, y - half, x + half, y + half}, text);
   }
-  RECT label{rect.left + kCheckColumn, rect.top, rect.right - kTextPadding, rect.bottom};
+  RECT label{rect.left + CheckColumn(), rect.top, rect.right - TextPadding(), rect.bottom};
   DrawTextA(dc, row.label.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (!row.shortcut.empty()) DrawTextA(dc, row.shortcut.c_str(), -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   if (row.submenu) DrawTextA(dc, ">", 1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -186,10 +186,16 @@ RECT MaximisedRect(const Placement& placement) {
     GetClientRect(placement.parent, &client);
     return client;
   }
-  // A manager's frame goes round the window: together they fill the screen.
+  // The screen the window is on, less what the desktop keeps for its panels and docks (the
+  // work area); a manager's frame goes round the window: together they fill that.
+  const RECT now = placement.window;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const POINT centre{(now.left + now.right) / 2, (now.top + now.bottom) / 2};
+  if (GetMonitorInfoA(MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY), &monitor)) work = monitor.rcWork;
   const RECT frame = platform::ui::ManagerFrameExtents();
-  return RECT{frame.left, frame.top, GetSystemMetrics(SM_CXSCREEN) - frame.right,
-              GetSystemMetrics(SM_CYSCREEN) - frame.bottom};
+  return RECT{work.left + frame.left, work.top + frame.top, work.right - frame.right, work.bottom - frame.bottom};
 }
 
 void SetSizeState(HWND hwnd, bool minimised, bool maximised) {

@@ -79,13 +79,13 @@ long long DistanceSquared(const RECT& rect, POINT point) {
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return kScrollBarWidth;
-    case SM_CYCAPTION: return kCaptionHeight;
+    case SM_CYHSCROLL: return platform::ScaledToDesktop(kScrollBarWidth);
+    case SM_CYCAPTION: return platform::ScaledToDesktop(kCaptionHeight);
     case SM_CXBORDER:
-    case SM_CYBORDER: return kBorder;
+    case SM_CYBORDER: return platform::ScaledToDesktop(kBorder);
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDialogFrame;
-    case SM_CYMENU: return kMenuHeight;
+    case SM_CYDLGFRAME: return platform::ScaledToDesktop(kDialogFrame);
+    case SM_CYMENU: return platform::ScaledToDesktop(kMenuHeight);
     default: return ScreenMetric(index, platform::DisplayMonitors());
   }
 }

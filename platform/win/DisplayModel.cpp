@@ -1,5 +1,6 @@
 #include "platform/win/DisplayModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -44,6 +45,17 @@ std::vector<DisplayMonitor> DisplayMonitors() {
   Model& model = TheModel();
   std::lock_guard<std::mutex> lock(model.mutex);
   return model.monitors;
+}
+
+UINT InterfaceDpi() {
+  Model& model = TheModel();
+  std::lock_guard<std::mutex> lock(model.mutex);
+  return std::max<UINT>(model.monitors.front().dpiY, 96);
+}
+
+int ScaledToDesktop(int pixelsAt96) {
+  const long long scaled = static_cast<long long>(pixelsAt96) * InterfaceDpi();
+  return static_cast<int>((scaled + (scaled >= 0 ? 48 : -48)) / 96);
 }
 
 void DisplayDeviceName(int index, char (&name)[32]) {

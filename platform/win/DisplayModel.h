@@ -32,6 +32,13 @@ bool SetDisplay(const std::vector<DisplayMonitor>& monitors);
 void ResetDisplay();
 std::vector<DisplayMonitor> DisplayMonitors();
 
+// A size of the interface's own parts (frames, captions, menus, their fonts) given for 96 DPI,
+// at the primary screen's resolution; never smaller than at 96 DPI.
+int ScaledToDesktop(int pixelsAt96);
+// The primary screen's vertical resolution, at least 96: what point sizes of the interface's
+// fonts are measured at.
+UINT InterfaceDpi();
+
 // The device "\\.\DISPLAYn" (n from 1) of a monitor index, and back (-1 when unknown).
 void DisplayDeviceName(int index, char (&name)[32]);
 int DisplayIndexOfDevice(LPCSTR deviceName);

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "WindowTestSupport.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/EditControl.h"
+#include "platform/ui/Input.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Render.h"
@@ -352,6 +354,11 @@ TEST_F(ControlsTest, ComboBoxDropDownAndKeysNotifyTheParent) {
   for (const char* text : {"Off", "Serial", "Ethernet"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   SetFocus(combo);
   const auto key = [&](WPARAM vk) { SendMessageA(combo, WM_KEYDOWN, vk, 0); };
+  const auto altDown = [] {
+    for (const auto& [vk, down] : {std::pair{VK_LMENU, true}, {VK_DOWN, true}, {VK_DOWN, false}, {VK_LMENU, false}})
+      platform::ui::InjectKey(vk, down);
+    window_test::Pump();
+  };
   struct Step {
     std::function<void()> action;
     std::vector<WORD> notifications;
@@ -367,6 +374,8 @@ TEST_F(ControlsTest, ComboBoxDropDownAndKeysNotifyTheParent) {
       {[&] { key(VK_HOME); }, {CBN_SELCHANGE}, 0, true},
       {[&] { key(VK_RETURN); }, {CBN_SELENDOK, CBN_CLOSEUP}, 0, false},
       {[&] { key(VK_UP); }, {}, 0, false},  // nothing above the first
+      {altDown, {CBN_DROPDOWN}, 0, true},      // as a system key, with Alt held
+      {[&] { key(VK_ESCAPE); }, {CBN_SELENDCANCEL, CBN_CLOSEUP}, 0, false},
       {[&] { SendMessageA(combo, CB_SETCURSEL, 1, 0); }, {}, 1, false},  // the program's choice is silent
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {

@@ -146,8 +146,10 @@ bool CDisplayServer::StartOnce() {
     // goes: a server resetting refuses connections meanwhile, and on a loaded machine the
     // next program of a test (the editor opened again, the next xclip) came during the reset
     // and found no display, as no desktop's server would do to it.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp", "-r",
-           "-noreset", static_cast<char*>(nullptr));
+    const std::string screen = m_screen + "x24";
+    const std::string dpi = std::to_string(m_dpi);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi", dpi.c_str(), "-nolisten", "tcp",
+           "-r", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -45,6 +45,11 @@ class CDisplayServer {
   CDisplayServer& operator=(const CDisplayServer&) = delete;
 
   bool Start();
+  // A screen of another size ("1366x768") or resolution, for a server not yet started.
+  void UseScreen(const std::string& size, int dpi) {
+    m_screen = size;
+    m_dpi = dpi;
+  }
   const std::string& Display() const { return m_display; }
   // The server still runs and takes connections on its display.
   bool Answers() const;
@@ -60,6 +65,8 @@ class CDisplayServer {
   pid_t m_pid = -1;
   int m_number = -1;
   std::string m_display;
+  std::string m_screen = "1280x1024";
+  int m_dpi = 96;
   std::vector<pid_t> m_inside;
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/gui/UnicodeComboBox.h"
 #include "foundation/gui/UnicodeEdit.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/PresenterHooks.h"
 #include "platform/ui/WideWindow.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Ime.h"
@@ -80,7 +81,11 @@ TEST_F(EditControlsTest, FilteredEditTakesOnlyTheCharactersOfItsMode) {
   } const cases[] = {
       {CAdvEdit::kInteger, "12-3a", "12-3", 1},
       {CAdvEdit::kInteger, "-1-", "-1", 1},
-      {CAdvEdit::kInteger, "+1,2", "+1,2", 0},  // plus and comma are below 45: always typed
+      {CAdvEdit::kInteger, "+1 2", "+1 2", 0},  // plus and space are below 45: always typed
+      // A comma would make another number of the text ("2,5" read as 2): refused, heard.
+      {CAdvEdit::kInteger, "2,5", "25", 1},
+      {CAdvEdit::kDecimal, "2,5", "25", 1},
+      {CAdvEdit::kAnything, "2,5", "2,5", 0},
       {CAdvEdit::kInteger, "1.5", "15", 1},
       {CAdvEdit::kDecimal, "1.5.", "1.5", 1},
       {CAdvEdit::kDecimal, "-.5-x", "-.5", 2},
@@ -124,9 +129,9 @@ TEST_F(EditControlsTest, MinusGoesWhereTheCaretIsAndAltOrExtendedKeysAreRefused)
   const LPARAM extended = 0x01000000;
   edit.SendMessage(WM_CHAR, '5', alt | 1);
   edit.SendMessage(WM_CHAR, '6', extended | 1);
-  edit.SendMessage(WM_CHAR, ',', alt | 1);  // the always-typed range comes before the key test
+  edit.SendMessage(WM_CHAR, '+', alt | 1);  // the always-typed range comes before the key test
   edit.SendMessage(WM_CHAR, 'x', 1);
-  EXPECT_EQ(TextOf(hwnd), ",");
+  EXPECT_EQ(TextOf(hwnd), "+");
   EXPECT_EQ(g_beeps, 0);
 }
 
@@ -288,15 +293,43 @@ TEST_F(EditControlsTest, OctalOrDecimalValuesShownReadAndTyped) {
     int mode;
     const char* typed;
     const char* text;
-  } const typed[] = {{1, "1289-x.", "12-"}, {0, "1289-x.", "1289-"}, {0, "12\b3", "13"}};
+    int beeps;  // each refused character is heard
+  } const typed[] = {{1, "1289-x.", "12-", 4}, {0, "1289-x.", "1289-", 2}, {0, "12\b3", "13", 0}, {0, "2,5", "25", 1}};
   for (const Typed& c : typed) {
     edit.SetMode(c.mode);
     edit.SetWindowText("");
     g_beeps = 0;
     Type(edit.GetSafeHwnd(), c.typed);
     EXPECT_EQ(TextOf(edit.GetSafeHwnd()), c.text) << c.typed;
-    EXPECT_EQ(g_beeps, 0);
+    EXPECT_EQ(g_beeps, c.beeps) << c.typed;
   }
+}
+
+// The keypad's decimal key types the layout's decimal sign: a comma on a German keyboard.
+// A decimal field takes it as the point; an integer field refuses it, heard, as any comma.
+TEST_F(EditControlsTest, KeypadDecimalCommaIsThePointOfADecimalField) {
+  struct Case {
+    int mode;
+    const char* shown;
+    int beeps;
+  } const cases[] = {{CAdvEdit::kDecimal, "4.5", 0}, {CAdvEdit::kInteger, "45", 1}};
+  // On a display the characters come as the display's text, not from the keys.
+  platform::ui::SetCharactersFromTextInput(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CAdvEdit edit;
+    ASSERT_TRUE(edit.Create(kEditId, 0, c.mode, &parent, nullptr));
+    g_beeps = 0;
+    Type(edit.GetSafeHwnd(), "4");
+    platform::ui::InjectKey(VK_DECIMAL, true);
+    platform::ui::InjectCharacters(",");
+    platform::ui::InjectKey(VK_DECIMAL, false);
+    platform::ui::InjectCharacters("5");
+    platform::ui::PumpMessages();
+    EXPECT_EQ(TextOf(edit.GetSafeHwnd()), c.shown);
+    EXPECT_EQ(g_beeps, c.beeps);
+  }
+  platform::ui::SetCharactersFromTextInput(false);
 }
 
 TEST_F(EditControlsTest, OctalOrDecimalFieldHasNoInputContextWhileFocused) {
