@@ -26,6 +26,11 @@ class CControlAlarmBase : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // The drawing reads the alarm table besides the attributes, which stays as it is for a
+  // compile's length.
+  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
+  // An alarm's item clears its surface before its text is drawn.
+  bool DrawsItemWhole(int item) override { return item >= 1; }
 
   // The alarm table's font, its stored size taken out of the UI scale; nothing without a
   // project.

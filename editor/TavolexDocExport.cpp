@@ -38,11 +38,13 @@ CString AskExportPath(const CString& defaultName, LPCSTR filter, LPCSTR extensio
   return dialog.GetPathName();
 }
 
-// The success text only for a file written whole; else the path that could not be.
-void TellExportResult(bool written, UINT doneText, const CString& path) {
+// The success text only for a file written whole; else the path that could not be. A note
+// (the package is larger than the panel takes) follows the success text.
+void TellExportResult(bool written, UINT doneText, const CString& path, const CString& note = CString()) {
   CString message;
   message.Format(Text(written ? doneText : kExportWriteFailedText), path.GetString());
-  AfxMessageBox(message, written ? MB_OK : MB_OK | MB_ICONERROR);
+  if (written && !note.IsEmpty()) message += "\n\n" + note;
+  AfxMessageBox(message, written ? (note.IsEmpty() ? MB_OK : MB_OK | MB_ICONWARNING) : MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ void CTavolexDoc::ExportDownloadProgram(int production) {
   if (path.IsEmpty()) return;
   const bool written = CDownloadPackage::GetInstance().ExportDownloadExe(
       name, path, m_pPackage.get(), m_nPackageSize, m_pProject->GetDeviceType(), production);
-  TellExportResult(written, kDownloadExeDoneText, path);
+  TellExportResult(written, kDownloadExeDoneText, path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportDownloadExe() { ExportDownloadProgram(0); }
@@ -89,7 +91,7 @@ void CTavolexDoc::OnExportBinFile() {
   const CString path = AskExportPath(defaultName, "Export bin file(*.bin)|*.bin||", "*.bin");
   if (path.IsEmpty()) return;
   TellExportResult(CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize), kBinDoneText,
-                   path);
+                   path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportUpgradeFile() {
@@ -103,7 +105,7 @@ void CTavolexDoc::OnExportUpgradeFile() {
   const bool written = !path.IsEmpty() && CDownloadPackage::GetInstance().ExportUsbUpgradeFile(
                                               path, m_pPackage.get(), m_nPackageSize, password);
   password.Empty();
-  if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path);
+  if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportRuntime() {

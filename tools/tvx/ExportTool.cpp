@@ -19,6 +19,7 @@
 #include "tools/tvx/CompileErrorsTool.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -246,11 +247,16 @@ int RunExport(int argc, char** argv) {
     return kExitUsage;
   }
   const bool written = WriteExport(arguments, isProject ? &project : nullptr, package);
+  // The export is written whatever the package's size; a panel's download would refuse it.
+  const std::string tooLarge = isProject && *arguments.kind != ExportKind::kRuntime
+                                   ? PackageTooLargeText(project.GetDevice(), package.size())
+                                   : std::string();
   theApp.SetCurrentProject(nullptr);
   if (!written) {
     std::fprintf(stderr, "tvx export: %s was not written\n", arguments.out.c_str());
     return kExitFailed;
   }
+  if (!tooLarge.empty()) PrintTextTo(stderr, "tvx export: %s\n", tooLarge.c_str());
   return kExitDone;
 }
 
