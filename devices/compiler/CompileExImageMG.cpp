@@ -302,14 +302,24 @@ void CCompileExImageMG::ReleaseSurface(POSITION position) {
   if (entry) m_pSurfaces->Give(std::move(entry->pSurface));
 }
 
-const CCompileExImageMG::tagItemPicture* CCompileExImageMG::FindItemPicture(const std::string& key) const {
-  if (key.empty()) return nullptr;
+void CCompileExImageMG::ForgetItemPicturesOfOtherSpans() {
+  // The keys hold the memo's description numbers, which mean the same only within one span.
+  if (m_nItemPictureSpan == m_pDrawings->GetSpan()) return;
+  m_itemPictures.clear();
+  m_nItemPictureBytes = 0;
+  m_nItemPictureSpan = m_pDrawings->GetSpan();
+}
+
+const CCompileExImageMG::tagItemPicture* CCompileExImageMG::FindItemPicture(const std::string& key) {
+  ForgetItemPicturesOfOtherSpans();
+  if (key.empty() || !m_pDrawings->IsOn()) return nullptr;
   const auto found = m_itemPictures.find(key);
   return found == m_itemPictures.end() ? nullptr : &found->second;
 }
 
 void CCompileExImageMG::KeepItemPicture(const std::string& key, POSITION position, bool pixels) {
-  if (key.empty() || m_strPath.IsEmpty() || !position) return;
+  ForgetItemPicturesOfOtherSpans();
+  if (key.empty() || m_strPath.IsEmpty() || !position || !m_pDrawings->IsOn()) return;
   const tagImageNode* entry = m_entries.GetAt(position);
   if (!entry) return;
   const std::size_t size = key.size() + entry->nLength;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -114,7 +115,7 @@ class CCompileExImageMG {
     std::vector<BYTE> bytes;
   };
   // The kept picture under the key, null when none.
-  const tagItemPicture* FindItemPicture(const std::string& key) const;
+  const tagItemPicture* FindItemPicture(const std::string& key);
   // Keeps a copy of the entry's converted picture under the key, while the kept pictures'
   // bytes stay within kMostItemPictureBytes.
   void KeepItemPicture(const std::string& key, POSITION position, bool pixels);
@@ -189,6 +190,8 @@ class CCompileExImageMG {
   std::unique_ptr<COM_GUI_EX::CDrawingMemo> m_pDrawings;
   int m_bJpeg = 0;
   int m_nWebExport = 0;
+  void ForgetItemPicturesOfOtherSpans();
   std::unordered_map<std::string, tagItemPicture> m_itemPictures;
   std::size_t m_nItemPictureBytes = 0;
+  std::uint64_t m_nItemPictureSpan = 0;
 };
