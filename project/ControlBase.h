@@ -6,6 +6,7 @@
 // Appearance, Custom, Data, Other.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // class whose drawing reads more (its place on the page, its page): the base's answer.
   virtual bool DescribeDrawing(std::vector<BYTE>& /*description*/) { return false; }
   // True for an item whose picture covers all of its surface first (nothing beneath the
-  // control shows in it), so that its picture is the same wherever the control stands.
+  // control shows in it) and follows from the control's attributes and what stays the same
+  // for a compile (the alarm table), so that its picture is the same wherever a control of
+  // the same attributes stands.
   virtual bool DrawsItemWhole(int /*item*/) { return false; }
   virtual void DrawLabelsIfEnabled(COM_GUI_EX::CGUIEXDC* surface);
   virtual void DrawAddressLabel(COM_GUI_EX::CGUIEXDC* surface);
@@ -397,10 +400,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   bool DescribeAttributes(std::vector<BYTE>& description);
 
  private:
-  // The key under which a compile keeps an item's picture for the other controls drawn
-  // alike: empty for an item that is not drawn whole or a control that cannot describe
-  // its drawing.
-  std::string ItemPictureKey(int item, int rotate, int blueHigh);
+  // The number under which a compile keeps the pictures of the control's items drawn whole
+  // for the other controls drawn alike (by their attributes); 0 when it keeps none.
+  std::uint32_t ItemPictureStyle();
   void WriteFields(COMMON_EX::CByteWriter& writer);
   // Draws through a surface of the control's own; `keep`: from and into the kept design image.
   void DrawThroughCache(COM_GUI_EX::CGUIEXDC* target, int groupHandles, bool keep);

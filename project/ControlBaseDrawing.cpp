@@ -177,15 +177,10 @@ void CControlBase::DrawDesignRemembered(CGUIEXDC* surface, int x, int y) {
   memo.Draw(*surface, key, [&] { DrawDesign(surface, x, y); });
 }
 
-std::string CControlBase::ItemPictureKey(int item, int rotate, int blueHigh) {
-  if (!DrawsItemWhole(item)) return std::string();
-  COM_GUI_EX::CDrawingMemo& memo = CCompileExImageMG::GetInstance().Drawings();
-  const std::uint32_t description =
-      memo.DescriptionOf(this, [this](std::vector<BYTE>& out) { return DescribeDrawing(out); });
-  if (!description) return std::string();
-  const INT values[] = {static_cast<INT>(description), item, m_bDesigning, rotate, blueHigh,
-                        CCompileExImageMG::GetInstance().IsJpegMode()};
-  return std::string(reinterpret_cast<const char*>(values), sizeof values);
+std::uint32_t CControlBase::ItemPictureStyle() {
+  std::vector<BYTE> description;
+  if (!DescribeAttributes(description)) return 0;
+  return CCompileExImageMG::GetInstance().ItemPictureStyleOf(description);
 }
 
 void CControlBase::BlitCache(CGUIEXDC* cache, CGUIEXDC* target, const RECT& rect) {
@@ -306,8 +301,15 @@ void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
   // holds all of it.
   const CRect place(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
   const bool covered = HoldsWhole(target, place.left, place.top, place.Width(), place.Height());
+  std::uint32_t style = 0;
+  bool styleAsked = false;
   for (int i = 0; i < count; ++i) {
-    const std::string itemKey = HasStateImageData(i) ? std::string() : ItemPictureKey(i, rotate, blueHigh);
+    std::string itemKey;
+    if (!HasStateImageData(i) && DrawsItemWhole(i)) {
+      if (!styleAsked) style = ItemPictureStyle();
+      styleAsked = true;
+      if (style) itemKey = images.ItemPictureKey(style, i, rotate, blueHigh);
+    }
     if (const CCompileExImageMG::tagItemPicture* kept = images.FindItemPicture(itemKey)) {
       images.AddItemPicture(this, i, *kept);
       continue;

@@ -303,11 +303,30 @@ void CCompileExImageMG::ReleaseSurface(POSITION position) {
 }
 
 void CCompileExImageMG::ForgetItemPicturesOfOtherSpans() {
-  // The keys hold the memo's description numbers, which mean the same only within one span.
+  // Item pictures are kept for one compile: the span of the drawings memo.
   if (m_nItemPictureSpan == m_pDrawings->GetSpan()) return;
   m_itemPictures.clear();
+  m_itemPictureStyles.clear();
   m_nItemPictureBytes = 0;
   m_nItemPictureSpan = m_pDrawings->GetSpan();
+}
+
+std::uint32_t CCompileExImageMG::ItemPictureStyleOf(const std::vector<BYTE>& description) {
+  ForgetItemPicturesOfOtherSpans();
+  if (!m_pDrawings->IsOn() || m_strPath.IsEmpty()) return 0;
+  const std::string key(description.begin(), description.end());
+  const auto found = m_itemPictureStyles.find(key);
+  if (found != m_itemPictureStyles.end()) return found->second;
+  if (m_nItemPictureBytes + key.size() > kMostItemPictureBytes) return 0;
+  const auto number = static_cast<std::uint32_t>(m_itemPictureStyles.size() + 1);
+  m_itemPictureStyles.emplace(key, number);
+  m_nItemPictureBytes += key.size();
+  return number;
+}
+
+std::string CCompileExImageMG::ItemPictureKey(std::uint32_t style, int item, int rotate, int blueHigh) const {
+  const std::int64_t values[] = {style, item, rotate, blueHigh, m_bJpeg};
+  return std::string(reinterpret_cast<const char*>(values), sizeof values);
 }
 
 const CCompileExImageMG::tagItemPicture* CCompileExImageMG::FindItemPicture(const std::string& key) {
@@ -404,8 +423,9 @@ void CCompileExImageMG::RemoveAll() {
 
 void CCompileExImageMG::ReleaseKeptSurfaces() {
   m_pSurfaces->Clear();
-  // The kept item pictures are keyed by the memo's description numbers, which go with it.
+  // The kept item pictures are the compile's, which ends with the memo.
   m_itemPictures.clear();
+  m_itemPictureStyles.clear();
   m_nItemPictureBytes = 0;
   m_pDrawings->Stop();
   if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());

@@ -114,6 +114,11 @@ class CCompileExImageMG {
     bool pixels = false;  // 5-6-5 pixels, shared like a drawn picture's; else a mask or JPEG
     std::vector<BYTE> bytes;
   };
+  // The number of a control's drawing by its description (the bytes of its attributes), the
+  // same for equal descriptions while the compile's drawings memo is on; 0 when it is off.
+  std::uint32_t ItemPictureStyleOf(const std::vector<BYTE>& description);
+  // The key of an item's picture of that style, drawn with that rotation and colour order.
+  std::string ItemPictureKey(std::uint32_t style, int item, int rotate, int blueHigh) const;
   // The kept picture under the key, null when none.
   const tagItemPicture* FindItemPicture(const std::string& key);
   // Keeps a copy of the entry's converted picture under the key, while the kept pictures'
@@ -192,6 +197,7 @@ class CCompileExImageMG {
   int m_nWebExport = 0;
   void ForgetItemPicturesOfOtherSpans();
   std::unordered_map<std::string, tagItemPicture> m_itemPictures;
+  std::unordered_map<std::string, std::uint32_t> m_itemPictureStyles;
   std::size_t m_nItemPictureBytes = 0;
   std::uint64_t m_nItemPictureSpan = 0;
 };

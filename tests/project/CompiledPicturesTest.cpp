@@ -68,7 +68,6 @@ class CWholeItemControl : public CItemControl {
  public:
   using CItemControl::CItemControl;
   bool DrawsItemWhole(int item) override { return item >= 1; }
-  bool DescribeDrawing(std::vector<BYTE>& description) override { return DescribeAttributes(description); }
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override {
     if (GetCurrentItem() >= 1) ++m_nItemsDrawn;
     CItemControl::DrawDesign(surface, x, y);
