@@ -37,6 +37,8 @@
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
 #include "project/ControlFactory.h"
+#include "foundation/common/ParametersBase.h"
+#include "properties/FontNameDspF.h"
 #include "support/BoundedMemory.h"
 
 using namespace project_test;
@@ -589,6 +591,10 @@ TEST(CloudWebControl, TheThreeSetsDifferOnlyWhereTheTableSays) {
 // one per alarm, so that what it takes follows what the package holds.
 TEST_F(PackageCompile, FourThousandAlarmsCompileInBoundedMemory) {
   constexpr int kAlarms = 4000;
+  // The controls' fonts by name and size, as the editor has them: their texts are measured
+  // once per font, not once per alarm.
+  CFontNameDspF::GetInstance()->BuildFontList();
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
   CScreenBase* screen = FirstScreen();
   Place(screen, CreateControl(21, screen, 1, 0), 1, 10, 10, 500, 30);
   Place(screen, CreateControl(22, screen, 1, 0), 2, 10, 60, 500, 100);

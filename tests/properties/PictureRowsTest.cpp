@@ -390,7 +390,7 @@ TEST_F(ColorPicker, TheSwatchPicksIntoTheRow) {
 
 // A picture of a few colours, encoded as the type names it (image/png, image/jpeg).
 std::vector<BYTE> EncodedPicture(const char16_t* type, int side) {
-  Gdiplus::Bitmap bitmap(side, side, PixelFormat32bppARGB);
+  Gdiplus::Bitmap bitmap(side, side, Gdiplus::PixelFormat32bppARGB);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x)
       bitmap.SetPixel(x, y, Gdiplus::Color(255, static_cast<BYTE>(x * 37), static_cast<BYTE>(y * 11), static_cast<BYTE>(x ^ y)));
@@ -487,7 +487,7 @@ TEST_F(FileRow, AFileThatIsNoPictureIsRefusedByNameWhenPicked) {
   std::string chosen;
   std::vector<std::string> boxes;
   CModalScript choose([&](HWND modal) {
-    if (HWND box = GetDlgItem(modal, platform::ui::kMessageBoxTextId)) {
+    if (HWND box = GetDlgItem(modal, kMessageBoxTextId)) {
       boxes.push_back(WindowText(box));
       Click(modal, IDOK);
       return;
