@@ -7,9 +7,9 @@
 // - AlarmCompileTime: the compile of 100 pages with 300 alarms against the same project with
 //   1 alarm, in the same run. ratio = time(300) / time(1); one that follows pages + alarms
 //   stays near 1, one that follows pages x alarms grows with the alarms.
-// - AlarmListIdle: the alarm list dialog over 4,000 alarms, waiting with nothing to do for
-//   two seconds: idle_processor = processor seconds it took per second waited (0 = none),
-//   open_ms = the time until it shows.
+// - AlarmListIdle: the alarm list dialog over 400 and 4,000 alarms: open_ratio = the time until
+//   it shows with 4,000 against 400 (10 when it follows the rows); idle_processor_4000 = the
+//   processor seconds it takes per second while it waits two seconds with nothing to do.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/EditorSetup.h"
 #include "bench/Stopwatch.h"
@@ -173,54 +174,57 @@ double WallNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The dialog's wait, measured between its showing and a timer two seconds later that closes it.
-struct tagIdleWatch {
-  double processorAtShow = 0;
-  double wallAtShow = 0;
-  double processorAtEnd = 0;
-  double wallAtEnd = 0;
-  HWND dialog = nullptr;
+// The dialog over `alarms` alarms: the seconds until it shows, and the processor seconds it
+// takes per second while it waits two seconds with nothing to do (a worker closes it then).
+struct tagListRun {
+  double openSeconds = 0;
+  double idleShare = 0;
 };
-tagIdleWatch* g_watch = nullptr;
-constexpr UINT_PTR kCloseTimer = 0x4110;
-constexpr UINT kWaitMs = 2000;
 
-void CALLBACK CloseAfterWait(HWND window, UINT, UINT_PTR id, DWORD) {
-  KillTimer(window, id);
-  g_watch->processorAtEnd = ProcessNow();
-  g_watch->wallAtEnd = WallNow();
-  PostMessageA(g_watch->dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-void AlarmListIdle(benchmark::State& state) {
-  bench::PrepareEditor();
+tagListRun RunAlarmList(int alarms) {
   CProject project;
-  MakeProject(project, 1, 4000);
-  tagCommAddressRecord* clock = project.GetPortRecord(2);
-  if (clock) *clock = {2, 0, 1, 0, 300, 0, 0};
+  MakeProject(project, 1, alarms);
+  if (tagCommAddressRecord* clock = project.GetPortRecord(2)) *clock = {2, 0, 1, 0, 300, 0, 0};
   theApp.SetCurrentProject(&project);
-  tagIdleWatch watch;
-  g_watch = &watch;
-  double openSeconds = 0, idle = 0;
+  tagListRun run;
+  double shownWall = 0, shownProcessor = 0, endWall = 0, endProcessor = 0;
+  std::thread closer;
   const platform::ui::ModalHook previous = platform::ui::SetModalHook([&](HWND dialog) {
-    watch.dialog = dialog;
-    watch.processorAtShow = ProcessNow();
-    watch.wallAtShow = WallNow();
-    SetTimer(dialog, kCloseTimer, kWaitMs, CloseAfterWait);
+    shownWall = WallNow();
+    shownProcessor = ProcessNow();
+    closer = std::thread([&, dialog] {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      endWall = WallNow();
+      endProcessor = ProcessNow();
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
   });
-  for (auto _ : state) {
-    const double opened = WallNow();
+  const double opened = WallNow();
+  {
     CDlgAlarmLists dialog(&project);
     dialog.DoModal();
-    openSeconds += watch.wallAtShow - opened;
-    idle += (watch.processorAtEnd - watch.processorAtShow) / (watch.wallAtEnd - watch.wallAtShow);
   }
+  if (closer.joinable()) closer.join();
   platform::ui::SetModalHook(previous);
-  g_watch = nullptr;
   theApp.SetCurrentProject(nullptr);
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["open_ms"] = openSeconds * 1000 / iterations;
-  state.counters["idle_processor"] = idle / iterations;
+  run.openSeconds = shownWall - opened;
+  run.idleShare = endWall > shownWall ? (endProcessor - shownProcessor) / (endWall - shownWall) : 0;
+  return run;
+}
+
+// In process, without a display: what the dialog itself does while it waits (the picture of
+// it on a display is the presenter's work, measured by hand on the editor).
+void AlarmListIdle(benchmark::State& state) {
+  bench::PrepareEditor();
+  tagListRun few, many;
+  for (auto _ : state) {
+    few = RunAlarmList(400);
+    many = RunAlarmList(4000);
+  }
+  state.counters["open_400_ms"] = few.openSeconds * 1000;
+  state.counters["open_4000_ms"] = many.openSeconds * 1000;
+  state.counters["open_ratio"] = few.openSeconds > 0 ? many.openSeconds / few.openSeconds : 0;
+  state.counters["idle_processor_4000"] = many.idleShare;
 }
 BENCHMARK(AlarmListIdle)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -291,7 +291,8 @@ TEST_F(JVQCommLogicTest, APanelRefusesAPackageItsFlashCannotHold) {
       continue;
     }
     EXPECT_NE(result, kCommOk);
-    EXPECT_EQ(m_panel.RefusedSizes(), std::vector<WORD>{static_cast<WORD>((c.size + 1023) / 1024)});
+    // The announce is sent five times before the download goes on to its first block.
+    EXPECT_EQ(m_panel.RefusedSizes(), std::vector<WORD>(5, static_cast<WORD>((c.size + 1023) / 1024)));
     EXPECT_TRUE(m_panel.BlockAddresses().empty());
     EXPECT_TRUE(m_panel.Image().empty());
   }
