@@ -1,4 +1,4 @@
-// How the compile and the alarm list follow a project's alarms, on pages that each hold an
+// How the compile follows a project's alarms, on pages that each hold an
 // alarm bar (the alarm bar draws one picture per alarm):
 // - AlarmCompilePeakMemory: the peak resident memory of a compile of 40 pages with 1 alarm and
 //   with 2,000 alarms, each in a child process of its own; memory_per_alarm = the growth over
@@ -7,31 +7,24 @@
 // - AlarmCompileTime: the compile of 100 pages with 300 alarms against the same project with
 //   1 alarm, in the same run. ratio = time(300) / time(1); one that follows pages + alarms
 //   stays near 1, one that follows pages x alarms grows with the alarms.
-// - AlarmListIdle: the alarm list dialog over 400 and 4,000 alarms: open_ratio = the time until
-//   it shows with 4,000 against 400 (10 when it follows the rows); idle_processor_4000 = the
-//   processor seconds it takes per second while it waits two seconds with nothing to do.
+// (The alarm list's wait is the display's work, its presenter's: it is measured on the editor
+// under Xvfb, by the processor time the editor takes while the list is open.)
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bench/EditorSetup.h"
 #include "bench/Stopwatch.h"
 #include "datafeatures/AlarmDataMG.h"
 #include "datafeatures/AlarmDataNode.h"
-#include "datafeatures/dialogs/DlgAlarmLists.h"
 #include "devices/DeviceBase.h"
 #include "devices/compiler/CompileExImageMG.h"
 #include "editor/TavolexAppState.h"
-#include "platform/ui/Message.h"
-#include "platform/ui/ModalLoop.h"
-#include "platform/ui/Window.h"
 #include "project/ControlBase.h"
 #include "project/ControlFactory.h"
 #include "project/Project.h"
@@ -163,69 +156,5 @@ void AlarmCompileTime(benchmark::State& state) {
   state.counters["ratio"] = manySeconds / oneSeconds;
 }
 BENCHMARK(AlarmCompileTime)->Unit(benchmark::kSecond)->Iterations(1);
-
-double ProcessNow() {
-  timespec at{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
-  return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
-}
-
-double WallNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The dialog over `alarms` alarms: the seconds until it shows, and the processor seconds it
-// takes per second while it waits two seconds with nothing to do (a worker closes it then).
-struct tagListRun {
-  double openSeconds = 0;
-  double idleShare = 0;
-};
-
-tagListRun RunAlarmList(int alarms) {
-  CProject project;
-  MakeProject(project, 1, alarms);
-  if (tagCommAddressRecord* clock = project.GetPortRecord(2)) *clock = {2, 0, 1, 0, 300, 0, 0};
-  theApp.SetCurrentProject(&project);
-  tagListRun run;
-  double shownWall = 0, shownProcessor = 0, endWall = 0, endProcessor = 0;
-  std::thread closer;
-  const platform::ui::ModalHook previous = platform::ui::SetModalHook([&](HWND dialog) {
-    shownWall = WallNow();
-    shownProcessor = ProcessNow();
-    closer = std::thread([&, dialog] {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      endWall = WallNow();
-      endProcessor = ProcessNow();
-      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-  });
-  const double opened = WallNow();
-  {
-    CDlgAlarmLists dialog(&project);
-    dialog.DoModal();
-  }
-  if (closer.joinable()) closer.join();
-  platform::ui::SetModalHook(previous);
-  theApp.SetCurrentProject(nullptr);
-  run.openSeconds = shownWall - opened;
-  run.idleShare = endWall > shownWall ? (endProcessor - shownProcessor) / (endWall - shownWall) : 0;
-  return run;
-}
-
-// In process, without a display: what the dialog itself does while it waits (the picture of
-// it on a display is the presenter's work, measured by hand on the editor).
-void AlarmListIdle(benchmark::State& state) {
-  bench::PrepareEditor();
-  tagListRun few, many;
-  for (auto _ : state) {
-    few = RunAlarmList(400);
-    many = RunAlarmList(4000);
-  }
-  state.counters["open_400_ms"] = few.openSeconds * 1000;
-  state.counters["open_4000_ms"] = many.openSeconds * 1000;
-  state.counters["open_ratio"] = few.openSeconds > 0 ? many.openSeconds / few.openSeconds : 0;
-  state.counters["idle_processor_4000"] = many.idleShare;
-}
-BENCHMARK(AlarmListIdle)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
