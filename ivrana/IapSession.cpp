@@ -85,6 +85,9 @@ CIapSharedValues& Shared() { return CIapSharedValues::Instance(); }
 
 DWORD RoundTo256(DWORD size) { return (size + 255) & ~255u; }
 
+// A busy loader may take the same request a moment later; any other refusal stands.
+bool FinalRefusal(BYTE code) { return code != 0 && code != 5 && code != 6; }
+
 }  // namespace
 
 CIapSession::CIapSession(HWND /*dialog*/, HWND progress, HWND status, HWND log, HWND address)
@@ -132,6 +135,7 @@ void CIapSession::MessageLoop() {
     if (GetMessage(&message, nullptr, kSessionMessageFirst, kSessionMessageLast) <= 0) continue;
     if (message.message == UWM_IAP_QUIT) break;
     const WORD code = message.lParam != 0 ? IAP_CMD_CLOSE_ERROR : static_cast<WORD>(CompletedMessage(message.wParam));
+    m_replyResult = static_cast<int>(message.lParam);
     m_reply = MAKELONG(code, CompletedRequest(message.wParam));
     SetEvent(m_replyEvent);
   }
@@ -370,6 +374,7 @@ void CIapSession::Abort() {
 // request the master still works on and then find the master busy.
 template <class Build>
 bool CIapSession::RequestAndWait(UINT message, Build build) {
+  m_refusal = 0;
   ResetEvent(m_replyEvent);
   // Nothing more goes to the device once the session ends (checked after the reset, so the
   // shutdown's wake-up cannot be lost).
@@ -380,7 +385,10 @@ bool CIapSession::RequestAndWait(UINT message, Build build) {
   const ULONGLONG deadline = GetTickCount64() + std::max(m_replyWaitMs, m_master->RequestLimitMs());
   for (;;) {
     const DWORD reply = m_reply.load();
-    if (HIWORD(reply) == number) return LOWORD(reply) == message;
+    if (HIWORD(reply) == number) {
+      if (m_replyResult.load() == kModbusRefused) m_refusal = m_master->ExceptionCode();
+      return LOWORD(reply) == message;
+    }
     const ULONGLONG now = GetTickCount64();
     if (m_ending.load() || now >= deadline) return false;
     WaitForSingleObject(m_replyEvent, static_cast<DWORD>(deadline - now));
@@ -670,6 +678,8 @@ bool CIapSession::DownloadFirmware(const char* port, const BYTE* image, DWORD le
   const bool paged = IsPagedServo(DeviceType(chip[kChipTypeWord]), chip[kChipVersion]);
   const std::uint64_t size = std::max<std::uint64_t>((length + 2ull + 7) / 8 * 8, 128) + 8;
   const DWORD allocation = paged ? RoundTo256(static_cast<DWORD>(std::min<std::uint64_t>(size, 0xFFFFFF00ull))) : 0;
+  const std::uint64_t total = paged ? (size + 255) / 256 * 256 : size;
+  if (!FitsFlash(length, static_cast<DWORD>(std::min<std::uint64_t>(total, 0xFFFFFFFFull)), 0)) return false;
   if (!PrepareBuffer(length, allocation)) return false;
   // Images reach the session as plain bytes: the store they come from unscrambles them.
   std::memcpy(m_buffer.get(), image, length);
@@ -680,6 +690,28 @@ bool CIapSession::DownloadFirmware(const char* port, const BYTE* image, DWORD le
   ReportStatus("Initiate data write...", 0);
   m_command = IAP_CMD_DOWNLOAD;
   return true;
+}
+
+// Every road to the flash takes the same limit: what would be written past the largest flash
+// the tool serves is refused before a byte goes out, as a HEX file spanning more is. An image
+// written from offset 0 carries its check bytes and fill after it, and they count.
+bool CIapSession::FitsFlash(DWORD imageLength, DWORD total, DWORD offset) {
+  const std::uint64_t flash = LargestFlashBytes();
+  if (std::uint64_t{offset} + total <= flash) return true;
+  std::string text = "Image too large: " + Number(imageLength) + " bytes";
+  if (total != imageLength) text += " (" + Number(total) + " with the bytes written after it)";
+  ReportStatus(text + " from offset " + Number(offset) + " pass the end of the device's flash (" + Number(flash) +
+                   " bytes)...",
+               0);
+  return false;
+}
+
+// The loader addresses flash by words, two bytes each: an odd offset has no word address, and
+// the one below it would move the whole image a byte down.
+bool CIapSession::EvenOffset(DWORD offset, const char* what) {
+  if (offset % 2 == 0) return true;
+  ReportStatus("Odd device offset " + Number(offset) + ": the loader " + what + " whole words from even offsets...", 0);
+  return false;
 }
 
 DWORD CIapSession::ChunkLimit(bool writing) const {
@@ -727,10 +759,10 @@ bool CIapSession::OpenAndIdentify() {
 }
 
 // Steps 6 and 7: the transfer read back and compared. True once it all matched.
-bool CIapSession::CheckTransfer(const char* failureText) {
+bool CIapSession::CheckTransfer(const char* failureText, const char* refusalText) {
   if (m_step == 6) Arm(7);
   const WORD result = VerifyBlockStep();
-  if (result == kGiveUp) GiveUp(0, failureText);
+  if (result == kGiveUp) GiveUp(0, FailureText(failureText, refusalText).c_str());
   return result == 0;
 }
 
@@ -752,7 +784,7 @@ void CIapSession::RunDownload() {
       if (result == kGiveUp) {
         // A write that gave up left the device half-written: never the code of a finished
         // download, which the mass-production cycle takes as done.
-        GiveUp(0, "Data download timeout...");
+        GiveUp(0, FailureText("Data download timeout...", "Data download refused by the device").c_str());
         Shared().statusCode = kStatusDownloadFailed;
         return;
       }
@@ -768,7 +800,7 @@ void CIapSession::RunDownload() {
     }
     case 6:
     case 7:
-      if (!CheckTransfer("Data checking error...")) return;
+      if (!CheckTransfer("Data checking error...", "Data checking refused by the device")) return;
       break;
     default:
       return;
@@ -846,8 +878,23 @@ WORD CIapSession::ChunkDone(DWORD chunk) {
 }
 
 WORD CIapSession::ChunkFailed(const char* retryText) {
+  // Asking again for what the loader refused gets the same answer: the step ends here, and
+  // its closing text names the refusal.
+  if (FinalRefusal(m_refusal)) return m_counter = kGiveUp;
   ReportAttempt(retryText, m_counter);
   return ++m_counter;
+}
+
+std::string CIapSession::FailureText(const char* failureText, const char* refusalText) const {
+  if (!FinalRefusal(m_refusal)) return failureText;
+  return std::string(refusalText) + " (Modbus exception " + Format("%02X", m_refusal) + ": " +
+         ModbusExceptionName(m_refusal) + ")...";
+}
+
+bool CIapSession::ReadFlashByte(DWORD device, BYTE& value) {
+  const bool read = RequestAndWait(UWM_MODBUS_IAP_READ, [&] { return m_master->IapRead(kLoaderSlave, device / 2, 1); });
+  if (read) value = ByteOfWords(m_master->DataWords(), device % 2);
+  return read;
 }
 
 WORD CIapSession::WriteBlockStep() {
@@ -858,6 +905,13 @@ WORD CIapSession::WriteBlockStep() {
   WORD words[100];
   const DWORD count = WordsOf(chunk);
   for (DWORD i = 0; i < count; ++i) words[i] = LowFirstWord(m_buffer.get() + m_position + 2 * i);
+  // The loader writes whole words: the last word of an odd-length image carries the byte that
+  // follows the image in flash as it is, so that nothing past the image changes.
+  if (chunk % 2 != 0) {
+    BYTE after = 0;
+    if (!ReadFlashByte(device + chunk, after)) return ChunkFailed("IAP write failed, retrying [");
+    words[count - 1] = static_cast<WORD>((words[count - 1] & 0x00FF) | (after << 8));
+  }
   const bool written = RequestAndWait(UWM_MODBUS_IAP_WRITE, [&] {
     return m_master->IapWrite(kLoaderSlave, device / 2, static_cast<int>(count), words);
   });
@@ -869,7 +923,7 @@ WORD CIapSession::VerifyBlockStep() {
       NextChunk({"IAP calibration startup...", "IAP calibration is correct...", "IAP calibrating..."}, false);
   if (chunk == 0) return 0;
   // A verify read that got no reply is tried again without a retry line of its own.
-  if (!ReadChunk(chunk)) return ++m_counter;
+  if (!ReadChunk(chunk)) return FinalRefusal(m_refusal) ? (m_counter = kGiveUp) : ++m_counter;
   const WORD* words = m_master->DataWords();
   bool same = true;
   for (DWORD i = 0; i < chunk && same; ++i) same = ByteOfWords(words, i) == m_buffer[m_position + i];
@@ -969,10 +1023,17 @@ bool CIapSession::StartFileDownload(const char* port, DWORD length, DWORD start)
     ReportStatus(m_bufferState == 2 ? "Non-open files..." : "Unopened files...", 0);
     return false;
   }
-  KeepPortName(port);
   WORD chip[11];
   ChipInfo(chip);
-  if (IsPagedServo(DeviceType(chip[kChipTypeWord]), chip[kChipVersion])) {
+  const bool paged = IsPagedServo(DeviceType(chip[kChipTypeWord]), chip[kChipVersion]);
+  const bool placed = !paged && start > kRawFileBase;
+  if (placed && !EvenOffset(start, "writes")) return false;
+  if (!FitsFlash(placed ? std::min(length, m_bufferSize) : m_imageLength,
+                 placed ? std::min(length, m_bufferSize) : paged ? RoundTo256(m_bufferSize) : m_bufferSize,
+                 placed ? start : 0))
+    return false;
+  KeepPortName(port);
+  if (paged) {
     m_startOffset = 0;
     m_transferTotal = RoundTo256(m_bufferSize);
     if (m_transferTotal > m_allocated) {
@@ -981,7 +1042,7 @@ bool CIapSession::StartFileDownload(const char* port, DWORD length, DWORD start)
       m_buffer = std::move(grown);
       m_allocated = m_transferTotal;
     }
-  } else if (start > kRawFileBase) {
+  } else if (placed) {
     m_startOffset = start;
     // The transfer reads the loaded buffer: never past it, whatever length was asked for.
     m_transferTotal = std::min(length, m_bufferSize);
@@ -998,6 +1059,7 @@ bool CIapSession::StartFileDownload(const char* port, DWORD length, DWORD start)
 
 bool CIapSession::StartReadOut(const char* port, DWORD length, DWORD start) {
   if (m_command.load() != IAP_CMD_IDLE) return false;
+  if (!EvenOffset(start, "reads")) return false;
   KeepPortName(port);
   m_startOffset = start;
   m_transferTotal = length;
@@ -1026,14 +1088,14 @@ void CIapSession::RunReadOut() {
     }
     case 5: {
       const WORD result = ReadBlockStep();
-      if (result == kGiveUp) return GiveUp(0, "Data read timeout...");
+      if (result == kGiveUp) return GiveUp(0, FailureText("Data read timeout...", "Data read refused by the device").c_str());
       if (result != 0) return;
       m_step = 6;
       [[fallthrough]];
     }
     case 6:
     case 7:
-      if (!CheckTransfer("Data validation error...")) return;
+      if (!CheckTransfer("Data validation error...", "Data validation refused by the device")) return;
       break;
     default:
       return;

@@ -160,7 +160,13 @@ class CIapSession {
   void IdentifiedDevice(bool switchToHmi);
   void RunMeterChangeTest();
   bool OpenAndIdentify();
-  bool CheckTransfer(const char* failureText);
+  bool CheckTransfer(const char* failureText, const char* refusalText);
+  // The closing text of a step that gave up: the refusal's when the device refused.
+  std::string FailureText(const char* failureText, const char* refusalText) const;
+  // False, with the reason shown, when a transfer of `total` bytes from `offset` would pass the
+  // device's flash.
+  bool FitsFlash(DWORD imageLength, DWORD total, DWORD offset);
+  bool EvenOffset(DWORD offset, const char* what);
   void RunDownload();
   void RunReadOut();
   WORD ReadChipInfoStep();
@@ -173,6 +179,8 @@ class CIapSession {
   // The next chunk's size at the transfer position, or 0 once the transfer is complete.
   DWORD NextChunk(const ChunkTexts& texts, bool large);
   bool ReadChunk(DWORD chunk);
+  // The flash byte at `device`, read from its word.
+  bool ReadFlashByte(DWORD device, BYTE& value);
   WORD ChunkDone(DWORD chunk);
   WORD ChunkFailed(const char* retryText);
   WORD WriteBlockStep();
@@ -199,6 +207,10 @@ class CIapSession {
   // The last completion: its reply code (the request's message, or IAP_CMD_CLOSE_ERROR when it
   // failed) in the low word, the request's number in the high word.
   std::atomic<DWORD> m_reply{0};
+  // The completion's result code, set before m_reply.
+  std::atomic<int> m_replyResult{0};
+  // The exception code with which the device refused the last request; 0 when it did not.
+  BYTE m_refusal = 0;
   BYTE m_freshStart = 0;
   DWORD m_startTick = 0;
   WORD m_meterMisses = 0;

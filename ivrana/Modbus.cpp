@@ -35,10 +35,29 @@ constexpr ULONGLONG kShortestEndUnits = 300;
 // Silence limit of a USB reply, in units of 100 µs.
 constexpr ULONGLONG kUsbSilenceUnits = 20000;
 
+// An exception reply: the station, the function with its high bit set, the code, the CRC.
+constexpr int kExceptionReplyLength = 5;
+constexpr BYTE kExceptionBit = 0x80;
+
 BYTE High(DWORD value) { return static_cast<BYTE>((value >> 8) & 0xFF); }
 BYTE Low(DWORD value) { return static_cast<BYTE>(value & 0xFF); }
 
 }  // namespace
+
+const char* ModbusExceptionName(BYTE code) {
+  switch (code) {
+    case 1: return "illegal function";
+    case 2: return "illegal data address";
+    case 3: return "illegal data value";
+    case 4: return "device failure";
+    case 5: return "acknowledge";
+    case 6: return "device busy";
+    case 8: return "memory parity error";
+    case 10: return "gateway path unavailable";
+    case 11: return "gateway target failed to respond";
+    default: return "unknown exception";
+  }
+}
 
 CModbus::CModbus(DWORD ownerThreadId) : m_ownerThreadId(ownerThreadId) { StartWorker(); }
 
@@ -489,6 +508,7 @@ bool CModbus::TransactionOver(ULONGLONG startNs, DWORD limitMs) const {
 
 int CModbus::CheckReadRegisters() {
   const int transaction = Transact(m_request.get(), m_requestLength, m_reply.get(), m_expected);
+  if (transaction == kModbusRefused) return transaction;
   if (transaction != 0 || !AnswersRead(m_expectedWords)) return kModbusShortReply;
   const BYTE* reply = m_reply.get();
   for (int i = 0; i < m_expectedWords; ++i)
@@ -505,6 +525,7 @@ bool CModbus::AnswersRead(int words) const {
 }
 
 int CModbus::CheckWriteEcho(int transaction) {
+  if (transaction == kModbusRefused) return transaction;
   // The reply area is not cleared first: an identical earlier reply still there passes this
   // check and the transaction's own code is reported.
   if (std::memcmp(m_reply.get(), m_request.get(), 6) != 0) return kModbusNotSent;
@@ -512,6 +533,7 @@ int CModbus::CheckWriteEcho(int transaction) {
 }
 
 int CModbus::CheckIapRead(int transaction) {
+  if (transaction == kModbusRefused) return transaction;
   const BYTE* reply = m_reply.get();
   if (transaction != 0 || std::memcmp(reply, m_request.get(), 6) != 0 ||
       reply[6] != static_cast<BYTE>(2 * m_expectedWords))
@@ -524,6 +546,7 @@ int CModbus::CheckIapRead(int transaction) {
 }
 
 int CModbus::CheckIapWrite(int transaction) {
+  if (transaction == kModbusRefused) return transaction;
   const BYTE* reply = m_reply.get();
   if (transaction != 0 || std::memcmp(reply, m_request.get(), 6) != 0 ||
       static_cast<WORD>((reply[6] << 8) | reply[7]) != m_plainCrc)
@@ -554,6 +577,7 @@ int CModbus::Transact(const BYTE* request, int requestLength, BYTE* reply, int e
     return kModbusNoData;
   }
   bool searching = true;
+  bool refused = false;
   ULONGLONG lastByte = platform::MonotonicNanoseconds();
   int held = 0;
   BYTE chunk[kReceiveChunk];
@@ -568,6 +592,11 @@ int CModbus::Transact(const BYTE* request, int requestLength, BYTE* reply, int e
       while (searching && held > 4) {
         if (reply[0] == slave && reply[1] == function) {
           searching = false;
+        } else if (reply[0] == slave && reply[1] == (function | kExceptionBit)) {
+          // A refusal is a whole answer of its own length: it is not waited out as a short reply.
+          searching = false;
+          expected = kExceptionReplyLength;
+          refused = true;
         } else {
           std::memmove(reply, reply + 1, static_cast<std::size_t>(held - 1));
           --held;
@@ -601,6 +630,10 @@ int CModbus::Transact(const BYTE* request, int requestLength, BYTE* reply, int e
   m_current->Purge();
   if (held < expected) return kModbusShortReply;
   if (!ModbusCheckCrc(reply, expected)) return kModbusBadCrc;
+  if (refused) {
+    m_exceptionCode = reply[2];
+    return kModbusRefused;
+  }
   return kModbusOk;
 }
 

@@ -42,6 +42,11 @@ constexpr int kModbusNotSent = 2;
 constexpr int kModbusShortReply = 3;
 constexpr int kModbusBadCrc = 4;
 constexpr int kModbusNoData = 5;
+// The device answered with a Modbus exception: it refused the request (CModbus::ExceptionCode).
+constexpr int kModbusRefused = 6;
+
+// The standard name of a Modbus exception code ("illegal data address" for 2).
+const char* ModbusExceptionName(BYTE code);
 
 // The parts of a completion's wParam: the message of the request it completes, and the number
 // that request was posted with (CModbus::LastRequestNumber), so that a late completion is never
@@ -129,8 +134,11 @@ class CModbus {
   int ReplyCount() const { return m_replyCount; }
   int ExpectedLength() const { return m_expected; }
   WORD PlainDataCrc() const { return m_plainCrc; }
+  // The exception code of the last request that completed with kModbusRefused.
+  BYTE ExceptionCode() const { return m_exceptionCode; }
 
-  // The transaction of the worker: sends the request, collects E reply bytes; 0, 2, 3, 4 or 5.
+  // The transaction of the worker: sends the request, collects E reply bytes; 0, 2, 3, 4 or 5,
+  // or 6 when the device answered with an exception reply instead.
   int Transact(const BYTE* request, int requestLength, BYTE* reply, int expected);
   // The longest one transaction may run once its request is sent, in milliseconds: twice the
   // longest silence it may wait, plus T. Bytes that keep coming (noise, a wrong baud rate,
@@ -197,6 +205,7 @@ class CModbus {
   WORD m_dataWords[kDataWordCount] = {};
   int m_expectedWords = 0;
   WORD m_plainCrc = 0;
+  BYTE m_exceptionCode = 0;
   std::atomic<WORD> m_longWait{0};
   WORD m_maskXor = 0;
   WORD m_maskAdd = 0;

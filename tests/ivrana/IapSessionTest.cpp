@@ -778,6 +778,92 @@ TEST_F(IapSessionTest, ReadsFlashOutAndRefusesToDownloadIt) {
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "Non-open files...");
 }
 
+// A file goes byte for byte where it is asked to go: an odd-length image leaves the flash byte
+// after it as it was (the loader writes whole words), and an offset the loader cannot address
+// or a transfer past the flash is refused before anything is sent.
+TEST_F(IapSessionTest, FileDownloadsWriteTheImageAndNothingElse) {
+  Start(Chip(7));
+  m_device->FillFlash(8190, {0x11, 0x22});
+  m_device->FillFlash(8393, {0x5C});
+  const std::vector<BYTE> raw = Pattern(201, 3);
+  TempFile binary(".odd.bin", std::string(raw.begin(), raw.end()));
+  DWORD length = 0;
+  ASSERT_TRUE(m_session->LoadBinaryFile(binary.path(), length));
+  ASSERT_TRUE(m_session->StartFileDownload(kPortText, 201, 8192));
+  EXPECT_EQ(Finish().rfind("IAP firmware burned successfully in ", 0), 0u);
+  for (DWORD i = 0; i < 201; ++i) ASSERT_EQ(m_device->FlashByte(8192 + i), raw[i]) << i;
+  EXPECT_EQ(m_device->FlashByte(8393), 0x5C);
+  EXPECT_EQ(m_device->FlashByte(8190), 0x11);
+  EXPECT_EQ(m_device->FlashByte(8191), 0x22);
+
+  struct Case {
+    DWORD start;
+    const char* says;
+  } const refused[] = {
+      {4097, "Odd device offset 4097: the loader writes whole words from even offsets..."},
+      {8193, "Odd device offset 8193: the loader writes whole words from even offsets..."},
+      {1048400, "Image too large: 201 bytes from offset 1048400 pass the end of the device's flash (1048576 bytes)..."},
+  };
+  for (const Case& c : refused) {
+    m_device->ForgetHeard();
+    EXPECT_FALSE(m_session->StartFileDownload(kPortText, 201, c.start)) << c.start;
+    EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), c.says);
+    EXPECT_TRUE(m_session->IsIdle());
+  }
+  EXPECT_FALSE(m_session->StartReadOut(kPortText, 16, 4097));
+  EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "Odd device offset 4097: the loader reads whole words from even offsets...");
+  // Refused at the start: no operation ran, so nothing can reach the device later.
+  EXPECT_TRUE(m_device->Heard().empty());
+}
+
+// The tool's own images take the same limit, counting the check bytes and fill written after
+// the image: refused before the port is opened.
+TEST_F(IapSessionTest, ImagesPastTheFlashAreRefusedBeforeAnyWrite) {
+  Start(Chip(7));
+  struct Case {
+    DWORD length;
+    const char* says;
+  } const cases[] = {
+      {1048577, "Image too large: 1048577 bytes (1048592 with the bytes written after it) from offset 0 pass the end "
+                "of the device's flash (1048576 bytes)..."},
+      {1048576, "Image too large: 1048576 bytes (1048592 with the bytes written after it) from offset 0 pass the end "
+                "of the device's flash (1048576 bytes)..."},
+  };
+  for (const Case& c : cases) {
+    const std::vector<BYTE> image = Pattern(c.length);
+    EXPECT_FALSE(m_session->DownloadFirmware(kPortText, image.data(), c.length)) << c.length;
+    EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), c.says);
+    EXPECT_TRUE(m_session->IsIdle());
+  }
+  EXPECT_TRUE(m_device->Heard().empty());
+  const std::vector<BYTE> largest = Pattern(1048566);
+  EXPECT_TRUE(m_session->DownloadFirmware(kPortText, largest.data(), 1048566));
+  EXPECT_EQ(m_session->TransferTotal(), 1048576u);
+  m_session->Abort();
+  Finish();
+}
+
+// A device whose flash is smaller than the image refuses the write that passes it: the
+// download ends there, at once, and says that the device refused it, and how.
+TEST_F(IapSessionTest, ALoadersRefusalIsNamedAsSuch) {
+  FakeChipInfo chip = Chip(7);
+  chip.flashBytes = 8192;
+  Start(chip);
+  const std::vector<BYTE> image = Pattern(9000);
+  ASSERT_TRUE(m_session->DownloadFirmware(kPortText, image.data(), 9000));
+  EXPECT_EQ(Finish(), "Data download refused by the device (Modbus exception 02: illegal data address)...");
+  EXPECT_EQ(StatusCode(), ivrana::kStatusDownloadFailed);
+  EXPECT_FALSE(ShowedStart("IAP write failed, retrying ["));
+  const std::vector<HeardRequest> writes = HeardOf(0x59);
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.back().address, 4000u);
+  EXPECT_EQ(std::count_if(writes.begin(), writes.end(), [](const HeardRequest& w) { return w.address == 4000; }), 1);
+
+  m_shown.clear();
+  ASSERT_TRUE(m_session->StartReadOut(kPortText, 400, 8000));
+  EXPECT_EQ(Finish(), "Data read refused by the device (Modbus exception 02: illegal data address)...");
+}
+
 TEST_F(IapSessionTest, HexDumpIsExactToTheCharacter) {
   MakeSession(300);
   const std::vector<BYTE> bytes = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,

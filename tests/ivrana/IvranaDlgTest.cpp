@@ -599,6 +599,34 @@ TEST_F(IvranaDlgTest, StatusAndDescriptionTextsShowWhole) {
   }
 }
 
+// A panel whose flash is smaller than its image refuses the write that passes it: the status
+// line says the device refused it, in either language of the dialog.
+TEST_F(IvranaDlgTest, ALoadersRefusalShowsOnTheStatusLine) {
+  const char* keep = std::getenv("TAVOLEX_IVRANA_PNG");
+  FakeChipInfo chip;
+  chip.typeWord = 124;  // image 1, 64 KiB
+  chip.flashBytes = 32768;
+  AttachDevice(chip);
+  for (LANGID language : {LANGID{1033}, LANGID{2052}}) {
+    const LANGID before = SetThreadUILanguage(language);
+    Open();
+    Click(1019);
+    ASSERT_TRUE(Idle());
+    m_device->ForgetHeard();
+    Click(1020);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Text(Item(1015)), "Data download refused by the device (Modbus exception 02: illegal data address)...");
+    EXPECT_FALSE(m_device->Heard().empty());
+    if (keep) {
+      const std::string name = std::string("ivrana-refused-") + (language == 1033 ? "en" : "zh") + ".png";
+      EXPECT_TRUE(platform::ui::RenderWindowToPng(m_dialog->m_hWnd, (std::filesystem::path(keep) / name).string()));
+    }
+    m_dialog->DestroyWindow();
+    m_dialog.reset();
+    SetThreadUILanguage(before);
+  }
+}
+
 TEST_F(IvranaDlgTest, RendersInBothLanguages) {
   const char* keep = std::getenv("TAVOLEX_IVRANA_PNG");
   const std::filesystem::path folder = keep ? keep : std::filesystem::temp_directory_path();

@@ -346,8 +346,10 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
       {"below-flash", HexText(0x4000, Pattern(64, 9)), "below the device's flash"},
       {"in-first-page", HexText(0x08001800, Pattern(64, 9)),
        "begins 2048 bytes into the flash: a file must begin at the flash's start or more than 4096 bytes into it "
-       "(offset 0, or 4097 or more)"},
+       "(offset 0, or an even offset of 4098 or more)"},
       {"at-4096", HexText(0x08002000, Pattern(64, 9)), "begins 4096 bytes into the flash: a file must begin"},
+      {"odd-offset", HexText(0x08002001, Pattern(201, 9)),
+       "begins 4097 bytes into the flash, an odd offset: the loader writes whole words from even offsets"},
       {"larger-than-flash", good.substr(0, good.rfind(':')) + HexText(0x08201000, Pattern(16, 9)),
        "HEX file too large: line 7: the data span 2097168 bytes from 0x08001000 to 0x0820100F, larger than the "
        "device's flash (1048576 bytes)"},
@@ -371,6 +373,46 @@ TEST(TvxIap, HexImagesGoWhereTheirBaseSaysAndReadBackEqual) {
   const ToolRun read = RunTvx(line + "read 0 5000 " + (folder / "after.bin").string());
   ASSERT_EQ(read.exitCode, 0) << read.output;
   EXPECT_TRUE(FileBytes(folder / "after.bin") == Pattern(5000, 1));
+  std::filesystem::remove_all(folder);
+}
+
+// Every road to the flash writes the image it was given and nothing past it, or says why not.
+TEST(TvxIap, WritesOnlyTheImageOrSaysWhyNot) {
+  CFakeLoaderProcess device("--pty --flash 65536");
+  ASSERT_EQ(device.Path().rfind("/dev/pts/", 0), 0u) << device.Path();
+  char pattern[] = "/tmp/tvx-iap-exact-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::string line = "iap --serial " + device.Path() + " ";
+  // An odd-length image over a longer one: the byte after it keeps the longer one's.
+  const std::string longer = Pattern(400, 9);
+  const std::string odd = Pattern(201, 4);
+  std::ofstream(folder / "longer.hex", std::ios::binary) << HexText(0x08003000, longer);
+  std::ofstream(folder / "odd.hex", std::ios::binary) << HexText(0x08003000, odd);
+  for (const char* name : {"longer.hex", "odd.hex"}) {
+    const ToolRun load = RunTvx(line + "load-hex " + (folder / name).string());
+    ASSERT_EQ(load.exitCode, 0) << name << load.output;
+  }
+  const ToolRun read = RunTvx(line + "read 8192 202 " + (folder / "read.bin").string());
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_TRUE(FileBytes(folder / "read.bin") == odd + longer.substr(201, 1));
+
+  // Past the largest flash: refused before the port is opened, as hex2bin refuses such a file.
+  std::ofstream(folder / "r1048577.bin", std::ios::binary) << Pattern(1048577, 1);
+  const ToolRun large = RunTvx(line + "download " + (folder / "r1048577.bin").string());
+  EXPECT_EQ(large.exitCode, 1) << large.output;
+  EXPECT_NE(large.output.find("tvx iap: the download operation was not started: Image too large: 1048577 bytes"),
+            std::string::npos)
+      << large.output;
+  EXPECT_EQ(large.output.find("IAP write startup"), std::string::npos) << large.output;
+  // Within that, past this device's 64 KiB: the device refuses, and the tool says so.
+  std::ofstream(folder / "r70000.bin", std::ios::binary) << Pattern(70000, 1);
+  const ToolRun refused = RunTvx(line + "download " + (folder / "r70000.bin").string());
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("tvx iap: download failed: Data download refused by the device (Modbus exception 02: "
+                                "illegal data address)...\n"),
+            std::string::npos)
+      << refused.output;
   std::filesystem::remove_all(folder);
 }
 

@@ -33,6 +33,15 @@ void PutCrc(std::vector<BYTE>& frame) {
   ivrana::ModbusAppendCrc(frame.data(), static_cast<int>(frame.size()));
 }
 
+// The loader's answer to a request it will not carry out.
+std::vector<BYTE> Refusal(const std::vector<BYTE>& request, BYTE code) {
+  std::vector<BYTE> reply = {request[0], static_cast<BYTE>(request[1] | 0x80), code};
+  PutCrc(reply);
+  return reply;
+}
+
+constexpr BYTE kIllegalDataAddress = 2;
+
 std::vector<BYTE> Echo(const std::vector<BYTE>& request) {
   return std::vector<BYTE>(request.begin(), request.begin() + 8);
 }
@@ -70,7 +79,7 @@ int RequestLength(const std::vector<BYTE>& bytes) {
 }
 
 FakeIapLoader::FakeIapLoader(FakeChipInfo chip, DWORD applicationBaud)
-    : m_chip(chip), m_applicationBaud(applicationBaud), m_flash(kFlashWords, 0xFFFF) {}
+    : m_chip(chip), m_applicationBaud(applicationBaud), m_flash(chip.flashBytes / 2, 0xFFFF) {}
 
 FakeIapLoader::~FakeIapLoader() {
   Stop();
@@ -181,7 +190,22 @@ void FakeIapLoader::Hear(const std::vector<BYTE>& request, DWORD baud) {
 
 WORD FakeIapLoader::FlashWord(DWORD wordAddress) const {
   std::lock_guard lock(m_mutex);
-  return wordAddress < kFlashWords ? m_flash[wordAddress] : 0;
+  return wordAddress < m_flash.size() ? m_flash[wordAddress] : 0;
+}
+
+BYTE FakeIapLoader::FlashByte(DWORD offset) const {
+  const WORD word = FlashWord(offset / 2);
+  return static_cast<BYTE>(offset % 2 == 0 ? word & 0xFF : word >> 8);
+}
+
+void FakeIapLoader::FillFlash(DWORD offset, const std::vector<BYTE>& bytes) {
+  std::lock_guard lock(m_mutex);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t at = offset + i;
+    if (at / 2 >= m_flash.size()) return;
+    WORD& word = m_flash[at / 2];
+    word = at % 2 == 0 ? static_cast<WORD>((word & 0xFF00) | bytes[i]) : static_cast<WORD>((word & 0x00FF) | (bytes[i] << 8));
+  }
 }
 
 std::vector<BYTE> FakeIapLoader::Answer(const std::vector<BYTE>& request) { return Respond(request).bytes; }
@@ -237,7 +261,8 @@ std::vector<BYTE> FakeIapLoader::AnswerLoader(const std::vector<BYTE>& request, 
     }
     case 0x58: {
       const int count = request[7];
-      if (count >= 127 || address + static_cast<DWORD>(count) > kFlashWords) return {};
+      if (count >= 127) return {};
+      if (std::uint64_t{address} + static_cast<DWORD>(count) > m_flash.size()) return Refusal(request, kIllegalDataAddress);
       std::vector<BYTE> reply(request.begin(), request.begin() + 6);
       reply.push_back(static_cast<BYTE>(2 * count));
       for (int i = 0; i < count; ++i) {
@@ -252,7 +277,8 @@ std::vector<BYTE> FakeIapLoader::AnswerLoader(const std::vector<BYTE>& request, 
     case 0x59: {
       const int count = request[7];
       if (m_ignoreWrites) return {};
-      if (request[8] != 2 * count || address + static_cast<DWORD>(count) > kFlashWords) return {};
+      if (request[8] != 2 * count) return {};
+      if (std::uint64_t{address} + static_cast<DWORD>(count) > m_flash.size()) return Refusal(request, kIllegalDataAddress);
       std::vector<BYTE> plain;
       for (int i = 0; i < count; ++i) {
         const WORD sent = static_cast<WORD>(request[9 + 2 * i] | (request[10 + 2 * i] << 8));

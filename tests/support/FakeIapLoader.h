@@ -8,6 +8,7 @@
 // device listens with (8 data bits, even parity). Faults for the tests: a delay before a
 // reply (after an erase: a write to the start of a flash page), dropped replies, a broken
 // frame CRC or plain-data CRC, stray bytes before a reply, a line that never falls silent.
+// A read or write that reaches past its flash is refused with Modbus exception 02.
 #pragma once
 
 #include <atomic>
@@ -45,11 +46,12 @@ struct FakeChipInfo {
   WORD transformXor = 0x5AC3;
   WORD transformAdd = 0x1D27;
   WORD stamp = 0x7E11;
+  // The size of the device's flash, in bytes (even).
+  DWORD flashBytes = 512u * 1024;
 };
 
 class FakeIapLoader {
  public:
-  static constexpr DWORD kFlashWords = 1u << 18;
   static constexpr DWORD kPageWords = 1024;
   static constexpr WORD kApplicationVersion = 0x0107;
 
@@ -108,6 +110,10 @@ class FakeIapLoader {
 
   bool InApplication() const { return m_inApplication.load(); }
   WORD FlashWord(DWORD wordAddress) const;
+  // The flash byte at a byte offset.
+  BYTE FlashByte(DWORD offset) const;
+  // Writes flash directly, as an earlier program left it.
+  void FillFlash(DWORD offset, const std::vector<BYTE>& bytes);
   int RequestsHeard() const { return m_requestsHeard.load(); }
 
  private:

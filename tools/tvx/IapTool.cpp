@@ -145,9 +145,9 @@ void WaitUntilIdle(ivrana::CIapSession& session) {
 bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
 // A loaded file is written at its base address less the flash's origin, and a file download
-// starts at offset 0 or at an offset above 4096 (the loader takes 1 to 4096 for 0): a file that
-// begins 1 to 4096 bytes into the flash would land elsewhere than it says, so it is refused
-// before anything is sent.
+// starts at offset 0 or at an even offset above 4096 (the loader takes 1 to 4096 for 0, and
+// addresses whole words): a file that begins 1 to 4096 bytes into the flash, or at an odd
+// offset, would land elsewhere than it says, so it is refused before anything is sent.
 bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
   const DWORD base = session.BaseAddress();
   const DWORD origin = session.FlashOrigin();
@@ -161,8 +161,15 @@ bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
     const unsigned above = static_cast<unsigned>(ivrana::CIapSession::kRawFileBase);
     std::fprintf(stderr,
                  "tvx iap: %s begins %u bytes into the flash: a file must begin at the flash's start or more than "
-                 "%u bytes into it (offset 0, or %u or more)\n",
-                 path.c_str(), static_cast<unsigned>(offset), above, above + 1);
+                 "%u bytes into it (offset 0, or an even offset of %u or more)\n",
+                 path.c_str(), static_cast<unsigned>(offset), above, above + 2);
+    return false;
+  }
+  if (offset % 2 != 0) {
+    std::fprintf(stderr,
+                 "tvx iap: %s begins %u bytes into the flash, an odd offset: the loader writes whole words from even "
+                 "offsets\n",
+                 path.c_str(), static_cast<unsigned>(offset));
     return false;
   }
   return true;
