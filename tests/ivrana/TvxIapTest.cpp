@@ -396,6 +396,15 @@ TEST(TvxIap, WritesOnlyTheImageOrSaysWhyNot) {
   const ToolRun read = RunTvx(line + "read 8192 202 " + (folder / "read.bin").string());
   ASSERT_EQ(read.exitCode, 0) << read.output;
   EXPECT_TRUE(FileBytes(folder / "read.bin") == odd + longer.substr(201, 1));
+  // A file shorter than the least firmware image: its own bytes, and the flash after it as it was.
+  const std::string two = Pattern(2, 6);
+  std::ofstream(folder / "two.hex", std::ios::binary) << HexText(0x08003000, two);
+  const ToolRun loadTwo = RunTvx(line + "load-hex " + (folder / "two.hex").string());
+  ASSERT_EQ(loadTwo.exitCode, 0) << loadTwo.output;
+  EXPECT_NE(loadTwo.output.find("base 0x08003000 offset 8192 length 2\n"), std::string::npos) << loadTwo.output;
+  const ToolRun readTwo = RunTvx(line + "read 8192 202 " + (folder / "read.bin").string());
+  ASSERT_EQ(readTwo.exitCode, 0) << readTwo.output;
+  EXPECT_TRUE(FileBytes(folder / "read.bin") == two + odd.substr(2) + longer.substr(201, 1));
 
   // Past the largest flash: refused before the port is opened, as hex2bin refuses such a file.
   std::ofstream(folder / "r1048577.bin", std::ios::binary) << Pattern(1048577, 1);

@@ -251,8 +251,9 @@ int RunIap(int argc, char** argv) {
     if (!PlaceableHex(session, command.words[1])) return 1;
     // The image goes where the address control says, as the dialog's file mode sends it.
     const DWORD offset = static_cast<DWORD>(std::strtoul(dialog.AddressText().c_str(), nullptr, 10));
+    // The file's own length, as hex2bin gives it: at an offset nothing past it is written.
     std::printf("base 0x%08X offset %u length %u\n", static_cast<unsigned>(session.BaseAddress()),
-                static_cast<unsigned>(offset), static_cast<unsigned>(length));
+                static_cast<unsigned>(offset), static_cast<unsigned>(session.LoadedLength()));
     started = session.StartFileDownload(port.c_str(), length, offset);
     success = "IAP firmware burned successfully in ";
   }
