@@ -443,6 +443,24 @@ TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
                             "iap --serial /dev/null read x 16 out.bin", "iap --serial /dev/null erase"})
     EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
   EXPECT_EQ(RunTvx("iap --serial /dev/null download /no/such/image.bin").exitCode, 1);
+  // Asked for, the usage goes to standard output and is no failure.
+  const std::string usage = "usage: tvx iap --serial DEV | --usb [--baud B] enter";
+  const ToolRun help = RunTvx("iap --help 2>/dev/null");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind(usage, 0), 0u) << help.output;
+  const ToolRun loaderHelp = tool_test::RunProgram(TAVOLEX_FAKELOADER, "--help 2>/dev/null");
+  EXPECT_EQ(loaderHelp.exitCode, 0);
+  EXPECT_EQ(loaderHelp.output.rfind("usage: fakeloader --pty | --hid-socket PATH", 0), 0u) << loaderHelp.output;
+  // What is wrong is said as it is: a folder for an image, no panel for the USB link.
+  for (const char* operation : {"load-hex", "download"}) {
+    const ToolRun folder = RunTvx(std::string("iap --serial /dev/null ") + operation + " /tmp");
+    EXPECT_EQ(folder.exitCode, 1) << operation;
+    EXPECT_EQ(folder.output, "tvx iap: cannot read /tmp: it is a folder\n") << operation;
+  }
+  const ToolRun noPanel =
+      tool_test::RunProgram("TAVOLEX_HID_SOCKET=/nonexistent/panel.sock " + std::string(TAVOLEX_TVX), "iap --usb enter");
+  EXPECT_EQ(noPanel.exitCode, 1);
+  EXPECT_EQ(noPanel.output, "tvx iap: --usb: no USB panel is attached\n");
   // Every failure says in one line what failed and why.
   char pattern[] = "/tmp/tvx-iap-fail-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
