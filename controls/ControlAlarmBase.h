@@ -26,6 +26,9 @@ class CControlAlarmBase : public CControlBase {
   void BindAttributes() override;
   void ResetDefaults() override;
   void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override;
+  // An alarm's item clears its surface before its text is drawn. (The drawing of the whole
+  // control is not described for the memo: it lays out the rows that the record reads.)
+  bool DrawsItemWhole(int item) override { return item >= 1; }
 
   // The alarm table's font, its stored size taken out of the UI scale; nothing without a
   // project.

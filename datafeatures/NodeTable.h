@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 
 #include "foundation/common/ByteReader.h"
 #include "foundation/common/ByteWriter.h"
@@ -32,10 +33,20 @@ class CNodeTable {
   List& GetList() { return m_nodes; }
   const List& GetList() const { return m_nodes; }
 
+  // Entries are asked for by position one after the other (a compile, a dialog's rows): the
+  // walk goes on from the last one asked for while the list has not changed since.
   Link* LinkAt(int position) const {
     if (position < 0) return nullptr;
+    std::lock_guard<std::mutex> lock(m_cursorLock);
+    const unsigned long long changes = m_nodes.GetChangeCount();
     Link* link = m_nodes.GetHead();
-    for (int i = 0; link && i < position; ++i) link = link->pNext;
+    int at = 0;
+    if (m_cursor.link && m_cursor.changes == changes && m_cursor.position <= position) {
+      link = m_cursor.link;
+      at = m_cursor.position;
+    }
+    for (; link && at < position; ++at) link = link->pNext;
+    m_cursor = link ? tagCursor{changes, position, link} : tagCursor{};
     return link;
   }
   Node* At(int position) const {
@@ -138,5 +149,13 @@ class CNodeTable {
   static std::unique_ptr<Node> Own(std::unique_ptr<Node> node) { return node; }
   static std::unique_ptr<Node> Own(Node* node) { return std::unique_ptr<Node>(node); }
 
+  struct tagCursor {
+    unsigned long long changes = 0;
+    int position = 0;
+    Link* link = nullptr;
+  };
+
   mutable List m_nodes;
+  mutable std::mutex m_cursorLock;
+  mutable tagCursor m_cursor;
 };

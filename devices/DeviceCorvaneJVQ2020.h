@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "devices/DeviceBase.h"
@@ -352,11 +353,10 @@ class CDeviceCorvaneJVQ2020 : public CDeviceBase {
   // Pictures that several entries share, placed once per screen: the entry that holds the
   // bytes and where they went.
   struct tagPlacedPicture {
-    const void* owner;
     DWORD offset;
     DWORD length;
   };
-  std::vector<tagPlacedPicture> m_placed;
+  std::unordered_map<const void*, tagPlacedPicture> m_placed;
   // The plain block of the screen being finished; let go when the package is finished.
   std::vector<BYTE> m_screenBlock;
   // The area kind and count each read block had when it was built; shared blocks are

@@ -267,6 +267,9 @@ class CTavolexDoc : public CDocument {
   void ShowCompileNotes();
   // Compiles without the success text; true when a package came out.
   bool CompileForExport();
+  // The download's words when the compiled package is larger than the panel model takes
+  // (an export still writes it); empty when it fits.
+  CString PackageTooLargeNote();
   void ExportDownloadProgram(int production);
 
   std::unique_ptr<CProject> m_pProject;

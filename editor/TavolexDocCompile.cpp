@@ -215,6 +215,15 @@ void CTavolexDoc::ShowCompileNotes() {
   AfxMessageBox(notes, MB_OK | MB_ICONWARNING);
 }
 
+CString CTavolexDoc::PackageTooLargeNote() {
+  if (!m_pProject || !IsSecondGenerationType(m_pProject->GetDeviceType())) return CString();
+  const DWORD maximum = m_pProject->GetMaxPackageSize();
+  if (maximum == 0 || m_nPackageSize <= maximum) return CString();
+  CString note;
+  note.Format(Text(kPackageTooLargeText), FormatSize(m_nPackageSize).GetString(), FormatSize(maximum).GetString());
+  return note;
+}
+
 void CTavolexDoc::OnCompile() {
   m_bLastBuildDone = false;
   if (!m_pProject || !CheckProject()) return;

@@ -46,13 +46,15 @@ CString AskExportPath(const CString& defaultName, LPCSTR filter, LPCSTR extensio
   return dialog.GetPathName();
 }
 
-// The success text only for a file written whole; else the path that could not be, and why.
-void TellExportResult(bool written, UINT doneText, const CString& path) {
+// The success text only for a file written whole; else the path that could not be, and why. A
+// note (the package is larger than the panel takes) follows the success text.
+void TellExportResult(bool written, UINT doneText, const CString& path, const CString& note = CString()) {
   const std::string reason = written ? std::string() : platform::SystemReason(GetLastError());
   CString message;
   message.Format(Text(written ? doneText : kExportWriteFailedText), path.GetString());
   if (!reason.empty()) message += CString("\n") + reason.c_str();
-  AfxMessageBox(message, written ? MB_OK : MB_OK | MB_ICONERROR);
+  if (written && !note.IsEmpty()) message += "\n\n" + note;
+  AfxMessageBox(message, written ? (note.IsEmpty() ? MB_OK : MB_OK | MB_ICONWARNING) : MB_OK | MB_ICONERROR);
 }
 
 // An export over the open project's own file (by any of its names) would replace the project
@@ -104,7 +106,7 @@ void CTavolexDoc::ExportDownloadProgram(int production) {
   const bool written = CDownloadPackage::GetInstance().ExportDownloadExe(
       name, path, m_pPackage.get(), m_nPackageSize, m_pProject->GetDeviceType(), production);
   m_bLastBuildDone = written;
-  TellExportResult(written, kDownloadExeDoneText, path);
+  TellExportResult(written, kDownloadExeDoneText, path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportDownloadExe() { ExportDownloadProgram(0); }
@@ -118,7 +120,7 @@ void CTavolexDoc::OnExportBinFile() {
   const CString path = AskExportPath(defaultName, "Export bin file(*.bin)|*.bin||", "*.bin");
   if (path.IsEmpty() || IsOpenProject(path, m_strPathName)) return;
   m_bLastBuildDone = CDownloadPackage::GetInstance().ExportBinFile(path, m_pPackage.get(), m_nPackageSize);
-  TellExportResult(m_bLastBuildDone, kBinDoneText, path);
+  TellExportResult(m_bLastBuildDone, kBinDoneText, path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportUpgradeFile() {
@@ -135,7 +137,7 @@ void CTavolexDoc::OnExportUpgradeFile() {
                                               path, m_pPackage.get(), m_nPackageSize, password);
   password.Empty();
   m_bLastBuildDone = written;
-  if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path);
+  if (!path.IsEmpty()) TellExportResult(written, kUpgradeFileDoneText, path, PackageTooLargeNote());
 }
 
 void CTavolexDoc::OnExportRuntime() {

@@ -6,6 +6,8 @@
 // Appearance, Custom, Data, Other.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/common/MNEXList.h"
@@ -167,6 +169,11 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   // with the same bytes and item left over the same pixels. False, and nothing reused, for a
   // class whose drawing reads more (its place on the page, its page): the base's answer.
   virtual bool DescribeDrawing(std::vector<BYTE>& /*description*/) { return false; }
+  // True for an item whose picture covers all of its surface first (nothing beneath the
+  // control shows in it) and follows from the control's attributes and what stays the same
+  // for a compile (the alarm table), so that its picture is the same wherever a control of
+  // the same attributes stands.
+  virtual bool DrawsItemWhole(int /*item*/) { return false; }
   virtual void DrawLabelsIfEnabled(COM_GUI_EX::CGUIEXDC* surface);
   virtual void DrawAddressLabel(COM_GUI_EX::CGUIEXDC* surface);
   virtual void GetAddressText(CString& text);
@@ -393,6 +400,9 @@ class CControlBase : public COM_INTERFACE_EX::ISerialize, public COM_INTERFACE_E
   bool DescribeAttributes(std::vector<BYTE>& description);
 
  private:
+  // The number under which a compile keeps the pictures of the control's items drawn whole
+  // for the other controls drawn alike (by their attributes); 0 when it keeps none.
+  std::uint32_t ItemPictureStyle();
   void WriteFields(COMMON_EX::CByteWriter& writer);
   // Draws through a surface of the control's own; `keep`: from and into the kept design image.
   void DrawThroughCache(COM_GUI_EX::CGUIEXDC* target, int groupHandles, bool keep);

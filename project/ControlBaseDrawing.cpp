@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "devices/DeviceBase.h"
@@ -176,6 +177,12 @@ void CControlBase::DrawDesignRemembered(CGUIEXDC* surface, int x, int y) {
   memo.Draw(*surface, key, [&] { DrawDesign(surface, x, y); });
 }
 
+std::uint32_t CControlBase::ItemPictureStyle() {
+  std::vector<BYTE> description;
+  if (!DescribeAttributes(description)) return 0;
+  return CCompileExImageMG::GetInstance().ItemPictureStyleOf(description);
+}
+
 void CControlBase::BlitCache(CGUIEXDC* cache, CGUIEXDC* target, const RECT& rect) {
   if (!cache || !target || !cache->GetDC() || !target->GetDC()) return;
   cache->GetDC()->BitBlt(0, 0, rect.right - rect.left, rect.bottom - rect.top, target->GetDC(), rect.left, rect.top,
@@ -294,7 +301,19 @@ void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
   // holds all of it.
   const CRect place(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight());
   const bool covered = HoldsWhole(target, place.left, place.top, place.Width(), place.Height());
+  std::uint32_t style = 0;
+  bool styleAsked = false;
   for (int i = 0; i < count; ++i) {
+    std::string itemKey;
+    if (!HasStateImageData(i) && DrawsItemWhole(i)) {
+      if (!styleAsked) style = ItemPictureStyle();
+      styleAsked = true;
+      if (style) itemKey = images.ItemPictureKey(style, i, rotate, blueHigh);
+    }
+    if (const CCompileExImageMG::tagItemPicture* kept = images.FindItemPicture(itemKey)) {
+      images.AddItemPicture(this, i, *kept);
+      continue;
+    }
     POSITION position = nullptr;
     CGUIEXDC* surface = images.AddControlImage(this, i, &position, nullptr, nullptr, covered);
     if (!surface) continue;
@@ -304,16 +323,22 @@ void CControlBase::CompileImages(CGUIEXDC* target, int rotate, int blueHigh) {
       UINT size = 0;
       GetStateImageData(i, data, size);
       if (!images.SetFileData(position, rect, data, size)) delete[] data;
+      images.ReleaseSurface(position);
       continue;
     }
     BlitCache(surface, target, rect);
     SetCurrentItem(i);
-    DrawDesignRemembered(surface, 0, 0);
+    // An item kept whole is not offered to the drawing memo as well: a bar's hundreds of
+    // items would fill it, to no use.
+    if (itemKey.empty()) DrawDesignRemembered(surface, 0, 0);
+    else DrawDesign(surface, 0, 0);
     GetAreaRect(i, rect);
-    if (rect.IsRectEmpty()) continue;
     int quality = 0;
-    if (GetImageQuality(i, quality) == 1) images.UpdateImage(position, rect, rotate, blueHigh);
-    else images.RenderMask(position, rect, GetItemBackColor(i));
+    const bool pixels = !rect.IsRectEmpty() && GetImageQuality(i, quality) == 1;
+    if (pixels) images.UpdateImage(position, rect, rotate, blueHigh);
+    else if (!rect.IsRectEmpty()) images.RenderMask(position, rect, GetItemBackColor(i));
+    images.KeepItemPicture(itemKey, position, pixels && !images.IsJpegMode());
+    images.ReleaseSurface(position);
   }
   SetCurrentItem(-1);
   if (!IsMessageBox()) return;

@@ -22,6 +22,11 @@ namespace {
 constexpr UINT kGifManageCaptionText = 9100;
 constexpr UINT kGifFilterText = 8211;
 constexpr UINT kGifManageFirstKindText = 9151;
+constexpr UINT kUnreadablePictureText = 9157;  // "The picture %s cannot be read: ..."
+constexpr UINT kLargeGifQuestionText = 9158;   // "%s is %s. The GIF library keeps ..."
+// Above this a file's size is said before the library takes the file: the project keeps
+// its bytes whole and the editor decodes every frame of it.
+constexpr DWORD kLargeGifBytes = 1024 * 1024;
 constexpr int kGifManageMargin = 10;
 constexpr int kGifManageTableTop = 40;
 constexpr int kGifManageTableBottomGap = 60;
@@ -163,6 +168,21 @@ bool CDlgGifManage::CurrentGuid(GUID* id) const {
   return true;
 }
 
+bool CDlgGifManage::ConfirmLargeFile(const CString& path, DWORD length) {
+  char* size = nullptr;
+  FormatFileSize(length, size);
+  const std::unique_ptr<char[]> owned(size);
+  CString question;
+  question.Format(ManageText(kLargeGifQuestionText), path.GetString(), size ? size : "");
+  return AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+void CDlgGifManage::RefuseUnreadable(const CString& path) {
+  CString message;
+  message.Format(ManageText(kUnreadablePictureText), path.GetString());
+  AfxMessageBox(message, MB_OK | MB_ICONERROR);
+}
+
 void CDlgGifManage::OnAdd() {
   CFileDialog files(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, ManageText(kGifFilterText), this, 0,
                     TRUE);
@@ -170,10 +190,18 @@ void CDlgGifManage::OnAdd() {
   const CString path = files.GetPathName();
   if (path.IsEmpty() || !FileExists(path)) return;
   const DWORD length = GetFileLength(path);
+  if (length > kLargeGifBytes && !ConfirmLargeFile(path, length)) return;
   BYTE* read = nullptr;
-  if (length == 0 || !ReadFileMapped(path, read, TRUE, 0)) return;
+  if (length == 0 || !ReadFileMapped(path, read, TRUE, 0)) {
+    RefuseUnreadable(path);
+    return;
+  }
   const std::unique_ptr<BYTE[]> bytes(read);
   auto player = std::make_unique<COM_GUI_EX::CGUIEXGIF>(bytes.get(), static_cast<int>(length));
+  if (player->GetFrameCount() == 0) {
+    RefuseUnreadable(path);
+    return;
+  }
 
   CWordArray frames;
   auto detail = std::make_unique<CDlgGifDetail>(&frames, this);

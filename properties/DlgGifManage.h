@@ -43,6 +43,10 @@ class CDlgGifManage : public CTableDialogBase {
 
  protected:
   void OnAdd();
+  // The size of a large file said, and the person asked whether to take it: true for OK.
+  bool ConfirmLargeFile(const CString& path, DWORD length);
+  // A file that gives no picture is refused by name.
+  void RefuseUnreadable(const CString& path);
   void OnEdit();
   void OnDelete();
   void OnTableClick(NMHDR* header, LRESULT* result);

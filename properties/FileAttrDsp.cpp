@@ -9,6 +9,7 @@
 #include "foundation/common/ParametersBase.h"
 #include "foundation/common/UiScale.h"
 #include "foundation/gui/ColorStyleBase.h"
+#include "foundation/gui/GUIEXImageHelpers.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "foundation/gui/PictureManagement.h"
 #include "platform/framework/FileDialog.h"
@@ -133,8 +134,16 @@ void CFileAttrDsp::OnBrowseFile() {
   dialog.m_ofn.lpstrInitialDir = initial.c_str();
   if (dialog.DoModal() == IDOK) {
     const CString path = dialog.GetPathName();
-    WritePath(path);
-    QuickSaveSetText(m_nFileKind, path);
+    // A file that is no picture (or a damaged one) would leave the control without one and
+    // the path in the row: it is refused here, by name, and the value stays as it was.
+    if (!COM_GUI_EX::CanReadImageFile(path)) {
+      CString message;
+      message.Format(CLanguage::GetInstance().LoadText(kUnreadablePictureText), path.GetString());
+      AfxMessageBox(message, MB_OK | MB_ICONERROR);
+    } else {
+      WritePath(path);
+      QuickSaveSetText(m_nFileKind, path);
+    }
   }
   m_bUndoBegun = 0;
 }

@@ -18,6 +18,7 @@ class CFileAttrDsp : public CAttributeDspBase {
   static constexpr UINT kClearButtonId = 8;
   static constexpr UINT kLockedText = 8282;
   static constexpr UINT kPictureFilterText = 8202;
+  static constexpr UINT kUnreadablePictureText = 9157;  // "The picture %s cannot be read: ..."
   static constexpr int kPictureFiles = 0;
 
   CFileAttrDsp(CAttributeBase* attribute, const CRect& rect, UINT id, CWnd* parent, int fileKind);

@@ -297,6 +297,82 @@ int CCompileExImageMG::SetFileData(POSITION position, const RECT& rect, BYTE* da
   return 1;
 }
 
+void CCompileExImageMG::ReleaseSurface(POSITION position) {
+  tagImageNode* entry = EntryAt(position);
+  if (entry) m_pSurfaces->Give(std::move(entry->pSurface));
+}
+
+void CCompileExImageMG::ForgetItemPicturesOfOtherSpans() {
+  // Item pictures are kept for one compile: the span of the drawings memo.
+  if (m_nItemPictureSpan == m_pDrawings->GetSpan()) return;
+  m_itemPictures.clear();
+  m_itemPictureStyles.clear();
+  m_nItemPictureBytes = 0;
+  m_nItemPictureSpan = m_pDrawings->GetSpan();
+}
+
+std::uint32_t CCompileExImageMG::ItemPictureStyleOf(const std::vector<BYTE>& description) {
+  ForgetItemPicturesOfOtherSpans();
+  if (!m_pDrawings->IsOn() || m_strPath.IsEmpty()) return 0;
+  const std::string key(description.begin(), description.end());
+  const auto found = m_itemPictureStyles.find(key);
+  if (found != m_itemPictureStyles.end()) return found->second;
+  if (m_nItemPictureBytes + key.size() > kMostItemPictureBytes) return 0;
+  const auto number = static_cast<std::uint32_t>(m_itemPictureStyles.size() + 1);
+  m_itemPictureStyles.emplace(key, number);
+  m_nItemPictureBytes += key.size();
+  return number;
+}
+
+std::string CCompileExImageMG::ItemPictureKey(std::uint32_t style, int item, int rotate, int blueHigh) const {
+  const std::int64_t values[] = {style, item, rotate, blueHigh, m_bJpeg};
+  return std::string(reinterpret_cast<const char*>(values), sizeof values);
+}
+
+const CCompileExImageMG::tagItemPicture* CCompileExImageMG::FindItemPicture(const std::string& key) {
+  ForgetItemPicturesOfOtherSpans();
+  if (key.empty() || !m_pDrawings->IsOn()) return nullptr;
+  const auto found = m_itemPictures.find(key);
+  return found == m_itemPictures.end() ? nullptr : &found->second;
+}
+
+void CCompileExImageMG::KeepItemPicture(const std::string& key, POSITION position, bool pixels) {
+  ForgetItemPicturesOfOtherSpans();
+  if (key.empty() || m_strPath.IsEmpty() || !position || !m_pDrawings->IsOn()) return;
+  const tagImageNode* entry = m_entries.GetAt(position);
+  if (!entry) return;
+  const std::size_t size = key.size() + entry->nLength;
+  if (m_nItemPictureBytes + size > kMostItemPictureBytes) return;
+  tagItemPicture picture;
+  picture.rect = entry->rect;
+  picture.pixels = pixels;
+  if (entry->pData) picture.bytes.assign(entry->pData, entry->pData + entry->nLength);
+  if (m_itemPictures.emplace(key, std::move(picture)).second) m_nItemPictureBytes += size;
+}
+
+int CCompileExImageMG::AddItemPicture(CControlBase* control, int imageIndex, const tagItemPicture& picture) {
+  if (!control || m_strPath.IsEmpty()) return 0;
+  auto* entry = new tagImageNode;
+  entry->pControl = control;
+  entry->nKind = kControlPicture;
+  entry->nKey = imageIndex;
+  entry->rect = picture.rect;
+  entry->nOrder = m_nextOrder++;
+  m_entries.AddTail(entry);
+  if (picture.bytes.empty()) return 1;
+  const UINT length = static_cast<UINT>(picture.bytes.size());
+  auto* data = new BYTE[length];
+  std::memcpy(data, picture.bytes.data(), length);
+  if (picture.pixels) {
+    Store565(entry, data, length);
+    return 1;
+  }
+  entry->pData = data;
+  entry->nLength = length;
+  Index(entry);
+  return 1;
+}
+
 int CCompileExImageMG::FindImage(CScreenBase* source, CControlBase* control, int key, BYTE** data,
                                  UINT* length) const {
   for (POSITION at = m_entries.GetHeadPosition(); at;) {
@@ -334,7 +410,7 @@ void CCompileExImageMG::RemoveAll() {
   // the first entries are a page's own pictures, the largest and the next page's first need.
   for (POSITION at = m_entries.GetTailPosition(); at;) {
     tagImageNode* entry = m_entries.GetPrev(at);
-    m_pSurfaces->Give(std::move(entry->pSurface));
+    if (entry->pSurface) m_pSurfaces->Give(std::move(entry->pSurface));
     delete entry;
   }
   m_entries.RemoveAll();
@@ -347,6 +423,10 @@ void CCompileExImageMG::RemoveAll() {
 
 void CCompileExImageMG::ReleaseKeptSurfaces() {
   m_pSurfaces->Clear();
+  // The kept item pictures are the compile's, which ends with the memo.
+  m_itemPictures.clear();
+  m_itemPictureStyles.clear();
+  m_nItemPictureBytes = 0;
   m_pDrawings->Stop();
   if (m_desktop.GetSafeHdc()) ::ReleaseDC(nullptr, m_desktop.Detach());
 }

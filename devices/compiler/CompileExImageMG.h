@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/DC.h"
 #include "platform/win/Collections.h"
@@ -99,6 +102,33 @@ class CCompileExImageMG {
   // The entry takes a file's bytes (a new[] block) as its data; on 0 the caller keeps them.
   int SetFileData(POSITION position, const RECT& rect, BYTE* data, UINT length);
 
+  // The entry's surface, drawn and converted, goes to the kept surfaces: a control of many
+  // items holds one surface at a time, not one per item. The entry keeps its bytes.
+  void ReleaseSurface(POSITION position);
+
+  // Pictures of items that draw themselves whole (nothing of the page beneath shows in
+  // them), kept by what draws them for the rest of the compile's pages: the items of a bar
+  // of one style on many pages are drawn once. The key is the caller's; empty keeps nothing.
+  struct tagItemPicture {
+    RECT rect{0, 0, 0, 0};
+    bool pixels = false;  // 5-6-5 pixels, shared like a drawn picture's; else a mask or JPEG
+    std::vector<BYTE> bytes;
+  };
+  // The number of a control's drawing by its description (the bytes of its attributes), the
+  // same for equal descriptions while the compile's drawings memo is on; 0 when it is off.
+  std::uint32_t ItemPictureStyleOf(const std::vector<BYTE>& description);
+  // The key of an item's picture of that style, drawn with that rotation and colour order.
+  std::string ItemPictureKey(std::uint32_t style, int item, int rotate, int blueHigh) const;
+  // The kept picture under the key, null when none.
+  const tagItemPicture* FindItemPicture(const std::string& key);
+  // Keeps a copy of the entry's converted picture under the key, while the kept pictures'
+  // bytes stay within kMostItemPictureBytes.
+  void KeepItemPicture(const std::string& key, POSITION position, bool pixels);
+  // A control's entry holding a copy of a kept picture, with no surface. 1, or 0 with no
+  // compile path or no control.
+  int AddItemPicture(CControlBase* control, int imageIndex, const tagItemPicture& picture);
+  static constexpr std::size_t kMostItemPictureBytes = 64u * 1024 * 1024;
+
   // The data of the source's picture (control null) or of the control's (source null).
   int FindImage(CScreenBase* source, CControlBase* control, int key, BYTE** data, UINT* length) const;
 
@@ -112,7 +142,8 @@ class CCompileExImageMG {
   // Surfaces of dropped entries, for the next entries and for the compile's other drawing;
   // emptied when a compile's screens are done (ReleaseKeptSurfaces).
   COM_GUI_EX::CSurfacePool& KeptSurfaces() { return *m_pSurfaces; }
-  // Empties the kept surfaces and gives back the desktop DC the entries' surfaces were made from.
+  // Empties the kept surfaces and the kept item pictures, and gives back the desktop DC the
+  // entries' surfaces were made from.
   void ReleaseKeptSurfaces();
   // The controls' drawings a compile's pages share (DrawingMemo.h): on while the compile
   // draws its pages, forgotten when it is done.
@@ -164,4 +195,9 @@ class CCompileExImageMG {
   std::unique_ptr<COM_GUI_EX::CDrawingMemo> m_pDrawings;
   int m_bJpeg = 0;
   int m_nWebExport = 0;
+  void ForgetItemPicturesOfOtherSpans();
+  std::unordered_map<std::string, tagItemPicture> m_itemPictures;
+  std::unordered_map<std::string, std::uint32_t> m_itemPictureStyles;
+  std::size_t m_nItemPictureBytes = 0;
+  std::uint64_t m_nItemPictureSpan = 0;
 };

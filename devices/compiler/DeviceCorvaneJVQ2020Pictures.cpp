@@ -162,16 +162,14 @@ UINT CDeviceCorvaneJVQ2020::AddImageData(CCompileExImageMG::tagImageNode* entry,
   BYTE* ownerData = entry && entry->pDataOwner ? entry->pDataOwner->pData : data;
   const UINT ownerLength = entry && entry->pDataOwner ? entry->pDataOwner->nLength : length;
   if (!ownerData || !ownerLength) return 0;
-  for (const tagPlacedPicture& placed : m_placed) {
-    if (owner && placed.owner == owner) {
-      if (offset) *offset = placed.offset;
-      if (placedLength) *placedLength = placed.length;
-      return placed.length;
-    }
+  if (const auto placed = owner ? m_placed.find(owner) : m_placed.end(); placed != m_placed.end()) {
+    if (offset) *offset = placed->second.offset;
+    if (placedLength) *placedLength = placed->second.length;
+    return placed->second.length;
   }
   m_pScreenNodes->PadTo(static_cast<WORD>(kPictureAlignment));
   const UINT at = m_pScreenNodes->AddNode(kPictureNode, key, ownerData, ownerLength, 0);
-  m_placed.push_back({owner, at, ownerLength});
+  if (owner) m_placed.emplace(owner, tagPlacedPicture{at, ownerLength});
   if (offset) *offset = at;
   if (placedLength) *placedLength = ownerLength;
   return ownerLength;

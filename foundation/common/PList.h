@@ -52,6 +52,12 @@ class CPList {
     COMMON_EX::CCSLockScope lock(m_locker);
     return m_bBusy != 0;
   }
+  // Counts every change of the links: a node kept from a walk stands at the same place for
+  // as long as the count is the same.
+  unsigned long long GetChangeCount() const {
+    COMMON_EX::CCSLockScope lock(m_locker);
+    return m_nChanges;
+  }
 
   // Null when the change is refused; the item then stays the caller's.
   [[nodiscard]] tagNode* AddTail(T* item) {
@@ -176,6 +182,7 @@ class CPList {
     if (node->pNext) node->pNext->pPrev = node; else m_pTail = node;
     if (previous) previous->pNext = node; else m_pHead = node;
     ++m_nCount;
+    ++m_nChanges;
     return node;
   }
 
@@ -184,6 +191,7 @@ class CPList {
     if (node->pPrev) node->pPrev->pNext = node; else m_pHead = node;
     if (next) next->pPrev = node; else m_pTail = node;
     ++m_nCount;
+    ++m_nChanges;
     return node;
   }
 
@@ -194,6 +202,7 @@ class CPList {
     T* item = node->pItem;
     Discard(node);
     --m_nCount;
+    ++m_nChanges;
     return item;
   }
 
@@ -225,11 +234,13 @@ class CPList {
     }
     m_pHead = m_pTail = m_pCursor = nullptr;
     m_nCount = 0;
+    ++m_nChanges;
   }
 
   tagNode* m_pHead = nullptr;
   tagNode* m_pTail = nullptr;
   int m_nCount = 0;
+  unsigned long long m_nChanges = 0;
   int m_bBusy = 0;
   int m_nWalks = 0;
   tagNode* m_pCursor = nullptr;

@@ -36,10 +36,15 @@ class CDrawingMemo {
   CDrawingMemo(const CDrawingMemo&) = delete;
   CDrawingMemo& operator=(const CDrawingMemo&) = delete;
 
-  void Start() { m_bOn = true; }
+  void Start() {
+    if (!m_bOn) ++m_nSpan;
+    m_bOn = true;
+  }
   // Forgets every drawing and description and stays off until the next Start.
   void Stop();
   bool IsOn() const { return m_bOn; }
+  // Counts the spans from Start to Stop: description numbers mean the same within one.
+  std::uint64_t GetSpan() const { return m_nSpan; }
 
   // The number of the subject's description, made by `describe` the first time the subject
   // is asked for since ForgetSubjects; 0 when the memo is off, the subject cannot describe
@@ -68,6 +73,7 @@ class CDrawingMemo {
   const tagDrawing* Find(std::size_t hash, const std::vector<BYTE>& key) const;
 
   bool m_bOn = false;
+  std::uint64_t m_nSpan = 0;
   std::unordered_map<const void*, std::uint32_t> m_subjects;
   std::unordered_map<std::string, std::uint32_t> m_descriptions;
   std::unordered_multimap<std::size_t, tagDrawing> m_drawings;

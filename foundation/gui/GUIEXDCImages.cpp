@@ -30,6 +30,15 @@ std::unique_ptr<Gdiplus::Bitmap> RegionWithPicture(HDC surface, int x, int y, in
   return region;
 }
 
+// An enlarged picture shows its pixels as larger squares of their own colours, out to its
+// edges; blending neighbours would turn a small picture into a blur that fades at its border.
+// Reduced pictures keep the blend.
+void KeepPixelsWhenEnlarged(Graphics& graphics, int dstW, int dstH, int srcW, int srcH) {
+  if (srcW <= 0 || srcH <= 0) return;
+  if ((dstW > srcW && dstH >= srcH) || (dstH > srcH && dstW >= srcW))
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+}
+
 }  // namespace
 
 void CGUIEXDC::DrawBitmap(Gdiplus::Bitmap* bitmap, int dstX, int dstY, int dstW, int dstH, bool grey, int srcX, int srcY,
@@ -37,8 +46,9 @@ void CGUIEXDC::DrawBitmap(Gdiplus::Bitmap* bitmap, int dstX, int dstY, int dstW,
   if (srcW <= 0) srcW = static_cast<int>(bitmap->GetWidth());
   if (srcH <= 0) srcH = static_cast<int>(bitmap->GetHeight());
   if (grey) SetGrayMode(true);
-  Graphics(Hdc()).DrawImage(bitmap, Rect(dstX, dstY, dstW, dstH), srcX, srcY, srcW, srcH, UnitPixel,
-                            PictureAttributes());
+  Graphics graphics(Hdc());
+  KeepPixelsWhenEnlarged(graphics, dstW, dstH, srcW, srcH);
+  graphics.DrawImage(bitmap, Rect(dstX, dstY, dstW, dstH), srcX, srcY, srcW, srcH, UnitPixel, PictureAttributes());
   if (grey) SetGrayMode(false);
 }
 
@@ -69,8 +79,10 @@ void CGUIEXDC::DrawImage(CGUIEXImageData* image, int dstX, int dstY, int dstW, i
 
 void CGUIEXDC::DrawGIFFrame(CGUIEXGIF* gif, int x, int y, int w, int h, bool advance) {
   if (!m_pDC || !gif || !gif->GetImage()) return;
-  Graphics(Hdc()).DrawImage(gif->GetImage(), Rect(x, y, w, h), 0, 0, gif->GetWidth(), gif->GetHeight(), UnitPixel,
-                            PictureAttributes());
+  Graphics graphics(Hdc());
+  KeepPixelsWhenEnlarged(graphics, w, h, gif->GetWidth(), gif->GetHeight());
+  graphics.DrawImage(gif->GetImage(), Rect(x, y, w, h), 0, 0, gif->GetWidth(), gif->GetHeight(), UnitPixel,
+                     PictureAttributes());
   if (advance) gif->SelectFrame(gif->GetCurrentFrame() + 1);
 }
 

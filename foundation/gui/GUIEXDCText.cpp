@@ -157,15 +157,24 @@ void CGUIEXDC::DrawStringWithin(LPCWSTR text, const RECT* r, int align) {
   std::unique_ptr<StringFormat> format = TypographicFormat(StringFormatFlagsNoClip);
   format->SetAlignment(HorizontalAlignment(align));
   Graphics graphics(Hdc());
-  const REAL width = static_cast<REAL>(std::max<LONG>(r->right - r->left, 1));
-  RectF lines, oneLine;
-  graphics.MeasureString(text, -1, TextFont(), RectF(0, 0, width, 100000.0f), format.get(), &lines);
-  std::unique_ptr<StringFormat> line = TypographicFormat(StringFormatFlagsNoWrap);
-  graphics.MeasureString(text, -1, TextFont(), PointF(0, 0), line.get(), &oneLine);
   // Centred, lines that overflow both edges would show the middle of the text; a single line
-  // a little taller than the box stays centred, its ink inside.
-  const bool wrapsPast = lines.Height > oneLine.Height + 1 && lines.Height > static_cast<REAL>(r->bottom - r->top) + 1;
-  format->SetLineAlignment(wrapsPast ? StringAlignmentNear : VerticalAlignment(align));
+  // a little taller than the box stays centred, its ink inside. Text set at the top starts
+  // there either way, and lines that fit the box need no second measure: every control draws
+  // its texts on every compile.
+  const StringAlignment vertical = VerticalAlignment(align);
+  bool wrapsPast = false;
+  if (vertical != StringAlignmentNear) {
+    const REAL width = static_cast<REAL>(std::max<LONG>(r->right - r->left, 1));
+    RectF lines;
+    graphics.MeasureString(text, -1, TextFont(), RectF(0, 0, width, 100000.0f), format.get(), &lines);
+    if (lines.Height > static_cast<REAL>(r->bottom - r->top) + 1) {
+      RectF oneLine;
+      std::unique_ptr<StringFormat> line = TypographicFormat(StringFormatFlagsNoWrap);
+      graphics.MeasureString(text, -1, TextFont(), PointF(0, 0), line.get(), &oneLine);
+      wrapsPast = lines.Height > oneLine.Height + 1;
+    }
+  }
+  format->SetLineAlignment(wrapsPast ? StringAlignmentNear : vertical);
   graphics.SetClip(Rect(r->left, r->top, r->right - r->left, r->bottom - r->top));
   graphics.SetTextRenderingHint(TextRenderingHintAntiAliasGridFit);
   graphics.DrawString(text, -1, TextFont(), ToRectF(*r), format.get(), m_pTextBrush.get());

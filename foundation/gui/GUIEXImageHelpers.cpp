@@ -335,6 +335,13 @@ int ConvertImageToPng(LPCSTR path, BYTE** out, int* size, bool halve, int width,
   return SaveAsPng(result ? result.get() : loaded.get(), out, size);
 }
 
+bool CanReadImageFile(LPCSTR path) {
+  if (!path || !*path) return false;
+  const std::u16string widePath = platform::AnsiToWide(path);
+  std::unique_ptr<Bitmap> loaded(Bitmap::FromFile(widePath.c_str()));
+  return loaded && loaded->GetLastStatus() == Ok && loaded->GetWidth() > 0 && loaded->GetHeight() > 0;
+}
+
 bool LimitImageSize(int* width, int* height, bool halve, const SIZE* screen) {
   int limitW = kDefaultImageLimitWidth, limitH = kDefaultImageLimitHeight;
   if (screen) {

@@ -51,5 +51,8 @@ int ConvertDibToPng(const BITMAPINFO* dib, int dibSize, BYTE** out, int* size);
 int ConvertImageToPng(LPCSTR path, BYTE** out, int* size, bool halve, int width, int height,
                       const SIZE* screen = nullptr);
 bool LimitImageSize(int* width, int* height, bool halve, const SIZE* screen = nullptr);
+// True when the file decodes whole as a picture of at least one pixel (a damaged or cut file
+// does not).
+bool CanReadImageFile(LPCSTR path);
 
 }  // namespace COM_GUI_EX

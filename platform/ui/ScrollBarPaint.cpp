@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollBarLayout.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRecord.h"
+#include "platform/ui/WindowTable.h"
 
 namespace platform::ui {
 
@@ -70,7 +71,24 @@ void PaintWindowScrollBars(HWND hwnd, HDC windowDc) {
     FillSolid(windowDc, RECT{vertical.left, horizontal.top, vertical.right, horizontal.bottom}, kTrack);
 }
 
+namespace {
+
+// A window that is hidden, or inside a hidden or minimised one, shows no scroll bar: it is
+// painted with the rest of its frame once the window shows. A list filled with thousands of
+// rows before its dialog shows would otherwise paint its bar once per row.
+bool ShowsOnScreen(HWND hwnd) {
+  CWindowTable& table = CWindowTable::Instance();
+  auto lock = table.Lock();
+  for (WindowPtr window = table.Find(hwnd); window; window = table.Find(window->parent)) {
+    if (!(window->style & WS_VISIBLE) || window->minimised) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void RedrawWindowScrollBars(HWND hwnd) {
+  if (!ShowsOnScreen(hwnd)) return;
   const HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   PaintWindowScrollBars(hwnd, dc);

@@ -269,6 +269,35 @@ TEST_F(JVQCommLogicTest, PackageBeyondTheSizeRegisterIsRefused) {
   EXPECT_EQ(m_panel.Finishes(), 3);
 }
 
+// A panel whose flash cannot hold the package refuses the size announced and every block
+// after it, so that the download fails at its first block with nothing written; a package of
+// the flash's size is taken whole.
+TEST_F(JVQCommLogicTest, APanelRefusesAPackageItsFlashCannotHold) {
+  const struct {
+    DWORD flashKiB;
+    std::size_t size;
+    bool taken;
+  } cases[] = {{4, 4096, true}, {4, 4097, false}, {8192, (8u << 20) + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    m_panel.Reset();
+    m_panel.identity.flashKiB = c.flashKiB;
+    const Bytes package = JVQCommLogicPackage(c.size);
+    const int result = Run(UWM_COMM_DOWNLOAD, package);
+    if (c.taken) {
+      EXPECT_EQ(result, kCommOk);
+      EXPECT_TRUE(m_panel.RefusedSizes().empty());
+      ExpectImageIs(m_panel.Image(), package);
+      continue;
+    }
+    EXPECT_NE(result, kCommOk);
+    // The announce is sent five times before the download goes on to its first block.
+    EXPECT_EQ(m_panel.RefusedSizes(), std::vector<WORD>(5, static_cast<WORD>((c.size + 1023) / 1024)));
+    EXPECT_TRUE(m_panel.BlockAddresses().empty());
+    EXPECT_TRUE(m_panel.Image().empty());
+  }
+}
+
 TEST_F(JVQCommLogicTest, StopEndsBetweenTransactionsWithTheFinishSent) {
   m_progress.context = m_logic.get();
   m_progress.onReport = [](int step, void* logic) {

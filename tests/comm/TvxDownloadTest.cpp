@@ -170,6 +170,18 @@ TEST_F(TvxDownload, APackageIsCheckedBeforeItIsSent) {
   }
 }
 
+// A package past the 8 MiB the panel model's flash holds is refused as the editor's download
+// refuses it, with its words and exit 1, before any request reaches the panel.
+TEST_F(TvxDownload, APackageLargerThanThePanelTakesIsRefused) {
+  const Bytes package = Package((8u << 20) + 1);
+  ASSERT_GT(package.size(), 8u << 20);
+  auto server = fake_panel::CFakePanelServer::ServeTcp(m_panel);
+  CDownloadChild tool({"--tcp", "127.0.0.1:" + std::to_string(server->Port()), WritePackage(package)});
+  EXPECT_EQ(tool.Finish(60000), 1);
+  EXPECT_NE(tool.Output().find("exceeds the maximum (8 MB (8388608 bytes))"), std::string::npos) << tool.Output();
+  EXPECT_EQ(m_panel.Requests(), 0);
+}
+
 TEST_F(TvxDownload, WrongModelFailsBeforeAnyData) {
   const std::string project = (m_folder / "panel.RVLM").string();
   const std::string compiled = (m_folder / "panel.bin").string();

@@ -62,6 +62,21 @@ class CItemControl : public CControlBase {
 
 CControlBase* MakeItemControl(CScreenBase* owner, int make) { return new CItemControl(owner, make); }
 
+// The same items, but items 1 and up cover their whole surface (as an alarm's item does):
+// their pictures are the same wherever the control stands.
+class CWholeItemControl : public CItemControl {
+ public:
+  using CItemControl::CItemControl;
+  bool DrawsItemWhole(int item) override { return item >= 1; }
+  void DrawDesign(COM_GUI_EX::CGUIEXDC* surface, int x, int y) override {
+    if (GetCurrentItem() >= 1) ++m_nItemsDrawn;
+    CItemControl::DrawDesign(surface, x, y);
+  }
+  int m_nItemsDrawn = 0;
+};
+
+CControlBase* MakeWholeItemControl(CScreenBase* owner, int make) { return new CWholeItemControl(owner, make); }
+
 class CompiledPictures : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,9 +90,11 @@ class CompiledPictures : public ::testing::Test {
     m_images.SetProjectPath("");
     for (const auto& [type, maker] : m_makers) SetControlMaker(type, maker);
   }
-  CItemControl* Place(int type, int x, int y, int width, int height) {
-    m_makers.emplace_back(type, SetControlMaker(type, MakeItemControl));
-    auto* control = static_cast<CItemControl*>(CreateControl(type, &m_screen, 1, 0));
+  CItemControl* Place(int type, int x, int y, int width, int height, CScreenBase* screen = nullptr,
+                      ControlMaker maker = MakeItemControl) {
+    if (!screen) screen = &m_screen;
+    m_makers.emplace_back(type, SetControlMaker(type, maker));
+    auto* control = static_cast<CItemControl*>(CreateControl(type, screen, 1, 0));
     control->SetType(type);
     CEventBase::SetGlobalEnabled(0);
     control->SetX(x);
@@ -85,7 +102,7 @@ class CompiledPictures : public ::testing::Test {
     control->SetWidth(width);
     control->SetHeight(height);
     CEventBase::SetGlobalEnabled(1);
-    m_screen.AddControl(control, 1);
+    screen->AddControl(control, 1);
     return control;
   }
   UINT Length(CControlBase* control, int key, BYTE** data = nullptr) {
@@ -306,4 +323,41 @@ TEST_F(CompiledPictures, APageOfControlsAlikeGetsThePicturesItGetsWithoutTheMemo
   }
   EXPECT_FALSE(drawn[0].empty()) << "the page";
   EXPECT_GE(pictured, firstControls.size());
+}
+
+// Controls of one style on two pages at other places, their items 1 and up drawn whole: each
+// such item is drawn once for the compile, the second page's entries hold the bytes the first
+// page's got, and the first item, which shows the page beneath, is drawn on each page.
+TEST_F(CompiledPictures, ItemsDrawnWholeAreDrawnOncePerStyleForTheCompile) {
+  CScreenBase other{2};
+  auto* first = static_cast<CWholeItemControl*>(Place(13, 40, 30, 8, 6, &m_screen, MakeWholeItemControl));
+  auto* second = static_cast<CWholeItemControl*>(Place(13, 90, 50, 8, 6, &other, MakeWholeItemControl));
+  COM_GUI_EX::CGUIEXDC target(nullptr, 200, 100);
+  m_images.Drawings().Start();
+  first->CompileImages(&target, 0, 1);
+  BYTE* data = nullptr;
+  const UINT maskLength = Length(first, 1, &data);
+  const std::vector<BYTE> firstMask(data, data + maskLength);
+  m_images.RemoveAll();
+  second->CompileImages(&target, 0, 1);
+
+  EXPECT_EQ(first->m_nItemsDrawn, 2);   // items 1 and 3; 2 is a state bitmap
+  EXPECT_EQ(second->m_nItemsDrawn, 0);  // both taken from the first page's
+  ASSERT_GT(maskLength, 0u);
+  ASSERT_EQ(Length(second, 1, &data), maskLength);
+  EXPECT_EQ(std::vector<BYTE>(data, data + maskLength), firstMask);
+  EXPECT_EQ(Length(second, 2), sizeof kStateBytes);
+  EXPECT_EQ(Length(second, 3), 0u);
+  EXPECT_EQ(Length(second, 0), 8u * 6u * 2u);
+
+  // Another style draws its own; a new compile forgets what the last one kept.
+  m_images.RemoveAll();
+  auto* wider = static_cast<CWholeItemControl*>(Place(13, 10, 10, 9, 6, &other, MakeWholeItemControl));
+  wider->CompileImages(&target, 0, 1);
+  EXPECT_EQ(wider->m_nItemsDrawn, 2);
+  m_images.RemoveAll();
+  m_images.ReleaseKeptSurfaces();
+  m_images.Drawings().Start();
+  second->CompileImages(&target, 0, 1);
+  EXPECT_EQ(second->m_nItemsDrawn, 2);
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "cloud/CloudWebControl.h"
+#include "datafeatures/AlarmDataMG.h"
+#include "datafeatures/AlarmDataNode.h"
 #include "comm/ModbusRtuCodec.h"
 #include "devices/CommAddressRecord.h"
 #include "devices/DeviceCorvaneJVQ2020.h"
@@ -34,6 +36,10 @@
 #include "project/ProjectTestSupport.h"
 #include "project/ScreenBase.h"
 #include "project/ScreensList.h"
+#include "project/ControlFactory.h"
+#include "foundation/common/ParametersBase.h"
+#include "properties/FontNameDspF.h"
+#include "support/BoundedMemory.h"
 
 using namespace project_test;
 
@@ -579,3 +585,41 @@ TEST(CloudWebControl, TheThreeSetsDifferOnlyWhereTheTableSays) {
 }
 
 }  // namespace
+
+// 4,000 alarms with texts of their own, shown by an alarm bar and an alarm list: each alarm
+// is a picture of each control, but the compile holds one drawing surface at a time, not
+// one per alarm, so that what it takes follows what the package holds.
+TEST_F(PackageCompile, FourThousandAlarmsCompileInBoundedMemory) {
+  constexpr int kAlarms = 4000;
+  // The controls' fonts by name and size, as the editor has them: their texts are measured
+  // once per font, not once per alarm.
+  CFontNameDspF::GetInstance()->BuildFontList();
+  if (CParametersBase::GetInstance().Scale(100) == 0) CParametersBase::GetInstance().Init(1.0);
+  CScreenBase* screen = FirstScreen();
+  Place(screen, CreateControl(21, screen, 1, 0), 1, 10, 10, 500, 30);
+  Place(screen, CreateControl(22, screen, 1, 0), 2, 10, 60, 500, 100);
+  CAlarmDataMG* alarms = m_project.GetAlarmDataMG();
+  for (int i = 0; i < kAlarms; ++i) {
+    auto alarm = std::make_unique<CAlarmDataNode>();
+    alarm->Info().port = 0;
+    alarm->Info().station = 1;
+    alarm->Info().address = i % 1000;
+    alarm->Info().condition = 1;
+    alarm->SetText(("Alarm number " + std::to_string(i + 1)).c_str());
+    ASSERT_TRUE(alarms->AppendNode(std::move(alarm)));
+  }
+  bounded_memory::ExpectBounded(std::size_t{384} << 20, [&] {
+    const std::vector<BYTE> package = Compile();
+    if (package.empty()) {
+      std::fprintf(stderr, "the compile failed: %s\n", m_error.GetString());
+      return false;
+    }
+    // The alarm table holds every alarm.
+    const DWORD table = GetPackageU32(package.data() + 0xF4);
+    if (table + 4 > package.size() || GetPackageU16(package.data() + table + 2) != kAlarms) {
+      std::fprintf(stderr, "the alarm table does not hold the %d alarms\n", kAlarms);
+      return false;
+    }
+    return true;
+  });
+}

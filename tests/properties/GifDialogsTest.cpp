@@ -209,6 +209,37 @@ TEST_F(GifDialogs, AddWithoutAFileOrCancelledChangesNothing) {
   EXPECT_FALSE(dialog.GetChosenGuid(&chosen)) << "no row to choose";
 }
 
+// A file that gives no frame is refused by its name before the entry dialog opens; a file
+// above a mebibyte has its size said first, and Cancel there takes nothing.
+TEST_F(GifDialogs, AFileThatIsNoPictureIsRefusedAndALargeOneIsAskedForFirst) {
+  const std::string text = m_folder / "notes.gif";
+  std::ofstream(text) << "not a picture";
+  const std::string large = m_folder / "large.gif";
+  std::ofstream(large, std::ios::binary) << std::string(std::size_t{2} << 20, '\x01');
+  auto noEntry = [](CDlgGifDetail&, HWND) { ADD_FAILURE() << "no entry dialog"; };
+  CDlgGifManage dialog(nullptr);
+  RunManage(dialog, [&](HWND window) {
+    m_driver.answers = {IDOK};
+    AddFromFile(window, text, noEntry);
+    m_driver.answers = {IDCANCEL};
+    AddFromFile(window, large, noEntry);
+    m_driver.answers = {IDOK, IDOK};  // taken, then refused: its bytes give no picture
+    AddFromFile(window, large, noEntry);
+    Press(window, IDOK);
+  });
+  EXPECT_EQ(Library().GetCount(), 0);
+  EXPECT_FALSE(dialog.IsChanged());
+  const std::vector<std::string>& boxes = m_driver.boxes;
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_NE(boxes[0].find(text), std::string::npos) << boxes[0];
+  for (int asked : {1, 2}) {
+    EXPECT_NE(boxes[asked].find(large), std::string::npos) << boxes[asked];
+    EXPECT_NE(boxes[asked].find("2 MB"), std::string::npos) << boxes[asked];
+  }
+  EXPECT_NE(boxes[3].find(large), std::string::npos) << boxes[3];
+  EXPECT_NE(boxes[3].find("cannot be read"), std::string::npos) << boxes[3];
+}
+
 // Eleven frames start with six chosen; four more make ten, an eleventh is refused with the
 // limit message; taking all away and OK is refused with the no-frame message.
 TEST_F(GifDialogs, EntryDialogKeepsToTenFramesAndAtLeastOne) {

@@ -10,6 +10,7 @@
 
 #include "GridTestSupport.h"
 #include "editor/EditorMessages.h"
+#include "foundation/gui/GUIEXImageHelpers.h"
 #include "foundation/gui/GUIEXImageLbl.h"
 #include "foundation/gui/GUIEXSmoothBtn.h"
 #include "platform/TempFolder.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogApi.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/RichEdit.h"
@@ -386,13 +388,27 @@ TEST_F(ColorPicker, TheSwatchPicksIntoTheRow) {
   window.DestroyWindow();
 }
 
+// A picture of a few colours, encoded as the type names it (image/png, image/jpeg).
+std::vector<BYTE> EncodedPicture(const char16_t* type, int side) {
+  Gdiplus::Bitmap bitmap(side, side, Gdiplus::PixelFormat32bppARGB);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      bitmap.SetPixel(x, y, Gdiplus::Color(255, static_cast<BYTE>(x * 37), static_cast<BYTE>(y * 11), static_cast<BYTE>(x ^ y)));
+  return COM_GUI_EX::EncodeImage(&bitmap, type);
+}
+
+void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
 // The file row with its own profile folder, so that the remembered file is the test's.
 class FileRow : public GridTest {
  protected:
   void SetUp() override {
     m_environment.Set("TAVOLEX_HOME", m_home.Path());
     GridTest::SetUp();
-    for (const char* name : {"a.png", "b.png"}) std::ofstream(m_pictures / name) << "not read";
+    for (const char* name : {"a.png", "b.png"}) WriteBytes(m_pictures / name, EncodedPicture(u"image/png", 2));
   }
 
   test::TempFolder m_home;
@@ -448,6 +464,60 @@ TEST_F(FileRow, TheDialogStartsAtTheValueTheLastChoiceOrTheDocuments) {
   picture->ToText(path);
   EXPECT_STREQ(path.GetString(), "/kept.png");
   EXPECT_TRUE(m_page.Take().empty());
+}
+
+// A file that gives no picture (a JPEG cut short, a text named .png) is refused when it is
+// picked, by its name: the value stays, the page hears of no change and the choice is not
+// remembered. The whole JPEG is taken.
+TEST_F(FileRow, AFileThatIsNoPictureIsRefusedByNameWhenPicked) {
+  const std::vector<BYTE> jpeg = EncodedPicture(u"image/jpeg", 64);
+  ASSERT_GT(jpeg.size(), 600u);
+  const std::string whole = m_pictures / "whole.jpg";
+  const std::string cut = m_pictures / "cut.jpg";
+  const std::string text = m_pictures / "notes.png";
+  WriteBytes(whole, jpeg);
+  WriteBytes(cut, std::vector<BYTE>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)));
+  std::ofstream(text) << "not a picture";
+
+  CFixtureControl control(7);
+  std::unique_ptr<CAttributeBase> picture(CreateAttribute(&control, CAttributeBase::kTypeString));
+  picture->SetEditorCreator(CAttrDspFileCreator::GetInstance());
+  auto row = MakeRow<CFileAttrDsp>(picture.get(), &m_page);
+  ASSERT_NE(row, nullptr);
+  std::string chosen;
+  std::vector<std::string> boxes;
+  CModalScript choose([&](HWND modal) {
+    if (HWND box = GetDlgItem(modal, kMessageBoxTextId)) {
+      boxes.push_back(WindowText(box));
+      Click(modal, IDOK);
+      return;
+    }
+    SetDlgItemTextA(modal, platform::framework::kFileDialogNameEditId, chosen.c_str());
+    Click(modal, IDOK);
+  });
+  const HWND browse = row->GetBrowseButton()->GetSafeHwnd();
+  for (const std::string& refused : {cut, text}) {
+    SCOPED_TRACE(refused);
+    picture->SetString("/kept.png");
+    m_page.Take();
+    boxes.clear();
+    chosen = refused;
+    Press(*row, CFileAttrDsp::kBrowseButtonId, browse);
+    CString path;
+    picture->ToText(path);
+    EXPECT_STREQ(path.GetString(), "/kept.png");
+    EXPECT_TRUE(m_page.Take().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(refused), std::string::npos) << boxes[0];
+    EXPECT_NE(std::string(CFileAttrDsp::InitialPath("", CFileAttrDsp::kPictureFiles).GetString()), refused);
+  }
+  boxes.clear();
+  chosen = whole;
+  Press(*row, CFileAttrDsp::kBrowseButtonId, browse);
+  CString path;
+  picture->ToText(path);
+  EXPECT_EQ(std::string(path.GetString()), whole);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileRow, ClearingWritesAndNotifiesEvenWhenEmptyAndReachesEveryTarget) {

@@ -29,6 +29,7 @@
 #include "tools/tvx/OutputFile.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -284,6 +285,10 @@ int RunExport(int argc, char** argv) {
     return kExitFailed;
   }
   const bool written = WriteExport(arguments, model, package, isProject ? &project : nullptr);
+  // The export is written whatever the package's size; a panel's download would refuse it.
+  const std::string tooLarge = isProject && *arguments.kind != ExportKind::kRuntime
+                                   ? PackageTooLargeText(project.GetDevice(), package.size())
+                                   : std::string();
   theApp.SetCurrentProject(nullptr);
   if (!written) {
     const std::string reason = platform::SystemReason(GetLastError());
@@ -291,6 +296,7 @@ int RunExport(int argc, char** argv) {
                  reason.c_str());
     return kExitFailed;
   }
+  if (!tooLarge.empty()) PrintTextTo(stderr, "tvx export: %s\n", tooLarge.c_str());
   return kExitDone;
 }
 

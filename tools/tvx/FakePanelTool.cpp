@@ -41,6 +41,11 @@ class CReceiptPrinter {
     const std::vector<WORD> announced = m_panel.Announced();
     for (std::size_t i = m_announced; i < announced.size(); ++i) std::printf("announced: %u\n", announced[i]);
     m_announced = announced.size();
+    const std::vector<WORD> refused = m_panel.RefusedSizes();
+    for (std::size_t i = m_refused; i < refused.size(); ++i)
+      std::printf("refused: a package of %u KiB, the flash takes %lu KiB\n", refused[i],
+                  static_cast<unsigned long>(m_panel.identity.flashKiB));
+    m_refused = refused.size();
     const std::vector<DWORD> blocks = m_panel.BlockAddresses();
     for (std::size_t i = m_blocks; i < blocks.size(); ++i) std::printf("block: word address %lu\n", static_cast<unsigned long>(blocks[i]));
     m_blocks = blocks.size();
@@ -54,6 +59,7 @@ class CReceiptPrinter {
   const fake_panel::CFakePanel& m_panel;
   std::size_t m_functions = 0;
   std::size_t m_announced = 0;
+  std::size_t m_refused = 0;
   std::size_t m_blocks = 0;
   int m_finishes = 0;
 };

@@ -31,6 +31,7 @@
 #include "tools/tvx/PanelLink.h"
 #include "tools/tvx/ProjectCompileTool.h"
 #include "tools/tvx/ProjectFileTool.h"
+#include "tools/tvx/TerminalText.h"
 
 namespace {
 
@@ -305,6 +306,10 @@ int RunDownload(int argc, char** argv) {
     exitCode = kExitFailed;
   } else if (package.empty()) {
     std::fprintf(stderr, "tvx download: %s is empty\n", arguments.file.c_str());
+  } else if (const std::string tooLarge = PackageTooLargeText(device, package.size()); !tooLarge.empty()) {
+    // As the editor's download: a package the panel's flash cannot hold is not sent.
+    PrintTextTo(stderr, "tvx download: %s\n", tooLarge.c_str());
+    exitCode = kExitFailed;
   } else {
     // The user's firmware option applies; the saved download channel is left alone.
     CDefaultAttributes::GetInstance().LoadFirmwareOptions();

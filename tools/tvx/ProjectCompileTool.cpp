@@ -20,6 +20,8 @@
 #include "devices/compiler/FirstGenerationImage.h"
 #include "devices/compiler/PackageBytes.h"
 #include "devices/compiler/PackageReader.h"
+#include "foundation/common/FileHelpers.h"
+#include "foundation/common/Language.h"
 #include "tools/tvx/DumpRecords.h"
 #include "tools/tvx/DumpSections.h"
 #include "editor/TavolexAppState.h"
@@ -295,6 +297,26 @@ int CompileProject(CProject& project, Bytes& package) {
   return size;
 }
 
+std::string PackageTooLargeText(CDeviceBase* device, std::size_t size) {
+  constexpr UINT kPackageTooLargeText = 308;
+  if (!device || device->GetType() == kFirstGenerationType) return std::string();
+  const DWORD maximum = device->GetMaxPackageSize();
+  if (maximum == 0 || size <= maximum) return std::string();
+  auto sizeText = [](std::size_t bytes) {
+    char* text = nullptr;
+    FormatFileSize(static_cast<DWORD>(std::min<std::size_t>(bytes, 0xFFFFFFFFu)), text);
+    std::unique_ptr<char[]> owned(text);
+    return std::string(text ? text : "") + " (" + std::to_string(bytes) + " bytes)";
+  };
+  CString said;
+  said.Format(CLanguage::GetInstance().LoadText(kPackageTooLargeText), sizeText(size).c_str(),
+              sizeText(maximum).c_str());
+  std::string line = said.GetString();
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  return line;
+}
+
 int RunPackageDump(int argc, char** argv) {
   const bool records = argc == 2 && std::strcmp(argv[0], "--records") == 0;
   if (argc != 1 && !records) {
@@ -347,6 +369,10 @@ int RunProjectCompile(int argc, char** argv) {
     PrintScreens(package);
   }
   PrintCompileNotes(project.GetDevice());
+  // The compile is whole: the editor's compile keeps such a package too, and its download
+  // refuses it.
+  if (const std::string tooLarge = PackageTooLargeText(project.GetDevice(), package.size()); !tooLarge.empty())
+    PrintTextTo(stderr, "tvx compile: %s\n", tooLarge.c_str());
   std::printf("fonts: %d\n", CCompileExASCIIFontMG::GetInstance().GetNumberedCount());
   std::printf("firmware: %u.%u\n", first, second);
   std::printf("storage: %s, %lu records, %.0f days\n", available ? "yes" : "no", static_cast<unsigned long>(records),

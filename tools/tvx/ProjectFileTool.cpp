@@ -239,15 +239,27 @@ int RunProjectNew(int argc, char** argv) {
   const char* out = nullptr;
   bool sample = false;
   bool wrong = false;
+  int pages = 0;
+  int alarms = 0;
+  // A count of pages or alarms for the sample: 1 to the largest the package's tables hold.
+  auto count = [&](const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || value < 1 || value > 65535 || out != 0) return false;
+    out = static_cast<int>(value);
+    return true;
+  };
   for (int i = 0; i < argc && !wrong; ++i) {
     if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc && !type) type = argv[++i];
+    else if (std::strcmp(argv[i], "--pages") == 0 && i + 1 < argc) wrong = !count(argv[++i], pages);
+    else if (std::strcmp(argv[i], "--alarms") == 0 && i + 1 < argc) wrong = !count(argv[++i], alarms);
     else if (std::strcmp(argv[i], "--plc") == 0 && i + 1 < argc && !protocol) protocol = argv[++i];
     else if (std::strcmp(argv[i], "--sample") == 0 && !sample) sample = true;
     else if ((argv[i][0] != '-' || argv[i][1] == '\0') && !out) out = argv[i];
     else wrong = true;
   }
-  if (wrong || !type || !out) {
-    std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM\n");
+  if (wrong || !type || !out || ((pages || alarms) && !sample)) {
+    std::fprintf(stderr, "usage: tvx new --device TYPE [--plc PROTOCOL] [--sample [--pages N] [--alarms N]] OUT.RVLM\n");
     return 2;
   }
   long model = 0;
@@ -277,6 +289,11 @@ int RunProjectNew(int argc, char** argv) {
   project.AttachDevice();
   if (sample && !FillSampleProject(project)) {
     std::fprintf(stderr, "tvx: the sample needs a PLC on the first port\n");
+    theApp.SetCurrentProject(nullptr);
+    return 1;
+  }
+  if (sample && !GrowSampleProject(project, pages, alarms)) {
+    std::fprintf(stderr, "tvx: the sample could not grow to %d pages and %d alarms\n", pages, alarms);
     theApp.SetCurrentProject(nullptr);
     return 1;
   }

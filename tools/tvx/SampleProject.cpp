@@ -224,6 +224,20 @@ void AddAlarm(CAlarmDataMG& alarms, CAddressPool& pool) {
   alarms.AppendNode(std::move(alarm));
 }
 
+// The sample's alarm again, with a text of its own, so that every alarm draws a picture of its
+// own, on one of the coils after the sample's (a run of them, taken again in turn, so that
+// any count stays within the PLC's coils).
+void AddNumberedAlarm(CAlarmDataMG& alarms, const tagAlarmInfoNode& model, int number) {
+  constexpr int kAlarmCoils = 1000;
+  auto alarm = std::make_unique<CAlarmDataNode>();
+  alarm->Info() = model;
+  alarm->Info().address = model.address + number % kAlarmCoils;
+  CString text;
+  text.Format("Temperature high %d", number);
+  alarm->SetText(text);
+  alarms.AppendNode(std::move(alarm));
+}
+
 // Alarms and saved data carry the time: without a clock register their list dialogs refuse to
 // close. An all-in-one model has its built-in clock set already; elsewhere the clock takes
 // registers of its own from the PLC the sample's other addresses come from.
@@ -358,5 +372,23 @@ int FillSampleProject(CProject& project) {
     screen->SetPageName(name);
     screen->ClearSelection(nullptr);
   }
+  return 1;
+}
+
+int GrowSampleProject(CProject& project, int pages, int alarms) {
+  CScreensList* screens = project.GetScreensList();
+  CAlarmDataMG* table = project.GetAlarmDataMG();
+  if (!screens || !table || table->GetCount() == 0) return 0;
+  const int samplePages = screens->GetScreenCount();
+  for (int i = samplePages; i < pages; ++i) {
+    CScreenBase* screen = screens->DuplicateScreen(screens->GetScreenAt(i % samplePages));
+    if (!screen) return 0;
+    CString name;
+    name.Format("Controls %d", i + 1);
+    screen->SetPageName(name);
+    screen->ClearSelection(nullptr);
+  }
+  const tagAlarmInfoNode model = table->GetNodeAt(0)->Info();
+  for (int number = table->GetCount() + 1; number <= alarms; ++number) AddNumberedAlarm(*table, model, number);
   return 1;
 }

@@ -20,6 +20,10 @@ bool GetSampleSize(int type, int& width, int& height);
 
 // Fills a project whose device and ports are set up; 0 when port 0 has no PLC.
 int FillSampleProject(CProject& project);
+// A filled sample grown to `pages` pages (its pages again, in turn) and `alarms` alarms
+// (its alarm again, each on the next coil with a numbered text); smaller counts add
+// nothing. 0 when the project holds no sample.
+int GrowSampleProject(CProject& project, int pages, int alarms);
 // A polygon gets its points: a diamond filling the rectangle at (x, y). Other types stay
 // as they are.
 void GiveShape(CControlBase& control, int x, int y, int width, int height);

@@ -71,7 +71,7 @@ const Subcommand kSubcommands[] = {
     {"fwupdate", "fwupdate [--tool PROGRAM] [--port HIDPATH] [--loopback-panel]   runs the firmware update with the carried tool or PROGRAM", RunFirmwareUpdate},
     {"windows", "windows   lists the top-level windows of the other processes", RunListWindows},
     {"render-list", "render-list --png OUT.png   renders a kit report list with every column type", RunRenderList},
-    {"new", "new --device TYPE [--plc PROTOCOL] [--sample] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type", RunProjectNew},
+    {"new", "new --device TYPE [--plc PROTOCOL] [--sample [--pages N] [--alarms N]] OUT.RVLM   writes a new project for a panel model, its ports on that PLC; --sample: with every control type, its pages repeated up to N pages and its alarm up to N alarms", RunProjectNew},
     {"dump", "dump FILE.RVLM   header, device, screens and sections with their sizes", RunProjectDump},
     {"compile", "compile IN.RVLM OUT.bin   writes the download package; prints nodes, fonts, firmware, storage", RunProjectCompile},
     {"dump-package", "dump-package [--records] PACKAGE.bin   system block, screens with checksums checked, records, fonts; with --records the tables and extension sections", RunPackageDump},

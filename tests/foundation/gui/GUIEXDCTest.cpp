@@ -295,6 +295,30 @@ TEST_F(GUIEXDCTest, ImagesWithoutSourceSizeDrawWholeAndImagesWithoutPixelsDrawNo
   EXPECT_EQ(InkColumns(*empty).first, -1);
 }
 
+// An enlarged picture keeps its pixels' colours out to its edges: one pixel fills the whole
+// area, and each pixel of a two by two picture fills its own quarter, with no blend and no
+// fade into what lies beneath.
+TEST_F(GUIEXDCTest, EnlargedPicturesKeepTheirPixelsColoursToTheEdges) {
+  const std::vector<BYTE> dot = ArgbRecord(1, 1, {0xFFC81E28});
+  CGUIEXImageData one(dot.data(), static_cast<int>(dot.size()));
+  auto filled = Surface(20, 12);
+  filled->DrawImage(&one, 0, 0, 20, 12, false);
+  int other = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) other += filled->GetDC()->GetPixel(x, y) != RGB(0xC8, 0x1E, 0x28);
+  EXPECT_EQ(other, 0);
+
+  const std::vector<BYTE> quarters = ArgbRecord(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000});
+  CGUIEXImageData four(quarters.data(), static_cast<int>(quarters.size()));
+  auto grid = Surface(10, 10);
+  grid->DrawImage(&four, 0, 0, 10, 10, false);
+  const COLORREF expected[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(0, 0, 0)}};
+  other = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) other += grid->GetDC()->GetPixel(x, y) != expected[y / 5][x / 5];
+  EXPECT_EQ(other, 0);
+}
+
 TEST_F(GUIEXDCTest, PieCompositeShowsTheInsideImageInTheSector) {
   std::vector<BYTE> red = ArgbRecord(40, 40, {0xFFFF0000});
   std::vector<BYTE> blue = ArgbRecord(40, 40, {0xFF0000FF});
