@@ -51,6 +51,7 @@
 #include "platform/framework/RecentFileList.h"
 #include "platform/framework/View.h"
 #include "platform/presenter/Presenter.h"
+#include "simulation/DlgHMIExecute.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
@@ -275,6 +276,13 @@ void CTavolexApp::UseOwnFolderWhenExported() {
 }
 
 BOOL CTavolexApp::RunPackagedProgram() {
+  m_bPackagedProgram = true;
+  const BOOL packaged = RunOwnPackage();
+  m_bPackagedProgram = packaged != FALSE;
+  return packaged;
+}
+
+BOOL CTavolexApp::RunOwnPackage() {
   // A changed byte or a cut end: the file is no longer the program it was made as, and it
   // must not open as the editor either.
   std::string damage;
@@ -394,7 +402,14 @@ LPCSTR CTavolexApp::GetVersionTitle() {
 std::unique_ptr<CProject> CTavolexApp::TakeNewProject() { return std::move(m_pNewProject); }
 
 void CTavolexApp::EndForSession() {
-  // The runtime copy's main window is the simulation window, no frame.
+  // A download, production or runtime program has no document, and its main window is its own
+  // dialog, not the editor's frame: it keeps nothing but what its workers are writing.
+  auto* runtime = dynamic_cast<CDlgHMIExecute*>(m_pMainWnd);
+  if (m_bPackagedProgram || runtime) {
+    if (runtime) runtime->StopWorkersForSessionEnd();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   auto* mainFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
   CFrameWnd* frame = mainFrame ? mainFrame->GetActiveFrame() : nullptr;
   // Every edit not yet in the recovery copy goes there, whatever the timer says; a project

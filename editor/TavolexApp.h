@@ -155,6 +155,7 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // Steps that decide whether this executable is a packaged program; TRUE when it was one
   // and its window has run.
   BOOL RunPackagedProgram();
+  BOOL RunOwnPackage();
   BOOL CreateMainFrame();
   void HideActiveDocumentWindows();
   // The open project as it stands, to bring back when what was to replace it cannot be opened.
@@ -185,6 +186,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   int m_nOpenFilterIndex = 1;
   int m_nProductionMode = 0;
   int m_nRuntimeLoadFailed = 0;
+  // Set while this process runs as an exported download, production or runtime program.
+  bool m_bPackagedProgram = false;
   std::unique_ptr<CProject> m_pNewProject;
   // While a snapshot comes back through a scratch file, that file is no recent file.
   bool m_bReopeningSnapshot = false;

@@ -483,6 +483,12 @@ LRESULT CDlgHMIExecute::OnExportFinished(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void CDlgHMIExecute::StopWorkersForSessionEnd() {
+  Logic().Stop();
+  Printing().Stop();
+  Master().Stop();
+}
+
 void CDlgHMIExecute::OnDestroy() {
   KillTimer(kStartTimer);
   KillTimer(kTickTimer);

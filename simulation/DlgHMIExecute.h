@@ -103,6 +103,8 @@ class CDlgHMIExecute : public CDialog {
   const CString& GetSavedExportPath() const { return m_savedExportPath; }
   // The station the master was last configured with.
   int GetConfiguredStation() const { return m_configuredStation; }
+  // The session ends the program: the workers stop where nothing they write is left half done.
+  void StopWorkersForSessionEnd();
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;

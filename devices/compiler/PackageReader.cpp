@@ -9,6 +9,7 @@
 #include "devices/compiler/FirstGenerationImage.h"
 #include "devices/compiler/LzoCodec.h"
 #include "devices/compiler/PackageBytes.h"
+#include "devices/compiler/PackageSections.h"
 #include "platform/win/AppendedResources.h"
 
 namespace {
@@ -240,6 +241,8 @@ int ReadPackage(const BYTE* data, UINT size, CString& report, tagPackageSummary*
   }
   result.fonts = ReportFonts(data, size, data, report);
   if (result.fonts < 0) whole = 0;
+  // A package cut short loses its tail first: the tables the panel runs by itself.
+  if (!PackageTablesInside(data, size, report)) whole = 0;
   return whole;
 }
 

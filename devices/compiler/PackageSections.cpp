@@ -19,12 +19,19 @@ std::string Text(const BYTE* at, UINT length) {
   return text;
 }
 
+// A table the system block points to: absent (length 0), or whole inside the package.
+bool TableInside(UINT size, DWORD offset, DWORD length, DWORD least) {
+  return length == 0 || (length >= least && Within(size, offset, length));
+}
+
+constexpr DWORD kRecipeTableLeast = 8;
+
 void ReportAlarms(const BYTE* data, UINT size, CString& report) {
   const BYTE* block = data;
   const DWORD offset = GetPackageU32(block + Device::kAlarmTableOffset);
   const DWORD length = GetPackageU32(block + Device::kAlarmLengthOffset);
   if (!length) return;
-  if (length < Device::kAlarmHeaderSize || !Within(size, offset, length)) {
+  if (!TableInside(size, offset, length, Device::kAlarmHeaderSize)) {
     report.AppendFormat("alarm table: %u bytes at 0x%08X lie outside the package\n", length, offset);
     return;
   }
@@ -43,7 +50,7 @@ void ReportHistory(const BYTE* data, UINT size, CString& report) {
   const DWORD offset = GetPackageU32(data + Device::kHistoryTableOffset);
   const DWORD length = GetPackageU32(data + Device::kHistoryLengthOffset);
   if (!length) return;
-  if (length < Device::kHistoryHeaderSize || !Within(size, offset, length)) {
+  if (!TableInside(size, offset, length, Device::kHistoryHeaderSize)) {
     report.AppendFormat("data saving table: %u bytes at 0x%08X lie outside the package\n", length, offset);
     return;
   }
@@ -67,7 +74,7 @@ void ReportRecipes(const BYTE* data, UINT size, CString& report) {
   const DWORD offset = GetPackageU32(data + Device::kRecipeTableOffset);
   const DWORD length = GetPackageU16(data + Device::kRecipeLengthOffset);
   if (!length) return;
-  if (length < 8 || !Within(size, offset, length)) {
+  if (!TableInside(size, offset, length, kRecipeTableLeast)) {
     report.AppendFormat("recipe table: %u bytes at 0x%08X lie outside the package\n", length, offset);
     return;
   }
@@ -147,6 +154,44 @@ void ReportPayload(const std::string& tag, const BYTE* payload, UINT length, DWO
 }
 
 }  // namespace
+
+bool PackageTablesInside(const BYTE* data, UINT size, CString& report) {
+  if (!data || size < Device::kSystemBlockSize) return false;
+  const struct {
+    const char* name;
+    DWORD offset;
+    DWORD length;
+    DWORD least;
+  } tables[] = {
+      {"alarm", GetPackageU32(data + Device::kAlarmTableOffset), GetPackageU32(data + Device::kAlarmLengthOffset),
+       Device::kAlarmHeaderSize},
+      {"data saving", GetPackageU32(data + Device::kHistoryTableOffset),
+       GetPackageU32(data + Device::kHistoryLengthOffset), Device::kHistoryHeaderSize},
+      {"recipe", GetPackageU32(data + Device::kRecipeTableOffset), GetPackageU16(data + Device::kRecipeLengthOffset),
+       kRecipeTableLeast},
+  };
+  bool inside = true;
+  for (const auto& table : tables) {
+    if (TableInside(size, table.offset, table.length, table.least)) continue;
+    report.AppendFormat("%s table: %u bytes at 0x%08X lie outside the package\n", table.name, table.length, table.offset);
+    inside = false;
+  }
+  if (std::memcmp(data + Device::kExtensionTagOffset, "EXSK", 4) != 0) return inside;
+  DWORD at = GetPackageU32(data + Device::kExtensionFirstOffset);
+  DWORD previous = 0;
+  for (int sections = 0; at; ++sections) {
+    const bool whole = at > previous && sections < kMostSections && Within(size, at, kSectionHead) &&
+                       std::memcmp(data + at, "EXSK", 4) == 0 &&
+                       Within(size, at + kSectionHead, GetPackageU32(data + at + 20));
+    if (!whole) {
+      report.AppendFormat("section at 0x%08X: outside the package, out of order or damaged\n", at);
+      return false;
+    }
+    previous = at;
+    at = GetPackageU32(data + at + 8);
+  }
+  return inside;
+}
 
 int ReadPackageSections(const BYTE* data, UINT size, CString& report) {
   if (!data || size < Device::kSystemBlockSize) return 0;

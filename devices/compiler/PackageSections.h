@@ -7,5 +7,8 @@
 #include "platform/win/String.h"
 #include "platform/win/WinTypes.h"
 
+// Whether every table and extension section the system block points to lies whole inside the
+// package; each one that does not is named in the report.
+bool PackageTablesInside(const BYTE* data, UINT size, CString& report);
 // Appends the report; returns the number of extension sections read.
 int ReadPackageSections(const BYTE* data, UINT size, CString& report);

@@ -134,5 +134,33 @@ TEST_F(ExportedProgramsDisplay, TvxExportedDownloadProgramShowsItsWindowToACusto
   EXPECT_FALSE(std::filesystem::exists(m_folder / "customer/.config/tavolex/Tavolex.INI"));
 }
 
+// Every exported program ends cleanly with the session, its window open on the display: a
+// logout (SIGHUP, SIGTERM) or an interrupt ends it with 0, never a crash, whichever program
+// tvx made and whichever signal came.
+TEST_F(ExportedProgramsDisplay, ExportedProgramsEndCleanlyWithTheSession) {
+  const std::string project = m_folder / "Line1.RVLM";
+  ASSERT_EQ(tool_test::RunProgram(TAVOLEX_TVX, "new --device 2030 --plc 2001 --sample '" + project + "'").exitCode, 0);
+  const struct {
+    const char* kind;
+    int signal;
+  } cases[] = {{"--exe", SIGTERM}, {"--exe", SIGHUP}, {"--product", SIGINT}, {"--runtime", SIGTERM}, {"--runtime", SIGHUP}};
+  m_environment.Unset("TAVOLEX_HOME");
+  m_environment.Set("HOME", m_folder / "customer");
+  int number = 0;
+  for (const auto& each : cases) {
+    const std::string label = std::string(each.kind) + " " + strsignal(each.signal);
+    const std::string program = m_folder / ("program" + std::to_string(++number) + ".exe");
+    const auto exported = tool_test::RunProgram(TAVOLEX_TVX, std::string("export ") + each.kind + " '" + project + "' '" + program + "'");
+    ASSERT_EQ(exported.exitCode, 0) << label << exported.output;
+    CRunningEditor running(program, m_folder.Path());
+    ASSERT_TRUE(running.WaitForPlaces([](const std::string& places) { return !ParsePlaces(places).empty(); }))
+        << SeenAtFailure(running, label);
+    const tagShownWindow window = running.Windows().front();
+    ASSERT_TRUE(running.ShownOnServer(window.place)) << SeenAtFailure(running, label + " shown");
+    running.Signal(each.signal);
+    EXPECT_EQ(running.WaitForExit(), 0) << label;
+  }
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -138,10 +138,14 @@ bool WriteExport(const tagExportArguments& arguments, int model, const Bytes& pa
 }
 
 // A download program builds its panel from the model it carries, so it takes the model the
-// package was compiled for; a file that is no whole package has none to give.
+// package was compiled for; a file that is no whole package has none to give, and a BIN or an
+// upgrade file made of it would be refused by the panel that takes it.
 bool PackageModel(const tagExportArguments& arguments, const Bytes& package, int& model) {
-  if (*arguments.kind != ExportKind::kExe && *arguments.kind != ExportKind::kProduct) return true;
-  if (CheckPackage(package.data(), static_cast<UINT>(package.size()), model)) return true;
+  const bool programKind = *arguments.kind == ExportKind::kExe || *arguments.kind == ExportKind::kProduct;
+  const UINT size = static_cast<UINT>(std::min<std::size_t>(package.size(), UINT_MAX));
+  if (size == package.size() && (CheckPackage(package.data(), size, model) ||
+                                 (!programKind && CheckFirstGenerationImage(package.data(), size))))
+    return true;
   std::fprintf(stderr, "tvx export: %s is not a whole download package (tvx dump-package tells why)\n",
                arguments.file.c_str());
   return false;

@@ -437,3 +437,55 @@ TEST_F(ExportedProbe, PkginfoTakesOnlyAWholePackageForABin) {
     EXPECT_EQ(run.out.find("kind: bin"), std::string::npos) << c.name << ": " << run.out;
   }
 }
+
+// A package's tables for the panel (alarms, data saving, recipes) come last: a package cut by
+// a few bytes loses the end of one, and no tool takes it for whole. Nor is a BIN or an upgrade
+// file made of a cut package or of bytes that never were one.
+TEST_F(ExportedProbe, APackageCutAtItsTablesIsNoWholePackage) {
+  const std::string tvx = TAVOLEX_TVX;
+  const auto project = m_folder / "Line1.rvlm";
+  ASSERT_EQ(std::system((tvx + " new --device 2030 --plc 2001 --sample '" + project.string() + "' >/dev/null 2>&1").c_str()),
+            0);
+  const auto compiled = m_folder / "Line1.bin";
+  ASSERT_EQ(std::system((tvx + " compile '" + project.string() + "' '" + compiled.string() + "' >/dev/null 2>&1").c_str()), 0);
+  auto run = resource_test::Run({tvx, "dump-package", "--records", compiled.string()}, m_folder.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_NE(run.out.find("data saving table at"), std::string::npos) << run.out;
+  const Bytes whole = ReadBytes(compiled);
+  const auto bin = m_folder / "Line1.export.bin";
+  ASSERT_EQ(resource_test::Run({tvx, "export", "--bin", project.string(), bin.string()}, m_folder.Path()).exitCode, 0);
+  const Bytes wholeBin = ReadBytes(bin);
+
+  for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{17}, std::size_t{100}}) {
+    const std::string label = "cut by " + std::to_string(cut);
+    const auto cutPackage = m_folder / "cut.bin";
+    resource_test::WriteFile(cutPackage, std::string(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut)));
+    run = resource_test::Run({tvx, "dump-package", "--records", cutPackage.string()}, m_folder.Path());
+    EXPECT_EQ(run.exitCode, 1) << label << run.out;
+    EXPECT_NE(run.out.find("outside the package"), std::string::npos) << label << run.out;
+
+    const auto cutBin = m_folder / "cut-export.bin";
+    resource_test::WriteFile(cutBin, std::string(wholeBin.begin(), wholeBin.end() - static_cast<std::ptrdiff_t>(cut)));
+    run = resource_test::Run({tvx, "pkginfo", cutBin.string()}, m_folder.Path());
+    EXPECT_EQ(run.exitCode, 1) << label << run.out;
+  }
+
+  const auto cutPackage = m_folder / "cut.bin";
+  resource_test::WriteFile(cutPackage, std::string(whole.begin(), whole.end() - 1));
+  Bytes noise(whole.size());
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<BYTE>(i * 7919 + 13);
+  const auto noisePath = m_folder / "noise.bin";
+  resource_test::WriteFile(noisePath, std::string(noise.begin(), noise.end()));
+  for (const char* option : {"--bin", "--upt", "--exe"}) {
+    for (const auto& input : {cutPackage, noisePath}) {
+      const std::string label = std::string(option) + " " + input.filename().string();
+      const auto out = m_folder / "out";
+      run = resource_test::Run({tvx, "export", option, input.string(), out.string()}, m_folder.Path());
+      EXPECT_EQ(run.exitCode, 1) << label;
+      EXPECT_NE(run.err.find("not a whole download package"), std::string::npos) << label << run.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << label;
+    }
+  }
+  run = resource_test::Run({tvx, "export", "--upt", compiled.string(), (m_folder / "whole.upt").string()}, m_folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
