@@ -3,7 +3,6 @@
 // and exported whole), the current page's address values, and their import.
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -156,11 +155,7 @@ bool CHMIExecuteLogicProcess::TakeSampleNow() {
     m_lastSampleTime = now;
     return false;
   }
-  // One sample every interval of the whole-second clock: a sample taken once the interval is
-  // exceeded would come a second late every time (every 3 s for an interval of 2 s), and the
-  // history curves lay their time axes out by the interval. An interval of 0 samples every
-  // second.
-  if (now - m_lastSampleTime < std::max<LONGLONG>(m_interval, 1)) return false;
+  if (now - m_lastSampleTime <= static_cast<LONGLONG>(m_interval)) return false;
   m_lastSampleTime = now;
   return true;
 }
