@@ -404,6 +404,7 @@ void CHMICommManager::CountGood(BYTE station) {
   m_failures[station] = 0;
   m_lineFailures = 0;
   m_failedSinceGood.fill(false);
+  m_wholeLineDown = false;
   m_silent[station].store(false);
   m_goodExchanges.fetch_add(1);
   Post(ShownPageHasSilentStation() ? kCommStatusError : kCommStatusGood, 0);
@@ -469,7 +470,29 @@ void CHMICommManager::CountFailure(BYTE station) {
     m_lineFailures = 0;
     m_requests.fetch_or(kRequestConnect);
   }
-  if (stationDown || lineDown) Post(kCommStatusError, 0);
+  const bool wholeLineDown = NoteWholeLineDown(lineDown);
+  if (stationDown || lineDown || wholeLineDown) Post(kCommStatusError, 0);
+}
+
+bool CHMICommManager::NoteWholeLineDown(bool lineDown) {
+  if (m_wholeLineDown) return false;
+  std::vector<int> shown;
+  {
+    std::lock_guard<std::mutex> hold(m_planLock);
+    shown = ShownStationsLocked();
+  }
+  if (shown.empty()) return false;
+  // A page of one station has it named at its own fourth failure, as ever.
+  const bool everyShownFailed = shown.size() > 1 && std::all_of(shown.begin(), shown.end(), [this](int station) {
+    return m_failedSinceGood[static_cast<std::size_t>(station)];
+  });
+  // One station failing four times in a row says nothing of the others.
+  const bool severalFailed = std::count(m_failedSinceGood.begin(), m_failedSinceGood.end(), true) > 1;
+  if (!everyShownFailed && !(lineDown && severalFailed)) return false;
+  // A person looking at a list of stations looks for a faulty one, while the cable is out.
+  m_wholeLineDown = true;
+  for (int station : shown) m_silent[static_cast<std::size_t>(station)].store(true);
+  return true;
 }
 
 bool CHMICommManager::SendRequest() {
@@ -671,12 +694,16 @@ void CHMICommManager::NoteReadExchange(BYTE station, bool sent, bool taken, int 
 bool CHMICommManager::DropLateWrite(const tagCommWriteNode& node, ULONGLONG queuedAt) {
   if (GetTickCount64() - queuedAt < kWriteLifetimeMs) return false;
   // Never sent late: the touch it came from is long past. Counted, and shown, as a failure.
-  if (m_connected.load() != 0 && m_closing.load() == 0) {
-    m_droppedWrites.fetch_add(1);
-    CountFailure(RequestStation(node.station));
-    Post(kCommStatusError, 0);
-  }
+  CountLostWrite(node);
   return true;
+}
+
+void CHMICommManager::CountLostWrite(const tagCommWriteNode& node) {
+  if (m_closing.load() != 0) return;
+  m_droppedWrites.fetch_add(1);
+  // Without a connection the poll already reports it and asks for a new one.
+  if (m_connected.load() != 0) CountFailure(RequestStation(node.station));
+  Post(kCommStatusError, 0);
 }
 
 bool CHMICommManager::ProcessWriteQueue() {
@@ -689,13 +716,22 @@ bool CHMICommManager::ProcessWriteQueue() {
   }
   const tagCommWriteNode& node = m_currentWrite;
   if (!DropLateWrite(node, queuedAt)) {
-    if (node.count > 0 && node.count <= 2 && m_memory) {
-      // Shown at once, whatever the PLC answers.
+    const bool shown = node.count > 0 && node.count <= 2 && m_memory;
+    const BYTE station = static_cast<BYTE>(node.station);
+    const bool registers = node.kind != 0;
+    const DWORD first = static_cast<DWORD>(static_cast<WORD>(node.first));
+    // An address never read yet holds 0, as its neighbours do once the write fills the run.
+    WORD before[2] = {};
+    if (shown) {
+      for (int i = 0; i < node.count; ++i)
+        if (!m_memory->ReadValue(station, false, registers, first + static_cast<DWORD>(i), before[i])) before[i] = 0;
+      // Shown at once, while the write is on its way.
       const WORD words[2] = {static_cast<WORD>(node.value), static_cast<WORD>(node.value >> 16)};
-      m_memory->Store(static_cast<BYTE>(node.station), node.kind != 0, static_cast<WORD>(node.first), words,
-                      static_cast<DWORD>(node.count));
+      m_memory->Store(station, registers, first, words, static_cast<DWORD>(node.count));
     }
-    SendWrite(node);
+    // A write the PLC did not confirm leaves what the PLC last reported: a silent station's
+    // control must not show, for the whole silence, a value its PLC never took.
+    if (!SendWrite(node) && shown) m_memory->Store(station, registers, first, before, static_cast<DWORD>(node.count));
   }
   std::lock_guard<std::mutex> hold(m_queueLock);
   if (!m_writeQueue.empty()) m_writeQueue.erase(m_writeQueue.begin());
@@ -703,12 +739,14 @@ bool CHMICommManager::ProcessWriteQueue() {
   return m_writeQueue.empty();
 }
 
-void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
-  if (m_connected.load() == 0 && Connect() != 0) return;
-  if (m_current == nullptr) return;
+bool CHMICommManager::SendWrite(const tagCommWriteNode& node) {
+  if ((m_connected.load() == 0 && Connect() != 0) || m_current == nullptr) {
+    CountLostWrite(node);
+    return false;
+  }
   const BYTE station = RequestStation(node.station);
   m_requestLength = BuildWriteFrame(node, station, m_request);
-  if (m_requestLength == 0) return;
+  if (m_requestLength == 0) return false;
   if (m_lineUnsettled) SettleLine();
   const bool sent = SendRequest();
   // Bounded as a read is: a write acts within its cycle or not at all.
@@ -719,15 +757,22 @@ void CHMICommManager::SendWrite(const tagCommWriteNode& node) {
   if (IsSerialLine()) m_lineUnsettled = !framed;
   if (framed) {
     // A valid reply that does not echo the request is dropped without counting.
-    if (std::equal(m_reply, m_reply + 6, m_request)) CountGood(station);
-    return;
+    const bool echoed = std::equal(m_reply, m_reply + 6, m_request);
+    if (echoed) CountGood(station);
+    return echoed;
   }
-  if (m_closing.load() != 0) return;
+  if (m_closing.load() != 0) return false;
+  if (!sent) {
+    CountLostWrite(node);
+    NoteClosedConnection();
+    return false;
+  }
   m_failedWrites.fetch_add(1);
   CountFailure(station);
   NoteClosedConnection();
   // The touch did not take: shown at once, not only at the fourth failure.
   Post(kCommStatusError, 0);
+  return false;
 }
 
 namespace {

@@ -152,8 +152,8 @@ class CHMICommManager {
   int GetGoodExchangeCount() const { return m_goodExchanges.load(); }
   // Failed exchanges (reads and writes) since construction.
   int GetFailedExchangeCount() const { return m_failedExchanges.load(); }
-  // Writes dropped unsent because their time had passed, and writes sent that no echo
-  // confirmed.
+  // Writes lost: never sent, because their time had passed or no connection could be made.
+  // And writes sent that no echo confirmed: the PLC may or may not have taken them.
   int GetDroppedWriteCount() const { return m_droppedWrites.load(); }
   int GetFailedWriteCount() const { return m_failedWrites.load(); }
   // The longest one exchange waits for its reply on the configured line: the read loop's
@@ -206,6 +206,11 @@ class CHMICommManager {
   // and the state of the shown page is reported: the error while another station it reads
   // is silent, so that the others' answers never show a silent one as live.
   void CountGood(BYTE station);
+  // When nothing has answered since the failures began and every station of a shown page of
+  // several stations has failed at least once, or the line failed four times in a row over several stations:
+  // the whole line is down, and every shown station counts as silent at once rather than at
+  // its own fourth failure. True when that is newly so.
+  bool NoteWholeLineDown(bool lineDown);
   bool ShownPageHasSilentStation();
   // The request stations the shown page reads; under the plan lock.
   std::vector<int> ShownStationsLocked() const;
@@ -244,7 +249,10 @@ class CHMICommManager {
   bool DropLateWrite(const tagCommWriteNode& node, ULONGLONG queuedAt);
   int ReadAttemptsFor(int expected) const;
   bool TakeReadReply(const tagReadBlock& block, BYTE requestStation);
-  void SendWrite(const tagCommWriteNode& node);
+  // True when the echo confirmed the write.
+  bool SendWrite(const tagCommWriteNode& node);
+  // A write never sent: counted lost and shown as a failure.
+  void CountLostWrite(const tagCommWriteNode& node);
   // Picks the next register or coil piece of the entry; false when its kind is exhausted.
   bool NextPiece(const CNumberGroup* group, BYTE function, tagReadBlock& block);
 
@@ -292,6 +300,7 @@ class CHMICommManager {
   int m_lineFailures = 0;
   std::array<int, 256> m_failures{};
   std::array<bool, 256> m_failedSinceGood{};
+  bool m_wholeLineDown = false;
   // Stations reported silent that have not answered since; read by other threads to name
   // them. And whether the last connection attempt failed.
   std::array<std::atomic<bool>, 256> m_silent{};

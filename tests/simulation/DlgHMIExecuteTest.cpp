@@ -658,6 +658,11 @@ TEST_F(SimulationWindow, StatusNamesTheWholeLineDownAndATouchActsNowOrNotAtAll) 
         const int lost = m_master.GetFailedWriteCount() + m_master.GetDroppedWriteCount();
         Click(window, dialog, kWordButton);
         EXPECT_TRUE(PumpUntil([&] { return m_master.GetFailedWriteCount() + m_master.GetDroppedWriteCount() > lost; }));
+        // The button shows what the PLC last reported, not the value it never took.
+        EXPECT_TRUE(PumpUntil([&] {
+          WORD shown = 0;
+          return m_master.GetMemory()->ReadValue(station, false, true, first, shown) && shown != 42;
+        })) << "the touch's value is shown while its PLC is silent";
         slave.SetStations(all);
         EXPECT_TRUE(PumpUntil([&] { return dialog.GetStatus() == Dlg::kStatusCommunicating; }));
         const int asked = slave.GetRequestCount(station);

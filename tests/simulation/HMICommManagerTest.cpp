@@ -214,10 +214,33 @@ TEST_F(MasterOverTcp, WritesAreShownFirstAndReachTheSlave) {
   EXPECT_FALSE(master.ProcessWriteQueue());
   EXPECT_TRUE(MemoryHolds(master, 1, false, 20, 1));
   EXPECT_TRUE(m_slave.GetCoil(20));
-  // The slave refuses the address; the value stays shown and the write is not repeated.
+  // The slave refuses the address: what it last reported is shown again, and the write is
+  // not repeated.
   EXPECT_TRUE(master.ProcessWriteQueue());
-  EXPECT_TRUE(MemoryHolds(master, 1, true, 20000, 77));
+  EXPECT_FALSE(MemoryHolds(master, 1, true, 20000, 77));
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 20000, 0));
   EXPECT_EQ(m_window.Count(CHMICommManager::kCommStatusGood), 2);
+}
+
+// A write while no connection can be made is never sent: it is counted lost, shown as an
+// error, and the value shown stays what the PLC last reported.
+TEST_F(MasterOverTcp, AWriteWithNoConnectionIsLost) {
+  CHMICommManager master(false);
+  master.AddRegisterRead(kScreenA, 1, 100, 2);
+  master.SetCurrentScreen(kScreenA);
+  m_slave.Stop();  // nothing listens on the port
+  Configure(master);
+  master.Poll();
+  ASSERT_FALSE(master.IsConnected());
+  m_window.Pump();
+  const int errors = m_window.Count(CHMICommManager::kCommStatusError);
+  master.QueueRegisterWrite(1, 100, 1, 4321);
+  EXPECT_TRUE(master.ProcessWriteQueue());
+  EXPECT_EQ(master.GetDroppedWriteCount(), 1);
+  EXPECT_EQ(master.GetFailedWriteCount(), 0) << "a write never sent was counted as sent";
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 100, 0)) << "the unsent value is shown";
+  m_window.Pump();
+  EXPECT_GT(m_window.Count(CHMICommManager::kCommStatusError), errors);
 }
 
 TEST_F(MasterOverTcp, EveryFourthFailureReportsOnceAndReconnects) {
@@ -424,7 +447,9 @@ TEST_F(MasterOverTcp, NothingIsReportedAfterStop) {
   g_statuses.clear();
   const int served = m_slave.GetRequestCount();
   master.QueueRegisterWrite(1, 101, 1, 9);
-  EXPECT_TRUE(WaitUntil([&] { return MemoryHolds(master, 1, true, 101, 9) && master.GetQueuedWriteCount() == 0; }));
+  // Never sent: what the PLC last reported stays shown.
+  EXPECT_TRUE(WaitUntil([&] { return master.GetQueuedWriteCount() == 0; }));
+  EXPECT_TRUE(MemoryHolds(master, 1, true, 101, 1001));
   m_window.Pump();
   EXPECT_TRUE(g_statuses.empty());
   EXPECT_EQ(m_slave.GetRequestCount(), served) << "nothing reached the wire";
@@ -815,17 +840,39 @@ TEST_P(StationsGoingSilent, ASilentStationIsReportedWhileSilentAndClearedByItsFi
   EXPECT_EQ(StatusText(), "Communication Successful");
 }
 
-// Nothing answers: the error says so rather than naming the last station asked.
+// Nothing answers: the error says so as soon as every station has failed once with none
+// answering between, rather than naming those that happened to fail four times first; also
+// when one station was already silent before the others fell silent.
 TEST_P(StationsGoingSilent, TheWholeLineDownIsNamedAsSuch) {
-  m_slave.SetStations({});
-  g_statuses.clear();
-  const int cycles = Cycles([&] { return m_master.GetLinkState().noStationAnswers; }, 40 * kRound);
-  EXPECT_LE(cycles, 4 * kRound + 1) << "every station failed four times, yet not all were named";
-  EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError));
-  EXPECT_EQ(StatusText(), "Communication Error (no station answers)");
-  EXPECT_EQ(m_master.GetLinkState().silentStations, (std::vector<int>{1, 2, 3}));
-  m_slave.SetStations({1, 2, 3});
-  EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
+  for (const bool oneSilentFirst : {false, true}) {
+    SCOPED_TRACE(oneSilentFirst ? "station 3 silent first" : "all at once");
+    if (oneSilentFirst) {
+      m_slave.SetStations({1, 2});
+      ASSERT_LE(Cycles([&] { return StatusText() == "Communication Error (station 3)"; }, 40 * kRound), 5 * kRound);
+    }
+    m_slave.SetStations({});
+    g_statuses.clear();
+    // What the window would show after each cycle that reported an error.
+    std::vector<std::string> texts;
+    std::size_t seen = 0;
+    const int cycles = Cycles([&] {
+      if (g_statuses.size() > seen && g_statuses.back() == CHMICommManager::kCommStatusError)
+        texts.push_back(StatusText());
+      seen = g_statuses.size();
+      return !texts.empty() && texts.back() != "Communication Error (station 3)";
+    }, 40 * kRound);
+    // A round asks each station once.
+    EXPECT_LE(cycles, kRound + 1) << "every station failed, yet the line was not named";
+    EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError));
+    EXPECT_EQ(StatusText(), "Communication Error (no station answers)");
+    for (const std::string& text : texts)
+      EXPECT_TRUE(text == "Communication Error (no station answers)" ||
+                  (oneSilentFirst && text == "Communication Error (station 3)"))
+          << "the dead line was shown as " << text;
+    EXPECT_EQ(m_master.GetLinkState().silentStations, (std::vector<int>{1, 2, 3}));
+    m_slave.SetStations({1, 2, 3});
+    EXPECT_LE(Cycles([&] { return Reported(CHMICommManager::kCommStatusGood); }, 40 * kRound), 3 * kRound);
+  }
 }
 
 // A write to a station that is silent when its cycle comes is tried then and never again, and
@@ -839,6 +886,7 @@ TEST_P(StationsGoingSilent, AWriteActsInItsCycleOrNotAtAll) {
   EXPECT_TRUE(m_master.ProcessWriteQueue()) << "the write stayed queued";
   EXPECT_TRUE(Reported(CHMICommManager::kCommStatusError)) << "the failed write was not shown";
   EXPECT_TRUE(WaitUntil([&] { return m_slave.GetAskedCount(3) > asked3; })) << "the write never went out";
+  EXPECT_TRUE(MemoryHolds(m_master, 3, true, 301, 1301)) << "a write the PLC did not take is shown";
 
   // Its time passes while nothing is sent: it is dropped, unsent.
   m_master.QueueRegisterWrite(3, 302, 1, 0xCAFE);
@@ -856,6 +904,7 @@ TEST_P(StationsGoingSilent, AWriteActsInItsCycleOrNotAtAll) {
   m_master.QueueRegisterWrite(3, 303, 1, 0x1234);
   EXPECT_TRUE(m_master.ProcessWriteQueue());
   EXPECT_EQ(m_slave.GetRegister(303), 0x1234);
+  EXPECT_TRUE(MemoryHolds(m_master, 3, true, 303, 0x1234));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, StationsGoingSilent, testing::Values(Transport::kRtu, Transport::kTcp),

@@ -186,8 +186,13 @@ TEST(TvxSimRunStations, TheWholeLineDownIsNamedAsSuch) {
     std::size_t at = run.WaitFor(good);
     ASSERT_NE(at, std::string::npos) << run.Text();
     slave.SetStations({});
-    at = run.WaitFor(std::regex("status: Communication Error \\(no station answers\\)\n"), at);
-    EXPECT_NE(at, std::string::npos) << run.Text();
+    const std::size_t lastGood = at;
+    // The first error already says it: no list of the stations that happened to fail first.
+    at = run.WaitFor(std::regex("status: Communication Error.*\n"), at);
+    ASSERT_NE(at, std::string::npos) << run.Text();
+    EXPECT_EQ(run.Text().substr(lastGood, at - lastGood).find("status: Communication Error (no station answers)\n"),
+              run.Text().substr(lastGood, at - lastGood).find("status: "))
+        << run.Text().substr(lastGood);
     slave.SetStations({10, 255, 3, 7});
     EXPECT_NE(run.WaitFor(good, at), std::string::npos) << run.Text();
     EXPECT_EQ(run.Finish(), 0);
@@ -208,8 +213,25 @@ TEST(TvxSimRunStations, TheWholeLineDownIsNamedAsSuch) {
   EXPECT_EQ(run.Finish(), 0);
 }
 
-// A touch on a station that is silent is tried in its cycle, said to be lost, and does not
-// reach the PLC once it answers again.
+// A touch while no connection can be made is never sent: its write is counted lost.
+TEST(TvxSimRunStations, ATouchWithNoConnectionIsLost) {
+  resource_test::CTemporaryFolder folder;
+  const std::string file = SaveStationsProject(folder);
+  ASSERT_FALSE(file.empty());
+  CModbusSlave gone;
+  ASSERT_TRUE(gone.StartTcp(0, 10));
+  const int port = gone.GetPort();
+  gone.Stop();
+  CSimRun run({file, "--tcp", "127.0.0.1:" + std::to_string(port), "--seconds", "300", "--touch", "15,305"});
+  const std::size_t touched = run.WaitFor(std::regex("write coils station 255 first [0-9]+ count 1 value 1\n"));
+  ASSERT_NE(touched, std::string::npos) << run.Text();
+  EXPECT_NE(run.WaitFor(std::regex("writes lost: 1\n"), touched), std::string::npos) << run.Text().substr(touched);
+  EXPECT_EQ(run.Text().find("writes unconfirmed"), std::string::npos) << "a write never sent was said to be sent";
+  EXPECT_EQ(run.Finish(), 1);
+}
+
+// A touch on a station that is silent is tried in its cycle, said to be unconfirmed (the PLC
+// may have taken it), and does not reach the PLC once it answers again.
 TEST(TvxSimRunStations, ATouchOnASilentStationIsNotSentWhenItAnswersAgain) {
   resource_test::CTemporaryFolder folder;
   const std::string file = SaveStationsProject(folder);
@@ -227,7 +249,7 @@ TEST(TvxSimRunStations, ATouchOnASilentStationIsNotSentWhenItAnswersAgain) {
   const std::string touch = run.Text().substr(0, touched);
   ASSERT_TRUE(std::regex_search(touch, first, std::regex("station 255 first ([0-9]+)")));
   const int coil = std::stoi(first[1]);
-  const std::size_t lost = run.WaitFor(std::regex("writes lost: 1\n"), touched);
+  const std::size_t lost = run.WaitFor(std::regex("writes unconfirmed: 1\n"), touched);
   ASSERT_NE(lost, std::string::npos) << run.Text().substr(touched);
   slave.SetStations({10, 255, 3, 7});
   const std::size_t good = run.WaitFor(std::regex("status: Communication Successful\n"), lost);

@@ -455,7 +455,7 @@ int RunSimRun(int argc, char** argv) {
     CatchStopSignals();
     std::string shownStatus;
     std::size_t alarmsShown = 0, touched = 0;
-    int lost = 0;
+    int lost = 0, unconfirmed = 0;
     const ULONGLONG start = GetTickCount64();
     ULONGLONG nextPrint = start + 1000;
     while (g_stop == 0 && GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
@@ -469,10 +469,15 @@ int RunSimRun(int argc, char** argv) {
         PrintText("status: %s\n", now.c_str());
       }
       g_statuses.clear();
-      // Writes that did not act: sent without an echo, or dropped unsent when their time passed.
-      if (master.GetFailedWriteCount() + master.GetDroppedWriteCount() != lost) {
-        lost = master.GetFailedWriteCount() + master.GetDroppedWriteCount();
+      // Writes never sent (their time passed, or no connection) are lost; a write sent without
+      // an echo may still have been taken by the PLC, so it is only unconfirmed.
+      if (master.GetDroppedWriteCount() != lost) {
+        lost = master.GetDroppedWriteCount();
         PrintText("writes lost: %d\n", lost);
+      }
+      if (master.GetFailedWriteCount() != unconfirmed) {
+        unconfirmed = master.GetFailedWriteCount();
+        PrintText("writes unconfirmed: %d\n", unconfirmed);
       }
       PrintAlarmEvents(*logic, alarmsShown);
       if (GetTickCount64() >= nextPrint) {
