@@ -610,8 +610,9 @@ void CControlCurve::DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagLayou
                      layout.valueAtRight ? COM_GUI_EX::GUIEX_ALIGN_RIGHT : COM_GUI_EX::GUIEX_ALIGN_LEFT, true);
 }
 
-// Preview lines are kept in the block (points relative to the control) so that the editor
-// shows the same lines until the plot changes.
+// The preview lines are the control's own, kept until the plot changes; drawing leaves the
+// block, and so the project, as it was. On the first drawing the points a block carries (as an
+// older editor stored them) are shown when they fit the plot.
 void CControlCurve::DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& layout) {
   tagCurveData data = *m_pCache;
   const RECT plot{layout.plotLeft - layout.x0, layout.plotTop - layout.y0, layout.plotRight - layout.x0,
@@ -619,11 +620,20 @@ void CControlCurve::DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& 
   const bool moved = std::memcmp(&plot, &m_previewRect, sizeof plot) != 0;
   std::minstd_rand random(static_cast<unsigned>(GetTickCount()) | 1u);
   const int plotHeight = plot.bottom - plot.top;
-  bool made = false;
-  for (tagCurveChannel& channel : data.channels) {
-    if (!moved && !m_bPreviewStale && channel.previewValid) continue;
+  for (std::size_t i = 0; i < data.channels.size(); ++i) {
+    tagCurveChannel& channel = data.channels[i];
     const bool bit = channel.varType == kBitChannel;
     const int step = bit ? (plot.right - plot.left - 1) / 4 : (plot.right - plot.left) / 4;
+    if (m_previewLines.empty()) {
+      bool fits = channel.previewValid != 0;
+      for (int j = 0; fits && j < tagCurveChannel::kPoints; ++j)
+        fits = channel.previewX[j] == plot.left + j * step && channel.previewY[j] >= plot.top && channel.previewY[j] <= plot.bottom;
+      if (fits) continue;
+    } else if (!moved && !m_bPreviewStale && i < m_previewLines.size()) {
+      std::copy(std::begin(m_previewLines[i].previewX), std::end(m_previewLines[i].previewX), std::begin(channel.previewX));
+      std::copy(std::begin(m_previewLines[i].previewY), std::end(m_previewLines[i].previewY), std::begin(channel.previewY));
+      continue;
+    }
     for (int j = 0; j < tagCurveChannel::kPoints; ++j) {
       channel.previewX[j] = static_cast<SHORT>(plot.left + j * step);
       if (bit) {
@@ -633,13 +643,8 @@ void CControlCurve::DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagLayout& 
         channel.previewY[j] = static_cast<SHORT>(plot.top + static_cast<int>(random() % static_cast<unsigned>(plotHeight + 1)));
       }
     }
-    channel.previewValid = 1;
-    made = true;
   }
-  if (made) {
-    SetCurveData(data);
-    *m_pCache = data;
-  }
+  m_previewLines = data.channels;
   m_previewRect = plot;
   m_bPreviewStale = 0;
   const int width = LineWidth();

@@ -96,5 +96,7 @@ class CControlCurve : public CControlBase {
   CAttributeBase* m_pZoomRate = nullptr;
   RECT m_previewRect{0, 0, 0, 0};
   int m_bPreviewStale = 1;
+  // The preview lines drawn last; never stored in the block.
+  std::vector<tagCurveChannel> m_previewLines;
   std::unique_ptr<CHMICurvesDataMG> m_pSamples;
 };

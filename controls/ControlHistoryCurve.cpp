@@ -793,13 +793,10 @@ void CControlHistoryCurve::DrawButtonBar(COM_GUI_EX::CGUIEXDC* surface, const ta
 }
 
 void CControlHistoryCurve::DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagPlot& plot, int x, int y) {
-  tagHistoryCurveData data = *m_pCache;
   const RECT area{plot.left, plot.top, plot.right, plot.plotBottom};
   const bool moved = std::memcmp(&area, &m_previewRect, sizeof area) != 0;
-  if (history_curve::RefreshPreview(data, area, moved || m_bPreviewStale)) {
-    SetCurveData(data);
-    *m_pCache = data;
-  }
+  const tagHistoryCurveData data = history_curve::PreviewLines(*m_pCache, m_previewLines, area, moved || m_bPreviewStale);
+  m_previewLines = data.entries;
   m_previewRect = area;
   m_bPreviewStale = 0;
   history_curve::DrawPreview(surface, data, x, y, std::clamp(GetCurveSize() + 1, 1, 3));

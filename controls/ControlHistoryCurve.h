@@ -150,6 +150,8 @@ class CControlHistoryCurve : public CControlBase {
   CAttributeBase* m_pPauseButton = nullptr;
   RECT m_previewRect{0, 0, 0, 0};
   int m_bPreviewStale = 1;
+  // The preview lines drawn last; never stored in the block.
+  std::vector<tagHistoryCurveEntry> m_previewLines;
   tagButtonBar m_bar;
   RECT m_timeTextRect{0, 0, 0, 0};
   int m_nCellWidth = 0;

@@ -90,6 +90,8 @@ class CControlHistoryCurveDay : public CControlBase {
   std::unique_ptr<tagHistoryCurveData> m_pCache;
   RECT m_previewRect{0, 0, 0, 0};
   int m_bPreviewStale = 1;
+  // The preview lines drawn last; never stored in the block.
+  std::vector<tagHistoryCurveEntry> m_previewLines;
   int m_nCellWidth = 0;
   int m_nCellHeight = 0;
   int m_nTopBand = 40;

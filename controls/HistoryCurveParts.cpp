@@ -123,6 +123,29 @@ bool RefreshPreview(tagHistoryCurveData& data, const RECT& area, bool regenerate
   return made;
 }
 
+tagHistoryCurveData PreviewLines(const tagHistoryCurveData& block, const std::vector<tagHistoryCurveEntry>& drawn,
+                                 const RECT& area, bool regenerate) {
+  tagHistoryCurveData lines = block;
+  const int step = (area.right - area.left) / 4;
+  for (std::size_t i = 0; i < lines.entries.size(); ++i) {
+    tagHistoryCurveEntry& entry = lines.entries[i];
+    if (drawn.empty()) {
+      bool fits = entry.previewValid != 0;
+      for (int j = 0; fits && j < tagHistoryCurveEntry::kPoints; ++j)
+        fits = entry.previewX[j] == area.left + j * step && entry.previewY[j] >= area.top && entry.previewY[j] <= area.bottom;
+      entry.previewValid = fits ? 1 : 0;
+    } else if (!regenerate && i < drawn.size() && drawn[i].previewValid) {
+      std::copy(std::begin(drawn[i].previewX), std::end(drawn[i].previewX), std::begin(entry.previewX));
+      std::copy(std::begin(drawn[i].previewY), std::end(drawn[i].previewY), std::begin(entry.previewY));
+      entry.previewValid = 1;
+    } else {
+      entry.previewValid = 0;
+    }
+  }
+  RefreshPreview(lines, area, false);
+  return lines;
+}
+
 void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagHistoryCurveData& data, int x, int y, int width) {
   for (const tagHistoryCurveEntry& entry : data.entries) {
     for (int j = 0; j + 1 < tagHistoryCurveEntry::kPoints; ++j)

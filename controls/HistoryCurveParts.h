@@ -50,8 +50,14 @@ tagValueScaleLabels DrawValueScale(COM_GUI_EX::CGUIEXDC* surface, const tagValue
                                    double max, int main, int sub, bool labelled);
 
 // Gives every entry without a valid preview (or all of them, when `regenerate`) five random
-// points across the area; true when any entry changed and the block must be stored back.
+// points across the area; true when any entry changed.
 bool RefreshPreview(tagHistoryCurveData& data, const RECT& area, bool regenerate);
+// The preview lines a control draws for its block: per entry the points it drew last (`drawn`,
+// unless `regenerate`), on its first drawing (`drawn` empty) the points the block carries when
+// they fit the area, else five new random points. The lines are the control's own: drawing
+// leaves the block, and so the project, as it was.
+tagHistoryCurveData PreviewLines(const tagHistoryCurveData& block, const std::vector<tagHistoryCurveEntry>& drawn,
+                                 const RECT& area, bool regenerate);
 // Straight segments through each entry's preview points, `width` pixels wide.
 void DrawPreview(COM_GUI_EX::CGUIEXDC* surface, const tagHistoryCurveData& data, int x, int y, int width);
 // A swatch and the decoded item name per entry, left to right from `left`, in a band of

@@ -344,13 +344,29 @@ TEST_F(Curves, NoChannelsDrawScalesOnlyChannelsDrawTheirPreview) {
   CProbeSurface preview(340, 260);
   fresh->DrawDesign(preview.get(), 0, 0);
   for (COLORREF colour : {0xFF0000, 0x0000FF, 0x00FF00}) EXPECT_GT(preview.CountOf(all, colour), 0) << colour;
-  // The points were kept: the same drawing again shows the same lines.
-  const Bytes kept = BytesOf(FindNamed(*fresh, "Curve Data"));
-  EXPECT_EQ(fresh->GetCurveData()->channels[0].previewValid, 1u);
+  // The points were kept by the control, not in the block: the same drawing again shows the
+  // same lines and the project is as it was.
+  EXPECT_EQ(fresh->GetCurveData()->channels[0].previewValid, 0u);
   CProbeSurface again(340, 260);
   fresh->DrawDesign(again.get(), 0, 0);
-  EXPECT_EQ(BytesOf(FindNamed(*fresh, "Curve Data")), kept);
   EXPECT_EQ(again.CountOf(all, 0xFF0000), preview.CountOf(all, 0xFF0000));
+
+  // A block carrying points that fit the plot (as an older editor stored them) shows them.
+  tagCurveData stored = *fresh->GetCurveData();
+  stored.channels.resize(1);
+  tagCurveChannel& line = stored.channels[0];
+  line.previewValid = 1;
+  for (int j = 0; j < tagCurveChannel::kPoints; ++j) {
+    line.previewX[j] = static_cast<SHORT>(40 + j * ((319 - 40) / 4));
+    line.previewY[j] = 100;
+  }
+  auto loaded = MakeCurve();
+  loaded->SetCurveData(stored);
+  const Bytes block = BytesOf(FindNamed(*loaded, "Curve Data"));
+  CProbeSurface flat(340, 260);
+  loaded->DrawDesign(flat.get(), 0, 0);
+  EXPECT_GT(flat.CountOf(RECT{45, 99, 300, 102}, line.colour), 200);
+  EXPECT_EQ(BytesOf(FindNamed(*loaded, "Curve Data")), block);
 }
 
 TEST_F(Curves, TooSmallShowsOnlyTheMessage) {

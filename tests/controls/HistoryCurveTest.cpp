@@ -304,8 +304,15 @@ TEST_F(HistoryCurves, TooSmallAndPreviewLines) {
   curve->SetCurveData(data);
   CProbeSurface surface(620, 320);
   curve->DrawDesign(surface.get(), 0, 0);
-  EXPECT_GT(surface.CountOf(RECT{30, 22, 600, 240}, 0x0000FF), 0);
-  EXPECT_EQ(curve->GetCurveData()->entries[0].previewValid, 1u);
+  const int drawn = surface.CountOf(RECT{30, 22, 600, 240}, 0x0000FF);
+  EXPECT_GT(drawn, 0);
+  // The lines are the control's: drawing again shows them again and leaves the block as it was.
+  const std::vector<BYTE> block = curve->GetCurveData()->Write();
+  EXPECT_EQ(curve->GetCurveData()->entries[0].previewValid, 0u);
+  CProbeSurface again(620, 320);
+  curve->DrawDesign(again.get(), 0, 0);
+  EXPECT_EQ(again.CountOf(RECT{30, 22, 600, 240}, 0x0000FF), drawn);
+  EXPECT_EQ(curve->GetCurveData()->Write(), block);
 }
 
 }  // namespace

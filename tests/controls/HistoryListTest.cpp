@@ -223,7 +223,7 @@ TEST_F(HistoryControls, DayPreviewTooSmallAndItemReferences) {
   CProbeSurface surface(520, 320);
   curve->DrawDesign(surface.get(), 0, 0);
   EXPECT_GT(surface.CountOf(RECT{30, 20, 500, 240}, 0x0000FF), 0);
-  EXPECT_EQ(curve->GetCurveData()->entries[1].previewValid, 1u) << "the preview is kept in the block";
+  EXPECT_EQ(curve->GetCurveData()->entries[1].previewValid, 0u) << "drawing leaves the block as it was";
 
   EXPECT_EQ(curve->UsesHistoryGroup(2), 1);
   curve->RemoveHistoryGroup(2);

@@ -110,7 +110,10 @@ TEST_F(ScriptsTruthDisplay, WhatTheToolWritesTheEditorSavesUnchanged) {
   ASSERT_EQ(Tvx({"new", "--device", "2030", "--plc", "9000", Path("new.RVLM")}).exitCode, 0);
   ASSERT_EQ(Tvx({"edit", Path("new.RVLM"), Path("pages.RVLM"), "--screen", "0", "paste-text=Line 1"}).exitCode, 0);
   ASSERT_EQ(Tvx({"set", Path("pages.RVLM"), Path("set.RVLM"), "--screen", "0", "Page Name=Main"}).exitCode, 0);
-  for (const char* name : {"new.RVLM", "pages.RVLM", "set.RVLM"}) {
+  // The samples hold every control: the curves draw their preview lines when the page shows.
+  ASSERT_EQ(Tvx({"new", "--device", "2030", "--plc", "9001", "--sample", Path("sample-2030.RVLM")}).exitCode, 0);
+  ASSERT_EQ(Tvx({"new", "--device", "3000", "--plc", "9001", "--sample", Path("sample-3000.RVLM")}).exitCode, 0);
+  for (const char* name : {"new.RVLM", "pages.RVLM", "set.RVLM", "sample-2030.RVLM", "sample-3000.RVLM"}) {
     SCOPED_TRACE(name);
     const std::string saved = Path(std::string("saved-") + name);
     const resource_test::RunResult run = RunEditor({Path(name), "--do", "save-as=" + saved, "--quit"}, false);
