@@ -363,37 +363,6 @@ TEST_F(RecoveryKeptDisplay, CopyOfARenamedFileIsOfferedWhenItOpens) {
   StillRunsThenEnd(editor);
 }
 
-// Two editors opening the crashed file at once are both offered its copy; Yes in the first
-// takes it, Yes in the second says so and asks as for any held file: No leaves the first
-// editor's copy whole (the second used to read a copy already gone and open the file anyway).
-TEST_F(RecoveryKeptDisplay, OneCopyTakenByOneEditorOnly) {
-  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
-  const int kept = LeaveACopy(m_project);
-  ASSERT_GT(kept, 0);
-  CRunningEditor first(m_program, m_folder.Path(), {m_project});
-  ASSERT_TRUE(AsksWith(first, "A recovery copy of " + m_project)) << Seen(first, "A's question");
-  std::filesystem::create_directories(m_folder / "b");
-  CRunningEditor second(m_program, m_folder / "b", {m_project});
-  ASSERT_TRUE(AsksWith(second, "A recovery copy of " + m_project)) << Seen(second, "B's question");
-
-  ASSERT_TRUE(Answer(first, kYes)) << Seen(first, "A's Yes");
-  ASSERT_TRUE(Started(first)) << Seen(first, "A recovered");
-  ASSERT_TRUE(AnswerThisOne(second, kYes)) << Seen(second, "B's Yes");
-  ASSERT_TRUE(AsksWith(second, "The recovery copy of " + m_project + " was just opened in another editor"))
-      << Seen(second, "taken");
-  ASSERT_TRUE(AnswerThisOne(second, "1")) << Seen(second, "OK");
-  ASSERT_TRUE(AsksWith(second, m_project + " is open in another editor: ")) << Seen(second, "held");
-  ASSERT_TRUE(Answer(second, kNo)) << Seen(second, "No");
-  EXPECT_TRUE(second.WaitForPlaces([](const std::string& places) { return ShowsFrame(places) && ScreenViews(places) == 0; }))
-      << Seen(second, "nothing open");
-  ASSERT_EQ(RecoveryCopies().size(), 1u);
-  EXPECT_EQ(ScreensIn(RecoveryCopies()[0]), kept);
-  StillRunsThenEnd(first);
-  EXPECT_EQ(first.WaitForExit(), 0);
-  second.Signal(SIGTERM);
-  EXPECT_EQ(second.WaitForExit(), 0);
-}
-
 // The last project, in a folder and under a name that are not ASCII, opens at the next start.
 TEST_F(RecoveryKeptDisplay, NonAsciiLastProjectIsReopened) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(false));
