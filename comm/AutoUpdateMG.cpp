@@ -230,7 +230,7 @@ void CAutoUpdateMG::SetToolFolder(const CString& folder) { m_toolPath = folder +
 bool CAutoUpdateMG::Pause(DWORD milliseconds) { return WaitForSingleObject(m_stopEvent, milliseconds) != WAIT_OBJECT_0; }
 
 int CAutoUpdateMG::RunUpdate() {
-  if (!WaitForPanel()) return 0;
+  if (!WaitForPanel()) return WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0 ? kUpdateFailed : kUpdateNoPanel;
   bool wroteIt = false;
   if (!WriteToolFile(wroteIt)) return 0;
   CloseOldTools();

@@ -49,7 +49,12 @@ class CAutoUpdateMG {
   // Whether a waiting box is shown now.
   static bool IsWaitingDlgShown();
 
-  // The whole update (1 written, 0 failed); runs on the worker.
+  // What an update ended with: written, failed, or no panel came to the USB port to be
+  // updated (the tool was never started).
+  static constexpr int kUpdateWritten = 1;
+  static constexpr int kUpdateFailed = 0;
+  static constexpr int kUpdateNoPanel = -1;
+  // The whole update (one of the results above); runs on the worker.
   int RunUpdate();
   bool SelectToolPort(HWND tool, const CString& portText);
   bool ToolListsUsbPort(HWND tool);

@@ -54,6 +54,7 @@ class CMainFrame : public COM_GUI_EX::CGUIEXFrameWnd {
   static constexpr UINT kPanelRefreshDelay = 30;
   static constexpr UINT kCustomStatusBarId = 207;
   static constexpr UINT kFirmwareUpdateFailedText = 11605;
+  static constexpr UINT kFirmwareUpdateNoPanelText = 11610;
   static constexpr UINT kDeviceMismatchText = 10419;
   static constexpr int kRemoteChannelType = 2;
 

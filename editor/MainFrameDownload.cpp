@@ -109,7 +109,10 @@ void CMainFrame::OnFirmwareUpdate() {
 LRESULT CMainFrame::OnFirmwareUpdateDone(WPARAM wParam, LPARAM lParam) {
   if (wParam != UWM_FWUPDATE_START) return 0;
   CAutoUpdateMG::GetInstance().CloseWaitingDlg();
-  if (lParam == 0) AfxMessageBox(CLanguage::GetInstance().LoadText(kFirmwareUpdateFailedText), MB_OK);
+  if (lParam == CAutoUpdateMG::kUpdateNoPanel)
+    AfxMessageBox(CLanguage::GetInstance().LoadText(kFirmwareUpdateNoPanelText), MB_OK);
+  else if (lParam != CAutoUpdateMG::kUpdateWritten)
+    AfxMessageBox(CLanguage::GetInstance().LoadText(kFirmwareUpdateFailedText), MB_OK);
   else if (m_bFirmwareUpdatePending) PostMessage(UWM_DOWNLOAD_PROJECT, 0, 0);
   m_bFirmwareUpdatePending = FALSE;
   return 0;

@@ -395,7 +395,9 @@ LPCSTR CTavolexApp::GetVersionTitle() {
 std::unique_ptr<CProject> CTavolexApp::TakeNewProject() { return std::move(m_pNewProject); }
 
 void CTavolexApp::EndForSession() {
-  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  // The runtime copy's main window is the simulation window, no frame.
+  auto* mainFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  CFrameWnd* frame = mainFrame ? mainFrame->GetActiveFrame() : nullptr;
   // Every edit not yet in the recovery copy goes there, whatever the timer says; a project
   // with nothing unsaved, or a new one nobody edited, leaves nothing behind.
   auto* document = dynamic_cast<CTavolexDoc*>(frame ? frame->GetActiveDocument() : nullptr);
@@ -415,7 +417,9 @@ void CTavolexApp::EndForSession() {
 }
 
 BOOL CTavolexApp::IsActiveDocumentModified() {
-  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  // The runtime copy's main window is the simulation window, no frame.
+  auto* mainFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  CFrameWnd* frame = mainFrame ? mainFrame->GetActiveFrame() : nullptr;
   CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
   return document && document->IsModified() ? TRUE : FALSE;
 }
@@ -444,7 +448,9 @@ void CTavolexApp::OnFileNew() {
 }
 
 void CTavolexApp::HideActiveDocumentWindows() {
-  CFrameWnd* frame = m_pMainWnd ? static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame() : nullptr;
+  // The runtime copy's main window is the simulation window, no frame.
+  auto* mainFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  CFrameWnd* frame = mainFrame ? mainFrame->GetActiveFrame() : nullptr;
   CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
   if (!document) return;
   POSITION position = document->GetFirstViewPosition();

@@ -667,6 +667,7 @@ bool CIapSession::PrepareBuffer(std::uint64_t length, DWORD allocation) {
   m_bufferSize = size;
   m_allocated = allocated;
   m_imageLength = static_cast<DWORD>(imageLength);
+  m_loadedLength = static_cast<DWORD>(length);
   for (DWORD i = size - 16; i < size; ++i) m_buffer[i] = static_cast<BYTE>(i * 25);
   return true;
 }
@@ -686,6 +687,7 @@ bool CIapSession::DownloadFirmware(const char* port, const BYTE* image, DWORD le
   KeepPortName(port);
   m_startOffset = 0;
   m_transferTotal = paged ? RoundTo256(m_bufferSize) : m_bufferSize;
+  m_stampImage = true;
   m_step = 0;
   ReportStatus("Initiate data write...", 0);
   m_command = IAP_CMD_DOWNLOAD;
@@ -770,7 +772,7 @@ void CIapSession::RunDownload() {
   if (m_step < 4 && !OpenAndIdentify()) return;
   switch (m_step) {
     case 4: {
-      StampFirmware();
+      if (m_stampImage) StampFirmware();
       WORD chip[11];
       ChipInfo(chip);
       m_master->SetWordMask(chip[kChipTransformXor], chip[kChipTransformAdd]);
@@ -1028,9 +1030,15 @@ bool CIapSession::StartFileDownload(const char* port, DWORD length, DWORD start)
   const bool paged = IsPagedServo(DeviceType(chip[kChipTypeWord]), chip[kChipVersion]);
   const bool placed = !paged && start > kRawFileBase;
   if (placed && !EvenOffset(start, "writes")) return false;
-  if (!FitsFlash(placed ? std::min(length, m_bufferSize) : m_imageLength,
-                 placed ? std::min(length, m_bufferSize) : paged ? RoundTo256(m_bufferSize) : m_bufferSize,
-                 placed ? start : 0))
+  // A file written at an offset is the file's own bytes and no more, whatever length was asked
+  // for: the least image length and the fill after it would overwrite the flash that follows.
+  const DWORD placedLength = std::min(length, m_loadedLength);
+  if (placed && placedLength == 0) {
+    ReportStatus("No bytes to write: the file is empty...", 0);
+    return false;
+  }
+  if (!FitsFlash(placed ? placedLength : m_imageLength,
+                 placed ? placedLength : paged ? RoundTo256(m_bufferSize) : m_bufferSize, placed ? start : 0))
     return false;
   KeepPortName(port);
   if (paged) {
@@ -1044,13 +1052,14 @@ bool CIapSession::StartFileDownload(const char* port, DWORD length, DWORD start)
     }
   } else if (placed) {
     m_startOffset = start;
-    // The transfer reads the loaded buffer: never past it, whatever length was asked for.
-    m_transferTotal = std::min(length, m_bufferSize);
+    m_transferTotal = placedLength;
   } else {
     m_startOffset = 0;
     m_transferTotal = m_bufferSize;
   }
-  m_imageLength = length;
+  // Stamping moves the image to the flash's start: only an image that goes there is stamped.
+  m_stampImage = !placed;
+  m_imageLength = placed ? placedLength : length;
   m_step = 0;
   ReportStatus("Initiate data write...", 0);
   m_command = IAP_CMD_DOWNLOAD;

@@ -108,6 +108,8 @@ class CIapSession {
   const BYTE* Buffer() const { return m_buffer.get(); }
   DWORD BufferSize() const { return m_bufferSize; }
   DWORD ImageLength() const { return m_imageLength; }
+  // The bytes the last loaded file or image gave, before the buffer's least length and fill.
+  DWORD LoadedLength() const { return m_loadedLength; }
   DWORD TransferTotal() const { return m_transferTotal; }
   DWORD BaseAddress() const { return m_baseAddress; }
   // The address of device offset 0 in a HEX file's address space, for the device last
@@ -225,6 +227,10 @@ class CIapSession {
   DWORD m_position = 0;
   DWORD m_startOffset = 0;
   DWORD m_imageLength = 0;
+  DWORD m_loadedLength = 0;
+  // False for a file written at an offset of its own: it goes out as it came, where it was
+  // asked to go, without the stamps that a firmware image gets at the flash's start.
+  bool m_stampImage = true;
   DWORD m_transferTotal = 0;
   DWORD m_bufferSize = 0;
   DWORD m_allocated = 0;

@@ -18,9 +18,11 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuApi.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/QueryDragIcon.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Locale.h"
 #include "platform/win/PathApi.h"
 #include "platform/win/Resources.h"
 
@@ -31,6 +33,12 @@ namespace {
 constexpr char kTitle[] = "Download software for Zezo ZOV";
 constexpr char kNoSuchFeature[] = "你太调皮了,说了没有这个功能的吗！";
 constexpr char kNoForcedDefault[] = "此版无强制默认";
+// Asked before a person's close stops a firmware write (UTF-8), in the language of the desktop.
+constexpr char kCloseDuringWrite[] =
+    "Firmware is being written to the device. Closing now stops the write and leaves the device without a "
+    "whole program: it must be written again before it can run.\n\nStop the write and close?";
+constexpr char kCloseDuringWriteChinese[] =
+    "正在向设备写入固件。现在关闭会中断写入，设备中的程序将不完整，须重新写入后才能运行。\n\n中断写入并关闭吗？";
 // The embedded images are BIN resources 301 to 308, in the order of the image table.
 constexpr UINT kFirstImageResource = 301;
 
@@ -60,6 +68,7 @@ std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }
 
 BEGIN_MESSAGE_MAP(CIvranaDlg, CDialog)
 ON_WM_SYSCOMMAND()
+ON_WM_CLOSE()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_WM_DEVICECHANGE()
@@ -462,7 +471,30 @@ void CIvranaDlg::OnSysCommand(UINT id, LPARAM lParam) {
     about.DoModal();
     return;
   }
+  // The close button, Alt+F4 and the system menu's Close: a person's close.
+  if ((id & 0xFFF0) == SC_CLOSE && !MayCloseNow()) return;
   CDialog::OnSysCommand(id, lParam);
+}
+
+void CIvranaDlg::OnOK() {
+  if (MayCloseNow()) CDialog::OnOK();
+}
+
+void CIvranaDlg::OnCancel() {
+  if (MayCloseNow()) CDialog::OnCancel();
+}
+
+void CIvranaDlg::OnClose() { EndDialog(IDCANCEL); }
+
+bool CIvranaDlg::MayCloseNow() {
+  if (!m_session || m_session->CommandWord() != IAP_CMD_DOWNLOAD || !IsWindowVisible()) return true;
+  const bool chinese = GetThreadUILanguage() == LANG_CHINESE_SIMPLIFIED;
+  const int answer = ::MessageBoxA(m_hWnd, Ansi(chinese ? kCloseDuringWriteChinese : kCloseDuringWrite).c_str(), kTitle,
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  if (answer != IDYES) return false;
+  // The write may have ended while the question was open: only a running one is stopped.
+  if (!m_session->IsIdle()) m_session->Abort();
+  return true;
 }
 
 void CIvranaDlg::OnPaint() {

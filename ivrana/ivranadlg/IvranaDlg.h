@@ -56,6 +56,13 @@ class CIvranaDlg : public CDialog {
 
  protected:
   void OnSysCommand(UINT id, LPARAM lParam);
+  // Enter and Escape end the dialog, but not in the middle of a firmware write unless the
+  // person says so.
+  void OnOK() override;
+  void OnCancel() override;
+  // The close message (the editor's, or the close button's once it has been answered) ends
+  // the dialog at once.
+  void OnClose();
   void OnPaint();
   // The picture of the minimised dialog while it is dragged: the tool's icon.
   HCURSOR OnQueryDragIcon();
@@ -83,6 +90,9 @@ class CIvranaDlg : public CDialog {
   // One waiting tick of the cycle: `next` once `awaited` has been seen `threshold` times before.
   void CountTowards(BYTE awaited, WORD threshold, DWORD next);
   bool LoadImage(int number, DWORD& length);
+  // True when the dialog may close now: no firmware is being written, nobody can see the
+  // dialog to be asked, or the person asked chose to stop the write and close.
+  bool MayCloseNow();
 
   HICON m_hIcon = nullptr;
   CRichEditCtrl m_log;

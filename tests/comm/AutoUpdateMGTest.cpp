@@ -160,7 +160,7 @@ TEST_F(AutoUpdateTest, WithoutAPanelGivesUpAfterThirtySecondsAndNeverStartsTheTo
   g_noPanelAttached = 1;
   CAutoUpdateMG update;
   ULONGLONG elapsed = 0;
-  EXPECT_EQ(RunUpdate(update, &elapsed), 0);
+  EXPECT_EQ(RunUpdate(update, &elapsed), CAutoUpdateMG::kUpdateNoPanel) << "not told apart from a failed write";
   EXPECT_GE(elapsed, 200u * 150u);
   EXPECT_FALSE(test::Exists(LogPath()));
   EXPECT_FALSE(test::Exists(std::string(update.GetToolPath())));

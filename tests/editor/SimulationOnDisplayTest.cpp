@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,49 @@ TEST_F(SimulationDisplay, SigtermWhileThePanelRunsEndsTheCopyAndLeavesNoFile) {
   EXPECT_TRUE(test::WaitFor([&] { return Ended(panel.pid); }, kSimulationWaitSeconds)) << "the runtime copy still runs";
   EXPECT_FALSE(std::filesystem::exists(panel.copy)) << panel.copy;
 }
+
+// The panel's communication settings under a window manager, in either language: a dialog the
+// manager frames, which it can move and close, not a popup out of its reach.
+class DesktopsDisplaySimulation : public SimulationDisplay, public ::testing::WithParamInterface<int> {};
+
+// Whether the server holds a window of `pid` that the manager framed: one whose parent is not
+// the root.
+bool FramedWindowOf(pid_t pid, const std::string& scratch) {
+  const std::string list = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " > '" + scratch + "' 2>/dev/null";
+  if (test::Shell(list) != 0) return false;
+  std::istringstream windows(test::ReadText(scratch));
+  int framed = 0;
+  for (std::string window; windows >> window;)
+    if (test::Shell("xwininfo -children -id " + window + " | grep -q 'Parent window id: .*(the root window)'") != 0)
+      ++framed;
+  return framed >= 2;  // the panel and its settings
+}
+
+TEST_P(DesktopsDisplaySimulation, SettingsAreADialogTheManagerFrames) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  if (IsSkipped()) return;
+  const std::string profile = m_folder / "state/Tavolex.INI";
+  std::string texts = test::ReadText(profile);
+  texts.replace(texts.find("KEY_LANGUAGE=0"), 14, "KEY_LANGUAGE=" + std::to_string(GetParam()));
+  std::ofstream(profile, std::ios::binary) << texts;
+  CRunningEditor editor(m_program, m_folder.Path(), {m_sample});
+  tagRunningPanel panel;
+  ASSERT_NO_FATAL_FAILURE(PressF5(editor, panel));
+  const std::optional<RECT> settings = RuntimeControlPlace(RuntimePlaces(), "256");
+  ASSERT_TRUE(settings) << RuntimePlaces();
+  const auto dialogShown = [&] { return RuntimeControlPlace(RuntimePlaces(), "2").has_value(); };
+  ASSERT_TRUE(ClickAt((settings->left + settings->right) / 2, (settings->top + settings->bottom) / 2, dialogShown))
+      << Failed("no settings after the panel's settings button");
+  const std::string scratch = m_folder / "windows.txt";
+  EXPECT_TRUE(test::WaitFor([&] { return FramedWindowOf(panel.pid, scratch); }, kSimulationWaitSeconds))
+      << Failed("the settings are not framed by the window manager");
+  EXPECT_FALSE(Ended(panel.pid));
+  editor.Signal(SIGTERM);
+  EXPECT_EQ(editor.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopsDisplay, DesktopsDisplaySimulation, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "Chinese" : "English"; });
 
 }  // namespace
 }  // namespace editor_test

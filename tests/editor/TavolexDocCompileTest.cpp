@@ -704,15 +704,15 @@ TEST_F(DocumentCompile, OnlyTheUpdatersAnswerCounts) {
   EXPECT_EQ(modals.seen, std::vector<std::string>{Text(11605)});
 }
 
-// A panel too old for the package: the firmware update starts at once; when it fails (no
-// panel comes back) the editor says so, and the download is not repeated.
+// A panel too old for the package: the firmware update starts at once; when no panel comes
+// back to be updated the editor says that no panel answered, and the download is not repeated.
 TEST_F(DocumentCompile, OldFirmwareStartsTheUpdateAndAFailureIsToldOnly) {
   comm_test::CManualTime time(true);
   ASSERT_NE(OpenBesideAnOldPanel(), nullptr);
   CModals modals;
   modals.onWindow = [](const std::string& kind, HWND) { return kind == "download window" || kind == "firmware update"; };
   Command(CTavolexDoc::kDownloadCommand);
-  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", Text(11605)}));
+  EXPECT_EQ(modals.seen, (std::vector<std::string>{"download window", "firmware update", Text(11610)}));
   EXPECT_FALSE(m_frame->IsFirmwareUpdatePending());
   EXPECT_TRUE(m_panel.Image().empty());
 }

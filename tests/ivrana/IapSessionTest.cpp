@@ -737,9 +737,9 @@ TEST_F(IapSessionTest, LoadsFilesAndShowsTheirDump) {
   EXPECT_EQ(m_session->BaseAddress(), 4096u);
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "File opened successfully, size: 300 bytes");
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.log()).rfind("0x00001000: 07 14 21 ", 0), 0u);
-  // A length past the loaded buffer is held to it.
+  // A length past the loaded file is held to it.
   ASSERT_TRUE(m_session->StartFileDownload(kPortText, 5000, 8192));
-  EXPECT_EQ(m_session->TransferTotal(), 312u);
+  EXPECT_EQ(m_session->TransferTotal(), 300u);
   EXPECT_EQ(Finish().rfind("IAP firmware burned successfully in ", 0), 0u);
   EXPECT_EQ(m_device->FlashWord(8192 / 2), static_cast<WORD>(raw[0] | (raw[1] << 8)));
 
@@ -814,6 +814,52 @@ TEST_F(IapSessionTest, FileDownloadsWriteTheImageAndNothingElse) {
   EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "Odd device offset 4097: the loader reads whole words from even offsets...");
   // Refused at the start: no operation ran, so nothing can reach the device later.
   EXPECT_TRUE(m_device->Heard().empty());
+}
+
+// A file written at an offset is the file and no more: a short one is neither padded to the
+// least image length nor followed by the fill, and one that carries the marks of a stampable
+// image is written as it came, where it was asked to go, not stamped and moved to the flash's
+// start. Small devices stamp every image they take, so they are tried as well.
+TEST_F(IapSessionTest, AFileAtAnOffsetWritesItsOwnBytesOnly) {
+  constexpr DWORD kOffset = 8192;
+  constexpr DWORD kWatched = 1024;
+  std::vector<BYTE> stampable = Pattern(600, 5);
+  const DWORD kind = ivrana::kStampableImage;
+  std::memcpy(stampable.data() + 512, &kind, sizeof kind);
+  std::vector<std::vector<BYTE>> images;
+  for (size_t length : {1, 2, 66, 100, 127, 128, 129}) images.push_back(Pattern(length, 9));
+  images.push_back(stampable);
+  for (WORD typeWord : {7, 5}) {
+    Start(Chip(typeWord));
+    ASSERT_TRUE(m_session->EnterDownloadMode(kPortText));
+    Finish();
+    for (const std::vector<BYTE>& image : images) {
+      const DWORD size = static_cast<DWORD>(image.size());
+      m_device->FillFlash(0, std::vector<BYTE>(kWatched, 0xEE));
+      m_device->FillFlash(kOffset, std::vector<BYTE>(kWatched, 0xAA));
+      TempFile file(".short.bin", std::string(image.begin(), image.end()));
+      DWORD length = 0;
+      ASSERT_TRUE(m_session->LoadBinaryFile(file.path(), length));
+      ASSERT_TRUE(m_session->StartFileDownload(kPortText, length, kOffset)) << size;
+      EXPECT_EQ(m_session->TransferTotal(), size);
+      const std::string closing = Finish();
+      EXPECT_EQ(closing.rfind("IAP firmware burned successfully in ", 0), 0u) << typeWord << " " << size << closing;
+      for (DWORD i = 0; i < kWatched; ++i) {
+        ASSERT_EQ(m_device->FlashByte(kOffset + i), i < size ? image[i] : 0xAA) << typeWord << " " << size << " " << i;
+        ASSERT_EQ(m_device->FlashByte(i), 0xEE) << typeWord << " " << size << " " << i;
+      }
+    }
+    // An empty file has nothing to write there.
+    TempFile empty(".empty.bin", "");
+    DWORD length = 0;
+    ASSERT_TRUE(m_session->LoadBinaryFile(empty.path(), length));
+    m_device->ForgetHeard();
+    EXPECT_FALSE(m_session->StartFileDownload(kPortText, length, kOffset));
+    EXPECT_EQ(CFixtureDialog::Text(m_dialog.status()), "No bytes to write: the file is empty...");
+    EXPECT_TRUE(m_device->Heard().empty());
+    m_session.reset();
+    m_device->Stop();
+  }
 }
 
 // The tool's own images take the same limit, counting the check bytes and fill written after

@@ -28,8 +28,10 @@
 #include "platform/io/SerialPort.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/DeviceNotification.h"
+#include "platform/ui/DialogApi.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/QueryDragIcon.h"
 #include "platform/ui/Render.h"
@@ -625,6 +627,110 @@ TEST_F(IvranaDlgTest, ALoadersRefusalShowsOnTheStatusLine) {
     m_dialog.reset();
     SetThreadUILanguage(before);
   }
+}
+
+// A person who closes the tool while it writes firmware (Escape, Enter, the close button or
+// Alt+F4) is asked first, in the desktop's language: No leaves the write running, Yes stops it
+// and closes. The editor's close message, and a close while nothing is written, end the tool
+// at once without a question.
+TEST_F(IvranaDlgTest, ClosingWhileFirmwareIsWrittenAsksFirst) {
+  const char* keep = std::getenv("TAVOLEX_IVRANA_PNG");
+  FakeChipInfo chip;
+  chip.typeWord = 124;  // image 1
+  AttachDevice(chip);
+  const auto key = [this](WPARAM virtualKey) {
+    return [this, virtualKey] {
+      MSG message{m_dialog->m_hWnd, WM_KEYDOWN, virtualKey, 0, 0, {}};
+      IsDialogMessageA(m_dialog->m_hWnd, &message);
+    };
+  };
+  const auto closeButton = [this] { SendMessageA(m_dialog->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); };
+  const struct {
+    const char* way;
+    std::function<void()> close;
+    LANGID language;
+    const char* asks;  // the question's beginning
+  } ways[] = {
+      {"escape", key(VK_ESCAPE), 1033, "Firmware is being written to the device. Closing now stops the write"},
+      {"enter", key(VK_RETURN), 1033, "Firmware is being written to the device. Closing now stops the write"},
+      {"close button", closeButton, 2052, "正在向设备写入固件。现在关闭会中断写入"},
+  };
+  for (const auto& way : ways) {
+    const LANGID before = SetThreadUILanguage(way.language);
+    Open();
+    Click(1019);
+    ASSERT_TRUE(Idle());
+    // The device takes its time over each write, so that the write is still running when the
+    // person closes; the master waits long enough never to give up meanwhile.
+    m_device->IgnoreWrites(true);
+    m_dialog->Session()->Master().SetTimeout(20000);
+    m_device->ForgetHeard();
+    Click(1020);
+    ASSERT_TRUE(PumpUntil([this] {
+      for (const auto& heard : m_device->Heard())
+        if (heard.function == 0x59) return true;
+      return false;
+    }));
+    int asked = 0;
+    std::string question, caption;
+    UINT type = 0;
+    int answer = IDNO;
+    auto previous = platform::ui::SetModalHook([&](HWND box) {
+      ++asked;
+      question = Text(GetDlgItem(box, kMessageBoxTextId));
+      caption = Text(box);
+      type = platform::ui::MessageBoxType(box);
+      if (keep && answer == IDNO) {
+        const std::string name = std::string("ivrana-close-") + (way.language == 1033 ? "en" : "zh") + ".png";
+        platform::ui::RenderWindowToPng(box, (std::filesystem::path(keep) / name).string());
+      }
+      SendMessageA(GetDlgItem(box, answer), BM_CLICK, 0, 0);
+    });
+    way.close();
+    EXPECT_EQ(asked, 1) << way.way;
+    EXPECT_EQ(question.rfind(way.asks, 0), 0u) << way.way << ": " << question;
+    EXPECT_EQ(caption, "Download software for Zezo ZOV");
+    EXPECT_EQ(type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2)) << "No is the default answer";
+    EXPECT_FALSE(platform::ui::IsDialogEnded(m_dialog->m_hWnd)) << way.way;
+    EXPECT_EQ(m_dialog->Session()->CommandWord(), ivrana::IAP_CMD_DOWNLOAD) << way.way << ": the write goes on";
+
+    answer = IDYES;
+    way.close();
+    platform::ui::SetModalHook(previous);
+    EXPECT_EQ(asked, 2) << way.way;
+    EXPECT_TRUE(platform::ui::IsDialogEnded(m_dialog->m_hWnd)) << way.way;
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Text(Item(1015)), "The mission was aborted and completed...") << way.way;
+    m_device->IgnoreWrites(false);
+    m_dialog->DestroyWindow();
+    m_dialog.reset();
+    SetThreadUILanguage(before);
+  }
+
+  int asked = 0;
+  auto previous = platform::ui::SetModalHook([&](HWND box) {
+    ++asked;
+    EndDialog(box, IDNO);
+  });
+  // The editor's close message during a write.
+  Open();
+  Click(1019);
+  ASSERT_TRUE(Idle());
+  m_device->IgnoreWrites(true);
+  m_device->ForgetHeard();
+  Click(1020);
+  ASSERT_EQ(m_dialog->Session()->CommandWord(), ivrana::IAP_CMD_DOWNLOAD);
+  SendMessageA(m_dialog->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(platform::ui::IsDialogEnded(m_dialog->m_hWnd));
+  m_dialog->DestroyWindow();
+  m_dialog.reset();
+  m_device->IgnoreWrites(false);
+  // Escape with nothing being written.
+  Open();
+  key(VK_ESCAPE)();
+  EXPECT_TRUE(platform::ui::IsDialogEnded(m_dialog->m_hWnd));
+  platform::ui::SetModalHook(previous);
+  EXPECT_EQ(asked, 0);
 }
 
 TEST_F(IvranaDlgTest, RendersInBothLanguages) {

@@ -396,6 +396,15 @@ TEST(TvxIap, WritesOnlyTheImageOrSaysWhyNot) {
   const ToolRun read = RunTvx(line + "read 8192 202 " + (folder / "read.bin").string());
   ASSERT_EQ(read.exitCode, 0) << read.output;
   EXPECT_TRUE(FileBytes(folder / "read.bin") == odd + longer.substr(201, 1));
+  // A file shorter than the least firmware image: its own bytes, and the flash after it as it was.
+  const std::string two = Pattern(2, 6);
+  std::ofstream(folder / "two.hex", std::ios::binary) << HexText(0x08003000, two);
+  const ToolRun loadTwo = RunTvx(line + "load-hex " + (folder / "two.hex").string());
+  ASSERT_EQ(loadTwo.exitCode, 0) << loadTwo.output;
+  EXPECT_NE(loadTwo.output.find("base 0x08003000 offset 8192 length 2\n"), std::string::npos) << loadTwo.output;
+  const ToolRun readTwo = RunTvx(line + "read 8192 202 " + (folder / "read.bin").string());
+  ASSERT_EQ(readTwo.exitCode, 0) << readTwo.output;
+  EXPECT_TRUE(FileBytes(folder / "read.bin") == two + odd.substr(2) + longer.substr(201, 1));
 
   // Past the largest flash: refused before the port is opened, as hex2bin refuses such a file.
   std::ofstream(folder / "r1048577.bin", std::ios::binary) << Pattern(1048577, 1);
@@ -434,6 +443,24 @@ TEST(TvxIap, RefusesWrongCommandLinesAndReportsFailures) {
                             "iap --serial /dev/null read x 16 out.bin", "iap --serial /dev/null erase"})
     EXPECT_EQ(RunTvx(wrong).exitCode, 2) << wrong;
   EXPECT_EQ(RunTvx("iap --serial /dev/null download /no/such/image.bin").exitCode, 1);
+  // Asked for, the usage goes to standard output and is no failure.
+  const std::string usage = "usage: tvx iap --serial DEV | --usb [--baud B] enter";
+  const ToolRun help = RunTvx("iap --help 2>/dev/null");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind(usage, 0), 0u) << help.output;
+  const ToolRun loaderHelp = tool_test::RunProgram(TAVOLEX_FAKELOADER, "--help 2>/dev/null");
+  EXPECT_EQ(loaderHelp.exitCode, 0);
+  EXPECT_EQ(loaderHelp.output.rfind("usage: fakeloader --pty | --hid-socket PATH", 0), 0u) << loaderHelp.output;
+  // What is wrong is said as it is: a folder for an image, no panel for the USB link.
+  for (const char* operation : {"load-hex", "download"}) {
+    const ToolRun folder = RunTvx(std::string("iap --serial /dev/null ") + operation + " /tmp");
+    EXPECT_EQ(folder.exitCode, 1) << operation;
+    EXPECT_EQ(folder.output, "tvx iap: cannot read /tmp: it is a folder\n") << operation;
+  }
+  const ToolRun noPanel =
+      tool_test::RunProgram("TAVOLEX_HID_SOCKET=/nonexistent/panel.sock " + std::string(TAVOLEX_TVX), "iap --usb enter");
+  EXPECT_EQ(noPanel.exitCode, 1);
+  EXPECT_EQ(noPanel.output, "tvx iap: --usb: no USB panel is attached\n");
   // Every failure says in one line what failed and why.
   char pattern[] = "/tmp/tvx-iap-fail-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);

@@ -113,6 +113,10 @@ int RunFirmwareUpdate(int argc, char** argv) {
     std::fprintf(stderr, "firmware update: written\n");
     return 0;
   }
+  if (result == CAutoUpdateMG::kUpdateNoPanel) {
+    std::fprintf(stderr, "firmware update: failed: no panel answered on the USB port\n");
+    return 1;
+  }
   std::fprintf(stderr, "firmware update: failed%s%s\n", g_lastStatus.empty() ? "" : ": ", g_lastStatus.c_str());
   return 1;
 }

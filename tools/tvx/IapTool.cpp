@@ -14,6 +14,7 @@
 #include "ivrana/KlHidDrive.h"
 #include "ivrana/Modbus.h"
 #include "ivrana/SerialComm.h"
+#include "ivrana/SystemDevUsbMG.h"
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ProgressControl.h"
@@ -35,11 +36,27 @@ struct IapToolIapCommand {
   std::vector<std::string> words;  // the operation and its arguments
 };
 
+constexpr char kIapToolUsage[] =
+    "usage: tvx iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | "
+    "read OFFSET LEN OUT | load-hex FILE\n";
+
 int IapToolUsage() {
-  std::fprintf(stderr,
-               "usage: tvx iap --serial DEV | --usb [--baud B] enter | switch | download FILE | launch | meter-test | "
-               "read OFFSET LEN OUT | load-hex FILE\n");
+  std::fputs(kIapToolUsage, stderr);
   return 2;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0) return true;
+  return false;
+}
+
+// Why the image file cannot be read as one; empty when it is a file.
+std::string ImageFileFault(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  return "";
 }
 
 constexpr unsigned long kLargestRead = 0x1000000ul;
@@ -178,9 +195,20 @@ bool PlaceableHex(const ivrana::CIapSession& session, const std::string& path) {
 }  // namespace
 
 int RunIap(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) {
+    std::fputs(kIapToolUsage, stdout);
+    return 0;
+  }
   IapToolIapCommand command;
   if (!IapToolParseCommandLine(argc, argv, command)) return IapToolUsage();
   const std::string& operation = command.words[0];
+  if (operation == "download" || operation == "load-hex") {
+    const std::string fault = ImageFileFault(command.words[1]);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "tvx iap: cannot read %s: %s\n", command.words[1].c_str(), fault.c_str());
+      return 1;
+    }
+  }
   if (operation == "read") {
     const std::string fault = ReadArgumentsFault(command.words[1], command.words[2]);
     if (!fault.empty()) {
@@ -203,6 +231,17 @@ int RunIap(int argc, char** argv) {
     return 1;
   }
   if (command.line.baud != 0) ivrana::CIapSharedValues::Instance().iapBaudRate = command.line.baud;
+
+  // The USB link takes the first attached panel: without one, the port step could only say
+  // that a port did not open.
+  if (command.line.usb) {
+    CSystemDevUsbMG& panels = CSystemDevUsbMG::Instance();
+    panels.Refresh();
+    if (panels.GetCount() == 0) {
+      std::fprintf(stderr, "tvx iap: --usb: no USB panel is attached\n");
+      return 1;
+    }
+  }
 
   HiddenDialog dialog;
   ivrana::CSerialComm line;
@@ -251,8 +290,9 @@ int RunIap(int argc, char** argv) {
     if (!PlaceableHex(session, command.words[1])) return 1;
     // The image goes where the address control says, as the dialog's file mode sends it.
     const DWORD offset = static_cast<DWORD>(std::strtoul(dialog.AddressText().c_str(), nullptr, 10));
+    // The file's own length, as hex2bin gives it: at an offset nothing past it is written.
     std::printf("base 0x%08X offset %u length %u\n", static_cast<unsigned>(session.BaseAddress()),
-                static_cast<unsigned>(offset), static_cast<unsigned>(length));
+                static_cast<unsigned>(offset), static_cast<unsigned>(session.LoadedLength()));
     started = session.StartFileDownload(port.c_str(), length, offset);
     success = "IAP firmware burned successfully in ";
   }
