@@ -14,6 +14,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/DynamicLoadFnCtrls.h"
 #include "editor/ShellOpen.h"
+#include "editor/TavolexApp.h"
 #include "editor/TavolexDoc.h"
 #include "editor/TavolexView.h"
 #include "devices/compiler/CompileError.h"
@@ -494,9 +495,20 @@ bool RunCommand(CWinApp& app, const EditorRunOptions::Command& command) {
     Running() = {};
     return false;
   }
+  // A new project is made while the one before is still alive, so a new one never has its address.
+  CProject* before = CTavolexApp::GetApp().GetCurrentProject();
   // A component lands in the active screen window, where the frame routes the command.
   app.m_pMainWnd->SendMessage(WM_COMMAND, id, 0);
   bool done = !Running().failed;
+  // A `new` whose settings dialog was not confirmed leaves the project before open (or none):
+  // the commands after it would change and save that project instead.
+  if (done && id == ID_FILE_NEW) {
+    CProject* now = CTavolexApp::GetApp().GetCurrentProject();
+    if (!now || now == before) {
+      std::fprintf(stderr, "tavolex: --do new made no new project: its settings were not confirmed\n");
+      done = false;
+    }
+  }
   // An export that ended before its file dialog took the path (a box before it answered
   // by default, a compile that failed) wrote nothing: the run must not pass for done.
   if (done && isExport && !path.empty() && !Running().path.empty()) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -262,11 +263,20 @@ void RemoveCopy(const CString& copyPath) {
 std::vector<tagCopy> LeftCopiesOf(const CString& file) {
   std::vector<tagCopy> copies;
   const std::string prefix = CopyPrefixOf(file);
+  const tagFileStamp stamp = StampOf(file);
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(Native(Folder()), error)) {
     const std::string name = entry.path().filename().string();
-    if (!IsCopyName(name) || name.rfind(prefix, 0) != 0) continue;
+    if (!IsCopyName(name)) continue;
     tagCopy copy = ReadCopy(entry.path());
+    if (name.rfind(prefix, 0) != 0) {
+      // A copy of the same file under the name it had before it was moved or renamed: the
+      // note's device and inode are this file's, and the old name is gone.
+      const bool moved = stamp.known && copy.base.known && copy.base.device == stamp.device &&
+                         copy.base.inode == stamp.inode && !copy.file.IsEmpty() &&
+                         !fs::exists(Native(copy.file), error);
+      if (!moved) continue;
+    }
     if (copy.file.IsEmpty()) copy.file = Ansi(ResolvedPath(file));
     if (Left(copy)) copies.push_back(copy);
   }
@@ -295,11 +305,31 @@ std::vector<tagCopy> LeftCopiesWithoutFile() {
 }
 
 CString AdoptCopy(const tagCopy& copy, const CString& file) {
+  const std::optional<CString> own = TakeCopy(copy, file);
+  if (!own) return copy.path;
+  OwnTakenCopy(copy, *own, file);
+  return *own;
+}
+
+std::optional<CString> TakeCopy(const tagCopy& copy, const CString& file) {
   const CString own = CopyPathFor(file);
   if (own == copy.path) return own;
+  // The rename is the one step that decides: another editor's rename of the same copy left
+  // nothing to rename here.
+  if (::rename(Native(copy.path).c_str(), Native(own).c_str()) == 0) return own;
+  if (errno == ENOENT) return std::nullopt;
+  return copy.path;  // a copy that cannot move is read where it is, as before
+}
+
+void GiveBackCopy(const tagCopy& copy, const CString& taken) {
+  if (taken == copy.path) return;
   std::error_code error;
-  fs::rename(Native(copy.path), Native(own), error);
-  if (error) return copy.path;
+  fs::rename(Native(taken), Native(copy.path), error);
+}
+
+void OwnTakenCopy(const tagCopy& copy, const CString& own, const CString& file) {
+  if (own == copy.path) return;
+  std::error_code error;
   fs::remove(Native(copy.path).string() + kNoteSuffix, error);
   std::ostringstream note;
   PutEditor(note, ThisEditor());
@@ -308,7 +338,6 @@ CString AdoptCopy(const tagCopy& copy, const CString& file) {
        << "\nnanoseconds=" << copy.base.nanoseconds
        << "\nfile=" << (file.IsEmpty() ? "" : Ansi(ResolvedPath(file)).GetString()) << "\n";
   WriteWhole(Native(own).string() + kNoteSuffix, note.str(), 0600);
-  return own;
 }
 
 std::optional<tagLock> HeldByAnother(const CString& file) {
@@ -339,6 +368,34 @@ void ReleaseLock(const CString& file) {
   if (!lock || !SameEditor(lock->editor, ThisEditor())) return;
   std::error_code ignored;
   fs::remove(path, ignored);
+}
+
+void RemoveStaleLocks() {
+  std::vector<fs::path> folders;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(Native(Folder()), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= sizeof kNoteSuffix || name.compare(name.size() - (sizeof kNoteSuffix - 1), std::string::npos, kNoteSuffix) != 0)
+      continue;
+    const auto fields = ReadFields(entry.path());
+    const auto file = fields.find("file");
+    if (file == fields.end() || file->second.empty()) continue;
+    const fs::path folder = Native(CString(file->second.c_str())).parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  const tagEditor self = ThisEditor();
+  for (const fs::path& folder : folders) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() < 7 || name[0] != '.' || name.compare(name.size() - 5, std::string::npos, ".lock") != 0) continue;
+      const std::optional<tagLock> lock = ReadLock(entry.path());
+      // Only an editor of this host can be known to be gone.
+      if (!lock || lock->editor.host != self.host || SameEditor(lock->editor, self) || IsRunning(lock->editor))
+        continue;
+      std::error_code ignored;
+      fs::remove(entry.path(), ignored);
+    }
+  }
 }
 
 }  // namespace recovery

@@ -60,6 +60,13 @@ std::vector<tagCopy> LeftCopiesOf(const CString& file);
 std::vector<tagCopy> LeftCopiesWithoutFile();
 // The copy becomes this editor's own copy of `file` (the base kept): its path afterwards.
 CString AdoptCopy(const tagCopy& copy, const CString& file);
+// Takes the copy out of reach of other editors by one rename to this editor's name for a copy
+// of `file`, before its bytes are read: of two editors answering Yes to the same copy only one
+// gets it. Its path afterwards; none when another editor took it first. `OwnTakenCopy` then
+// writes this editor's note for it; `GiveBackCopy` puts it back as it was when it was not used.
+std::optional<CString> TakeCopy(const tagCopy& copy, const CString& file);
+void OwnTakenCopy(const tagCopy& copy, const CString& taken, const CString& file);
+void GiveBackCopy(const tagCopy& copy, const CString& taken);
 
 // The lock beside a project file.
 struct tagLock {
@@ -75,5 +82,8 @@ std::optional<tagLock> HeldByAnother(const CString& file);
 bool TakeLock(const CString& file);
 // Gives back the lock when it is this editor's.
 void ReleaseLock(const CString& file);
+// Removes the locks that editors on this host left when they were killed, in the folders of
+// the files the copies' notes name (a file renamed or deleted since leaves its lock there).
+void RemoveStaleLocks();
 
 }  // namespace recovery

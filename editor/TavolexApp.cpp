@@ -171,6 +171,7 @@ BOOL CTavolexApp::InitInstance() {
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
   const bool startsEmpty = commandLine.m_nShellCommand == CCommandLineInfo::FileNew && m_runOptions.commands.empty();
+  recovery::RemoveStaleLocks();
   const bool recovered = startsEmpty && OfferUnsavedProject();
   if (!recovered) ReopenLastProject(commandLine);
   FillLibraryMenus();

@@ -62,6 +62,8 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
 
   // The process's application object.
   static CTavolexApp& GetApp();
+  // A file another running editor holds: the person is told who and since when, and decides.
+  bool AgreedToOpenHeldFile(LPCSTR pathName);
   // Whether this executable is an exported program (a download, production or PC runtime
   // program), whole or damaged: it then starts as that program, whichever program wrote it.
   static bool IsExportedProgram();
@@ -150,8 +152,6 @@ class CTavolexApp : public CWinApp, public CTavolexAppState {
   // when one was opened.
   bool OfferUnsavedProject();
   bool OpenUnsavedCopy(const recovery::tagCopy& copy);
-  // A file another running editor holds: the person is told who and since when, and decides.
-  bool AgreedToOpenHeldFile(LPCSTR pathName);
   // Steps that decide whether this executable is a packaged program; TRUE when it was one
   // and its window has run.
   BOOL RunPackagedProgram();

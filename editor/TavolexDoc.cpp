@@ -240,8 +240,10 @@ BOOL CTavolexDoc::OnOpenDocument(LPCSTR pathName) {
   m_strOpeningPath.Empty();
   if (!opened || m_nLoadResult != 1) return FALSE;
   RememberFileOnDisk(path);
+  m_bRefusedHeldFile = false;
   OfferRecoveredState(path);
-  return TRUE;
+  // No to the file another editor took over meanwhile: it is not opened here.
+  return m_bRefusedHeldFile ? FALSE : TRUE;
 }
 
 void CTavolexDoc::OfferRecoveredState(const CString& path) {
@@ -264,11 +266,22 @@ bool CTavolexDoc::OfferRecoveryCopy(const CString& path, const recovery::tagCopy
     recovery::RemoveCopy(copy.path);
     return false;
   }
-  const std::vector<BYTE> bytes = ReadFileBytes(copy.path);
+  // Another editor offered the same copy may answer Yes too: the copy is taken before it is read.
+  const std::optional<CString> taken = recovery::TakeCopy(copy, path);
+  if (!taken) {
+    CString message;
+    message.Format(Text(kCopyTakenText), path.GetString());
+    AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
+    // That editor holds the file now: asked as any open of a held file is.
+    if (!CTavolexApp::GetApp().AgreedToOpenHeldFile(path)) m_bRefusedHeldFile = true;
+    return true;
+  }
+  const std::vector<BYTE> bytes = ReadFileBytes(*taken);
   auto project = std::make_unique<CProject>();
   const int used = LoadProjectBytes(*project, bytes.data(), static_cast<UINT>(bytes.size()));
   if (used <= 0 || static_cast<std::size_t>(used) != bytes.size()) {
-    // The copy does not read whole: the file as opened stays, and so does the copy.
+    // The copy does not read whole: the file as opened stays, and so does the copy, as it was.
+    recovery::GiveBackCopy(copy, *taken);
     theApp.SetCurrentProject(m_pProject.get());
     CString message;
     message.Format(Text(kOpenErrorText), copy.path.GetString());
@@ -279,7 +292,7 @@ bool CTavolexDoc::OfferRecoveryCopy(const CString& path, const recovery::tagCopy
   // Saving the recovered state replaces the file as the copy's edits found it; a change made
   // since then is asked about.
   if (copy.base.known) m_fileOnDisk = copy.base;
-  recovery::AdoptCopy(copy, path);
+  recovery::OwnTakenCopy(copy, *taken, path);
   SetModifiedFlag(TRUE);
   return true;
 }

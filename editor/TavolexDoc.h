@@ -36,6 +36,7 @@ class CTavolexDoc : public CDocument {
   static constexpr UINT kChangedOnDiskText = 325;
   static constexpr UINT kRecoveredAfterChangeText = 3281;
   static constexpr UINT kRecoveryNotWrittenText = 3283;
+  static constexpr UINT kCopyTakenText = 3284;
   // Runs the automatic save at once (scripted runs and tests; the main frame's clock posts it).
   static constexpr UINT kAutoSaveNowCommand = 12511;
 
@@ -276,6 +277,7 @@ class CTavolexDoc : public CDocument {
   std::vector<CTavolexView*> m_screenWindows;
   int m_nLoadResult = 0;
   bool m_bOpenedDamaged = false;
+  bool m_bRefusedHeldFile = false;  // No to the held-file question after the copy was taken
   // While a file is read: its path (the document takes it once the read succeeded).
   bool m_bOpening = false;
   // While the document closes, the windows that the framework activates as others go are

@@ -344,6 +344,25 @@ TEST_F(RecoveryKeptDisplay, CopyOfARenamedFileIsOfferedAtAStart) {
   StillRunsThenEnd(editor);
 }
 
+// The project renamed after its editor was killed and opened under its new name: the copy is
+// offered there, as the same file (it was offered only at a start without a file).
+TEST_F(RecoveryKeptDisplay, CopyOfARenamedFileIsOfferedWhenItOpens) {
+  ASSERT_NO_FATAL_FAILURE(MakeProject(false));
+  const int kept = LeaveACopy(m_project);
+  ASSERT_GT(kept, 0);
+  const std::string renamed = m_folder / "renamed.RVLM";
+  std::filesystem::rename(m_project, renamed);
+  CRunningEditor editor(m_program, m_folder.Path(), {renamed});
+  ASSERT_TRUE(AsksWith(editor, "A recovery copy of " + renamed + ", saved automatically at ",
+                       "newer than the file"))
+      << Seen(editor, "question");
+  ASSERT_TRUE(Answer(editor, kYes)) << Seen(editor, "Yes");
+  ASSERT_TRUE(Started(editor)) << Seen(editor, "recovered");
+  ASSERT_EQ(RecoveryCopies().size(), 1u);
+  EXPECT_EQ(ScreensIn(RecoveryCopies()[0]), kept);
+  StillRunsThenEnd(editor);
+}
+
 // The last project, in a folder and under a name that are not ASCII, opens at the next start.
 TEST_F(RecoveryKeptDisplay, NonAsciiLastProjectIsReopened) {
   ASSERT_NO_FATAL_FAILURE(MakeProject(false));

@@ -135,3 +135,17 @@ TEST_F(ScriptsTruthDisplay, WhatTheRunDoesNotTakeIsSaid) {
     EXPECT_TRUE(Holds(refused.err, std::string("takes no PATH: --do ") + command + "\n")) << refused.err;
   }
 }
+
+// A start reopens the last project; `--do new` without a display takes its settings dialog's
+// default answer and makes no project, so the run ends there: the page it would have added
+// and the save at `--quit` would land in the last project.
+TEST_F(ScriptsTruthDisplay, NewThatMadeNoProjectEndsTheRun) {
+  ASSERT_NO_FATAL_FAILURE(MakeProjects());
+  ASSERT_EQ(RunEditor({Path("sample.RVLM"), "--quit"}, false).exitCode, 0);
+  const std::string before = ReadAll(Path("sample.RVLM"));
+  const resource_test::RunResult run = RunEditor({"--do", "new", "--do", "new-page", "--quit"}, false);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_TRUE(Holds(run.err, "--do new made no new project")) << run.err;
+  EXPECT_TRUE(Holds(run.err, "tavolex: --do new failed; the run ends\n")) << run.err;
+  EXPECT_TRUE(ReadAll(Path("sample.RVLM")) == before) << "the last project was changed";
+}
