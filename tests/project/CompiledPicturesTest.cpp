@@ -88,7 +88,9 @@ class CompiledPictures : public ::testing::Test {
     m_images.Drawings().Stop();
     m_images.RemoveAll();
     m_images.SetProjectPath("");
-    for (const auto& [type, maker] : m_makers) SetControlMaker(type, maker);
+    // Backwards: a type placed twice got the test's maker back the second time, and the
+    // first one saved holds the program's own.
+    for (auto made = m_makers.rbegin(); made != m_makers.rend(); ++made) SetControlMaker(made->first, made->second);
   }
   CItemControl* Place(int type, int x, int y, int width, int height, CScreenBase* screen = nullptr,
                       ControlMaker maker = MakeItemControl) {
