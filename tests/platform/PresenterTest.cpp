@@ -528,7 +528,7 @@ LRESULT DropTargetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     for (UINT i = 0; i < count; ++i) {
       char name[512] = {};
       DragQueryFileA(drop, i, name, sizeof name);
-      DroppedFiles().push_back(platform::AnsiToUtf8(name));
+      DroppedFiles().push_back(platform::NativePath(name));
     }
     DragFinish(drop);
   }
@@ -565,12 +565,13 @@ TEST_F(PresenterTest, FilesDroppedTogetherArriveAsOneDropInTheirOrder) {
   Push(Drop(top, SDL_DROPBEGIN, nullptr));
   Push(Drop(top, SDL_DROPFILE, "/tmp/first project.RVLM"));
   Push(Drop(top, SDL_DROPFILE, "/tmp/\xF0\x9F\x98\x80.RVLM"));  // beyond GBK: kept whole
-  Push(Drop(top, SDL_DROPFILE, "/tmp/\xFF.RVLM"));  // no UTF-8: names no file the system can open
+  Push(Drop(top, SDL_DROPFILE, "/tmp/\xFF.RVLM"));  // no UTF-8: a name the file system holds all the same
   Push(Drop(top, SDL_DROPFILE, "/tmp/第二.RVLM"));
   Push(Drop(top, SDL_DROPCOMPLETE, nullptr));
   window_test::Pump();
   EXPECT_EQ(DroppedFiles(),
-            (std::vector<std::string>{"/tmp/first project.RVLM", "/tmp/\xF0\x9F\x98\x80.RVLM", "/tmp/第二.RVLM"}));
+            (std::vector<std::string>{"/tmp/first project.RVLM", "/tmp/\xF0\x9F\x98\x80.RVLM", "/tmp/\xFF.RVLM",
+                                      "/tmp/第二.RVLM"}));
   int drops = 0;
   for (const auto& entry : Log()) drops += entry.message == WM_DROPFILES;
   EXPECT_EQ(drops, 1);
