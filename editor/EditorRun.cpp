@@ -467,8 +467,9 @@ CDocument* OpenProject(CWinApp& app) {
 bool IsOpen(CWinApp& app, const std::string& file) {
   CDocument* project = OpenProject(app);
   if (!project || project->GetPathName().IsEmpty()) return false;
-  // The document keeps its path in the program's code page; the command line's is UTF-8.
-  return SamePath(platform::NativePath(project->GetPathName().GetString()), FromWorkingFolder(file));
+  // The document keeps its path in the program's code page; the command line's is UTF-8, and
+  // its ".." is the kernel's (after a folder link), not the text's.
+  return SamePath(platform::NativePath(project->GetPathName().GetString()), file);
 }
 
 // False when the command failed: its file dialog refused the path, it reported an error, an
